@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The one way into Config.ini, for both programs. Every read and write goes
+// through the GB2312 codec: mixing codecs makes Qt rewrite Chinese values
+// that it did not understand, and the next reader then sees garbage.
+// The file is "Config.ini" in the current folder (the program folder).
+class ConfigFile
+{
+public:
+    static QString fileName();
+
+    // "Section/Key"; a missing file or key gives `defaultValue`.
+    static QString value(const QString& key, const QString& defaultValue = QString());
+    // Writes and flushes; false when the settings report an error.
+    static bool setValue(const QString& key, const QString& value);
+    static bool contains(const QString& key);
+    static bool remove(const QString& key);
+};
