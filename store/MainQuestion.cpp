@@ -1,0 +1,52 @@
+#include "MainQuestion.h"
+
+#include "SubQuestion.h"
+
+MainQuestion::~MainQuestion()
+{
+    while (!subQuestions.isEmpty())
+        delete subQuestions.takeFirst();
+}
+
+void MainQuestion::setQueType(int typeId)
+{
+    switch (typeId) {
+    case 3:
+    case 4:
+    case 6:
+        answerMode = 1;
+        break;
+    case 10:
+    case 15:
+        answerMode = 3;
+        break;
+    default:
+        answerMode = 0;
+        break;
+    }
+}
+
+bool MainQuestion::isMultiSelectType(int typeId)
+{
+    return typeId == 4 || typeId == 6;
+}
+
+bool MainQuestion::isSingleSelectType(int typeId)
+{
+    return typeId == 1 || typeId == 2 || typeId == 3 || typeId == 7 || typeId == 11;
+}
+
+bool MainQuestion::isChoiceType(int typeId)
+{
+    return isSingleSelectType(typeId) || isMultiSelectType(typeId);
+}
+
+bool MainQuestion::isFillInType(int typeId)
+{
+    return typeId == 10 || typeId == 15;
+}
+
+bool MainQuestion::isGroupType(int typeId)
+{
+    return typeId == 3 || typeId == 4 || typeId == 7;
+}

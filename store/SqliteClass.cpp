@@ -1,0 +1,301 @@
+#include "SqliteClass.h"
+
+#include "ConfigFile.h"
+#include "StoreStatement.h"
+#include "VSQLiteCipherDriver.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextCodec>
+
+namespace {
+
+// What an open failure with a wrong key writes in place of the key: enough
+// to tell two keys apart in a log, nothing that gives the key back.
+QString keyFingerprint(const QString& key)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
+
+const char kTableStyle[] =
+    "QTableWidget{  border:0px;font: 75 12pt \"微软雅黑\";}"
+    "QHeaderView::section{border:0px;min-height:35px;font: 75 12pt \"微软雅黑\";}"
+    "QTableWidget::item {color: rgb(%1);border-bottom:1px solid rgb(230,230,230,255);}"
+    "QTableWidget::item:hover {background-color: rgb(240, 240, 240,125);color: rgb(%1);}"
+    "QTableWidget::item:selected {background-color: rgb(240,240,240,125);color: rgb(%1);}";
+
+const char kTreeStyle[] =
+    "QTreeWidget{border:0px;font: 75 12pt \"微软雅黑\";}"
+    "QTreeWidget::item {font: 75 12pt \"微软雅黑\";color: rgb(%1);border:0px;min-height:35px; "
+    "border-bottom:1px solid rgb(230,230,230,255);}"
+    "QTreeWidget::item:hover { background-color: rgb(240, 240, 240,125);color: rgb(%1);} "
+    "QTreeWidget::item:selected { background-color: rgb(240,240,240,125);color: rgb(%1);}";
+
+const char kListItemGrey[] = "91,91,91,255";
+
+} // namespace
+
+SqliteClass* SqliteClass::getInstance()
+{
+    static SqliteClass* instance = new SqliteClass;
+    return instance;
+}
+
+SqliteClass::SqliteClass()
+    : QObject(nullptr)
+{
+    qRegisterMetaType<QList<MainQuestion*>>("QList<MainQuestion*>");
+    qRegisterMetaType<MainQuestion*>("MainQuestion*");
+    qRegisterMetaType<SqliteData*>("SqliteData*");
+    qRegisterMetaType<QList<SqliteData*>>("QList<SqliteData*>");
+    qRegisterMetaType<ExamOutlineData*>("ExamOutlineData*");
+
+    createConnection();
+
+    m_talkExamOpen = false;
+    keptTables << QStringLiteral("ConfigTable") << QStringLiteral("tQueLog") << QStringLiteral("sysConfig");
+    mergedTables << QStringLiteral("tQue") << QStringLiteral("ytQue");
+}
+
+SqliteClass::~SqliteClass()
+{
+    removeDB();
+    clearTypeMap();
+}
+
+void SqliteClass::createConnection()
+{
+    m_driver = new VSQLiteCipherDriver(nullptr);
+    // QSqlDatabase owns the driver from here on and deletes it with the
+    // last handle of the connection.
+    m_db = QSqlDatabase::addDatabase(m_driver, QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+QSqlDatabase SqliteClass::database()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_db;
+}
+
+QRecursiveMutex* SqliteClass::mutex()
+{
+    return &m_mutex;
+}
+
+int SqliteClass::openDB(const QString& path, const QString& key, int mode)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_db.isOpen())
+        m_db.close();
+
+    int result;
+    if (mode == 1) {
+        result = openDBFile(path, key);
+    } else {
+        result = openDBFile(path + QStringLiteral("/MedicalDB.db"), key);
+        m_dbPath = path;
+    }
+
+    switch (result) {
+    case -1:
+    case -2:
+        m_lastError = QStringLiteral("打开[%1]数据库失败.").arg(path);
+        break;
+    case 1:
+        qDebug() << "create sql sucess";
+        m_lastError = QStringLiteral("缺少[%1]数据库文件.").arg(path);
+        break;
+    case 0:
+        m_lastError = QStringLiteral("错误的数据库密码:%1").arg(keyFingerprint(key));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+int SqliteClass::openDBFile(const QString& file, const QString& key)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_db.isValid())
+        createConnection();
+    const QFileInfo info(file);
+    const bool hasData = info.exists() && info.size() > 0;
+
+    m_db.setDatabaseName(file);
+    m_db.setPassword(key);
+    if (!m_db.open())
+        return hasData ? -2 : -1;
+    if (!hasData)
+        return 1;
+    if (checkDBPassword())
+        return 2;
+    m_db.close();
+    return 0;
+}
+
+int SqliteClass::openDBWithKey(const QString& file)
+{
+    return getInstance()->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1);
+}
+
+bool SqliteClass::checkDBPassword()
+{
+    QMutexLocker locker(&m_mutex);
+    QSqlQuery query(m_db);
+    return query.exec(QStringLiteral("select name,sql from sqlite_master where type = 'table'"));
+}
+
+void SqliteClass::closeDB()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_db.isOpen())
+        m_db.close();
+}
+
+void SqliteClass::removeDB()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_db.isOpen())
+        m_db.close();
+    if (m_driver)
+        qDebug() << "delete pDriver";
+    // Dropping the last handle lets QSqlDatabase delete the driver; deleting
+    // it here as well would free it twice.
+    const QString name = m_db.connectionName();
+    m_db = QSqlDatabase();
+    m_driver = nullptr;
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool SqliteClass::rekeyDB(const QString& key)
+{
+    QMutexLocker locker(&m_mutex);
+    QString quoted = key;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    QSqlQuery query(m_db);
+    // The statement holds the key: it never goes into the last error.
+    return query.exec(QStringLiteral("PRAGMA rekey='%1';").arg(quoted));
+}
+
+int SqliteClass::execSql(const QString& statement)
+{
+    QMutexLocker locker(&m_mutex);
+    QSqlQuery query(m_db);
+    if (!query.exec(statement)) {
+        m_lastError = QStringLiteral("%1:%2").arg(statement, query.lastError().text());
+        return -1;
+    }
+    return 0;
+}
+
+QString SqliteClass::getErrorText()
+{
+    QMutexLocker locker(&m_mutex);
+    return QStringLiteral("[Error:]") + m_lastError;
+}
+
+QString SqliteClass::lastError()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastError;
+}
+
+void SqliteClass::setLastError(const QString& text)
+{
+    QMutexLocker locker(&m_mutex);
+    m_lastError = text;
+}
+
+QString SqliteClass::getDBPath()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_dbPath;
+}
+
+void SqliteClass::setDBPath(const QString& folder)
+{
+    QMutexLocker locker(&m_mutex);
+    m_dbPath = folder;
+}
+
+void SqliteClass::clearTypeMap()
+{
+    qDeleteAll(m_typeMap);
+    m_typeMap.clear();
+}
+
+int SqliteClass::loadQueTypes()
+{
+    QMutexLocker locker(&m_mutex);
+    StoreStatement st(QStringLiteral("select * from tQueType"));
+    if (!st.exec())
+        return -1;
+    clearTypeMap();
+    while (st.next()) {
+        auto* type = new QuestionType;
+        type->queTypeId = st.toInt(0);
+        type->queTypeName = st.text(1);
+        type->memo = st.text(2);
+        type->value3 = st.toInt(3);
+        type->value4 = st.toInt(4);
+        type->examCount = st.toInt(5);
+        delete m_typeMap.value(type->queTypeId, nullptr);
+        m_typeMap.insert(type->queTypeId, type);
+    }
+    return 0;
+}
+
+int SqliteClass::getQueType(QuestionType*& type, int typeId)
+{
+    QMutexLocker locker(&m_mutex);
+    type = m_typeMap.value(typeId, nullptr);
+    return 0;
+}
+
+bool SqliteClass::isTalkExamOpen()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_talkExamOpen;
+}
+
+void SqliteClass::setTalkExamOpen(bool open)
+{
+    QMutexLocker locker(&m_mutex);
+    m_talkExamOpen = open;
+}
+
+int SqliteClass::getImageHeight()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_imageHeight;
+}
+
+QString SqliteClass::getTableWidgetStyle(QString& colour)
+{
+    colour = QLatin1String(kListItemGrey);
+    return QString::fromUtf8(kTableStyle).replace(QLatin1String("%1"), colour);
+}
+
+QString SqliteClass::getTreeWidgetStyle(QString& colour)
+{
+    colour = QLatin1String(kListItemGrey);
+    return QString::fromUtf8(kTreeStyle).replace(QLatin1String("%1"), colour);
+}
+
+QString SqliteClass::readIniValue(const QString& file, const QString& key, int codec)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    if (codec == 0)
+        settings.setIniCodec(QTextCodec::codecForName("UTF8"));
+    else if (codec == 1)
+        settings.setIniCodec(QTextCodec::codecForName("GB2312"));
+    return settings.value(key).toString();
+}

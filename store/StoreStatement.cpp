@@ -1,0 +1,94 @@
+#include "StoreStatement.h"
+
+#include "SqliteClass.h"
+
+#include <QSqlError>
+
+StoreStatement::StoreStatement(const QString& sql, const QVariantList& values)
+    : m_locker(SqliteClass::getInstance()->mutex()),
+      m_sql(sql),
+      m_values(values.toVector()),
+      m_query(SqliteClass::getInstance()->database())
+{
+    m_query.setForwardOnly(true);
+}
+
+StoreStatement& StoreStatement::bind(const QVariant& value)
+{
+    m_values.append(value);
+    return *this;
+}
+
+bool StoreStatement::exec()
+{
+    if (!m_query.prepare(m_sql)) {
+        fail();
+        return false;
+    }
+    for (const QVariant& value : qAsConst(m_values))
+        m_query.addBindValue(value);
+    if (!m_query.exec()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+bool StoreStatement::next()
+{
+    return m_query.next();
+}
+
+QVariant StoreStatement::value(int column) const
+{
+    return m_query.value(column);
+}
+
+QString StoreStatement::text(int column) const
+{
+    return m_query.value(column).toString();
+}
+
+int StoreStatement::toInt(int column) const
+{
+    return m_query.value(column).toInt();
+}
+
+QSqlQuery& StoreStatement::query()
+{
+    return m_query;
+}
+
+QString StoreStatement::displayText() const
+{
+    QString out;
+    out.reserve(m_sql.size());
+    int next = 0;
+    QChar quote;
+    for (const QChar c : m_sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?') && next < m_values.size()) {
+            const QVariant& v = m_values.at(next++);
+            if (v.isNull())
+                out += QLatin1String("NULL");
+            else
+                out += QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QLatin1String("''"))
+                       + QLatin1Char('\'');
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void StoreStatement::fail()
+{
+    QString reason = m_query.lastError().text();
+    if (reason.trimmed().isEmpty())
+        reason = QStringLiteral("database not open");
+    SqliteClass::getInstance()->setLastError(QStringLiteral("%1:%2").arg(displayText(), reason));
+}

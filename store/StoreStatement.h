@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMutexLocker>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// One statement on the store's connection. Every value that comes from
+// outside the program is bound to a "?" placeholder, never pasted into the
+// text. The statement holds the store's lock while it lives, so a caller
+// that reads rows reads them under the lock.
+//
+//   StoreStatement st("select queText from tQue where queId = ?", {id});
+//   if (!st.exec()) return -1;          // last error is already set
+//   while (st.next()) list << st.text(0);
+//
+// A null QString binds NULL; an empty one binds ''.
+class StoreStatement
+{
+public:
+    explicit StoreStatement(const QString& sql, const QVariantList& values = QVariantList());
+
+    StoreStatement& bind(const QVariant& value);
+
+    // Prepares, binds and runs. On failure sets the store's last error to
+    // "<statement>:<driver text>" and returns false.
+    bool exec();
+    bool next();
+
+    QVariant value(int column) const;
+    QString text(int column) const;
+    int toInt(int column) const;
+
+    QSqlQuery& query();
+    // The statement with its bound values shown in place, for error texts.
+    QString displayText() const;
+
+private:
+    void fail();
+
+    QMutexLocker m_locker;   // released last
+    QString m_sql;
+    QVector<QVariant> m_values;
+    QSqlQuery m_query;
+};

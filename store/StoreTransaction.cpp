@@ -1,0 +1,55 @@
+#include "StoreTransaction.h"
+
+#include "SqliteClass.h"
+
+#include <QSqlError>
+
+StoreTransaction::StoreTransaction()
+    : m_locker(SqliteClass::getInstance()->mutex())
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    QSqlDatabase db = store->database();
+    m_active = db.transaction();
+    if (!m_active)
+        store->setLastError(QStringLiteral("BEGIN:%1").arg(db.lastError().text()));
+}
+
+StoreTransaction::~StoreTransaction()
+{
+    if (m_active)
+        finish(false);
+}
+
+bool StoreTransaction::isActive() const
+{
+    return m_active;
+}
+
+bool StoreTransaction::commit()
+{
+    return finish(true);
+}
+
+bool StoreTransaction::rollback()
+{
+    return finish(false);
+}
+
+bool StoreTransaction::finish(bool commit)
+{
+    if (!m_active)
+        return false;
+    SqliteClass* store = SqliteClass::getInstance();
+    QSqlDatabase db = store->database();
+    const bool ok = commit ? db.commit() : db.rollback();
+    if (ok) {
+        m_active = false;
+        return true;
+    }
+    store->setLastError(QStringLiteral("%1:%2").arg(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
+                                                    db.lastError().text()));
+    if (commit)
+        return false;    // still open: the caller may roll back
+    m_active = false;
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMutexLocker>
+
+// A transaction on the store's connection. Holds the store's lock from
+// begin to end, so no other thread's statement lands inside it. Rolled back
+// when it goes out of scope uncommitted.
+class StoreTransaction
+{
+public:
+    StoreTransaction();
+    ~StoreTransaction();
+
+    // Whether BEGIN succeeded; when not, the store's last error says why.
+    bool isActive() const;
+    bool commit();
+    bool rollback();
+
+private:
+    bool finish(bool commit);
+
+    QMutexLocker m_locker;
+    bool m_active = false;
+};

@@ -1,0 +1,14 @@
+#include "SubQuestion.h"
+
+#include "QuestionOption.h"
+
+SubQuestion::SubQuestion()
+    : prompt(QLatin1String(""))
+{
+}
+
+SubQuestion::~SubQuestion()
+{
+    qDeleteAll(options);
+    options.clear();
+}
