@@ -1,0 +1,62 @@
+#include "AboutApp.h"
+
+#include "ui_AboutApp.h"
+
+AboutApp::AboutApp(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::AboutApp)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(true);
+}
+
+AboutApp::~AboutApp()
+{
+    delete ui;
+}
+
+void AboutApp::setMessage(const QString& message)
+{
+    ui->label_message->setText(message);
+}
+
+void AboutApp::setVersion(const QString& version)
+{
+    ui->label_V->setText(QStringLiteral("版本号: %1").arg(version));
+}
+
+void AboutApp::setLogo(int logoType, const QString& path)
+{
+    if (logoType == 1) {
+        ui->label_logo->setStyleSheet(
+            QStringLiteral("border-image: url(:/MenuIcon/images/MenuIcon/corvelnet_normal.png);"));
+        return;
+    }
+    if (path.isEmpty())
+        return;
+    // The label has a fixed 290 x 78 size, so the border image stretches to it.
+    ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+}
+
+void AboutApp::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void AboutApp::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void AboutApp::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void AboutApp::on_pushButton_exit_clicked()
+{
+    close();
+}

@@ -1,0 +1,84 @@
+#include "ChoiceDialog.h"
+
+#include "SkinColor.h"
+#include "ui_ChoiceDialog.h"
+
+ChoiceDialog::ChoiceDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::ChoiceDialog)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(true);
+    ui->label_message->setWordWrap(true);
+    // Questions may name things from a server (levels, subjects): plain text.
+    ui->label_message->setTextFormat(Qt::PlainText);
+}
+
+ChoiceDialog::~ChoiceDialog()
+{
+    delete ui;
+}
+
+void ChoiceDialog::setTitle(const QString& title)
+{
+    ui->label_title->setText(title);
+}
+
+void ChoiceDialog::setMessage(const QString& message)
+{
+    ui->label_message->setText(message);
+}
+
+QString ChoiceDialog::buttonStyleSheet(const QString& colour)
+{
+    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
+                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
+                          "QPushButton:hover{background-color: rgb(%2);}")
+        .arg(colour, SkinColor::hover(colour));
+}
+
+void ChoiceDialog::setSkinColor(const QString& colour)
+{
+    // Empty, or not four integers: the buttons keep their current look.
+    if (!SkinColor::isValid(colour))
+        return;
+    m_skinColor = colour;
+    const QString sheet = buttonStyleSheet(colour);
+    ui->pushButton_save->setStyleSheet(sheet);
+    ui->pushButton_save_2->setStyleSheet(sheet);
+}
+
+void ChoiceDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void ChoiceDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void ChoiceDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void ChoiceDialog::on_pushButton_save_clicked()
+{
+    emit sendOk();
+    close();
+}
+
+void ChoiceDialog::on_pushButton_save_2_clicked()
+{
+    close();
+}
+
+void ChoiceDialog::on_pushButton_exit_clicked()
+{
+    close();
+}

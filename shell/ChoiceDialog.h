@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class ChoiceDialog;
+}
+
+// The OK/Cancel question asked before an irreversible step. Only a
+// confirmation is reported (sendOk); every other way out closes silently.
+// Deletes itself when closed.
+class ChoiceDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ChoiceDialog(QWidget* parent = nullptr);
+    ~ChoiceDialog() override;
+
+    void setTitle(const QString& title);
+    void setMessage(const QString& message);
+    void setSkinColor(const QString& colour);
+
+    static QString buttonStyleSheet(const QString& colour);
+
+signals:
+    void sendOk();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    void on_pushButton_save_clicked();
+    void on_pushButton_save_2_clicked();
+    void on_pushButton_exit_clicked();
+
+private:
+    Ui::ChoiceDialog* ui;
+    FramelessDrag m_drag;
+    QString m_skinColor;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class MyMessageBox;
+}
+
+// The program's informational message box: title, message and an OK button
+// in the skin colour. Closing only hides it, so one box can be shown again.
+class MyMessageBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MyMessageBox(QWidget* parent = nullptr);
+    ~MyMessageBox() override;
+
+    void setTitle(const QString& title);
+    void setMessage(const QString& message);
+    void setButtonColor(const QString& colour);
+
+    static QString buttonStyleSheet(const QString& colour);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    void on_pushButton_save_clicked();
+    void on_pushButton_exit_clicked();
+
+private:
+    Ui::MyMessageBox* ui;
+    FramelessDrag m_drag;
+    QString m_buttonColor;
+};

@@ -1,0 +1,70 @@
+#include "SetExamTime.h"
+
+#include "SkinColor.h"
+#include "ui_SetExamTime.h"
+
+SetExamTime::SetExamTime(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::SetExamTime)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(true);
+    ui->dateEdit->setDate(QDate::currentDate());
+}
+
+SetExamTime::~SetExamTime()
+{
+    delete ui;
+}
+
+void SetExamTime::setDate(const QDate& date)
+{
+    ui->dateEdit->setDate(date);
+}
+
+QString SetExamTime::buttonStyleSheet(const QString& colour)
+{
+    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
+                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
+                          "QPushButton:hover{background-color: rgb(%2);}")
+        .arg(colour, SkinColor::hover(colour));
+}
+
+void SetExamTime::setSkinColor(const QString& colour)
+{
+    // Not four integers: the save button keeps the form's look.
+    if (!SkinColor::isValid(colour))
+        return;
+    m_skinColor = colour;
+    ui->pushButton_save->setStyleSheet(buttonStyleSheet(colour));
+}
+
+void SetExamTime::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void SetExamTime::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void SetExamTime::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void SetExamTime::on_pushButton_save_clicked()
+{
+    emit sendDateTime(ui->dateEdit->date());
+    close();
+}
+
+void SetExamTime::on_pushButton_exit_clicked()
+{
+    close();
+}

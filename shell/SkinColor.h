@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The skin colour text "r,g,b,a" that pages and dialogs splice into their
+// style sheets. It comes from Config.ini, so it is checked before use.
+class SkinColor
+{
+public:
+    // Exactly four comma-separated integers.
+    static bool isValid(const QString& colour);
+    // Red and green raised by 20 (at most 255); the text must be valid.
+    static QString hover(const QString& colour);
+};

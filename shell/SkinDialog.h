@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class SkinDialog;
+}
+
+// Drop-down panel of four skin tiles. A tile sends its picture-set word and
+// colour at once and the panel stays open; it closes (and is deleted) when
+// the mouse leaves it or on its close button.
+class SkinDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SkinDialog(QWidget* parent = nullptr);
+    ~SkinDialog() override;
+
+signals:
+    void sendSkinDialogColor(QString image, QString colour);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private slots:
+    void on_pushButton_1_clicked();
+    void on_pushButton_2_clicked();
+    void on_pushButton_3_clicked();
+    void on_pushButton_4_clicked();
+    void on_pushButton_exit_clicked();
+
+private:
+    Ui::SkinDialog* ui;
+    FramelessDrag m_drag;
+};
