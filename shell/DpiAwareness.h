@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Makes the process DPI-aware and sets "QT_DEVICE_PIXEL_RATIO" from the
+// screen scale. Must run before the application object exists. Returns
+// whether the awareness call succeeded.
+bool setupDpiAwareness();
+
+// Logical horizontal DPI of the screen divided by 96.
+double dpiScale();
+
+// The scale rounded to the nearest whole number, halves away from zero.
+int devicePixelRatioFor(double scale);

@@ -1,0 +1,45 @@
+#include "ProgramEntry.h"
+
+#include "DpiAwareness.h"
+#include "FontSetup.h"
+#include "LogMessageHandler.h"
+#include "QtTranslation.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFont>
+#include <QTranslator>
+
+int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainObject)
+{
+    setupDpiAwareness();
+    QApplication app(argc, argv);
+    return run(app, makeMainObject);
+}
+
+int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)
+{
+    // The Windows family names must resolve before the first widget exists.
+    FontSetup::installSubstitutes();
+    app.setFont(QFont(QStringLiteral("微软雅黑"), 10, QFont::Normal, false));
+
+    // Every relative path of the program resolves against its own folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    qInstallMessageHandler(logMessageHandler);
+
+    // Declared before the main object so that it outlives it.
+    QTranslator translator;
+    QtTranslation::install(app, translator);
+
+    if (!makeMainObject) {
+        qDebug() << "no main object to start";
+        return 0;
+    }
+    std::unique_ptr<StartableObject> mainObject = makeMainObject();
+    if (!mainObject)
+        return 0;
+    if (mainObject->start(0) == -1)
+        return 0;
+    return app.exec();
+}
