@@ -96,6 +96,8 @@ private slots:
     void windowSetup();
     void formTexts();
 
+    void messageBoxOnlyHides();
+
     void buttonColours_data();
     void buttonColours();
     void messageBoxStyleSheet();
@@ -260,6 +262,26 @@ void TestShellDialogs::formTexts()
     QCOMPARE(learn->size(), QSize(90, 34));
     QCOMPARE(cell.size(), QSize(676, 64));
     QCOMPARE(cell.findChild<QLayout*>("horizontalLayout")->contentsMargins().right(), 20);
+}
+
+void TestShellDialogs::messageBoxOnlyHides()
+{
+    MyMessageBox box;
+    box.setTitle(QStringLiteral("警告"));
+    QCOMPARE(box.findChild<QLabel*>("label_title")->text(), QStringLiteral("警告"));
+    for (const char* how : {"pushButton_save", "pushButton_exit", "escape"}) {
+        box.setMessage(QString::fromLatin1(how));
+        box.show();
+        QVERIFY(box.isVisible());
+        if (qstrcmp(how, "escape") == 0)
+            QTest::keyClick(&box, Qt::Key_Escape);
+        else
+            QTest::mouseClick(box.findChild<QPushButton*>(how), Qt::LeftButton);
+        QVERIFY2(!box.isVisible(), how);
+        flushDeletes();
+    }
+    // Text from outside is never rendered as HTML.
+    QCOMPARE(box.findChild<QLabel*>("label_message")->textFormat(), Qt::PlainText);
 }
 
 void TestShellDialogs::buttonColours_data()
@@ -487,12 +509,18 @@ void TestShellDialogs::examTimeDialog()
     QVERIFY(!edit->calendarPopup());
     QSignalSpy spy(dialog.data(), &SetExamTime::sendDateTime);
 
-    // The close button sends nothing.
+    // The close button and Escape send nothing.
     dialog->show();
     QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_exit"), Qt::LeftButton);
     flushDeletes();
     QVERIFY(!dialog);
-    QCOMPARE(spy.count(), 0);
+    dialog = new SetExamTime;
+    QSignalSpy escaped(dialog.data(), &SetExamTime::sendDateTime);
+    dialog->show();
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    flushDeletes();
+    QVERIFY(!dialog);
+    QCOMPARE(spy.count() + escaped.count(), 0);
 
     // A past date is sent as it is; judging it is the caller's task.
     dialog = new SetExamTime;
@@ -616,6 +644,8 @@ void TestShellDialogs::waitingFormReused()
     QVERIFY(movie);
     QCOMPARE(movie->fileName(), QStringLiteral(":/Welcome/images/Welcome/waiting.gif"));
     const QMovie::MovieState running = movie->state();
+    if (QFile::exists(movie->fileName()))
+        QCOMPARE(running, QMovie::Running);
 
     page.show();
     for (int i = 0; i < 2; ++i) {
