@@ -208,7 +208,9 @@ bool VSQLiteCipherResult::prepare(const QString& query)
     if (tail) {
         const QChar* rest = static_cast<const QChar*>(tail);
         const QChar* end = query.constData() + query.size();
-        if (rest < end && !QString::fromRawData(rest, int(end - rest)).trimmed().isEmpty()) {
+        while (rest < end && rest->isSpace())
+            ++rest;
+        if (rest < end && !rest->isNull()) {
             setLastError(QSqlError(tr("Unable to execute multiple statements at a time"),
                                    QString(), QSqlError::StatementError,
                                    QString::number(SQLITE_MISUSE)));

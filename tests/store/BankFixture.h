@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Builds small bank files for the store tests through the store's own driver,
+// on a connection of its own. Keyed files use the [Data] DBKey of the
+// current Config.ini.
+namespace BankFixture {
+
+enum Keying { Keyed, Plain };
+
+// Runs `statements` on `file` (created when missing). False on the first
+// failure, with the reason in *error when given.
+bool run(const QString& file, const QStringList& statements, Keying keying = Keyed,
+         QString* error = nullptr);
+
+// The store's tables with a few rows: two question types, one category,
+// one group with one question and two options, one sysConfig row.
+QStringList smallBank();
+
+} // namespace BankFixture
