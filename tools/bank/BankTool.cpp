@@ -1,0 +1,465 @@
+#include "BankTool.h"
+
+#include "ConfigFile.h"
+#include "LargeBankGenerator.h"
+#include "SqlScript.h"
+#include "SqliteClass.h"
+#include "StoreTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+
+namespace {
+
+const QString kBankName = QStringLiteral("MedicalDB.db");
+
+QString absolute(const QString& path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+void removeWithJournal(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+bool isImage(const QString& name)
+{
+    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("gif"),
+                                           QStringLiteral("bmp")};
+    return extensions.contains(QFileInfo(name).suffix().toLower());
+}
+
+} // namespace
+
+BankTool::BankTool(QTextStream& out, QTextStream& err)
+    : m_out(out), m_err(err)
+{
+}
+
+QString BankTool::usage()
+{
+    return QStringLiteral(
+        "usage: banktool <command> [arguments] [--config <program folder or Config.ini>]\n"
+        "\n"
+        "  create-sample <data folder> [--source <folder>]\n"
+        "      builds the sample bank (MedicalDB.db, enciphered, and images/)\n"
+        "  generate <file> [--questions N] [--plain] [--source <folder>]\n"
+        "      a generated bank of N questions (default 50000) of the sample's shape\n"
+        "  encipher <plain file> <out file>\n"
+        "  decipher <file> <plain out file>\n"
+        "  rekey <file> --new-config <program folder or Config.ini>\n"
+        "      enciphers the file under the other Config.ini's key\n"
+        "  sql <file> <statement> [--plain]\n"
+        "      runs one statement and prints its rows\n"
+        "\n"
+        "The key is [Data] DBKey of the current folder's Config.ini unless --config names another.\n");
+}
+
+QString BankTool::defaultSourceFolder()
+{
+#ifdef KESTROVA_SAMPLE_BANK_DIR
+    return QStringLiteral(KESTROVA_SAMPLE_BANK_DIR);
+#else
+    return QStringLiteral("tools/sample-bank");
+#endif
+}
+
+bool BankTool::fail(const QString& message)
+{
+    m_err << "banktool: " << message << '\n';
+    m_err.flush();
+    return false;
+}
+
+QString BankTool::storeError() const
+{
+    return SqliteClass::getInstance()->lastError();
+}
+
+int BankTool::run(const QStringList& arguments)
+{
+    QStringList positional;
+    QString config, source = defaultSourceFolder(), newConfig;
+    int questions = 50000;
+    bool plain = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        auto next = [&](QString* value) {
+            if (i + 1 >= arguments.size())
+                return fail(QStringLiteral("%1 needs a value").arg(a));
+            *value = arguments.at(++i);
+            return true;
+        };
+        if (a == QLatin1String("--config")) {
+            if (!next(&config))
+                return 2;
+        } else if (a == QLatin1String("--source")) {
+            if (!next(&source))
+                return 2;
+        } else if (a == QLatin1String("--new-config")) {
+            if (!next(&newConfig))
+                return 2;
+        } else if (a == QLatin1String("--questions")) {
+            QString n;
+            if (!next(&n))
+                return 2;
+            bool ok = false;
+            questions = n.toInt(&ok);
+            if (!ok || questions < 1) {
+                fail(QStringLiteral("--questions needs a positive number"));
+                return 2;
+            }
+        } else if (a == QLatin1String("--plain")) {
+            plain = true;
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            m_out << usage();
+            return 0;
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.isEmpty()) {
+        m_err << usage();
+        return 2;
+    }
+    const QString command = positional.takeFirst();
+    // Paths are taken from where the tool was started, before --config moves.
+    const bool isSql = command == QLatin1String("sql");
+    for (int i = 0; i < positional.size(); ++i) {
+        if (!(isSql && i == 1))
+            positional[i] = absolute(positional.at(i));
+    }
+    source = absolute(source);
+    newConfig = absolute(newConfig);
+    if (!config.isEmpty() && !useConfig(absolute(config)))
+        return 1;
+
+    auto need = [&](int n) {
+        if (positional.size() == n)
+            return true;
+        m_err << usage();
+        return false;
+    };
+    bool ok = false;
+    if (command == QLatin1String("create-sample")) {
+        if (!need(1))
+            return 2;
+        ok = createSample(source, positional.at(0));
+    } else if (command == QLatin1String("generate")) {
+        if (!need(1))
+            return 2;
+        ok = generate(source, positional.at(0), questions, !plain);
+    } else if (command == QLatin1String("encipher")) {
+        if (!need(2))
+            return 2;
+        ok = encipher(positional.at(0), positional.at(1));
+    } else if (command == QLatin1String("decipher")) {
+        if (!need(2))
+            return 2;
+        ok = decipher(positional.at(0), positional.at(1));
+    } else if (command == QLatin1String("rekey")) {
+        if (!need(1) || newConfig.isEmpty()) {
+            m_err << usage();
+            return 2;
+        }
+        ok = rekey(positional.at(0), newConfig);
+    } else if (isSql) {
+        if (!need(2))
+            return 2;
+        ok = runStatement(positional.at(0), positional.at(1), plain);
+    } else {
+        fail(QStringLiteral("unknown command %1").arg(command));
+        m_err << usage();
+        return 2;
+    }
+    return ok ? 0 : 1;
+}
+
+bool BankTool::useConfig(const QString& path)
+{
+    const QFileInfo info(path);
+    QString folder;
+    if (info.isDir())
+        folder = info.absoluteFilePath();
+    else if (info.fileName() == QLatin1String("Config.ini"))
+        folder = info.absolutePath();
+    else
+        return fail(QStringLiteral("%1 is neither a program folder nor a Config.ini").arg(path));
+    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Config.ini"))))
+        return fail(QStringLiteral("no Config.ini in %1").arg(folder));
+    if (!QDir::setCurrent(folder))
+        return fail(QStringLiteral("cannot enter %1").arg(folder));
+    return true;
+}
+
+bool BankTool::requireKey()
+{
+    if (ConfigFile::value(QStringLiteral("Data/DBKey")).isEmpty())
+        return fail(QStringLiteral("%1 has no [Data] DBKey").arg(ConfigFile::fileName()));
+    return true;
+}
+
+bool BankTool::openExisting(const QString& file, bool keyed)
+{
+    if (!QFileInfo::exists(file))
+        return fail(QStringLiteral("%1 does not exist").arg(file));
+    const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
+    const int result = SqliteClass::getInstance()->openDB(file, key, 1);
+    if (result != 2) {
+        SqliteClass::getInstance()->closeDB();
+        return fail(QStringLiteral("cannot read %1 %2: %3")
+                        .arg(file, keyed ? QStringLiteral("with the key") : QStringLiteral("as a plain file"),
+                             storeError()));
+    }
+    return true;
+}
+
+bool BankTool::runScripts(const QString& sourceFolder, const QStringList& names)
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    StoreTransaction tx;
+    if (!tx.isActive())
+        return fail(storeError());
+    for (const QString& name : names) {
+        QStringList statements;
+        QString error;
+        if (!SqlScript::readFile(QDir(sourceFolder).filePath(name), &statements, &error))
+            return fail(error);
+        for (const QString& statement : qAsConst(statements)) {
+            if (store->execSql(statement) != 0)
+                return fail(QStringLiteral("%1: %2").arg(name, storeError()));
+        }
+    }
+    if (!tx.commit())
+        return fail(storeError());
+    return true;
+}
+
+bool BankTool::replaceFile(const QString& temporary, const QString& target)
+{
+    // A journal left beside the old file would be played into the new one.
+    QFile::remove(target + QStringLiteral("-journal"));
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QStringLiteral("cannot move %1 to %2").arg(temporary, target));
+    return true;
+}
+
+bool BankTool::copyImages(const QString& sourceFolder, const QString& dataFolder)
+{
+    const QDir from(QDir(sourceFolder).filePath(QStringLiteral("images")));
+    const QDir to(QDir(dataFolder).filePath(QStringLiteral("images")));
+    if (!QDir().mkpath(to.path()))
+        return fail(QStringLiteral("cannot create %1").arg(to.path()));
+    const QStringList files = from.entryList(QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        if (!isImage(name))
+            continue;
+        const QString target = to.filePath(name);
+        const QString temporary = target + QStringLiteral(".part");
+        QFile::remove(temporary);
+        if (!QFile::copy(from.filePath(name), temporary))
+            return fail(QStringLiteral("cannot copy %1").arg(from.filePath(name)));
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+            return fail(QStringLiteral("cannot move %1 into place").arg(name));
+    }
+    return true;
+}
+
+bool BankTool::createSample(const QString& sourceFolder, const QString& dataFolder)
+{
+    if (!requireKey())
+        return false;
+    const QDir source(sourceFolder);
+    if (!source.exists(QStringLiteral("schema.sql")))
+        return fail(QStringLiteral("no schema.sql in %1").arg(sourceFolder));
+    QStringList scripts = source.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    scripts.removeAll(QStringLiteral("schema.sql"));
+    scripts.prepend(QStringLiteral("schema.sql"));
+
+    if (!QDir().mkpath(dataFolder))
+        return fail(QStringLiteral("cannot create %1").arg(dataFolder));
+    const QString target = QDir(dataFolder).filePath(kBankName);
+    const QString temporary = target + QStringLiteral(".building");
+    removeWithJournal(temporary);
+
+    SqliteClass* store = SqliteClass::getInstance();
+    const int opened = store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1);
+    if (opened != 1)
+        return fail(storeError());
+    const bool built = runScripts(sourceFolder, scripts);
+    store->closeDB();
+    if (!built) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    if (!openExisting(temporary, true))
+        return false;
+    QSqlQuery check(store->database());
+    const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
+                       && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
+    store->closeDB();
+    if (!sound) {
+        removeWithJournal(temporary);
+        return fail(QStringLiteral("the built bank fails its integrity check"));
+    }
+    if (!replaceFile(temporary, target) || !copyImages(sourceFolder, dataFolder))
+        return false;
+    m_out << "sample bank: " << target << '\n';
+    return true;
+}
+
+bool BankTool::generate(const QString& sourceFolder, const QString& file, int questions, bool keyed)
+{
+    if (keyed && !requireKey())
+        return false;
+    const QDir source(sourceFolder);
+    QStringList scripts = source.entryList({QStringLiteral("*config*.sql")}, QDir::Files, QDir::Name);
+    if (!source.exists(QStringLiteral("schema.sql")) || scripts.isEmpty())
+        return fail(QStringLiteral("%1 lacks schema.sql or the type and configuration rows").arg(sourceFolder));
+    scripts.prepend(QStringLiteral("schema.sql"));
+
+    const QString temporary = file + QStringLiteral(".building");
+    removeWithJournal(temporary);
+    SqliteClass* store = SqliteClass::getInstance();
+    const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
+    if (store->openDB(temporary, key, 1) != 1)
+        return fail(storeError());
+    bool ok = runScripts(sourceFolder, scripts);
+    LargeBankGenerator generator(questions);
+    if (ok && !generator.fill())
+        ok = fail(storeError());
+    store->closeDB();
+    if (!ok) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    if (!replaceFile(temporary, file))
+        return false;
+    m_out << "generated " << generator.questionsWritten() << " questions: " << file << '\n';
+    return true;
+}
+
+bool BankTool::encipher(const QString& in, const QString& out)
+{
+    if (!requireKey())
+        return false;
+    const QString temporary = out + QStringLiteral(".building");
+    removeWithJournal(temporary);
+    if (!QFile::copy(in, temporary))
+        return fail(QStringLiteral("cannot copy %1").arg(in));
+    SqliteClass* store = SqliteClass::getInstance();
+    if (!openExisting(temporary, false)) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    const bool rekeyed = store->rekeyDB(ConfigFile::value(QStringLiteral("Data/DBKey")));
+    store->closeDB();
+    if (!rekeyed || !openExisting(temporary, true)) {
+        removeWithJournal(temporary);
+        return rekeyed ? false : fail(QStringLiteral("enciphering %1 failed").arg(in));
+    }
+    store->closeDB();
+    return replaceFile(temporary, out);
+}
+
+bool BankTool::decipher(const QString& in, const QString& out)
+{
+    if (!requireKey())
+        return false;
+    const QString temporary = out + QStringLiteral(".building");
+    removeWithJournal(temporary);
+    if (!QFile::copy(in, temporary))
+        return fail(QStringLiteral("cannot copy %1").arg(in));
+    SqliteClass* store = SqliteClass::getInstance();
+    if (!openExisting(temporary, true)) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    const bool rekeyed = store->rekeyDB(QString());
+    store->closeDB();
+    if (!rekeyed || !openExisting(temporary, false)) {
+        removeWithJournal(temporary);
+        return rekeyed ? false : fail(QStringLiteral("deciphering %1 failed").arg(in));
+    }
+    store->closeDB();
+    return replaceFile(temporary, out);
+}
+
+bool BankTool::rekey(const QString& file, const QString& newConfig)
+{
+    if (!requireKey())
+        return false;
+    const QString home = QDir::currentPath();
+    if (!useConfig(newConfig))
+        return false;
+    const QString newKey = ConfigFile::value(QStringLiteral("Data/DBKey"));
+    const QString newHome = QDir::currentPath();
+    QDir::setCurrent(home);
+    if (newKey.isEmpty())
+        return fail(QStringLiteral("%1 has no [Data] DBKey").arg(newConfig));
+
+    const QString temporary = file + QStringLiteral(".building");
+    removeWithJournal(temporary);
+    if (!QFile::copy(file, temporary))
+        return fail(QStringLiteral("cannot copy %1").arg(file));
+    SqliteClass* store = SqliteClass::getInstance();
+    if (!openExisting(temporary, true)) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    const bool rekeyed = store->rekeyDB(newKey);
+    store->closeDB();
+    // Check the result under the new key before it replaces the file.
+    QDir::setCurrent(newHome);
+    const bool readable = rekeyed && openExisting(temporary, true);
+    store->closeDB();
+    QDir::setCurrent(home);
+    if (!readable) {
+        removeWithJournal(temporary);
+        return rekeyed ? false : fail(QStringLiteral("rekeying %1 failed").arg(file));
+    }
+    return replaceFile(temporary, file);
+}
+
+bool BankTool::runStatement(const QString& file, const QString& statement, bool plain)
+{
+    if (!plain && !requireKey())
+        return false;
+    if (!openExisting(file, !plain))
+        return false;
+    SqliteClass* store = SqliteClass::getInstance();
+    bool ok = true;
+    {
+        QSqlQuery query(store->database());
+        query.setForwardOnly(true);
+        if (!query.exec(statement)) {
+            ok = fail(query.lastError().text());
+        } else if (query.isSelect()) {
+            const QSqlRecord record = query.record();
+            QStringList header;
+            for (int i = 0; i < record.count(); ++i)
+                header << record.fieldName(i);
+            m_out << header.join(QLatin1Char('\t')) << '\n';
+            while (query.next()) {
+                QStringList row;
+                for (int i = 0; i < record.count(); ++i)
+                    row << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+                m_out << row.join(QLatin1Char('\t')) << '\n';
+            }
+        } else {
+            m_out << "rows affected: " << query.numRowsAffected() << '\n';
+        }
+    }
+    store->closeDB();
+    m_out.flush();
+    return ok;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// The bank tool's commands, on the store's own code. The bank key is the
+// [Data] DBKey of a Config.ini: the current folder's, or the one named with
+// --config (a program folder or its Config.ini).
+class BankTool
+{
+public:
+    BankTool(QTextStream& out, QTextStream& err);
+
+    // Returns the process exit code.
+    int run(const QStringList& arguments);
+
+    static QString usage();
+
+    // Builds the sample bank from the readable source into
+    // <dataFolder>/MedicalDB.db (enciphered) and <dataFolder>/images.
+    bool createSample(const QString& sourceFolder, const QString& dataFolder);
+    // A generated bank of `questions` questions; plain when `keyed` is false.
+    bool generate(const QString& sourceFolder, const QString& file, int questions, bool keyed);
+    bool encipher(const QString& in, const QString& out);
+    bool decipher(const QString& in, const QString& out);
+    bool rekey(const QString& file, const QString& newConfig);
+    bool runStatement(const QString& file, const QString& statement, bool plain);
+
+    static QString defaultSourceFolder();
+
+private:
+    bool useConfig(const QString& path);
+    bool requireKey();
+    bool runScripts(const QString& sourceFolder, const QStringList& names);
+    bool openExisting(const QString& file, bool keyed);
+    bool replaceFile(const QString& temporary, const QString& target);
+    bool copyImages(const QString& sourceFolder, const QString& dataFolder);
+    bool fail(const QString& message);
+    QString storeError() const;
+
+    QTextStream& m_out;
+    QTextStream& m_err;
+};

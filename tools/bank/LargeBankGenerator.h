@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Fills the open store connection (an empty bank that already has the
+// sample schema and type rows) with a generated bank of the sample's shape:
+// two subjects with chapters and sections, every question type, shared
+// stems, B1 option sets, deleted questions, image placeholders, an exam
+// outline three levels deep and predicted-question papers. The same count
+// always gives the same bank.
+class LargeBankGenerator
+{
+public:
+    explicit LargeBankGenerator(int questions);
+
+    // Runs inside one transaction; false with the store's last error set.
+    bool fill();
+
+    int questionsWritten() const { return m_written; }
+
+private:
+    bool writeSubjects();
+    bool writeGroup(int sectionId, int typeId, int ord, bool paper);
+    bool writeOutline();
+    bool writePapers();
+
+    int m_questions;
+    int m_written = 0;
+    int m_nextGroup = 1;
+    int m_nextQuestion = 1;
+    int m_nextOption = 1;
+    int m_serial = 0;
+};
