@@ -5,6 +5,8 @@
 // by page once keyed. These entry points mirror the engine's key/rekey calls
 // under names of our own (the engine's names belong to the engine).
 
+#include <string>
+
 struct sqlite3;
 
 namespace CipherVfs {
@@ -23,5 +25,10 @@ int keyV2(sqlite3* db, const char* zDbName, const void* key, int nKey);
 int rekey(sqlite3* db, const void* key, int nKey);
 // Returns the engine's result code of the rewrite, 0 on success.
 int rekeyV2(sqlite3* db, const char* zDbName, const void* key, int nKey);
+
+// Name to ATTACH a database with its own key (empty: attached plain). An
+// ATTACH of a plain name takes the keys of the main database instead. The
+// connection must be opened with SQLITE_OPEN_URI for the key to be seen.
+std::string attachUri(const std::string& path, const void* key, int nKey);
 
 } // namespace CipherVfs

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PageCipher.h"
+
+#include <cstdint>
+#include <memory>
+
+// Key material of one keyed database file and the buffers its pages pass
+// through. States: plain (no state at all), keyed (read key = write key),
+// being enciphered (write key only), being re-keyed (both, different),
+// being deciphered (read key only).
+class CodecState
+{
+public:
+    CodecState();
+    ~CodecState();
+    CodecState(const CodecState&) = delete;
+    CodecState& operator=(const CodecState&) = delete;
+
+    // Keys both directions with the key derived from pass (nPass > 0).
+    void setKey(const void* pass, int nPass);
+    // Takes over another file's keying (attach without a key of its own).
+    void copyKeysFrom(const CodecState& other);
+    // New write key for a rekey; nPass <= 0 means pages are written plain.
+    // False (and nothing changed) when the key cannot be derived.
+    bool setWriteKey(const void* pass, int nPass);
+    // Ends a rekey: on success the write key becomes the read key, on
+    // failure the read key is restored as the write key.
+    void finishRekey(bool success);
+
+    // Enciphered at all (an installed state outside a failed rekey).
+    bool enciphered() const { return m_enciphered; }
+    bool hasReadKey() const { return m_hasReadKey; }
+    bool hasWriteKey() const { return m_hasWriteKey; }
+    // A key could not be derived: every I/O of the file must fail.
+    bool broken() const { return m_broken; }
+
+    // Decipher a page (or a prefix of it) read from the file with the read
+    // key. True and unchanged when there is no read key.
+    bool decipherRead(uint32_t pgno, unsigned char* data, size_t len);
+    // Encipher a page read key side (journal images) into pageBuffer().
+    bool encipherForJournal(uint32_t pgno, const unsigned char* data, size_t len);
+    // Encipher a page for the database file with the write key into
+    // pageBuffer(). Requires hasWriteKey().
+    bool encipherForFile(uint32_t pgno, const unsigned char* data, size_t len);
+    unsigned char* pageBuffer() { return m_pageBuf.get(); }
+
+    // The last page image played back from the journal: its plain text as
+    // handed to the engine and its ciphertext as stored in the journal.
+    void notePlayback(uint32_t pgno, const unsigned char* cipher, const unsigned char* plain, size_t len);
+    // If data is that played-back page, the journal's ciphertext to write.
+    const unsigned char* playbackCipherFor(uint32_t pgno, const unsigned char* data, size_t len) const;
+    void dropPlayback() { m_playbackLen = 0; }
+
+private:
+    void ensureBuffers();
+
+    bool m_enciphered = false;
+    bool m_hasReadKey = false;
+    bool m_hasWriteKey = false;
+    bool m_broken = false;
+    unsigned char m_readKey[PageCipher::KeySize] = {};
+    unsigned char m_writeKey[PageCipher::KeySize] = {};
+    PageCipher m_cipher;
+    std::unique_ptr<unsigned char[]> m_pageBuf;
+
+    std::unique_ptr<unsigned char[]> m_playCipher;
+    std::unique_ptr<unsigned char[]> m_playPlain;
+    uint32_t m_playbackPgno = 0;
+    size_t m_playbackLen = 0;
+};
