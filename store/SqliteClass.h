@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -12,6 +13,8 @@
 #include "QuestionType.h"
 #include "SqliteData.h"
 
+class QuestionOption;
+class SubQuestion;
 class VSQLiteCipherDriver;
 
 // The one object through which the program reaches the question bank. It
@@ -64,6 +67,91 @@ public:
     // String scrambler (key from [Data] ScrambleKey).
     QString encodeString(const QString& text);
     QString decodeString(const QString& scrambled);
+
+    // Question texts as rich text (no database).
+    QString imageTagsToHtml(const QString& text, int unused = 0);
+    QString imageTagsToInlineHtml(const QString& text);
+    QString imageTagsToReportHtml(const QString& text, int unused = 0);
+    QString imageTagsToSizedHtml(const QString& text, int width, int height);
+    QString removeImageTags(const QString& text);
+    QString highlightKeyword(const QString& text, const QString& keyword);
+
+    // Question types and mock-exam settings.
+    int selectQueTypes(QList<int>& types);
+    bool isGroupQueType(int typeId);
+    int selectQueTypeMemo(QString& memo, int typeId);
+    int updateQueTypeExamCount(int typeId, int count);
+    int updateCateChoose(int cateId, int choose);
+    bool isQueTypeUsed(int typeId);
+    int selectCateListCountByType(int typeId);
+
+    // Category tree and progress figures.
+    int selectCateName(QString& name, int cateId);
+    int selectQueText(QString& text, int queId);
+    int selectLastSiblingCateId(int cateId);
+    int selectQueCountByCateId(int cateId);
+    int selectDoneCountByCateId(int cateId);
+    int selectRightCountByCateId(int cateId);
+    int selectLastTimeByCateId(QDateTime& time, int cateId);
+    int selectCateStatistics(SqliteData*& record, int cateId);
+    int selectNextCateInfo(int cateId, SqliteData* record);
+    int selectQueTotalCount();
+    int selectDoneCount();
+    int selectRightCount();
+    int selectErrorCount();
+    int selectViewedCount();
+    int selectQueRowCount();
+    int selectQueCountByCateIdAndType(int cateId, int queTypeId);
+    int selectChildCate(QList<SqliteData*>& list, int faId);
+    int selectChildCateChoose(QList<SqliteData*>& list, int faId);
+    int selectChildCateStatistics(QList<SqliteData*>& list, int faId);
+    int selectQuickBackCate(int faId);
+    int selectRecentCate(QList<SqliteData*>& list);
+    int selectExamRecords(QList<SqliteData*>& list, int kind);
+    int selectYtCate(QList<SqliteData*>& list, int faId, int level);
+    int selectAllCate(QList<SqliteData*>& list);
+
+    // Loading question groups.
+    int selectQuestionsByCateIdByCount(int cateId, int start, int count);
+    int selectQuickQuestion(int cateId);
+    int selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId);
+    int selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank);
+    int selectQueOptions(QList<QuestionOption*>& list, int queId);
+    int selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId);
+    int selectQuestionByIndex(MainQuestion*& group, int cateId, int position);
+
+    // Review lists.
+    int selectErrorQuestions();
+    int selectNewKnowQuestions();
+    int selectCollectQuestions();
+    int selectNoteQuestions();
+    int selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId);
+
+    // Search and exam outline.
+    int searchQuestions(const QString& keyword, QList<SqliteData*>& list);
+    int selectQueUserState(SubQuestion*& question, int queId);
+    int selectExamOutlineCount();
+    int selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern);
+    int selectExamOutlineContent(QString& content, const QString& pattern);
+
+    // The user's answers, notes and favourites, each with its journal row.
+    int updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type);
+    int updateQueNote(int queId, const QString& note);
+    int updateQueFav(int queId, int fav);
+    int selectQueNote(int queId, QString& note);
+    int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type);
+
+    // Configuration rows and exam records.
+    int selectSysConfig(const QString& key, QString& value, QString& memo);
+    int updateSysConfig(const QString& key, const QString& value);
+    int setSysConfig(const QString& key, const QString& value);
+    int InsertOrUpdateConfigTable(const QString& key, SqliteData* record);
+    int selectConfigTable(const QString& key, SqliteData*& record);
+    int InsertExamTable(SqliteData* record);
+    int selectExamRecord(int number, QString& report, QString& counts);
+    int deleteExamRecord(int number);
+    int tableExists(const QString& name);
+    int createTable();
 
     // The shared connection and the lock every operation holds.
     QSqlDatabase database();
