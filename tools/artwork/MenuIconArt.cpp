@@ -21,17 +21,17 @@ QImage titleButton(Glyph glyph, bool active, bool danger)
     QImage img = canvas(28, 24);
     QPainter p(&img);
     prepare(p);
-    QColor ink(112, 112, 112);
+    QColor ink(96, 96, 96);
     if (active) {
         p.setPen(Qt::NoPen);
         p.setBrush(danger ? QColor(232, 72, 64) : QColor(0, 0, 0, 30));
         p.drawRoundedRect(QRectF(1, 1, 26, 22), 4, 4);
         ink = danger ? QColor(255, 255, 255) : QColor(50, 50, 50);
     }
-    qreal stroke = glyph == Glyph::Close ? 2.6 : 2.1;
-    qreal side = glyph == Glyph::Gear || glyph == Glyph::Shirt ? 16 : 14;
-    Glyphs::draw(p, glyph, QRectF((28 - side) / 2, (24 - side) / 2, side, side), ink,
-                 stroke * 14 / side * 1.0);
+    // Strokes of about 1.5 px whatever the glyph's box.
+    const qreal side = glyph == Glyph::Gear || glyph == Glyph::Shirt ? 17 : 15;
+    const qreal stroke = (glyph == Glyph::Close ? 1.7 : 1.5) * 24 / side;
+    Glyphs::draw(p, glyph, QRectF((28 - side) / 2, (24 - side) / 2, side, side), ink, stroke);
     return img;
 }
 
