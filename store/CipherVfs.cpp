@@ -168,6 +168,10 @@ int dbWrite(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off)
 
     const uint32_t pgno = uint32_t(off / amt) + 1;
     const unsigned char* data = static_cast<const unsigned char*>(buf);
+    // A header that asks for a write-ahead log would make the bank
+    // unopenable here: the layer offers no WAL.
+    if (pgno == 1 && (data[18] == 2 || data[19] == 2))
+        return SQLITE_IOERR_WRITE;
     // A page played back from the journal goes back as the journal holds it,
     // under the key the file had before the transaction.
     if (const unsigned char* c = s->playbackCipherFor(pgno, data, size_t(amt))) {
