@@ -1,0 +1,98 @@
+// The user's answers, notes and favourites. Each write changes the question
+// row and adds one journal row for synchronisation; both land together or
+// not at all, and carry one time text.
+#include "SqliteClass.h"
+
+#include "BankSchema.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "StoreTransaction.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// Stored texts are never NULL: an empty value is stored as ''.
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString timeText()
+{
+    return StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
+}
+
+// Runs the statements in order inside one transaction.
+int writeTogether(const QList<StoreStatement*>& statements)
+{
+    StoreTransaction transaction;
+    if (!transaction.isActive())
+        return -1;
+    for (StoreStatement* st : statements) {
+        if (!st->exec())
+            return -1;   // rolled back when the transaction goes
+    }
+    return transaction.commit() ? 0 : -1;
+}
+
+} // namespace
+
+int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type)
+{
+    QMutexLocker locker(&m_mutex);
+    const QString time = timeText();
+    StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime)  "
+                                          "values(?, ?, ?, ?, ?)"),
+                           {queId, stored(type), stored(status), stored(answer), time});
+    StoreStatement question(QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
+                            {stored(status), stored(answer), time, queId});
+    return writeTogether({&journal, &question});
+}
+
+int SqliteClass::updateQueNote(int queId, const QString& note)
+{
+    QMutexLocker locker(&m_mutex);
+    const QString time = timeText();
+    StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {stored(note), queId});
+    StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
+                           {queId, BankSchema::kLogNote, stored(note), time});
+    return writeTogether({&question, &journal});
+}
+
+int SqliteClass::updateQueFav(int queId, int fav)
+{
+    QMutexLocker locker(&m_mutex);
+    const QString time = timeText();
+    const QString flag = QString::number(fav);
+    StoreStatement question(QStringLiteral("update tQue set userFav=? where queId=?"), {flag, queId});
+    StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userFav, userTime)  values(?, ?, ?, ?)"),
+                           {queId, BankSchema::kLogFavourite, flag, time});
+    return writeTogether({&question, &journal});
+}
+
+int SqliteClass::selectQueNote(int queId, QString& note)
+{
+    StoreStatement st(QStringLiteral("select userNote from tQue where queId=?"), {queId});
+    if (!st.exec())
+        return -1;
+    while (st.next())
+        note = st.text(0);
+    return 0;
+}
+
+int SqliteClass::selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type)
+{
+    StoreStatement st(QStringLiteral("select tQueLog.userAnswer,tQueLog.userStatus,tQueLog.userNote,tQueLog.userFav "
+                                     "from tQueLog where queId=? and type=?"),
+                      {queId, stored(type)});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        answer = st.text(0);
+        status = st.toInt(1);
+        note = st.text(2);
+        fav = st.toInt(3);
+    }
+    return 0;
+}

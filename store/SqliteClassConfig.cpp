@@ -1,0 +1,175 @@
+// The bank's configuration rows (sysConfig) and the user's own rows of
+// ConfigTable: the exam date and the numbered exam records.
+#include "SqliteClass.h"
+
+#include "BankSchema.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QSqlError>
+
+namespace {
+
+// Stored texts are never NULL: an empty value is stored as ''.
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
+int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& memo)
+{
+    StoreStatement st(QStringLiteral("select value,memo from sysConfig  where key=?"), {stored(key)});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        value = st.text(0);
+        memo = st.text(1);
+    }
+    return 0;
+}
+
+int SqliteClass::updateSysConfig(const QString& key, const QString& value)
+{
+    StoreStatement st(QStringLiteral("update sysConfig set value=? where key = ?"), {stored(value), stored(key)});
+    return st.exec() ? 0 : -1;
+}
+
+int SqliteClass::setSysConfig(const QString& key, const QString& value)
+{
+    QMutexLocker locker(&m_mutex);
+    bool present = false;
+    {
+        StoreStatement st(QStringLiteral("select value from sysConfig where key =? "), {stored(key)});
+        if (!st.exec())
+            return -1;
+        present = st.next();
+    }
+    // A row whose value is empty is still the key's row: update it rather
+    // than add a second one.
+    if (present)
+        return updateSysConfig(key, value);
+    StoreStatement insert(QStringLiteral("insert into sysConfig (key,value) values(?,?)"), {stored(key), stored(value)});
+    return insert.exec() ? 0 : -1;
+}
+
+int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* record)
+{
+    QMutexLocker locker(&m_mutex);
+    bool present = false;
+    {
+        StoreStatement st(QStringLiteral("select Key from ConfigTable where Key=?"), {stored(key)});
+        if (!st.exec())
+            return -1;
+        while (!present && st.next())
+            present = !st.text(0).isEmpty();
+    }
+    bool written = false;
+    if (record) {
+        const QString* t = record->text;
+        if (present) {
+            StoreStatement update(QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
+                                  {stored(t[0]), stored(t[1]), stored(t[2]), stored(t[3]), QStringLiteral("0"), stored(key)});
+            written = update.exec();
+        } else {
+            StoreStatement insert(QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
+                                  {stored(key), stored(t[0]), stored(t[1]), stored(t[2]), stored(t[3]), stored(t[4])});
+            written = insert.exec();
+        }
+    }
+    if (!written) {
+        setLastError(QStringLiteral("InsertOrUpdateConfigTable error"));
+        return -1;
+    }
+    return 0;
+}
+
+int SqliteClass::selectConfigTable(const QString& key, SqliteData*& record)
+{
+    StoreStatement st(QStringLiteral("select * from ConfigTable where Key=?"), {stored(key)});
+    if (!st.exec())
+        return -1;
+    SqliteData* found = nullptr;
+    while (st.next()) {
+        // Keys are unique as rows are written; should a bank hold two, the
+        // last one read is handed out and the others freed.
+        delete found;
+        found = new SqliteData;
+        for (int i = 0; i < 5; ++i)
+            found->text[i] = st.text(i + 1);
+    }
+    if (found)
+        record = found;
+    return 0;
+}
+
+int SqliteClass::InsertExamTable(SqliteData* record)
+{
+    QMutexLocker locker(&m_mutex);
+    const QString time = StoreClock::now().toString(BankSchema::kRecordTimeFormat);
+    int number = 1;
+    {
+        // Numbers are compared as numbers: after 9 comes 10. The exam-date
+        // row's empty or 0 V5 never raises the maximum.
+        StoreStatement st(QStringLiteral("select Max(cast(V5 as integer)) from ConfigTable"));
+        if (!st.exec()) {
+            setLastError(QStringLiteral("InsertExamTable::%1").arg(st.query().lastError().text()));
+            qDebug() << lastError();
+            return -1;
+        }
+        if (st.next())
+            number = st.toInt(0) + 1;
+    }
+    if (!record) {
+        setLastError(QStringLiteral("InsertExamTable::no record"));
+        return -1;
+    }
+    // The report is stored exactly as given, quotes included.
+    const QString n = QString::number(number);
+    StoreStatement insert(QStringLiteral("insert into ConfigTable (Key, V1, V2, V3,V4,V5) values(?, ?, ?, ?,?,?)"),
+                          {n, time, stored(record->text[2]), stored(record->text[3]), stored(record->text[4]), n});
+    if (!insert.exec()) {
+        setLastError(QStringLiteral("InsertExamTable::%1").arg(insert.query().lastError().text()));
+        qDebug() << "[ERROR:]" << lastError();
+        return -1;
+    }
+    return 0;
+}
+
+int SqliteClass::selectExamRecord(int number, QString& report, QString& counts)
+{
+    StoreStatement st(QStringLiteral("select V3,V4 from ConfigTable where V5=?"), {QString::number(number)});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        report = st.text(0);
+        counts = st.text(1);
+    }
+    return 0;
+}
+
+int SqliteClass::deleteExamRecord(int number)
+{
+    StoreStatement st(QStringLiteral("delete from ConfigTable  where V5=?"), {QString::number(number)});
+    return st.exec() ? 0 : -1;
+}
+
+int SqliteClass::tableExists(const QString& name)
+{
+    StoreStatement st(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {stored(name)});
+    if (!st.exec())
+        return -1;
+    if (st.next() && st.toInt(0) > 0)
+        qDebug() << "table  exist";
+    else
+        qDebug() << "table does not exist";
+    return 0;
+}
+
+int SqliteClass::createTable()
+{
+    return -1;
+}

@@ -1,0 +1,217 @@
+// Question texts as rich text: image placeholders, angle brackets, line ends
+// and the search keyword. No database is touched here.
+#include "SqliteClass.h"
+
+#include "BankSchema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString kBreak = QStringLiteral("<br><br/>");
+const int kTallImage = 100;
+
+const QRegularExpression& placeholderPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\[[^(\\[)]*\\.(jpg|gif|png|JPG|GIF|PNG|bmp|BMP)\\]"));
+    return pattern;
+}
+
+// Each distinct placeholder once, in order of first occurrence.
+QStringList distinctPlaceholders(const QString& text)
+{
+    QStringList found;
+    QRegularExpressionMatchIterator it = placeholderPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QString tag = it.next().captured(0);
+        if (!found.contains(tag))
+            found << tag;
+    }
+    return found;
+}
+
+bool climbsOut(const QString& name)
+{
+    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return parts.contains(QStringLiteral(".."));
+}
+
+// Banks are made on Windows, where names ignore case: when the exact file
+// is missing, take the entry of the images folder that differs only in case.
+QString resolveImageName(const QString& imagesFolder, const QString& name)
+{
+    if (QFileInfo::exists(imagesFolder + QLatin1Char('/') + name))
+        return name;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    QString resolved;
+    QDir dir(imagesFolder);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        QString match;
+        if (part.isEmpty() || dir.exists(part)) {
+            match = part;
+        } else {
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = entry;
+                    break;
+                }
+            }
+            if (match.isEmpty())
+                return name;
+        }
+        resolved += (i ? QStringLiteral("/") : QString()) + match;
+        if (i + 1 < parts.size() && !match.isEmpty() && !dir.cd(match))
+            return name;
+    }
+    return resolved;
+}
+
+int imageHeight(const QString& path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        return size.height();
+    const QImage image = reader.read();
+    return image.isNull() ? 0 : image.height();
+}
+
+QString attributeEscaped(QString text)
+{
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return text;
+}
+
+enum class ImageForm { Measured, Sized };
+
+// Replaces every placeholder by its image element. A name that climbs out
+// of the images folder stays as it is written. `height` receives the height
+// of the last image measured (Measured form only).
+QString replacePlaceholders(QString text, const QString& dataFolder, ImageForm form, int* height,
+                            int width = 0, int sizedHeight = 0)
+{
+    const QString imagesFolder = dataFolder + QLatin1Char('/') + BankSchema::kImagesFolder;
+    const QStringList tags = distinctPlaceholders(text);
+    for (const QString& tag : tags) {
+        const QString name = tag.mid(1, tag.size() - 2);
+        if (climbsOut(name))
+            continue;
+        const QString fileName = resolveImageName(imagesFolder, name);
+        const QString source = attributeEscaped(QStringLiteral("%1/images/%2").arg(dataFolder, fileName));
+        QString element;
+        if (form == ImageForm::Sized) {
+            element = QStringLiteral("<img src=\"%1\" width =\"%2\" height =\"%3\" />")
+                          .arg(source).arg(width).arg(sizedHeight);
+        } else {
+            const int h = imageHeight(imagesFolder + QLatin1Char('/') + fileName);
+            if (height)
+                *height = h;
+            element = QStringLiteral("<img src=\"%1\" />").arg(source);
+            if (h > kTallImage)
+                element.prepend(kBreak);
+        }
+        text.replace(tag, element);
+    }
+    return text;
+}
+
+QString lineEndsToBreaks(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), kBreak);
+    return text;
+}
+
+QString fullWidthBrackets(QString text)
+{
+    text.replace(QLatin1Char('<'), QChar(0xFF1C));
+    text.replace(QLatin1Char('>'), QChar(0xFF1E));
+    return text;
+}
+
+} // namespace
+
+QString SqliteClass::imageTagsToHtml(const QString& text, int)
+{
+    const QString folder = getDBPath();
+    int height = 0;
+    const QString html = lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), folder, ImageForm::Measured, &height));
+    QMutexLocker locker(&m_mutex);
+    m_imageHeight = height;
+    return html;
+}
+
+QString SqliteClass::imageTagsToInlineHtml(const QString& text)
+{
+    return imageTagsToHtml(text, 0);
+}
+
+QString SqliteClass::imageTagsToReportHtml(const QString& text, int)
+{
+    return replacePlaceholders(text, getDBPath(), ImageForm::Measured, nullptr);
+}
+
+QString SqliteClass::imageTagsToSizedHtml(const QString& text, int width, int height)
+{
+    return lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), getDBPath(), ImageForm::Sized, nullptr, width, height));
+}
+
+QString SqliteClass::removeImageTags(const QString& text)
+{
+    QString out = text;
+    const QStringList tags = distinctPlaceholders(text);
+    for (const QString& tag : tags)
+        out.remove(tag);
+    return out;
+}
+
+// The keyword is taken literally and only marked in text between tags, so
+// that a keyword such as "br" or "img" leaves the markup whole.
+QString SqliteClass::highlightKeyword(const QString& text, const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return text;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_imageHeight = 0;
+    }
+    const QString marked = QStringLiteral("<font color=\"#FF0000\">%1</font>").arg(keyword.toHtmlEscaped());
+    QString out;
+    out.reserve(text.size() + 64);
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        if (text.at(i) == QLatin1Char('<')) {
+            int close = text.indexOf(QLatin1Char('>'), i);
+            if (close < 0)
+                close = n - 1;
+            out += text.midRef(i, close - i + 1);
+            i = close + 1;
+            continue;
+        }
+        int end = text.indexOf(QLatin1Char('<'), i);
+        if (end < 0)
+            end = n;
+        int from = i;
+        while (true) {
+            const int hit = text.indexOf(keyword, from, Qt::CaseSensitive);
+            if (hit < 0 || hit + keyword.size() > end)
+                break;
+            out += text.midRef(from, hit - from);
+            out += marked;
+            from = hit + keyword.size();
+        }
+        out += text.midRef(from, end - from);
+        i = end;
+    }
+    return lineEndsToBreaks(out);
+}

@@ -1,0 +1,136 @@
+// The review lists: wrong answers, everything answered, favourites and
+// notes, each question sent on its own, oldest answer first.
+#include "SqliteClass.h"
+
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "SubQuestion.h"
+
+#include <QThread>
+
+namespace {
+
+// Where each list's statement puts its columns, and the fields it fills.
+struct ListShape
+{
+    int queText = 1, answer = 2, isDel = 3, note = 4, userAnswer = 5, time = 6;
+    int fav = -1;          // -1: every listed question is a favourite
+    int groupId = 8;
+    int prompt = 9;
+    int status = -1;       // -1: not filled
+    bool readAnswer = false;
+    bool fillStem = true;
+};
+
+// The group's type id, type record and shared stem; false with the last
+// error set when the statement fails. Outputs stay as they are without a row.
+bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& type, QString& stem)
+{
+    StoreStatement st(QStringLiteral("select queTypeId,publicQueText from tCateList where cateListId=?"), {groupId});
+    if (!st.exec())
+        return false;
+    if (st.next()) {
+        typeId = st.toInt(0);
+        store->getQueType(type, typeId);
+        stem = st.text(1);
+    }
+    return true;
+}
+
+template <typename Emit>
+int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emit emitOne)
+{
+    StoreStatement st(sql);
+    if (!st.exec())
+        return -1;
+    int index = 0;
+    while (st.next()) {
+        if (QThread::currentThread()->isInterruptionRequested())
+            return -1;
+        auto* group = new MainQuestion;
+        auto* question = new SubQuestion;
+        group->subQuestions << question;
+        question->queId = st.toInt(0);
+        question->queText = st.text(shape.queText);
+        question->answer = st.text(shape.answer);
+        question->isDel = st.toInt(shape.isDel) != 0;
+        question->userNote = st.text(shape.note);
+        if (shape.readAnswer)
+            question->userAnswer = st.text(shape.userAnswer);
+        question->userTime = StoreClock::parseAnswerTime(st.text(shape.time));
+        question->userFav = shape.fav < 0 ? true : st.toInt(shape.fav) != 0;
+        question->prompt = st.text(shape.prompt);
+        if (shape.status >= 0)
+            question->userStatus = st.toInt(shape.status);
+
+        group->groupId = st.toInt(shape.groupId);
+        if (!readGroupType(store, group->groupId, group->queTypeId, group->queType, group->publicQueText)) {
+            delete group;
+            return -1;
+        }
+        if (shape.fillStem)
+            question->stem = group->publicQueText;
+        emitOne(index++, group);
+    }
+    return 0;
+}
+
+} // namespace
+
+int SqliteClass::selectErrorQuestions()
+{
+    ListShape shape;
+    shape.fav = 7;
+    return readList(this,
+                    QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
+                                   "a.cateListId,a.prompt,b.publicQueText  from tQue a, tCateList b where a.userStatus = '2' "
+                                   "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
+                    shape, [this](int i, MainQuestion* g) { emit sendErrorQuestion(i, g); });
+}
+
+int SqliteClass::selectNewKnowQuestions()
+{
+    ListShape shape;
+    shape.fav = 7;
+    shape.status = 10;
+    shape.fillStem = false;
+    return readList(this,
+                    QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
+                                   "a.cateListId,a.prompt,a.userStatus ,b.publicQueText  from tQue a, tCateList b "
+                                   "where a.userStatus != '0' and a.cateListId = b.cateListId and a.IsDel != '1' "
+                                   "order by a.userTime"),
+                    shape, [this](int i, MainQuestion* g) { emit sendNewKnowQuestion(i, g); });
+}
+
+int SqliteClass::selectCollectQuestions()
+{
+    ListShape shape;
+    shape.prompt = 7;
+    shape.groupId = 8;
+    shape.readAnswer = true;
+    return readList(this,
+                    QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.prompt,"
+                                   "a.cateListId,b.publicQueText  from tQue a, tCateList b where a.userFav = '1' "
+                                   "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
+                    shape, [this](int i, MainQuestion* g) { emit sendCollectoQuestion(i, g); });
+}
+
+int SqliteClass::selectNoteQuestions()
+{
+    ListShape shape;
+    shape.fav = 7;
+    shape.prompt = 8;
+    shape.groupId = 9;
+    shape.readAnswer = true;
+    return readList(this,
+                    QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
+                                   "a.prompt,a.cateListId,b.publicQueText  from tQue a, tCateList b where a.userNote != '' "
+                                   "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
+                    shape, [this](int i, MainQuestion* g) { emit sendNoteQuestion(i, g); });
+}
+
+int SqliteClass::selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId)
+{
+    int typeId = 0;
+    return readGroupType(this, groupId, typeId, type, stem) ? 0 : -1;
+}

@@ -1,0 +1,99 @@
+// Keyword search over the question texts, one found question's state, and
+// the exam outline.
+#include "SqliteClass.h"
+
+#include "QuestionType.h"
+#include "StoreStatement.h"
+#include "SubQuestion.h"
+
+#include <QThread>
+
+int SqliteClass::searchQuestions(const QString& keyword, QList<SqliteData*>& list)
+{
+    // The keyword is a bound value: LIKE's own wildcards still apply.
+    StoreStatement st(QStringLiteral("select a.cateName, c.queText, d.queTypeId,a.cateId, b.publicQueText,c.queId,c.prompt "
+                                     "from tCate a, tCateList b, tQue c,tQueType d where a.cateId = b.cateId "
+                                     "and b.cateListId = c.cateListId and b.queTypeId = d.queTypeId and  c.IsDel != '1' "
+                                     "and c.queText LIKE '%' || ? || '%' "),
+                      {keyword.isNull() ? QStringLiteral("") : keyword});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (QThread::currentThread()->isInterruptionRequested())
+            return -1;
+        auto* hit = new SqliteData;
+        const int typeId = st.toInt(2);
+        QuestionType* type = nullptr;
+        getQueType(type, typeId);
+        hit->text[0] = st.text(0);
+        hit->text[1] = st.text(1);
+        if (type)
+            hit->text[2] = type->queTypeName;
+        hit->text[3] = st.text(3);
+        hit->text[4] = st.text(4);
+        hit->text[5] = st.text(5);
+        hit->text[6] = QString::number(typeId);
+        hit->text[7] = st.text(6);
+        list << hit;
+    }
+    return 0;
+}
+
+int SqliteClass::selectQueUserState(SubQuestion*& question, int queId)
+{
+    StoreStatement st(QStringLiteral("select answer,userAnswer,userStatus,userNote,userFav  from tQue "
+                                     "where queId = ? and IsDel != '1' "),
+                      {queId});
+    if (!st.exec())
+        return -1;
+    // Handed out before the rows are read: an options failure below still
+    // leaves the record with the caller.
+    auto* out = new SubQuestion;
+    question = out;
+    while (st.next()) {
+        out->queId = queId;
+        out->answer = st.text(0);
+        out->userAnswer = st.text(1);
+        out->userStatus = st.toInt(2);
+        out->userNote = st.text(3);
+        out->userFav = st.toInt(4) != 0;
+        if (selectQueOptions(out->options, queId) < 0)
+            return -1;
+    }
+    return 0;
+}
+
+int SqliteClass::selectExamOutlineCount()
+{
+    StoreStatement st(QStringLiteral("select count(id) FROM examOutline "));
+    if (!st.exec())
+        return -1;
+    return st.next() ? st.toInt(0) : 0;
+}
+
+int SqliteClass::selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern)
+{
+    StoreStatement st(QStringLiteral("select * FROM examOutline WHERE id LIKE ?"),
+                      {pattern.isNull() ? QStringLiteral("") : pattern});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        auto* entry = new ExamOutlineData;
+        entry->title = st.text(1);
+        entry->id = st.text(0);
+        entry->text = st.text(2);
+        list << entry;
+    }
+    return 0;
+}
+
+int SqliteClass::selectExamOutlineContent(QString& content, const QString& pattern)
+{
+    StoreStatement st(QStringLiteral("select  content FROM examOutline WHERE id LIKE ?"),
+                      {pattern.isNull() ? QStringLiteral("") : pattern});
+    if (!st.exec())
+        return -1;
+    if (st.next())
+        content = st.text(0);
+    return 0;
+}

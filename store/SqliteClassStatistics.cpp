@@ -1,0 +1,360 @@
+// The category tree and the user's progress figures. A question marked
+// deleted counts nowhere; per-category figures count only the category's own
+// question groups.
+#include "SqliteClass.h"
+
+#include "StoreClock.h"
+#include "StoreStatement.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+// At most this many recently practised sections come back.
+const int kRecentSections = 11;
+
+const QString kQueCountSql = QStringLiteral(
+    "select count(a.queId) from tQue a, tCateList b, tCate c where a.cateListId = b.cateListId "
+    "and b.cateId = c.cateId and c.cateId = ? and a.IsDel != '1'");
+const QString kDoneCountSql = QStringLiteral(
+    "select count(distinct(a.queId)) from tQue a, tCateList b, tCate c where a.cateListId = b.cateListId "
+    "and b.cateId = c.cateId and c.cateId = ? and a.userStatus !='0' and a.IsDel != '1'");
+const QString kRightCountSql = QStringLiteral(
+    "select count(distinct(a.queId)) from tQue a, tCateList b, tCate c where a.cateListId = b.cateListId "
+    "and b.cateId = c.cateId and c.cateId = ? and a.userStatus = '3' and a.IsDel != '1'");
+const QString kLastTimeSql = QStringLiteral(
+    "select max(c.userTime) from tCate a, tCateList b, tQue c where a.cateId = b.cateId "
+    "and b.cateListId = c.cateListId and  a.cateId = ? and c.userStatus != '0' and c.IsDel != '1'");
+const QString kParentSql = QStringLiteral("select faId from tCate where cateId =? ORDER BY ord");
+
+// The first column of the first row as a count: 0 without a row, -1 when
+// the statement fails.
+int firstCount(const QString& sql, const QVariantList& values = QVariantList())
+{
+    StoreStatement st(sql, values);
+    if (!st.exec())
+        return -1;
+    return st.next() ? st.toInt(0) : 0;
+}
+
+bool cancelled()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+} // namespace
+
+int SqliteClass::selectCateName(QString& name, int cateId)
+{
+    StoreStatement st(QStringLiteral("select cateName from tCate where cateId =?"), {cateId});
+    if (!st.exec())
+        return -1;
+    if (st.next())
+        name = st.text(0);
+    return 0;
+}
+
+int SqliteClass::selectQueText(QString& text, int queId)
+{
+    StoreStatement st(QStringLiteral("select queText from tQue where queId =?"), {queId});
+    if (!st.exec())
+        return -1;
+    if (st.next())
+        text = st.text(0);
+    return 0;
+}
+
+int SqliteClass::selectLastSiblingCateId(int cateId)
+{
+    QMutexLocker locker(&m_mutex);
+    const int parent = firstCount(kParentSql, {cateId});
+    if (parent < 0)
+        return -1;
+    StoreStatement st(QStringLiteral("select cateId from tCate where faId =? ORDER BY ord DESC"), {parent});
+    if (!st.exec())
+        return -1;
+    return st.next() ? st.toInt(0) : parent;
+}
+
+int SqliteClass::selectQueCountByCateId(int cateId)
+{
+    return firstCount(kQueCountSql, {cateId});
+}
+
+int SqliteClass::selectDoneCountByCateId(int cateId)
+{
+    return firstCount(kDoneCountSql, {cateId});
+}
+
+int SqliteClass::selectRightCountByCateId(int cateId)
+{
+    return firstCount(kRightCountSql, {cateId});
+}
+
+int SqliteClass::selectLastTimeByCateId(QDateTime& time, int cateId)
+{
+    StoreStatement st(kLastTimeSql, {cateId});
+    if (!st.exec())
+        return -1;
+    time = st.next() ? StoreClock::parseAnswerTimeToSecond(st.text(0)) : QDateTime();
+    return 0;
+}
+
+int SqliteClass::selectCateStatistics(SqliteData*& record, int cateId)
+{
+    const QString from = QStringLiteral(
+        " from tQue q, tCateList l, tCate t where q.cateListId = l.cateListId and l.cateId = t.cateId "
+        "and t.cateId = ? and q.IsDel != '1'");
+    StoreStatement st(
+        QStringLiteral("select a.cateId, a.cateName, a.ord, b.Allcount, c.Rightcount, d.IsQueCount, e.MaxTime from "
+                       "(select cateId, cateName, ord from tCate where cateId = ?) a, "
+                       "(select count(q.queId) as Allcount%1) b, "
+                       "(select count(distinct(q.queId)) as Rightcount%1 and q.userStatus = '3') c, "
+                       "(select count(distinct(q.queId)) as IsQueCount%1 and q.userStatus != '0') d, "
+                       "(select max(q.userTime) as MaxTime%1 and q.userStatus != '0') e")
+            .arg(from),
+        {cateId, cateId, cateId, cateId, cateId});
+    if (!st.exec())
+        return -1;
+    if (!st.next())
+        return 0;
+    auto* out = new SqliteData;
+    out->text[0] = st.text(0);
+    out->text[1] = st.text(1);
+    out->text[2] = st.text(3);
+    out->text[3] = st.text(4);
+    out->text[4] = st.text(5);
+    out->dateTime = StoreClock::parseAnswerTimeToSecond(st.text(6));
+    record = out;
+    return 0;
+}
+
+int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
+{
+    QMutexLocker locker(&m_mutex);
+    const int parent = firstCount(kParentSql, {cateId});
+    if (parent < 0)
+        return -1;
+    int chosen = parent;
+    {
+        StoreStatement st(QStringLiteral("select cateId from tCate where faId =? ORDER BY ord"), {parent});
+        if (!st.exec())
+            return -1;
+        bool afterGiven = false;
+        while (st.next()) {
+            chosen = st.toInt(0);
+            if (afterGiven)
+                break;
+            afterGiven = chosen == cateId;
+        }
+    }
+    if (!record)
+        return -1;
+
+    record->text[0] = QString::number(chosen);
+    const int total = selectQueCountByCateId(chosen);
+    if (total < 0)
+        return -1;
+    record->text[5] = QString::number(total);
+    const int right = selectRightCountByCateId(chosen);
+    if (right < 0)
+        return -1;
+    record->text[7] = QString::number(right);
+    const int done = selectDoneCountByCateId(chosen);
+    if (done < 0)
+        return -1;
+    record->text[6] = QString::number(done);
+    if (selectLastTimeByCateId(record->dateTime, chosen) < 0)
+        return -1;
+    return selectCateName(record->text[1], chosen);
+}
+
+int SqliteClass::selectQueTotalCount()
+{
+    return firstCount(QStringLiteral("select count(queId) from tQue where IsDel != '1'"));
+}
+
+int SqliteClass::selectDoneCount()
+{
+    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus !='0' and IsDel != '1'"));
+}
+
+int SqliteClass::selectRightCount()
+{
+    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '3' and IsDel != '1'"));
+}
+
+int SqliteClass::selectErrorCount()
+{
+    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '2' and IsDel != '1'"));
+}
+
+int SqliteClass::selectViewedCount()
+{
+    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
+}
+
+int SqliteClass::selectQueRowCount()
+{
+    return firstCount(QStringLiteral("select count(*) from tQue where IsDel != '1'"));
+}
+
+int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId)
+{
+    return firstCount(QStringLiteral("select count(a.queId) from tQue a, tCateList b, tCate c "
+                                     "where a.cateListId = b.cateListId and b.cateId = c.cateId and c.cateId = ? "
+                                     "and b.queTypeId = ? and a.IsDel != '1'"),
+                      {cateId, queTypeId});
+}
+
+int SqliteClass::selectChildCate(QList<SqliteData*>& list, int faId)
+{
+    StoreStatement st(QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), {faId});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        list << record;
+    }
+    return 0;
+}
+
+int SqliteClass::selectChildCateChoose(QList<SqliteData*>& list, int faId)
+{
+    StoreStatement st(QStringLiteral("select cateId,cateName,choose from tCate where faId =? ORDER BY ord"), {faId});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        record->text[7] = st.text(2);
+        list << record;
+    }
+    return 0;
+}
+
+int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
+{
+    StoreStatement st(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord"), {faId});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        const int child = st.toInt(0);
+        const int total = selectQueCountByCateId(child);
+        const int right = total < 0 ? -1 : selectRightCountByCateId(child);
+        const int done = right < 0 ? -1 : selectDoneCountByCateId(child);
+        QDateTime last;
+        if (done < 0 || selectLastTimeByCateId(last, child) < 0)
+            return -1;
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        record->text[7] = st.text(2);
+        record->text[2] = QString::number(total);
+        record->text[3] = QString::number(right);
+        record->text[4] = QString::number(done);
+        record->dateTime = last;
+        list << record;
+    }
+    return 0;
+}
+
+int SqliteClass::selectQuickBackCate(int faId)
+{
+    StoreStatement st(QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), {faId});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        emit sendQuickQuestionBycateId(record);
+    }
+    return 0;
+}
+
+int SqliteClass::selectRecentCate(QList<SqliteData*>& list)
+{
+    StoreStatement st(QStringLiteral(
+        "select max(c.userTime),a.cateId,a.cateName,c.queId, a.faId from tCate a,tCateList b,tQue c "
+        "where a.cateId = b.cateId and b.cateListId = c.cateListId and c.userStatus != '0' and c.IsDel != '1' "
+        "group by a.cateId order by c.userTime desc"));
+    if (!st.exec())
+        return -1;
+    int taken = 0;
+    while (taken < kRecentSections && st.next()) {
+        auto* record = new SqliteData;
+        record->dateTime = StoreClock::parseAnswerTimeToSecond(st.text(0));
+        record->text[0] = st.text(1);
+        record->text[1] = st.text(2);
+        record->text[2] = st.text(3);
+        record->text[3] = st.text(4);
+        list << record;
+        ++taken;
+    }
+    return 0;
+}
+
+int SqliteClass::selectExamRecords(QList<SqliteData*>& list, int kind)
+{
+    StoreStatement st(QStringLiteral("select V5,V2,V1 from ConfigTable where V5>'0' and V2=? ORDER BY V1 desc"),
+                      {QString::number(kind)});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[2] = st.text(1);
+        record->dateTime = StoreClock::parseRecordTime(st.text(2));
+        list << record;
+    }
+    return 0;
+}
+
+int SqliteClass::selectYtCate(QList<SqliteData*>& list, int faId, int level)
+{
+    StoreStatement st(level == 0
+                          ? QStringLiteral("select cateId,cateName  from ytCate where faId = ? order by ord")
+                          : QStringLiteral("select cateId,cateName  from ytCate where faId = ? and H_type = ? order by ord"),
+                      level == 0 ? QVariantList{faId} : QVariantList{faId, QString::number(level)});
+    if (!st.exec()) {
+        qDebug() << getErrorText();
+        return -1;
+    }
+    while (st.next()) {
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        list << record;
+    }
+    return 0;
+}
+
+int SqliteClass::selectAllCate(QList<SqliteData*>& list)
+{
+    StoreStatement st(QStringLiteral("select * from tCate"));
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        record->text[2] = st.text(2);
+        record->text[3] = st.text(8);
+        list << record;
+    }
+    return 0;
+}
