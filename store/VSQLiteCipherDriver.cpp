@@ -137,6 +137,7 @@ bool VSQLiteCipherDriver::open(const QString& db, const QString& /*user*/, const
             sharedCache = true;
         }
     }
+    // Serialized mode: the one connection is shared between threads.
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 
     sqlite3_enable_shared_cache(sharedCache);
@@ -166,9 +167,8 @@ bool VSQLiteCipherDriver::open(const QString& db, const QString& /*user*/, const
         const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
         if (key.isEmpty())
             qWarning("Config.ini has no [Data] DBKey; the bank is opened without a key");
+        // The layer also keeps this connection's temporary files in memory.
         CipherVfs::key(handle, key.constData(), key.size());
-        // Temporary tables and indexes never go to disk in plain text.
-        sqlite3_exec(handle, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     }
     return true;
 }

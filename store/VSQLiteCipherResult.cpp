@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 QString tr(const char* text)
@@ -88,6 +90,8 @@ RekeyRequest parseRekey(const QString& query)
                        "(?:=\\s*(.*?)|\\(\\s*(.*?)\\s*\\))\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     RekeyRequest request;
+    if (!query.contains(QLatin1String("rekey"), Qt::CaseInsensitive))
+        return request;
     const QRegularExpressionMatch m = re.match(query);
     if (!m.hasMatch())
         return request;
@@ -392,44 +396,50 @@ bool VSQLiteCipherResult::fetchRow(ValueCache& values, int index, bool initialFe
     };
 
     switch (rc) {
-    case SQLITE_ROW:
+    case SQLITE_ROW: {
         if (d->rInf.isEmpty())
             buildRecord(false);
         if (index < 0 && !initialFetch)
             return true;
-        for (int i = 0; i < columns && index + i < values.count(); ++i) {
-            QVariant& slot = values[index + i];
+        static const QVariant nullText(QVariant::String);
+        const int stored = std::min(columns, values.count() - index);
+        QVariant* slot = values.data() + index;
+        for (int i = 0; i < stored; ++i, ++slot) {
             switch (sqlite3_column_type(d->stmt, i)) {
             case SQLITE_INTEGER:
-                slot = QVariant(qint64(sqlite3_column_int64(d->stmt, i)));
+                *slot = QVariant(qint64(sqlite3_column_int64(d->stmt, i)));
                 break;
             case SQLITE_FLOAT:
                 switch (numericalPrecisionPolicy()) {
                 case QSql::LowPrecisionInt32:
-                    slot = QVariant(qint32(sqlite3_column_int(d->stmt, i)));
+                    *slot = QVariant(qint32(sqlite3_column_int(d->stmt, i)));
                     break;
                 case QSql::LowPrecisionInt64:
-                    slot = QVariant(qint64(sqlite3_column_int64(d->stmt, i)));
+                    *slot = QVariant(qint64(sqlite3_column_int64(d->stmt, i)));
                     break;
                 default:
-                    slot = QVariant(sqlite3_column_double(d->stmt, i));
+                    *slot = QVariant(sqlite3_column_double(d->stmt, i));
                     break;
                 }
                 break;
-            case SQLITE_BLOB:
-                slot = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(d->stmt, i)),
-                                           sqlite3_column_bytes(d->stmt, i)));
+            case SQLITE_BLOB: {
+                const char* blob = static_cast<const char*>(sqlite3_column_blob(d->stmt, i));
+                *slot = QVariant(QByteArray(blob, sqlite3_column_bytes(d->stmt, i)));
                 break;
+            }
             case SQLITE_NULL:
-                slot = QVariant(QVariant::String);
+                *slot = nullText;
                 break;
-            default:
-                slot = QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(d->stmt, i)),
-                                        sqlite3_column_bytes16(d->stmt, i) / int(sizeof(QChar))));
+            default: {
+                // Text first, then its length: the documented order.
+                const QChar* text = reinterpret_cast<const QChar*>(sqlite3_column_text16(d->stmt, i));
+                *slot = QVariant(QString(text, sqlite3_column_bytes16(d->stmt, i) / int(sizeof(QChar))));
                 break;
+            }
             }
         }
         return true;
+    }
     case SQLITE_DONE:
         if (d->rInf.isEmpty())
             buildRecord(true);
