@@ -1,0 +1,191 @@
+#include "BankTool.h"
+#include "ConfigFile.h"
+#include "SqlScript.h"
+#include "SqliteClass.h"
+#include "StoreStatement.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+bool isPlainSqlite(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Runs the tool as the command line would, output collected.
+struct Tool
+{
+    QString out, err;
+    int run(const QStringList& args)
+    {
+        QTextStream o(&out), e(&err);
+        BankTool tool(o, e);
+        return tool.run(args);
+    }
+};
+
+int count(const QString& sql)
+{
+    StoreStatement st(sql);
+    return st.exec() && st.next() ? st.toInt(0) : -1;
+}
+
+} // namespace
+
+class TstBankTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitScript_data();
+    void splitScript();
+    void createSample();
+    void generate();
+    void encipherDecipherRekey();
+    void statementAndErrors();
+};
+
+void TstBankTool::splitScript_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("two") << QStringLiteral("select 1;\nselect 2;\n") << QStringList{"select 1", "select 2"};
+    QTest::newRow("no final semicolon") << QStringLiteral("select 1; select 2") << QStringList{"select 1", "select 2"};
+    QTest::newRow("semicolon in a literal")
+        << QStringLiteral("insert into t values ('a;b', 'it''s;');") << QStringList{"insert into t values ('a;b', 'it''s;')"};
+    QTest::newRow("comments") << QStringLiteral("-- a; comment\nselect 1; /* x; y */ select 2;")
+                              << QStringList{"select 1", "select 2"};
+    QTest::newRow("quoted identifier") << QStringLiteral("select \"a;b\" from t;") << QStringList{"select \"a;b\" from t"};
+    QTest::newRow("only comments") << QStringLiteral("-- nothing\n;;\n") << QStringList{};
+}
+
+void TstBankTool::splitScript()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, statements);
+    QCOMPARE(SqlScript::split(script), statements);
+}
+
+void TstBankTool::createSample()
+{
+    TempProgramFolder folder;
+    Tool tool;
+    QCOMPARE(tool.run({"create-sample", "data"}), 0);
+    const QString bank = folder.filePath("data/MedicalDB.db");
+    QVERIFY(QFile::exists(bank));
+    QVERIFY(!isPlainSqlite(bank));
+    QVERIFY(!QFile::exists(bank + ".building"));
+
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->openDB(folder.filePath("data"), ConfigFile::value("Data/DBKey"), 0), 2);
+    // Every script ran: content, outline, papers and configuration rows.
+    for (const char* table : {"tQueType", "tCate", "tCateList", "tQue", "tQueOpt", "examOutline", "ytCate",
+                              "ytQue", "sysConfig"})
+        QVERIFY2(count(QStringLiteral("select count(*) from %1").arg(table)) > 0, table);
+    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
+    store->closeDB();
+
+    // Only pictures go into images/, one taller than 100 pixels and one not.
+    const QDir images(folder.filePath("data/images"));
+    const QStringList names = images.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    int tall = 0, short_ = 0;
+    for (const QString& name : names) {
+        const QImage image(images.filePath(name));
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        ++(image.height() > 100 ? tall : short_);
+    }
+    QVERIFY(tall > 0 && short_ > 0);
+
+    // Built again over an existing bank: replaced whole.
+    QCOMPARE(tool.run({"create-sample", "data"}), 0);
+    QCOMPARE(store->openDB(folder.filePath("data"), ConfigFile::value("Data/DBKey"), 0), 2);
+    store->closeDB();
+}
+
+void TstBankTool::generate()
+{
+    TempProgramFolder folder;
+    Tool tool;
+    QCOMPARE(tool.run({"generate", "big.db", "--questions", "400"}), 0);
+    QVERIFY(!isPlainSqlite(folder.filePath("big.db")));
+    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
+    QCOMPARE(count("select count(*) from tQue"), 400);
+    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
+    QVERIFY(count("select count(*) from tQue where IsDel = '1'") > 0);
+    QVERIFY(count("select count(*) from tCateList where publicQueText <> ''") > 0);
+    QCOMPARE(count("select count(*) from tQue q join tCateList l on q.cateListId = l.cateListId "
+                   "join tCate c on l.cateId = c.cateId"), 400);
+    QVERIFY(count("select count(*) from examOutline where length(id) = 7") > 0);
+    QVERIFY(count("select count(distinct H_type) from ytCate where faId <> 0") > 1);
+    SqliteClass::getInstance()->closeDB();
+
+    QCOMPARE(tool.run({"generate", "plain.db", "--questions", "50", "--plain"}), 0);
+    QVERIFY(isPlainSqlite(folder.filePath("plain.db")));
+}
+
+void TstBankTool::encipherDecipherRekey()
+{
+    TempProgramFolder folder;
+    Tool tool;
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(tool.run({"generate", "plain.db", "--questions", "60", "--plain"}), 0);
+
+    QCOMPARE(tool.run({"encipher", "plain.db", "keyed.db"}), 0);
+    QVERIFY(!isPlainSqlite(folder.filePath("keyed.db")));
+    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 2);
+    QCOMPARE(count("select count(*) from tQue"), 60);
+    store->closeDB();
+
+    QCOMPARE(tool.run({"decipher", "keyed.db", "again.db"}), 0);
+    QVERIFY(isPlainSqlite(folder.filePath("again.db")));
+    QCOMPARE(store->openDB(folder.filePath("again.db"), QString(), 1), 2);
+    QCOMPARE(count("select count(*) from tQue"), 60);
+    store->closeDB();
+
+    // Rekey under another program folder's key.
+    QDir().mkpath(folder.filePath("other"));
+    QFile other(folder.filePath("other/Config.ini"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
+    other.close();
+    QCOMPARE(tool.run({"rekey", "keyed.db", "--new-config", "other"}), 0);
+    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 0);
+    tool.out.clear();
+    QCOMPARE(tool.run({"sql", folder.filePath("keyed.db"), "select count(*) from tQue", "--config", "other"}), 0);
+    QCOMPARE(tool.out.split('\n').value(1), QStringLiteral("60"));
+    QVERIFY(!tool.out.contains(QStringLiteral("OtherBankKey")) && !tool.err.contains(QStringLiteral("OtherBankKey")));
+}
+
+void TstBankTool::statementAndErrors()
+{
+    TempProgramFolder folder;
+    Tool tool;
+    QCOMPARE(tool.run({"generate", "b.db", "--questions", "20"}), 0);
+    tool.out.clear();
+    QCOMPARE(tool.run({"sql", "b.db", "select queTypeId, queTypeName from tQueType where queTypeId = 1"}), 0);
+    const QStringList lines = tool.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), QStringLiteral("queTypeId\tqueTypeName"));
+    QVERIFY(lines.value(1).startsWith(QStringLiteral("1\t")));
+    QCOMPARE(lines.size(), 2);
+
+    // Reading without the key, a missing file, a bad statement, a missing key.
+    QCOMPARE(tool.run({"sql", "b.db", "select 1", "--plain"}), 1);
+    QCOMPARE(tool.run({"sql", "nosuch.db", "select 1"}), 1);
+    QCOMPARE(tool.run({"sql", "b.db", "select nosuch from tQue"}), 1);
+    QCOMPARE(tool.run({"frobnicate"}), 2);
+    QVERIFY(ConfigFile::setValue("Data/DBKey", QString()));
+    tool.err.clear();
+    QCOMPARE(tool.run({"create-sample", "data"}), 1);
+    QVERIFY(tool.err.contains(QStringLiteral("DBKey")));
+    QVERIFY(!QFile::exists(folder.filePath("data/MedicalDB.db")));
+}
+
+QTEST_MAIN(TstBankTool)
+#include "tst_banktool.moc"
