@@ -1,7 +1,9 @@
+#include "MainObjectStarter.h"
 #include "ProgramEntry.h"
 
 int main(int argc, char* argv[])
 {
-    // The main window's owner joins here: makeStartable<MainObject>.
-    return ProgramEntry::main(argc, argv, nullptr);
+    return ProgramEntry::main(argc, argv, [] {
+        return std::unique_ptr<StartableObject>(new MainObjectStarter);
+    });
 }

@@ -1,0 +1,49 @@
+#include "MainObject.h"
+
+#include "MainWidget.h"
+
+#include <QCoreApplication>
+
+MainObject::MainObject(QObject* parent)
+    : QObject(parent)
+    , m_mainWidget(new MainWidget(nullptr))
+{
+    connect(m_mainWidget, SIGNAL(sendMainWidget()), this, SLOT(receiveMainWidget()));
+}
+
+MainObject::~MainObject()
+{
+    // A window retired just before the event loop ended has not been
+    // released by it.
+    for (const QPointer<MainWidget>& old : qAsConst(m_retired))
+        delete old.data();
+    delete m_mainWidget;
+}
+
+int MainObject::start()
+{
+    m_mainWidget->createConfigMenu();
+    return m_mainWidget->startUp();
+}
+
+MainWidget* MainObject::mainWidget() const
+{
+    return m_mainWidget;
+}
+
+void MainObject::receiveMainWidget()
+{
+    // This runs inside the old window's own signal: it is released later,
+    // never deleted while its handler is still on the stack.
+    MainWidget* old = m_mainWidget;
+    disconnect(old, nullptr, this, nullptr);
+    old->hide();
+    old->deleteLater();
+    m_retired.append(old);
+
+    m_mainWidget = new MainWidget(nullptr);
+    connect(m_mainWidget, SIGNAL(sendMainWidget()), this, SLOT(receiveMainWidget()));
+    m_mainWidget->createConfigMenu();
+    if (m_mainWidget->startUp() == -1)
+        QCoreApplication::quit();
+}

@@ -1,0 +1,621 @@
+#include "MainWidget.h"
+
+#include "AboutApp.h"
+#include "ChoiceDialog.h"
+#include "ConfigFile.h"
+#include "LogoFile.h"
+#include "NavigationForm.h"
+#include "ProgramFolder.h"
+#include "ProgramLauncher.h"
+#include "PublicData.h"
+#include "ServiceDialogFactory.h"
+#include "SkinDialog.h"
+#include "SqliteClass.h"
+#include "SystemBrowser.h"
+#include "WelcomeWidget.h"
+#include "WindowPlacement.h"
+#include "ui_MainWidget.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+MainWidget::UpdaterLauncher& updaterLauncher()
+{
+    static MainWidget::UpdaterLauncher launcher;
+    return launcher;
+}
+
+QString& updaterFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Edition whose logo type is 0 or 2 report the maker's own agent id.
+const int kMakerAgentId = 282;
+}
+
+MainWidget::MainWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::MainWidget)
+    , m_drag(this)
+    , m_skinFolder(QStringLiteral(":/Skin/images/Skin/"))
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ui->pushButton_config->hide();
+    ui->label_Varnholt->hide();
+    // The title comes from the bank.
+    ui->label_title->setTextFormat(Qt::PlainText);
+
+    m_contact = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));
+    m_version = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
+    m_dbPath = ConfigFile::value(QStringLiteral("Data/DBPath"));
+    m_downloadUrl = ConfigFile::value(QStringLiteral("DownLoadUrl/Url"));
+    QString contact = m_contact;
+    ui->label_Contactus->setText(contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
+
+    ui->pushButton_skin->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_min->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_max->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_exit->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_skin->setToolTip(QStringLiteral("换肤"));
+    ui->pushButton_min->setToolTip(QStringLiteral("最小化"));
+    ui->pushButton_max->setToolTip(QStringLiteral("最大化"));
+    ui->pushButton_exit->setToolTip(QStringLiteral("退出"));
+    ui->pushButton_config->setToolTip(QStringLiteral("菜单"));
+}
+
+MainWidget::~MainWidget()
+{
+    for (const PageEntry& entry : qAsConst(m_pages))
+        delete entry.page.data();
+    delete m_welcome;
+    delete m_aboutApp;
+    delete m_configMenu;
+    delete ui;
+}
+
+void MainWidget::setUpdaterLauncher(const UpdaterLauncher& launcher)
+{
+    updaterLauncher() = launcher;
+}
+
+void MainWidget::setUpdaterFolder(const QString& folder)
+{
+    updaterFolder() = folder;
+}
+
+void MainWidget::applyLogoType()
+{
+    m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
+    PublicData* publicData = PublicData::getPublicData();
+    publicData->agentId = (m_logoType == 0 || m_logoType == 2) ? kMakerAgentId : m_logoType;
+    publicData->logoType = m_logoType;
+}
+
+bool MainWidget::startUpdater()
+{
+    const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::path() : updaterFolder());
+    const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
+    // Exactly one empty argument, as the updater expects from its peer.
+    const QStringList arguments{QString()};
+    if (updaterLauncher())
+        return updaterLauncher()(program, arguments);
+    const QFileInfo info(program);
+    return ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
+}
+
+int MainWidget::startUp()
+{
+    // Known before anything can open (the subject chooser sends the agent id).
+    applyLogoType();
+
+    const QString model = ConfigFile::value(QStringLiteral("AppModel/model"));
+    if (model.toInt() != 1) {
+        // The updater hands back by writing AppModel/model = 1. Where the
+        // settings cannot be written that never sticks, and the two
+        // programs would start each other for ever.
+        if (!ConfigFile::setValue(QStringLiteral("AppModel/model"), model.isEmpty() ? QStringLiteral("0") : model)) {
+            qDebug() << "[Error:]" << "AppModel/model cannot be written, UpdateTarnel not started";
+        } else if (startUpdater()) {
+            qDebug() << "启动UpdateTarnel.exe成功";
+            return -1;
+        } else {
+            qDebug() << "启动UpdateTarnel.exe失败.";
+        }
+    }
+
+    if (!QDir(QStringLiteral("./data")).exists()) {
+        showSelectSubjects();
+        return 0;
+    }
+    initMainWindow();
+    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0"));
+    return 0;
+}
+
+int MainWidget::initMainWindow()
+{
+    if (m_logoType == 1) {
+        ui->label_Varnholt->show();
+    } else if (m_logoType == 0 || m_logoType == 2) {
+        ui->label_Varnholt->hide();
+    } else {
+        const QString logo = LogoFile::find(QStringLiteral("logo/logo.png"));
+        if (!logo.isEmpty()) {
+            ui->label_Varnholt->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(logo));
+            ui->label_Varnholt->show();
+        }
+    }
+
+    if (!m_welcome)
+        m_welcome = new WelcomeWidget(nullptr);
+    if (m_dbPath.isEmpty())
+        m_dbPath = QStringLiteral("./data");
+    const int ready = m_welcome->initData(m_dbPath);
+    if (ready == -1) {
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+        showSelectSubjects();
+        return 0;
+    }
+    m_skinColor = m_welcome->skinColor();
+    m_skinImage = m_welcome->skinImage();
+    m_logoPath = m_welcome->logoImagePath();
+
+    QString value;
+    QString memo;
+    SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysTypeISN"), value, memo);
+    ui->label_title->setText(memo);
+    ui->checkBox->setChecked(PublicData::getPublicData()->isDataSynchronization);
+    if (ready == 1)
+        showMainWindow();
+    return 0;
+}
+
+void MainWidget::showMainWindow()
+{
+    move(WindowPlacement::centred(size()));
+    createPages();
+    if (m_welcome)
+        m_welcome->close();
+    show();
+    createNavigation();
+    if (PublicData::getPublicData()->isDataSynchronization)
+        on_pushButton_clicked();
+}
+
+void MainWidget::showSelectSubjects()
+{
+    openSubjectChooser(m_downloadUrl, m_downloadUrl.isEmpty() ? 0 : 1);
+}
+
+void MainWidget::openSubjectChooser(const QString& address, int mode)
+{
+    ServiceDialogFactory::Request request;
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    request.downloadUrl = address;
+    request.mode = mode;
+    m_selectSubjects = ServiceDialogFactory::open(ServiceDialogFactory::SubjectChooser, request);
+}
+
+void MainWidget::receiveCurrentDBPath(QString)
+{
+    if (m_selectSubjects)
+        m_selectSubjects->close();
+    ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("0"));
+    // The owner replaces this window; nothing of it may run after this.
+    emit sendMainWidget();
+}
+
+void MainWidget::receiveDataRecovery()
+{
+    if (m_dataRecovery)
+        m_dataRecovery->close();
+    m_dataRecovery = nullptr;
+    emit sendMainWidget();
+}
+
+void MainWidget::openDataSynchronization(bool automatic)
+{
+    ServiceDialogFactory::Request request;
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    request.automatic = automatic;
+    m_dataSynchronization = ServiceDialogFactory::open(ServiceDialogFactory::Synchronization, request);
+}
+
+void MainWidget::on_pushButton_clicked()
+{
+    openDataSynchronization(ui->checkBox->isChecked());
+    // Without a synchronisation dialog an exit must not wait for one.
+    if (!m_dataSynchronization && m_exiting)
+        receiveDataSynchronization();
+}
+
+void MainWidget::on_checkBox_clicked()
+{
+    PublicData::getPublicData()->setDataSynchronization(ui->checkBox->isChecked());
+}
+
+void MainWidget::receiveDataSynchronization()
+{
+    if (m_exiting) {
+        hide();
+        close();
+        QApplication::quit();
+        return;
+    }
+    receiveButtonSlot(m_currentIndex);
+    if (m_dataSynchronization)
+        m_dataSynchronization->close();
+}
+
+void MainWidget::on_pushButton_exit_clicked()
+{
+    m_choiceDialog = new ChoiceDialog(nullptr);
+    m_choiceDialog->setSkinColor(m_skinColor);
+    connect(m_choiceDialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogOk()));
+    m_choiceDialog->setMessage(QStringLiteral("确定要退出程序吗？"));
+    m_choiceDialog->show();
+}
+
+void MainWidget::receiveChoiceDialogOk()
+{
+    m_exiting = true;
+    if (ui->checkBox->isChecked()) {
+        on_pushButton_clicked();
+        return;
+    }
+    hide();
+    close();
+    QApplication::quit();
+}
+
+void MainWidget::on_pushButton_min_clicked()
+{
+    showMinimized();
+}
+
+void MainWidget::on_pushButton_max_clicked()
+{
+    toggleMaximized();
+}
+
+void MainWidget::toggleMaximized()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void MainWidget::on_pushButton_skin_clicked()
+{
+    m_skinDialog = new SkinDialog(this);
+    connect(m_skinDialog, SIGNAL(sendSkinDialogColor(QString,QString)), this,
+            SLOT(receiveSkinDialogColor(QString,QString)));
+    const QPushButton* button = ui->pushButton_skin;
+    m_skinDialog->move(button->x() - button->width(), button->y() + button->height());
+    m_skinDialog->show();
+}
+
+void MainWidget::receiveSkinDialogColor(QString image, QString colour)
+{
+    m_skinColor = colour;
+    m_skinImage = image;
+    ConfigFile::setValue(QStringLiteral("QuestionCell/SkinColor"), colour);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/SkinImage"), image);
+    if (!image.isEmpty()) {
+        ui->widget->setStyleSheet(QStringLiteral("border-image: url(%1);")
+                                      .arg(QStringLiteral("%1%2_d.jpg").arg(m_skinFolder, image)));
+        if (m_navigation)
+            m_navigation->setSkinImage(m_skinFolder, image);
+    } else {
+        ui->widget->setStyleSheet(QStringLiteral("border-image: none;"));
+        if (m_navigation)
+            m_navigation->setSkinColor(colour);
+    }
+    // The home page follows at once; the others when next shown.
+    if (QWidget* home = page(0))
+        QMetaObject::invokeMethod(home, "setSkinColor", Q_ARG(QString, colour));
+}
+
+void MainWidget::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+}
+
+void MainWidget::createConfigMenu()
+{
+    if (m_configMenu)
+        return;
+    m_configMenu = new QMenu(this);
+    const QStringList texts{QStringLiteral("在线下载科目"), QStringLiteral("在线课程"),
+                            QStringLiteral("意见反馈"), QStringLiteral("关于软件")};
+    for (int i = 0; i < texts.size(); ++i) {
+        QAction* action = m_configMenu->addAction(texts.at(i));
+        action->setData(i);
+        connect(action, SIGNAL(triggered(bool)), this, SLOT(receiveConfigAction(bool)));
+    }
+    ui->pushButton_config->setMenu(m_configMenu);
+}
+
+void MainWidget::receiveConfigAction(bool)
+{
+    const QAction* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    switch (action->data().toInt()) {
+    case 0:
+        openSubjectChooser(QString(), 0);
+        break;
+    case 1:
+        openWebPage(QStringLiteral("OnLineCurriculum"));
+        break;
+    case 2:
+        recieveFeedbace();
+        break;
+    case 3:
+        receiveAboutApp();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWidget::receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
+        showNormal();
+        raise();
+    }
+}
+
+void MainWidget::createPages()
+{
+    // Pages join the page area here, one addPage() each.
+}
+
+void MainWidget::addPage(int index, QWidget* page, const std::function<void()>& onSwitch,
+                         bool collapsesSidebar)
+{
+    PageEntry entry;
+    entry.page = page;
+    entry.onSwitch = onSwitch;
+    entry.collapsesSidebar = collapsesSidebar;
+    m_pages.insert(index, entry);
+}
+
+QWidget* MainWidget::page(int index) const
+{
+    const auto it = m_pages.constFind(index);
+    return it == m_pages.constEnd() ? nullptr : it->page.data();
+}
+
+int MainWidget::currentPageIndex() const
+{
+    return m_currentIndex;
+}
+
+void MainWidget::createNavigation()
+{
+    if (!m_navigation) {
+        m_navigation = new NavigationForm(this);
+        connect(m_navigation, SIGNAL(sendClickedButtonId(int)), this, SLOT(receiveButtonSlot(int)));
+        connect(m_navigation, SIGNAL(sendHoverIn(int,int)), this, SLOT(receiveHoverIn(int,int)));
+        connect(m_navigation, SIGNAL(sendHoverOut(int,int)), this, SLOT(receiveHoverOut(int,int)));
+    }
+    m_navigation->show();
+    m_navigation->setGeometry(20 - m_navigation->width(), 0, m_navigation->width(), height());
+    m_navigation->updateSlideDistance();
+    if (!m_skinImage.isEmpty()) {
+        m_navigation->setSkinImage(m_skinFolder, m_skinImage);
+        ui->widget->setStyleSheet(QStringLiteral("border-image: url(%1);")
+                                      .arg(QStringLiteral("%1%2_d.jpg").arg(m_skinFolder, m_skinImage)));
+    } else {
+        m_navigation->setSkinColor(m_skinColor);
+    }
+    m_navigation->expand();
+    m_navigation->clickHomeButton();
+}
+
+void MainWidget::clearPageArea()
+{
+    while (QLayoutItem* item = ui->verticalLayout_main->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->close();
+        delete item;
+    }
+}
+
+void MainWidget::receiveButtonSlot(int index)
+{
+    clearPageArea();
+    if (m_navigation)
+        m_navigation->closeMoveFunctions();
+    m_currentIndex = index;
+    const auto it = m_pages.constFind(index);
+    if (it == m_pages.constEnd() || !it->page)
+        return;
+    if (it->collapsesSidebar && m_navigation)
+        m_navigation->collapse();
+    QWidget* shown = it->page;
+    ui->verticalLayout_main->addWidget(shown);
+    QMetaObject::invokeMethod(shown, "setSkinColor", Q_ARG(QString, m_skinColor));
+    shown->show();
+    if (it->onSwitch)
+        it->onSwitch();
+}
+
+void MainWidget::receiveHoverIn(int x, int)
+{
+    ui->widget_right2->setFixedWidth(x + 210);
+}
+
+void MainWidget::receiveHoverOut(int x, int)
+{
+    ui->widget_right2->setFixedWidth(x + 210);
+}
+
+void MainWidget::receiveMoveFunctionOutOutline(int code)
+{
+    switch (code) {
+    case 0:
+        openWebPage(QStringLiteral("OnLineCurriculum"));
+        break;
+    case 1:
+        receiveBkData();
+        break;
+    case 2:
+        recieveFeedbace();
+        break;
+    case 3:
+        openWebPage(QStringLiteral("OnLineInformation"));
+        break;
+    case 4:
+        receiveAboutApp();
+        break;
+    case 5:
+        receiveDataRecoveryWidget();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWidget::openWebPage(const QString& page)
+{
+    const bool curriculum = page == QLatin1String("OnLineCurriculum");
+    const bool information = page == QLatin1String("OnLineInformation");
+    QString address;
+    if (curriculum || information) {
+        const bool partner = m_logoType == 1;
+        QString base = ConfigFile::value(partner ? QStringLiteral("Server/PartnerUrl")
+                                                 : QStringLiteral("Server/SiteUrl")).trimmed();
+        while (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        if (!base.isEmpty()) {
+            if (!partner)
+                address = base + QStringLiteral("/chanpin");
+            else if (curriculum)
+                address = base + QStringLiteral("/selcourse/selectCourse.shtm?courseEduId=90168");
+            else
+                address = base + QLatin1Char('/');
+        }
+    }
+    // An empty or refused address shows nothing.
+    SystemBrowser::openUrl(address);
+}
+
+void MainWidget::receiveBkData()
+{
+    ServiceDialogFactory::Request request;
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    m_configDialog = ServiceDialogFactory::open(ServiceDialogFactory::Backup, request);
+}
+
+void MainWidget::recieveFeedbace()
+{
+    ServiceDialogFactory::Request request;
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    request.mode = 0;
+    m_feedback = ServiceDialogFactory::open(ServiceDialogFactory::Feedback, request);
+}
+
+void MainWidget::receiveAboutApp()
+{
+    if (!m_aboutApp)
+        m_aboutApp = new AboutApp(nullptr);
+    m_aboutApp->setMessage(m_contact);
+    m_aboutApp->setVersion(m_version);
+    m_aboutApp->setLogo(m_logoType, m_logoPath);
+    m_aboutApp->show();
+}
+
+void MainWidget::receiveDataRecoveryWidget()
+{
+    ServiceDialogFactory::Request request;
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    m_dataRecovery = ServiceDialogFactory::open(ServiceDialogFactory::DataRepair, request);
+}
+
+QString MainWidget::skinColor() const
+{
+    return m_skinColor;
+}
+
+QString MainWidget::skinImage() const
+{
+    return m_skinImage;
+}
+
+NavigationForm* MainWidget::navigation() const
+{
+    return m_navigation;
+}
+
+WelcomeWidget* MainWidget::welcome() const
+{
+    return m_welcome;
+}
+
+bool MainWidget::isExiting() const
+{
+    return m_exiting;
+}
+
+void MainWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QRect band(ui->widget_title->pos(), QSize(width(), ui->widget_title->height()));
+    if (band.contains(event->pos()))
+        m_drag.press(event);
+    if (m_navigation)
+        m_navigation->closeMoveFunctions();
+}
+
+void MainWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void MainWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (QRect(QPoint(0, 0), ui->widget_title->size()).contains(event->pos()))
+        toggleMaximized();
+}
+
+void MainWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void MainWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(0, 0, 0, 50));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MainWidget::resizeEvent(QResizeEvent* event)
+{
+    if (m_navigation)
+        m_navigation->setFixedHeight(height());
+    QWidget::resizeEvent(event);
+}

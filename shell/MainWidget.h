@@ -1,0 +1,148 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <functional>
+
+class AboutApp;
+class ChoiceDialog;
+class NavigationForm;
+class QMenu;
+class SkinDialog;
+class WelcomeWidget;
+
+namespace Ui {
+class MainWidget;
+}
+
+// The program's one main window: a frameless window with its own title bar,
+// a page area, the sliding sidebar over its left edge and a contact line.
+// It runs the start-up step (hand-off to the updater, first-run subject
+// choice, opening the bank through the splash), switches pages, applies
+// skins, and asks its owner to rebuild it after a subject change or a data
+// repair.
+class MainWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // Starts `program` (an absolute path) detached with `arguments`; true
+    // once it runs.
+    using UpdaterLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+    explicit MainWidget(QWidget* parent = nullptr);
+    ~MainWidget() override;
+
+    // -1 when the updater has been started (the program then ends), else 0.
+    int startUp();
+    int initMainWindow();
+    void showSelectSubjects();
+    void createConfigMenu();
+    void createPages();
+    void createNavigation();
+    void openWebPage(const QString& page);
+    void setSkinColor(const QString& colour);
+
+    // A page of the page area by index (0 to 12). The window owns it; a
+    // switch to the index adds it to the page area, hands it the skin colour
+    // (its slot or invokable setSkinColor(QString)), shows it and runs
+    // `onSwitch`.
+    void addPage(int index, QWidget* page, const std::function<void()>& onSwitch = {},
+                 bool collapsesSidebar = false);
+    QWidget* page(int index) const;
+    int currentPageIndex() const;
+
+    QString skinColor() const;
+    QString skinImage() const;
+    NavigationForm* navigation() const;
+    WelcomeWidget* welcome() const;
+    bool isExiting() const;
+
+    // The updater is looked up in `folder` (empty: the program folder) and
+    // started through `launcher` (empty: detached, by absolute path).
+    static void setUpdaterLauncher(const UpdaterLauncher& launcher);
+    static void setUpdaterFolder(const QString& folder);
+
+signals:
+    void sendMainWidget();
+
+public slots:
+    void showMainWindow();
+    void receiveCurrentDBPath(QString folder);
+    void receiveDataRecovery();
+    void openDataSynchronization(bool automatic);
+    void receiveDataSynchronization();
+    void receiveChoiceDialogOk();
+    void receiveSkinDialogColor(QString image, QString colour);
+    void receiveConfigAction(bool checked);
+    void receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
+    void receiveButtonSlot(int index);
+    void receiveHoverIn(int x, int frame);
+    void receiveHoverOut(int x, int frame);
+    void receiveMoveFunctionOutOutline(int code);
+    void receiveBkData();
+    void recieveFeedbace();
+    void receiveAboutApp();
+    void receiveDataRecoveryWidget();
+
+    void on_pushButton_clicked();
+    void on_checkBox_clicked();
+    void on_pushButton_exit_clicked();
+    void on_pushButton_min_clicked();
+    void on_pushButton_max_clicked();
+    void on_pushButton_skin_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct PageEntry
+    {
+        QPointer<QWidget> page;
+        std::function<void()> onSwitch;
+        bool collapsesSidebar = false;
+    };
+
+    void applyLogoType();
+    bool startUpdater();
+    void openSubjectChooser(const QString& address, int mode);
+    void clearPageArea();
+    void toggleMaximized();
+
+    Ui::MainWidget* ui;
+    FramelessDrag m_drag;
+    QString m_skinColor;
+    QString m_skinImage;
+    NavigationForm* m_navigation = nullptr;
+    WelcomeWidget* m_welcome = nullptr;
+    QMap<int, PageEntry> m_pages;
+    QPointer<QWidget> m_configDialog;
+    QPointer<SkinDialog> m_skinDialog;
+    QPointer<QWidget> m_selectSubjects;
+    QPointer<ChoiceDialog> m_choiceDialog;
+    AboutApp* m_aboutApp = nullptr;
+    QPointer<QWidget> m_feedback;
+    QPointer<QWidget> m_dataRecovery;
+    QPointer<QWidget> m_dataSynchronization;
+    const QString m_skinFolder;
+    int m_logoType = 0;
+    QString m_contact;
+    QString m_version;
+    QMenu* m_configMenu = nullptr;
+    QString m_dbPath;
+    QString m_downloadUrl;
+    QString m_logoPath;
+    int m_currentIndex = -1;
+    bool m_exiting = false;
+};

@@ -1,0 +1,64 @@
+#include "MoveFunctionsForm.h"
+
+#include "SqliteClass.h"
+#include "ui_MoveFunctionsForm.h"
+
+MoveFunctionsForm::MoveFunctionsForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::MoveFunctionsForm)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    // An empty outline, or one that cannot be counted, has no guide to show.
+    if (SqliteClass::getInstance()->selectExamOutlineCount() <= 0)
+        ui->pushButton_kaishizhinan->hide();
+    ui->pushButton_set->hide();
+}
+
+MoveFunctionsForm::~MoveFunctionsForm()
+{
+    delete ui;
+}
+
+void MoveFunctionsForm::leaveEvent(QEvent* event)
+{
+    close();
+    QWidget::leaveEvent(event);
+}
+
+void MoveFunctionsForm::on_pushButton_kaishizhinan_clicked()
+{
+    emit sendExamOutline(ExamOutlinePage);
+    close();
+}
+
+void MoveFunctionsForm::on_pushButton_zaixiankecheng_clicked()
+{
+    emit sendMoveFunctionOutOutline(OnlineCourse);
+}
+
+void MoveFunctionsForm::on_pushButton_4_clicked()
+{
+    emit sendMoveFunctionOutOutline(DataBackup);
+}
+
+void MoveFunctionsForm::on_pushButton_DataRecovery_clicked()
+{
+    emit sendMoveFunctionOutOutline(DataRepair);
+}
+
+void MoveFunctionsForm::on_pushButton_Feedback_clicked()
+{
+    emit sendMoveFunctionOutOutline(Feedback);
+}
+
+void MoveFunctionsForm::on_pushButton_examabout_clicked()
+{
+    emit sendMoveFunctionOutOutline(ExamInformation);
+}
+
+void MoveFunctionsForm::on_pushButton_about_clicked()
+{
+    emit sendMoveFunctionOutOutline(About);
+}

@@ -1,0 +1,281 @@
+#include "NavigationForm.h"
+
+#include "MoveFunctionsForm.h"
+#include "PushButton.h"
+#include "SkinColor.h"
+#include "ui_NavigationForm.h"
+
+#include <QEvent>
+#include <QTimeLine>
+
+namespace {
+const int kSlideMs = 300;
+const int kHandleWidth = 20;
+}
+
+NavigationForm::NavigationForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::NavigationForm)
+{
+    ui->setupUi(this);
+    // The hint alone: the sidebar stays a child of the main window.
+    setWindowFlags(Qt::WindowStaysOnTopHint);
+    ui->widget_user->setAttribute(Qt::WA_TranslucentBackground);
+    ui->pushButton_username->hide();
+    ui->pushButton_many->hide();
+    ui->pushButton_login->hide();
+    ui->pushButton_hover->installEventFilter(this);
+    m_slideDistance = width() - kHandleWidth;
+    initButtons();
+}
+
+NavigationForm::~NavigationForm()
+{
+    delete m_openLine;
+    delete m_closeLine;
+    delete m_moveFunctions;
+    delete ui;
+}
+
+void NavigationForm::initButtons()
+{
+    struct Entry
+    {
+        PushButton* button;
+        const char* prefix;
+    };
+    // In id order, so that the list index is the id; "押题板" stands third
+    // in the panel but carries id 11.
+    const Entry entries[] = {
+        {ui->pushButton_HomePage, "shouye"},
+        {ui->pushButton_ExamQuestions, "kaoshitiku"},
+        {ui->pushButton_ErrorQuestion, "cuotichongzuo"},
+        {ui->pushButton_Collection, "wodeshoucang"},
+        {ui->pushButton_UserText, "xuexibiji"},
+        {ui->pushButton_SimulatedExamination, "monikaochang"},
+        {ui->pushButton_Talk, "renjiduihua"},
+        {ui->pushButton_FindQuestion, "shitichazhao"},
+        {ui->pushButton_wenguzhixin, "wenguzhixin"},
+        {ui->pushButton_kuaisubeiti, "kuaisubeiti"},
+        {ui->pushButton_xuexibaogao, "xuexibaogao"},
+        {ui->pushButton_yati, "yatiban"},
+    };
+    int id = 0;
+    for (const Entry& entry : entries) {
+        entry.button->setImagePath(QStringLiteral(":/HomePage/images/HomePage/") + QLatin1String(entry.prefix));
+        entry.button->setId(id++);
+        entry.button->setFocusPolicy(Qt::NoFocus);
+        connect(entry.button, SIGNAL(clicked(bool)), this, SLOT(receiveButtonSlot()));
+        m_buttons.append(entry.button);
+    }
+    ui->pushButton_movefuntions->setFocusPolicy(Qt::NoFocus);
+}
+
+void NavigationForm::updateSlideDistance()
+{
+    m_slideDistance = width() - kHandleWidth;
+}
+
+void NavigationForm::receiveButtonSlot()
+{
+    PushButton* button = qobject_cast<PushButton*>(sender());
+    if (!button)
+        return;
+    const int id = button->id();
+    if (id != m_currentId && m_currentId >= 0 && m_currentId < m_buttons.size())
+        m_buttons.at(m_currentId)->setState(0);
+    button->setState(2);
+    m_currentId = id;
+    emit sendClickedButtonId(id);
+}
+
+void NavigationForm::createTimeLines()
+{
+    m_frameCount = 3;
+    delete m_openLine;
+    delete m_closeLine;
+    m_openLine = new QTimeLine(kSlideMs);
+    m_openLine->setEasingCurve(QEasingCurve::Linear);
+    m_openLine->setFrameRange(0, m_frameCount);
+    connect(m_openLine, SIGNAL(frameChanged(int)), this, SLOT(SLOTTimerHoverIn(int)));
+    m_closeLine = new QTimeLine(kSlideMs);
+    m_closeLine->setEasingCurve(QEasingCurve::Linear);
+    m_closeLine->setFrameRange(0, m_frameCount);
+    connect(m_closeLine, SIGNAL(frameChanged(int)), this, SLOT(SLOTTimerHoverOut(int)));
+}
+
+void NavigationForm::SLOTTimerHoverIn(int frame)
+{
+    int x = this->x();
+    if (frame == m_frameCount) {
+        m_animating = false;
+        x = OpenX;
+    } else {
+        x += m_slideDistance / m_frameCount;
+    }
+    move(x, 0);
+    emit sendHoverIn(x, frame);
+}
+
+void NavigationForm::SLOTTimerHoverOut(int frame)
+{
+    int x = this->x();
+    if (frame == m_frameCount) {
+        m_animating = false;
+        x = ClosedX;
+    } else {
+        x -= m_slideDistance / m_frameCount;
+    }
+    move(x, 0);
+    emit sendHoverOut(x, frame);
+}
+
+QString NavigationForm::handleStyleSheet(const QString& suffix) const
+{
+    return QStringLiteral("QPushButton{border-image: url(%1); }")
+        .arg(QStringLiteral("%1%2%3").arg(m_skinFolder, m_skinName, suffix));
+}
+
+void NavigationForm::expand()
+{
+    m_hoverArmed = false;
+    if (m_expanded)
+        return;
+    createTimeLines();
+    m_expanded = true;
+    ui->pushButton_hover->setStyleSheet(handleStyleSheet(QStringLiteral("_in.png")));
+    m_animating = true;
+    m_openLine->start();
+}
+
+void NavigationForm::collapse()
+{
+    m_hoverArmed = true;
+    if (!m_expanded)
+        return;
+    ui->pushButton_hover->setStyleSheet(handleStyleSheet(QStringLiteral("_out.png")));
+    m_expanded = false;
+    m_animating = true;
+    // setExpanded() can mark the sidebar open without a slide ever having
+    // made the timelines.
+    if (!m_closeLine)
+        createTimeLines();
+    m_closeLine->start();
+}
+
+void NavigationForm::clickHomeButton()
+{
+    m_buttons.at(0)->click();
+}
+
+void NavigationForm::clickExamQuestionsButton()
+{
+    m_buttons.at(1)->click();
+}
+
+void NavigationForm::closeMoveFunctions()
+{
+    if (m_moveFunctions && !m_moveFunctions->isHidden())
+        m_moveFunctions->close();
+}
+
+bool NavigationForm::isExpanded() const
+{
+    return m_expanded;
+}
+
+void NavigationForm::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
+}
+
+int NavigationForm::currentId() const
+{
+    return m_currentId;
+}
+
+bool NavigationForm::isAnimating() const
+{
+    return m_animating;
+}
+
+bool NavigationForm::isHoverArmed() const
+{
+    return m_hoverArmed;
+}
+
+int NavigationForm::slideDistance() const
+{
+    return m_slideDistance;
+}
+
+MoveFunctionsForm* NavigationForm::moveFunctions() const
+{
+    return m_moveFunctions;
+}
+
+void NavigationForm::setSkinImage(const QString& folder, const QString& name)
+{
+    ui->widget_left->setStyleSheet(
+        QStringLiteral("border-image: url(%1);").arg(QStringLiteral("%1%2_b.jpg").arg(folder, name)));
+    m_skinFolder = folder;
+    m_skinName = name;
+    ui->pushButton_hover->setStyleSheet(
+        handleStyleSheet(m_expanded ? QStringLiteral("_in.png") : QStringLiteral("_out.png")));
+}
+
+void NavigationForm::setSkinColor(const QString& colour)
+{
+    // Not four integers: the panel keeps its current look.
+    if (!SkinColor::isValid(colour))
+        return;
+    ui->widget_left->setStyleSheet(
+        QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
+}
+
+bool NavigationForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->pushButton_hover && event->type() == QEvent::Enter && m_hoverArmed
+        && !m_animating) {
+        expand();
+        m_hoverArmed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NavigationForm::enterEvent(QEvent* event)
+{
+    ui->pushButton_hover->show();
+    QWidget::enterEvent(event);
+}
+
+void NavigationForm::leaveEvent(QEvent* event)
+{
+    ui->pushButton_hover->hide();
+    m_hoverArmed = true;
+    QWidget::leaveEvent(event);
+}
+
+void NavigationForm::on_pushButton_hover_clicked()
+{
+    if (m_expanded)
+        collapse();
+    else
+        expand();
+}
+
+void NavigationForm::on_pushButton_movefuntions_clicked()
+{
+    if (!m_moveFunctions) {
+        m_moveFunctions = new MoveFunctionsForm(nullptr);
+        if (QWidget* window = parentWidget()) {
+            connect(m_moveFunctions, SIGNAL(sendExamOutline(int)), window, SLOT(receiveButtonSlot(int)));
+            connect(m_moveFunctions, SIGNAL(sendMoveFunctionOutOutline(int)), window,
+                    SLOT(receiveMoveFunctionOutOutline(int)));
+        }
+    }
+    const QPoint p = ui->pushButton_movefuntions->mapToGlobal(QPoint(0, 0));
+    m_moveFunctions->move(p.x() + ui->pushButton_movefuntions->width(),
+                          p.y() + ui->pushButton_movefuntions->height() - m_moveFunctions->height());
+    m_moveFunctions->show();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class MoveFunctionsForm;
+class PushButton;
+class QTimeLine;
+
+namespace Ui {
+class NavigationForm;
+}
+
+// The main window's sliding sidebar: twelve page buttons (ids 0 to 11), the
+// more-functions button and the hover handle. It slides in 300 ms between
+// x = -200 (only its right-most 20 pixels inside the window) and x = -2,
+// reporting every frame so that the window can resize its page area in step.
+class NavigationForm : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int OpenX = -2;
+    static constexpr int ClosedX = -200;
+
+    explicit NavigationForm(QWidget* parent = nullptr);
+    ~NavigationForm() override;
+
+    void updateSlideDistance();
+    void setSkinImage(const QString& folder, const QString& name);
+    void setSkinColor(const QString& colour);
+    void expand();
+    void collapse();
+    void clickHomeButton();
+    void clickExamQuestionsButton();
+    void closeMoveFunctions();
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+
+    int currentId() const;
+    bool isAnimating() const;
+    bool isHoverArmed() const;
+    int slideDistance() const;
+    MoveFunctionsForm* moveFunctions() const;
+
+signals:
+    void sendClickedButtonId(int id);
+    void sendHoverIn(int x, int frame);
+    void sendHoverOut(int x, int frame);
+
+public slots:
+    void receiveButtonSlot();
+    void SLOTTimerHoverIn(int frame);
+    void SLOTTimerHoverOut(int frame);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private slots:
+    void on_pushButton_hover_clicked();
+    void on_pushButton_movefuntions_clicked();
+
+private:
+    void initButtons();
+    void createTimeLines();
+    QString handleStyleSheet(const QString& suffix) const;
+
+    Ui::NavigationForm* ui;
+    int m_currentId = -1;
+    QList<PushButton*> m_buttons;
+    QTimeLine* m_openLine = nullptr;
+    QTimeLine* m_closeLine = nullptr;
+    MoveFunctionsForm* m_moveFunctions = nullptr;
+    int m_slideDistance = 200;
+    int m_frameCount = 3;
+    bool m_expanded = false;
+    QString m_skinFolder;
+    QString m_skinName;
+    bool m_hoverArmed = true;
+    bool m_animating = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// The data-services dialogs that the main window opens: subject chooser,
+// synchronisation, data repair, backup and restore, feedback. They are built
+// in a library that comes after the shell, so each one is plugged in here by
+// the program's entry point. An entry that has nothing plugged in is not
+// available: open() answers null and the caller goes on without the dialog.
+class ServiceDialogFactory
+{
+public:
+    enum Entry {
+        SubjectChooser,   // SelectSubjectsDialog
+        Synchronization,  // DataSynchronizationDialog
+        DataRepair,       // DataRecoveryWidget
+        Backup,           // ConfigDialog
+        Feedback          // FeedBaceDialog
+    };
+
+    // What the window hands to an opener. The opener creates the dialog
+    // without parent, gives it the skin colour, connects its signal to the
+    // receiver's slot by signature and shows it:
+    //   SubjectChooser:  sendCurrentDBPath(QString) -> receiveCurrentDBPath(QString);
+    //                    startSelectSubjects(downloadUrl, mode)
+    //   Synchronization: sendDataSychronizationClose() -> receiveDataSynchronization();
+    //                    setAutoSynchronization(automatic)
+    //   DataRepair:      sendDataRecovery() -> receiveDataRecovery(); initDataRecovery(false)
+    //   Backup:          nothing to connect
+    //   Feedback:        setFeedbackMode(mode), 0 general feedback
+    struct Request
+    {
+        QObject* receiver = nullptr;
+        QString skinColor;
+        QString downloadUrl;
+        int mode = 0;
+        bool automatic = false;
+    };
+
+    // Returns the shown dialog, or null when it could not be opened.
+    using Opener = std::function<QWidget*(const Request&)>;
+
+    // An empty opener makes the entry unavailable again.
+    static void setOpener(Entry entry, const Opener& opener);
+    static bool isAvailable(Entry entry);
+    static QWidget* open(Entry entry, const Request& request);
+    static QString entryName(Entry entry);
+};

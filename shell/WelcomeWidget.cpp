@@ -1,0 +1,208 @@
+#include "WelcomeWidget.h"
+
+#include "ConfigFile.h"
+#include "FileAttributes.h"
+#include "InstallStatsReport.h"
+#include "LogoFile.h"
+#include "MachineId.h"
+#include "PublicData.h"
+#include "SqliteClass.h"
+#include "WindowPlacement.h"
+#include "ui_WelcomeWidget.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+namespace {
+const char kDefaultSkinColor[] = "80,153,2,255";
+}
+
+WelcomeWidget::WelcomeWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::WelcomeWidget)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    // Closing the splash must not end the program: during a rebuild it
+    // closes before the new main window is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    move(WindowPlacement::centred(size()));
+    ui->pushButton_exit->setFocusPolicy(Qt::NoFocus);
+    // The title comes from the bank.
+    ui->label_title->setTextFormat(Qt::PlainText);
+    ui->label_text->hide();
+}
+
+WelcomeWidget::~WelcomeWidget()
+{
+    if (m_manager)
+        m_manager->deleteLater();
+    delete ui;
+}
+
+int WelcomeWidget::initData(const QString& folder)
+{
+    const QString filePath = folder + QStringLiteral("/MedicalDB.db");
+    qDebug() << "filePath:" << filePath;
+    if (!FileAttributes::isOwnerWritable(filePath)) {
+        if (FileAttributes::makeWritable(filePath))
+            qDebug() << "修改文件属性成功.";
+        else
+            qDebug() << "修改文件属性失败.";
+    }
+
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+        return -1;
+    store->loadQueTypes();
+
+    PublicData* publicData = PublicData::getPublicData();
+    m_contactText = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));
+    publicData->proxyButtonText1 = ConfigFile::value(QStringLiteral("ProxyUI/ProxyButtonText1"));
+    publicData->proxyButtonText2 = ConfigFile::value(QStringLiteral("ProxyUI/ProxyButtonText2"));
+    publicData->proxyButtonText3 = ConfigFile::value(QStringLiteral("ProxyUI/ProxyButtonText3"));
+    m_installType = ConfigFile::value(QStringLiteral("Logo/IsUseType")).toInt();
+    publicData->isDataSynchronization =
+        ConfigFile::value(QStringLiteral("AppModel/IsDataSycnchronization")) != QLatin1String("0");
+    QString contact = m_contactText;
+    ui->label_ContactUs->setText(contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
+    m_skinColor = ConfigFile::value(QStringLiteral("QuestionCell/SkinColor"));
+    m_skinImage = ConfigFile::value(QStringLiteral("QuestionCell/SkinImage"));
+    m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
+    if (m_skinColor.isEmpty())
+        m_skinColor = QString::fromLatin1(kDefaultSkinColor);
+
+    if (m_logoType == 1) {
+        ui->label_logo->setStyleSheet(
+            QStringLiteral("border-image: url(:/Welcome/images/Welcome/varnhallogo.png);"));
+    } else {
+        const QString logo = LogoFile::find(PublicData().bigLogoPath);
+        if (!logo.isEmpty()) {
+            m_logoPath = logo;
+            ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(logo));
+        }
+    }
+
+    // A missing row leaves its target as it was; results are not judged.
+    QString memo;
+    QString unused;
+    store->selectSysConfig(QStringLiteral("sysTypeISN"), m_editionId, memo);
+    ui->label_title->setText(memo);
+    store->selectSysConfig(QStringLiteral("sysTypeGoods"), m_editionCode, unused);
+    store->selectSysConfig(QStringLiteral("sysKeMu"), publicData->keMu, unused);
+    store->selectSysConfig(QStringLiteral("sysDataSynchronization"), publicData->dataSynchronization, unused);
+
+    show();
+    m_machineId = MachineId::value();
+    publicData->machineId = m_machineId;
+    ui->label_text->show();
+    sendInstallStats();
+    return 1;
+}
+
+QString WelcomeWidget::skinColor() const
+{
+    return m_skinColor;
+}
+
+QString WelcomeWidget::skinImage() const
+{
+    return m_skinImage;
+}
+
+QString WelcomeWidget::logoImagePath() const
+{
+    return m_logoPath;
+}
+
+QString WelcomeWidget::getContactText() const
+{
+    return m_contactText;
+}
+
+QString WelcomeWidget::md5Hex(const QString& text)
+{
+    return InstallStatsReport::md5Hex(text);
+}
+
+void WelcomeWidget::sendInstallStats()
+{
+    m_pending = InstallStatsRequest;
+    InstallStatsReport::Values values;
+    values.machineId = m_machineId;
+    values.installType = m_installType;
+    values.editionCode = m_editionCode;
+    values.editionId = m_editionId;
+    values.logoType = m_logoType;
+    receivePingResult(InstallStatsReport::requestUrl(ConfigFile::value(QStringLiteral("Server/ApiUrl")),
+                                                     ConfigFile::value(QStringLiteral("Server/StatsKey")),
+                                                     values));
+}
+
+void WelcomeWidget::receivePingResult(const QString& url)
+{
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager;
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &WelcomeWidget::slotError);
+    connect(m_reply, &QNetworkReply::finished, this, &WelcomeWidget::receiveReportFinished);
+}
+
+void WelcomeWidget::slotError(QNetworkReply::NetworkError code)
+{
+    qDebug() << "error:" << int(code);
+}
+
+void WelcomeWidget::receiveReportFinished()
+{
+    QNetworkReply* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        reply = m_reply;
+    if (!reply)
+        return;
+    const QString text = InstallStatsReport::replyText(reply->readAll());
+    const QNetworkReply::NetworkError error = reply->error();
+    reply->deleteLater();
+    if (reply == m_reply)
+        m_reply = nullptr;
+    qDebug() << "pReply all:" << text;
+    if (m_pending != InstallStatsRequest)
+        return;
+    if (InstallStatsReport::isAccepted(error, text)) {
+        PublicData::setConfigValue(QStringLiteral("Logo/IsUseType"), QStringLiteral("1"));
+        qDebug() << "提交完成";
+    } else {
+        qDebug() << "提交失败";
+    }
+}
+
+void WelcomeWidget::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void WelcomeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void WelcomeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void WelcomeWidget::paintEvent(QPaintEvent*)
+{
+    // Everything visible is drawn by the form's style sheets.
+}
+
+void WelcomeWidget::on_pushButton_exit_clicked()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QNetworkAccessManager;
+
+namespace Ui {
+class WelcomeWidget;
+}
+
+// The start-up splash. It opens the current subject database, copies the
+// start-up settings of Config.ini and of the bank into itself and into
+// PublicData, shows itself while that runs, and sends the install-statistics
+// report. The main window takes the values over and closes it.
+class WelcomeWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WelcomeWidget(QWidget* parent = nullptr);
+    ~WelcomeWidget() override;
+
+    // -1 when the bank in `folder` cannot be opened (the splash then stays
+    // hidden), 1 once the data is read and the splash is shown.
+    int initData(const QString& folder);
+
+    QString skinColor() const;
+    QString skinImage() const;
+    QString logoImagePath() const;
+    QString getContactText() const;
+
+    void sendInstallStats();
+    static QString md5Hex(const QString& text);
+
+public slots:
+    void receivePingResult(const QString& url);
+    void slotError(QNetworkReply::NetworkError code);
+    void receiveReportFinished();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void on_pushButton_exit_clicked();
+
+private:
+    enum PendingRequest { NoRequest = 0, InstallStatsRequest = 1 };
+
+    Ui::WelcomeWidget* ui;
+    FramelessDrag m_drag;
+    int m_logoType = 0;
+    QString m_skinColor;
+    QString m_skinImage;
+    QNetworkAccessManager* m_manager = nullptr;
+    QString m_contactText;
+    QPointer<QNetworkReply> m_reply;
+    QString m_logoPath;
+    QString m_editionId;
+    QString m_editionCode;
+    QString m_machineId;
+    int m_installType = 0;
+    int m_pending = NoRequest;
+};
