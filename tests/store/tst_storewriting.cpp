@@ -1,0 +1,378 @@
+#include "ConfigFile.h"
+#include "SqliteClass.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "TempProgramFolder.h"
+#include "UserStateBank.h"
+
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kNow = QStringLiteral("2024-03-05 08:09:10:042");
+
+// Every row of a table as text, in rowid order: "no other row changed".
+QStringList tableRows(const QString& table, const QString& leaveOut = QString())
+{
+    StoreStatement st(QStringLiteral("select * from %1 %2 order by rowid").arg(table, leaveOut));
+    QStringList rows;
+    if (!st.exec())
+        return {QStringLiteral("unreadable")};
+    while (st.next()) {
+        QStringList cells;
+        for (int i = 0; i < st.query().record().count(); ++i) {
+            const QVariant v = st.value(i);
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList row(const QString& sql)
+{
+    const QStringList rows = tableRows(QStringLiteral("(%1)").arg(sql));
+    return rows.isEmpty() ? QStringList() : rows.first().split(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TstStoreWriting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void answersJournalled();
+    void notesAndFavourites();
+    void writeFailureLeavesNothing_data();
+    void writeFailureLeavesNothing();
+    void journalReads();
+    void hostileInputs_data();
+    void hostileInputs();
+
+    void sysConfigRows();
+    void examDateRow();
+    void examRecordNumbers();
+    void mockExamSettings();
+    void loadFailureFreesAndSendsNothing();
+
+private:
+    SqliteClass* store = nullptr;
+    std::unique_ptr<TempProgramFolder> folder;
+};
+
+void TstStoreWriting::init()
+{
+    folder.reset(new TempProgramFolder);
+    const QString data = folder->filePath(QStringLiteral("data"));
+    QVERIFY(UserStateBank::create(data));
+    store = SqliteClass::getInstance();
+    QCOMPARE(store->openDB(data, ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    QCOMPARE(store->loadQueTypes(), 0);
+    StoreClock::setFixedNow(QDateTime::fromString(kNow, QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")));
+}
+
+void TstStoreWriting::cleanup()
+{
+    StoreClock::useSystemClock();
+    store->closeDB();
+    folder.reset();
+}
+
+void TstStoreWriting::answersJournalled()
+{
+    const QStringList others = tableRows(QStringLiteral("tQue"), QStringLiteral("where queId != 31"));
+    QCOMPARE(store->updateQueAnswer(31, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("001")), 0);
+    StoreClock::setFixedNow(QDateTime::fromString("2024-03-05 08:09:11:007", "yyyy-MM-dd hh:mm:ss:zzz"));
+    QCOMPARE(store->updateQueAnswer(31, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("001")), 0);
+
+    QCOMPARE(row("select userStatus, userAnswer, userTime from tQue where queId = 31"),
+             (QStringList{"3", "A", "2024-03-05 08:09:11:007"}));
+    QCOMPARE(tableRows(QStringLiteral("tQueLog")),
+             (QStringList{"1|31|001|2|B|" + kNow + "|NULL|NULL", "2|31|001|3|A|2024-03-05 08:09:11:007|NULL|NULL"}));
+    QCOMPARE(tableRows(QStringLiteral("tQue"), QStringLiteral("where queId != 31")), others);
+    QCOMPARE(store->selectDoneCountByCateId(110), 2);
+    QCOMPARE(store->selectRightCountByCateId(110), 1);
+
+    // A question id without a row: nothing to update, the journal row stays.
+    QCOMPARE(store->updateQueAnswer(999, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("001")), 0);
+    QCOMPARE(tableRows(QStringLiteral("tQueLog")).size(), 3);
+}
+
+void TstStoreWriting::notesAndFavourites()
+{
+    QCOMPARE(store->updateQueNote(4, QStringLiteral("新的笔记")), 0);
+    QCOMPARE(store->updateQueNote(5, QString()), 0);   // empty: stored as '' and journalled
+    QCOMPARE(store->updateQueFav(4, 1), 0);
+    QCOMPARE(store->updateQueFav(5, 0), 0);
+
+    // Neither changes the answer time of the question.
+    QCOMPARE(row("select userNote, userFav, userTime from tQue where queId = 4"),
+             (QStringList{"新的笔记", "1", "2024-03-02 09:00:00:500"}));
+    QCOMPARE(row("select userNote, userFav, userTime from tQue where queId = 5"),
+             (QStringList{"", "0", "2024-03-01 10:00:00:000"}));
+    QCOMPARE(tableRows(QStringLiteral("tQueLog")),
+             (QStringList{"1|4|004|NULL|NULL|" + kNow + "|新的笔记|NULL", "2|5|004|NULL|NULL|" + kNow + "||NULL",
+                          "3|4|005|NULL|NULL|" + kNow + "|NULL|1", "4|5|005|NULL|NULL|" + kNow + "|NULL|0"}));
+    // Saving the same note again adds a second journal row.
+    QCOMPARE(store->updateQueNote(4, QStringLiteral("新的笔记")), 0);
+    QCOMPARE(tableRows(QStringLiteral("tQueLog")).size(), 5);
+}
+
+void TstStoreWriting::writeFailureLeavesNothing_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("failingStatement");
+
+    const QString journal = QStringLiteral("before insert on tQueLog");
+    const QString question = QStringLiteral("before update on tQue");
+    QTest::newRow("answer, journal refused") << journal << 0 << "insert into tQueLog (queId, type, userStatus";
+    QTest::newRow("answer, question refused after the journal row") << question << 0 << "update tQue set userStatus";
+    QTest::newRow("note, question refused") << question << 1 << "update tQue set userNote";
+    QTest::newRow("note, journal refused after the question") << journal << 1 << "insert into tQueLog (queId, type, userNote";
+    QTest::newRow("favourite, question refused") << question << 2 << "update tQue set userFav";
+    QTest::newRow("favourite, journal refused after the question") << journal << 2 << "insert into tQueLog (queId, type, userFav";
+}
+
+void TstStoreWriting::writeFailureLeavesNothing()
+{
+    QFETCH(QString, refused);
+    QFETCH(int, operation);
+    QFETCH(QString, failingStatement);
+    QCOMPARE(store->execSql(QStringLiteral("create trigger refuse %1 begin select raise(abort, 'refused'); end").arg(refused)), 0);
+    const QStringList questions = tableRows(QStringLiteral("tQue"));
+    const QStringList journal = tableRows(QStringLiteral("tQueLog"));
+
+    int result = 0;
+    switch (operation) {
+    case 0:
+        result = store->updateQueAnswer(4, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("001"));
+        break;
+    case 1:
+        result = store->updateQueNote(4, QStringLiteral("笔记"));
+        break;
+    default:
+        result = store->updateQueFav(4, 1);
+        break;
+    }
+    QCOMPARE(result, -1);
+    QVERIFY2(store->lastError().startsWith(failingStatement), qPrintable(store->lastError()));
+    QVERIFY(store->lastError().contains(QStringLiteral("refused")));
+    // All or nothing: the question row and the journal are as before.
+    QCOMPARE(tableRows(QStringLiteral("tQue")), questions);
+    QCOMPARE(tableRows(QStringLiteral("tQueLog")), journal);
+    // And the connection is usable again.
+    QCOMPARE(store->execSql(QStringLiteral("drop trigger refuse")), 0);
+    QCOMPARE(store->updateQueFav(4, 1), 0);
+}
+
+void TstStoreWriting::journalReads()
+{
+    QString note = QStringLiteral("kept");
+    QCOMPARE(store->selectQueNote(999, note), 0);
+    QCOMPARE(note, QStringLiteral("kept"));
+    QCOMPARE(store->selectQueNote(30, note), 0);
+    QCOMPARE(note, QStringLiteral("笔记三十"));
+
+    QString answer = QStringLiteral("kept");
+    int status = -1;
+    int fav = -1;
+    QCOMPARE(store->selectQueLog(answer, status, note, fav, 4, QStringLiteral("001")), 0);
+    QCOMPARE(answer, QStringLiteral("kept"));
+    QCOMPARE(status, -1);
+    QCOMPARE(store->updateQueAnswer(4, QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("001")), 0);
+    QCOMPARE(store->updateQueAnswer(4, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("001")), 0);
+    QCOMPARE(store->selectQueLog(answer, status, note, fav, 4, QStringLiteral("001")), 0);
+    QCOMPARE(answer, QStringLiteral("B"));   // the last row read
+    QCOMPARE(status, 3);
+}
+
+void TstStoreWriting::hostileInputs_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("quote") << QStringLiteral("it's");
+    QTest::newRow("quote and comment") << QStringLiteral("x' --");
+    QTest::newRow("percent inside") << QStringLiteral("50%2");
+    QTest::newRow("percent") << QStringLiteral("%");
+    QTest::newRow("underscore") << QStringLiteral("_");
+    QTest::newRow("statement") << QStringLiteral("'); delete from tQue; --");
+}
+
+void TstStoreWriting::hostileInputs()
+{
+    QFETCH(QString, input);
+    const QStringList otherQuestions = tableRows(QStringLiteral("tQue"), QStringLiteral("where queId not in (4, 5)"));
+    const QStringList otherConfig = tableRows(QStringLiteral("sysConfig"), QStringLiteral("where key != 'sysKeMu'"));
+    const QStringList records = tableRows(QStringLiteral("ConfigTable"));
+
+    QCOMPARE(store->updateQueAnswer(4, input, QStringLiteral("2"), QStringLiteral("001")), 0);
+    QCOMPARE(store->updateQueNote(5, input), 0);
+    QCOMPARE(store->setSysConfig(QStringLiteral("sysKeMu"), input), 0);
+    SqliteData record;
+    record.text[2] = QStringLiteral("1");
+    record.text[3] = QStringLiteral("<p class='r'>%1</p>").arg(input);
+    record.text[4] = input;
+    const QString report = record.text[3];
+    QCOMPARE(store->InsertExamTable(&record), 0);
+
+    QCOMPARE(row("select userAnswer from tQue where queId = 4"), QStringList{input});
+    QCOMPARE(row("select userNote from tQue where queId = 5"), QStringList{input});
+    QCOMPARE(row("select userAnswer from tQueLog where type = '001'"), QStringList{input});
+    QCOMPARE(row("select userNote from tQueLog where type = '004'"), QStringList{input});
+    QString value;
+    QString memo;
+    QCOMPARE(store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, input);
+    QString storedReport;
+    QString counts;
+    QCOMPARE(store->selectExamRecord(4, storedReport, counts), 0);
+    QCOMPARE(storedReport, report);   // quotes kept as they are
+    QCOMPARE(record.text[3], report);
+    QCOMPARE(counts, input);
+
+    QCOMPARE(tableRows(QStringLiteral("tQue"), QStringLiteral("where queId not in (4, 5)")), otherQuestions);
+    QCOMPARE(tableRows(QStringLiteral("sysConfig"), QStringLiteral("where key != 'sysKeMu'")), otherConfig);
+    QCOMPARE(tableRows(QStringLiteral("ConfigTable")).mid(0, records.size()), records);
+    QCOMPARE(tableRows(QStringLiteral("tQueLog")).size(), 2);
+}
+
+void TstStoreWriting::sysConfigRows()
+{
+    QString value = QStringLiteral("kept");
+    QString memo = QStringLiteral("kept");
+    QCOMPARE(store->selectSysConfig(QStringLiteral("nosuch"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("kept"));
+    QCOMPARE(memo, QStringLiteral("kept"));
+    QCOMPARE(store->selectSysConfig(QStringLiteral("sysTypeISN"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("ISN-01"));
+    QCOMPARE(memo, QStringLiteral("内科主治医师"));
+
+    // Absent: added with an empty memo; present: updated; present with an
+    // empty value: updated, never a second row.
+    QCOMPARE(store->setSysConfig(QStringLiteral("sysDataSynchronization"), QStringLiteral("{\"tQueLog\":5}")), 0);
+    QCOMPARE(store->setSysConfig(QStringLiteral("sysTypeGoods"), QStringLiteral("31")), 0);
+    QCOMPARE(store->setSysConfig(QStringLiteral("sysEmpty"), QStringLiteral("filled")), 0);
+    QCOMPARE(tableRows(QStringLiteral("sysConfig")),
+             (QStringList{"sysTypeISN|ISN-01|内科主治医师", "sysTypeGoods|31|", "sysKeMu|301|", "sysEmpty|filled|",
+                          "sysDataSynchronization|{\"tQueLog\":5}|NULL"}));
+
+    QCOMPARE(store->updateSysConfig(QStringLiteral("nosuch"), QStringLiteral("x")), 0);
+    QCOMPARE(store->updateSysConfig(QStringLiteral("sysKeMu"), QStringLiteral("302")), 0);
+    QCOMPARE(store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("302"));
+    QCOMPARE(tableRows(QStringLiteral("sysConfig")).size(), 5);
+}
+
+void TstStoreWriting::examDateRow()
+{
+    QCOMPARE(store->execSql(QStringLiteral("delete from ConfigTable where Key = 'ExamTime'")), 0);
+    SqliteData* read = nullptr;
+    QCOMPARE(store->selectConfigTable(QStringLiteral("ExamTime"), read), 0);
+    QVERIFY(!read);
+
+    SqliteData date;
+    date.text[0] = QStringLiteral("2024-08-24");
+    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
+    QCOMPARE(row("select * from ConfigTable where Key = 'ExamTime'"), (QStringList{"ExamTime", "2024-08-24", "", "", "", ""}));
+    date.text[0] = QStringLiteral("2025-08-23");
+    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
+    QCOMPARE(row("select * from ConfigTable where Key = 'ExamTime'"), (QStringList{"ExamTime", "2025-08-23", "", "", "", "0"}));
+
+    QCOMPARE(store->selectConfigTable(QStringLiteral("ExamTime"), read), 0);
+    QVERIFY(read);
+    std::unique_ptr<SqliteData> owned(read);
+    QCOMPARE(read->text[0], QStringLiteral("2025-08-23"));
+    QCOMPARE(read->text[4], QStringLiteral("0"));
+    QVERIFY(read->dateTime.isNull());
+    // The exam date is no exam record.
+    QList<SqliteData*> records;
+    QCOMPARE(store->selectExamRecords(records, 1), 0);
+    QCOMPARE(records.size(), 2);
+    qDeleteAll(records);
+
+    QCOMPARE(store->execSql(QStringLiteral("create trigger refuse before update on ConfigTable begin "
+                                           "select raise(abort, 'refused'); end")),
+             0);
+    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), -1);
+    QCOMPARE(store->lastError(), QStringLiteral("InsertOrUpdateConfigTable error"));
+}
+
+void TstStoreWriting::examRecordNumbers()
+{
+    // With only the exam date stored, the first record is 1.
+    QCOMPARE(store->execSql(QStringLiteral("delete from ConfigTable where Key != 'ExamTime'")), 0);
+    SqliteData record;
+    record.text[2] = QStringLiteral("1");
+    record.text[4] = QStringLiteral("10/5/1");
+    for (int i = 1; i <= 11; ++i) {
+        record.text[3] = QStringLiteral("<p>%1</p>").arg(i);
+        QCOMPARE(store->InsertExamTable(&record), 0);
+    }
+    // After 9 comes 10, then 11.
+    QCOMPARE(row("select Key, V1, V2, V3, V4, V5 from ConfigTable where V5 = '10'"),
+             (QStringList{"10", "2024-03-05 08:09:10", "1", "<p>10</p>", "10/5/1", "10"}));
+    QCOMPARE(row("select count(*), max(cast(V5 as integer)) from ConfigTable where Key != 'ExamTime'"),
+             (QStringList{"11", "11"}));
+
+    QCOMPARE(store->deleteExamRecord(10), 0);
+    QCOMPARE(store->deleteExamRecord(77), 0);
+    QString report = QStringLiteral("kept");
+    QString counts = QStringLiteral("kept");
+    QCOMPARE(store->selectExamRecord(10, report, counts), 0);
+    QCOMPARE(report, QStringLiteral("kept"));
+    QCOMPARE(store->selectExamRecord(9, report, counts), 0);
+    QCOMPARE(report, QStringLiteral("<p>9</p>"));
+    QCOMPARE(counts, QStringLiteral("10/5/1"));
+    QCOMPARE(row("select count(*) from ConfigTable"), QStringList{"11"});   // 10 records and the exam date
+    QCOMPARE(store->InsertExamTable(&record), 0);
+    QCOMPARE(row("select max(cast(V5 as integer)) from ConfigTable"), QStringList{"12"});
+
+    QCOMPARE(store->execSql(QStringLiteral("drop table ConfigTable")), 0);
+    QCOMPARE(store->InsertExamTable(&record), -1);
+    QVERIFY(store->lastError().startsWith(QStringLiteral("InsertExamTable::")));
+    QVERIFY(store->lastError().contains(QStringLiteral("ConfigTable")));
+}
+
+void TstStoreWriting::mockExamSettings()
+{
+    const QStringList types = tableRows(QStringLiteral("tQueType"));
+    QCOMPARE(store->updateQueTypeExamCount(1, 25), 0);
+    QCOMPARE(store->updateQueTypeExamCount(5, 25), 0);   // no such type: nothing changes
+    QCOMPARE(row("select exam_count from tQueType where queTypeId = 1"), QStringList{"25"});
+    QCOMPARE(tableRows(QStringLiteral("tQueType")).mid(1), types.mid(1));
+
+    QCOMPARE(store->updateCateChoose(101, 0), 0);
+    QCOMPARE(store->updateCateChoose(999, 1), 0);
+    QCOMPARE(row("select choose from tCate where cateId = 101"), QStringList{"0"});
+    QList<SqliteData*> list;
+    QCOMPARE(store->selectChildCateChoose(list, 10), 0);
+    QCOMPARE(list.first()->text[7], QStringLiteral("0"));
+    qDeleteAll(list);
+}
+
+void TstStoreWriting::loadFailureFreesAndSendsNothing()
+{
+    QCOMPARE(store->execSql(QStringLiteral("drop table tQueOpt")), 0);
+    QSignalSpy page(store, &SqliteClass::sendQuestionBycateIdBycount);
+    QCOMPARE(store->selectQuestionsByCateIdByCount(101, 0, 10), -1);
+    QCOMPARE(page.count(), 0);
+    QVERIFY(store->lastError().startsWith(QStringLiteral("select optId,optName,optText from tQueOpt where queId = '5'")));
+
+    QSignalSpy quick(store, &SqliteClass::sendQuickQuestion);
+    QCOMPARE(store->selectQuickQuestion(101), -1);
+    QCOMPARE(quick.count(), 0);
+    QList<MainQuestion*> groups;
+    QCOMPARE(store->selectMainQuestionsByCateId(groups, 101), -1);
+    QVERIFY(groups.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstStoreWriting)
+#include "tst_storewriting.moc"
