@@ -314,16 +314,20 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
                                        << QStringLiteral("create table singles (id integer primary key, v text)")));
     SqliteClass* store = SqliteClass::getInstance();
     QCOMPARE(SqliteClass::openDBWithKey(file), 2);
+    // About the lock, not durability: no disk flush per commit.
+    QCOMPARE(store->execSql(QStringLiteral("PRAGMA synchronous=OFF")), 0);
 
     const int rounds = 300;
     QAtomicInt workerErrors;
     QThread* worker = QThread::create([&] {
         for (int i = 0; i < rounds; ++i) {
             StoreTransaction tx;
-            const bool ok = tx.isActive()
-                            && StoreStatement(QStringLiteral("insert into pairs (v) values (?)"), {i}).exec()
-                            && StoreStatement(QStringLiteral("insert into pairs (v) values (?)"), {i}).exec()
-                            && tx.commit();
+            bool ok = tx.isActive()
+                      && StoreStatement(QStringLiteral("insert into pairs (v) values (?)"), {i}).exec();
+            // Work between the statements gives other threads their chance.
+            QThread::yieldCurrentThread();
+            ok = ok && StoreStatement(QStringLiteral("insert into pairs (v) values (?)"), {i}).exec()
+                 && tx.commit();
             if (!ok)
                 workerErrors.ref();
         }
@@ -331,7 +335,8 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
     worker->start();
     int guiErrors = 0;
     int oddCounts = 0;
-    for (int i = 0; i < rounds; ++i) {
+    int guiRounds = 0;
+    for (int i = 0; i < rounds || !worker->isFinished(); ++i, ++guiRounds) {
         if (!StoreStatement(QStringLiteral("insert into singles (v) values (?)"), {QStringLiteral("g%1").arg(i)}).exec())
             ++guiErrors;
         StoreStatement st(QStringLiteral("select count(*) from pairs"));
@@ -351,7 +356,7 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
     QCOMPARE(pairs.toInt(0), 2 * rounds);
     StoreStatement singles(QStringLiteral("select count(*) from singles"));
     QVERIFY(singles.exec() && singles.next());
-    QCOMPARE(singles.toInt(0), rounds);
+    QCOMPARE(singles.toInt(0), guiRounds);
     StoreStatement check(QStringLiteral("pragma integrity_check"));
     QVERIFY(check.exec() && check.next());
     QCOMPARE(check.text(0), QStringLiteral("ok"));
