@@ -13,8 +13,13 @@
 #include "QuestionType.h"
 #include "SqliteData.h"
 
+class DbFieldData;
+class DbTableData;
+class OfflineOutboxSender;
+class PaperPart;
 class QuestionOption;
 class SubQuestion;
+class SyncTableData;
 class VSQLiteCipherDriver;
 
 // The one object through which the program reaches the question bank. It
@@ -153,6 +158,57 @@ public:
     int tableExists(const QString& name);
     int createTable();
 
+    // Clearing the user's records and repairing the bank.
+    int clearCateRecords(const QString& flags, int cateId);
+    int repairQueStatus();
+    int deleteEmptyCate();
+    int deleteOrphanQuestions(int step);
+
+    // Exam papers: every drawn question starts unanswered; nothing is stored.
+    int selectTalkExamQuestions(int count, int queTypeId);
+    int selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId);
+    int selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId);
+    int selectTalkQuestionsByType(int count, int queTypeId);
+    int selectRandomTalkQuestions(int count, int queTypeId);
+    int selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
+    int selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
+    int selectYtQuestions(int cateId, int queTypeId);
+    int selectYtQueTypes(QList<PaperPart*>& parts, int cateId);
+    int selectYtQueOptions(QList<QuestionOption*>& list, int queId);
+    int selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId);
+    int selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId);
+
+    // Synchronisation journal and the offline outbox ("002"/"003" rows).
+    int selectSyncLogs(QList<SyncTableData*>& entries);
+    int updateSyncRecord(const QString& table, SqliteData* record);
+    int insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time);
+    int insertOfflineErrorReport(const QString& report, const QString& type, int kind, int queId,
+                                 const QString& queText);
+    // Hands the outbox to the plugged-in sender; -1 when none is plugged in.
+    // Called while the event loop runs: after the main window is shown and
+    // after a successful synchronisation.
+    int sendOfflineRecords();
+    void setOutboxSender(OfflineOutboxSender* sender);   // takes ownership
+    // The outbox rows in serial order: text 0 lsh, 1 queId, 2 type,
+    // 4 userAnswer (question text), 5 userNote (the message), 6 userFav
+    // (report kind), 7 userTime as stored.
+    int selectOfflineRecords(QList<SqliteData*>& list);
+    // Deletes one outbox row read by selectOfflineRecords, and only that row.
+    int deleteOfflineRecord(const SqliteData* record);
+
+    // Database upgrade and repair merge. Every primitive that names a file
+    // puts the connection on that file first.
+    int upgradeDB(const QString& target, const QString& source);
+    int selectDBTables(const QString& file, QList<DbTableData*>& tables);
+    int selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields);
+    int selectTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields);
+    int insertTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields);
+    int copyTable(const QString& target, const QString& source, const QString& table);
+    int mergeTable(const QString& target, const QString& source, const QString& table);
+    int mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields);
+    int copyUserData(const QString& from, const QString& to);
+    int copyQueUserData(const QString& from, const QString& to, const QString& table);
+
     // The shared connection and the lock every operation holds.
     QSqlDatabase database();
     QRecursiveMutex* mutex();
@@ -175,6 +231,9 @@ private:
     SqliteClass();
     void createConnection();
     void clearTypeMap();
+    // Puts the connection on `file` with the bank key unless it is already
+    // open there.
+    void useFile(const QString& file);
 
     QSqlDatabase m_db;
     QString m_lastError;
@@ -187,6 +246,7 @@ private:
     // Tables the upgrade never copies, and those it merges by question id.
     QList<QString> keptTables;
     QList<QString> mergedTables;
+    OfflineOutboxSender* m_outboxSender = nullptr;
 
     QRecursiveMutex m_mutex;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "SqliteData.h"
+
+// One journal table taking part in synchronisation: the serial of the last
+// row sent, the server's time of the last accepted upload and the rows of
+// the current run. Owns its rows.
+class SyncTableData
+{
+public:
+    SyncTableData() = default;
+    ~SyncTableData() { qDeleteAll(rows); }
+
+    QString tableName;
+    int id = 0;              // lsh of the last row sent
+    int count = 0;           // rows put in `rows` by the last collection
+    QString sysTime;
+    QList<SqliteData*> rows;
+
+private:
+    SyncTableData(const SyncTableData&) = delete;
+    SyncTableData& operator=(const SyncTableData&) = delete;
+};
