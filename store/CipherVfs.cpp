@@ -147,8 +147,14 @@ int dbRead(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off)
         const int present = rc == SQLITE_OK ? len : presentBytes(f->real, len, 0);
         const int blocks = present & ~(PageCipher::BlockSize - 1);
         std::memset(tmp + blocks, 0, len - blocks);
-        if (!s->decipherRead(1, tmp, blocks))
-            return SQLITE_IOERR_READ;
+        if (blocks != len || !s->cachedPrefix(tmp, size_t(len), tmp)) {
+            unsigned char raw[CodecState::PrefixSize];
+            const size_t keep = std::min<size_t>(size_t(blocks), sizeof raw);
+            std::memcpy(raw, tmp, keep);
+            if (!s->decipherRead(1, tmp, blocks))
+                return SQLITE_IOERR_READ;
+            s->rememberPrefix(raw, tmp, keep);
+        }
         std::memcpy(out, tmp + off, amt);
         return present >= end ? SQLITE_OK : SQLITE_IOERR_SHORT_READ;
     }
@@ -174,16 +180,19 @@ int dbWrite(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off)
         return SQLITE_IOERR_WRITE;
     // A page played back from the journal goes back as the journal holds it,
     // under the key the file had before the transaction.
-    if (const unsigned char* c = s->playbackCipherFor(pgno, data, size_t(amt))) {
-        const int rc = f->real->pMethods->xWrite(f->real, c, amt, off);
-        s->dropPlayback();
-        return rc;
-    }
-    if (!s->hasWriteKey())
+    const unsigned char* cipher = s->playbackCipherFor(pgno, data, size_t(amt));
+    if (!cipher && !s->hasWriteKey())
         return f->real->pMethods->xWrite(f->real, buf, amt, off);
-    if (!s->encipherForFile(pgno, data, size_t(amt)))
-        return SQLITE_IOERR_WRITE;
-    return f->real->pMethods->xWrite(f->real, s->pageBuffer(), amt, off);
+    if (!cipher) {
+        if (!s->encipherForFile(pgno, data, size_t(amt)))
+            return SQLITE_IOERR_WRITE;
+        cipher = s->pageBuffer();
+    }
+    const int rc = f->real->pMethods->xWrite(f->real, cipher, amt, off);
+    if (pgno == 1 && rc == SQLITE_OK && s->writesUnderReadKey())
+        s->rememberPrefix(cipher, data, size_t(amt));
+    s->dropPlayback();
+    return rc;
 }
 
 // Attached without a key of its own: takes the keys of the main database

@@ -18,6 +18,8 @@ CodecState::~CodecState()
 void CodecState::setKey(const void* pass, int nPass)
 {
     dropPlayback();
+    m_prefixLen = 0;
+    m_rekeying = false;
     m_enciphered = true;
     m_broken = !PageCipher::deriveKey(pass, nPass, m_readKey);
     std::memcpy(m_writeKey, m_readKey, sizeof m_readKey);
@@ -27,6 +29,8 @@ void CodecState::setKey(const void* pass, int nPass)
 void CodecState::copyKeysFrom(const CodecState& o)
 {
     dropPlayback();
+    m_prefixLen = 0;
+    m_rekeying = o.m_rekeying;
     m_enciphered = o.m_enciphered;
     m_hasReadKey = o.m_hasReadKey;
     m_hasWriteKey = o.m_hasWriteKey;
@@ -49,12 +53,16 @@ bool CodecState::setWriteKey(const void* pass, int nPass)
         m_hasWriteKey = false;
     }
     m_enciphered = true;
+    m_rekeying = true;
+    m_prefixLen = 0;
     return true;
 }
 
 void CodecState::finishRekey(bool success)
 {
     dropPlayback();
+    m_rekeying = false;
+    m_prefixLen = 0;
     if (success) {
         if (m_hasWriteKey) {
             std::memcpy(m_readKey, m_writeKey, sizeof m_readKey);
@@ -98,6 +106,21 @@ bool CodecState::encipherForFile(uint32_t pgno, const unsigned char* data, size_
         return false;
     std::memcpy(m_pageBuf.get(), data, len);
     return m_cipher.encipher(m_writeKey, pgno, m_pageBuf.get(), len);
+}
+
+bool CodecState::cachedPrefix(const unsigned char* raw, size_t len, unsigned char* plain) const
+{
+    if (len == 0 || len > m_prefixLen || std::memcmp(raw, m_prefixRaw, len) != 0)
+        return false;
+    std::memcpy(plain, m_prefixPlain, len);
+    return true;
+}
+
+void CodecState::rememberPrefix(const unsigned char* raw, const unsigned char* plain, size_t len)
+{
+    m_prefixLen = len < PrefixSize ? len : PrefixSize;
+    std::memcpy(m_prefixRaw, raw, m_prefixLen);
+    std::memcpy(m_prefixPlain, plain, m_prefixLen);
 }
 
 void CodecState::ensureBuffers()

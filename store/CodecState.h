@@ -45,6 +45,15 @@ public:
     bool encipherForFile(uint32_t pgno, const unsigned char* data, size_t len);
     unsigned char* pageBuffer() { return m_pageBuf.get(); }
 
+    // The start of page 1 as last deciphered or written under the read key.
+    // The engine re-reads its change counter at every transaction; equal
+    // ciphertext under the same key deciphers to the same bytes.
+    static constexpr size_t PrefixSize = 112;
+    bool cachedPrefix(const unsigned char* raw, size_t len, unsigned char* plain) const;
+    void rememberPrefix(const unsigned char* raw, const unsigned char* plain, size_t len);
+    // Whether pages written now are enciphered with the read key.
+    bool writesUnderReadKey() const { return m_hasReadKey && m_hasWriteKey && !m_rekeying; }
+
     // The last page image played back from the journal: its plain text as
     // handed to the engine and its ciphertext as stored in the journal.
     void notePlayback(uint32_t pgno, const unsigned char* cipher, const unsigned char* plain, size_t len);
@@ -59,6 +68,7 @@ private:
     bool m_hasReadKey = false;
     bool m_hasWriteKey = false;
     bool m_broken = false;
+    bool m_rekeying = false;
     unsigned char m_readKey[PageCipher::KeySize] = {};
     unsigned char m_writeKey[PageCipher::KeySize] = {};
     PageCipher m_cipher;
@@ -66,6 +76,10 @@ private:
 
     std::unique_ptr<unsigned char[]> m_playCipher;
     std::unique_ptr<unsigned char[]> m_playPlain;
+    unsigned char m_prefixRaw[PrefixSize] = {};
+    unsigned char m_prefixPlain[PrefixSize] = {};
+    size_t m_prefixLen = 0;
+
     uint32_t m_playbackPgno = 0;
     size_t m_playbackLen = 0;
 };

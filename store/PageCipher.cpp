@@ -35,17 +35,21 @@ const Algorithms& algorithms()
     return a;
 }
 
-// One-shot digest with a context kept per thread.
+// One-shot digest with a context per algorithm and thread: switching a
+// context between algorithms costs a new provider context every time.
 bool digest(const EVP_MD* md, const unsigned char* in, size_t n, unsigned char* out)
 {
     if (!md)
         return false;
-    thread_local struct Ctx {
+    struct Ctx
+    {
         EVP_MD_CTX* c = EVP_MD_CTX_new();
         ~Ctx() { EVP_MD_CTX_free(c); }
-    } ctx;
-    return ctx.c && EVP_DigestInit_ex2(ctx.c, md, nullptr) == 1 && EVP_DigestUpdate(ctx.c, in, n) == 1
-           && EVP_DigestFinal_ex(ctx.c, out, nullptr) == 1;
+    };
+    thread_local Ctx sha, md5;
+    EVP_MD_CTX* c = md == algorithms().md5 ? md5.c : sha.c;
+    return c && EVP_DigestInit_ex(c, md, nullptr) == 1 && EVP_DigestUpdate(c, in, n) == 1
+           && EVP_DigestFinal_ex(c, out, nullptr) == 1;
 }
 
 void put32le(unsigned char* p, uint32_t v)
@@ -125,8 +129,10 @@ bool PageCipher::transform(const unsigned char key[KeySize], uint32_t pgno, unsi
         return false;
     if (!m_ready) {
         // Bind the cipher once; later pages only change key, IV and direction.
+        // Padding off once: later inits keep it (checked by the length below).
         const EVP_CIPHER* aes = algorithms().aes;
-        if (!aes || EVP_CipherInit_ex2(m_ctx, aes, nullptr, nullptr, enc, nullptr) != 1)
+        if (!aes || EVP_CipherInit_ex2(m_ctx, aes, nullptr, nullptr, enc, nullptr) != 1
+            || EVP_CIPHER_CTX_set_padding(m_ctx, 0) != 1)
             return false;
         m_ready = true;
     }
@@ -136,8 +142,7 @@ bool PageCipher::transform(const unsigned char key[KeySize], uint32_t pgno, unsi
     unsigned char pk[KeySize];
     unsigned char iv[IvSize];
     bool ok = pageKey(key, pgno, pk) && pageIv(pgno, iv)
-              && EVP_CipherInit_ex2(m_ctx, nullptr, pk, iv, enc, nullptr) == 1
-              && EVP_CIPHER_CTX_set_padding(m_ctx, 0) == 1;
+              && EVP_CipherInit_ex2(m_ctx, nullptr, pk, iv, enc, nullptr) == 1;
     int outl = 0;
     ok = ok && EVP_CipherUpdate(m_ctx, data, &outl, data, static_cast<int>(len)) == 1
          && outl == static_cast<int>(len);
