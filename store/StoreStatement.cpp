@@ -34,6 +34,25 @@ bool StoreStatement::exec()
     return true;
 }
 
+bool StoreStatement::exec(const QVariantList& values)
+{
+    m_values = values.toVector();
+    if (!m_prepared) {
+        if (!m_query.prepare(m_sql)) {
+            fail();
+            return false;
+        }
+        m_prepared = true;
+    }
+    for (int i = 0; i < m_values.size(); ++i)
+        m_query.bindValue(i, m_values.at(i));
+    if (!m_query.exec()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
 bool StoreStatement::next()
 {
     return m_query.next();

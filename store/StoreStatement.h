@@ -26,6 +26,9 @@ public:
     // Prepares, binds and runs. On failure sets the store's last error to
     // "<statement>:<driver text>" and returns false.
     bool exec();
+    // Runs again with new values in place of the earlier ones; compiles the
+    // statement only the first time, for loops over many rows.
+    bool exec(const QVariantList& values);
     bool next();
 
     QVariant value(int column) const;
@@ -43,4 +46,5 @@ private:
     QString m_sql;
     QVector<QVariant> m_values;
     QSqlQuery m_query;
+    bool m_prepared = false;
 };
