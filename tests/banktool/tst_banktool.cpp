@@ -187,5 +187,5 @@ void TstBankTool::statementAndErrors()
     QVERIFY(!QFile::exists(folder.filePath("data/MedicalDB.db")));
 }
 
-QTEST_MAIN(TstBankTool)
+QTEST_GUILESS_MAIN(TstBankTool)
 #include "tst_banktool.moc"
