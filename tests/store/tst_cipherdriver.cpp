@@ -9,6 +9,8 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +66,7 @@ private slots:
     void transactions();
     void tablesAndRecord();
     void closeFinalizesLiveResults();
+    void translatedTexts();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -433,6 +436,29 @@ void TstCipherDriver::closeFinalizesLiveResults()
     QVERIFY(q.exec(QStringLiteral("select 3")));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 3);
+}
+
+void TstCipherDriver::translatedTexts()
+{
+    // Qt's Chinese translation knows the result texts under "QSQLiteResult".
+    QTranslator translator;
+    if (!translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Chinese translation is not installed");
+    QCoreApplication::installTranslator(&translator);
+    DriverConnection c(file());
+    QSqlQuery q(c.db());
+    const bool failed = !q.exec(QStringLiteral("select * from nosuchtable"));
+    const QString prepareText = q.lastError().driverText();
+    q.exec(QStringLiteral("select 1; select 2"));
+    const QString multipleText = q.lastError().driverText();
+    QCoreApplication::removeTranslator(&translator);
+
+    QVERIFY(failed);
+    QVERIFY2(prepareText != QLatin1String("Unable to execute statement") && !prepareText.isEmpty(),
+             qPrintable(prepareText));
+    // Older translations lack this one; Debian's has it.
+    QVERIFY2(multipleText != QLatin1String("Unable to execute multiple statements at a time"),
+             qPrintable(multipleText));
 }
 
 QTEST_GUILESS_MAIN(TstCipherDriver)
