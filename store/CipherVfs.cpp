@@ -31,9 +31,12 @@ struct CipherFile
     sqlite3* owner;           // connection whose main database this is
     bool inheritPending;      // attached without a key: take the main one's
 
-    // Journal files: the database they belong to, and the record being
-    // written or read ("page number, page image, checksum").
+    // Journal files: the database they belong to, the page size that the
+    // journal header gives, and the record being written or read ("page
+    // number, page image, checksum").
     CipherFile* db;
+    uint32_t wPageSize, rPageSize;
+    bool rHeaderAt0;
     sqlite3_int64 wPgnoOff, wCksumOff;
     uint32_t wPgno, wDelta;
     sqlite3_int64 rPgnoOff, rCksumOff;
@@ -77,11 +80,15 @@ uint32_t sampleSum(const unsigned char* page, int size)
     return s;
 }
 
-// Page number of a journal record that can hold a page of this size: the
-// engine marks a super-journal name with the pending-byte page instead.
-bool isJournalPage(uint32_t pgno, int size)
+const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+// A record's image: a page of the journal's page size right after its page
+// number. The engine marks a super-journal name with the pending-byte page.
+bool isJournalImage(uint32_t pgno, int amt, uint32_t pageSize)
 {
-    const uint32_t pendingPage = uint32_t(0x40000000 / size) + 1;
+    if (!PageCipher::isPageSize(amt) || uint32_t(amt) != pageSize)
+        return false;
+    const uint32_t pendingPage = uint32_t(0x40000000 / amt) + 1;
     return pgno != 0 && pgno != pendingPage;
 }
 
@@ -348,7 +355,11 @@ int journalWrite(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off)
         f->wCksumOff = -1;
         return r->pMethods->xWrite(r, buf, amt, off);
     }
-    const bool image = off == f->wPgnoOff + 4 && PageCipher::isPageSize(amt) && isJournalPage(f->wPgno, amt);
+    // The first header (its magic may come later, once the journal is
+    // synced) gives the page size of every record.
+    if (off == 0 && amt >= 28)
+        f->wPageSize = get32be(static_cast<const unsigned char*>(buf) + 24);
+    const bool image = off == f->wPgnoOff + 4 && isJournalImage(f->wPgno, amt, f->wPageSize);
     f->wPgnoOff = f->wCksumOff = -1;
     CodecState* s = image ? keyedState(f->db) : nullptr;
     if (!s)
@@ -369,8 +380,17 @@ int journalRead(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off)
 {
     CipherFile* f = cf(pf);
     sqlite3_file* r = f->real;
+    if (amt == 8 && off == 0) {
+        // The first header: its page size follows as a read at offset 24.
+        const int rc = r->pMethods->xRead(r, buf, amt, off);
+        f->rHeaderAt0 = rc == SQLITE_OK && std::memcmp(buf, kJournalMagic, sizeof kJournalMagic) == 0;
+        f->rPgnoOff = f->rCksumOff = -1;
+        return rc;
+    }
     if (amt == 4) {
         const int rc = r->pMethods->xRead(r, buf, amt, off);
+        if (rc == SQLITE_OK && off == 24 && f->rHeaderAt0)
+            f->rPageSize = get32be(buf);
         if (rc == SQLITE_OK && off == f->rCksumOff) {
             put32be(buf, get32be(buf) + f->rDelta);
             f->rCksumOff = f->rPgnoOff = -1;
@@ -381,7 +401,7 @@ int journalRead(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off)
         }
         return rc;
     }
-    const bool image = off == f->rPgnoOff + 4 && PageCipher::isPageSize(amt) && isJournalPage(f->rPgno, amt);
+    const bool image = off == f->rPgnoOff + 4 && isJournalImage(f->rPgno, amt, f->rPageSize);
     f->rPgnoOff = f->rCksumOff = -1;
     CodecState* s = image ? keyedState(f->db) : nullptr;
     if (!s)

@@ -228,6 +228,7 @@ private slots:
     void unusableKeyingFailsFirstStatement_data();
     void unusableKeyingFailsFirstStatement();
     void emptyKeyChangesNothing();
+    void hotJournalRollsBackAfterCrash_data();
     void hotJournalRollsBackAfterCrash();
     void rekey_data();
     void rekey();
@@ -338,10 +339,26 @@ void TestCipherVfs::emptyKeyChangesNothing()
     QVERIFY(readAll(plain).startsWith(kMagic));
 }
 
+void TestCipherVfs::hotJournalRollsBackAfterCrash_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::newRow("delete") << QByteArray("delete");
+    // A kept journal is reused: a committed transaction goes first.
+    QTest::newRow("persist") << QByteArray("persist");
+    QTest::newRow("truncate") << QByteArray("truncate");
+}
+
 void TestCipherVfs::hotJournalRollsBackAfterCrash()
 {
+    QFETCH(QByteArray, mode);
     const QString file = path("bank.db");
-    const QByteArray content = makeBank(file, kKeyA, 1500);
+    makeBank(file, kKeyA, 1500);
+    {
+        Conn c(file, kKeyA);
+        QCOMPARE(c.value("PRAGMA journal_mode=" + mode), QString::fromLatin1(mode));
+        QCOMPARE(c.exec("UPDATE question SET cate = 1 WHERE id < 100"), SQLITE_OK);
+    }
+    const QByteArray content = Conn(file, kKeyA).content();
     const QByteArray before = readAll(file);
 
     const pid_t child = fork();
@@ -349,6 +366,7 @@ void TestCipherVfs::hotJournalRollsBackAfterCrash()
         // A large transaction with a tiny cache spills pages into the file
         // before it commits; the process dies in the middle of it.
         Conn c(file, kKeyA);
+        c.exec("PRAGMA journal_mode=" + mode);
         c.exec("PRAGMA cache_size=5; BEGIN; UPDATE question SET body = body || '追加', cate = cate + 100");
         ::kill(::getpid(), SIGKILL);
         ::_exit(1);
@@ -378,7 +396,8 @@ void TestCipherVfs::hotJournalRollsBackAfterCrash()
 
     Conn c(file, kKeyA);
     QCOMPARE(c.content(), content);
-    QVERIFY(!QFile::exists(file + "-journal"));
+    if (mode == "delete")
+        QVERIFY(!QFile::exists(file + "-journal"));
     QCOMPARE(readAll(file), before);
 }
 
