@@ -1,0 +1,136 @@
+#include "B1CellForm.h"
+
+#include "AnswerJudge.h"
+#include "B1CellOptionForm.h"
+#include "CellButtonStyle.h"
+#include "MainQuestion.h"
+#include "QuestionOption.h"
+#include "QuestionType.h"
+#include "SqliteClass.h"
+#include "SubQuestion.h"
+#include "ui_B1CellForm.h"
+
+#include <QHeaderView>
+#include <QLabel>
+
+B1CellForm::B1CellForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::B1CellForm)
+{
+    ui->setupUi(this);
+    ui->textEdit_questiontypename->setWordWrap(true);
+    ui->textEdit_questiontypename->setTextFormat(Qt::RichText);
+    ui->label_typename->setTextFormat(Qt::PlainText);
+    QTableWidget* table = ui->tableWidget_questions;
+    table->setShowGrid(false);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+B1CellForm::~B1CellForm()
+{
+    for (B1CellOptionForm* row : qAsConst(m_rows)) {
+        ui->verticalLayout_questiontile->removeWidget(row);
+        delete row;
+    }
+    m_rows.clear();
+    delete ui;
+}
+
+void B1CellForm::setSkinColor(const QString& colour)
+{
+    ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
+    ui->label_typename->setStyleSheet(CellButtonStyle::typeNameLabelStyle(colour));
+    m_skinColor = colour;
+}
+
+void B1CellForm::setSearchText(const QString& keyword)
+{
+    m_searchText = keyword;
+}
+
+void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index, MainQuestion* group,
+                             int displayMode)
+{
+    m_displayMode = displayMode;
+    ui->label_id->setText(numberText);
+    QString stem;
+    if (displayMode == 1) {
+        ui->label_id->hide();
+        ui->textEdit_questiontypename->hide();
+    } else {
+        stem = group->publicQueText;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    stem = store->imageTagsToHtml(stem, 0);
+    if (displayMode == 2)
+        stem = store->highlightKeyword(stem, m_searchText);
+    ui->label_typename->setText(
+        QStringLiteral("[%1]").arg(group->queType ? group->queType->queTypeName : QString()));
+    ui->textEdit_questiontypename->setText(stem);
+
+    if (group->subQuestions.isEmpty())
+        return;
+
+    const QList<QuestionOption*>& options = group->subQuestions.first()->options;
+    QTableWidget* table = ui->tableWidget_questions;
+    table->setRowCount(options.size());
+    table->setColumnCount(1);
+    m_optionLetters.clear();
+    for (int i = 0; i < options.size(); ++i) {
+        const QuestionOption* option = options.at(i);
+        auto* label = new QLabel();
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(false);
+        label->setText(store->imageTagsToHtml(QStringLiteral("%1. %2").arg(option->optName, option->optText), 0));
+        table->setCellWidget(i, 0, label);
+        const int height = AnswerJudge::b1OptionRowHeight(store->getImageHeight());
+        if (height > 0) {
+            label->setMinimumHeight(height);
+            table->setRowHeight(i, height);
+        }
+        m_optionLetters << option->optName;
+    }
+
+    for (SubQuestion* question : qAsConst(group->subQuestions)) {
+        auto* row = new B1CellOptionForm();
+        connect(row, &B1CellOptionForm::sendAnswerState, this, &B1CellForm::receiveAnswerState);
+        connect(row, &B1CellOptionForm::sendChangeError, this, &B1CellForm::receiveChangeError);
+        row->setOptions(m_optionLetters);
+        row->setSkinColor(m_skinColor);
+        row->setSearchText(m_searchText);
+        m_rows << row;
+        row->setQuestion(paperMode, numberText, index, question, displayMode);
+        ui->verticalLayout_questiontile->addWidget(row);
+    }
+}
+
+void B1CellForm::showAnswer()
+{
+    for (B1CellOptionForm* row : qAsConst(m_rows))
+        row->showAnswer();
+}
+
+int B1CellForm::answerState() const
+{
+    return m_answerState;
+}
+
+QList<B1CellOptionForm*> B1CellForm::rows() const
+{
+    return m_rows;
+}
+
+void B1CellForm::receiveAnswerState(int index, int status, QString answer)
+{
+    m_answerState = status;
+    emit sendB1State(index, status, answer);
+}
+
+void B1CellForm::receiveChangeError(int flag, int questionId, QString text)
+{
+    emit sendChangeError(flag, questionId, text);
+}

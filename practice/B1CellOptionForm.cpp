@@ -1,0 +1,223 @@
+#include "B1CellOptionForm.h"
+
+#include "AnswerJudge.h"
+#include "CellButtonStyle.h"
+#include "CellStore.h"
+#include "ComboWheelGuard.h"
+#include "NoteDialog.h"
+#include "SqliteClass.h"
+#include "SubQuestion.h"
+#include "ui_B1CellOptionForm.h"
+
+#include <QSignalBlocker>
+
+B1CellOptionForm::B1CellOptionForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::B1CellOptionForm)
+{
+    ui->setupUi(this);
+    ui->widget_answer->hide();
+    ui->label_rigthanswer->hide();
+    ui->textEdit_prompt->hide();
+    ui->label_title->setWordWrap(true);
+    ui->textEdit_prompt->setWordWrap(true);
+    ui->label_title->setTextFormat(Qt::RichText);
+    ui->textEdit_prompt->setTextFormat(Qt::RichText);
+    ui->label_rigthanswer->setTextFormat(Qt::PlainText);
+    new ComboWheelGuard(ui->comboBox_answer);
+    connect(ui->pushButton_note, &QPushButton::clicked, this, &B1CellOptionForm::receiveNoteButton);
+}
+
+B1CellOptionForm::~B1CellOptionForm()
+{
+    delete ui;
+}
+
+QString B1CellOptionForm::placeholderText()
+{
+    return QStringLiteral("请选择答案");
+}
+
+QString B1CellOptionForm::buttonStyle(const QString& colour, bool filled)
+{
+    return CellButtonStyle::style(colour, filled, CellButtonStyle::HoverWhite);
+}
+
+QString B1CellOptionForm::comboStyle(const QString& colour)
+{
+    return QStringLiteral("QComboBox{border:1px solid gray;border-radius:3px;padding:1px 18px 1px 3px;"
+                          "font: 75 12pt \"微软雅黑\";}"
+                          "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:15px;"
+                          "border-left-width:1px;border-left-color:darkgray;border-left-style:solid;"
+                          "border-top-right-radius:3px;border-bottom-right-radius:3px;background-color: rgb(%1);}"
+                          "QComboBox::down-arrow{image: url(:/icon/images/icon/sewlectoff.png);}"
+                          "QComboBox QAbstractItemView{border:1px solid darkgray;selection-background-color:lightgray;}")
+        .arg(colour);
+}
+
+void B1CellOptionForm::setOptions(const QStringList& letters)
+{
+    ui->comboBox_answer->addItems(letters);
+    connect(ui->comboBox_answer, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { receiveIndexChange(ui->comboBox_answer->itemText(index)); });
+}
+
+void B1CellOptionForm::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    const QString outlined = buttonStyle(colour, false);
+    ui->pushButton_showanswer->setStyleSheet(outlined);
+    ui->pushButton_mark->setStyleSheet(outlined);
+    ui->pushButton_note->setStyleSheet(outlined);
+    ui->pushButton_error->setStyleSheet(outlined);
+    ui->comboBox_answer->setStyleSheet(comboStyle(colour));
+}
+
+void B1CellOptionForm::setSearchText(const QString& keyword)
+{
+    m_searchText = keyword;
+}
+
+void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int index, SubQuestion* question,
+                                   int displayMode)
+{
+    m_index = index;
+    m_displayMode = displayMode;
+    if (displayMode == 1) {
+        ui->pushButton_showanswer->hide();
+        ui->pushButton_mark->hide();
+        ui->pushButton_note->hide();
+        ui->pushButton_error->hide();
+    }
+    if (paperMode == 2) {
+        m_errorFlag = 1;
+        ui->pushButton_error->show();
+    } else {
+        m_errorFlag = 0;
+        ui->pushButton_error->hide();
+    }
+
+    SqliteClass* store = SqliteClass::getInstance();
+    m_questionText = question->queText;
+    QString text = displayMode == 0 ? question->queText
+                                    : QStringLiteral("(%1) %2").arg(numberText, question->queText);
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    text = store->imageTagsToHtml(text, 0);
+    if (displayMode == 2)
+        text = store->highlightKeyword(text, m_searchText.simplified());
+    ui->label_title->setText(text);
+
+    m_questionId = question->queId;
+    m_rightAnswer = question->answer;
+    m_userAnswer = question->userAnswer;
+    m_explanation = question->prompt;
+    m_note = question->userNote;
+    ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
+    ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(m_rightAnswer));
+
+    m_favourite = question->userFav;
+    showFavourite();
+    showNoteButton(!m_note.isEmpty());
+
+    // Bring back an earlier answer: judged and reported, not stored again.
+    const QString earlier = AnswerJudge::compact(m_userAnswer);
+    if (earlier.isEmpty())
+        return;
+    QComboBox* combo = ui->comboBox_answer;
+    for (int i = 1; i < combo->count(); ++i) {
+        if (AnswerJudge::sameLetter(combo->itemText(i), earlier)) {
+            {
+                const QSignalBlocker blocker(combo);
+                combo->setCurrentIndex(i);
+            }
+            applyChoice(combo->itemText(i), true);
+            return;
+        }
+    }
+}
+
+void B1CellOptionForm::receiveIndexChange(QString text)
+{
+    applyChoice(text, false);
+}
+
+void B1CellOptionForm::applyChoice(const QString& text, bool restoring)
+{
+    if (text == placeholderText()) {
+        // Taking the choice back leaves the question unanswered.
+        m_userAnswer.clear();
+        m_answerState = AnswerJudge::NotAnswered;
+        if (m_displayMode == 0 && !restoring)
+            CellStore::writeAnswer(m_questionId, QString(), AnswerJudge::NotAnswered);
+        emit sendAnswerState(m_index, m_answerState, QString());
+        return;
+    }
+    m_userAnswer = text;
+    m_answerState = AnswerJudge::letterStatus(text, m_rightAnswer);
+    if (m_displayMode == 0) {
+        showAnswer();
+        if (!restoring)
+            CellStore::writeAnswer(m_questionId, text, m_answerState);
+    }
+    emit sendAnswerState(m_index, m_answerState, text);
+}
+
+void B1CellOptionForm::showAnswer()
+{
+    ui->widget_answer->show();
+    ui->label_rigthanswer->show();
+    if (!m_explanation.isEmpty())
+        ui->textEdit_prompt->show();
+}
+
+int B1CellOptionForm::answerState() const
+{
+    return m_answerState;
+}
+
+QString B1CellOptionForm::userAnswer() const
+{
+    return m_userAnswer;
+}
+
+void B1CellOptionForm::on_pushButton_showanswer_clicked()
+{
+    showAnswer();
+}
+
+void B1CellOptionForm::showFavourite()
+{
+    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
+    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
+}
+
+void B1CellOptionForm::showNoteButton(bool hasNote)
+{
+    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
+    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
+}
+
+void B1CellOptionForm::on_pushButton_mark_clicked()
+{
+    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
+        m_favourite = !m_favourite;
+        showFavourite();
+    }
+}
+
+void B1CellOptionForm::on_pushButton_error_clicked()
+{
+    emit sendChangeError(m_errorFlag, m_questionId, m_questionText);
+}
+
+void B1CellOptionForm::receiveNoteButton(bool)
+{
+    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+}
+
+void B1CellOptionForm::receiveSaveNote(QString note)
+{
+    if (CellStore::writeNote(m_questionId, note))
+        showNoteButton(!note.isEmpty());
+}

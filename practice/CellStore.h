@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The question cells' writes to the question bank. A failed call is
+// written to the log with the store's error text; the user sees nothing
+// and the cell goes on.
+class CellStore
+{
+public:
+    static bool writeAnswer(int queId, const QString& answer, int status);
+    static bool writeFavourite(int queId, bool favourite);
+    static bool writeNote(int queId, const QString& note);
+    // Leaves `note` as it was when the read fails.
+    static bool readNote(int queId, QString& note);
+};

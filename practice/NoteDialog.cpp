@@ -1,0 +1,90 @@
+#include "NoteDialog.h"
+
+#include "CellStore.h"
+#include "SkinColor.h"
+#include "ui_NoteDialog.h"
+
+#include <QCursor>
+
+NoteDialog::NoteDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::NoteDialog)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    setModal(true);
+}
+
+NoteDialog::~NoteDialog()
+{
+    delete ui;
+}
+
+QString NoteDialog::saveButtonStyle(const QString& colour)
+{
+    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
+                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
+                          "QPushButton:hover{background-color: rgb(%2);}")
+        .arg(colour, SkinColor::hover(colour));
+}
+
+void NoteDialog::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    // A colour that is not four numbers would only spoil the style sheet.
+    if (SkinColor::isValid(colour))
+        ui->pushButton_save->setStyleSheet(saveButtonStyle(colour));
+}
+
+void NoteDialog::setNoteText(const QString& note)
+{
+    ui->textEdit->setPlainText(note);
+}
+
+QPoint NoteDialog::placement(const QPoint& cursor, const QSize& size)
+{
+    return QPoint(cursor.x() - size.width(), cursor.y() - size.height() - 10);
+}
+
+NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour, int queId,
+                                        QString& note)
+{
+    auto* dialog = new NoteDialog();
+    dialog->setSkinColor(colour);
+    connect(dialog, SIGNAL(sendSaveNote(QString)), receiver, saveSlot);
+    CellStore::readNote(queId, note);
+    dialog->show();
+    dialog->move(placement(QCursor::pos(), dialog->size()));
+    if (!note.isEmpty())
+        dialog->setNoteText(note);
+    return dialog;
+}
+
+void NoteDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void NoteDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void NoteDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void NoteDialog::on_pushButton_save_clicked()
+{
+    emit sendSaveNote(ui->textEdit->toPlainText());
+    close();
+}
+
+void NoteDialog::on_pushButton_exit_clicked()
+{
+    close();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+namespace Ui {
+class NoteDialog;
+}
+
+// The editor of one question's note. It knows nothing of questions: it
+// edits a text and sends it back as plain text when saved. Modal to the
+// whole program, on top, deleted when closed.
+class NoteDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit NoteDialog(QWidget* parent = nullptr);
+    ~NoteDialog() override;
+
+    void setSkinColor(const QString& colour);
+    // Shown exactly as written: a note is never read as markup.
+    void setNoteText(const QString& note);
+
+    static QString saveButtonStyle(const QString& colour);
+    // Top-left corner that puts the dialog's lower right corner 10 pixels
+    // above the cursor.
+    static QPoint placement(const QPoint& cursor, const QSize& size);
+
+    // What every note button does: a new editor with the skin colour, its
+    // save connected to `receiver`'s `saveSlot`, the stored note read again
+    // into `note`, shown above and left of the mouse and filled.
+    static NoteDialog* openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour, int queId,
+                                       QString& note);
+
+signals:
+    void sendSaveNote(QString note);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    void on_pushButton_save_clicked();
+    void on_pushButton_exit_clicked();
+
+private:
+    Ui::NoteDialog* ui;
+    FramelessDrag m_drag;
+    QString m_skinColor;
+};

@@ -1,0 +1,428 @@
+#include "QuestionCellForm.h"
+
+#include "AnswerJudge.h"
+#include "CellButtonStyle.h"
+#include "CellStore.h"
+#include "MainQuestion.h"
+#include "NoteDialog.h"
+#include "QuestionAnswerCellForm.h"
+#include "QuestionOption.h"
+#include "QuestionType.h"
+#include "SqliteClass.h"
+#include "SubQuestion.h"
+#include "ui_QuestionCellForm.h"
+
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace {
+
+// Letter keys reach the first thirteen options (A to M).
+const int kLetterKeys = 13;
+
+int typeIdOf(const MainQuestion* group)
+{
+    return group->queType ? group->queType->queTypeId : group->queTypeId;
+}
+
+QString typeNameOf(const MainQuestion* group)
+{
+    return group->queType ? group->queType->queTypeName : QString();
+}
+
+} // namespace
+
+QuestionCellForm::QuestionCellForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::QuestionCellForm)
+{
+    ui->setupUi(this);
+    ui->textEdit_questiontypename->setWordWrap(true);
+    ui->textEdit_title->setWordWrap(true);
+    ui->textEdit_prompt->setWordWrap(true);
+    ui->textEdit_questiontypename->setTextFormat(Qt::RichText);
+    ui->textEdit_title->setTextFormat(Qt::RichText);
+    ui->textEdit_prompt->setTextFormat(Qt::RichText);
+    ui->label_typename->setTextFormat(Qt::PlainText);
+    ui->label_rigthanswer->setTextFormat(Qt::PlainText);
+    ui->textEdit_prompt->hide();
+    ui->label_rigthanswer->hide();
+    ui->widget_answer->hide();
+
+    QTableWidget* table = ui->tableWidget_questions;
+    table->setShowGrid(false);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+
+    connect(ui->pushButton_note, &QPushButton::clicked, this, &QuestionCellForm::receiveNoteButton);
+}
+
+QuestionCellForm::~QuestionCellForm()
+{
+    clearRows();
+    delete ui;
+}
+
+int QuestionCellForm::answerModeOfType(int typeId, int current)
+{
+    return AnswerJudge::answerModeOfType(typeId, current);
+}
+
+int QuestionCellForm::shortcutIndex(const QString& keyText)
+{
+    return AnswerJudge::shortcutIndex(keyText);
+}
+
+QString QuestionCellForm::buttonStyle(const QString& colour, bool filled)
+{
+    return CellButtonStyle::style(colour, filled, CellButtonStyle::HoverWhite);
+}
+
+void QuestionCellForm::setSkinColor(const QString& colour)
+{
+    ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
+    ui->label_typename->setStyleSheet(CellButtonStyle::typeNameLabelStyle(colour));
+    const QString outlined = buttonStyle(colour, false);
+    ui->pushButton_showanswer->setStyleSheet(outlined);
+    ui->pushButton_mark->setStyleSheet(outlined);
+    ui->pushButton_note->setStyleSheet(outlined);
+    ui->pushButton_error->setStyleSheet(outlined);
+    m_skinColor = colour;
+}
+
+void QuestionCellForm::setShowAnswerAtOnce(bool on)
+{
+    m_showAtOnce = on;
+}
+
+void QuestionCellForm::setSearchText(const QString& keyword)
+{
+    m_searchText = keyword;
+}
+
+QString QuestionCellForm::rendered(const QString& text) const
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    QString html = store->imageTagsToHtml(text, 0);
+    if (m_displayMode == 2)
+        html = store->highlightKeyword(html, m_searchText);
+    return html;
+}
+
+void QuestionCellForm::copyQuestion(MainQuestion* group, SubQuestion* question)
+{
+    m_explanation = question->prompt;
+    ui->label_rigthanswer->hide();
+    m_answerMode = answerModeOfType(typeIdOf(group), m_answerMode);
+    m_rightAnswer = question->answer;
+    m_compactRight = AnswerJudge::compact(m_rightAnswer);
+    m_note = question->userNote;
+    m_questionId = question->queId;
+    m_userAnswer = question->userAnswer;
+    m_compactUser = AnswerJudge::compact(m_userAnswer);
+}
+
+bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuestion* question,
+                                       const QList<QuestionOption*>& options, int searchFlag)
+{
+    m_errorSource = 0;
+    m_displayMode = searchFlag == 1 ? 2 : 0;
+    m_questionIndex = number - 1;
+    clearRows();
+
+    ui->label_id->setText(QString::number(number));
+    ui->label_typename->setText(QStringLiteral("[%1]").arg(typeNameOf(group)));
+    ui->textEdit_questiontypename->setText(rendered(group->publicQueText));
+    m_questionText = question->queText;
+    ui->textEdit_title->setText(rendered(question->queText));
+    copyQuestion(group, question);
+
+    m_favourite = question->userFav;
+    showFavourite();
+    showNoteButton(!m_note.isEmpty());
+
+    buildRows(options, false);
+    restoreAnswer();
+
+    if (m_compactUser.isEmpty()) {
+        ui->textEdit_prompt->hide();
+        return false;
+    }
+    showAnswer();
+    return true;
+}
+
+void QuestionCellForm::setUpExamPaper(int kind, int index, MainQuestion* group)
+{
+    ui->label_id->hide();
+    ui->pushButton_mark->hide();
+    ui->pushButton_note->hide();
+    ui->pushButton_showanswer->hide();
+    ui->label_rigthanswer->hide();
+    if (kind == 2) {
+        m_errorSource = 1;
+        ui->pushButton_error->show();
+    } else {
+        m_errorSource = 0;
+        ui->pushButton_error->hide();
+    }
+    m_displayMode = 1;
+    m_questionIndex = index;
+    clearRows();
+
+    if (group->publicQueText.isEmpty()) {
+        ui->textEdit_questiontypename->hide();
+    } else {
+        ui->textEdit_questiontypename->setText(rendered(group->publicQueText));
+        ui->textEdit_questiontypename->show();
+    }
+}
+
+void QuestionCellForm::setNumberedQuestionData(int kind, const QString& numberText, int index, MainQuestion* group,
+                                               SubQuestion* question, const QList<QuestionOption*>& options)
+{
+    setUpExamPaper(kind, index, group);
+    m_questionText = question->queText;
+    ui->textEdit_title->setText(rendered(QStringLiteral("(%1) %2").arg(numberText, question->queText)));
+    copyQuestion(group, question);
+
+    buildRows(options, true);
+    if (m_revealed)
+        showAnswer();
+    restoreAnswer();
+}
+
+void QuestionCellForm::setStemQuestionData(int kind, int index, MainQuestion* group, SubQuestion* question,
+                                           const QList<QuestionOption*>& options)
+{
+    setUpExamPaper(kind, index, group);
+    ui->label_id->setText(QString::number(index + 1));
+    ui->label_id->show();
+    ui->label_typename->setText(QStringLiteral("[%1]").arg(typeNameOf(group)));
+    m_questionText = question->queText;
+    ui->textEdit_title->setText(rendered(question->queText));
+    copyQuestion(group, question);
+
+    buildRows(options, true);
+    if (m_revealed)
+        showAnswer();
+    restoreAnswer();
+}
+
+void QuestionCellForm::buildRows(const QList<QuestionOption*>& options, bool numbered)
+{
+    QTableWidget* table = ui->tableWidget_questions;
+    table->setColumnCount(1);
+    table->setRowCount(options.size());
+    for (int i = 0; i < options.size(); ++i) {
+        const QuestionOption* option = options.at(i);
+        auto* row = new QuestionAnswerCellForm(this);
+        connect(row, &QuestionAnswerCellForm::sendclick, this, &QuestionCellForm::receiveclicked);
+        row->show();
+        const QString rowText = QStringLiteral("%1.%2").arg(option->optName, option->optText);
+        const int imageHeight = row->setOptionText(option->optName, rowText);
+        if (i < kLetterKeys) {
+            auto* shortcut = new QShortcut(QKeySequence(int(m_firstLetter.unicode()) + i), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, &QuestionCellForm::slt_KeyGoods);
+            m_shortcuts << shortcut;
+        }
+        row->setAnswerMode(m_answerMode);
+        row->setIndex(i);
+        row->setChecked(0);
+        table->setCellWidget(i, 0, row);
+        table->setRowHeight(i, AnswerJudge::optionRowHeight(imageHeight, rowText.size(), numbered));
+        m_rows << row;
+    }
+}
+
+void QuestionCellForm::clearRows()
+{
+    qDeleteAll(m_shortcuts);
+    m_shortcuts.clear();
+    // The table owns its cell widgets and deletes them with their rows.
+    ui->tableWidget_questions->clearContents();
+    ui->tableWidget_questions->setRowCount(0);
+    m_rows.clear();
+}
+
+QStringList QuestionCellForm::rowLetters() const
+{
+    QStringList letters;
+    for (const QuestionAnswerCellForm* row : m_rows)
+        letters << row->optionKey();
+    return letters;
+}
+
+void QuestionCellForm::receiveclicked(int index)
+{
+    handleOptionClick(index);
+}
+
+void QuestionCellForm::slt_KeyGoods()
+{
+    auto* shortcut = qobject_cast<QShortcut*>(sender());
+    if (!shortcut)
+        return;
+    handleOptionClick(shortcutIndex(shortcut->key().toString(QKeySequence::NativeText)));
+}
+
+void QuestionCellForm::handleOptionClick(int index)
+{
+    // A submitted exam paper is locked.
+    if (m_displayMode == 1 && m_revealed)
+        return;
+    selectOption(index);
+}
+
+void QuestionCellForm::selectOption(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    QuestionAnswerCellForm* picked = m_rows.at(index);
+    if (m_answerMode == 1) {
+        picked->setChecked(picked->isChecked() == 1 ? 0 : 1);
+        ui->tableWidget_questions->setCurrentCell(index, 0);
+    } else {
+        for (QuestionAnswerCellForm* row : qAsConst(m_rows))
+            row->setChecked(row == picked ? 1 : 0);
+        if (m_displayMode != 1) {
+            for (QuestionAnswerCellForm* row : qAsConst(m_rows))
+                row->setResultMark(0, true);
+            const int right = AnswerJudge::matchingRow(rowLetters(), m_compactRight);
+            if (index == right) {
+                picked->setResultMark(3, m_showAtOnce);
+            } else {
+                picked->setResultMark(2, m_showAtOnce);
+                if (right >= 0)
+                    m_rows.at(right)->setResultMark(3, m_showAtOnce);
+            }
+            if (m_showAtOnce)
+                showAnswer();
+            else
+                m_revealed = true;
+        }
+    }
+    const int status = recordAnswer();
+    emit sendState(m_questionIndex, status, m_userAnswer);
+}
+
+int QuestionCellForm::recordAnswer()
+{
+    QStringList picked;
+    for (const QuestionAnswerCellForm* row : qAsConst(m_rows)) {
+        if (row->isChecked() == 1)
+            picked << row->optionKey();
+    }
+    m_userAnswer = AnswerJudge::joinPicks(picked);
+    m_compactUser = AnswerJudge::compact(m_userAnswer);
+    const int status = AnswerJudge::choiceStatus(m_compactUser, m_compactRight);
+    if (m_displayMode == 0)
+        CellStore::writeAnswer(m_questionId, m_userAnswer, status);
+    m_answerStatus = status;
+    return status;
+}
+
+void QuestionCellForm::restoreAnswer()
+{
+    if (m_compactUser.isEmpty()) {
+        m_answerStatus = AnswerJudge::NotAnswered;
+        return;
+    }
+    const QStringList letters = rowLetters();
+    const int status = AnswerJudge::choiceStatus(m_compactUser, m_compactRight);
+    if (m_answerMode == 1) {
+        for (int row : AnswerJudge::rowsOfLetters(letters, m_compactUser))
+            m_rows.at(row)->setChecked(1);
+    } else {
+        // An answer that names no option checks nothing.
+        const int stored = AnswerJudge::matchingRow(letters, m_compactUser);
+        if (stored >= 0) {
+            m_rows.at(stored)->setChecked(1);
+            if (m_displayMode != 1)
+                m_rows.at(stored)->setResultMark(status, true);
+        }
+        if (m_displayMode != 1 && !m_explanation.isEmpty())
+            ui->textEdit_prompt->setVisible(true);
+    }
+    m_answerStatus = status;
+}
+
+void QuestionCellForm::showAnswer()
+{
+    ui->widget_answer->show();
+    m_revealed = true;
+    ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(m_rightAnswer));
+    ui->label_rigthanswer->show();
+    if (!m_explanation.isEmpty()) {
+        ui->textEdit_prompt->setText(
+            QStringLiteral("题目解析:%1").arg(SqliteClass::getInstance()->imageTagsToHtml(m_explanation, 0)));
+        ui->textEdit_prompt->show();
+    }
+}
+
+int QuestionCellForm::answerState() const
+{
+    return m_answerStatus;
+}
+
+int QuestionCellForm::displayMode() const
+{
+    return m_displayMode;
+}
+
+QString QuestionCellForm::userAnswer() const
+{
+    return m_userAnswer;
+}
+
+bool QuestionCellForm::isAnswerRevealed() const
+{
+    return m_revealed;
+}
+
+void QuestionCellForm::showFavourite()
+{
+    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
+    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
+}
+
+void QuestionCellForm::showNoteButton(bool hasNote)
+{
+    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
+    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
+}
+
+void QuestionCellForm::on_pushButton_mark_clicked(bool)
+{
+    // The button follows the bank: a failed write changes nothing.
+    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
+        m_favourite = !m_favourite;
+        showFavourite();
+    }
+}
+
+void QuestionCellForm::on_pushButton_showanswer_clicked()
+{
+    showAnswer();
+}
+
+void QuestionCellForm::on_pushButton_error_clicked()
+{
+    emit sendChangeError(m_errorSource, m_questionId, m_questionText);
+}
+
+void QuestionCellForm::receiveNoteButton(bool)
+{
+    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+}
+
+void QuestionCellForm::receiveSaveNote(QString note)
+{
+    if (CellStore::writeNote(m_questionId, note))
+        showNoteButton(!note.isEmpty());
+}

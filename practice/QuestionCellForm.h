@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class MainQuestion;
+class NoteDialog;
+class QShortcut;
+class QuestionAnswerCellForm;
+class QuestionOption;
+class SubQuestion;
+
+namespace Ui {
+class QuestionCellForm;
+}
+
+// One choice question (types 1, 2, 3, 4 and 6): its options, picked by
+// mouse or letter key, judged at once, and in practice mode written to the
+// bank. Display modes: 0 practice, 1 exam paper, 2 search result.
+class QuestionCellForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuestionCellForm(QWidget* parent = nullptr);
+    ~QuestionCellForm() override;
+
+    void setSkinColor(const QString& colour);
+    void setShowAnswerAtOnce(bool on);
+    void setSearchText(const QString& keyword);
+
+    // Practice and review pages; true when the question has a stored answer.
+    bool setQuestionData(int number, MainQuestion* group, SubQuestion* question,
+                         const QList<QuestionOption*>& options, int searchFlag);
+    // Exam-room window: numbered by the answer card's text.
+    void setNumberedQuestionData(int kind, const QString& numberText, int index, MainQuestion* group,
+                                 SubQuestion* question, const QList<QuestionOption*>& options);
+    // Exam paper shown with its number and the group's type and stem.
+    void setStemQuestionData(int kind, int index, MainQuestion* group, SubQuestion* question,
+                             const QList<QuestionOption*>& options);
+
+    void showAnswer();
+    int answerState() const;
+
+    int displayMode() const;
+    QString userAnswer() const;
+    bool isAnswerRevealed() const;
+
+    static int answerModeOfType(int typeId, int current);
+    static int shortcutIndex(const QString& keyText);
+    static QString buttonStyle(const QString& colour, bool filled);
+
+signals:
+    void sendState(int index, int status, QString answer);
+    void sendChangeError(int source, int questionId, QString questionText);
+
+public slots:
+    void receiveclicked(int index);
+    void slt_KeyGoods();
+    void receiveNoteButton(bool checked);
+    void receiveSaveNote(QString note);
+
+private slots:
+    void on_pushButton_mark_clicked(bool checked);
+    void on_pushButton_showanswer_clicked();
+    void on_pushButton_error_clicked();
+
+private:
+    void handleOptionClick(int index);
+    void selectOption(int index);
+    int recordAnswer();
+    void restoreAnswer();
+    void clearRows();
+    void copyQuestion(MainQuestion* group, SubQuestion* question);
+    void buildRows(const QList<QuestionOption*>& options, bool numbered);
+    void showFavourite();
+    void showNoteButton(bool hasNote);
+    void setUpExamPaper(int kind, int index, MainQuestion* group);
+    QString rendered(const QString& text) const;
+    QStringList rowLetters() const;
+
+    Ui::QuestionCellForm* ui;
+    int m_displayMode = 0;
+    int m_questionIndex = 0;
+    QList<QuestionAnswerCellForm*> m_rows;
+    QList<QShortcut*> m_shortcuts;
+    QChar m_firstLetter = QLatin1Char('A');
+    int m_answerMode = 0;
+    bool m_favourite = false;
+    QString m_rightAnswer;
+    QString m_compactRight;
+    QString m_userAnswer;
+    QString m_compactUser;
+    QString m_note;
+    int m_questionId = 0;
+    QString m_explanation;
+    QString m_skinColor;
+    int m_answerStatus = 0;
+    QString m_searchText;
+    bool m_showAtOnce = true;
+    int m_errorSource = 0;
+    QString m_questionText;
+    bool m_revealed = false;
+    QPointer<NoteDialog> m_noteDialog;
+};
