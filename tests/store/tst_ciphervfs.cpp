@@ -238,6 +238,8 @@ private slots:
     void pragmaKeying();
     void attach_data();
     void attach();
+    void vacuum_data();
+    void vacuum();
     void walRefused();
     void inMemoryIgnoresKeys();
     void cipherFailureFailsIo();
@@ -555,6 +557,42 @@ void TestCipherVfs::attach()
         QVERIFY(!disk.contains(kMagic.left(15)));
         QVERIFY(refPage(refKey(expectKey), 1, disk.left(4096), false).startsWith(kMagic));
     }
+}
+
+void TestCipherVfs::vacuum_data()
+{
+    QTest::addColumn<QByteArray>("before"); // statement run ahead of VACUUM
+    QTest::addColumn<bool>("into");
+    QTest::newRow("in place") << QByteArray() << false;
+    // A keyed bank keeps its page size: pages are numbered by it.
+    QTest::newRow("page size change dropped") << QByteArray("PRAGMA page_size=1024") << false;
+    QTest::newRow("into a new file takes the key") << QByteArray() << true;
+}
+
+void TestCipherVfs::vacuum()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, into);
+    const QString file = path("bank.db"), copy = path("copy.db");
+    makeBank(file, kKeyA, 600);
+    QByteArray content;
+    {
+        Conn c(file, kKeyA);
+        QCOMPARE(c.exec("DELETE FROM question WHERE id % 2 = 0"), SQLITE_OK);
+        content = c.content();
+        if (!before.isEmpty())
+            QCOMPARE(c.exec(before), SQLITE_OK);
+        QCOMPARE(c.exec(into ? QByteArray("VACUUM INTO '" + copy.toUtf8() + "'") : QByteArray("VACUUM")), SQLITE_OK);
+    }
+    const QString result = into ? copy : file;
+    const QByteArray disk = readAll(result);
+    QVERIFY(!disk.contains(kMagic.left(15)));
+    const QByteArray plain = refFile(refKey(kKeyA), disk, 4096, false);
+    QVERIFY(plain.startsWith(kMagic));
+    QVERIFY(writeAll(path("plain.db"), plain));
+    Conn stock(path("plain.db"), QByteArray(), false);
+    QCOMPARE(stock.value("PRAGMA freelist_count"), QStringLiteral("0"));
+    QCOMPARE(stock.content(), content);
 }
 
 void TestCipherVfs::walRefused()
