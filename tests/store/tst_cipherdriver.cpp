@@ -385,7 +385,7 @@ void TstCipherDriver::transactions()
     QVERIFY(q.exec(QStringLiteral("insert into t values (1)")));
     QVERIFY(c.db().rollback());
     QVERIFY(c.db().transaction());
-    QVERIFY(q.exec(QStringLiteral("insert into t values (2)")));
+    QVERIFY2(q.exec(QStringLiteral("insert into t values (2)")), qPrintable(q.lastError().text()));
     QVERIFY(c.db().commit());
     QVERIFY(q.exec(QStringLiteral("select group_concat(a) from t")));
     QVERIFY(q.next());
