@@ -1,0 +1,147 @@
+#include "LoginBaseClass.h"
+
+#include "BankSchema.h"
+#include "ConfigFile.h"
+#include "FeedbackReply.h"
+#include "PublicData.h"
+#include "SqliteClass.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QUrl>
+
+LoginBaseClass::LoginBaseClass(QObject* parent)
+    : QObject(parent),
+      m_manager(new QNetworkAccessManager),
+      m_appKey(ConfigFile::value(QStringLiteral("Server/AppKey"))),
+      m_source(QStringLiteral("client"))
+{
+    connect(m_manager, &QNetworkAccessManager::finished, this, &LoginBaseClass::UserFeedBackFinish);
+}
+
+LoginBaseClass::~LoginBaseClass()
+{
+    dropCurrent();
+    m_manager->deleteLater();
+}
+
+QString LoginBaseClass::md5Hex(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+}
+
+QString LoginBaseClass::requestKey() const
+{
+    return md5Hex(m_appKey + m_source);
+}
+
+int LoginBaseClass::submitFeedBack(const QString& con, const QString& addTime)
+{
+    dropCurrent();
+    PublicData* user = PublicData::getPublicData();
+    startRequest(QStringLiteral("/other/feedback.php"),
+                 {{QStringLiteral("key"), requestKey()},
+                  {QStringLiteral("source"), m_source},
+                  {QStringLiteral("userId"), QString()},
+                  {QStringLiteral("userTel"), user->userMobile},
+                  {QStringLiteral("con"), con},
+                  {QStringLiteral("addTime"), addTime}});
+    return 0;
+}
+
+int LoginBaseClass::reportQuestionError(const QString& con, int conType, int queId, const QString& queText)
+{
+    dropCurrent();
+    SqliteClass* store = SqliteClass::getInstance();
+    QString goods, isn, title;
+    if (store->selectSysConfig(BankSchema::kSysTypeGoods, goods, title) < 0
+        || store->selectSysConfig(BankSchema::kSysTypeISN, isn, title) < 0) {
+        qDebug() << store->getErrorText();
+        return -1;
+    }
+    PublicData* user = PublicData::getPublicData();
+    startRequest(QStringLiteral("/other/conError.php"),
+                 {{QStringLiteral("key"), requestKey()},
+                  {QStringLiteral("source"), m_source},
+                  {QStringLiteral("title"), title},
+                  {QStringLiteral("sysTypeGoods"), goods},
+                  {QStringLiteral("sysTypeISN"), isn},
+                  {QStringLiteral("conType"), QString::number(conType)},
+                  {QStringLiteral("queId"), QString::number(queId)},
+                  {QStringLiteral("queText"), queText},
+                  {QStringLiteral("userId"), QString()},
+                  {QStringLiteral("userTel"), user->userMobile},
+                  {QStringLiteral("con"), con}});
+    return 0;
+}
+
+void LoginBaseClass::startRequest(const QString& path, const QList<QPair<QString, QString>>& query)
+{
+    QByteArray encodedQuery;
+    for (const auto& item : query) {
+        if (!encodedQuery.isEmpty())
+            encodedQuery += '&';
+        encodedQuery += item.first.toLatin1() + '=' + QUrl::toPercentEncoding(item.second);
+    }
+    // Without an ApiUrl the URL has no scheme: the request fails at once
+    // with a network error, handled like any other.
+    QUrl url(ConfigFile::value(QStringLiteral("Server/ApiUrl")) + path, QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(encodedQuery), QUrl::StrictMode);
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    m_reply = m_manager->get(request);
+    QNetworkReply* reply = m_reply;
+    connect(reply, &QNetworkReply::errorOccurred, this, [this, reply](QNetworkReply::NetworkError code) {
+        if (reply == m_reply)
+            slotError(code);
+    });
+}
+
+void LoginBaseClass::dropCurrent()
+{
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    // A dropped request reports nothing.
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void LoginBaseClass::UserFeedBackFinish(QNetworkReply* reply)
+{
+    if (!reply || reply != m_reply) {
+        if (reply)
+            reply->deleteLater();
+        return;
+    }
+    m_reply = nullptr;
+    reply->deleteLater();
+    // A failed request was reported by slotError; an error page is not the
+    // service's answer.
+    if (reply->error() != QNetworkReply::NoError)
+        return;
+
+    QByteArray body = reply->readAll();
+    const int zero = body.indexOf('\0');
+    if (zero >= 0)
+        body.truncate(zero);
+    int status = 0;
+    QString msg;
+    if (!FeedbackReply::parse(body, status, msg)) {
+        qDebug() << "UserFeedBackFinish: unreadable reply";
+        emit sendoffline();
+        return;
+    }
+    emit sendUserFinish(status, msg, QString());
+}
+
+void LoginBaseClass::slotError(QNetworkReply::NetworkError code)
+{
+    qDebug() << "slotError:" << int(code);
+    emit sendoffline();
+}

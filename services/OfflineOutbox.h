@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include "OfflineOutboxSender.h"
+
+class LoginBaseClass;
+class SqliteData;
+
+// Sends the feedback ("002") and error reports ("003") that were kept in the
+// journal while the web service could not be reached: one request at a
+// time through one web client, in the order kept. A row leaves the journal
+// only when the service accepted it; a refused row stays and the next one
+// goes; a network failure ends the run and every row not yet accepted stays
+// for the next run.
+class OfflineOutbox : public QObject, public OfflineOutboxSender
+{
+    Q_OBJECT
+
+public:
+    explicit OfflineOutbox(QObject* parent = nullptr);
+    ~OfflineOutbox() override;
+
+    // Plugs a new outbox into the store, which owns it from then on.
+    static void install();
+
+    void sendOutbox() override;
+    bool isBusy() const;
+
+signals:
+    // The run is over: rows accepted, and rows still kept from this run.
+    void sendOutboxDone(int accepted, int kept);
+
+private slots:
+    void receiveUserFinish(int status, QString msg, QString third);
+    void receiveOFFLine();
+
+private:
+    void start();
+    void sendNext();
+    void finish();
+
+    LoginBaseClass* m_client;
+    QList<SqliteData*> m_rows;
+    SqliteData* m_current = nullptr;
+    bool m_busy = false;
+    int m_accepted = 0;
+    int m_kept = 0;
+};

@@ -1,0 +1,512 @@
+#include "DataToUiThreadClass.h"
+
+#include "PaperPart.h"
+#include "SqliteClass.h"
+
+#include <QDebug>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+namespace {
+
+enum ProgressKind { NoProgress = 0, ClearProgress = 1, CopyProgress = 2 };
+
+} // namespace
+
+DataToUiThreadClass::DataToUiThreadClass()
+    : QThread(nullptr)
+{
+}
+
+DataToUiThreadClass::~DataToUiThreadClass()
+{
+    stop();
+}
+
+void DataToUiThreadClass::setTask(int task, int id)
+{
+    newJob();
+    m_task = task;
+    m_id = id;
+}
+
+void DataToUiThreadClass::setTaskText(int task, const QString& text)
+{
+    newJob();
+    m_task = task;
+    m_text = text;
+}
+
+void DataToUiThreadClass::setTaskPage(int task, int cateId, int start, int count)
+{
+    newJob();
+    m_task = task;
+    m_pageCateId = cateId;
+    m_pageStart = start;
+    m_pageCount = count;
+}
+
+void DataToUiThreadClass::setTaskIdText(int task, int id, const QString& text)
+{
+    newJob();
+    m_task = task;
+    m_id = id;
+    m_flags = text;
+}
+
+void DataToUiThreadClass::setTaskTexts(int task, const QString& first, const QString& second)
+{
+    newJob();
+    m_task = task;
+    m_first = first;
+    m_second = second;
+}
+
+void DataToUiThreadClass::setTaskTypeList(int task, const QList<PaperPart*>& parts)
+{
+    newJob();
+    m_task = task;
+    // Only count and type are read; the page keeps its parts.
+    m_parts.clear();
+    for (const PaperPart* part : parts) {
+        if (part)
+            m_parts << qMakePair(part->count, part->queTypeId);
+    }
+}
+
+void DataToUiThreadClass::setTaskIdList(const QList<int>& typeIds)
+{
+    newJob();
+    m_typeIds = typeIds;
+}
+
+void DataToUiThreadClass::setTaskCategoryList(int task, const QList<CategoryChoiceNode>& tree)
+{
+    newJob();
+    m_task = task;
+    m_tree = tree;
+}
+
+void DataToUiThreadClass::stop()
+{
+    if (isRunning()) {
+        requestInterruption();
+        wait();
+    }
+    newJob();
+}
+
+QString DataToUiThreadClass::lastError()
+{
+    return SqliteClass::getInstance()->getErrorText();
+}
+
+int DataToUiThreadClass::getChildCategories(QList<SqliteData*>& list, int cateId)
+{
+    return SqliteClass::getInstance()->selectChildCateChoose(list, cateId);
+}
+
+void DataToUiThreadClass::newJob()
+{
+    QList<Pending> dropped;
+    {
+        QMutexLocker locker(&m_pendingLock);
+        ++m_job;
+        dropped.swap(m_pending);
+    }
+    for (const Pending& p : qAsConst(dropped)) {
+        if (p.discard)
+            p.discard();
+    }
+}
+
+void DataToUiThreadClass::post(std::function<void()> deliver, std::function<void()> discard, int progressKind)
+{
+    QMutexLocker locker(&m_pendingLock);
+    if (m_runningJob != m_job || isInterruptionRequested()) {
+        locker.unlock();
+        if (discard)
+            discard();
+        return;
+    }
+    // A progress report not yet shown gives way to the newer one.
+    if (progressKind != NoProgress && !m_pending.isEmpty() && m_pending.last().progressKind == progressKind) {
+        m_pending.last().deliver = std::move(deliver);
+        return;
+    }
+    const bool wake = m_pending.isEmpty();
+    m_pending.append(Pending{m_runningJob, std::move(deliver), std::move(discard), progressKind});
+    if (wake)
+        QMetaObject::invokeMethod(this, [this] { deliverPending(); }, Qt::QueuedConnection);
+}
+
+void DataToUiThreadClass::deliverPending()
+{
+    for (;;) {
+        Pending next;
+        {
+            QMutexLocker locker(&m_pendingLock);
+            if (m_pending.isEmpty())
+                return;
+            next = m_pending.takeFirst();
+            if (next.job != m_job) {
+                locker.unlock();
+                if (next.discard)
+                    next.discard();
+                continue;
+            }
+        }
+        // Outside the lock: a receiver may stop the worker or set a new task.
+        next.deliver();
+    }
+}
+
+void DataToUiThreadClass::run()
+{
+    {
+        QMutexLocker locker(&m_pendingLock);
+        m_runningJob = m_job;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+
+    // The store emits on the thread of the job that produced the records;
+    // only this thread's emissions are this job's.
+    QList<QMetaObject::Connection> links;
+    auto mine = [this] { return QThread::currentThread() == this; };
+    links << connect(
+        store, &SqliteClass::sendTalkQuesion, this,
+        [this, mine](int type, QList<MainQuestion*> groups) {
+            if (mine())
+                post([this, type, groups] { emit sendTalkQuesion(type, groups); }, [groups] { qDeleteAll(groups); });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendQuickQuestionBycateId, this,
+        [this, mine](SqliteData* record) {
+            if (mine())
+                post([this, record] { emit sendQuickQuestionBycateId(record); }, [record] { delete record; });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendQuickQuestion, this,
+        [this, mine](MainQuestion* group) {
+            if (mine())
+                post([this, group] { emit sendQuickQuestion(group); }, [group] { delete group; });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendQuestionBycateIdBycount, this,
+        [this, mine](QList<MainQuestion*> page, int start, int count) {
+            if (mine())
+                post([this, page, start, count] { emit sendQuestionBycateIdBycount(page, start, count); },
+                     [page] { qDeleteAll(page); });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendNewKnowQuestion, this,
+        [this, mine](int index, MainQuestion* group) {
+            if (mine())
+                post([this, index, group] { emit sendNewKnowQuestion(index, group); }, [group] { delete group; });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendCollectoQuestion, this,
+        [this, mine](int index, MainQuestion* group) {
+            if (mine())
+                post([this, index, group] { emit sendCollectoQuestion(index, group); }, [group] { delete group; });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendErrorQuestion, this,
+        [this, mine](int index, MainQuestion* group) {
+            if (mine())
+                post([this, index, group] { emit sendErrorQuestion(index, group); }, [group] { delete group; });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendNoteQuestion, this,
+        [this, mine](int index, MainQuestion* group) {
+            if (mine())
+                post([this, index, group] { emit sendNoteQuestion(index, group); }, [group] { delete group; });
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendClearQuestions, this,
+        [this, mine](int total, int done) {
+            if (mine())
+                post([this, total, done] { emit sendClearQuestions(total, done); }, {}, ClearProgress);
+        },
+        Qt::DirectConnection);
+    links << connect(
+        store, &SqliteClass::sendCopyTable, this,
+        [this, mine](int total, int index, QString text) {
+            if (mine())
+                post([this, total, index, text] { emit sendCopyTable(total, index, text); }, {}, CopyProgress);
+        },
+        Qt::DirectConnection);
+
+    runTask(m_task);
+
+    for (const QMetaObject::Connection& link : qAsConst(links))
+        disconnect(link);
+}
+
+void DataToUiThreadClass::runTask(int task)
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    auto end = [this](void (DataToUiThreadClass::*signal)(int), int result) {
+        post([this, signal, result] { emit(this->*signal)(result); });
+    };
+    switch (task) {
+    case 1:
+        runQuestionList();
+        break;
+    case 3:
+        end(qOverload<int>(&DataToUiThreadClass::sendErrorQuestion), store->selectErrorQuestions());
+        break;
+    case 4:
+        end(&DataToUiThreadClass::sendMarkQuestion, store->selectCollectQuestions());
+        break;
+    case 5:
+        end(qOverload<int>(&DataToUiThreadClass::sendNoteQuestion), store->selectNoteQuestions());
+        break;
+    case 6:
+        runSearch();
+        break;
+    case 7:
+        runDialoguePaper();
+        break;
+    case 8:
+        runSections();
+        break;
+    case 9:
+        end(qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion), store->selectNewKnowQuestions());
+        break;
+    case 10:
+        end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickBackCate(m_id));
+        break;
+    case 11:
+        end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickQuestion(m_id));
+        break;
+    case 12:
+        store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount);
+        break;
+    case 13:
+        runRecentSections();
+        break;
+    case 14:
+        loadCategoryTree();
+        break;
+    case 15:
+        runPredictedPaper();
+        break;
+    case 16:
+        runMockPaper();
+        break;
+    case 17:
+        runCategoryChoice();
+        break;
+    case 18:
+        end(&DataToUiThreadClass::sendSqliteClass, store->clearCateRecords(m_flags, m_id));
+        break;
+    case 19:
+        end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second));
+        break;
+    default:
+        break;
+    }
+}
+
+void DataToUiThreadClass::runQuestionList()
+{
+    // The groups of an earlier run belong to their receiver.
+    m_groups.clear();
+    const int result = SqliteClass::getInstance()->selectMainQuestionsByCateId(m_groups, m_id);
+    const QList<MainQuestion*> groups = m_groups;
+    m_groups.clear();
+    post([this, result, groups] { emit sendQuestion(result, groups); }, [groups] { qDeleteAll(groups); });
+}
+
+void DataToUiThreadClass::runSearch()
+{
+    QList<SqliteData*> hits;
+    const int result = SqliteClass::getInstance()->searchQuestions(m_text, hits);
+    for (SqliteData* hit : qAsConst(hits))
+        post([this, hit] { emit sendFindQuestion(hit); }, [hit] { delete hit; });
+    post([this, result] { emit sendFindQuestions(result); });
+}
+
+void DataToUiThreadClass::runDialoguePaper()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    int result = 0;
+    for (const auto& part : qAsConst(m_parts)) {
+        if (isInterruptionRequested())
+            return;
+        result = store->isGroupQueType(part.second) ? store->selectTalkQuestionsByType(part.first, part.second)
+                                                    : store->selectRandomTalkQuestions(part.first, part.second);
+    }
+    post([this, result] { emit sendTalkError(result); });
+}
+
+void DataToUiThreadClass::runSections()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    QList<SqliteData*> sections;
+    int result = store->selectChildCate(sections, m_id);
+    if (result < 0) {
+        qDeleteAll(sections);
+        sections.clear();
+    }
+    while (!sections.isEmpty()) {
+        SqliteData* section = sections.takeFirst();
+        SqliteData* statistics = nullptr;
+        if (isInterruptionRequested() || store->selectCateStatistics(statistics, section->text[0].toInt()) < 0) {
+            delete section;
+            qDeleteAll(sections);
+            sections.clear();
+            result = -1;
+            break;
+        }
+        if (statistics) {
+            section->text[2] = statistics->text[2];
+            section->text[3] = statistics->text[3];
+            section->text[4] = statistics->text[4];
+            section->dateTime = statistics->dateTime;
+            delete statistics;
+        }
+        post([this, section] { emit sendQuestionBycateId(section); }, [section] { delete section; });
+    }
+    post([this, result] { emit sendSqliteClass(result); });
+}
+
+void DataToUiThreadClass::runRecentSections()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    QList<SqliteData*> rows;
+    int result = store->selectRecentCate(rows);
+    if (result < 0) {
+        qDeleteAll(rows);
+        rows.clear();
+    }
+    for (int index = 0; !rows.isEmpty(); ++index) {
+        SqliteData* row = rows.takeFirst();
+        SqliteData* statistics = nullptr;
+        QString chapterName, questionText;
+        bool ok = !isInterruptionRequested() && store->selectCateStatistics(statistics, row->text[0].toInt()) >= 0;
+        if (ok && statistics) {
+            row->text[5] = statistics->text[2];   // questions
+            row->text[6] = statistics->text[4];   // answered
+            row->text[7] = statistics->text[3];   // right
+            row->dateTime = statistics->dateTime;
+        }
+        delete statistics;
+        ok = ok && store->selectCateName(chapterName, row->text[3].toInt()) >= 0
+             && store->selectQueText(questionText, row->text[2].toInt()) >= 0;
+        if (!ok) {
+            delete row;
+            qDeleteAll(rows);
+            rows.clear();
+            result = -1;
+            break;
+        }
+        post([this, index, row, chapterName, questionText] {
+            emit sendtQueLogAnswerHistory(index, row, chapterName, questionText);
+        },
+             [row] { delete row; });
+    }
+    post([this, result] { emit sendSqliteClass(result); });
+}
+
+void DataToUiThreadClass::loadCategoryTree()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    auto level = [this](int depth, int i, int j, const QList<SqliteData*>& records) {
+        post([this, depth, i, j, records] { emit sendAlltCate(depth, i, j, records); },
+             [records] { qDeleteAll(records); });
+    };
+    auto failed = [store](QList<SqliteData*>& records) {
+        qDebug() << store->getErrorText();
+        qDeleteAll(records);
+    };
+
+    QList<SqliteData*> subjects;
+    if (store->selectChildCateChoose(subjects, 0) < 0) {
+        // Nothing of an unreadable first level is handed out.
+        qDebug() << store->getErrorText();
+        qDeleteAll(subjects);
+        subjects.clear();
+    }
+    // The receiver owns the records from here; only their ids are read on.
+    QList<int> subjectIds;
+    for (const SqliteData* subject : qAsConst(subjects))
+        subjectIds << subject->text[0].toInt();
+    level(1, 0, 0, subjects);
+
+    for (int i = 0; i < subjectIds.size(); ++i) {
+        if (isInterruptionRequested())
+            return;
+        QList<SqliteData*> chapters;
+        if (store->selectChildCateChoose(chapters, subjectIds.at(i)) < 0) {
+            failed(chapters);
+            return;
+        }
+        QList<int> chapterIds;
+        for (const SqliteData* chapter : qAsConst(chapters))
+            chapterIds << chapter->text[0].toInt();
+        level(2, i, 0, chapters);
+        for (int j = 0; j < chapterIds.size(); ++j) {
+            if (isInterruptionRequested())
+                return;
+            QList<SqliteData*> sections;
+            if (store->selectChildCateStatistics(sections, chapterIds.at(j)) < 0) {
+                failed(sections);
+                return;
+            }
+            level(3, i, j, sections);
+        }
+    }
+    level(4, 0, 0, QList<SqliteData*>());
+}
+
+void DataToUiThreadClass::runPredictedPaper()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    int result = 0;
+    for (int typeId : qAsConst(m_typeIds)) {
+        if (isInterruptionRequested())
+            return;
+        result = store->selectYtQuestions(m_id, typeId);
+    }
+    post([this, result] { emit sendTalkError(result); });
+}
+
+void DataToUiThreadClass::runMockPaper()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    int result = 0;
+    for (const auto& part : qAsConst(m_parts)) {
+        if (isInterruptionRequested())
+            return;
+        result = store->selectTalkExamQuestions(part.first, part.second);
+        if (result < 0)
+            break;
+    }
+    post([this, result] { emit sendTalkError(result); });
+}
+
+void DataToUiThreadClass::runCategoryChoice()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    std::function<void(const QList<CategoryChoiceNode>&)> walk = [&](const QList<CategoryChoiceNode>& nodes) {
+        for (const CategoryChoiceNode& node : nodes) {
+            if (isInterruptionRequested())
+                return;
+            if (store->updateCateChoose(node.cateId, node.choose) < 0)
+                qDebug() << store->getErrorText();
+            walk(node.children);
+        }
+    };
+    walk(m_tree);
+    post([this] { emit sendSqliteClass(0); });
+}

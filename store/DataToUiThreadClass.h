@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+#include "CategoryChoiceNode.h"
+#include "ExamOutlineData.h"
+#include "MainQuestion.h"
+#include "SqliteData.h"
+
+class PaperPart;
+
+// Runs one store job of a page on a thread of its own; the task code and
+// its arguments are set before each start. Results come back as signals on
+// the thread that owns the worker (the page's), in the order produced.
+//
+// A job's results reach only the worker that ran it. The store's record
+// signals (sendTalkQuesion, sendErrorQuestion(int,MainQuestion*), ...) are
+// emitted on the thread of whichever job runs; the worker passes on only
+// those of its own job, as its own signals of the same signature, so a page
+// connects to its worker, never to the store:
+//
+//   connect(worker, SIGNAL(sendErrorQuestion(int,MainQuestion*)),
+//           this, SLOT(receiveErrorQuestion(int,MainQuestion*)));
+//   connect(worker, SIGNAL(sendErrorQuestion(int)), this, SLOT(receiveEnd(int)));
+//
+// Stopping is cooperative: stop() asks the job to end at its next row and
+// waits for it. Results not yet delivered when the page stops the worker,
+// sets a new task or deletes it are dropped, and the records they carry are
+// freed, so a reloaded page never receives another job's records.
+class DataToUiThreadClass : public QThread
+{
+    Q_OBJECT
+
+public:
+    DataToUiThreadClass();
+    ~DataToUiThreadClass() override;
+
+    // Setters: called while the worker is idle; each overwrites only its own
+    // members and drops the results of earlier jobs not yet delivered.
+    void setTask(int task, int id);
+    void setTaskText(int task, const QString& text);
+    void setTaskPage(int task, int cateId, int start, int count);
+    void setTaskIdText(int task, int id, const QString& text);
+    void setTaskTexts(int task, const QString& first, const QString& second);
+    void setTaskTypeList(int task, const QList<PaperPart*>& parts);
+    void setTaskIdList(const QList<int>& typeIds);
+    void setTaskCategoryList(int task, const QList<CategoryChoiceNode>& tree);
+
+    // Ends a running job at its next row, waits for the thread and drops
+    // every result not yet delivered. Never terminates the thread.
+    void stop();
+
+    QString lastError();
+    static int getChildCategories(QList<SqliteData*>& list, int cateId);
+
+signals:
+    void sendQuestion(int result, QList<MainQuestion*> groups);
+    void sendErrorQuestion(int result);
+    void sendNewKnowQuestion(int result);
+    void sendMarkQuestion(int result);
+    void sendNoteQuestion(int result);
+    void sendFindQuestions(int result);
+    void sendFindQuestion(SqliteData* hit);
+    void sendTalkError(int result);
+    void sendSqliteClass(int result);
+    void sendtQueLogAnswerHistory(int index, SqliteData* row, QString chapterName, QString questionText);
+    void sendQuestionBycateId(SqliteData* section);
+    void sendAlltCate(int level, int index, int subIndex, QList<SqliteData*> records);
+    void sendProgressBar(int value);
+
+    // The store's signals, passed on for this worker's job only.
+    void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
+    void sendQuickQuestionBycateId(SqliteData* category);
+    void sendQuickQuestion(MainQuestion* group);
+    void sendQuestionBycateIdBycount(QList<MainQuestion*> page, int start, int count);
+    void sendNewKnowQuestion(int index, MainQuestion* group);
+    void sendCollectoQuestion(int index, MainQuestion* group);
+    void sendErrorQuestion(int index, MainQuestion* group);
+    void sendNoteQuestion(int index, MainQuestion* group);
+    void sendClearQuestions(int total, int done);
+    void sendCopyTable(int total, int index, QString text);
+
+protected:
+    void run() override;
+
+private:
+    struct Pending
+    {
+        quint64 job;
+        std::function<void()> deliver;
+        std::function<void()> discard;
+        int progressKind;    // 0: not a progress report; others replace each other
+    };
+
+    // Queues one result of the running job for delivery on the owner's
+    // thread; `discard` frees its records when it is not delivered.
+    void post(std::function<void()> deliver, std::function<void()> discard = {}, int progressKind = 0);
+    void deliverPending();
+    void newJob();
+
+    void runTask(int task);
+    void runQuestionList();
+    void runSearch();
+    void runDialoguePaper();
+    void runSections();
+    void runRecentSections();
+    void loadCategoryTree();
+    void runPredictedPaper();
+    void runMockPaper();
+    void runCategoryChoice();
+
+    int m_task = 0;
+    int m_id = 0;
+    QList<MainQuestion*> m_groups;
+    QString m_text;
+    QList<CategoryChoiceNode> m_tree;
+    // Count and type id of each paper part, taken when the list is set.
+    QList<QPair<int, int>> m_parts;
+    QString m_flags;
+    int m_pageCateId = 0;
+    int m_pageStart = 0;
+    int m_pageCount = 0;
+    QList<int> m_typeIds;
+    QString m_first;
+    QString m_second;
+
+    QMutex m_pendingLock;
+    QList<Pending> m_pending;
+    quint64 m_job = 0;       // guarded by m_pendingLock
+    quint64 m_runningJob = 0;
+};

@@ -1,0 +1,284 @@
+// Writes that change many rows at once: clearing a section's records, the
+// right-answer rebuild of the whole bank and the two clean-up steps.
+#include "SqliteClass.h"
+
+#include "BankSchema.h"
+#include "StoreStatement.h"
+#include "StoreTransaction.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+bool cancelled()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+// Ids are compared as text, as the bank stores them either way.
+QString idText(int id)
+{
+    return QString::number(id);
+}
+
+// The assignments of the clear statement, in the order answers, favourites,
+// notes; empty when no flag is set. A flag counts only when it reads as 1.
+QString clearAssignments(const QString& flags)
+{
+    const QStringList parts = flags.split(QLatin1Char(','));
+    auto isSet = [&parts](int i) { return i < parts.size() && parts.at(i).trimmed().toInt() == 1; };
+    QStringList assignments;
+    if (isSet(0))
+        assignments << QStringLiteral("userStatus = '0' , userAnswer = NULL , userTime = NULL");
+    if (isSet(1))
+        assignments << QStringLiteral("userFav ='0'");
+    if (isSet(2))
+        assignments << QStringLiteral("userNote =NULL");
+    return assignments.join(QStringLiteral(" , "));
+}
+
+// The serial of the last journal row the record server has: the "id" of
+// the "tQueLog" entry of the stored synchronisation value; 0 when none is
+// stored or it cannot be read.
+qlonglong uploadedSerial(SqliteClass* store)
+{
+    QString value, memo;
+    if (store->selectSysConfig(BankSchema::kSysDataSynchronization, value, memo) < 0)
+        return -1;
+    const QJsonArray entries = QJsonDocument::fromJson(value.toUtf8()).array();
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject object = entry.toObject();
+        if (object.value(QStringLiteral("tableName")).toString() != BankSchema::tQueLog)
+            continue;
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        return id.isString() ? id.toString().toLongLong() : qlonglong(id.toDouble());
+    }
+    return 0;
+}
+
+// The parent of a category; `found` tells whether the category has a row.
+bool parentOf(const QString& id, QString& parent, bool& found)
+{
+    StoreStatement st(QStringLiteral("select faId from tCate where cateId=? "), {id});
+    if (!st.exec())
+        return false;
+    found = st.next();
+    parent = found ? st.text(0) : QString();
+    return true;
+}
+
+bool isTop(const QString& faId)
+{
+    return faId.toLongLong() == 0;
+}
+
+bool hasChildren(const QString& id, bool& any)
+{
+    StoreStatement st(QStringLiteral("select count(cateId) from tCate where faId=? "), {id});
+    if (!st.exec())
+        return false;
+    any = st.next() && st.toInt(0) > 0;
+    return true;
+}
+
+// Whether the clean-up removes a category: subjects and chapters without
+// children, anything deeper than a section, anything whose parent or
+// grandparent is gone. Sections stay. False when a statement fails.
+bool markEmptyCate(const QString& id, bool& mark)
+{
+    QString parent, grandParent, above;
+    bool found = false;
+    if (!parentOf(id, parent, found))
+        return false;
+    bool childless = !found || isTop(parent);
+    if (!childless) {
+        bool parentFound = false;
+        if (!parentOf(parent, grandParent, parentFound))
+            return false;
+        if (!parentFound) {
+            mark = true;
+            return true;
+        }
+        if (isTop(grandParent)) {
+            childless = true;
+        } else {
+            bool grandFound = false;
+            if (!parentOf(grandParent, above, grandFound))
+                return false;
+            mark = !grandFound || !isTop(above);
+            return true;
+        }
+    }
+    bool any = true;
+    if (!hasChildren(id, any))
+        return false;
+    if (!any) {
+        qDebug() << "delete:cateId" << id;
+        mark = true;
+    }
+    return true;
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+} // namespace
+
+int SqliteClass::clearCateRecords(const QString& flags, int cateId)
+{
+    QMutexLocker locker(&m_mutex);
+    QStringList groups;
+    {
+        StoreStatement st(QStringLiteral("SELECT cateListId from tCateList WHERE cateId = ?"), {idText(cateId)});
+        if (!st.exec())
+            return -1;
+        while (st.next())
+            groups << st.text(0);
+    }
+    if (groups.isEmpty())
+        return 0;
+
+    const QString assignments = clearAssignments(flags);
+    if (assignments.isEmpty()) {
+        setLastError(QStringLiteral("update tQue set:没有选择要清除的记录"));
+        return -1;
+    }
+
+    // All groups or none: a failure half-way leaves the section as it was.
+    StoreTransaction transaction;
+    if (!transaction.isActive())
+        return -1;
+    StoreStatement update(QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
+    const int total = groups.size();
+    for (int i = 0; i < total; ++i) {
+        if (cancelled()) {
+            setLastError(QStringLiteral("clearCateRecords:cancelled"));
+            return -1;
+        }
+        if (!update.exec({groups.at(i)}))
+            return -1;
+        emit sendClearQuestions(total, i + 1);
+    }
+    return transaction.commit() ? 0 : -1;
+}
+
+int SqliteClass::repairQueStatus()
+{
+    QMutexLocker locker(&m_mutex);
+    const qlonglong serial = uploadedSerial(this);
+    if (serial < 0) {
+        qDebug() << lastError();
+        return -1;
+    }
+
+    StoreTransaction transaction;
+    if (!transaction.isActive())
+        return -1;
+
+    // Only what the record server already holds leaves the journal: the
+    // offline outbox and the rows after the last upload stay.
+    {
+        StoreStatement st(QStringLiteral("delete  from tQueLog where type in ('001','004','005') and lsh <= ?"),
+                          {serial});
+        if (!st.exec()) {
+            qDebug() << lastError();
+            return -1;
+        }
+    }
+
+    QStringList right;
+    {
+        StoreStatement st(QStringLiteral("select queId,answer,userAnswer,userStatus from tQue "
+                                         "where IsDel!=1 and userAnswer!=''"));
+        if (!st.exec()) {
+            qDebug() << lastError();
+            return -1;
+        }
+        while (st.next()) {
+            if (withoutBlanks(st.text(1)) == withoutBlanks(st.text(2)))
+                right << st.text(0);
+        }
+    }
+
+    StoreStatement update(QStringLiteral("update tQue set userStatus = '3' where queId = ?"));
+    for (const QString& id : qAsConst(right)) {
+        if (!update.exec({id})) {
+            qDebug() << lastError();
+            return -1;
+        }
+    }
+    if (!transaction.commit()) {
+        qDebug() << lastError();
+        return -1;
+    }
+    return 0;
+}
+
+int SqliteClass::deleteEmptyCate()
+{
+    QMutexLocker locker(&m_mutex);
+    QStringList ids;
+    {
+        StoreStatement st(QStringLiteral("select cateId from tCate "));
+        if (!st.exec()) {
+            qDebug() << lastError();
+            return -1;
+        }
+        while (st.next())
+            ids << st.text(0);
+    }
+
+    // Every mark is decided before anything is deleted.
+    QStringList marked;
+    for (const QString& id : qAsConst(ids)) {
+        bool mark = false;
+        if (!markEmptyCate(id, mark)) {
+            qDebug() << lastError();
+            return -1;
+        }
+        if (mark)
+            marked << id;
+    }
+    for (const QString& id : qAsConst(marked)) {
+        StoreStatement st(QStringLiteral("delete  from tCate where cateId=? "), {id});
+        if (!st.exec()) {
+            qDebug() << lastError();
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int SqliteClass::deleteOrphanQuestions(int step)
+{
+    QString sql;
+    switch (step) {
+    case 1:
+        sql = QStringLiteral("delete from tCateList where cateId not in (select cateId from tCate )");
+        break;
+    case 2:
+        sql = QStringLiteral("delete from tQueOpt where queId in (select a.queId from tQue as a left join tCateList as b "
+                             "on a.cateListId=b.cateListId where b.cateId is null)");
+        break;
+    case 3:
+        sql = QStringLiteral("delete from tQue where queId in (select a.queId from tQue as a left join tCateList as b "
+                             "on a.cateListId=b.cateListId where b.cateId is null)");
+        break;
+    default:
+        setLastError(QStringLiteral("deleteOrphanQuestions:%1").arg(step));
+        return -1;
+    }
+    StoreStatement st(sql);
+    if (!st.exec()) {
+        qDebug() << lastError();
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,363 @@
+// Drawing exam papers: random questions and random groups of a type, from
+// the chapters chosen for the mock exam or from the whole bank, and the
+// predicted-question papers. Every drawn question starts unanswered (status
+// 0, empty answer); nothing here writes to the bank.
+#include "SqliteClass.h"
+
+#include "PaperPart.h"
+#include "QuestionOption.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "SubQuestion.h"
+
+#include <QDebug>
+#include <QThread>
+
+namespace {
+
+bool cancelled()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+QString idText(int id)
+{
+    return QString::number(id);
+}
+
+// A one-question record carrying a group's fields.
+MainQuestion* groupRecord(SqliteClass* store, int groupId, int cateId, int typeId, const QString& stem)
+{
+    auto* group = new MainQuestion;
+    group->groupId = groupId;
+    group->cateId = cateId;
+    group->queTypeId = typeId;
+    group->setQueType(typeId);
+    store->getQueType(group->queType, typeId);
+    group->publicQueText = stem;
+    return group;
+}
+
+// The undeleted questions of one group, each as a record of its own that
+// copies the template's group fields, read with `sql` and their options
+// with `readOptions`.
+template <typename ReadOptions>
+int groupAsSingles(SqliteClass* store, const QString& sql, QList<MainQuestion*>& list, const MainQuestion* templ,
+                   int groupId, int blank, ReadOptions readOptions)
+{
+    StoreStatement st(sql, {idText(groupId)});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        MainQuestion* record = groupRecord(store, templ->groupId, templ->cateId, templ->queTypeId, templ->publicQueText);
+        auto* question = new SubQuestion;
+        record->subQuestions << question;
+        question->queId = st.toInt(0);
+        question->groupId = groupId;
+        question->queText = st.text(1);
+        question->answer = st.text(2);
+        question->isDel = st.toInt(3) != 0;
+        question->userNote = st.text(4);
+        question->userStatus = 0;
+        if (blank != 1)
+            question->userAnswer = st.text(6);
+        question->userTime = StoreClock::parseAnswerTime(st.text(7));
+        question->userFav = st.toInt(8) != 0;
+        question->prompt = st.text(9);
+        if (readOptions(question->options, question->queId) < 0) {
+            delete record;
+            return -1;
+        }
+        list << record;
+    }
+    return 0;
+}
+
+const QString kGroupSql = QStringLiteral(
+    "select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.userNote,tQue.userStatus,tQue.userAnswer,"
+    "tQue.userTime,tQue.userFav,tQue.prompt from tQue where tQue.cateListId = ? and tQue.IsDel != '1' order by ord");
+const QString kYtGroupSql = QStringLiteral(
+    "select ytQue.queId,ytQue.queText,ytQue.answer,ytQue.IsDel,ytQue.userNote,ytQue.userStatus,ytQue.userAnswer,"
+    "ytQue.userTime,ytQue.userFav,ytQue.prompt from ytQue where ytQue.cateListId = ? and IsDel != '1' "
+    "order by ytQue.ord");
+
+// A drawn group row: category id, shared stem, group id.
+struct DrawnGroup
+{
+    int cateId;
+    QString stem;
+    int groupId;
+};
+
+// Runs a group draw and collects its rows before any question is read, so
+// that the draw statement is done when the group statements run.
+bool drawGroups(const QString& sql, int typeId, int count, QList<DrawnGroup>& groups)
+{
+    StoreStatement st(sql, {idText(typeId), count});
+    if (!st.exec())
+        return false;
+    while (st.next())
+        groups << DrawnGroup{st.toInt(0), st.text(1), st.toInt(2)};
+    return true;
+}
+
+} // namespace
+
+int SqliteClass::selectTalkExamQuestions(int count, int queTypeId)
+{
+    QList<MainQuestion*> list;
+    const int result = isGroupQueType(queTypeId) ? selectRandomGroupsByType(list, count, queTypeId)
+                                                 : selectRandomQuestionsByType(list, count, queTypeId);
+    emit sendTalkQuesion(queTypeId, list);
+    return result;
+}
+
+int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId)
+{
+    // An inner join: a group whose questions are all deleted has nothing to
+    // give and takes no place of the count.
+    StoreStatement st(QStringLiteral(
+                          "select tCate.cateId,tCateList.cateListId,tQue.queText,tQue.queId,tCateList.publicQueText,"
+                          "tQue.answer,tQue.prompt,tQue.userStatus,tQue.userAnswer from tCate inner join tCateList on "
+                          "tCate.cateId = tCateList.cateId and tCate.choose = '1' and tCateList.queTypeId = ? "
+                          "inner join tQue on tQue.cateListId = tCateList.cateListId and tQue.IsDel != '1' "
+                          "ORDER BY random() LIMIT 0,?"),
+                      {idText(queTypeId), count});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        MainQuestion* group = groupRecord(this, st.toInt(1), st.toInt(0), queTypeId, st.text(4));
+        auto* question = new SubQuestion;
+        group->subQuestions << question;
+        question->queId = st.toInt(3);
+        question->queText = st.text(2);
+        question->answer = st.text(5);
+        question->prompt = st.text(6);
+        question->userStatus = 0;
+        if (selectQueOptions(question->options, question->queId) < 0) {
+            delete group;
+            return -1;
+        }
+        list << group;
+    }
+    return 0;
+}
+
+int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId)
+{
+    QList<DrawnGroup> groups;
+    if (!drawGroups(QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
+                                   "a.cateId = b.cateId and a.choose='1' and b.queTypeId =? order by random()  limit 0, ?"),
+                    queTypeId, count, groups))
+        return -1;
+    for (const DrawnGroup& drawn : qAsConst(groups)) {
+        if (cancelled())
+            return -1;
+        MainQuestion templ;
+        templ.cateId = drawn.cateId;
+        templ.queTypeId = queTypeId;
+        templ.groupId = drawn.groupId;
+        templ.publicQueText = drawn.stem;
+        // A group that cannot be read keeps what it gave; the draw goes on.
+        selectGroupAsSingles(list, &templ, drawn.groupId, 1);
+    }
+    return 0;
+}
+
+int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
+{
+    QList<DrawnGroup> groups;
+    if (!drawGroups(QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
+                                   "a.cateId = b.cateId and b.queTypeId =? order by random()  limit 0, ?"),
+                    queTypeId, count, groups))
+        return -1;
+    for (const DrawnGroup& drawn : qAsConst(groups)) {
+        if (cancelled())
+            return -1;
+        MainQuestion templ;
+        templ.cateId = drawn.cateId;
+        templ.queTypeId = queTypeId;
+        templ.groupId = drawn.groupId;
+        templ.publicQueText = drawn.stem;
+        QList<MainQuestion*> questions;
+        selectGroupAsSingles(questions, &templ, drawn.groupId, 1);
+        emit sendTalkQuesion(queTypeId, questions);
+    }
+    return 0;
+}
+
+int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId)
+{
+    StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
+                                     "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
+                                     "tQue.IsDel != '1'  order by random(),tQue.cateListId limit 0,?"),
+                      {idText(queTypeId), count});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        auto* group = new MainQuestion;
+        group->queTypeId = queTypeId;
+        getQueType(group->queType, queTypeId);
+        auto* question = new SubQuestion;
+        group->subQuestions << question;
+        question->queId = st.toInt(0);
+        question->queText = st.text(1);
+        question->answer = st.text(2);
+        question->prompt = st.text(4);
+        question->userStatus = 0;
+        if (selectQueOptions(question->options, question->queId) < 0) {
+            delete group;
+            return -1;
+        }
+        emit sendTalkQuesion(queTypeId, QList<MainQuestion*>() << group);
+    }
+    return 0;
+}
+
+int SqliteClass::selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank)
+{
+    return groupAsSingles(this, kGroupSql, list, templ, groupId, blank,
+                          [this](QList<QuestionOption*>& options, int queId) { return selectQueOptions(options, queId); });
+}
+
+int SqliteClass::selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank)
+{
+    return groupAsSingles(this, kYtGroupSql, list, templ, groupId, blank,
+                          [this](QList<QuestionOption*>& options, int queId) { return selectYtQueOptions(options, queId); });
+}
+
+int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
+{
+    struct Group
+    {
+        int cateId, typeId;
+        QString stem;
+        int groupId;
+    };
+    QList<Group> groups;
+    {
+        StoreStatement st(QStringLiteral("select a.cateId,b.queTypeId, b.publicQueText,b.cateListId from ytCate a,"
+                                         "ytCateList b  where a.cateId=b.cateId  and a.cateId = ?  and b.queTypeId = ? "),
+                          {idText(cateId), idText(queTypeId)});
+        if (!st.exec()) {
+            qDebug() << lastError();
+            return -1;
+        }
+        while (st.next())
+            groups << Group{st.toInt(0), st.toInt(1), st.text(2), st.toInt(3)};
+    }
+    for (const Group& g : qAsConst(groups)) {
+        if (cancelled())
+            return -1;
+        MainQuestion templ;
+        templ.cateId = g.cateId;
+        templ.queTypeId = g.typeId;
+        templ.groupId = g.groupId;
+        templ.publicQueText = g.stem;
+        QList<MainQuestion*> questions;
+        selectYtGroupAsSingles(questions, &templ, g.groupId, 1);
+        emit sendTalkQuesion(g.typeId, questions);
+    }
+    return 0;
+}
+
+int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId)
+{
+    StoreStatement st(QStringLiteral("select DISTINCT (queTypeId) from ytCateList where cateId =? ORDER BY queTypeId"),
+                      {idText(cateId)});
+    if (!st.exec()) {
+        qDebug() << lastError();
+        return -1;
+    }
+    while (st.next()) {
+        auto* part = new PaperPart;
+        part->queTypeId = st.toInt(0);
+        QuestionType* type = nullptr;
+        getQueType(type, part->queTypeId);
+        if (type) {
+            part->name = type->queTypeName;
+            part->memo = type->memo;
+        }
+        parts << part;
+    }
+    return 0;
+}
+
+int SqliteClass::selectYtQueOptions(QList<QuestionOption*>& list, int queId)
+{
+    StoreStatement st(QStringLiteral("select optId,optName,optText from ytQueOpt where queId = ?"), {idText(queId)});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        auto* option = new QuestionOption;
+        option->optId = st.toInt(0);
+        option->queId = queId;
+        option->optName = st.text(1);
+        option->optText = st.text(2);
+        list << option;
+    }
+    return 0;
+}
+
+int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId)
+{
+    QList<DrawnGroup> groups;
+    if (!drawGroups(QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
+                                   "a.cateId = b.cateId and b.queTypeId =? order by random()  limit 0, ?"),
+                    queTypeId, count, groups))
+        return -1;
+    auto* gathered = new MainQuestion;
+    gathered->queTypeId = queTypeId;
+    gathered->setQueType(queTypeId);
+    getQueType(gathered->queType, queTypeId);
+    for (const DrawnGroup& drawn : qAsConst(groups)) {
+        if (gathered->subQuestions.isEmpty()) {
+            gathered->groupId = drawn.groupId;
+            gathered->cateId = drawn.cateId;
+            gathered->publicQueText = drawn.stem;
+        }
+        if (selectGroupQuestions(gathered->subQuestions, drawn.groupId, 1) < 0) {
+            delete gathered;
+            return -1;
+        }
+    }
+    const int gatheredCount = gathered->subQuestions.size();
+    if (groups.isEmpty())
+        delete gathered;
+    else
+        group = gathered;
+    return gatheredCount;
+}
+
+int SqliteClass::selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId)
+{
+    StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
+                                     "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
+                                     "tQue.IsDel != '1'  order by random() limit 0,?"),
+                      {idText(queTypeId), count});
+    if (!st.exec())
+        return -1;
+    MainQuestion* gathered = nullptr;
+    while (st.next()) {
+        if (!gathered) {
+            gathered = new MainQuestion;
+            gathered->queTypeId = queTypeId;
+            gathered->setQueType(queTypeId);
+            getQueType(gathered->queType, queTypeId);
+        }
+        auto* question = new SubQuestion;
+        question->queId = st.toInt(0);
+        question->queText = st.text(1);
+        question->answer = st.text(2);
+        question->isDel = st.toInt(3) != 0;
+        question->prompt = st.text(4);
+        gathered->subQuestions << question;
+    }
+    if (gathered)
+        group = gathered;
+    return 0;
+}

@@ -1,0 +1,177 @@
+// The journal as synchronisation sees it (collecting local rows, applying
+// downloaded ones) and the offline outbox of feedback and error reports
+// kept in the same table.
+#include "SqliteClass.h"
+
+#include "BankSchema.h"
+#include "OfflineOutboxSender.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "SyncTableData.h"
+
+#include <QDebug>
+
+namespace {
+
+// Table names come from synchronisation data; only these two are ever
+// put into a statement.
+bool isSyncTable(const QString& name)
+{
+    return name == BankSchema::tQue || name == BankSchema::tQueLog;
+}
+
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
+int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
+{
+    for (SyncTableData* entry : qAsConst(entries)) {
+        if (!isSyncTable(entry->tableName)) {
+            setLastError(QStringLiteral("selectSyncLogs:没有此数据表[%1]").arg(entry->tableName));
+            qDebug() << lastError();
+            return -1;
+        }
+        // Only the rows the record server takes, in the order written, so
+        // that the raised serial is the highest one collected.
+        StoreStatement st(QStringLiteral("select a.lsh,a.queId,a.type,a.userStatus,a.userAnswer,a.userTime,b.userNote,"
+                                         "b.userFav  from %1 a INNER JOIN tQue b on a.queId=b.queId where a.lsh>? "
+                                         "and a.type in ('001','004','005') order by a.lsh")
+                              .arg(entry->tableName),
+                          {qlonglong(entry->id)});
+        if (!st.exec()) {
+            qDebug() << lastError();
+            return -1;
+        }
+        bool any = false;
+        while (st.next()) {
+            auto* row = new SqliteData;
+            row->text[0] = st.text(0);
+            row->text[1] = st.text(1);
+            row->text[2] = st.text(2);
+            row->text[3] = st.text(3);
+            row->text[4] = st.text(4);
+            row->text[5] = st.text(6);
+            row->text[6] = st.text(7);
+            row->dateTime = StoreClock::parseAnswerTimeToSecond(st.text(5));
+            entry->rows << row;
+            any = true;
+        }
+        if (any) {
+            entry->id = entry->rows.last()->text[0].toInt();
+            entry->count = entry->rows.size();
+        } else {
+            qDeleteAll(entry->rows);
+            entry->rows.clear();
+        }
+    }
+    return 0;
+}
+
+int SqliteClass::updateSyncRecord(const QString& table, SqliteData* record)
+{
+    const QString type = record ? record->text[2] : QString();
+    if (type != BankSchema::kLogAnswer && type != BankSchema::kLogNote && type != BankSchema::kLogFavourite) {
+        setLastError(QStringLiteral("没有此数据类型"));
+        return -1;
+    }
+    if (!isSyncTable(table)) {
+        setLastError(QStringLiteral("updateSyncRecord:没有此数据表[%1]").arg(table));
+        return -1;
+    }
+    const QString time = record->dateTime.isNull() ? QStringLiteral("")
+                                                   : record->dateTime.toString(BankSchema::kAnswerTimeFormat);
+    const QString* t = record->text;
+    if (type == BankSchema::kLogAnswer) {
+        StoreStatement st(QStringLiteral("update %1 set userStatus = ? ,userAnswer = ? ,userTime = ?,userNote = ?,"
+                                         "userFav=? where queId = ?")
+                              .arg(table),
+                          {stored(t[3]), stored(t[4]), time, stored(t[5]), stored(t[6]), stored(t[1])});
+        return st.exec() ? 0 : -1;
+    }
+    if (type == BankSchema::kLogNote) {
+        StoreStatement st(QStringLiteral("update %1 set userTime = ?,userNote = ? where queId = ?").arg(table),
+                          {time, stored(t[5]), stored(t[1])});
+        return st.exec() ? 0 : -1;
+    }
+    StoreStatement st(QStringLiteral("update %1 set userTime = ?,userFav=? where queId = ?").arg(table),
+                      {time, stored(t[6]), stored(t[1])});
+    return st.exec() ? 0 : -1;
+}
+
+int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time)
+{
+    StoreStatement st(QStringLiteral("insert into tQueLog ( type, userNote, userTime) values(?, ?, ?)"),
+                      {stored(type), stored(feedback), stored(time)});
+    return st.exec() ? 0 : -1;
+}
+
+int SqliteClass::insertOfflineErrorReport(const QString& report, const QString& type, int kind, int queId,
+                                          const QString& queText)
+{
+    StoreStatement st(QStringLiteral("insert into tQueLog (type, userNote, queId,userAnswer,userFav) "
+                                     "values(?, ?, ?, ?, ?)"),
+                      {stored(type), stored(report), queId, stored(queText), QString::number(kind)});
+    return st.exec() ? 0 : -1;
+}
+
+int SqliteClass::sendOfflineRecords()
+{
+    OfflineOutboxSender* sender = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        sender = m_outboxSender;
+    }
+    if (!sender) {
+        setLastError(QStringLiteral("sendOfflineRecords:没有可用的网络客户端"));
+        return -1;
+    }
+    sender->sendOutbox();
+    return 0;
+}
+
+void SqliteClass::setOutboxSender(OfflineOutboxSender* sender)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_outboxSender == sender)
+        return;
+    delete m_outboxSender;
+    m_outboxSender = sender;
+}
+
+int SqliteClass::selectOfflineRecords(QList<SqliteData*>& list)
+{
+    StoreStatement st(QStringLiteral("select lsh,queId,type,userAnswer,userNote,userFav,userTime from tQueLog "
+                                     "where type in ('002','003') order by lsh"));
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        auto* row = new SqliteData;
+        row->text[0] = st.text(0);
+        row->text[1] = st.text(1);
+        row->text[2] = st.text(2);
+        row->text[4] = st.text(3);
+        row->text[5] = st.text(4);
+        row->text[6] = st.text(5);
+        row->text[7] = st.text(6);
+        list << row;
+    }
+    return 0;
+}
+
+int SqliteClass::deleteOfflineRecord(const SqliteData* record)
+{
+    if (!record) {
+        setLastError(QStringLiteral("deleteOfflineRecord:no record"));
+        return -1;
+    }
+    // The row is named by serial and checked by content, so a bank opened
+    // in the meantime never loses a row of its own.
+    StoreStatement st(QStringLiteral("delete from tQueLog where lsh = ? and type = ? and type in ('002','003') "
+                                     "and userNote is ?"),
+                      {record->text[0].toLongLong(), stored(record->text[2]), record->text[5]});
+    return st.exec() ? 0 : -1;
+}
