@@ -35,8 +35,7 @@ struct CipherFile
     // journal header gives, and the record being written or read ("page
     // number, page image, checksum").
     CipherFile* db;
-    uint32_t wPageSize, rPageSize;
-    bool rHeaderAt0;
+    uint32_t pageSize; // 0 until a header was written or read
     sqlite3_int64 wPgnoOff, wCksumOff;
     uint32_t wPgno, wDelta;
     sqlite3_int64 rPgnoOff, rCksumOff;
@@ -80,13 +79,11 @@ uint32_t sampleSum(const unsigned char* page, int size)
     return s;
 }
 
-const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-
 // A record's image: a page of the journal's page size right after its page
 // number. The engine marks a super-journal name with the pending-byte page.
 bool isJournalImage(uint32_t pgno, int amt, uint32_t pageSize)
 {
-    if (!PageCipher::isPageSize(amt) || uint32_t(amt) != pageSize)
+    if (!PageCipher::isPageSize(amt) || (pageSize != 0 && uint32_t(amt) != pageSize))
         return false;
     const uint32_t pendingPage = uint32_t(0x40000000 / amt) + 1;
     return pgno != 0 && pgno != pendingPage;
@@ -358,8 +355,8 @@ int journalWrite(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off)
     // The first header (its magic may come later, once the journal is
     // synced) gives the page size of every record.
     if (off == 0 && amt >= 28)
-        f->wPageSize = get32be(static_cast<const unsigned char*>(buf) + 24);
-    const bool image = off == f->wPgnoOff + 4 && isJournalImage(f->wPgno, amt, f->wPageSize);
+        f->pageSize = get32be(static_cast<const unsigned char*>(buf) + 24);
+    const bool image = off == f->wPgnoOff + 4 && isJournalImage(f->wPgno, amt, f->pageSize);
     f->wPgnoOff = f->wCksumOff = -1;
     CodecState* s = image ? keyedState(f->db) : nullptr;
     if (!s)
@@ -380,17 +377,11 @@ int journalRead(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off)
 {
     CipherFile* f = cf(pf);
     sqlite3_file* r = f->real;
-    if (amt == 8 && off == 0) {
-        // The first header: its page size follows as a read at offset 24.
-        const int rc = r->pMethods->xRead(r, buf, amt, off);
-        f->rHeaderAt0 = rc == SQLITE_OK && std::memcmp(buf, kJournalMagic, sizeof kJournalMagic) == 0;
-        f->rPgnoOff = f->rCksumOff = -1;
-        return rc;
-    }
     if (amt == 4) {
         const int rc = r->pMethods->xRead(r, buf, amt, off);
-        if (rc == SQLITE_OK && off == 24 && f->rHeaderAt0)
-            f->rPageSize = get32be(buf);
+        // The first header's page size (records start a sector further on).
+        if (rc == SQLITE_OK && off == 24)
+            f->pageSize = get32be(buf);
         if (rc == SQLITE_OK && off == f->rCksumOff) {
             put32be(buf, get32be(buf) + f->rDelta);
             f->rCksumOff = f->rPgnoOff = -1;
@@ -401,7 +392,7 @@ int journalRead(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off)
         }
         return rc;
     }
-    const bool image = off == f->rPgnoOff + 4 && isJournalImage(f->rPgno, amt, f->rPageSize);
+    const bool image = off == f->rPgnoOff + 4 && isJournalImage(f->rPgno, amt, f->pageSize);
     f->rPgnoOff = f->rCksumOff = -1;
     CodecState* s = image ? keyedState(f->db) : nullptr;
     if (!s)

@@ -228,6 +228,8 @@ private slots:
     void unusableKeyingFailsFirstStatement_data();
     void unusableKeyingFailsFirstStatement();
     void emptyKeyChangesNothing();
+    void rollbackRestoresPages_data();
+    void rollbackRestoresPages();
     void hotJournalRollsBackAfterCrash_data();
     void hotJournalRollsBackAfterCrash();
     void rekey_data();
@@ -339,6 +341,31 @@ void TestCipherVfs::emptyKeyChangesNothing()
     Conn p(plain, QByteArray(""));
     QCOMPARE(p.content(), b);
     QVERIFY(readAll(plain).startsWith(kMagic));
+}
+
+void TestCipherVfs::rollbackRestoresPages_data()
+{
+    QTest::addColumn<int>("cachePages");
+    QTest::newRow("changes held in the cache") << 2000;
+    QTest::newRow("changes spilled into the file") << 5;
+}
+
+void TestCipherVfs::rollbackRestoresPages()
+{
+    QFETCH(int, cachePages);
+    const QString file = path("bank.db");
+    const QByteArray content = makeBank(file, kKeyA, 800);
+    Conn c(file, kKeyA);
+    c.exec("PRAGMA cache_size=" + QByteArray::number(cachePages));
+    QCOMPARE(c.exec("BEGIN; UPDATE question SET body = 'x' || body; SAVEPOINT s;"
+                    "DELETE FROM question WHERE id < 400; ROLLBACK TO s"), SQLITE_OK);
+    QCOMPARE(c.value("SELECT count(*) FROM question"), QStringLiteral("800"));
+    QCOMPARE(c.exec("ROLLBACK"), SQLITE_OK);
+    QCOMPARE(c.content(), content);
+    QCOMPARE(c.exec("INSERT INTO question(cate, body) VALUES(1, 'after')"), SQLITE_OK);
+    QCOMPARE(c.value("PRAGMA integrity_check"), QStringLiteral("ok"));
+    QCOMPARE(c.exec("DELETE FROM question WHERE body = 'after'"), SQLITE_OK);
+    QCOMPARE(c.content(), content);
 }
 
 void TestCipherVfs::hotJournalRollsBackAfterCrash_data()
