@@ -22,6 +22,12 @@ struct ListShape
     bool fillStem = true;
 };
 
+// A NULL explanation reads as an empty one: the record's text is never null.
+QString notNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 // The group's type id, type record and shared stem; false with the last
 // error set when the statement fails. Outputs stay as they are without a row.
 bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& type, QString& stem)
@@ -59,7 +65,7 @@ int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emi
             question->userAnswer = st.text(shape.userAnswer);
         question->userTime = StoreClock::parseAnswerTime(st.text(shape.time));
         question->userFav = shape.fav < 0 ? true : st.toInt(shape.fav) != 0;
-        question->prompt = st.text(shape.prompt);
+        question->prompt = notNull(st.text(shape.prompt));
         if (shape.status >= 0)
             question->userStatus = st.toInt(shape.status);
 
