@@ -26,26 +26,6 @@ void MainQuestion::setQueType(int typeId)
     }
 }
 
-bool MainQuestion::isMultiSelectType(int typeId)
-{
-    return typeId == 4 || typeId == 6;
-}
-
-bool MainQuestion::isSingleSelectType(int typeId)
-{
-    return typeId == 1 || typeId == 2 || typeId == 3 || typeId == 7 || typeId == 11;
-}
-
-bool MainQuestion::isChoiceType(int typeId)
-{
-    return isSingleSelectType(typeId) || isMultiSelectType(typeId);
-}
-
-bool MainQuestion::isFillInType(int typeId)
-{
-    return typeId == 10 || typeId == 15;
-}
-
 bool MainQuestion::isGroupType(int typeId)
 {
     return typeId == 3 || typeId == 4 || typeId == 7;

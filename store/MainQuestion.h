@@ -26,10 +26,6 @@ public:
     // Sets the answer mode from a type id; leaves queTypeId alone.
     void setQueType(int typeId);
 
-    static bool isMultiSelectType(int typeId);   // 4, 6
-    static bool isSingleSelectType(int typeId);  // 1, 2, 3, 7, 11
-    static bool isChoiceType(int typeId);        // 1, 2, 3, 4, 6, 7, 11
-    static bool isFillInType(int typeId);        // 10, 15
     static bool isGroupType(int typeId);         // 3, 4, 7
 
 private:
