@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# End-to-end start of the real program in a throw-away program folder, on
+# the X display that xvfb-run provides.
+#
+#   smoke-kestrova.sh <Kestrova> <banktool> window|handoff
+#
+# window:  AppModel/model = 1 and the sample bank: the main window shows,
+#          Esc asks for confirmation, OK ends the program with exit code 0.
+# handoff: AppModel/model missing and a stand-in UpdateTarnel: the program
+#          starts it with one empty argument and ends without a window.
+set -uo pipefail
+
+kestrova=${1:?Kestrova}
+banktool=${2:?banktool}
+variant=${3:?window or handoff}
+
+prog=$(mktemp -d)
+pid=""
+finish() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  rm -rf "$prog"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$prog/quillomarlogs.txt" ]; then
+    echo "--- program log:" >&2
+    cat "$prog/quillomarlogs.txt" >&2
+  fi
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command that follows.
+wait_for() {
+  local tries=$1
+  shift
+  while [ "$tries" -gt 0 ]; do
+    if "$@"; then
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+[ -n "${DISPLAY:-}" ] || fail "no X display (run under xvfb-run)"
+command -v xdotool >/dev/null || fail "xdotool is missing (tools/setup-deps installs it)"
+
+cp "$kestrova" "$prog/Kestrova"
+model_line="model=1"
+[ "$variant" = handoff ] && model_line=""
+cat > "$prog/Config.ini" <<EOF
+[AppModel]
+$model_line
+IsDataSycnchronization=0
+
+[Data]
+DBPath=
+DBKey=SmokeKeySmokeKeySmokeKeySmo
+ScrambleKey=SmokeScrambleKy1
+
+[Server]
+ApiUrl=
+PackageUrl=
+RecordUrl=
+SiteUrl=
+PartnerUrl=
+AppKey=SmokeAppKeySmoke
+StatsKey=SmokeStatsKey
+EOF
+
+"$banktool" create-sample "$prog/data" --config "$prog" >/dev/null || fail "sample bank not built"
+
+if [ "$variant" = handoff ]; then
+  cat > "$prog/UpdateTarnel" <<'EOF'
+#!/bin/sh
+printf '%s:[%s]' "$#" "$1" > "$(dirname "$0")/handed-over.txt"
+EOF
+  chmod +x "$prog/UpdateTarnel"
+
+  (cd / && exec "$prog/Kestrova") &
+  pid=$!
+  wait_for 200 test -s "$prog/handed-over.txt" || fail "the updater was not started"
+  wait_for 200 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end after the hand-off"
+  wait "$pid"
+  code=$?
+  pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code after the hand-off"
+  [ "$(cat "$prog/handed-over.txt")" = "1:[]" ] || fail "updater arguments: $(cat "$prog/handed-over.txt")"
+  grep -q "UpdateTarnel.exe" "$prog/quillomarlogs.txt" || fail "the hand-off was not logged"
+  grep -q "filePath" "$prog/quillomarlogs.txt" && fail "the bank was opened before the hand-off"
+  echo "smoke: hand-off ok"
+  exit 0
+fi
+
+(cd / && exec "$prog/Kestrova") &
+pid=$!
+
+main_window_up() {
+  grep -q "^model=0" "$prog/Config.ini" && [ -n "$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null)" ]
+}
+wait_for 300 main_window_up || fail "the main window did not show"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+window=$(xdotool search --onlyvisible --name '^Kestrova$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 700 ] || fail "main window is ${WIDTH}x${HEIGHT}"
+
+# Esc asks "确定要退出程序吗？"; the confirmation's OK button ends the program.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
+wait_for 100 bash -c "xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1" || fail "no exit confirmation"
+dialog=$(xdotool search --onlyvisible --name '^提示$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 150)) $((Y + 165)) click 1
+wait_for 150 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not quit after the confirmation"
+wait "$pid"
+code=$?
+pid=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "smoke: main window ok"

@@ -1,0 +1,341 @@
+#include <QtTest>
+
+#include "ConfigFile.h"
+#include "MoveFunctionsForm.h"
+#include "NavigationForm.h"
+#include "PushButton.h"
+#include "SampleBank.h"
+#include "SqliteClass.h"
+#include "TempProgramFolder.h"
+
+#include <QPushButton>
+
+namespace {
+// Stands in for the main window: the sidebar's popup wires itself to these.
+class WindowStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<int> pages;
+    QList<int> functions;
+
+public slots:
+    void receiveButtonSlot(int index) { pages.append(index); }
+    void receiveMoveFunctionOutOutline(int code) { functions.append(code); }
+};
+
+QList<int> firstArguments(const QSignalSpy& spy, int column = 0)
+{
+    QList<int> values;
+    for (const QList<QVariant>& call : spy)
+        values.append(call.at(column).toInt());
+    return values;
+}
+}
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void buttonsSendTheirIds_data();
+    void buttonsSendTheirIds();
+    void homeButtonAfterConstruction();
+    void slidePositions();
+    void slideRunsOnItsTimeline();
+    void expandAndCollapseWhenAlreadyThere();
+    void hoverHandleOpensOncePerVisit();
+    void skins();
+    void moreFunctionsPopup();
+    void popupButtons_data();
+    void popupButtons();
+    void examGuideNeedsAnOutline_data();
+    void examGuideNeedsAnOutline();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TestNavigation::initTestCase()
+{
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+}
+
+void TestNavigation::init()
+{
+    // Every popup asks the bank for its outline: keep one open.
+    m_folder.reset();  // its destructor restores the folder it replaced
+    m_folder.reset(new TempProgramFolder);
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+                                                ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+}
+
+void TestNavigation::buttonsSendTheirIds_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("押题板 carries 11") << QStringList{QStringLiteral("pushButton_yati")} << QList<int>{11};
+    QTest::newRow("错题重做 carries 2") << QStringList{QStringLiteral("pushButton_ErrorQuestion")} << QList<int>{2};
+    QTest::newRow("last button") << QStringList{QStringLiteral("pushButton_xuexibaogao")} << QList<int>{10};
+    QTest::newRow("selected button again") << QStringList{QStringLiteral("pushButton_Talk"), QStringLiteral("pushButton_Talk")}
+                                           << QList<int>{6, 6};
+    QTest::newRow("selection moves") << QStringList{QStringLiteral("pushButton_Collection"), QStringLiteral("pushButton_FindQuestion")}
+                                     << QList<int>{3, 7};
+}
+
+void TestNavigation::buttonsSendTheirIds()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<int>, ids);
+    NavigationForm sidebar;
+    QSignalSpy clicked(&sidebar, &NavigationForm::sendClickedButtonId);
+    for (const QString& name : clicks)
+        sidebar.findChild<PushButton*>(name)->click();
+    QCOMPARE(firstArguments(clicked), ids);
+    QCOMPARE(sidebar.currentId(), ids.last());
+
+    // The selected button shows its hover image for good; every other one
+    // is back to its normal state.
+    for (PushButton* button : sidebar.findChildren<PushButton*>()) {
+        const bool selected = button->objectName() == clicks.last();
+        QCOMPARE(button->state(), selected ? 2 : 0);
+        QVERIFY(button->text().isEmpty());
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestNavigation::homeButtonAfterConstruction()
+{
+    NavigationForm sidebar;
+    QSignalSpy clicked(&sidebar, &NavigationForm::sendClickedButtonId);
+    QCOMPARE(sidebar.currentId(), -1);
+    sidebar.clickHomeButton();
+    QCOMPARE(firstArguments(clicked), QList<int>{0});
+    sidebar.clickExamQuestionsButton();
+    QCOMPARE(firstArguments(clicked), (QList<int>{0, 1}));
+    QCOMPARE(sidebar.findChild<PushButton*>(QStringLiteral("pushButton_HomePage"))->state(), 0);
+    // The top band stays empty.
+    for (const char* name : {"pushButton_login", "pushButton_many", "pushButton_username"})
+        QVERIFY(sidebar.findChild<QPushButton*>(QLatin1String(name))->isHidden());
+}
+
+void TestNavigation::slidePositions()
+{
+    QWidget window;
+    NavigationForm* sidebar = new NavigationForm(&window);
+    sidebar->setGeometry(20 - sidebar->width(), 0, sidebar->width(), 700);
+    sidebar->updateSlideDistance();
+    QCOMPARE(sidebar->slideDistance(), 200);
+    QSignalSpy in(sidebar, &NavigationForm::sendHoverIn);
+    QSignalSpy out(sidebar, &NavigationForm::sendHoverOut);
+
+    for (int frame = 1; frame <= 3; ++frame)
+        sidebar->SLOTTimerHoverIn(frame);
+    QCOMPARE(firstArguments(in), (QList<int>{-134, -68, -2}));
+    QCOMPARE(firstArguments(in, 1), (QList<int>{1, 2, 3}));
+    QCOMPARE(sidebar->x(), -2);
+
+    for (int frame = 1; frame <= 3; ++frame)
+        sidebar->SLOTTimerHoverOut(frame);
+    QCOMPARE(firstArguments(out), (QList<int>{-68, -134, -200}));
+    QCOMPARE(sidebar->x(), -200);
+    QCOMPARE(sidebar->y(), 0);
+}
+
+void TestNavigation::slideRunsOnItsTimeline()
+{
+    QWidget window;
+    NavigationForm* sidebar = new NavigationForm(&window);
+    sidebar->move(-200, 0);
+    QSignalSpy in(sidebar, &NavigationForm::sendHoverIn);
+    sidebar->expand();
+    QVERIFY(sidebar->isExpanded());
+    QVERIFY(sidebar->isAnimating());
+    QTRY_COMPARE(sidebar->x(), -2);
+    QVERIFY(!sidebar->isAnimating());
+    QCOMPARE(in.last().at(1).toInt(), 3);
+
+    QSignalSpy out(sidebar, &NavigationForm::sendHoverOut);
+    sidebar->collapse();
+    QVERIFY(!sidebar->isExpanded());
+    QTRY_COMPARE(sidebar->x(), -200);
+    QCOMPARE(out.last().at(1).toInt(), 3);
+}
+
+void TestNavigation::expandAndCollapseWhenAlreadyThere()
+{
+    NavigationForm sidebar;
+    sidebar.setExpanded(true);
+    sidebar.expand();
+    QVERIFY(!sidebar.isHoverArmed());
+    QVERIFY(!sidebar.isAnimating());
+
+    sidebar.setExpanded(false);
+    sidebar.collapse();
+    QVERIFY(sidebar.isHoverArmed());
+    QVERIFY(!sidebar.isAnimating());
+
+    // Open without a slide having run: the close still has its timeline.
+    sidebar.setExpanded(true);
+    sidebar.collapse();
+    QVERIFY(sidebar.isAnimating());
+    QVERIFY(!sidebar.isExpanded());
+}
+
+void TestNavigation::hoverHandleOpensOncePerVisit()
+{
+    QWidget window;
+    NavigationForm* sidebar = new NavigationForm(&window);
+    sidebar->move(-200, 0);
+    QPushButton* handle = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+
+    QApplication::sendEvent(handle, &enter);
+    QVERIFY(sidebar->isExpanded());
+    QVERIFY(sidebar->isAnimating());
+    QVERIFY(!sidebar->isHoverArmed());
+
+    // A click on the handle closes it; entering again during the slide or
+    // before the pointer has left the sidebar does nothing.
+    handle->click();
+    QVERIFY(!sidebar->isExpanded());
+    QApplication::sendEvent(handle, &enter);
+    QVERIFY(!sidebar->isExpanded());
+
+    for (int frame = 1; frame <= 3; ++frame)
+        sidebar->SLOTTimerHoverOut(frame);
+    QApplication::sendEvent(sidebar, &leave);
+    QVERIFY(handle->isHidden());
+    QVERIFY(sidebar->isHoverArmed());
+    QApplication::sendEvent(sidebar, &enter);
+    QVERIFY(!handle->isHidden());
+    QApplication::sendEvent(handle, &enter);
+    QVERIFY(sidebar->isExpanded());
+}
+
+void TestNavigation::skins()
+{
+    NavigationForm sidebar;
+    QWidget* panel = sidebar.findChild<QWidget*>(QStringLiteral("widget_left"));
+    QPushButton* handle = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
+
+    // Colour skin before any picture set: the handle names bare suffixes.
+    sidebar.setSkinColor(QStringLiteral("80,153,2,255"));
+    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgb(80,153,2,255);"));
+    sidebar.expand();
+    QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(_in.png); }"));
+
+    sidebar.setSkinImage(QStringLiteral(":/Skin/images/Skin/"), QStringLiteral("blue"));
+    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: url(:/Skin/images/Skin/blue_b.jpg);"));
+    QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_in.png); }"));
+    sidebar.collapse();
+    QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_out.png); }"));
+
+    // A colour keeps the picture words for the handle.
+    sidebar.setSkinColor(QStringLiteral("255,127,167,255"));
+    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgb(255,127,167,255);"));
+    sidebar.expand();
+    QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_in.png); }"));
+}
+
+void TestNavigation::moreFunctionsPopup()
+{
+    WindowStandIn window;
+    window.resize(1024, 700);
+    NavigationForm* sidebar = new NavigationForm(&window);
+    sidebar->setGeometry(-2, 0, sidebar->width(), 700);
+    window.show();
+    QPushButton* more = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_movefuntions"));
+    QCOMPARE(more->focusPolicy(), Qt::NoFocus);
+
+    more->click();
+    MoveFunctionsForm* popup = sidebar->moveFunctions();
+    QVERIFY(popup && popup->isVisible());
+    QVERIFY(!popup->parent());
+    const QPoint corner = more->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(popup->pos(), QPoint(corner.x() + more->width(), corner.y() + more->height() - popup->height()));
+
+    sidebar->closeMoveFunctions();
+    QVERIFY(!popup->isVisible());
+    more->click();
+    QCOMPARE(sidebar->moveFunctions(), popup);
+    QVERIFY(popup->isVisible());
+
+    // Its signals reach the window.
+    popup->findChild<QPushButton*>(QStringLiteral("pushButton_about"))->click();
+    popup->findChild<QPushButton*>(QStringLiteral("pushButton_kaishizhinan"))->click();
+    QCOMPARE(window.functions, QList<int>{4});
+    QCOMPARE(window.pages, QList<int>{12});
+}
+
+void TestNavigation::popupButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("function");  // -1: the exam guide
+    QTest::newRow("在线课程") << QStringLiteral("pushButton_zaixiankecheng") << 0;
+    QTest::newRow("数据备份") << QStringLiteral("pushButton_4") << 1;
+    QTest::newRow("意见反馈") << QStringLiteral("pushButton_Feedback") << 2;
+    QTest::newRow("考试资讯") << QStringLiteral("pushButton_examabout") << 3;
+    QTest::newRow("关于软件") << QStringLiteral("pushButton_about") << 4;
+    QTest::newRow("数据修复") << QStringLiteral("pushButton_DataRecovery") << 5;
+    QTest::newRow("考试指南") << QStringLiteral("pushButton_kaishizhinan") << -1;
+}
+
+void TestNavigation::popupButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, function);
+    MoveFunctionsForm popup;
+    popup.show();
+    QSignalSpy functions(&popup, &MoveFunctionsForm::sendMoveFunctionOutOutline);
+    QSignalSpy guide(&popup, &MoveFunctionsForm::sendExamOutline);
+    popup.findChild<QPushButton*>(button)->click();
+    if (function >= 0) {
+        QCOMPARE(firstArguments(functions), QList<int>{function});
+        QVERIFY(guide.isEmpty());
+        QVERIFY(popup.isVisible());
+    } else {
+        QCOMPARE(firstArguments(guide), QList<int>{12});
+        QVERIFY(functions.isEmpty());
+        QVERIFY(!popup.isVisible());
+    }
+    // Leaving closes it.
+    popup.show();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&popup, &leave);
+    QVERIFY(!popup.isVisible());
+}
+
+void TestNavigation::examGuideNeedsAnOutline_data()
+{
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<bool>("guide");
+    QTest::newRow("outline rows") << QStringLiteral("sample") << true;
+    QTest::newRow("empty outline") << QStringLiteral("empty") << false;
+    QTest::newRow("count fails") << QStringLiteral("closed") << false;
+}
+
+void TestNavigation::examGuideNeedsAnOutline()
+{
+    QFETCH(QString, bank);
+    QFETCH(bool, guide);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (bank == QLatin1String("empty"))
+        QCOMPARE(store->execSql(QStringLiteral("delete from examOutline")), 0);
+    else if (bank == QLatin1String("closed"))
+        store->closeDB();
+
+    MoveFunctionsForm popup;
+    QCOMPARE(!popup.findChild<QPushButton*>(QStringLiteral("pushButton_kaishizhinan"))->isHidden(), guide);
+    QVERIFY(popup.findChild<QPushButton*>(QStringLiteral("pushButton_set"))->isHidden());
+    for (const char* name : {"pushButton_zaixiankecheng", "pushButton_4", "pushButton_DataRecovery",
+                             "pushButton_Feedback", "pushButton_examabout", "pushButton_about"})
+        QVERIFY(!popup.findChild<QPushButton*>(QLatin1String(name))->isHidden());
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

@@ -1,0 +1,650 @@
+#include <QtTest>
+
+#include "ChoiceDialog.h"
+#include "ConfigFile.h"
+#include "MainObject.h"
+#include "MainWidget.h"
+#include "ModalDialogHandler.h"
+#include "NavigationForm.h"
+#include "PublicData.h"
+#include "SampleBank.h"
+#include "ServiceDialogRecorder.h"
+#include "SkinDialog.h"
+#include "TempProgramFolder.h"
+#include "WelcomeWidget.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
+#include <QNetworkProxy>
+#include <QPushButton>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(ServiceDialogFactory::Entry)
+
+namespace {
+const char kSampleTitle[] = "2027 临床执业医师 题库";
+
+struct LaunchRecord
+{
+    int calls = 0;
+    QString program;
+    QStringList arguments;
+};
+
+// The updater launcher seam: records each call and answers `result`.
+void recordLaunches(LaunchRecord* record, bool result)
+{
+    MainWidget::setUpdaterLauncher([record, result](const QString& program, const QStringList& arguments) {
+        ++record->calls;
+        record->program = program;
+        record->arguments = arguments;
+        return result;
+    });
+}
+
+QString configWith(const QString& extra)
+{
+    return TempProgramFolder::defaultConfig().remove(QStringLiteral("[AppModel]\r\nmodel=1\r\n")) + extra;
+}
+
+// Runs the event loop while `action` runs inside it; true when the code
+// under test asked the application to quit.
+bool quitsDuring(const std::function<void()>& action)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    QTimer::singleShot(0, action);
+    const int code = QCoreApplication::exec();
+    guard.stop();
+    return code == 0;
+}
+
+ChoiceDialog* openChoiceDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<ChoiceDialog*>(widget);
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* child(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QLatin1String(name));
+}
+}
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void handOff_data();
+    void handOff();
+    void handOffToRealScript();
+    void unwritableSettingsKeepTheUpdaterOff();
+    void withoutDataOnlyTheChooserOpens_data();
+    void withoutDataOnlyTheChooserOpens();
+    void unreadableBankOpensTheChooser();
+    void windowShowsOverTheBank();
+    void automaticSynchronisationAtStart_data();
+    void automaticSynchronisationAtStart();
+    void editionLogo_data();
+    void editionLogo();
+    void skinChoiceIsStoredAndApplied_data();
+    void skinChoiceIsStoredAndApplied();
+    void titleBarMaximisesAndDrags();
+    void pageAreaHoldsOnePage();
+    void moreFunctionsOpenTheirDialogs_data();
+    void moreFunctionsOpenTheirDialogs();
+    void exitCancelledKeepsRunning();
+    void exitConfirmed_data();
+    void exitConfirmed();
+    void rebuildReplacesTheWindow();
+    void rebuildHandsOverAndQuits();
+
+private:
+    std::unique_ptr<MainWidget> startedWindow(TempProgramFolder& folder);
+};
+
+void TestStartUp::initTestCase()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+}
+
+void TestStartUp::cleanup()
+{
+    MainWidget::setUpdaterLauncher(MainWidget::UpdaterLauncher());
+    MainWidget::setUpdaterFolder(QString());
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ChoiceDialog*>(widget))
+            delete widget;
+    }
+}
+
+std::unique_ptr<MainWidget> TestStartUp::startedWindow(TempProgramFolder& folder)
+{
+    if (!SampleBank::installInto(folder.path()))
+        return nullptr;
+    std::unique_ptr<MainWidget> window(new MainWidget);
+    window->createConfigMenu();
+    if (window->startUp() != 0)
+        return nullptr;
+    return window;
+}
+
+void TestStartUp::handOff_data()
+{
+    QTest::addColumn<QString>("model");   // null: key missing
+    QTest::addColumn<bool>("launcherStarts");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("launches");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("model missing: handed over") << QString() << true << -1 << 1 << false;
+    QTest::newRow("model 0: handed over") << QStringLiteral("0") << true << -1 << 1 << false;
+    QTest::newRow("updater fails: start goes on") << QStringLiteral("0") << false << 0 << 1 << true;
+    QTest::newRow("model 1: updater just ran") << QStringLiteral("1") << true << 0 << 0 << true;
+}
+
+void TestStartUp::handOff()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, launcherStarts);
+    QFETCH(int, result);
+    QFETCH(int, launches);
+    QFETCH(bool, shown);
+
+    TempProgramFolder folder(configWith(model.isNull() ? QString()
+                                                       : QStringLiteral("[AppModel]\r\nmodel=%1\r\n").arg(model)));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs(QList<ServiceDialogFactory::Entry>{});
+    LaunchRecord launched;
+    recordLaunches(&launched, launcherStarts);
+
+    MainObject owner;
+    QCOMPARE(owner.start(), result);
+    QCOMPARE(launched.calls, launches);
+    if (launches) {
+        QCOMPARE(launched.arguments, QStringList{QString()});
+        QVERIFY(QFileInfo(launched.program).isAbsolute());
+        QCOMPARE(QFileInfo(launched.program).fileName(), QStringLiteral("UpdateTarnel"));
+    }
+    QCOMPARE(owner.mainWidget()->isVisible(), shown);
+    if (shown) {
+        QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
+        QCOMPARE(owner.mainWidget()->navigation()->currentId(), 0);
+    } else {
+        QVERIFY(dialogs.calls.isEmpty());
+        QVERIFY(!owner.mainWidget()->welcome());
+    }
+}
+
+void TestStartUp::handOffToRealScript()
+{
+    TempProgramFolder folder(configWith(QString()));
+    QFile script(folder.filePath(QStringLiteral("UpdateTarnel")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s:[%s]' \"$#\" \"$1\" > \"$(dirname \"$0\")/handed-over.txt\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    MainWidget::setUpdaterFolder(folder.path());
+
+    MainWidget window;
+    QCOMPARE(window.startUp(), -1);
+    QFile marker(folder.filePath(QStringLiteral("handed-over.txt")));
+    QTRY_VERIFY(marker.exists() && marker.size() > 0);
+    QVERIFY(marker.open(QIODevice::ReadOnly));
+    QCOMPARE(marker.readAll(), QByteArray("1:[]"));
+}
+
+void TestStartUp::unwritableSettingsKeepTheUpdaterOff()
+{
+    // A Config.ini that cannot be written would never receive the updater's
+    // model = 1: the two programs would restart each other for ever.
+    TempProgramFolder folder(configWith(QString()));
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Config.ini"))));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Config.ini")));
+    ServiceDialogRecorder dialogs;
+    LaunchRecord launched;
+    recordLaunches(&launched, true);
+
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QCOMPARE(launched.calls, 0);
+    QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
+}
+
+void TestStartUp::withoutDataOnlyTheChooserOpens_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("catalogue") << QString() << 0;
+    QTest::newRow("package address") << QStringLiteral("http://127.0.0.1:1/pkg.zip") << 1;
+}
+
+void TestStartUp::withoutDataOnlyTheChooserOpens()
+{
+    QFETCH(QString, address);
+    QFETCH(int, mode);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[DownLoadUrl]\r\nUrl=%1\r\n").arg(address));
+    ServiceDialogRecorder dialogs;
+    LaunchRecord launched;
+    recordLaunches(&launched, true);
+
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QCOMPARE(launched.calls, 0);
+    QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
+    QCOMPARE(dialogs.calls.first().request.downloadUrl, address);
+    QCOMPARE(dialogs.calls.first().request.mode, mode);
+    QCOMPARE(dialogs.calls.first().request.receiver, &window);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.welcome());
+    // The first run leaves the hand-off key as it was.
+    QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("1"));
+}
+
+void TestStartUp::unreadableBankOpensTheChooser()
+{
+    TempProgramFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+    QFile bank(folder.filePath(QStringLiteral("data/MedicalDB.db")));
+    QVERIFY(bank.open(QIODevice::WriteOnly));
+    bank.write(QByteArray(4096, 'x'));
+    bank.close();
+    ServiceDialogRecorder dialogs;
+
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.welcome() && !window.welcome()->isVisible());
+}
+
+void TestStartUp::windowShowsOverTheBank()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
+                                              "[ContactUs]\r\nContact1=热线 400\\n网站 example\r\n"
+                                              "[Logo]\r\nType=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->welcome()->isVisible());
+    QCOMPARE(child<QLabel>(window.get(), "label_title")->text(), QString::fromUtf8(kSampleTitle));
+    QCOMPARE(child<QLabel>(window.get(), "label_Contactus")->text(), QStringLiteral("热线 400\t网站 example"));
+    QVERIFY(child<QPushButton>(window.get(), "pushButton_config")->isHidden());
+    QVERIFY(child<QPushButton>(window.get(), "pushButton_config")->menu());
+    QCOMPARE(window->navigation()->currentId(), 0);
+    QVERIFY(window->navigation()->isExpanded());
+    QCOMPARE(window->navigation()->x() + window->navigation()->width(), 20);
+    QCOMPARE(window->navigation()->height(), window->height());
+    // Before any skin is picked: no picture, the default colour.
+    QCOMPARE(window->skinColor(), QStringLiteral("80,153,2,255"));
+    QVERIFY(!child<QWidget>(window.get(), "widget")->styleSheet().contains(QLatin1String("_d.jpg")));
+    QVERIFY(child<QWidget>(window->navigation(), "widget_left")->styleSheet().contains(QLatin1String("rgb(80,153,2,255)")));
+    QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
+    QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
+    QVERIFY(dialogs.calls.isEmpty());
+}
+
+void TestStartUp::automaticSynchronisationAtStart_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("missing") << QString() << true;
+    QTest::newRow("empty") << QStringLiteral("[AppModel]\r\nIsDataSycnchronization=\r\n") << true;
+    QTest::newRow("1") << QStringLiteral("[AppModel]\r\nIsDataSycnchronization=1\r\n") << true;
+    QTest::newRow("0") << QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n") << false;
+}
+
+void TestStartUp::automaticSynchronisationAtStart()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, automatic);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig() + setting);
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    QCOMPARE(child<QCheckBox>(window.get(), "checkBox")->isChecked(), automatic);
+    if (automatic) {
+        QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization});
+        QVERIFY(dialogs.calls.first().request.automatic);
+    } else {
+        QVERIFY(dialogs.calls.isEmpty());
+    }
+
+    // The check box stores the switch.
+    QCheckBox* box = child<QCheckBox>(window.get(), "checkBox");
+    box->click();
+    QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/IsDataSycnchronization")),
+             automatic ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(PublicData::getPublicData()->isDataSynchronization, !automatic);
+}
+
+void TestStartUp::editionLogo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("logoFile");  // created in the program folder
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("agentId");
+    QTest::addColumn<QString>("style");
+
+    QTest::newRow("maker edition 0") << 0 << QString() << false << 282 << QString();
+    QTest::newRow("partner edition") << 1 << QStringLiteral("logo/logo.png") << true << 1
+                                     << QStringLiteral("corvelnet_normal.png");
+    QTest::newRow("maker edition 2") << 2 << QStringLiteral("logo/logo.png") << false << 282 << QString();
+    QTest::newRow("custom logo, folder Logo") << 5 << QStringLiteral("Logo/logo.png") << true << 5
+                                              << QStringLiteral("border-image: url(Logo/logo.png);");
+    QTest::newRow("custom logo, folder logo") << 5 << QStringLiteral("logo/logo.png") << true << 5
+                                              << QStringLiteral("border-image: url(logo/logo.png);");
+    QTest::newRow("custom type without a file") << 7 << QString() << false << 7 << QString();
+}
+
+void TestStartUp::editionLogo()
+{
+    QFETCH(int, type);
+    QFETCH(QString, logoFile);
+    QFETCH(bool, shown);
+    QFETCH(int, agentId);
+    QFETCH(QString, style);
+
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Logo]\r\nType=%1\r\n").arg(type));
+    if (!logoFile.isEmpty()) {
+        QVERIFY(QDir(folder.path()).mkpath(QFileInfo(logoFile).path()));
+        QImage logo(99, 29, QImage::Format_ARGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(folder.filePath(logoFile)));
+    }
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    QLabel* label = child<QLabel>(window.get(), "label_Varnholt");
+    QCOMPARE(!label->isHidden(), shown);
+    if (!style.isEmpty())
+        QVERIFY2(label->styleSheet().contains(style), qPrintable(label->styleSheet()));
+    QCOMPARE(PublicData::getPublicData()->agentId, agentId);
+    QCOMPARE(PublicData::getPublicData()->logoType, type);
+}
+
+void TestStartUp::skinChoiceIsStoredAndApplied_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("blue") << QStringLiteral("pushButton_1") << QStringLiteral("blue") << QStringLiteral("81,153,2,255");
+    QTest::newRow("green") << QStringLiteral("pushButton_2") << QStringLiteral("green") << QStringLiteral("0,132,255,255");
+    QTest::newRow("pink") << QStringLiteral("pushButton_3") << QStringLiteral("pink") << QStringLiteral("255,127,167,255");
+    QTest::newRow("back") << QStringLiteral("pushButton_4") << QStringLiteral("back") << QStringLiteral("87,87,87,255");
+}
+
+void TestStartUp::skinChoiceIsStoredAndApplied()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, image);
+    QFETCH(QString, colour);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    child<QPushButton>(window.get(), "pushButton_skin")->click();
+    SkinDialog* chooser = window->findChild<SkinDialog*>();
+    QVERIFY(chooser && chooser->isVisible());
+    QPushButton* tile = chooser->findChild<QPushButton*>(button);
+    QVERIFY(tile);
+    tile->click();
+
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")), image);
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinColor")), colour);
+    QCOMPARE(window->skinColor(), colour);
+    QCOMPARE(child<QWidget>(window.get(), "widget")->styleSheet(),
+             QStringLiteral("border-image: url(:/Skin/images/Skin/%1_d.jpg);").arg(image));
+    QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
+             QStringLiteral("border-image: url(:/Skin/images/Skin/%1_b.jpg);").arg(image));
+
+    // A colour skin without pictures takes the picture away again.
+    window->receiveSkinDialogColor(QString(), colour);
+    QCOMPARE(child<QWidget>(window.get(), "widget")->styleSheet(), QStringLiteral("border-image: none;"));
+    QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
+             QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")), QString());
+}
+
+void TestStartUp::titleBarMaximisesAndDrags()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    QWidget* title = child<QWidget>(window.get(), "widget_title");
+    const QPoint inTitle = title->mapTo(window.get(), QPoint(300, 10));
+
+    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier, inTitle);
+    QTRY_VERIFY(window->isMaximized());
+    child<QPushButton>(window.get(), "pushButton_max")->click();
+    QTRY_VERIFY(!window->isMaximized());
+
+    const auto drag = [&](const QPoint& from, const QPoint& by) {
+        const QPoint global = window->mapToGlobal(from);
+        QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &press);
+        QMouseEvent move(QEvent::MouseMove, from + by, global + by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, from + by, global + by, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &release);
+    };
+    const QPoint start = window->pos();
+    drag(inTitle, QPoint(40, 25));
+    QCOMPARE(window->pos(), start + QPoint(40, 25));
+    drag(title->mapTo(window.get(), QPoint(300, title->height() + 60)), QPoint(40, 25));
+    QCOMPARE(window->pos(), start + QPoint(40, 25));
+}
+
+void TestStartUp::pageAreaHoldsOnePage()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    int refreshes = 0;
+    QWidget* first = new QWidget;
+    QWidget* second = new QWidget;
+    window->addPage(2, first, [&refreshes] { ++refreshes; });
+    window->addPage(10, second, {}, true);
+    QLayout* area = window->findChild<QLayout*>(QStringLiteral("verticalLayout_main"));
+
+    for (int index : {2, 10, 2, 4, 10}) {
+        window->receiveButtonSlot(index);
+        QCOMPARE(window->currentPageIndex(), index);
+        QCOMPARE(area->count(), window->page(index) ? 1 : 0);
+        if (window->page(index))
+            QVERIFY(window->page(index)->isVisible());
+    }
+    QCOMPARE(refreshes, 2);
+    QVERIFY(!first->isVisible());
+    QVERIFY(!window->navigation()->isExpanded());  // page 10 closes the sidebar
+
+    QWidget* strip = child<QWidget>(window.get(), "widget_right2");
+    window->receiveHoverIn(-2, 3);
+    QCOMPARE(strip->width(), 208);
+    window->receiveHoverOut(-200, 3);
+    QCOMPARE(strip->width(), 10);
+}
+
+void TestStartUp::moreFunctionsOpenTheirDialogs_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("entry");  // -1: none
+    QTest::newRow("data backup") << 1 << int(ServiceDialogFactory::Backup);
+    QTest::newRow("feedback") << 2 << int(ServiceDialogFactory::Feedback);
+    QTest::newRow("data repair") << 5 << int(ServiceDialogFactory::DataRepair);
+    QTest::newRow("about box") << 4 << -1;
+    QTest::newRow("online course, offline") << 0 << -1;
+    QTest::newRow("exam information, offline") << 3 << -1;
+    QTest::newRow("unknown") << 9 << -1;
+}
+
+void TestStartUp::moreFunctionsOpenTheirDialogs()
+{
+    QFETCH(int, code);
+    QFETCH(int, entry);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
+                                              "[Version]\r\nPROGRAM=14.046\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    window->receiveMoveFunctionOutOutline(code);
+    if (entry < 0) {
+        QVERIFY(dialogs.calls.isEmpty());
+    } else {
+        QCOMPARE(dialogs.calls.size(), 1);
+        QCOMPARE(int(dialogs.calls.first().entry), entry);
+        QCOMPARE(dialogs.calls.first().request.skinColor, window->skinColor());
+        QCOMPARE(dialogs.calls.first().request.mode, 0);
+    }
+    QWidget* about = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("AboutApp") && widget->isVisible())
+            about = widget;
+    }
+    QCOMPARE(about != nullptr, code == 4);
+}
+
+void TestStartUp::exitCancelledKeepsRunning()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    // Esc is the exit button's shortcut.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(openChoiceDialog());  // a shortcut clicks after the button's press animation
+    ChoiceDialog* dialog = openChoiceDialog();
+    QVERIFY(ModalDialogHandler::textsOf(dialog).contains(QStringLiteral("确定要退出程序吗？")));
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_save_2"))->click();
+    QTRY_VERIFY(!openChoiceDialog());
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isExiting());
+    QVERIFY(dialogs.calls.isEmpty());
+}
+
+void TestStartUp::exitConfirmed_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("synchronisationOpens");
+    QTest::newRow("no synchronisation") << false << false;
+    QTest::newRow("synchronisation first") << true << true;
+    QTest::newRow("synchronisation not available") << true << false;
+}
+
+void TestStartUp::exitConfirmed()
+{
+    QFETCH(bool, automatic);
+    QFETCH(bool, synchronisationOpens);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs(synchronisationOpens ? QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization}
+                                                       : QList<ServiceDialogFactory::Entry>{});
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    child<QCheckBox>(window.get(), "checkBox")->setChecked(automatic);
+
+    window->on_pushButton_exit_clicked();
+    ChoiceDialog* dialog = openChoiceDialog();
+    QVERIFY(dialog);
+    QPushButton* ok = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
+    if (synchronisationOpens) {
+        // The program waits for the synchronisation dialog to close.
+        ok->click();
+        QVERIFY(window->isExiting());
+        QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization});
+        QVERIFY(dialogs.calls.first().request.automatic);
+        QVERIFY(window->isVisible());
+        QVERIFY(quitsDuring([&] { window->receiveDataSynchronization(); }));
+    } else {
+        QVERIFY(quitsDuring([&] { ok->click(); }));
+    }
+    QVERIFY(!window->isVisible());
+}
+
+void TestStartUp::rebuildReplacesTheWindow()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs;
+    LaunchRecord launched;
+    recordLaunches(&launched, false);
+
+    MainObject owner;
+    QCOMPARE(owner.start(), 0);
+    QPointer<MainWidget> old = owner.mainWidget();
+    QVERIFY(old->isVisible());
+
+    // Chosen subject: the handler's own signal replaces its window.
+    old->receiveCurrentDBPath(folder.filePath(QStringLiteral("data")));
+    QCOMPARE(ConfigFile::value(QStringLiteral("Remove/Type")), QStringLiteral("0"));
+    QVERIFY(owner.mainWidget() != old.data());
+    QVERIFY(old);  // released later, not inside its own emission
+    QVERIFY(!old->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!old);
+    // model was 0 by then: the updater was tried; it failed, so the new
+    // window opened the bank at once.
+    QCOMPARE(launched.calls, 1);
+    QVERIFY(owner.mainWidget()->isVisible());
+
+    // A finished data repair rebuilds the same way.
+    old = owner.mainWidget();
+    old->receiveDataRecovery();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!old);
+    QVERIFY(owner.mainWidget()->isVisible());
+}
+
+void TestStartUp::rebuildHandsOverAndQuits()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs;
+    LaunchRecord launched;
+    recordLaunches(&launched, true);
+
+    MainObject owner;
+    QCOMPARE(owner.start(), 0);  // model 1: no hand-over yet
+    QCOMPARE(launched.calls, 0);
+    QPointer<MainWidget> old = owner.mainWidget();
+    QVERIFY(quitsDuring([&] { old->receiveCurrentDBPath(QString()); }));
+    QCOMPARE(launched.calls, 1);
+    QVERIFY(!owner.mainWidget()->isVisible());
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
