@@ -366,7 +366,13 @@ int journalWrite(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off)
     if (!s->hasReadKey()) // the file is still plain: so are its images
         return r->pMethods->xWrite(r, buf, amt, off);
     const unsigned char* plain = static_cast<const unsigned char*>(buf);
-    if (!s->encipherForJournal(f->wPgno, plain, size_t(amt)))
+    // The old image is normally what the file holds under the read key; its
+    // ciphertext, once checked, spares a serial CBC encryption.
+    unsigned char* c = s->pageBuffer();
+    sqlite3_file* d = f->db->real;
+    const bool fromFile = d->pMethods->xRead(d, c, amt, sqlite3_int64(f->wPgno - 1) * amt) == SQLITE_OK
+                          && s->deciphersTo(f->wPgno, c, plain, size_t(amt));
+    if (!fromFile && !s->encipherForJournal(f->wPgno, plain, size_t(amt)))
         return SQLITE_IOERR_WRITE;
     f->wDelta = sampleSum(s->pageBuffer(), amt) - sampleSum(plain, amt);
     f->wCksumOff = off + amt;

@@ -123,6 +123,16 @@ void CodecState::rememberPrefix(const unsigned char* raw, const unsigned char* p
     std::memcpy(m_prefixPlain, plain, m_prefixLen);
 }
 
+bool CodecState::deciphersTo(uint32_t pgno, const unsigned char* cipher, const unsigned char* plain, size_t len)
+{
+    if (m_broken || !m_hasReadKey || len > static_cast<size_t>(PageCipher::MaxPageSize))
+        return false;
+    if (!m_scratch)
+        m_scratch.reset(new unsigned char[PageCipher::MaxPageSize]);
+    std::memcpy(m_scratch.get(), cipher, len);
+    return m_cipher.decipher(m_readKey, pgno, m_scratch.get(), len) && std::memcmp(m_scratch.get(), plain, len) == 0;
+}
+
 void CodecState::ensureBuffers()
 {
     if (!m_playCipher) {

@@ -44,6 +44,9 @@ public:
     // pageBuffer(). Requires hasWriteKey().
     bool encipherForFile(uint32_t pgno, const unsigned char* data, size_t len);
     unsigned char* pageBuffer() { return m_pageBuf.get(); }
+    // Whether cipher deciphers under the read key to plain: then it is the
+    // very ciphertext that enciphering plain would give.
+    bool deciphersTo(uint32_t pgno, const unsigned char* cipher, const unsigned char* plain, size_t len);
 
     // The start of page 1 as last deciphered or written under the read key.
     // The engine re-reads its change counter at every transaction; equal
@@ -74,6 +77,7 @@ private:
     PageCipher m_cipher;
     std::unique_ptr<unsigned char[]> m_pageBuf;
 
+    std::unique_ptr<unsigned char[]> m_scratch;
     std::unique_ptr<unsigned char[]> m_playCipher;
     std::unique_ptr<unsigned char[]> m_playPlain;
     unsigned char m_prefixRaw[PrefixSize] = {};
