@@ -1,8 +1,8 @@
 #pragma once
 
 // The question-bank page cipher as an SQLite VFS layer over the default VFS.
-// Connections opened with the VFS named cipherVfsName() are enciphered page
-// by page once keyed. These entry points mirror the engine's key/rekey calls
+// Connections opened with the VFS named name() are enciphered page by page
+// once keyed; keying a connection also keeps its temporary storage in memory. These entry points mirror the engine's key/rekey calls
 // under names of our own (the engine's names belong to the engine).
 
 #include <string>
