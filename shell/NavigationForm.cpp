@@ -25,6 +25,7 @@ NavigationForm::NavigationForm(QWidget* parent)
     ui->pushButton_many->hide();
     ui->pushButton_login->hide();
     ui->pushButton_hover->installEventFilter(this);
+    m_formHandleStyle = ui->pushButton_hover->styleSheet();
     m_slideDistance = width() - kHandleWidth;
     initButtons();
 }
@@ -132,6 +133,9 @@ void NavigationForm::SLOTTimerHoverOut(int frame)
 
 QString NavigationForm::handleStyleSheet(const QString& suffix) const
 {
+    // A colour skin has no handle pictures: the form's arrows stay.
+    if (m_skinName.isEmpty())
+        return m_formHandleStyle;
     return QStringLiteral("QPushButton{border-image: url(%1); }")
         .arg(QStringLiteral("%1%2%3").arg(m_skinFolder, m_skinName, suffix));
 }

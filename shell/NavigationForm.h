@@ -80,4 +80,5 @@ private:
     QString m_skinName;
     bool m_hoverArmed = true;
     bool m_animating = false;
+    QString m_formHandleStyle;
 };

@@ -223,14 +223,21 @@ void TestNavigation::skins()
     QWidget* panel = sidebar.findChild<QWidget*>(QStringLiteral("widget_left"));
     QPushButton* handle = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
 
-    // Colour skin before any picture set: the handle names bare suffixes.
+    // Colour skin before any picture set: no handle pictures exist, the
+    // form's arrows stay.
+    const QString arrows = handle->styleSheet();
+    QVERIFY(arrows.contains(QLatin1String("zhankaixiangyou.png")));
     sidebar.setSkinColor(QStringLiteral("80,153,2,255"));
     QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgb(80,153,2,255);"));
     sidebar.expand();
-    QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(_in.png); }"));
+    QCOMPARE(handle->styleSheet(), arrows);
+    sidebar.collapse();
+    QCOMPARE(handle->styleSheet(), arrows);
 
     sidebar.setSkinImage(QStringLiteral(":/Skin/images/Skin/"), QStringLiteral("blue"));
     QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: url(:/Skin/images/Skin/blue_b.jpg);"));
+    QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_out.png); }"));
+    sidebar.expand();
     QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_in.png); }"));
     sidebar.collapse();
     QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_out.png); }"));

@@ -283,6 +283,9 @@ void TestStartUp::windowShowsOverTheBank()
     QVERIFY(window);
 
     QVERIFY(window->isVisible());
+    // Title bar and footer keep to the edges, also while the page area is empty.
+    QCOMPARE(child<QWidget>(window.get(), "widget_title")->y(), 0);
+    QCOMPARE(child<QWidget>(window.get(), "widget_2")->geometry().bottom(), window->height() - 2);
     QVERIFY(!window->welcome()->isVisible());
     QCOMPARE(child<QLabel>(window.get(), "label_title")->text(), QString::fromUtf8(kSampleTitle));
     QCOMPARE(child<QLabel>(window.get(), "label_Contactus")->text(), QStringLiteral("热线 400\t网站 example"));
