@@ -1,0 +1,292 @@
+#include "DataToUiThreadClass.h"
+#include "JobsBank.h"
+#include "PaperPart.h"
+#include "SqliteClass.h"
+#include "TempProgramFolder.h"
+
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Subject 1 > chapter 10 > sections 100 (groups 1, 2 of type 1 and group 40
+// of type 4) and 101 (group 3); subject 2 > chapter 20 > section 200.
+// Question 10 is wrong with a note and a favourite, 20 is right.
+QStringList workerRows()
+{
+    return {
+        "insert into tQueType values (1, 'A1', 't1', 0, 0, 2), (4, 'A4', 't4', 0, 0, 1)",
+        "insert into tCate (cateId, cateName, faId, ord, choose) values (1, 'S1', 0, 1, '0'), (10, 'C1', 1, 1, '0'), "
+        "(100, 'Sec1', 10, 1, '1'), (101, 'Sec2', 10, 2, '1'), (2, 'S2', 0, 2, '0'), (20, 'C2', 2, 1, '0'), "
+        "(200, 'Sec3', 20, 1, '0')",
+        "insert into tCateList values (1, 100, 1, '', 1), (2, 100, 1, '', 2), (40, 100, 4, 'stem', 3), (3, 101, 1, '', 1)",
+        "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, userStatus, userAnswer, userTime, "
+        "userNote, userFav) values (10, 1, 'keyword one', 'A', 'p', '0', 1, '2', 'B', '2024-01-01 10:00:00:000', "
+        "'note', '1'), (20, 2, 'two', 'A', 'p', '0', 1, '3', 'A', '2024-01-02 10:00:00:000', null, '0'), "
+        "(401, 40, 'g1', 'A', 'p', '0', 1, '0', null, null, null, '0'), "
+        "(402, 40, 'g2 keyword', 'A', 'p', '0', 2, '0', null, null, null, '0'), "
+        "(30, 3, 'three', 'A', 'p', '0', 1, '0', null, null, null, '0')",
+        "insert into tQueOpt (queId, optName, optText) values (10, 'A', 'a'), (20, 'A', 'a'), (401, 'A', 'a'), "
+        "(402, 'A', 'a'), (30, 'A', 'a')",
+        "insert into ytCate (cateId, cateName, faId) values (900, 'paper', 0)",
+        "insert into ytCateList values (91, 900, 1, '', 1), (92, 900, 4, 's', 2)",
+        "insert into ytQue (queId, cateListId, queText, IsDel, ord) values (9101, 91, 'y', '0', 1), "
+        "(9201, 92, 'z', '0', 1), (9202, 92, 'z2', '0', 2)",
+        "insert into sysConfig values ('sysKeMu', '301', '')",
+    };
+}
+
+// Records every signal of a worker, with the thread it was emitted on.
+class Probe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Probe(DataToUiThreadClass* worker)
+    {
+        const QMetaObject* meta = worker->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() != QMetaMethod::Signal)
+                continue;
+            const QByteArray signature = "2" + m.methodSignature();
+            connect(worker, signature.constData(), this, SLOT(any()), Qt::DirectConnection);
+            spies << new QSignalSpy(worker, signature.constData());
+        }
+    }
+    ~Probe() override
+    {
+        // The receiver owns every record it was handed.
+        for (QSignalSpy* spy : qAsConst(spies)) {
+            for (const QList<QVariant>& args : qAsConst(*spy)) {
+                for (const QVariant& a : args) {
+                    if (a.userType() == qMetaTypeId<MainQuestion*>())
+                        delete a.value<MainQuestion*>();
+                    else if (a.userType() == qMetaTypeId<QList<MainQuestion*>>())
+                        qDeleteAll(a.value<QList<MainQuestion*>>());
+                    else if (a.userType() == qMetaTypeId<SqliteData*>())
+                        delete a.value<SqliteData*>();
+                    else if (a.userType() == qMetaTypeId<QList<SqliteData*>>())
+                        qDeleteAll(a.value<QList<SqliteData*>>());
+                }
+            }
+        }
+        qDeleteAll(spies);
+    }
+
+    // Signal names in order, a run of the same signal as "name xN".
+    QStringList runs() const
+    {
+        QStringList out;
+        int n = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            ++n;
+            if (i + 1 == names.size() || names.at(i + 1) != names.at(i)) {
+                out << (n == 1 ? names.at(i) : QStringLiteral("%1 x%2").arg(names.at(i)).arg(n));
+                n = 0;
+            }
+        }
+        return out;
+    }
+
+    QList<QVariant> last(const char* signature) const
+    {
+        for (QSignalSpy* spy : spies) {
+            if (spy->signal() == QByteArray(signature) && !spy->isEmpty())
+                return spy->last();
+        }
+        return {};
+    }
+
+    QStringList names;
+    QList<QThread*> threads;
+    QList<QSignalSpy*> spies;
+
+public slots:
+    void any()
+    {
+        names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).methodSignature());
+        threads << QThread::currentThread();
+    }
+};
+
+} // namespace
+
+class TstWorker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void taskCodes_data();
+    void taskCodes();
+    void resultsOnlyToTheirWorker();
+    void newTaskDropsUndelivered();
+    void stopAndStartAgain();
+
+private:
+    TempProgramFolder* m_folder = nullptr;
+    QString m_bank;
+};
+
+void TstWorker::init()
+{
+    m_folder = new TempProgramFolder;
+    m_bank = m_folder->filePath(QStringLiteral("MedicalDB.db"));
+    QString error;
+    QVERIFY2(JobsBank::create(m_bank, workerRows(), &error), qPrintable(error));
+    QVERIFY(JobsBank::open(m_bank));
+}
+
+void TstWorker::cleanup()
+{
+    SqliteClass::getInstance()->closeDB();
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+void TstWorker::taskCodes_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString one = QStringLiteral("sendTalkQuesion(int,QList<MainQuestion*>)");
+    QTest::newRow("1 groups") << 1 << QStringList{"sendQuestion(int,QList<MainQuestion*>)"};
+    QTest::newRow("3 wrong") << 3 << QStringList{"sendErrorQuestion(int,MainQuestion*)", "sendErrorQuestion(int)"};
+    QTest::newRow("4 favourites") << 4 << QStringList{"sendCollectoQuestion(int,MainQuestion*)", "sendMarkQuestion(int)"};
+    QTest::newRow("5 notes") << 5 << QStringList{"sendNoteQuestion(int,MainQuestion*)", "sendNoteQuestion(int)"};
+    QTest::newRow("6 search") << 6 << QStringList{"sendFindQuestion(SqliteData*) x2", "sendFindQuestions(int)"};
+    QTest::newRow("7 dialogue") << 7 << QStringList{one + " x3", "sendTalkError(int)"};
+    QTest::newRow("8 sections") << 8 << QStringList{"sendQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
+    QTest::newRow("9 recent") << 9
+                              << QStringList{"sendNewKnowQuestion(int,MainQuestion*) x2", "sendNewKnowQuestion(int)"};
+    QTest::newRow("10 quick sections") << 10
+                                       << QStringList{"sendQuickQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
+    QTest::newRow("11 quick groups") << 11 << QStringList{"sendQuickQuestion(MainQuestion*) x3", "sendSqliteClass(int)"};
+    QTest::newRow("12 page") << 12 << QStringList{"sendQuestionBycateIdBycount(QList<MainQuestion*>,int,int)"};
+    QTest::newRow("13 history") << 13
+                                << QStringList{"sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)",
+                                               "sendSqliteClass(int)"};
+    QTest::newRow("14 tree") << 14 << QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"};
+    QTest::newRow("15 predicted") << 15 << QStringList{one + " x2", "sendTalkError(int)"};
+    QTest::newRow("16 mock") << 16 << QStringList{one + " x2", "sendTalkError(int)"};
+    QTest::newRow("17 choices") << 17 << QStringList{"sendSqliteClass(int)"};
+    QTest::newRow("18 clear") << 18 << QStringList{"sendClearQuestions(int,int)", "sendSqliteClass(int)"};
+    QTest::newRow("19 upgrade") << 19 << QStringList{"sendCopyTable(int,int,QString)", "sendSqliteClass(int)"};
+    QTest::newRow("0 nothing") << 0 << QStringList();
+    QTest::newRow("2 nothing") << 2 << QStringList();
+    QTest::newRow("25 nothing") << 25 << QStringList();
+}
+
+void TstWorker::taskCodes()
+{
+    QFETCH(int, task);
+    QFETCH(QStringList, expected);
+
+    DataToUiThreadClass worker;
+    PaperPart singles, groups;
+    singles.count = 2;
+    singles.queTypeId = 1;
+    groups.count = 2;
+    groups.queTypeId = 4;
+    const QString copy = m_folder->filePath(QStringLiteral("BKMedicalDB.db"));
+    switch (task) {
+    case 1: worker.setTask(1, 100); break;
+    case 6: worker.setTaskText(6, QStringLiteral("keyword")); break;
+    case 7: worker.setTaskTypeList(7, {&singles, &groups}); break;
+    case 8: worker.setTask(8, 10); break;
+    case 10: worker.setTask(10, 10); break;
+    case 11: worker.setTask(11, 100); break;
+    case 12: worker.setTaskPage(12, 100, 0, 2); break;
+    case 15:
+        worker.setTask(15, 900);
+        worker.setTaskIdList({1, 4});
+        break;
+    case 16: worker.setTaskTypeList(16, {&singles, &groups}); break;
+    case 17: {
+        CategoryChoiceNode section{101, 0, {}};
+        CategoryChoiceNode chapter{10, 2, {section}};
+        worker.setTaskCategoryList(17, {CategoryChoiceNode{1, 2, {chapter}}});
+        break;
+    }
+    case 18: worker.setTaskIdText(18, 100, QStringLiteral("1,1,1")); break;
+    case 19:
+        QVERIFY(QFile::copy(m_bank, copy));
+        worker.setTaskTexts(19, copy, m_bank);
+        break;
+    default: worker.setTask(task, -1); break;
+    }
+
+    Probe probe(&worker);
+    worker.start();
+    QVERIFY(worker.wait(20000));
+    QTRY_COMPARE(probe.runs(), expected);
+    QTest::qWait(0);
+    QCOMPARE(probe.runs(), expected);
+
+    // Every signal reaches the page on the page's own thread.
+    for (QThread* thread : qAsConst(probe.threads))
+        QCOMPARE(thread, QThread::currentThread());
+
+    if (!expected.isEmpty() && expected.last().endsWith(QLatin1String("(int)")))
+        QCOMPARE(probe.names.isEmpty() ? -1 : probe.last(expected.last().toLatin1()).value(0).toInt(), 0);
+    if (task == 14)
+        QCOMPARE(probe.last("sendAlltCate(int,int,int,QList<SqliteData*>)").value(0).toInt(), 4);
+    if (task == 17) {
+        QCOMPARE(JobsBank::rows("select cateId,choose from tCate where cateId in (1, 10, 101) order by cateId"),
+                 QStringList({"1|2", "10|2", "101|0"}));
+    }
+    if (task == 18)
+        QCOMPARE(JobsBank::one("select count(*) from tQue where userStatus != '0'"), QStringLiteral("0"));
+}
+
+void TstWorker::resultsOnlyToTheirWorker()
+{
+    DataToUiThreadClass first, second;
+    first.setTask(3, -1);
+    second.setTask(11, 100);
+    Probe a(&first), b(&second);
+    first.start();
+    second.start();
+    QVERIFY(first.wait(10000) && second.wait(10000));
+    QTRY_COMPARE(a.runs(), QStringList({"sendErrorQuestion(int,MainQuestion*)", "sendErrorQuestion(int)"}));
+    QTRY_COMPARE(b.runs(), QStringList({"sendQuickQuestion(MainQuestion*) x3", "sendSqliteClass(int)"}));
+}
+
+void TstWorker::newTaskDropsUndelivered()
+{
+    DataToUiThreadClass worker;
+    Probe probe(&worker);
+    worker.setTask(11, 100);
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    // The page reloads before the results were delivered: they are dropped
+    // (and freed), and only the new job's results arrive.
+    worker.setTask(3, -1);
+    QTest::qWait(0);
+    QVERIFY(probe.names.isEmpty());
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QTRY_COMPARE(probe.runs(), QStringList({"sendErrorQuestion(int,MainQuestion*)", "sendErrorQuestion(int)"}));
+}
+
+void TstWorker::stopAndStartAgain()
+{
+    DataToUiThreadClass worker;
+    Probe probe(&worker);
+    worker.setTask(14, 0);
+    worker.start();
+    worker.stop();
+    QVERIFY(worker.isFinished());
+    QTest::qWait(0);
+    QVERIFY(probe.names.isEmpty());
+
+    // A stopped worker starts again and runs its whole job.
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QTRY_COMPARE(probe.runs(), QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"});
+}
+
+QTEST_GUILESS_MAIN(TstWorker)
+#include "tst_worker.moc"
