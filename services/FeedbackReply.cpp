@@ -122,7 +122,7 @@ private:
             return false;
         const QChar c = m_text.at(m_pos);
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            QString s;
+            QString s = QLatin1String("");
             if (!readString(s))
                 return false;
             value = s;
@@ -191,7 +191,7 @@ QString textOf(const QVariantMap& object, const QString& key)
     if (!object.contains(key))
         return QStringLiteral("undefined");
     const QVariant value = object.value(key);
-    if (value.isNull())
+    if (!value.isValid())
         return QStringLiteral("null");
     if (isNumber(value))
         return QString::number(value.toDouble(), 'g', 15);

@@ -108,7 +108,8 @@ void LoginBaseClass::dropCurrent()
         return;
     // A dropped request reports nothing.
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
+    if (reply->isRunning())
+        reply->abort();
     reply->deleteLater();
 }
 
