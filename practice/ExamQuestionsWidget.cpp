@@ -1,0 +1,249 @@
+#include "ExamQuestionsWidget.h"
+
+#include "ClearQuestionsRecord.h"
+#include "DataToUiThreadClass.h"
+#include "ExamCellForm.h"
+#include "PracticeTexts.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "ui_ExamQuestionsWidget.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QTextDocument>
+
+#include <memory>
+
+ExamQuestionsWidget::ExamQuestionsWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ExamQuestionsWidget)
+{
+    ui->setupUi(this);
+    m_worker = new DataToUiThreadClass();
+    connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &ExamQuestionsWidget::receiveSqliteClass);
+    connect(m_worker, &DataToUiThreadClass::sendQuestionBycateId, this,
+            &ExamQuestionsWidget::receiveQuestionBycateId);
+    buildChapterTree();
+    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
+}
+
+ExamQuestionsWidget::~ExamQuestionsWidget()
+{
+    // Sections not yet delivered are freed by the worker.
+    m_worker->stop();
+    delete m_worker;
+    delete ui;
+}
+
+void ExamQuestionsWidget::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+}
+
+int ExamQuestionsWidget::currentRow() const
+{
+    return m_currentRow;
+}
+
+bool ExamQuestionsWidget::isLoading() const
+{
+    return m_worker->isRunning();
+}
+
+ExamCellForm* ExamQuestionsWidget::rowAt(int row) const
+{
+    if (row < 0 || row >= ui->tableWidget->rowCount())
+        return nullptr;
+    return qobject_cast<ExamCellForm*>(ui->tableWidget->cellWidget(row, 0));
+}
+
+void ExamQuestionsWidget::buildChapterTree()
+{
+    QTreeWidget* tree = ui->treeWidget;
+    tree->clear();
+    QList<SqliteData*> subjects;
+    if (DataToUiThreadClass::getChildCategories(subjects, 0) == -1)
+        qDebug() << m_worker->lastError();
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(2);
+    tree->setColumnWidth(0, 220);
+    tree->setColumnHidden(1, true);
+
+    for (const SqliteData* subject : qAsConst(subjects)) {
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, subject->text[1]);
+        item->setText(1, subject->text[0]);
+        QList<SqliteData*> chapters;
+        if (DataToUiThreadClass::getChildCategories(chapters, subject->text[0].toInt()) == -1)
+            qDebug() << "error:" << m_worker->lastError();
+        for (const SqliteData* chapter : qAsConst(chapters)) {
+            auto* child = new QTreeWidgetItem(item);
+            child->setText(0, chapter->text[1]);
+            child->setToolTip(0, Qt::convertFromPlainText(chapter->text[1]));
+            child->setText(1, chapter->text[0]);
+        }
+        tree->addTopLevelItem(item);
+        qDeleteAll(chapters);
+    }
+    qDeleteAll(subjects);
+}
+
+void ExamQuestionsWidget::showCurrentChapter()
+{
+    if (ui->tableWidget->rowCount() > 0 || m_shown) {
+        if (m_currentRow != -1)
+            refreshCurrentRow();
+        return;
+    }
+    QTreeWidgetItem* subject = ui->treeWidget->topLevelItem(0);
+    // A bank without subjects or chapters has nothing to select.
+    if (!subject || subject->childCount() == 0)
+        return;
+    subject->setExpanded(true);
+    ui->treeWidget->setCurrentItem(subject->child(0));
+    emit ui->treeWidget->clicked(ui->treeWidget->currentIndex());
+    m_shown = true;
+}
+
+void ExamQuestionsWidget::on_treeWidget_clicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (index.parent().isValid()) {
+        QTreeWidgetItem* item = ui->treeWidget->currentItem();
+        if (!item)
+            return;
+        loadSections(item->text(1).toInt(), item->text(0));
+        return;
+    }
+    QTreeWidgetItem* subject = ui->treeWidget->topLevelItem(index.row());
+    if (subject)
+        subject->setExpanded(!subject->isExpanded());
+}
+
+void ExamQuestionsWidget::loadSections(int cateId, const QString& chapterName)
+{
+    // The latest click wins: a load still running is stopped and what it
+    // has not delivered yet is dropped.
+    m_worker->stop();
+    m_chapterName = chapterName;
+
+    QTableWidget* table = ui->tableWidget;
+    while (table->rowCount() > 0)
+        table->removeRow(0);
+    m_currentRow = -1;
+    m_currentRowWidget = nullptr;
+    m_lastRow = nullptr;
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(0);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setColumnWidth(0, table->width());
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rowCount = 0;
+
+    m_worker->setTask(8, cateId);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void ExamQuestionsWidget::receiveQuestionBycateId(SqliteData* section)
+{
+    std::unique_ptr<SqliteData> record(section);
+    if (!record)
+        return;
+    auto* row = new ExamCellForm(this, m_skinColor);
+    connect(row, &ExamCellForm::sendSingle, this, &ExamQuestionsWidget::receiveSingle);
+    connect(row, &ExamCellForm::sendclear, this, &ExamQuestionsWidget::receiveClear);
+    ++m_rowCount;
+    row->setIndex(m_rowCount);
+    row->setCateId(record->text[0].toInt());
+    row->setTitle(record->text[1]);
+    row->setTotal(record->text[2]);
+    row->setCounts(record->text[4], record->text[3]);
+    row->setLastTime(PracticeTexts::lastPractice(record->dateTime));
+
+    QTableWidget* table = ui->tableWidget;
+    table->insertRow(m_rowCount - 1);
+    table->setCellWidget(m_rowCount - 1, 0, row);
+    table->setRowHeight(m_rowCount - 1, 54);
+    m_lastRow = row;
+}
+
+void ExamQuestionsWidget::receiveSqliteClass(int result)
+{
+    m_worker->wait();
+    if (result == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+}
+
+void ExamQuestionsWidget::receiveSingle(int row)
+{
+    ExamCellForm* cell = rowAt(row);
+    // Only rows of the table can be opened.
+    if (!cell)
+        return;
+    m_currentRow = row;
+    m_currentRowWidget = cell;
+
+    std::unique_ptr<SqliteData> record(new SqliteData);
+    record->text[0] = QString::number(cell->getCateId());
+    record->text[1] = cell->getTitle();
+    record->text[4] = cell->getLastTime();
+    record->text[5] = cell->getTotal();
+    record->text[6] = QString::number(cell->getLearnedCount());
+    record->text[7] = QString::number(cell->getCorrectCount());
+    const int mode = row >= m_rowCount - 1 ? 1 : 0;
+    const QString chapter = m_chapterName;
+    emit sendDataToSingleQuestionForm(record.get(), mode, chapter);
+}
+
+void ExamQuestionsWidget::on_tableWidget_doubleClicked(const QModelIndex& index)
+{
+    receiveSingle(index.row());
+}
+
+void ExamQuestionsWidget::refreshCurrentRow()
+{
+    ExamCellForm* cell = rowAt(m_currentRow);
+    if (!cell)
+        return;
+    m_currentRowWidget = cell;
+    SqliteClass* store = SqliteClass::getInstance();
+    SqliteData* statistics = nullptr;
+    if (store->selectCateStatistics(statistics, cell->getCateId()) == -1) {
+        qDebug() << store->getErrorText();
+        return;
+    }
+    std::unique_ptr<SqliteData> record(statistics);
+    if (!record)
+        return;
+    cell->setTotal(record->text[2]);
+    cell->setCounts(record->text[4], record->text[3]);
+    cell->setLastTime(PracticeTexts::lastPractice(record->dateTime));
+    cell->repaint();
+}
+
+void ExamQuestionsWidget::receiveClear(int cateId, int row)
+{
+    if (!rowAt(row))
+        return;
+    m_currentRow = row;
+    m_clearDialog = new ClearQuestionsRecord();
+    connect(m_clearDialog.data(), &ClearQuestionsRecord::sendUpdateClear, this,
+            &ExamQuestionsWidget::receiveUpdateClear);
+    m_clearDialog->setSkinColor(m_skinColor);
+    m_clearDialog->setCateId(cateId);
+    m_clearDialog->setModal(true);
+    m_clearDialog->show();
+}
+
+void ExamQuestionsWidget::receiveUpdateClear()
+{
+    refreshCurrentRow();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class ClearQuestionsRecord;
+class DataToUiThreadClass;
+class ExamCellForm;
+class SqliteData;
+
+namespace Ui {
+class ExamQuestionsWidget;
+}
+
+// The chapter browser (page 1 of the main window): subjects and chapters as
+// a tree on the left, the chosen chapter's sections as rows with progress
+// rings on the right. A section's learn button sends the section on for
+// practice; its clear button opens the dialog that clears its records.
+class ExamQuestionsWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExamQuestionsWidget(QWidget* parent = nullptr);
+    ~ExamQuestionsWidget() override;
+
+    void setSkinColor(const QString& colour);
+    // First showing: selects and loads the first chapter; later showings
+    // refresh the current row.
+    void showCurrentChapter();
+    int currentRow() const;
+
+    int rowCount() const { return m_rowCount; }
+    ExamCellForm* rowAt(int row) const;
+    QString chapterName() const { return m_chapterName; }
+    bool isLoading() const;
+
+signals:
+    // The record belongs to the browser and is freed once the emission
+    // returns; a receiver copies what it needs. mode: 1 for the table's
+    // last row, else 0.
+    void sendDataToSingleQuestionForm(SqliteData* record, int mode, QString chapter);
+    void sendDataToQuestionForm(SqliteData* record);
+    void sendShowType(int type);
+
+public slots:
+    void receiveSingle(int row);
+    void receiveQuestionBycateId(SqliteData* section);
+    void receiveSqliteClass(int result);
+    void receiveClear(int cateId, int row);
+    void receiveUpdateClear();
+
+    void on_treeWidget_clicked(const QModelIndex& index);
+    void on_tableWidget_doubleClicked(const QModelIndex& index);
+
+private:
+    void buildChapterTree();
+    void loadSections(int cateId, const QString& chapterName);
+    void refreshCurrentRow();
+
+    Ui::ExamQuestionsWidget* ui;
+    DataToUiThreadClass* m_worker = nullptr;
+    ExamCellForm* m_lastRow = nullptr;
+    ExamCellForm* m_currentRowWidget = nullptr;
+    QString m_skinColor;
+    int m_rowCount = 0;
+    int m_currentRow = -1;
+    bool m_shown = false;
+    QString m_chapterName;
+    QPointer<ClearQuestionsRecord> m_clearDialog;
+};

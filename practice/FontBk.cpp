@@ -1,0 +1,36 @@
+#include "FontBk.h"
+
+#include "ui_FontBk.h"
+
+FontBk::FontBk(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::FontBk)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    for (QPushButton* button : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3})
+        connect(button, SIGNAL(clicked(bool)), this, SLOT(receiveButtonSLot()));
+}
+
+FontBk::~FontBk()
+{
+    delete ui;
+}
+
+void FontBk::receiveButtonSLot()
+{
+    const QObject* button = sender();
+    if (button == ui->pushButton_1)
+        emit sendFontData(14);
+    else if (button == ui->pushButton_2)
+        emit sendFontData(12);
+    else if (button == ui->pushButton_3)
+        emit sendFontData(10);
+}
+
+void FontBk::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    close();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class SingleQuestionModelFrom;
+class SqliteData;
+
+// The chapter-practice dialog: one section practised in a window of its
+// own, through the practice page. The main window keeps it ready; the
+// chapter browser has no way to open it.
+class QuestionsForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuestionsForm(QWidget* parent = nullptr);
+    ~QuestionsForm() override;
+
+    void setSkinColor(const QString& colour);
+    // Reads [0] the category id and [1] the title; the record stays the
+    // caller's.
+    void loadChapterQuestions(SqliteData* record);
+
+    SingleQuestionModelFrom* page() const { return m_page; }
+
+private slots:
+    void receivePageClose(int way);
+
+private:
+    SingleQuestionModelFrom* m_page = nullptr;
+    QString m_skinColor;
+};

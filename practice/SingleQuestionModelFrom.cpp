@@ -1,0 +1,432 @@
+#include "SingleQuestionModelFrom.h"
+
+#include "B1CellForm.h"
+#include "BLANKCellForm.h"
+#include "CellBk.h"
+#include "ConfigFile.h"
+#include "DataToUiThreadClass.h"
+#include "FontBk.h"
+#include "InterpretationForm.h"
+#include "MainQuestion.h"
+#include "MyMessageBox.h"
+#include "PracticePaging.h"
+#include "PracticeTexts.h"
+#include "QuestionCellForm.h"
+#include "QuestionErrorReport.h"
+#include "ReturnQuestionsDialog.h"
+#include "SIMPLE_CASE_EXPLAINECellForm.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "SubQuestion.h"
+#include "YNCellForm.h"
+#include "ui_SingleQuestionModelFrom.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QIntValidator>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const QString kDefaultColour = QStringLiteral("255,255,255,255");
+const QString kDefaultFont = QStringLiteral("12");
+// White tile, matching the default colour.
+const QString kDefaultPicture = QStringLiteral("bg6.png");
+
+} // namespace
+
+SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::SingleQuestionModelFrom)
+{
+    ui->setupUi(this);
+    m_messageBox = new MyMessageBox();
+    m_messageBox->setTitle(QStringLiteral("提示"));
+
+    ui->label_typetext->installEventFilter(this);
+    ui->pushButton_font->setToolTip(QStringLiteral("字体"));
+    ui->lineEdit->setValidator(new QIntValidator(PracticePaging::kMinPageSize, PracticePaging::kMaxPageSize,
+                                                 ui->lineEdit));
+
+    m_questionFont = ConfigFile::value(QStringLiteral("QuestionCell/questionfont"));
+    m_questionColor = ConfigFile::value(QStringLiteral("QuestionCell/questioncolor"));
+    m_questionButton = ConfigFile::value(QStringLiteral("QuestionCell/questionbutton"));
+    int cellCount = ConfigFile::value(QStringLiteral("QuestionCell/questionCellCount")).toInt();
+    const int checked = ConfigFile::value(QStringLiteral("QuestionCell/IsChecked")).toInt();
+
+    ui->checkBox_answer->setChecked(checked != 1);
+
+    // A stored size the box would refuse counts as none.
+    if (!PracticePaging::isPageSize(cellCount))
+        cellCount = 0;
+    if (cellCount != 0)
+        ui->lineEdit->setText(QString::number(cellCount));
+    else
+        ui->lineEdit->setText(QStringLiteral("1"));
+    m_pageSize = cellCount != 0 ? cellCount : 1;
+    setPagingTexts(cellCount);
+
+    if (m_questionColor.isEmpty())
+        m_questionColor = kDefaultColour;
+    if (m_questionFont.isEmpty())
+        m_questionFont = kDefaultFont;
+    if (m_questionButton.isEmpty())
+        m_questionButton = kDefaultPicture;
+    applyCellStyle(m_questionButton, m_questionColor, m_questionFont);
+}
+
+SingleQuestionModelFrom::~SingleQuestionModelFrom()
+{
+    delete m_timer;
+    delete m_messageBox;
+    if (m_worker) {
+        // Drops and frees a page that has not been delivered yet.
+        m_worker->stop();
+        delete m_worker;
+    }
+    clearCells();
+    delete m_cellBk.data();
+    delete m_fontBk.data();
+    delete m_interpretation.data();
+    delete ui;
+}
+
+bool SingleQuestionModelFrom::isLoading() const
+{
+    return m_worker && m_worker->isRunning();
+}
+
+QString SingleQuestionModelFrom::buttonStyle(const QString& colour)
+{
+    return QStringLiteral("QPushButton{border-radius:3px;border:1px solid rgb(120, 120, 120);"
+                          "color: rgb(120, 120, 120);font: 75 11pt \"微软雅黑\";}"
+                          "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgb(%1);"
+                          "border:1px solid rgb(%1);}")
+        .arg(colour);
+}
+
+void SingleQuestionModelFrom::setSkinColor(const QString& colour)
+{
+    m_messageBox->setButtonColor(colour);
+    ui->progressBar_count->setBarColor(colour);
+    m_skinColor = colour;
+    const QString sheet = buttonStyle(colour);
+    ui->pushButton_return->setStyleSheet(sheet);
+    ui->pushButton_up->setStyleSheet(sheet);
+    ui->pushButton_down->setStyleSheet(sheet);
+    ui->pushButton_cellcount->setStyleSheet(sheet);
+}
+
+void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const QString& chapter)
+{
+    if (!record)
+        return;
+    SqliteClass* store = SqliteClass::getInstance();
+    m_mode = mode;
+    m_cateId = record->text[0].toInt();
+    const int last = store->selectLastSiblingCateId(m_cateId);
+    if (last == m_cateId)
+        m_mode = 1;
+    else if (m_mode != 2)
+        m_mode = 0;
+    qDebug() << "pType:" << m_mode << "pCateId:" << m_cateId << "lastcateId:" << last;
+
+    m_chapterName = chapter;
+    m_total = record->text[5].toInt();
+    ui->label_title->setText(record->text[1]);
+    ui->label_tatol->setText(PracticeTexts::totalLabel(record->text[5]));
+
+    m_answered = record->text[6].toInt();
+    ui->progressBar_count->setMaxValue(record->text[5].toFloat());
+    ui->progressBar_count->setCurrentValue(record->text[6]);
+    m_right = record->text[7].toInt();
+
+    m_startIndex = PracticePaging::startIndex(m_answered);
+
+    if (!m_worker) {
+        m_worker = new DataToUiThreadClass();
+        connect(m_worker, &DataToUiThreadClass::sendQuestionBycateIdBycount, this,
+                &SingleQuestionModelFrom::receiveQuestionBycateIdBycount);
+        m_timer = new QTimer();
+        connect(m_timer, &QTimer::timeout, this, &SingleQuestionModelFrom::receiveTimeOut);
+    }
+    m_timer->start(1000);
+
+    m_pageSize = readPageSize();
+    m_worker->stop();
+    m_worker->setTaskPage(12, m_cateId, m_startIndex, m_pageSize);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void SingleQuestionModelFrom::receiveTimeOut()
+{
+    m_clock.tick();
+    ui->label_time->setText(m_clock.text());
+}
+
+void SingleQuestionModelFrom::receiveQuestionBycateIdBycount(QList<MainQuestion*> quelist, int index, int)
+{
+    // The worker is done with the records before they are handed to cells.
+    if (m_worker)
+        m_worker->wait();
+    clearCells();
+    m_firstNumber = index + 1;
+    for (int i = 0; i < quelist.size(); ++i) {
+        const int number = index + 1 + i;
+        m_lastNumber = number;
+        MainQuestion* group = quelist.at(i);
+        buildQuestionCell(group, number, QString::number(number), group ? group->queTypeId : 0);
+    }
+}
+
+void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number, const QString& numberText,
+                                                int typeId)
+{
+    if (group && !group->subQuestions.isEmpty()) {
+        switch (typeId) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6: {
+            auto* cell = new QuestionCellForm();
+            cell->setSkinColor(m_skinColor);
+            connect(cell, &QuestionCellForm::sendState, this, &SingleQuestionModelFrom::receiveState);
+            connect(cell, &QuestionCellForm::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
+            ui->verticalLayout_add->addWidget(cell);
+            cell->setShowAnswerAtOnce(ui->checkBox_answer->isChecked());
+            SubQuestion* first = group->subQuestions.first();
+            const QList<QuestionOption*> options = first->options;
+            cell->setQuestionData(number, group, first, options, 0);
+            break;
+        }
+        case 7: {
+            auto* cell = new B1CellForm();
+            cell->setSkinColor(m_skinColor);
+            connect(cell, &B1CellForm::sendB1State, this, &SingleQuestionModelFrom::receiveState);
+            connect(cell, &B1CellForm::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
+            ui->verticalLayout_add->addWidget(cell);
+            cell->setQuestion(-1, numberText, number, group, 0);
+            break;
+        }
+        case 10: {
+            auto* cell = new BLANKCellForm();
+            connect(cell, &BLANKCellForm::sendAnswerState, this, &SingleQuestionModelFrom::receiveState);
+            ui->verticalLayout_add->addWidget(cell);
+            cell->setSkinColor(m_skinColor);
+            cell->setQuestion(number, group, 0);
+            break;
+        }
+        case 11: {
+            auto* cell = new YNCellForm();
+            connect(cell, &YNCellForm::sendAnswerState, this, &SingleQuestionModelFrom::receiveState);
+            ui->verticalLayout_add->addWidget(cell);
+            cell->setShowAnswerAtOnce(ui->checkBox_answer->isChecked());
+            cell->setSkinColor(m_skinColor);
+            cell->setQuestion(number, group, 0);
+            break;
+        }
+        case 12:
+        case 14:
+        case 16: {
+            auto* cell = new SIMPLE_CASE_EXPLAINECellForm();
+            connect(cell, &SIMPLE_CASE_EXPLAINECellForm::sendAnswerState, this,
+                    &SingleQuestionModelFrom::receiveState);
+            ui->verticalLayout_add->addWidget(cell);
+            cell->setSkinColor(m_skinColor);
+            cell->setQuestion(number, group, 0);
+            break;
+        }
+        default:
+            // No cell for this type; the number is still taken.
+            break;
+        }
+    }
+    delete group;
+    ui->scrollArea->verticalScrollBar()->setValue(0);
+}
+
+void SingleQuestionModelFrom::clearCells()
+{
+    while (QLayoutItem* item = ui->verticalLayout_add->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void SingleQuestionModelFrom::receiveState(int, int, QString)
+{
+    const int done = SqliteClass::getInstance()->selectDoneCountByCateId(m_cateId);
+    if (done == -1) {
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+        return;
+    }
+    m_answered = done;
+    ui->progressBar_count->setCurrentValue(QString::number(done));
+}
+
+void SingleQuestionModelFrom::receiveChangeError(int, int queid, QString queText)
+{
+    m_errorReport = QuestionErrorReport::open(m_skinColor, 0, queid, queText);
+}
+
+void SingleQuestionModelFrom::loadPage(int cateId, int start, int count)
+{
+    if (!m_worker || m_worker->isRunning())
+        return;
+    m_worker->setTaskPage(12, cateId, start, count);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void SingleQuestionModelFrom::on_pushButton_down_clicked()
+{
+    PracticePaging::Range range;
+    if (PracticePaging::nextPage(m_lastNumber, m_total, m_pageSize, &range))
+        loadPage(m_cateId, range.start, range.count);
+    else
+        showChapterReport();
+}
+
+void SingleQuestionModelFrom::on_pushButton_up_clicked()
+{
+    PracticePaging::Range range;
+    if (!PracticePaging::previousPage(m_firstNumber, m_pageSize, &range)) {
+        m_firstNumber = 0;
+        m_messageBox->setMessage(QStringLiteral("已经是第一页了."));
+        m_messageBox->show();
+        return;
+    }
+    loadPage(m_cateId, range.start, range.count);
+}
+
+int SingleQuestionModelFrom::readPageSize()
+{
+    // The box takes 1 to 100 only; anything else keeps the size in use.
+    const int size = PracticePaging::pageSize(ui->lineEdit->text(), m_pageSize);
+    if (ui->lineEdit->text() != QString::number(size))
+        ui->lineEdit->setText(QString::number(size));
+    return size;
+}
+
+void SingleQuestionModelFrom::setPagingTexts(int pageSize)
+{
+    ui->pushButton_down->setText(PracticePaging::nextButtonText(pageSize));
+    ui->pushButton_up->setText(PracticePaging::previousButtonText(pageSize));
+    // Setting a text drops the arrow-key shortcuts of the form.
+    ui->pushButton_up->setShortcut(QKeySequence(Qt::Key_Left));
+    ui->pushButton_down->setShortcut(QKeySequence(Qt::Key_Right));
+}
+
+void SingleQuestionModelFrom::on_pushButton_cellcount_clicked()
+{
+    m_pageSize = readPageSize();
+    if (m_pageSize != ui->verticalLayout_add->count())
+        loadPage(m_cateId, m_firstNumber > 0 ? m_firstNumber - 1 : 0, m_pageSize);
+    setPagingTexts(m_pageSize);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QString::number(m_pageSize));
+}
+
+void SingleQuestionModelFrom::applyCellStyle(const QString& picture, const QString& colour,
+                                             const QString& fontSize)
+{
+    m_questionColor = colour;
+    m_questionFont = fontSize;
+    m_questionButton = picture;
+    ui->pushButton_bk->setToolTip(QStringLiteral("设置背景色"));
+    ui->pushButton_bk->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: url(:/QuestionCell/images/QuestionCell/%1);}").arg(picture));
+    ui->scrollArea->setStyleSheet(QStringLiteral("border:0px;background-color: rgb(%1);font: 75 %2pt \"微软雅黑\";")
+                                      .arg(colour, fontSize));
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), fontSize);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questioncolor"), colour);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionbutton"), picture);
+}
+
+QPoint SingleQuestionModelFrom::popupPosition(QWidget* anchor) const
+{
+    const QPoint global = anchor->mapToGlobal(QPoint(0, 0));
+    return QPoint(global.x() + anchor->width() / 2 - 165, global.y() + anchor->height() + 5);
+}
+
+void SingleQuestionModelFrom::on_pushButton_bk_clicked()
+{
+    delete m_cellBk.data();
+    m_cellBk = new CellBk();
+    connect(m_cellBk.data(), &CellBk::sendBkData, this, &SingleQuestionModelFrom::receiveCellData);
+    m_cellBk->move(popupPosition(ui->pushButton_bk));
+    m_cellBk->show();
+}
+
+void SingleQuestionModelFrom::on_pushButton_font_clicked()
+{
+    delete m_fontBk.data();
+    m_fontBk = new FontBk();
+    connect(m_fontBk.data(), &FontBk::sendFontData, this, &SingleQuestionModelFrom::receiveCellFontData);
+    m_fontBk->move(popupPosition(ui->pushButton_font));
+    m_fontBk->show();
+}
+
+void SingleQuestionModelFrom::receiveCellData(QString bkname, QString bk)
+{
+    applyCellStyle(bkname, bk, m_questionFont);
+}
+
+void SingleQuestionModelFrom::receiveCellFontData(int font)
+{
+    applyCellStyle(m_questionButton, m_questionColor, QString::number(font));
+}
+
+bool SingleQuestionModelFrom::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->label_typetext) {
+        if (event->type() == QEvent::Enter)
+            showInterpretation();
+        else if (event->type() == QEvent::Leave)
+            delete m_interpretation.data();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SingleQuestionModelFrom::showInterpretation()
+{
+    delete m_interpretation.data();
+    m_interpretation = new InterpretationForm();
+    QWidget* label = ui->label_typetext;
+    const QPoint global = label->mapToGlobal(QPoint(0, 0));
+    m_interpretation->move(global.x() + label->width() - 80, global.y() + label->height() + 5);
+    m_interpretation->show();
+}
+
+void SingleQuestionModelFrom::on_checkBox_answer_clicked(bool checked)
+{
+    ConfigFile::setValue(QStringLiteral("QuestionCell/IsChecked"), checked ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+void SingleQuestionModelFrom::showChapterReport()
+{
+    const int right = SqliteClass::getInstance()->selectRightCountByCateId(m_cateId);
+    if (right == -1) {
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+        return;
+    }
+    m_right = right;
+    const QString text = PracticeTexts::chapterReport(m_mode, m_chapterName, m_total, m_right, m_answered);
+    m_report = new ReturnQuestionsDialog();
+    connect(m_report.data(), &ReturnQuestionsDialog::sendReturnQuestions, this,
+            &SingleQuestionModelFrom::receiveReturnQuestion);
+    m_report->setText(text, m_mode);
+    m_report->setSkinColor(m_skinColor);
+    m_report->show();
+}
+
+void SingleQuestionModelFrom::on_pushButton_return_clicked()
+{
+    emit sendQuestionsFormCloseEvent(1);
+}
+
+void SingleQuestionModelFrom::receiveReturnQuestion(int model)
+{
+    if (model == 0 || model == 1)
+        emit sendQuestionsFormCloseEvent(model);
+}

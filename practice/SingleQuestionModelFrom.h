@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "PracticeClock.h"
+
+class CellBk;
+class DataToUiThreadClass;
+class FontBk;
+class InterpretationForm;
+class MainQuestion;
+class MyMessageBox;
+class QTimer;
+class ReturnQuestionsDialog;
+class SqliteData;
+
+namespace Ui {
+class SingleQuestionModelFrom;
+}
+
+// The chapter practice page: one section's questions, one page at a time,
+// loaded by its own worker and shown as question cells that judge and store
+// the answers themselves. Around them: the section title, a ring of the
+// answered questions, a clock, paging, the page size, the question area's
+// background and font (kept in Config.ini) and, after the last page, the
+// chapter report.
+class SingleQuestionModelFrom : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SingleQuestionModelFrom(QWidget* parent = nullptr);
+    ~SingleQuestionModelFrom() override;
+
+    void setSkinColor(const QString& colour);
+    // Reads the section record ([0] category id, [1] title, [5] total,
+    // [6] answered, [7] right); the record stays the caller's.
+    void setChapterData(SqliteData* record, int mode, const QString& chapter);
+
+    int chapterMode() const { return m_mode; }
+    int firstNumber() const { return m_firstNumber; }
+    int lastNumber() const { return m_lastNumber; }
+    int pageSize() const { return m_pageSize; }
+    int answeredCount() const { return m_answered; }
+    bool isLoading() const;
+
+    static QString buttonStyle(const QString& colour);
+
+signals:
+    // 0: on to the next section; 1: back to the chapter list. The receiver
+    // may delete the page; the page touches nothing after emitting.
+    void sendQuestionsFormCloseEvent(int way);
+
+public slots:
+    void receiveTimeOut();
+    void receiveQuestionBycateIdBycount(QList<MainQuestion*> quelist, int index, int count);
+    void receiveState(int id, int state, QString answer);
+    void receiveChangeError(int titletype, int queid, QString queText);
+    void receiveCellData(QString bkname, QString bk);
+    void receiveCellFontData(int font);
+    void receiveReturnQuestion(int model);
+
+    void on_pushButton_down_clicked();
+    void on_pushButton_up_clicked();
+    void on_pushButton_cellcount_clicked();
+    void on_pushButton_bk_clicked();
+    void on_pushButton_font_clicked();
+    void on_checkBox_answer_clicked(bool checked);
+    void on_pushButton_return_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadPage(int cateId, int start, int count);
+    void applyCellStyle(const QString& picture, const QString& colour, const QString& fontSize);
+    void buildQuestionCell(MainQuestion* group, int number, const QString& numberText, int typeId);
+    void showInterpretation();
+    void showChapterReport();
+    void clearCells();
+    int readPageSize();
+    void setPagingTexts(int pageSize);
+    QPoint popupPosition(QWidget* anchor) const;
+
+    Ui::SingleQuestionModelFrom* ui;
+    QTimer* m_timer = nullptr;
+    PracticeClock m_clock;
+    QString m_skinColor;
+    int m_cateId = 0;
+    int m_startIndex = 0;
+    int m_total = 0;
+    DataToUiThreadClass* m_worker = nullptr;
+    int m_answered = 0;
+    int m_right = 0;
+    MyMessageBox* m_messageBox = nullptr;
+    QPointer<FontBk> m_fontBk;
+    QPointer<CellBk> m_cellBk;
+    QString m_questionColor;
+    QString m_questionFont;
+    QString m_questionButton;
+    int m_pageSize = 1;
+    int m_firstNumber = 0;
+    int m_lastNumber = 0;
+    QPointer<InterpretationForm> m_interpretation;
+    QPointer<ReturnQuestionsDialog> m_report;
+    int m_mode = 0;
+    QString m_chapterName;
+    QPointer<QWidget> m_errorReport;
+};
