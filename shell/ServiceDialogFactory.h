@@ -24,7 +24,8 @@ public:
     };
 
     // What the window hands to an opener. The opener creates the dialog
-    // without parent, gives it the skin colour, connects its signal to the
+    // without parent, gives it the skin colour (an empty one is not passed
+    // on: the first-run chooser opens before any colour is known), connects its signal to the
     // receiver's slot by signature and shows it:
     //   SubjectChooser:  sendCurrentDBPath(QString) -> receiveCurrentDBPath(QString);
     //                    startSelectSubjects(downloadUrl, mode)

@@ -110,6 +110,7 @@ private slots:
     void exitConfirmed();
     void rebuildReplacesTheWindow();
     void rebuildHandsOverAndQuits();
+    void firstRunChoiceOpensTheNewSubject();
 
 private:
     std::unique_ptr<MainWidget> startedWindow(TempProgramFolder& folder);
@@ -270,6 +271,7 @@ void TestStartUp::unreadableBankOpensTheChooser()
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
     QVERIFY(!window.isVisible());
     QVERIFY(window.welcome() && !window.welcome()->isVisible());
+    QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
 }
 
 void TestStartUp::windowShowsOverTheBank()
@@ -647,6 +649,33 @@ void TestStartUp::rebuildHandsOverAndQuits()
     QVERIFY(quitsDuring([&] { old->receiveCurrentDBPath(QString()); }));
     QCOMPARE(launched.calls, 1);
     QVERIFY(!owner.mainWidget()->isVisible());
+}
+
+void TestStartUp::firstRunChoiceOpensTheNewSubject()
+{
+    // Only the chooser is open; after its download the rebuilt window opens
+    // the new bank at once (model is still 1) and the program runs on.
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    LaunchRecord launched;
+    recordLaunches(&launched, true);
+    MainObject owner;
+    QCOMPARE(owner.start(), 0);
+    QCOMPARE(dialogs.dialogs.size(), 1);
+    dialogs.dialogs.first()->setAttribute(Qt::WA_QuitOnClose, true);  // as a real dialog
+    QVERIFY(SampleBank::installInto(folder.path()));
+
+    int code = -1;
+    QTimer::singleShot(0, [&] {
+        owner.mainWidget()->receiveCurrentDBPath(QStringLiteral("./data"));
+        QTimer::singleShot(100, [] { QCoreApplication::exit(7); });
+    });
+    code = QCoreApplication::exec();
+    QCOMPARE(code, 7);
+    QVERIFY(owner.mainWidget()->isVisible());
+    QVERIFY(!dialogs.dialogs.first()->isVisible());
+    QCOMPARE(launched.calls, 0);
 }
 
 QTEST_MAIN(TestStartUp)
