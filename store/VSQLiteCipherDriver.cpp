@@ -13,16 +13,14 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "EngineMessage.h"
+
 #include <sqlite3.h>
 
 namespace {
 
 const int kDefaultBusyTimeout = 5000;
 
-QString engineMessage(sqlite3* db)
-{
-    return QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db)));
-}
 
 // Declared column type to field type.
 QVariant::Type fieldType(const QString& declared)
@@ -138,7 +136,8 @@ bool VSQLiteCipherDriver::open(const QString& db, const QString& /*user*/, const
         }
     }
     // Serialized mode: the one connection is shared between threads.
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // URI names let an attached bank carry its own key.
+    const int flags = SQLITE_OPEN_URI | (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
 
     sqlite3_enable_shared_cache(sharedCache);
 

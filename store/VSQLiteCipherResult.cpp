@@ -10,6 +10,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include "EngineMessage.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,10 +23,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("QSQLiteResult", text);
 }
 
-QString engineMessage(sqlite3* db)
-{
-    return db ? QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))) : QString();
-}
 
 QSqlError makeError(const char* text, sqlite3* db, QSqlError::ErrorType type, int code)
 {

@@ -151,6 +151,7 @@ void TstCipherDriver::emptyNameAndReopen()
     QVERIFY(!p.exec(QStringLiteral("select a from t")));
     QCOMPARE(p.lastError().driverText(), QStringLiteral("Unable to execute statement"));
     QCOMPARE(p.lastError().nativeErrorCode(), QStringLiteral("26"));
+    QCOMPARE(p.lastError().databaseText(), QStringLiteral("file is encrypted or is not a database"));
     QCOMPARE(p.lastError().type(), QSqlError::StatementError);
 }
 
