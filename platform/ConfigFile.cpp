@@ -20,7 +20,11 @@ QString ConfigFile::value(const QString& key, const QString& defaultValue)
 {
     QSettings s(fileName(), QSettings::IniFormat);
     prepare(s);
-    return s.value(key, defaultValue).toString();
+    const QVariant v = s.value(key, defaultValue);
+    // An unquoted value with commas ("80,153,2,255") reads as a list.
+    if (v.type() == QVariant::StringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
 }
 
 bool ConfigFile::setValue(const QString& key, const QString& value)

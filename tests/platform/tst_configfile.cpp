@@ -17,7 +17,8 @@ void TestConfigFile::chineseValuesSurviveWrites()
     TempProgramFolder folder(QStringLiteral(
         "[ContactUs]\r\nContact1=客服电话 400-000\r\n"
         "[ProxyUI]\r\nProxyButtonText1=在线课程\r\n"
-        "[Data]\r\nDBPath=./data\r\n"));
+        "[Data]\r\nDBPath=./data\r\n"
+        "[QuestionCell]\r\nSkinColor=81,153,2,255\r\n"));
     QVERIFY(folder.isValid());
     QVERIFY(ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0")));
     QVERIFY(ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("2")));
@@ -26,6 +27,8 @@ void TestConfigFile::chineseValuesSurviveWrites()
     QCOMPARE(ConfigFile::value(QStringLiteral("ProxyUI/ProxyButtonText1")), QStringLiteral("在线课程"));
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("1"));
     QCOMPARE(ConfigFile::value(QStringLiteral("Missing/Key")), QString());
+    // Hand-written files carry unquoted colours.
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinColor")), QStringLiteral("81,153,2,255"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)
