@@ -297,5 +297,9 @@ QString SqliteClass::readIniValue(const QString& file, const QString& key, int c
         settings.setIniCodec(QTextCodec::codecForName("UTF8"));
     else if (codec == 1)
         settings.setIniCodec(QTextCodec::codecForName("GB2312"));
-    return settings.value(key).toString();
+    const QVariant v = settings.value(key);
+    // An unquoted value with commas reads as a list.
+    if (v.type() == QVariant::StringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
 }
