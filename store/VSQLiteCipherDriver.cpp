@@ -169,6 +169,11 @@ bool VSQLiteCipherDriver::open(const QString& db, const QString& /*user*/, const
         // The layer also keeps this connection's temporary files in memory.
         CipherVfs::key(handle, key.constData(), key.size());
     }
+    // Room for a whole large bank: the home page's counts read every question
+    // row, and with the default cache each count deciphers the table again.
+    // After keying: the pragma reads the schema. A wrong key fails here
+    // silently and again, reported, at the first statement.
+    sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     return true;
 }
 
