@@ -1,0 +1,103 @@
+#include "SampleSections.h"
+
+#include "ConfigFile.h"
+#include "SampleBank.h"
+#include "SqliteClass.h"
+#include "StoreStatement.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace SampleSections {
+
+namespace {
+
+const QString kSectionQuestions = QStringLiteral(
+    " from tQue q, tCateList l where q.cateListId = l.cateListId and l.cateId = ? and q.IsDel != '1'");
+
+} // namespace
+
+bool open(const QString& programFolder)
+{
+    if (!SampleBank::installInto(programFolder))
+        return false;
+    SqliteClass* store = SqliteClass::getInstance();
+    return store->openDB(programFolder + QStringLiteral("/data"), ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2
+        && store->loadQueTypes() == 0;
+}
+
+QList<int> questionIds(int cateId)
+{
+    QList<int> ids;
+    StoreStatement st(QStringLiteral("select q.queId") + kSectionQuestions
+                          + QStringLiteral(" order by l.queTypeId, q.cateListId, q.ord"),
+                      {cateId});
+    if (st.exec()) {
+        while (st.next())
+            ids << st.toInt(0);
+    }
+    return ids;
+}
+
+int number(const QString& sql, const QVariantList& values)
+{
+    StoreStatement st(sql, values);
+    if (!st.exec() || !st.next())
+        return -1;
+    return st.toInt(0);
+}
+
+int answered(int cateId)
+{
+    return number(QStringLiteral("select count(*)") + kSectionQuestions + QStringLiteral(" and q.userStatus != '0'"),
+                  {cateId});
+}
+
+int favourites(int cateId)
+{
+    return number(QStringLiteral("select count(*)") + kSectionQuestions + QStringLiteral(" and q.userFav = '1'"),
+                  {cateId});
+}
+
+int notes(int cateId)
+{
+    return number(QStringLiteral("select count(*)") + kSectionQuestions
+                      + QStringLiteral(" and q.userNote is not null and q.userNote != ''"),
+                  {cateId});
+}
+
+void practise(int cateId, int count, bool favourite, bool note)
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    const QList<int> ids = questionIds(cateId);
+    for (int i = 0; i < count && i < ids.size(); ++i) {
+        store->updateQueAnswer(ids.at(i), QStringLiteral(" A"), i % 2 ? QStringLiteral("2") : QStringLiteral("3"),
+                               QStringLiteral("001"));
+        if (favourite)
+            store->updateQueFav(ids.at(i), 1);
+        if (note)
+            store->updateQueNote(ids.at(i), QStringLiteral("笔记"));
+    }
+}
+
+QWidget* shownWindow(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits(className))
+            return w;
+    }
+    return nullptr;
+}
+
+QStringList labelTexts(QWidget* widget)
+{
+    QStringList texts;
+    if (!widget)
+        return texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+} // namespace SampleSections

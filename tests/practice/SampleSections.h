@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QWidget;
+
+// The sample bank opened through the store in the current test program
+// folder, and small reads of its sections for the practice tests.
+namespace SampleSections {
+
+// Installs the sample bank into `programFolder`/data, opens it and loads
+// the question types.
+bool open(const QString& programFolder);
+
+// Ids of a section's questions in the order the practice page shows them.
+QList<int> questionIds(int cateId);
+
+// First column of the first row of a statement, as an int (-1 on failure).
+int number(const QString& sql, const QVariantList& values = {});
+
+// Questions of a section with an answer, a favourite, a note.
+int answered(int cateId);
+int favourites(int cateId);
+int notes(int cateId);
+
+// Answers, marks and annotates the first `count` questions of a section.
+void practise(int cateId, int count, bool favourite = false, bool note = false);
+
+// The visible top-level widget of a class, or null.
+QWidget* shownWindow(const char* className);
+// Texts of every label inside `widget`.
+QStringList labelTexts(QWidget* widget);
+
+} // namespace SampleSections
