@@ -275,5 +275,5 @@ void TstWebClient::outbox()
     store->setOutboxSender(nullptr);
 }
 
-QTEST_MAIN(TstWebClient)
+QTEST_GUILESS_MAIN(TstWebClient)
 #include "tst_webclient.moc"
