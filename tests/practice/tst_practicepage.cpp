@@ -1,0 +1,512 @@
+#include "CRoundProcessBar.h"
+#include "CellBk.h"
+#include "ConfigFile.h"
+#include "FontBk.h"
+#include "InterpretationForm.h"
+#include "MainQuestion.h"
+#include "QuestionAnswerCellForm.h"
+#include "QuestionCellForm.h"
+#include "ReturnQuestionsDialog.h"
+#include "SampleSections.h"
+#include "ServiceDialogFactory.h"
+#include "SingleQuestionModelFrom.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "TempProgramFolder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSkin = QStringLiteral("80,153,2,255");
+// Sections of the sample bank's first chapter; 113 is its last.
+const int kFirstSection = 111;
+const int kLastSection = 113;
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// The record the chapter browser sends for a section, from the store.
+SqliteData sectionRecord(int cateId)
+{
+    SqliteData record;
+    SqliteData* statistics = nullptr;
+    SqliteClass::getInstance()->selectCateStatistics(statistics, cateId);
+    if (statistics) {
+        record.text[0] = QString::number(cateId);
+        record.text[1] = statistics->text[1];
+        record.text[5] = statistics->text[2];
+        record.text[6] = statistics->text[4];
+        record.text[7] = statistics->text[3];
+        delete statistics;
+    }
+    return record;
+}
+
+int cellCount(SingleQuestionModelFrom& page)
+{
+    return child<QVBoxLayout>(&page, "verticalLayout_add")->count();
+}
+
+QStringList cellNumbers(SingleQuestionModelFrom& page)
+{
+    QStringList numbers;
+    QVBoxLayout* layout = child<QVBoxLayout>(&page, "verticalLayout_add");
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget* cell = layout->itemAt(i)->widget();
+        numbers << child<QLabel>(cell, "label_id")->text();
+    }
+    return numbers;
+}
+
+} // namespace
+
+// Stands in for the data services' feedback dialog.
+class FakeFeedback : public QWidget
+{
+    Q_OBJECT
+public:
+    int conType = -1;
+    int queId = -1;
+    QString text;
+public slots:
+    void setQuestionInfo(int type, int id, const QString& questionText)
+    {
+        conType = type;
+        queId = id;
+        text = questionText;
+    }
+};
+
+class TstPracticePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedSettings_data();
+    void storedSettings();
+    void firstRunWritesDefaults();
+    void popupsRestyleAndStore();
+    void showAnswerSwitchIsStored();
+    void opensAtAnsweredCount_data();
+    void opensAtAnsweredCount();
+    void pagesForwardAndBack();
+    void firstPageMessage();
+    void pageSizeBox();
+    void chapterReport_data();
+    void chapterReport();
+    void reportFailureShowsNothing();
+    void answerMovesRing();
+    void typeWithoutCellTakesItsNumber();
+    void errorReportOfAQuestion();
+    void explanationWhileMouseOnLabel();
+    void clockAndLook();
+    void deletedWhileLoading();
+
+private:
+    std::unique_ptr<SingleQuestionModelFrom> openPage(int cateId, int mode = 0, const QString& chapter = QString());
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TstPracticePage::init()
+{
+    m_folder.reset();
+    m_folder.reset(new TempProgramFolder);
+    QVERIFY(SampleSections::open(m_folder->path()));
+}
+
+void TstPracticePage::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ReturnQuestionsDialog*>(w) || qobject_cast<FakeFeedback*>(w))
+            w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, {});
+    SqliteClass::getInstance()->closeDB();
+}
+
+std::unique_ptr<SingleQuestionModelFrom> TstPracticePage::openPage(int cateId, int mode, const QString& chapter)
+{
+    std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom);
+    page->setSkinColor(kSkin);
+    page->show();
+    SqliteData record = sectionRecord(cateId);
+    page->setChapterData(&record, mode, chapter);
+    return page;
+}
+
+void TstPracticePage::storedSettings_data()
+{
+    QTest::addColumn<QString>("cellCount");
+    QTest::addColumn<QString>("isChecked");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("nothing stored") << "" << "" << "1" << "下一题" << true;
+    QTest::newRow("0, switch off") << "0" << "1" << "1" << "下一题" << false;
+    QTest::newRow("1, switch on") << "1" << "2" << "1" << "下一题" << true;
+    QTest::newRow("5 a page") << "5" << "2" << "5" << "下一页" << true;
+    QTest::newRow("100 a page") << "100" << "" << "100" << "下一页" << true;
+    QTest::newRow("500: refused, one a page") << "500" << "" << "1" << "下一题" << true;
+}
+
+void TstPracticePage::storedSettings()
+{
+    QFETCH(QString, cellCount);
+    QFETCH(QString, isChecked);
+    QFETCH(QString, box);
+    QFETCH(QString, next);
+    QFETCH(bool, checked);
+    if (!cellCount.isEmpty())
+        ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), cellCount);
+    if (!isChecked.isEmpty())
+        ConfigFile::setValue(QStringLiteral("QuestionCell/IsChecked"), isChecked);
+    SingleQuestionModelFrom page;
+    QCOMPARE(child<QLineEdit>(&page, "lineEdit")->text(), box);
+    QCOMPARE(child<QPushButton>(&page, "pushButton_down")->text(), next);
+    QCOMPARE(child<QPushButton>(&page, "pushButton_up")->text(),
+             next == QStringLiteral("下一题") ? QStringLiteral("上一题") : QStringLiteral("上一页"));
+    QCOMPARE(child<QPushButton>(&page, "pushButton_down")->shortcut(), QKeySequence(Qt::Key_Right));
+    QCOMPARE(child<QPushButton>(&page, "pushButton_up")->shortcut(), QKeySequence(Qt::Key_Left));
+    QCOMPARE(child<QCheckBox>(&page, "checkBox_answer")->isChecked(), checked);
+    QCOMPARE(page.pageSize(), box.toInt());
+}
+
+void TstPracticePage::firstRunWritesDefaults()
+{
+    QVERIFY(!ConfigFile::contains(QStringLiteral("QuestionCell/questionfont")));
+    SingleQuestionModelFrom page;
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionfont")), QStringLiteral("12"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questioncolor")), QStringLiteral("255,255,255,255"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionbutton")), QStringLiteral("bg6.png"));
+    QVERIFY(child<QPushButton>(&page, "pushButton_bk")->styleSheet().contains(QStringLiteral("bg6.png")));
+    QCOMPARE(child<QScrollArea>(&page, "scrollArea")->styleSheet(),
+             QStringLiteral("border:0px;background-color: rgb(255,255,255,255);font: 75 12pt \"微软雅黑\";"));
+}
+
+void TstPracticePage::popupsRestyleAndStore()
+{
+    SingleQuestionModelFrom page;
+    page.show();
+    page.on_pushButton_bk_clicked();
+    auto* tiles = qobject_cast<CellBk*>(SampleSections::shownWindow("CellBk"));
+    QVERIFY(tiles);
+    QTest::mouseClick(child<QPushButton>(tiles, "pushButton_3"), Qt::LeftButton);
+    // A second opening replaces the first popup.
+    QPointer<CellBk> first = tiles;
+    page.on_pushButton_bk_clicked();
+    QVERIFY(first.isNull());
+
+    page.on_pushButton_font_clicked();
+    auto* sizes = qobject_cast<FontBk*>(SampleSections::shownWindow("FontBk"));
+    QVERIFY(sizes);
+    QTest::mouseClick(child<QPushButton>(sizes, "pushButton_1"), Qt::LeftButton);
+
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionbutton")), QStringLiteral("bg3.png"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questioncolor")), QStringLiteral("227,225,218,255"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionfont")), QStringLiteral("14"));
+    QCOMPARE(child<QPushButton>(&page, "pushButton_bk")->styleSheet(),
+             QStringLiteral("QPushButton{border-image: url(:/QuestionCell/images/QuestionCell/bg3.png);}"));
+    QCOMPARE(child<QScrollArea>(&page, "scrollArea")->styleSheet(),
+             QStringLiteral("border:0px;background-color: rgb(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
+
+    // The next page reads what was stored.
+    SingleQuestionModelFrom next;
+    QCOMPARE(child<QScrollArea>(&next, "scrollArea")->styleSheet(),
+             QStringLiteral("border:0px;background-color: rgb(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
+}
+
+void TstPracticePage::showAnswerSwitchIsStored()
+{
+    SingleQuestionModelFrom page;
+    page.show();
+    auto* box = child<QCheckBox>(&page, "checkBox_answer");
+    QVERIFY(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/IsChecked")), QStringLiteral("1"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/IsChecked")), QStringLiteral("2"));
+}
+
+void TstPracticePage::opensAtAnsweredCount_data()
+{
+    QTest::addColumn<int>("answered");
+    QTest::addColumn<int>("first");
+    QTest::newRow("nothing answered") << 0 << 1;
+    QTest::newRow("one answered") << 1 << 1;
+    QTest::newRow("five answered") << 5 << 5;
+}
+
+void TstPracticePage::opensAtAnsweredCount()
+{
+    QFETCH(int, answered);
+    QFETCH(int, first);
+    SampleSections::practise(kFirstSection, answered);
+    auto page = openPage(kFirstSection);
+    QTRY_COMPARE(page->firstNumber(), first);
+    QCOMPARE(page->lastNumber(), first);
+    QCOMPARE(cellCount(*page), 1);
+    QCOMPARE(cellNumbers(*page), QStringList{QString::number(first)});
+    QCOMPARE(page->answeredCount(), answered);
+    QCOMPARE(child<CRoundProcessBar>(page.get(), "progressBar_count")->currentValue(), QString::number(answered));
+    const int total = SampleSections::questionIds(kFirstSection).size();
+    QCOMPARE(child<CRoundProcessBar>(page.get(), "progressBar_count")->maxValue(), float(total));
+    QCOMPARE(child<QLabel>(page.get(), "label_tatol")->text(), QStringLiteral("总题数:%1").arg(total));
+    QCOMPARE(child<QLabel>(page.get(), "label_title")->text(), sectionRecord(kFirstSection).text[1]);
+}
+
+void TstPracticePage::pagesForwardAndBack()
+{
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QStringLiteral("3"));
+    auto page = openPage(kFirstSection);
+    QTRY_COMPARE(page->lastNumber(), 3);
+    QCOMPARE(cellNumbers(*page), (QStringList{"1", "2", "3"}));
+
+    QTest::keyClick(page.get(), Qt::Key_Right);
+    QTRY_COMPARE(page->firstNumber(), 4);
+    QCOMPARE(cellNumbers(*page), (QStringList{"4", "5", "6"}));
+    // A request while the page loads is dropped.
+    page->on_pushButton_down_clicked();
+    page->on_pushButton_down_clicked();
+    QTRY_COMPARE(page->firstNumber(), 7);
+    QTest::qWait(50);
+    QCOMPARE(page->firstNumber(), 7);
+    QCOMPARE(cellCount(*page), SampleSections::questionIds(kFirstSection).size() - 6);
+
+    QTest::keyClick(page.get(), Qt::Key_Left);
+    QTRY_COMPARE(page->firstNumber(), 4);
+    QCOMPARE(page->lastNumber(), 6);
+    page->on_pushButton_up_clicked();
+    QTRY_COMPARE(page->firstNumber(), 1);
+    QCOMPARE(cellCount(*page), 3);
+}
+
+void TstPracticePage::firstPageMessage()
+{
+    auto page = openPage(kFirstSection);
+    QTRY_COMPARE(page->firstNumber(), 1);
+    page->on_pushButton_up_clicked();
+    QWidget* box = SampleSections::shownWindow("MyMessageBox");
+    QVERIFY(box);
+    QVERIFY(SampleSections::labelTexts(box).contains(QStringLiteral("已经是第一页了.")));
+    QVERIFY(SampleSections::labelTexts(box).join(QString()).contains(QStringLiteral("提示")));
+    QCOMPARE(page->firstNumber(), 0);
+    QVERIFY(!page->isLoading());
+    box->close();
+}
+
+void TstPracticePage::pageSizeBox()
+{
+    auto page = openPage(kFirstSection);
+    QTRY_COMPARE(page->lastNumber(), 1);
+    auto* box = child<QLineEdit>(page.get(), "lineEdit");
+    QVERIFY(box->validator());
+
+    // The size shown already: nothing reloads, the size is still stored.
+    page->on_pushButton_cellcount_clicked();
+    QVERIFY(!page->isLoading());
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionCellCount")), QStringLiteral("1"));
+
+    // Anything but 1 to 100 keeps the size in use.
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("abc"), QStringLiteral("101")}) {
+        box->setText(text);
+        page->on_pushButton_cellcount_clicked();
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        QCOMPARE(page->pageSize(), 1);
+        QVERIFY(!page->isLoading());
+    }
+
+    // Another size rebuilds the page from its own first question.
+    page->on_pushButton_down_clicked();
+    QTRY_COMPARE(page->firstNumber(), 2);
+    box->setText(QStringLiteral("4"));
+    page->on_pushButton_cellcount_clicked();
+    QCOMPARE(child<QPushButton>(page.get(), "pushButton_down")->text(), QStringLiteral("下一页"));
+    QCOMPARE(child<QPushButton>(page.get(), "pushButton_up")->text(), QStringLiteral("上一页"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionCellCount")), QStringLiteral("4"));
+    QTRY_COMPARE(page->lastNumber(), 5);
+    QCOMPARE(page->firstNumber(), 2);
+    QCOMPARE(cellCount(*page), 4);
+}
+
+void TstPracticePage::chapterReport_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("givenMode");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<int>>("ways");
+    QTest::newRow("section with a next one: 下一节") << kFirstSection << 0 << 0 << "pushButton_next" << QList<int>{0};
+    QTest::newRow("from the history: 下一节") << kFirstSection << 2 << 2 << "pushButton_next" << QList<int>{0};
+    QTest::newRow("last section: 取消 only closes") << kLastSection << 0 << 1 << "pushButton_next" << QList<int>{};
+    QTest::newRow("last section from the history") << kLastSection << 2 << 1 << "pushButton_returnquestions"
+                                                    << QList<int>{1};
+    QTest::newRow("返回题库") << kFirstSection << 1 << 0 << "pushButton_returnquestions" << QList<int>{1};
+}
+
+void TstPracticePage::chapterReport()
+{
+    QFETCH(int, section);
+    QFETCH(int, givenMode);
+    QFETCH(int, mode);
+    QFETCH(QString, button);
+    QFETCH(QList<int>, ways);
+    const QList<int> ids = SampleSections::questionIds(section);
+    const int total = ids.size();
+    SampleSections::practise(section, 3);   // two right, one wrong
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QString::number(total));
+    auto page = openPage(section, givenMode, QStringLiteral("第一章 细胞的基本功能"));
+    QCOMPARE(page->chapterMode(), mode);
+    QTRY_COMPARE(page->lastNumber(), total);
+    QSignalSpy closing(page.get(), &SingleQuestionModelFrom::sendQuestionsFormCloseEvent);
+
+    QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_down"), Qt::LeftButton);
+    auto* report = qobject_cast<ReturnQuestionsDialog*>(SampleSections::shownWindow("ReturnQuestionsDialog"));
+    QVERIFY(report);
+    QVERIFY(!page->isLoading());
+    const QString expected = mode == 1
+        ? QStringLiteral("这是【第一章 细胞的基本功能】最后一章了，您真棒!\n 总题数:%1 正确:2 错误:1 未答:%2")
+              .arg(total)
+              .arg(total - 3)
+        : QStringLiteral("这是最后一页了，您真棒!\n 总题数:%1 正确:2 错误:1 未答:%2").arg(total).arg(total - 3);
+    QVERIFY(SampleSections::labelTexts(report).contains(expected));
+    QTest::mouseClick(report->findChild<QPushButton*>(button), Qt::LeftButton);
+    QList<int> got;
+    for (const QList<QVariant>& args : qAsConst(closing))
+        got << args.at(0).toInt();
+    QCOMPARE(got, ways);
+}
+
+void TstPracticePage::reportFailureShowsNothing()
+{
+    auto page = openPage(kFirstSection);
+    QTRY_COMPARE(page->lastNumber(), 1);
+    page->on_pushButton_down_clicked();
+    QTRY_COMPARE(page->lastNumber(), 2);
+    SqliteClass::getInstance()->closeDB();
+    // Pretend the section is done: the right count cannot be read.
+    for (int i = 0; i < 20 && !SampleSections::shownWindow("ReturnQuestionsDialog"); ++i)
+        page->on_pushButton_down_clicked();
+    QVERIFY(!SampleSections::shownWindow("ReturnQuestionsDialog"));
+}
+
+void TstPracticePage::answerMovesRing()
+{
+    auto page = openPage(kFirstSection);
+    QTRY_COMPARE(page->lastNumber(), 1);
+    auto* cell = qobject_cast<QuestionCellForm*>(child<QVBoxLayout>(page.get(), "verticalLayout_add")->itemAt(0)->widget());
+    QVERIFY(cell);
+    auto* table = child<QTableWidget>(cell, "tableWidget_questions");
+    auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0));
+    QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
+    QCOMPARE(page->answeredCount(), 1);
+    QCOMPARE(child<CRoundProcessBar>(page.get(), "progressBar_count")->currentValue(), QStringLiteral("1"));
+    QCOMPARE(SampleSections::answered(kFirstSection), 1);
+}
+
+void TstPracticePage::typeWithoutCellTakesItsNumber()
+{
+    SingleQuestionModelFrom page;
+    QSignalSpy loaded(SqliteClass::getInstance(), &SqliteClass::sendQuestionBycateIdBycount);
+    QCOMPARE(SqliteClass::getInstance()->selectQuestionsByCateIdByCount(kFirstSection, 4, 3), 0);
+    QCOMPARE(loaded.size(), 1);
+    auto groups = loaded.first().at(0).value<QList<MainQuestion*>>();
+    QCOMPARE(groups.size(), 3);
+    groups[1]->queTypeId = 5;
+    page.receiveQuestionBycateIdBycount(groups, 4, 3);
+    QCOMPARE(cellNumbers(page), (QStringList{"5", "7"}));
+    QCOMPARE(page.firstNumber(), 5);
+    QCOMPARE(page.lastNumber(), 7);
+
+    // An empty page leaves the area empty and the last number as it was.
+    page.receiveQuestionBycateIdBycount({}, 9, 3);
+    QCOMPARE(cellCount(page), 0);
+    QCOMPARE(page.firstNumber(), 10);
+    QCOMPARE(page.lastNumber(), 7);
+}
+
+void TstPracticePage::errorReportOfAQuestion()
+{
+    QPointer<FakeFeedback> opened;
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback,
+                                    [&opened](const ServiceDialogFactory::Request& request) -> QWidget* {
+                                        if (request.mode != 1 || request.skinColor != kSkin)
+                                            return nullptr;
+                                        opened = new FakeFeedback;
+                                        opened->setAttribute(Qt::WA_DeleteOnClose);
+                                        opened->show();
+                                        return opened;
+                                    });
+    SingleQuestionModelFrom page;
+    page.setSkinColor(kSkin);
+    page.receiveChangeError(7, 42, QStringLiteral("题干"));
+    QVERIFY(opened);
+    QCOMPARE(opened->conType, 0);
+    QCOMPARE(opened->queId, 42);
+    QCOMPARE(opened->text, QStringLiteral("题干"));
+}
+
+void TstPracticePage::explanationWhileMouseOnLabel()
+{
+    SingleQuestionModelFrom page;
+    page.show();
+    auto* label = child<QLabel>(&page, "label_typetext");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(label, &enter);
+    QPointer<QWidget> shown = SampleSections::shownWindow("InterpretationForm");
+    QVERIFY(shown);
+    const QPoint corner = label->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(shown->pos(), QPoint(corner.x() + label->width() - 80, corner.y() + label->height() + 5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(label, &leave);
+    QVERIFY(shown.isNull());
+}
+
+void TstPracticePage::clockAndLook()
+{
+    SingleQuestionModelFrom page;
+    auto* clock = child<QLabel>(&page, "label_time");
+    QCOMPARE(clock->text(), QStringLiteral("计时：00000000"));
+    page.receiveTimeOut();
+    QCOMPARE(clock->text(), QStringLiteral("计时:00:00:01"));
+
+    page.setSkinColor(QStringLiteral("255,127,167,255"));
+    QCOMPARE(child<CRoundProcessBar>(&page, "progressBar_count")->barColor(), QStringLiteral("255,127,167,255"));
+    for (const char* name : {"pushButton_return", "pushButton_up", "pushButton_down", "pushButton_cellcount"})
+        QCOMPARE(child<QPushButton>(&page, name)->styleSheet(),
+                 SingleQuestionModelFrom::buttonStyle(QStringLiteral("255,127,167,255")));
+    QCOMPARE(child<QPushButton>(&page, "pushButton_font")->toolTip(), QStringLiteral("字体"));
+}
+
+void TstPracticePage::deletedWhileLoading()
+{
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QStringLiteral("20"));
+    for (int i = 0; i < 5; ++i) {
+        auto page = openPage(kFirstSection + i % 3);
+        if (i % 2)
+            QTest::qWait(1);
+        page.reset();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TstPracticePage)
+#include "tst_practicepage.moc"
