@@ -47,7 +47,7 @@ void ExamCellForm::setTitle(const QString& name)
 {
     m_name = name;
     ui->label_title->setText(QStringLiteral("%1. %2").arg(QString::number(m_index + 1), name));
-    ui->label_title->setToolTip(Qt::convertFromPlainText(name));
+    ui->label_title->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
 }
 
 QString ExamCellForm::getTitle() const

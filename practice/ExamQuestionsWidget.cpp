@@ -82,7 +82,7 @@ void ExamQuestionsWidget::buildChapterTree()
         for (const SqliteData* chapter : qAsConst(chapters)) {
             auto* child = new QTreeWidgetItem(item);
             child->setText(0, chapter->text[1]);
-            child->setToolTip(0, Qt::convertFromPlainText(chapter->text[1]));
+            child->setToolTip(0, Qt::convertFromPlainText(chapter->text[1], Qt::WhiteSpaceNormal));
             child->setText(1, chapter->text[0]);
         }
         tree->addTopLevelItem(item);
