@@ -3,8 +3,10 @@
 #include "AboutApp.h"
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "HomePageWidget.h"
 #include "LogoFile.h"
 #include "NavigationForm.h"
+#include "PageFactory.h"
 #include "ProgramFolder.h"
 #include "ProgramLauncher.h"
 #include "PublicData.h"
@@ -39,6 +41,30 @@ QString& updaterFolder()
 
 // Edition whose logo type is 0 or 2 report the maker's own agent id.
 const int kMakerAgentId = 282;
+
+// The page table: 0 home, 1 chapter browser, 2 wrong questions, 3 favourites,
+// 4 notes, 5 mock-exam set-up, 6 dialogue exam, 7 search, 8 recent learning,
+// 9 quick memorisation, 10 learning reports, 11 predicted papers (sidebar
+// ids 0 to 11) and 12 the exam outline (the more-functions popup).
+const int kLastPage = 12;
+const int kChapterBrowser = 1;
+const int kSearchPage = 7;
+// Created with the window after the home page and the chapter browser, in
+// this order; the others on their first switch.
+const int kCreatedAtStart[] = {2, 3, 4, 6, 5, 8, 10, 9};
+// Cleared by every switch, in this order.
+const int kClearedBySwitch[] = {8, 2, 3, 4};
+
+bool collapsesSidebar(int index)
+{
+    return index == 10 || index == 12;
+}
+
+// The favourites page is shown before it gets its colour.
+bool showsBeforeSkin(int index)
+{
+    return index == 3;
+}
 }
 
 MainWidget::MainWidget(QWidget* parent)
@@ -74,8 +100,10 @@ MainWidget::MainWidget(QWidget* parent)
 
 MainWidget::~MainWidget()
 {
+    closeQuestionForms();
     for (const PageEntry& entry : qAsConst(m_pages))
         delete entry.page.data();
+    delete m_sectionRecord;
     delete m_welcome;
     delete m_aboutApp;
     delete m_configMenu;
@@ -381,7 +409,44 @@ void MainWidget::receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reas
 
 void MainWidget::createPages()
 {
-    // Pages join the page area here, one addPage() each.
+    HomePageWidget* home = new HomePageWidget(nullptr);
+    connect(home, SIGNAL(sendStartlearn()), this, SLOT(receiveStartlearn()));
+    connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
+            SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    home->setSkinColor(m_skinColor);
+    addPage(0, home, [home] { home->initData(); });
+
+    if (QWidget* browser = createFactoryPage(kChapterBrowser)) {
+        connect(browser, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
+        connect(browser, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
+                SLOT(receiveQuestionForm(SqliteData*)));
+        connect(browser, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
+                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    }
+    for (int index : kCreatedAtStart)
+        createFactoryPage(index);
+}
+
+QWidget* MainWidget::createFactoryPage(int index)
+{
+    const PageFactory::Page* made = PageFactory::page(index);
+    if (!made)
+        return nullptr;
+    QWidget* created = made->create();
+    if (!created)
+        return nullptr;
+    PageEntry entry;
+    entry.page = created;
+    // The factory's table entry lives as long as the process.
+    if (made->refresh)
+        entry.onSwitch = [made, created] { made->refresh(created); };
+    if (made->setSkinColor)
+        entry.setSkinColor = [made, created](const QString& colour) { made->setSkinColor(created, colour); };
+    if (made->clear)
+        entry.clear = [made, created] { made->clear(created); };
+    delete m_pages.value(index).page.data();
+    m_pages.insert(index, entry);
+    return created;
 }
 
 void MainWidget::addPage(int index, QWidget* page, const std::function<void()>& onSwitch,
@@ -400,9 +465,24 @@ QWidget* MainWidget::page(int index) const
     return it == m_pages.constEnd() ? nullptr : it->page.data();
 }
 
+bool MainWidget::hasPage(int index) const
+{
+    return page(index) || PageFactory::hasPage(index);
+}
+
 int MainWidget::currentPageIndex() const
 {
     return m_currentIndex;
+}
+
+QWidget* MainWidget::practicePage() const
+{
+    return m_practicePage;
+}
+
+QWidget* MainWidget::practiceDialog() const
+{
+    return m_practiceDialog;
 }
 
 void MainWidget::createNavigation()
@@ -412,6 +492,9 @@ void MainWidget::createNavigation()
         connect(m_navigation, SIGNAL(sendClickedButtonId(int)), this, SLOT(receiveButtonSlot(int)));
         connect(m_navigation, SIGNAL(sendHoverIn(int,int)), this, SLOT(receiveHoverIn(int,int)));
         connect(m_navigation, SIGNAL(sendHoverOut(int,int)), this, SLOT(receiveHoverOut(int,int)));
+        // Pages that this build does not have are not offered at all.
+        for (int index = 0; index <= kLastPage; ++index)
+            m_navigation->setPageOffered(index, hasPage(index));
     }
     m_navigation->show();
     m_navigation->setGeometry(20 - m_navigation->width(), 0, m_navigation->width(), height());
@@ -436,23 +519,158 @@ void MainWidget::clearPageArea()
     }
 }
 
+void MainWidget::clearPage(int index)
+{
+    const auto it = m_pages.constFind(index);
+    if (it != m_pages.constEnd() && it->page && it->clear)
+        it->clear();
+}
+
+void MainWidget::giveSkinColor(const PageEntry& entry)
+{
+    if (entry.setSkinColor)
+        entry.setSkinColor(m_skinColor);
+    else
+        QMetaObject::invokeMethod(entry.page, "setSkinColor", Q_ARG(QString, m_skinColor));
+}
+
 void MainWidget::receiveButtonSlot(int index)
 {
     clearPageArea();
+    // The search page exists from the first switch on; every switch drops
+    // its results.
+    if (page(kSearchPage))
+        clearPage(kSearchPage);
+    else
+        createFactoryPage(kSearchPage);
+    for (int listed : kClearedBySwitch)
+        clearPage(listed);
     if (m_navigation)
         m_navigation->closeMoveFunctions();
     m_currentIndex = index;
-    const auto it = m_pages.constFind(index);
-    if (it == m_pages.constEnd() || !it->page)
+
+    if (index >= 0 && index <= kLastPage) {
+        if (!page(index))
+            createFactoryPage(index);
+        const auto it = m_pages.constFind(index);
+        if (it != m_pages.constEnd() && it->page) {
+            const PageEntry entry = *it;
+            if ((entry.collapsesSidebar || collapsesSidebar(index)) && m_navigation)
+                m_navigation->collapse();
+            ui->verticalLayout_main->addWidget(entry.page);
+            if (showsBeforeSkin(index)) {
+                entry.page->show();
+                giveSkinColor(entry);
+            } else {
+                giveSkinColor(entry);
+                entry.page->show();
+            }
+            if (entry.onSwitch)
+                entry.onSwitch();
+        }
+    }
+    closeQuestionForms();
+}
+
+void MainWidget::receiveStartlearn()
+{
+    if (m_navigation)
+        m_navigation->clickExamQuestionsButton();
+}
+
+void MainWidget::closeQuestionForms()
+{
+    // Both may be on the call stack (the practice page asks for the next
+    // section or the chapter list by a signal): released once it returns.
+    for (QPointer<QWidget>* form : {&m_practiceDialog, &m_practicePage}) {
+        if (QWidget* widget = form->data()) {
+            ui->verticalLayout_main->removeWidget(widget);
+            widget->hide();
+            widget->deleteLater();
+        }
+        *form = nullptr;
+    }
+}
+
+void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter)
+{
+    if (!record || !PageFactory::hasPractice())
         return;
-    if (it->collapsesSidebar && m_navigation)
-        m_navigation->collapse();
-    QWidget* shown = it->page;
-    ui->verticalLayout_main->addWidget(shown);
-    QMetaObject::invokeMethod(shown, "setSkinColor", Q_ARG(QString, m_skinColor));
-    shown->show();
-    if (it->onSwitch)
-        it->onSwitch();
+    const PageFactory::Practice& practice = PageFactory::practice();
+    if (!m_sectionRecord)
+        m_sectionRecord = new SqliteData;
+    m_sectionRecord->text[0] = record->text[0];
+    m_chapterText = chapter;
+    m_chapterMode = mode;
+    closeQuestionForms();
+
+    QWidget* created = practice.createPage();
+    if (!created)
+        return;
+    m_practicePage = created;
+    connect(created, SIGNAL(sendQuestionsFormCloseEvent(int)), this, SLOT(receiveSingReturn(int)));
+    clearPageArea();
+    if (practice.setPageSkinColor)
+        practice.setPageSkinColor(created, m_skinColor);
+    ui->verticalLayout_main->addWidget(created);
+    created->show();
+    if (practice.setChapterData)
+        practice.setChapterData(created, record, mode, chapter);
+}
+
+void MainWidget::receiveSingReturn(int code)
+{
+    if (code == 1) {
+        receiveButtonSlot(kChapterBrowser);
+        return;
+    }
+    if (code != 0)
+        return;
+    if (m_chapterMode == 0) {
+        QWidget* browser = page(kChapterBrowser);
+        const PageFactory::Practice& practice = PageFactory::practice();
+        if (browser && practice.currentRow && practice.openRow)
+            practice.openRow(browser, practice.currentRow(browser) + 1);
+    } else if (m_chapterMode == 2 && m_sectionRecord) {
+        SqliteClass* store = SqliteClass::getInstance();
+        if (store->selectNextCateInfo(m_sectionRecord->text[0].toInt(), m_sectionRecord) == -1) {
+            qDebug() << store->getErrorText();
+            return;
+        }
+        // Copies: the opening overwrites the kept values.
+        const QString chapter = m_chapterText;
+        receiveSingleQuestionModelFrom(m_sectionRecord, m_chapterMode, chapter);
+    }
+}
+
+void MainWidget::receiveQuestionForm(SqliteData* record)
+{
+    const PageFactory::Practice& practice = PageFactory::practice();
+    if (!practice.createDialog)
+        return;
+    if (!m_practiceDialog)
+        m_practiceDialog = practice.createDialog();
+    if (!m_practiceDialog)
+        return;
+    if (practice.setDialogSkinColor)
+        practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
+    if (practice.loadChapterQuestions)
+        practice.loadChapterQuestions(m_practiceDialog, record);
+}
+
+void MainWidget::receiveShowType(int type)
+{
+    if (type == 1) {
+        showMinimized();
+    } else if (type == 2) {
+        showMaximized();
+    } else if (type == 0) {
+        clearPageArea();
+        if (m_practiceDialog) {
+            ui->verticalLayout_main->addWidget(m_practiceDialog);
+            m_practiceDialog->show();
+        }
+    }
 }
 
 void MainWidget::receiveHoverIn(int x, int)

@@ -16,6 +16,7 @@ class ChoiceDialog;
 class NavigationForm;
 class QMenu;
 class SkinDialog;
+class SqliteData;
 class WelcomeWidget;
 
 namespace Ui {
@@ -52,11 +53,17 @@ public:
     // A page of the page area by index (0 to 12). The window owns it; a
     // switch to the index adds it to the page area, hands it the skin colour
     // (its slot or invokable setSkinColor(QString)), shows it and runs
-    // `onSwitch`.
+    // `onSwitch`. Pages of other libraries come from PageFactory.
     void addPage(int index, QWidget* page, const std::function<void()>& onSwitch = {},
                  bool collapsesSidebar = false);
     QWidget* page(int index) const;
     int currentPageIndex() const;
+    // True when the index has a page or one can be created for it.
+    bool hasPage(int index) const;
+    void closeQuestionForms();
+    // The open chapter-practice page and dialog, null when none.
+    QWidget* practicePage() const;
+    QWidget* practiceDialog() const;
 
     QString skinColor() const;
     QString skinImage() const;
@@ -83,6 +90,11 @@ public slots:
     void receiveConfigAction(bool checked);
     void receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
     void receiveButtonSlot(int index);
+    void receiveStartlearn();
+    void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
+    void receiveSingReturn(int code);
+    void receiveQuestionForm(SqliteData* record);
+    void receiveShowType(int type);
     void receiveHoverIn(int x, int frame);
     void receiveHoverOut(int x, int frame);
     void receiveMoveFunctionOutOutline(int code);
@@ -111,6 +123,8 @@ private:
     {
         QPointer<QWidget> page;
         std::function<void()> onSwitch;
+        std::function<void(const QString&)> setSkinColor;
+        std::function<void()> clear;
         bool collapsesSidebar = false;
     };
 
@@ -119,6 +133,10 @@ private:
     void openSubjectChooser(const QString& address, int mode);
     void clearPageArea();
     void toggleMaximized();
+    // Creates a page that PageFactory offers for the index; null when none.
+    QWidget* createFactoryPage(int index);
+    void clearPage(int index);
+    void giveSkinColor(const PageEntry& entry);
 
     Ui::MainWidget* ui;
     FramelessDrag m_drag;
@@ -145,4 +163,12 @@ private:
     QString m_logoPath;
     int m_currentIndex = -1;
     bool m_exiting = false;
+
+    // The chapter practice: the open page and dialog, and the section, mode
+    // and chapter text of the last opening (kept to move on to the next).
+    QPointer<QWidget> m_practicePage;
+    QPointer<QWidget> m_practiceDialog;
+    SqliteData* m_sectionRecord = nullptr;
+    int m_chapterMode = 0;
+    QString m_chapterText;
 };

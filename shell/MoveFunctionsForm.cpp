@@ -21,6 +21,11 @@ MoveFunctionsForm::~MoveFunctionsForm()
     delete ui;
 }
 
+void MoveFunctionsForm::hideExamOutline()
+{
+    ui->pushButton_kaishizhinan->hide();
+}
+
 void MoveFunctionsForm::leaveEvent(QEvent* event)
 {
     close();

@@ -28,6 +28,9 @@ public:
     explicit MoveFunctionsForm(QWidget* parent = nullptr);
     ~MoveFunctionsForm() override;
 
+    // For a window that has no exam-outline page.
+    void hideExamOutline();
+
 signals:
     void sendExamOutline(int page);
     void sendMoveFunctionOutOutline(int function);

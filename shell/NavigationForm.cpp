@@ -183,6 +183,17 @@ void NavigationForm::closeMoveFunctions()
         m_moveFunctions->close();
 }
 
+void NavigationForm::setPageOffered(int id, bool offered)
+{
+    if (id >= 0 && id < m_buttons.size()) {
+        m_buttons.at(id)->setVisible(offered);
+    } else if (id == MoveFunctionsForm::ExamOutlinePage) {
+        m_examOutlineOffered = offered;
+        if (m_moveFunctions && !offered)
+            m_moveFunctions->hideExamOutline();
+    }
+}
+
 bool NavigationForm::isExpanded() const
 {
     return m_expanded;
@@ -272,6 +283,8 @@ void NavigationForm::on_pushButton_movefuntions_clicked()
 {
     if (!m_moveFunctions) {
         m_moveFunctions = new MoveFunctionsForm(nullptr);
+        if (!m_examOutlineOffered)
+            m_moveFunctions->hideExamOutline();
         if (QWidget* window = parentWidget()) {
             connect(m_moveFunctions, SIGNAL(sendExamOutline(int)), window, SLOT(receiveButtonSlot(int)));
             connect(m_moveFunctions, SIGNAL(sendMoveFunctionOutOutline(int)), window,

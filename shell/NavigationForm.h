@@ -34,6 +34,9 @@ public:
     void clickHomeButton();
     void clickExamQuestionsButton();
     void closeMoveFunctions();
+    // A page the window does not have is not offered: its button (ids 0 to
+    // 11) or the popup's exam guide (12) is hidden.
+    void setPageOffered(int id, bool offered);
     bool isExpanded() const;
     void setExpanded(bool expanded);
 
@@ -79,6 +82,7 @@ private:
     QString m_skinFolder;
     QString m_skinName;
     bool m_hoverArmed = true;
+    bool m_examOutlineOffered = true;
     bool m_animating = false;
     QString m_formHandleStyle;
 };

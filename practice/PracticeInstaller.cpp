@@ -1,0 +1,41 @@
+#include "PracticeInstaller.h"
+
+#include "ExamQuestionsWidget.h"
+#include "PageFactory.h"
+#include "QuestionsForm.h"
+#include "SingleQuestionModelFrom.h"
+
+namespace {
+ExamQuestionsWidget* browser(QWidget* page)
+{
+    return static_cast<ExamQuestionsWidget*>(page);
+}
+}
+
+void PracticeInstaller::install()
+{
+    PageFactory::Page chapters;
+    chapters.create = [] { return new ExamQuestionsWidget(nullptr); };
+    chapters.setSkinColor = [](QWidget* page, const QString& colour) { browser(page)->setSkinColor(colour); };
+    chapters.refresh = [](QWidget* page) { browser(page)->showCurrentChapter(); };
+    PageFactory::setPage(1, chapters);
+
+    PageFactory::Practice practice;
+    practice.createPage = [] { return new SingleQuestionModelFrom(nullptr); };
+    practice.setPageSkinColor = [](QWidget* page, const QString& colour) {
+        static_cast<SingleQuestionModelFrom*>(page)->setSkinColor(colour);
+    };
+    practice.setChapterData = [](QWidget* page, SqliteData* record, int mode, const QString& chapter) {
+        static_cast<SingleQuestionModelFrom*>(page)->setChapterData(record, mode, chapter);
+    };
+    practice.currentRow = [](QWidget* page) { return browser(page)->currentRow(); };
+    practice.openRow = [](QWidget* page, int row) { browser(page)->receiveSingle(row); };
+    practice.createDialog = [] { return new QuestionsForm(nullptr); };
+    practice.setDialogSkinColor = [](QWidget* dialog, const QString& colour) {
+        static_cast<QuestionsForm*>(dialog)->setSkinColor(colour);
+    };
+    practice.loadChapterQuestions = [](QWidget* dialog, SqliteData* record) {
+        static_cast<QuestionsForm*>(dialog)->loadChapterQuestions(record);
+    };
+    PageFactory::setPractice(practice);
+}

@@ -1,0 +1,389 @@
+#include "HomePageWidget.h"
+
+#include "ConfigFile.h"
+#include "DataToUiThreadClass.h"
+#include "HomePageTableCell.h"
+#include "MyMessageBox.h"
+#include "PublicData.h"
+#include "SetExamTime.h"
+#include "SkinColor.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "StudyDays.h"
+#include "SystemBrowser.h"
+#include "ui_HomePageWidget.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QUrl>
+
+namespace {
+HomePageWidget::CleanUp& questionBankCleanUp()
+{
+    static HomePageWidget::CleanUp cleanUp;
+    return cleanUp;
+}
+
+const char kExamTimeKey[] = "ExamTime";
+const char kDateFormat[] = "yyyy-MM-dd";
+
+// The tutorial links and the paths of their default pages on the maker's
+// web site.
+struct Tutorial
+{
+    const char* key;
+    const char* path;
+    const char* defaultIcon;
+};
+const Tutorial kTutorials[] = {
+    {"Hygienicqualification", "/app", ":/HomePage/images/HomePage/Hygienicqualification.png"},
+    {"Physicianqualification", "/chanpin", ":/HomePage/images/HomePage/Physicianqualification.png"},
+    {"Licensedpharmacist", "/gift.html", ":/HomePage/images/HomePage/Licensedpharmacist.png"},
+};
+
+QString contactKey(const char* key)
+{
+    return QStringLiteral("ContactUs/") + QLatin1String(key);
+}
+
+// The maker's web site; an offline installation has none, and its
+// tutorial links stay empty.
+QString tutorialDefault(const Tutorial& tutorial)
+{
+    QString base = ConfigFile::value(QStringLiteral("Server/SiteUrl")).trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base.isEmpty() ? QString() : base + QLatin1String(tutorial.path);
+}
+}
+
+HomePageWidget::HomePageWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::HomePageWidget)
+{
+    ui->setupUi(this);
+    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->tableWidget->horizontalHeader()->setVisible(false);
+    ui->tableWidget->verticalHeader()->setVisible(false);
+    ui->label_text->setTextFormat(Qt::RichText);
+
+    m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
+    if (m_logoType == 0 || m_logoType == 2)
+        applyContactDefaults();
+    if (m_logoType != 1)
+        applyTutorialButtons();
+    runCleanUpRule();
+}
+
+HomePageWidget::~HomePageWidget()
+{
+    delete m_expiredMessage;
+    clearHistory();
+    if (m_worker) {
+        m_worker->stop();
+        delete m_worker;
+    }
+    delete ui;
+}
+
+void HomePageWidget::setQuestionBankCleanUp(const CleanUp& cleanUp)
+{
+    questionBankCleanUp() = cleanUp;
+}
+
+void HomePageWidget::applyContactDefaults()
+{
+    // The first link stands for all three: once it differs from its
+    // default, all three are set back.
+    if (ConfigFile::value(contactKey(kTutorials[0].key)) == tutorialDefault(kTutorials[0]))
+        return;
+    for (const Tutorial& tutorial : kTutorials)
+        ConfigFile::setValue(contactKey(tutorial.key), tutorialDefault(tutorial));
+}
+
+void HomePageWidget::applyTutorialButtons()
+{
+    QPushButton* const buttons[] = {ui->pushButton, ui->pushButton_2, ui->pushButton_3};
+    const PublicData* publicData = PublicData::getPublicData();
+    QStringList texts;
+    QStringList icons;
+    for (const Tutorial& tutorial : kTutorials)
+        icons.append(QLatin1String(tutorial.defaultIcon));
+    if (!publicData->proxyButtonText1.isEmpty()) {
+        const QString prefix = publicData->proxyButtonPath;
+        if (QFileInfo::exists(prefix + QStringLiteral("_1.png"))) {
+            icons = QStringList{prefix + QStringLiteral("_1.png"), prefix + QStringLiteral("_2.png"),
+                                prefix + QStringLiteral("_3.png")};
+        }
+        texts = QStringList{publicData->proxyButtonText1, publicData->proxyButtonText2,
+                            publicData->proxyButtonText3};
+    } else {
+        texts = QStringList{QStringLiteral("手机版下载"), QStringLiteral("更多辅导产品"),
+                            QStringLiteral("领取活动礼包")};
+    }
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setText(QStringLiteral("    %1").arg(texts.at(i)));
+        buttons[i]->setIcon(QIcon(icons.at(i)));
+    }
+    ui->label_new_6->setText(QStringLiteral(
+        "<html><head/><body><p><span style=\" font-size:14pt; font-weight:600;\">用户服务专区</span></p></body></html>"));
+}
+
+int HomePageWidget::cleanUpQuestionBank()
+{
+    const CleanUp& cleanUp = questionBankCleanUp();
+    if (!cleanUp) {
+        qDebug() << "[Error:]" << "RemoveExtraDataDialog not available";
+        return -1;
+    }
+    return cleanUp();
+}
+
+void HomePageWidget::runCleanUpRule()
+{
+    if (ConfigFile::value(QStringLiteral("Remove/Type")).toInt() == 2)
+        return;
+    if (cleanUpQuestionBank() != -1)
+        ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("1"));
+    // The statuses are rebuilt even when the clean-up failed.
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->repairQueStatus() == -1)
+        qDebug() << store->getErrorText();
+    else
+        ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("2"));
+}
+
+int HomePageWidget::initData()
+{
+    if (!m_worker) {
+        m_worker = new DataToUiThreadClass;
+        connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveThreadRet(int)));
+        connect(m_worker, SIGNAL(sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)), this,
+                SLOT(receivetQueLogAnswerHistory(int,SqliteData*,QString,QString)));
+    }
+    if (m_worker->isRunning())
+        return 0;
+
+    SqliteClass* store = SqliteClass::getInstance();
+    const int total = store->selectQueTotalCount();
+    ui->progress_study_progress->setRange(0, total);
+    const int done = store->selectDoneCount();
+    ui->progress_study_progress->setValue(done);
+    const int right = store->selectRightCount();
+    const int wrong = store->selectErrorCount();
+    const int viewed = store->selectViewedCount();
+    ui->progress_right_rate->setRange(0, done == 0 ? 100 : done);
+    ui->progress_right_rate->setValue(right);
+    ui->label_text->setText(StudyDays::statisticsLine(total, done, right, wrong, viewed));
+
+    clearHistory();
+    ui->tableWidget->clear();
+    ui->tableWidget->setColumnCount(1);
+    ui->tableWidget->setRowCount(0);
+
+    m_worker->setTask(13, 0);
+    m_worker->start(QThread::InheritPriority);
+    return 0;
+}
+
+void HomePageWidget::clearHistory()
+{
+    for (const HistoryEntry& entry : qAsConst(m_history))
+        delete entry.record;
+    m_history.clear();
+}
+
+void HomePageWidget::receivetQueLogAnswerHistory(int index, SqliteData* record, QString parentName,
+                                                 QString questionText)
+{
+    if (index < 0 || !record) {
+        delete record;
+        return;
+    }
+    HomePageTableCell* cell = new HomePageTableCell(nullptr);
+    connect(cell, SIGNAL(sendTableCellData(int)), this, SLOT(receiveTableCellData(int)));
+    cell->setAnswerHistory(index, parentName, record->text[1], questionText, record->dateTime);
+    cell->setSkinColor(m_skinColor);
+
+    const int row = qMin(index, ui->tableWidget->rowCount());
+    ui->tableWidget->insertRow(row);
+    ui->tableWidget->setCellWidget(row, 0, cell);
+    ui->tableWidget->setRowHeight(row, 80);
+    m_history.append(HistoryEntry{record, parentName});
+}
+
+void HomePageWidget::receiveThreadRet(int)
+{
+    if (m_worker)
+        m_worker->wait();
+    updateStudyState();
+}
+
+int HomePageWidget::updateStudyState()
+{
+    if (m_history.isEmpty()) {
+        ui->label_studystate->setText(StudyDays::firstStudySentence());
+        ui->stackedWidget->setCurrentIndex(1);
+    } else {
+        ui->stackedWidget->setCurrentIndex(0);
+        const QString lastDay = m_history.first().record->dateTime.toString(QLatin1String(kDateFormat));
+        ui->label_studystate->setText(StudyDays::studySentence(daysFromToday(lastDay)));
+    }
+
+    SqliteClass* store = SqliteClass::getInstance();
+    SqliteData* examTime = nullptr;
+    const int result = store->selectConfigTable(QLatin1String(kExamTimeKey), examTime);
+    if (result == -1)
+        qDebug() << store->getErrorText();
+    if (examTime) {
+        ui->pushbutton_examtime->setText(StudyDays::countdownText(daysFromToday(examTime->text[0])));
+        delete examTime;
+    }
+    return result;
+}
+
+int HomePageWidget::daysFromToday(const QString& date) const
+{
+    return StudyDays::daysFrom(StudyDays::today(), date);
+}
+
+void HomePageWidget::receiveTableCellData(int row)
+{
+    if (row < 0 || row >= m_history.size())
+        return;
+    const HistoryEntry entry = m_history.at(row);
+    emit sendSqliteData(entry.record, 2, entry.parentName);
+    clearHistory();
+}
+
+void HomePageWidget::on_tableWidget_doubleClicked(const QModelIndex& index)
+{
+    receiveTableCellData(index.row());
+}
+
+void HomePageWidget::receiveLastAnswer()
+{
+    if (m_history.isEmpty())
+        return;
+    const HistoryEntry entry = m_history.first();
+    emit sendSqliteData(entry.record, 0, entry.parentName);
+}
+
+void HomePageWidget::on_pushButton_startlearn_clicked()
+{
+    emit sendStartlearn();
+}
+
+void HomePageWidget::openTutorial(const QString& key)
+{
+    const QString address = ConfigFile::value(QStringLiteral("ContactUs/") + key);
+    if (!address.isEmpty())
+        SystemBrowser::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void HomePageWidget::on_pushButton_clicked()
+{
+    openTutorial(QLatin1String(kTutorials[0].key));
+}
+
+void HomePageWidget::on_pushButton_2_clicked()
+{
+    openTutorial(QLatin1String(kTutorials[1].key));
+}
+
+void HomePageWidget::on_pushButton_3_clicked()
+{
+    openTutorial(QLatin1String(kTutorials[2].key));
+}
+
+void HomePageWidget::on_pushbutton_examtime_clicked()
+{
+    m_examTime = new SetExamTime(nullptr);
+    m_examTime->setSkinColor(m_skinColor);
+    connect(m_examTime, SIGNAL(sendDateTime(QDate)), this, SLOT(receiveDateTime(QDate)));
+
+    SqliteData* examTime = nullptr;
+    SqliteClass::getInstance()->selectConfigTable(QLatin1String(kExamTimeKey), examTime);
+    if (examTime) {
+        const QString stored = examTime->text[0];
+        const QStringList parts = stored.split(QLatin1Char('-'));
+        if (parts.size() >= 3)
+            m_examTime->setDate(QDate(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt()));
+        const int days = daysFromToday(stored);
+        if (days < 0)
+            ui->pushbutton_examtime->setText(StudyDays::countdownText(days));
+        delete examTime;
+    }
+    m_examTime->show();
+}
+
+void HomePageWidget::receiveDateTime(QDate date)
+{
+    const QString text = date.toString(QLatin1String(kDateFormat));
+    const int days = daysFromToday(text);
+    if (days < 1) {
+        delete m_expiredMessage;
+        m_expiredMessage = new MyMessageBox(nullptr);
+        m_expiredMessage->setButtonColor(m_skinColor);
+        m_expiredMessage->setMessage(QStringLiteral("考试时间已过期,请重新设置."));
+        m_expiredMessage->show();
+        return;
+    }
+    SqliteData* record = new SqliteData;
+    record->text[0] = text;
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->InsertOrUpdateConfigTable(QLatin1String(kExamTimeKey), record) == -1)
+        qDebug() << store->getErrorText();
+    else
+        ui->pushbutton_examtime->setText(StudyDays::countdownText(days));
+    delete record;
+}
+
+void HomePageWidget::setSkinColor(const QString& colour)
+{
+    // The colour comes from Config.ini: anything but four integers leaves
+    // the form's look.
+    if (!SkinColor::isValid(colour))
+        return;
+    m_skinColor = colour;
+    const QString bar = QStringLiteral(
+        "QProgressBar{border:none;background-color: rgb(230, 230, 230);border-radius:7px;text-align:center;"
+        "min-height:15px;}QProgressBar::chunk {background-color: rgb(%1);border-radius:7px;}")
+                            .arg(colour);
+    ui->progress_study_progress->setStyleSheet(bar);
+    ui->progress_right_rate->setStyleSheet(bar);
+    const QString hover = PublicData::getPublicData()->getLighterColor(colour);
+    ui->pushButton_startlearn->setStyleSheet(
+        QStringLiteral("QPushButton{background-color: rgb(%1);border-radius:5px;color: rgb(255, 255, 255);"
+                       "font: 16pt \"微软雅黑\";}QPushButton:hover{background-color: rgb(%2);}")
+            .arg(colour, hover));
+    ui->pushbutton_examtime->setStyleSheet(
+        QStringLiteral("QPushButton{border-radius:5px;max-height:34px;min-width:176px;max-width:176px;"
+                       "min-height:34px;font: 12pt \"微软雅黑\";background-color: rgb(%1);"
+                       "color: rgb(255, 255, 255);}QPushButton:hover{background-color: rgb(%2);}")
+            .arg(colour, hover));
+}
+
+int HomePageWidget::historyCount() const
+{
+    return m_history.size();
+}
+
+bool HomePageWidget::isLoading() const
+{
+    return m_worker && m_worker->isRunning();
+}
+
+SetExamTime* HomePageWidget::examTimeDialog() const
+{
+    return m_examTime;
+}
+
+MyMessageBox* HomePageWidget::expiredMessage() const
+{
+    return m_expiredMessage;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class DataToUiThreadClass;
+class MyMessageBox;
+class SetExamTime;
+class SqliteData;
+
+namespace Ui {
+class HomePageWidget;
+}
+
+// Page 0 of the main window: overall progress in the open bank, how
+// recently the user studied, the exam countdown and its date, the recently
+// practised sections (each can be reopened for practice), a start button
+// for a newcomer and three tutorial links. After a subject change
+// (Remove/Type not 2) its constructor cleans up the bank and rebuilds the
+// answer statuses.
+class HomePageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // The bank clean-up: 0 when it succeeded, -1 when not. It lives with
+    // the data services, which plug it in at start.
+    using CleanUp = std::function<int()>;
+
+    explicit HomePageWidget(QWidget* parent = nullptr);
+    ~HomePageWidget() override;
+
+    static void setQuestionBankCleanUp(const CleanUp& cleanUp);
+
+    // Refreshes the figures and starts loading the history; 0.
+    int initData();
+    // Whole days from today to a "yyyy-MM-dd" date.
+    int daysFromToday(const QString& date) const;
+
+    int historyCount() const;
+    bool isLoading() const;
+    SetExamTime* examTimeDialog() const;
+    MyMessageBox* expiredMessage() const;
+
+signals:
+    void sendStartlearn();
+    // The record stays the page's; the receiver uses it during the call.
+    void sendSqliteData(SqliteData* record, int mode, QString chapterName);
+
+public slots:
+    void setSkinColor(const QString& colour);
+    void receivetQueLogAnswerHistory(int index, SqliteData* record, QString parentName, QString questionText);
+    void receiveThreadRet(int result);
+    void receiveTableCellData(int row);
+    void receiveDateTime(QDate date);
+    void receiveLastAnswer();
+
+    void on_tableWidget_doubleClicked(const QModelIndex& index);
+    void on_pushButton_startlearn_clicked();
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+    void on_pushButton_3_clicked();
+    void on_pushbutton_examtime_clicked();
+
+private:
+    struct HistoryEntry
+    {
+        SqliteData* record;
+        QString parentName;
+    };
+
+    void applyContactDefaults();
+    void applyTutorialButtons();
+    int cleanUpQuestionBank();
+    void runCleanUpRule();
+    int updateStudyState();
+    void clearHistory();
+    void openTutorial(const QString& key);
+
+    Ui::HomePageWidget* ui;
+    QPointer<SetExamTime> m_examTime;
+    QList<HistoryEntry> m_history;
+    QString m_skinColor;
+    DataToUiThreadClass* m_worker = nullptr;
+    MyMessageBox* m_expiredMessage = nullptr;
+    int m_logoType = 0;
+};
