@@ -2,6 +2,7 @@
 
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "HomePageWidget.h"
 #include "MainObject.h"
 #include "MainWidget.h"
 #include "ModalDialogHandler.h"
@@ -126,6 +127,7 @@ void TestStartUp::cleanup()
 {
     MainWidget::setUpdaterLauncher(MainWidget::UpdaterLauncher());
     MainWidget::setUpdaterFolder(QString());
+    HomePageWidget::setQuestionBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<ChoiceDialog*>(widget))
             delete widget;
@@ -607,14 +609,21 @@ void TestStartUp::rebuildReplacesTheWindow()
     LaunchRecord launched;
     recordLaunches(&launched, false);
 
+    int cleanUps = 0;
+    HomePageWidget::setQuestionBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
+
     MainObject owner;
     QCOMPARE(owner.start(), 0);
     QPointer<MainWidget> old = owner.mainWidget();
     QVERIFY(old->isVisible());
+    QCOMPARE(cleanUps, 0);
 
-    // Chosen subject: the handler's own signal replaces its window.
+    // Chosen subject: the handler's own signal replaces its window. It
+    // writes Remove/Type 0, so the new home page cleans the bank up (and
+    // the key ends at 2).
     old->receiveCurrentDBPath(folder.filePath(QStringLiteral("data")));
-    QCOMPARE(ConfigFile::value(QStringLiteral("Remove/Type")), QStringLiteral("0"));
+    QCOMPARE(cleanUps, 1);
+    QCOMPARE(ConfigFile::value(QStringLiteral("Remove/Type")), QStringLiteral("2"));
     QVERIFY(owner.mainWidget() != old.data());
     QVERIFY(old);  // released later, not inside its own emission
     QVERIFY(!old->isVisible());

@@ -1,0 +1,405 @@
+#include <QtTest>
+
+#include "ConfigFile.h"
+#include "HomePageTableCell.h"
+#include "HomePageWidget.h"
+#include "MyMessageBox.h"
+#include "RemoveExtraDataDialog.h"
+#include "SampleBank.h"
+#include "SetExamTime.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "StudyDays.h"
+#include "TempProgramFolder.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+const QDate kToday(2026, 3, 15);
+// Questions of the sample bank, section 111 of chapter 11.
+const int kFirstQuestion = 111001;   // answer C
+const int kSecondQuestion = 111002;
+
+template <class T>
+T* child(QWidget* widget, const char* name)
+{
+    return widget->findChild<T*>(QLatin1String(name));
+}
+
+QString statusOf(int queId)
+{
+    StoreStatement st(QStringLiteral("select userStatus from tQue where queId=?"), {queId});
+    return st.exec() && st.next() ? st.text(0) : QStringLiteral("<none>");
+}
+
+int rowCount(const QString& sql)
+{
+    StoreStatement st(sql);
+    return st.exec() && st.next() ? st.toInt(0) : -1;
+}
+
+void answer(int queId, const QString& given, const QString& status, const QDateTime& when)
+{
+    StoreClock::setFixedNow(when);
+    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(queId, given, status, QStringLiteral("001")), 0);
+    StoreClock::useSystemClock();
+}
+
+// Refreshes the page and waits for its history to arrive.
+void refresh(HomePageWidget& home)
+{
+    QLabel* state = child<QLabel>(&home, "label_studystate");
+    state->clear();
+    home.initData();
+    QTRY_VERIFY(!state->text().isEmpty() && !home.isLoading());
+}
+
+QString examTimeStored()
+{
+    SqliteData* row = nullptr;
+    SqliteClass::getInstance()->selectConfigTable(QStringLiteral("ExamTime"), row);
+    const QString value = row ? row->text[0] : QString();
+    delete row;
+    return value;
+}
+}
+
+class TestHomePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void daysFromToday_data();
+    void daysFromToday();
+    void statistics_data();
+    void statistics();
+    void studySentence_data();
+    void studySentence();
+    void chosenExamDate_data();
+    void chosenExamDate();
+    void storedExamDateCountsDown();
+    void historyRowOpensItsSectionOnce();
+    void cleanUpRule_data();
+    void cleanUpRule();
+    void cleanUpSteps_data();
+    void cleanUpSteps();
+
+private:
+    // A program folder with the sample bank open; `settings` joins the
+    // test Config.ini.
+    void openBank(const QString& settings);
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TestHomePage::initTestCase()
+{
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+}
+
+void TestHomePage::init()
+{
+    StudyDays::setToday(kToday);
+}
+
+void TestHomePage::cleanup()
+{
+    StudyDays::setToday(QDate());
+    HomePageWidget::setQuestionBankCleanUp({});
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("SetExamTime"))
+            delete widget;
+    }
+    m_folder.reset();
+}
+
+void TestHomePage::openBank(const QString& settings)
+{
+    m_folder.reset();
+    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig() + settings));
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+                                                ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+}
+
+void TestHomePage::daysFromToday_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("days");
+    QTest::newRow("today") << "2026-03-15" << 0;
+    QTest::newRow("tomorrow") << "2026-03-16" << 1;
+    QTest::newRow("ten days ago") << "2026-03-05" << -10;
+    QTest::newRow("across a year") << "2027-03-15" << 365;
+    QTest::newRow("unpadded") << "2026-3-1" << -14;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("missing day") << "2026-03" << 0;
+    QTest::newRow("not a number") << "2026-03-xx" << 0;
+    QTest::newRow("no such day") << "2026-02-30" << 0;
+}
+
+void TestHomePage::daysFromToday()
+{
+    QFETCH(QString, date);
+    QFETCH(int, days);
+    QCOMPARE(StudyDays::daysFrom(kToday, date), days);
+}
+
+void TestHomePage::statistics_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("rateMaximum");
+    QTest::addColumn<int>("rateValue");
+    QTest::newRow("newcomer") << false
+                              << QStringLiteral("总题数: 95\t已做题数: 0\t正确题数: 0\t错误题数: <font color=\"#FF0000\">0</font> \t主观题: 0")
+                              << 100 << 0;
+    QTest::newRow("right, wrong and viewed")
+        << true << QStringLiteral("总题数: 95\t已做题数: 3\t正确题数: 1\t错误题数: <font color=\"#FF0000\">1</font> \t主观题: 1")
+        << 3 << 1;
+}
+
+void TestHomePage::statistics()
+{
+    QFETCH(bool, answered);
+    QFETCH(QString, line);
+    QFETCH(int, rateMaximum);
+    QFETCH(int, rateValue);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    if (answered) {
+        const QDateTime when(kToday, QTime(9, 30));
+        answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), when);
+        answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), when);
+        answer(112001, QString(), QStringLiteral("1"), when);
+        // Deleted questions are never counted.
+        answer(111003, QStringLiteral(" C"), QStringLiteral("3"), when);
+    }
+    HomePageWidget home;
+    refresh(home);
+
+    QCOMPARE(child<QLabel>(&home, "label_text")->text(), line);
+    QProgressBar* study = child<QProgressBar>(&home, "progress_study_progress");
+    QCOMPARE(study->maximum(), 95);
+    QCOMPARE(study->value(), answered ? 3 : 0);
+    QProgressBar* rate = child<QProgressBar>(&home, "progress_right_rate");
+    QCOMPARE(rate->minimum(), 0);
+    QCOMPARE(rate->maximum(), rateMaximum);
+    QCOMPARE(rate->value(), rateValue);
+    // Without history the prompt with the start button shows.
+    QCOMPARE(child<QStackedWidget>(&home, "stackedWidget")->currentIndex(), answered ? 0 : 1);
+    if (!answered)
+        QCOMPARE(child<QLabel>(&home, "label_studystate")->text(), QStringLiteral("开启您的学习之旅吧!"));
+}
+
+void TestHomePage::studySentence_data()
+{
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("today") << 0 << QStringLiteral("今天已经学习过了，真勤快!");
+    QTest::newRow("yesterday") << 1 << QStringLiteral("您昨天来学习过,继续保持哦!");
+    QTest::newRow("ten days ago") << 10 << QStringLiteral("您已经[10]天没来学习，今天要努力了！");
+}
+
+void TestHomePage::studySentence()
+{
+    QFETCH(int, daysAgo);
+    QFETCH(QString, sentence);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    // The most recent practice decides, late in the evening as at midnight.
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday.addDays(-daysAgo), QTime(23, 59)));
+    answer(212001, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday.addDays(-daysAgo - 20), QTime(8, 0)));
+    HomePageWidget home;
+    refresh(home);
+
+    QCOMPARE(child<QLabel>(&home, "label_studystate")->text(), sentence);
+    QCOMPARE(child<QStackedWidget>(&home, "stackedWidget")->currentIndex(), 0);
+    QCOMPARE(home.historyCount(), 2);
+    QTableWidget* table = child<QTableWidget>(&home, "tableWidget");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->rowHeight(0), 80);
+    auto* first = qobject_cast<HomePageTableCell*>(table->cellWidget(0, 0));
+    QVERIFY(first);
+    QVERIFY(child<QLabel>(first, "label_text")->text().startsWith(
+        QStringLiteral("第一章 细胞的基本功能 > 第一节 细胞膜的物质转运功能 > ")));
+    QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 2\t")));
+}
+
+void TestHomePage::chosenExamDate_data()
+{
+    QTest::addColumn<int>("daysAhead");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("today is refused") << 0 << false;
+    QTest::newRow("yesterday is refused") << -1 << false;
+    QTest::newRow("tomorrow is stored") << 1 << true;
+}
+
+void TestHomePage::chosenExamDate()
+{
+    QFETCH(int, daysAhead);
+    QFETCH(bool, stored);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    HomePageWidget home;
+    home.setSkinColor(QStringLiteral("0,132,255,255"));
+    QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
+
+    button->click();
+    QVERIFY(home.examTimeDialog());
+    QVERIFY(home.examTimeDialog()->isVisible());
+    const QDate chosen = kToday.addDays(daysAhead);
+    home.receiveDateTime(chosen);
+
+    QCOMPARE(examTimeStored(), stored ? chosen.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    QCOMPARE(button->text(), stored ? QStringLiteral("距离考试还有1天") : QStringLiteral("设置考试时间"));
+    QCOMPARE(home.expiredMessage() != nullptr, !stored);
+    if (!stored) {
+        QVERIFY(home.expiredMessage()->isVisible());
+        QCOMPARE(child<QLabel>(home.expiredMessage(), "label_message")->text(),
+                 QStringLiteral("考试时间已过期,请重新设置."));
+        // A second refusal replaces the box rather than stacking another.
+        home.receiveDateTime(chosen);
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += qobject_cast<MyMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+    }
+}
+
+void TestHomePage::storedExamDateCountsDown()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    SqliteData date;
+    date.text[0] = kToday.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(SqliteClass::getInstance()->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
+    HomePageWidget home;
+    QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
+    QCOMPARE(button->text(), QStringLiteral("设置考试时间"));
+    refresh(home);
+    QCOMPARE(button->text(), QStringLiteral("距离考试还有-3天"));
+}
+
+void TestHomePage::historyRowOpensItsSectionOnce()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(8, 0)));
+    HomePageWidget home;
+    refresh(home);
+    QStringList opened;
+    connect(&home, &HomePageWidget::sendSqliteData, [&opened](SqliteData* record, int mode, QString chapter) {
+        opened << QStringLiteral("%1 %2 %3").arg(record->text[0]).arg(mode).arg(chapter);
+    });
+
+    QTableWidget* table = child<QTableWidget>(&home, "tableWidget");
+    child<QPushButton>(table->cellWidget(0, 0), "pushButton_learn")->click();
+    QCOMPARE(opened, QStringList{QStringLiteral("111 2 第一章 细胞的基本功能")});
+    // The row stays until the next refresh, but leads nowhere any more.
+    QCOMPARE(table->rowCount(), 1);
+    home.receiveTableCellData(0);
+    home.receiveTableCellData(7);
+    QCOMPARE(opened.size(), 1);
+    refresh(home);
+    home.receiveTableCellData(0);
+    QCOMPARE(opened.size(), 2);
+}
+
+void TestHomePage::cleanUpRule_data()
+{
+    QTest::addColumn<QString>("setting");     // Config.ini text of the [Remove] section
+    QTest::addColumn<int>("cleanUpResult");
+    QTest::addColumn<QString>("sabotage");    // statement that makes the status rebuild fail
+    QTest::addColumn<bool>("cleanUpRuns");
+    QTest::addColumn<QString>("statusAfter");  // of a question answered right but marked wrong
+    QTest::addColumn<QString>("typeAfter");
+
+    const QString failingRebuild = QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF userStatus ON tQue BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QTest::newRow("after a subject change") << "[Remove]\r\nType=0\r\n" << 0 << QString() << true << "3" << "2";
+    QTest::newRow("key missing") << QString() << 0 << QString() << true << "3" << "2";
+    QTest::newRow("only the clean-up done") << "[Remove]\r\nType=1\r\n" << 0 << QString() << true << "3" << "2";
+    QTest::newRow("both done") << "[Remove]\r\nType=2\r\n" << 0 << QString() << false << "2" << "2";
+    QTest::newRow("clean-up fails") << "[Remove]\r\nType=0\r\n" << -1 << QString() << true << "3" << "2";
+    QTest::newRow("rebuild fails") << "[Remove]\r\nType=0\r\n" << 0 << failingRebuild << true << "2" << "1";
+    QTest::newRow("both fail") << "[Remove]\r\nType=0\r\n" << -1 << failingRebuild << true << "2" << "0";
+}
+
+void TestHomePage::cleanUpRule()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, cleanUpResult);
+    QFETCH(QString, sabotage);
+    QFETCH(bool, cleanUpRuns);
+    QFETCH(QString, statusAfter);
+    QFETCH(QString, typeAfter);
+    openBank(setting);
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql(QStringLiteral("update tQue set userAnswer=' C', userStatus='2' where queId=%1")
+                                .arg(kFirstQuestion)), 0);
+    if (!sabotage.isEmpty())
+        QCOMPARE(store->execSql(sabotage), 0);
+    int runs = 0;
+    HomePageWidget::setQuestionBankCleanUp([&runs, cleanUpResult] {
+        ++runs;
+        return cleanUpResult;
+    });
+
+    HomePageWidget home;
+    QCOMPARE(runs, cleanUpRuns ? 1 : 0);
+    QCOMPARE(statusOf(kFirstQuestion), statusAfter);
+    QCOMPARE(ConfigFile::value(QStringLiteral("Remove/Type"), QStringLiteral("0")), typeAfter);
+}
+
+void TestHomePage::cleanUpSteps_data()
+{
+    QTest::addColumn<QString>("sabotage");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<bool>("orphansLeft");
+    const QString refuse = QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QTest::newRow("nothing fails") << QString() << 0 << 100 << false;
+    QTest::newRow("empty categories") << QStringLiteral("ALTER TABLE tCate RENAME TO tCateGone") << -1 << 0 << true;
+    QTest::newRow("orphaned groups") << refuse.arg(QStringLiteral("tCateList")) << -1 << 25 << true;
+    QTest::newRow("orphaned options") << refuse.arg(QStringLiteral("tQueOpt")) << -1 << 40 << true;
+    QTest::newRow("orphaned questions") << refuse.arg(QStringLiteral("tQue")) << -1 << 70 << true;
+}
+
+void TestHomePage::cleanUpSteps()
+{
+    QFETCH(QString, sabotage);
+    QFETCH(int, result);
+    QFETCH(int, progress);
+    QFETCH(bool, orphansLeft);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    SqliteClass* store = SqliteClass::getInstance();
+    // A group whose category is gone, with its question and option.
+    for (const char* sql : {"insert into tCateList (cateListId, cateId, queTypeId, ord) values (990001, 999999, 1, 1)",
+                            "insert into tQue (queId, cateListId, queText, answer) values (990001001, 990001, 'x', 'A')",
+                            "insert into tQueOpt (queId, optId, optName, optText) values (990001001, 9900010011, 'A', 'a')"})
+        QCOMPARE(store->execSql(QLatin1String(sql)), 0);
+    const int questions = rowCount(QStringLiteral("select count(*) from tQue"));
+    if (!sabotage.isEmpty())
+        QCOMPARE(store->execSql(sabotage), 0);
+
+    RemoveExtraDataDialog dialog;
+    QCOMPARE(dialog.removeExtraData(), result);
+    QCOMPARE(dialog.progress(), progress);
+    QVERIFY(!dialog.isVisible());
+    const bool orphanQuestion = rowCount(QStringLiteral("select count(*) from tQue where queId=990001001")) == 1;
+    const bool orphanOption = rowCount(QStringLiteral("select count(*) from tQueOpt where queId=990001001")) == 1;
+    // Options go before their questions: a failure in between leaves the
+    // question without options, never options without a question.
+    QCOMPARE(orphanQuestion, orphansLeft);
+    QCOMPARE(orphanOption, orphansLeft && progress < 70);
+    if (result == 0)
+        QCOMPARE(rowCount(QStringLiteral("select count(*) from tQue")), questions - 1);
+}
+
+QTEST_MAIN(TestHomePage)
+#include "tst_homepage.moc"
