@@ -6,6 +6,7 @@
 #include "ui_NavigationForm.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QTimeLine>
 
 namespace {
@@ -292,7 +293,10 @@ void NavigationForm::on_pushButton_movefuntions_clicked()
         }
     }
     const QPoint p = ui->pushButton_movefuntions->mapToGlobal(QPoint(0, 0));
-    m_moveFunctions->move(p.x() + ui->pushButton_movefuntions->width(),
-                          p.y() + ui->pushButton_movefuntions->height() - m_moveFunctions->height());
+    int y = p.y() + ui->pushButton_movefuntions->height() - m_moveFunctions->height();
+    // With pages not offered the button sits higher: keep the popup on the screen.
+    if (const QScreen* screen = ui->pushButton_movefuntions->screen())
+        y = qMax(y, screen->availableGeometry().top());
+    m_moveFunctions->move(p.x() + ui->pushButton_movefuntions->width(), y);
     m_moveFunctions->show();
 }
