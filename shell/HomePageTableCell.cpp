@@ -1,37 +1,14 @@
 #include "HomePageTableCell.h"
 
 #include "SkinColor.h"
+#include "SqliteClass.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QVBoxLayout>
-
-namespace {
-
-// Image placeholders of question texts: a picture file name in brackets.
-// Kept beside its one caller until the store offers the same operation.
-QString removeImageTags(const QString& text)
-{
-    static const QRegularExpression placeholder(
-        QStringLiteral("\\[[^(\\[)]*\\.(jpg|gif|png|JPG|GIF|PNG|bmp|BMP)\\]"));
-    QStringList found;
-    auto it = placeholder.globalMatch(text);
-    while (it.hasNext()) {
-        const QString tag = it.next().captured(0);
-        if (!found.contains(tag))
-            found.append(tag);
-    }
-    QString result = text;
-    for (const QString& tag : found)
-        result.remove(tag, Qt::CaseSensitive);
-    return result;
-}
-
-} // namespace
 
 HomePageTableCell::HomePageTableCell(QWidget* parent)
     : QWidget(parent)
@@ -89,7 +66,7 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
 {
     m_row = row;
     label_text->setText(QStringLiteral("%1 > %2 > %3")
-                            .arg(chapterName, sectionName, removeImageTags(questionText)));
+                            .arg(chapterName, sectionName, SqliteClass::getInstance()->removeImageTags(questionText)));
     const QString when = time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) : QString();
     label_time->setText(when);
     qDebug() << when;
