@@ -34,6 +34,14 @@ const QString kDefaultFont = QStringLiteral("12");
 // White tile, matching the default colour.
 const QString kDefaultPicture = QStringLiteral("bg6.png");
 
+// Each write rewrites and syncs the whole file: only changed values are
+// written, so opening a page costs no disk write once the settings exist.
+void storeSetting(const QString& key, const QString& value)
+{
+    if (!ConfigFile::contains(key) || ConfigFile::value(key) != value)
+        ConfigFile::setValue(key, value);
+}
+
 } // namespace
 
 SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
@@ -184,13 +192,15 @@ void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number,
                                                 int typeId)
 {
     if (group && !group->subQuestions.isEmpty()) {
+        // Cells are made inside the question area: one made without parent
+        // is styled once alone and again when the layout adopts it.
         switch (typeId) {
         case 1:
         case 2:
         case 3:
         case 4:
         case 6: {
-            auto* cell = new QuestionCellForm();
+            auto* cell = new QuestionCellForm(ui->scrollAreaWidgetContents);
             cell->setSkinColor(m_skinColor);
             connect(cell, &QuestionCellForm::sendState, this, &SingleQuestionModelFrom::receiveState);
             connect(cell, &QuestionCellForm::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
@@ -202,7 +212,7 @@ void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number,
             break;
         }
         case 7: {
-            auto* cell = new B1CellForm();
+            auto* cell = new B1CellForm(ui->scrollAreaWidgetContents);
             cell->setSkinColor(m_skinColor);
             connect(cell, &B1CellForm::sendB1State, this, &SingleQuestionModelFrom::receiveState);
             connect(cell, &B1CellForm::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
@@ -211,7 +221,7 @@ void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number,
             break;
         }
         case 10: {
-            auto* cell = new BLANKCellForm();
+            auto* cell = new BLANKCellForm(ui->scrollAreaWidgetContents);
             connect(cell, &BLANKCellForm::sendAnswerState, this, &SingleQuestionModelFrom::receiveState);
             ui->verticalLayout_add->addWidget(cell);
             cell->setSkinColor(m_skinColor);
@@ -219,7 +229,7 @@ void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number,
             break;
         }
         case 11: {
-            auto* cell = new YNCellForm();
+            auto* cell = new YNCellForm(ui->scrollAreaWidgetContents);
             connect(cell, &YNCellForm::sendAnswerState, this, &SingleQuestionModelFrom::receiveState);
             ui->verticalLayout_add->addWidget(cell);
             cell->setShowAnswerAtOnce(ui->checkBox_answer->isChecked());
@@ -230,7 +240,7 @@ void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number,
         case 12:
         case 14:
         case 16: {
-            auto* cell = new SIMPLE_CASE_EXPLAINECellForm();
+            auto* cell = new SIMPLE_CASE_EXPLAINECellForm(ui->scrollAreaWidgetContents);
             connect(cell, &SIMPLE_CASE_EXPLAINECellForm::sendAnswerState, this,
                     &SingleQuestionModelFrom::receiveState);
             ui->verticalLayout_add->addWidget(cell);
@@ -338,9 +348,9 @@ void SingleQuestionModelFrom::applyCellStyle(const QString& picture, const QStri
         QStringLiteral("QPushButton{border-image: url(:/QuestionCell/images/QuestionCell/%1);}").arg(picture));
     ui->scrollArea->setStyleSheet(QStringLiteral("border:0px;background-color: rgb(%1);font: 75 %2pt \"微软雅黑\";")
                                       .arg(colour, fontSize));
-    ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), fontSize);
-    ConfigFile::setValue(QStringLiteral("QuestionCell/questioncolor"), colour);
-    ConfigFile::setValue(QStringLiteral("QuestionCell/questionbutton"), picture);
+    storeSetting(QStringLiteral("QuestionCell/questionfont"), fontSize);
+    storeSetting(QStringLiteral("QuestionCell/questioncolor"), colour);
+    storeSetting(QStringLiteral("QuestionCell/questionbutton"), picture);
 }
 
 QPoint SingleQuestionModelFrom::popupPosition(QWidget* anchor) const
