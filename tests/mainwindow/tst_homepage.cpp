@@ -89,6 +89,8 @@ private slots:
     void chosenExamDate_data();
     void chosenExamDate();
     void storedExamDateCountsDown();
+    void tutorialLinkDefaults_data();
+    void tutorialLinkDefaults();
     void historyRowOpensItsSectionOnce();
     void cleanUpRule_data();
     void cleanUpRule();
@@ -284,6 +286,47 @@ void TestHomePage::storedExamDateCountsDown()
     QCOMPARE(button->text(), QStringLiteral("设置考试时间"));
     refresh(home);
     QCOMPARE(button->text(), QStringLiteral("距离考试还有-3天"));
+}
+
+void TestHomePage::tutorialLinkDefaults_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QStringList>("links");  // Hygienicqualification, Physicianqualification, Licensedpharmacist
+    const QString site = QStringLiteral("http://site.example/");
+    const QStringList defaults{"http://site.example/app", "http://site.example/chanpin", "http://site.example/gift.html"};
+    QTest::newRow("maker's edition, nothing set") << site << "[Logo]\r\nType=0\r\n" << defaults;
+    QTest::newRow("first link changed: all three back")
+        << site
+        << "[Logo]\r\nType=2\r\n[ContactUs]\r\nHygienicqualification=http://other.example/\r\n"
+           "Licensedpharmacist=http://mine.example/\r\n"
+        << defaults;
+    QTest::newRow("first link at its default: others kept")
+        << site
+        << "[Logo]\r\nType=0\r\n[ContactUs]\r\nHygienicqualification=http://site.example/app\r\n"
+           "Physicianqualification=http://mine.example/\r\n"
+        << QStringList{"http://site.example/app", "http://mine.example/", ""};
+    QTest::newRow("partner edition untouched")
+        << site << "[Logo]\r\nType=1\r\n[ContactUs]\r\nHygienicqualification=http://partner.example/\r\n"
+        << QStringList{"http://partner.example/", "", ""};
+    QTest::newRow("offline: no site, no links")
+        << QString() << "[Logo]\r\nType=0\r\n[ContactUs]\r\nHygienicqualification=http://old.example/\r\n"
+        << QStringList{"", "", ""};
+}
+
+void TestHomePage::tutorialLinkDefaults()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, settings);
+    QFETCH(QStringList, links);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n") + settings);
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), site));
+    HomePageWidget home;
+    QStringList found;
+    for (const char* key : {"ContactUs/Hygienicqualification", "ContactUs/Physicianqualification",
+                            "ContactUs/Licensedpharmacist"})
+        found << ConfigFile::value(QLatin1String(key));
+    QCOMPARE(found, links);
 }
 
 void TestHomePage::historyRowOpensItsSectionOnce()
