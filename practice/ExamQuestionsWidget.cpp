@@ -190,6 +190,9 @@ void ExamQuestionsWidget::receiveSingle(int row)
         return;
     m_currentRow = row;
     m_currentRowWidget = cell;
+    // A row practised through the report's "下一节" was never read again;
+    // the page must start from the section's present counts.
+    refreshCurrentRow();
 
     std::unique_ptr<SqliteData> record(new SqliteData);
     record->text[0] = QString::number(cell->getCateId());

@@ -180,9 +180,11 @@ void TstChapterBrowser::sendsSectionRecord()
 {
     QFETCH(int, row);
     QFETCH(int, mode);
-    SampleSections::practise(111 + row, 3);
     ExamQuestionsWidget browser;
     QVERIFY(showFirstChapter(browser));
+    // Practised after the rows were read: the record carries the counts of
+    // the store, not those the row showed.
+    SampleSections::practise(111 + row, 3);
     QList<Sent> sent;
     connect(&browser, &ExamQuestionsWidget::sendDataToSingleQuestionForm, this,
             [&sent](SqliteData* record, int m, QString chapter) {

@@ -1,0 +1,275 @@
+// The whole road of chapter practice in the real main window on the sample
+// bank: sidebar → chapter browser → section → practice page → answers judged
+// and stored → chapter report → next section or back to the chapter list.
+#include "B1CellForm.h"
+#include "B1CellOptionForm.h"
+#include "CRoundProcessBar.h"
+#include "ExamCellForm.h"
+#include "ExamQuestionsWidget.h"
+#include "MainWidget.h"
+#include "NavigationForm.h"
+#include "PageFactory.h"
+#include "PracticeInstaller.h"
+#include "QuestionAnswerCellForm.h"
+#include "QuestionCellForm.h"
+#include "ReturnQuestionsDialog.h"
+#include "SampleBank.h"
+#include "SampleSections.h"
+#include "ServiceDialogRecorder.h"
+#include "SingleQuestionModelFrom.h"
+#include "SqliteClass.h"
+#include "TempProgramFolder.h"
+#include "YNCellForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kChapter = QStringLiteral("第一章 细胞的基本功能");
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Answers a cell the way a user does: the first option, the first letter,
+// "正确", or a typed text and "显示答案".
+void answer(QWidget* cell)
+{
+    if (qobject_cast<QuestionCellForm*>(cell)) {
+        auto* table = child<QTableWidget>(cell, "tableWidget_questions");
+        auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0));
+        QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
+    } else if (auto* b1 = qobject_cast<B1CellForm*>(cell)) {
+        for (B1CellOptionForm* row : b1->rows())
+            child<QComboBox>(row, "comboBox_answer")->setCurrentIndex(1);
+    } else if (qobject_cast<YNCellForm*>(cell)) {
+        QTest::mouseClick(child<QRadioButton>(cell, "radioButton"), Qt::LeftButton);
+    } else {
+        child<QTextEdit>(cell, "textEdit_answer")->setPlainText(QStringLiteral("答"));
+        QTest::mouseClick(child<QPushButton>(cell, "pushButton_showanswer"), Qt::LeftButton);
+    }
+}
+
+QList<QWidget*> cellsOf(QWidget* page)
+{
+    QList<QWidget*> cells;
+    QVBoxLayout* layout = child<QVBoxLayout>(page, "verticalLayout_add");
+    for (int i = 0; i < layout->count(); ++i)
+        cells << layout->itemAt(i)->widget();
+    return cells;
+}
+
+} // namespace
+
+class TstPracticeRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void chapterPracticeRoad();
+    void lastSectionOfTheChapter();
+
+private:
+    std::unique_ptr<MainWidget> startedWindow();
+    ExamQuestionsWidget* showBrowser(MainWidget* window);
+    SingleQuestionModelFrom* practicePage(MainWidget* window);
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+};
+
+void TstPracticeRoad::initTestCase()
+{
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+}
+
+void TstPracticeRoad::init()
+{
+    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
+                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
+                                                          "[Remove]\r\nType=2\r\n")));
+    m_dialogs.reset(new ServiceDialogRecorder);
+    PracticeInstaller::install();
+}
+
+void TstPracticeRoad::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ReturnQuestionsDialog*>(w))
+            w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PageFactory::reset();
+    m_dialogs.reset();
+    SqliteClass::getInstance()->closeDB();
+    m_folder.reset();
+}
+
+std::unique_ptr<MainWidget> TstPracticeRoad::startedWindow()
+{
+    if (!SampleBank::installInto(m_folder->path()))
+        return nullptr;
+    std::unique_ptr<MainWidget> window(new MainWidget);
+    if (window->startUp() != 0)
+        return nullptr;
+    return window;
+}
+
+ExamQuestionsWidget* TstPracticeRoad::showBrowser(MainWidget* window)
+{
+    window->navigation()->clickExamQuestionsButton();
+    auto* browser = qobject_cast<ExamQuestionsWidget*>(window->page(1));
+    if (!browser
+        || !QTest::qWaitFor([browser] { return browser->rowCount() == 3 && !browser->isLoading(); }))
+        return nullptr;
+    return browser;
+}
+
+SingleQuestionModelFrom* TstPracticeRoad::practicePage(MainWidget* window)
+{
+    auto* page = qobject_cast<SingleQuestionModelFrom*>(window->practicePage());
+    if (!page || !QTest::qWaitFor([page] { return page->lastNumber() > 0 && !page->isLoading(); }))
+        return nullptr;
+    return page;
+}
+
+void TstPracticeRoad::chapterPracticeRoad()
+{
+    std::unique_ptr<MainWidget> window = startedWindow();
+    QVERIFY(window);
+    ExamQuestionsWidget* browser = showBrowser(window.get());
+    QVERIFY(browser);
+    QCOMPARE(window->currentPageIndex(), 1);
+    QLayout* area = window->findChild<QLayout*>(QStringLiteral("verticalLayout_main"));
+    QCOMPARE(area->itemAt(0)->widget(), browser);
+
+    // A section's learn button opens the practice page in the page area.
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(0), "pushButton_learn"), Qt::LeftButton);
+    QPointer<SingleQuestionModelFrom> page = practicePage(window.get());
+    QVERIFY(page);
+    QCOMPARE(area->count(), 1);
+    QCOMPARE(area->itemAt(0)->widget(), page.data());
+    QCOMPARE(child<QLabel>(page, "label_title")->text(), browser->rowAt(0)->getTitle());
+    QCOMPARE(page->chapterMode(), 0);
+
+    // Every question, one a page: judged, stored with its journal row, and
+    // counted on the ring.
+    const QList<int> ids = SampleSections::questionIds(111);
+    for (int number = 1; number <= ids.size(); ++number) {
+        QTRY_COMPARE(page->firstNumber(), number);
+        QVERIFY(!page->isLoading());
+        const QList<QWidget*> cells = cellsOf(page);
+        QCOMPARE(cells.size(), 1);
+        answer(cells.first());
+        QCOMPARE(page->answeredCount(), number);
+        QCOMPARE(child<CRoundProcessBar>(page, "progressBar_count")->currentValue(), QString::number(number));
+        QTest::mouseClick(child<QPushButton>(page, "pushButton_down"), Qt::LeftButton);
+    }
+    QCOMPARE(SampleSections::answered(111), ids.size());
+    QCOMPARE(SampleSections::number(QStringLiteral("select count(distinct queId) from tQueLog where type = '001'")),
+             ids.size());
+
+    // After the last page: the chapter report with the section's counts.
+    auto* report = qobject_cast<ReturnQuestionsDialog*>(SampleSections::shownWindow("ReturnQuestionsDialog"));
+    QVERIFY(report);
+    const int right = SqliteClass::getInstance()->selectRightCountByCateId(111);
+    QVERIFY(right >= 0);
+    QVERIFY(SampleSections::labelTexts(report).contains(
+        QStringLiteral("这是最后一页了，您真棒!\n 总题数:%1 正确:%2 错误:%3 未答:0")
+            .arg(ids.size())
+            .arg(right)
+            .arg(ids.size() - right)));
+
+    // "下一节": the next row of the browser in a new page; the old one goes.
+    QTest::mouseClick(child<QPushButton>(report, "pushButton_next"), Qt::LeftButton);
+    QPointer<SingleQuestionModelFrom> next = practicePage(window.get());
+    QVERIFY(next && next != page);
+    QCOMPARE(browser->currentRow(), 1);
+    QCOMPARE(child<QLabel>(next, "label_title")->text(), browser->rowAt(1)->getTitle());
+    QCOMPARE(area->count(), 1);
+    QCOMPARE(area->itemAt(0)->widget(), next.data());
+    QTRY_VERIFY(page.isNull());
+
+    answer(cellsOf(next).first());
+    QCOMPARE(SampleSections::answered(112), 1);
+
+    // "返回": the chapter list, with the row just practised read again.
+    QTest::mouseClick(child<QPushButton>(next, "pushButton_return"), Qt::LeftButton);
+    QCOMPARE(area->itemAt(0)->widget(), browser);
+    QVERIFY(browser->isVisible());
+    QVERIFY(!window->practicePage());
+    QTRY_VERIFY(next.isNull());
+    QCOMPARE(browser->rowCount(), 3);
+    QCOMPARE(browser->rowAt(1)->getLearnedCount(), 1);
+    QVERIFY(browser->rowAt(1)->getLastTime().contains(QStringLiteral("周")));
+
+    // Opening the first section again starts at the answered count.
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(0), "pushButton_learn"), Qt::LeftButton);
+    SingleQuestionModelFrom* again = practicePage(window.get());
+    QVERIFY(again);
+    QCOMPARE(again->firstNumber(), ids.size());
+    QCOMPARE(again->answeredCount(), ids.size());
+
+    // Any sidebar switch deletes the practice page.
+    QPointer<SingleQuestionModelFrom> last = again;
+    window->navigation()->clickHomeButton();
+    QCOMPARE(window->currentPageIndex(), 0);
+    QTRY_VERIFY(last.isNull());
+}
+
+void TstPracticeRoad::lastSectionOfTheChapter()
+{
+    std::unique_ptr<MainWidget> window = startedWindow();
+    QVERIFY(window);
+    ExamQuestionsWidget* browser = showBrowser(window.get());
+    QVERIFY(browser);
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(2), "pushButton_learn"), Qt::LeftButton);
+    QPointer<SingleQuestionModelFrom> page = practicePage(window.get());
+    QVERIFY(page);
+    QCOMPARE(page->chapterMode(), 1);
+
+    // Straight to the end: a page as long as the section, then page down.
+    const int total = SampleSections::questionIds(113).size();
+    auto* box = child<QLineEdit>(page, "lineEdit");
+    box->setText(QString::number(total));
+    page->on_pushButton_cellcount_clicked();
+    QTRY_COMPARE(page->lastNumber(), total);
+    QTRY_VERIFY(!page->isLoading());
+    QTest::mouseClick(child<QPushButton>(page, "pushButton_down"), Qt::LeftButton);
+    auto* report = qobject_cast<ReturnQuestionsDialog*>(SampleSections::shownWindow("ReturnQuestionsDialog"));
+    QVERIFY(report);
+    QVERIFY(SampleSections::labelTexts(report).contains(
+        QStringLiteral("这是【%1】最后一章了，您真棒!\n 总题数:%2 正确:0 错误:0 未答:%2").arg(kChapter).arg(total)));
+
+    // "取消" only closes; the page stays.
+    QTest::mouseClick(child<QPushButton>(report, "pushButton_next"), Qt::LeftButton);
+    QCOMPARE(window->practicePage(), page.data());
+
+    QTest::mouseClick(child<QPushButton>(page, "pushButton_down"), Qt::LeftButton);
+    report = qobject_cast<ReturnQuestionsDialog*>(SampleSections::shownWindow("ReturnQuestionsDialog"));
+    QVERIFY(report);
+    QTest::mouseClick(child<QPushButton>(report, "pushButton_returnquestions"), Qt::LeftButton);
+    QVERIFY(!window->practicePage());
+    QCOMPARE(window->findChild<QLayout*>(QStringLiteral("verticalLayout_main"))->itemAt(0)->widget(), browser);
+    QTRY_VERIFY(page.isNull());
+}
+
+QTEST_MAIN(TstPracticeRoad)
+#include "tst_practiceroad.moc"
