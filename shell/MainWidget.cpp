@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 MainWidget::UpdaterLauncher& updaterLauncher()
@@ -217,6 +218,8 @@ void MainWidget::showMainWindow()
     createNavigation();
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
+    // Feedback kept while offline goes out once the event loop runs.
+    QTimer::singleShot(0, SqliteClass::getInstance(), [] { SqliteClass::getInstance()->sendOfflineRecords(); });
 }
 
 void MainWidget::showSelectSubjects()
