@@ -7,10 +7,12 @@
 #include "MainWidget.h"
 #include "ModalDialogHandler.h"
 #include "NavigationForm.h"
+#include "OfflineOutboxSender.h"
 #include "PublicData.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
 #include "SkinDialog.h"
+#include "SqliteClass.h"
 #include "TempProgramFolder.h"
 #include "WelcomeWidget.h"
 
@@ -73,6 +75,14 @@ ChoiceDialog* openChoiceDialog()
     }
     return nullptr;
 }
+
+// Counts the store's requests to send kept feedback.
+struct CountingOutbox : OfflineOutboxSender
+{
+    explicit CountingOutbox(int* calls) : calls(calls) {}
+    void sendOutbox() override { ++*calls; }
+    int* calls;
+};
 
 template <class T>
 T* child(QWidget* window, const char* name)
@@ -283,10 +293,16 @@ void TestStartUp::windowShowsOverTheBank()
                                               "[ContactUs]\r\nContact1=热线 400\\n网站 example\r\n"
                                               "[Logo]\r\nType=0\r\n"));
     ServiceDialogRecorder dialogs;
+    int outboxRuns = 0;
+    SqliteClass::getInstance()->setOutboxSender(new CountingOutbox(&outboxRuns));
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
 
     QVERIFY(window->isVisible());
+    // Kept feedback goes out once the event loop runs, not during start-up.
+    QCOMPARE(outboxRuns, 0);
+    QTRY_COMPARE(outboxRuns, 1);
+    SqliteClass::getInstance()->setOutboxSender(nullptr);
     // Title bar and footer keep to the edges, also while the page area is empty.
     QCOMPARE(child<QWidget>(window.get(), "widget_title")->y(), 0);
     QCOMPARE(child<QWidget>(window.get(), "widget_2")->geometry().bottom(), window->height() - 2);
