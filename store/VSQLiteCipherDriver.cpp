@@ -2,6 +2,7 @@
 
 #include "CipherVfs.h"
 #include "ConfigFile.h"
+#include "DeclaredFieldType.h"
 #include "VSQLiteCipherResult.h"
 
 #include <QList>
@@ -20,21 +21,6 @@
 namespace {
 
 const int kDefaultBusyTimeout = 5000;
-
-
-// Declared column type to field type.
-QVariant::Type fieldType(const QString& declared)
-{
-    const QString t = declared.toLower();
-    if (t == QLatin1String("integer") || t == QLatin1String("int"))
-        return QVariant::Int;
-    if (t == QLatin1String("double") || t == QLatin1String("float") || t == QLatin1String("real")
-        || t.startsWith(QLatin1String("numeric")))
-        return QVariant::Double;
-    if (t == QLatin1String("blob"))
-        return QVariant::ByteArray;
-    return QVariant::String;
-}
 
 } // namespace
 
@@ -279,7 +265,7 @@ QSqlIndex tableInfo(const VSQLiteCipherDriver* driver, QSqlQuery& query, const Q
         if (primaryOnly && !primary)
             continue;
         const QString declared = query.value(2).toString();
-        QSqlField field(query.value(1).toString(), fieldType(declared), table);
+        QSqlField field(query.value(1).toString(), declaredFieldType(declared), table);
         if (primary && declared.toLower() == QLatin1String("integer"))
             field.setAutoValue(true);
         field.setRequired(query.value(3).toInt() != 0);

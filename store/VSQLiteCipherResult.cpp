@@ -1,6 +1,7 @@
 #include "VSQLiteCipherResult.h"
 
 #include "CipherVfs.h"
+#include "DeclaredFieldType.h"
 #include "VSQLiteCipherDriver.h"
 
 #include <QCoreApplication>
@@ -27,19 +28,6 @@ QString tr(const char* text)
 QSqlError makeError(const char* text, sqlite3* db, QSqlError::ErrorType type, int code)
 {
     return QSqlError(tr(text), engineMessage(db), type, QString::number(code));
-}
-
-QVariant::Type fieldType(const QString& declared)
-{
-    const QString t = declared.toLower();
-    if (t == QLatin1String("integer") || t == QLatin1String("int"))
-        return QVariant::Int;
-    if (t == QLatin1String("double") || t == QLatin1String("float") || t == QLatin1String("real")
-        || t.startsWith(QLatin1String("numeric")))
-        return QVariant::Double;
-    if (t == QLatin1String("blob"))
-        return QVariant::ByteArray;
-    return QVariant::String;
 }
 
 QVariant::Type storageType(int storageClass)
@@ -384,7 +372,7 @@ bool VSQLiteCipherResult::fetchRow(ValueCache& values, int index, bool initialFe
             if (!emptyResult)
                 sqlType = sqlite3_column_type(d->stmt, i);
             if (declared)
-                type = fieldType(QString(reinterpret_cast<const QChar*>(declared)));
+                type = declaredFieldType(QString(reinterpret_cast<const QChar*>(declared)));
             else if (!emptyResult)
                 type = storageType(sqlType);
             QSqlField field(name, type);
