@@ -350,45 +350,42 @@ bool BankTool::generate(const QString& sourceFolder, const QString& file, int qu
 
 bool BankTool::encipher(const QString& in, const QString& out)
 {
-    if (!requireKey())
-        return false;
-    const QString temporary = out + QStringLiteral(".building");
-    removeWithJournal(temporary);
-    if (!QFile::copy(in, temporary))
-        return fail(QStringLiteral("cannot copy %1").arg(in));
-    SqliteClass* store = SqliteClass::getInstance();
-    if (!openExisting(temporary, false)) {
-        removeWithJournal(temporary);
-        return false;
-    }
-    const bool rekeyed = store->rekeyDB(ConfigFile::value(QStringLiteral("Data/DBKey")));
-    store->closeDB();
-    if (!rekeyed || !openExisting(temporary, true)) {
-        removeWithJournal(temporary);
-        return rekeyed ? false : fail(QStringLiteral("enciphering %1 failed").arg(in));
-    }
-    store->closeDB();
-    return replaceFile(temporary, out);
+    return recipher(in, out, true);
 }
 
 bool BankTool::decipher(const QString& in, const QString& out)
 {
-    if (!requireKey())
-        return false;
-    const QString temporary = out + QStringLiteral(".building");
+    return recipher(in, out, false);
+}
+
+bool BankTool::openWorkingCopy(const QString& in, const QString& target, bool keyed, QString& temporary)
+{
+    temporary = target + QStringLiteral(".building");
     removeWithJournal(temporary);
     if (!QFile::copy(in, temporary))
         return fail(QStringLiteral("cannot copy %1").arg(in));
-    SqliteClass* store = SqliteClass::getInstance();
-    if (!openExisting(temporary, true)) {
+    if (!openExisting(temporary, keyed)) {
         removeWithJournal(temporary);
         return false;
     }
-    const bool rekeyed = store->rekeyDB(QString());
+    return true;
+}
+
+bool BankTool::recipher(const QString& in, const QString& out, bool toKeyed)
+{
+    if (!requireKey())
+        return false;
+    QString temporary;
+    if (!openWorkingCopy(in, out, !toKeyed, temporary))
+        return false;
+    SqliteClass* store = SqliteClass::getInstance();
+    const bool rekeyed = store->rekeyDB(toKeyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString());
     store->closeDB();
-    if (!rekeyed || !openExisting(temporary, false)) {
+    if (!rekeyed || !openExisting(temporary, toKeyed)) {
         removeWithJournal(temporary);
-        return rekeyed ? false : fail(QStringLiteral("deciphering %1 failed").arg(in));
+        if (rekeyed)
+            return false;
+        return fail((toKeyed ? QStringLiteral("enciphering %1 failed") : QStringLiteral("deciphering %1 failed")).arg(in));
     }
     store->closeDB();
     return replaceFile(temporary, out);
@@ -407,15 +404,10 @@ bool BankTool::rekey(const QString& file, const QString& newConfig)
     if (newKey.isEmpty())
         return fail(QStringLiteral("%1 has no [Data] DBKey").arg(newConfig));
 
-    const QString temporary = file + QStringLiteral(".building");
-    removeWithJournal(temporary);
-    if (!QFile::copy(file, temporary))
-        return fail(QStringLiteral("cannot copy %1").arg(file));
-    SqliteClass* store = SqliteClass::getInstance();
-    if (!openExisting(temporary, true)) {
-        removeWithJournal(temporary);
+    QString temporary;
+    if (!openWorkingCopy(file, file, true, temporary))
         return false;
-    }
+    SqliteClass* store = SqliteClass::getInstance();
     const bool rekeyed = store->rekeyDB(newKey);
     store->closeDB();
     // Check the result under the new key before it replaces the file.

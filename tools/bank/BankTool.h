@@ -35,6 +35,9 @@ private:
     bool runScripts(const QString& sourceFolder, const QStringList& names);
     bool openExisting(const QString& file, bool keyed);
     bool replaceFile(const QString& temporary, const QString& target);
+    // Copies `in` to `target`'s ".building" file and opens the copy.
+    bool openWorkingCopy(const QString& in, const QString& target, bool keyed, QString& temporary);
+    bool recipher(const QString& in, const QString& out, bool toKeyed);
     bool copyImages(const QString& sourceFolder, const QString& dataFolder);
     bool fail(const QString& message);
     QString storeError() const;
