@@ -44,6 +44,26 @@ bool cancelled()
     return QThread::currentThread()->isInterruptionRequested();
 }
 
+// The child categories of `faId` as records: id, name and, with `withChoose`,
+// the chosen flag in text[7].
+int childCates(QList<SqliteData*>& list, const QString& sql, int faId, bool withChoose)
+{
+    StoreStatement st(sql, {faId});
+    if (!st.exec())
+        return -1;
+    while (st.next()) {
+        if (cancelled())
+            return -1;
+        auto* record = new SqliteData;
+        record->text[0] = st.text(0);
+        record->text[1] = st.text(1);
+        if (withChoose)
+            record->text[7] = st.text(2);
+        list << record;
+    }
+    return 0;
+}
+
 } // namespace
 
 int SqliteClass::selectCateName(QString& name, int cateId)
@@ -211,35 +231,14 @@ int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId)
 
 int SqliteClass::selectChildCate(QList<SqliteData*>& list, int faId)
 {
-    StoreStatement st(QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), {faId});
-    if (!st.exec())
-        return -1;
-    while (st.next()) {
-        if (cancelled())
-            return -1;
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
-        list << record;
-    }
-    return 0;
+    return childCates(list, QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), faId,
+                      false);
 }
 
 int SqliteClass::selectChildCateChoose(QList<SqliteData*>& list, int faId)
 {
-    StoreStatement st(QStringLiteral("select cateId,cateName,choose from tCate where faId =? ORDER BY ord"), {faId});
-    if (!st.exec())
-        return -1;
-    while (st.next()) {
-        if (cancelled())
-            return -1;
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
-        record->text[7] = st.text(2);
-        list << record;
-    }
-    return 0;
+    return childCates(list, QStringLiteral("select cateId,cateName,choose from tCate where faId =? ORDER BY ord"),
+                      faId, true);
 }
 
 int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
