@@ -87,6 +87,15 @@ struct DrawnGroup
     int cateId;
     QString stem;
     int groupId;
+
+    // The group fields that each question drawn from it copies.
+    void fillTemplate(MainQuestion& templ, int typeId) const
+    {
+        templ.cateId = cateId;
+        templ.queTypeId = typeId;
+        templ.groupId = groupId;
+        templ.publicQueText = stem;
+    }
 };
 
 // Runs a group draw and collects its rows before any question is read, so
@@ -156,10 +165,7 @@ int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count,
         if (cancelled())
             return -1;
         MainQuestion templ;
-        templ.cateId = drawn.cateId;
-        templ.queTypeId = queTypeId;
-        templ.groupId = drawn.groupId;
-        templ.publicQueText = drawn.stem;
+        drawn.fillTemplate(templ, queTypeId);
         // A group that cannot be read keeps what it gave; the draw goes on.
         selectGroupAsSingles(list, &templ, drawn.groupId, 1);
     }
@@ -177,10 +183,7 @@ int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
         if (cancelled())
             return -1;
         MainQuestion templ;
-        templ.cateId = drawn.cateId;
-        templ.queTypeId = queTypeId;
-        templ.groupId = drawn.groupId;
-        templ.publicQueText = drawn.stem;
+        drawn.fillTemplate(templ, queTypeId);
         QList<MainQuestion*> questions;
         selectGroupAsSingles(questions, &templ, drawn.groupId, 1);
         emit sendTalkQuesion(queTypeId, questions);
