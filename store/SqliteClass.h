@@ -234,6 +234,8 @@ private:
     // Puts the connection on `file` with the bank key unless it is already
     // open there.
     void useFile(const QString& file);
+    // The options of question `queId`, read with `sql` bound to `key`.
+    static int readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId);
 
     QSqlDatabase m_db;
     QString m_lastError;

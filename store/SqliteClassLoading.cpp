@@ -203,7 +203,12 @@ int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, in
 
 int SqliteClass::selectQueOptions(QList<QuestionOption*>& list, int queId)
 {
-    StoreStatement st(QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?"), {queId});
+    return readOptions(list, QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?"), queId, queId);
+}
+
+int SqliteClass::readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId)
+{
+    StoreStatement st(sql, {key});
     if (!st.exec())
         return -1;
     while (st.next()) {

@@ -292,18 +292,8 @@ int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId)
 
 int SqliteClass::selectYtQueOptions(QList<QuestionOption*>& list, int queId)
 {
-    StoreStatement st(QStringLiteral("select optId,optName,optText from ytQueOpt where queId = ?"), {idText(queId)});
-    if (!st.exec())
-        return -1;
-    while (st.next()) {
-        auto* option = new QuestionOption;
-        option->optId = st.toInt(0);
-        option->queId = queId;
-        option->optName = st.text(1);
-        option->optText = st.text(2);
-        list << option;
-    }
-    return 0;
+    return readOptions(list, QStringLiteral("select optId,optName,optText from ytQueOpt where queId = ?"),
+                       idText(queId), queId);
 }
 
 int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId)
