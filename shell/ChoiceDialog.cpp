@@ -35,10 +35,7 @@ void ChoiceDialog::setMessage(const QString& message)
 
 QString ChoiceDialog::buttonStyleSheet(const QString& colour)
 {
-    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
-        .arg(colour, SkinColor::hover(colour));
+    return SkinColor::buttonStyleSheet(colour);
 }
 
 void ChoiceDialog::setSkinColor(const QString& colour)

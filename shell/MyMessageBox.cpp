@@ -34,10 +34,7 @@ void MyMessageBox::setMessage(const QString& message)
 
 QString MyMessageBox::buttonStyleSheet(const QString& colour)
 {
-    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
-        .arg(colour, SkinColor::hover(colour));
+    return SkinColor::buttonStyleSheet(colour);
 }
 
 void MyMessageBox::setButtonColor(const QString& colour)

@@ -22,3 +22,11 @@ QString SkinColor::hover(const QString& colour)
 {
     return PublicData::getPublicData()->getLighterColor(colour);
 }
+
+QString SkinColor::buttonStyleSheet(const QString& colour)
+{
+    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
+                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
+                          "QPushButton:hover{background-color: rgb(%2);}")
+        .arg(colour, hover(colour));
+}

@@ -11,4 +11,7 @@ public:
     static bool isValid(const QString& colour);
     // Red and green raised by 20 (at most 255); the text must be valid.
     static QString hover(const QString& colour);
+    // The small dialogs' filled, rounded button in this colour, lighter on
+    // hover; the text must be valid.
+    static QString buttonStyleSheet(const QString& colour);
 };
