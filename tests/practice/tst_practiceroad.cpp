@@ -85,6 +85,7 @@ private slots:
 
     void chapterPracticeRoad();
     void lastSectionOfTheChapter();
+    void pagesFillThePageArea();
 
 private:
     std::unique_ptr<MainWidget> startedWindow();
@@ -269,6 +270,33 @@ void TstPracticeRoad::lastSectionOfTheChapter()
     QVERIFY(!window->practicePage());
     QCOMPARE(window->findChild<QLayout*>(QStringLiteral("verticalLayout_main"))->itemAt(0)->widget(), browser);
     QTRY_VERIFY(page.isNull());
+}
+
+// The chapter browser and the practice page take the whole room between the
+// title bar and the footer, as the home page does.
+void TstPracticeRoad::pagesFillThePageArea()
+{
+    std::unique_ptr<MainWidget> window = startedWindow();
+    QVERIFY(window);
+    window->resize(1024, 700);
+    ExamQuestionsWidget* browser = showBrowser(window.get());
+    QVERIFY(browser);
+    QWidget* title = child<QWidget>(window.get(), "widget_title");
+    QWidget* footer = child<QWidget>(window.get(), "widget_2");
+    const auto fillsArea = [&](QWidget* page) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect top = title->geometry();
+        const QRect bottom = footer->geometry();
+        const QRect shown = page->geometry();
+        return shown.top() == top.bottom() + 1 && shown.bottom() + 1 == bottom.top()
+            && shown.left() == top.left() && shown.width() == top.width();
+    };
+    QVERIFY(fillsArea(browser));
+
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(0), "pushButton_learn"), Qt::LeftButton);
+    SingleQuestionModelFrom* page = practicePage(window.get());
+    QVERIFY(page);
+    QVERIFY(fillsArea(page));
 }
 
 QTEST_MAIN(TstPracticeRoad)
