@@ -1,5 +1,6 @@
 #include "AboutApp.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_AboutApp.h"
 
 AboutApp::AboutApp(QWidget* parent)
@@ -8,9 +9,7 @@ AboutApp::AboutApp(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
 }
 
 AboutApp::~AboutApp()

@@ -1,5 +1,6 @@
 #include "ChoiceDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "SkinColor.h"
 #include "ui_ChoiceDialog.h"
 
@@ -10,9 +11,7 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
     ui->label_message->setWordWrap(true);
     // Questions may name things from a server (levels, subjects): plain text.
     ui->label_message->setTextFormat(Qt::PlainText);

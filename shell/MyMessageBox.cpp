@@ -1,5 +1,6 @@
 #include "MyMessageBox.h"
 
+#include "FramelessDialogLook.h"
 #include "SkinColor.h"
 #include "ui_MyMessageBox.h"
 
@@ -9,9 +10,7 @@ MyMessageBox::MyMessageBox(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
     ui->label_message->setWordWrap(true);
     // Messages may carry text from a server or a bank: never rendered as HTML.
     ui->label_message->setTextFormat(Qt::PlainText);

@@ -1,5 +1,6 @@
 #include "SetExamTime.h"
 
+#include "FramelessDialogLook.h"
 #include "SkinColor.h"
 #include "ui_SetExamTime.h"
 
@@ -10,9 +11,7 @@ SetExamTime::SetExamTime(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
     ui->dateEdit->setDate(QDate::currentDate());
 }
 

@@ -1,5 +1,6 @@
 #include "SkinDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_SkinDialog.h"
 
 SkinDialog::SkinDialog(QWidget* parent)
@@ -8,10 +9,8 @@ SkinDialog::SkinDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
 }
 
 SkinDialog::~SkinDialog()
