@@ -3,6 +3,7 @@
 #include "SqliteClass.h"
 
 #include "BankSchema.h"
+#include "OperationCancelled.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 
@@ -11,14 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
-#include <QThread>
 
 namespace {
-
-bool cancelled()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 // Ids are compared as text, as the bank stores them either way.
 QString idText(int id)
@@ -158,7 +153,7 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId)
     StoreStatement update(QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
     const int total = groups.size();
     for (int i = 0; i < total; ++i) {
-        if (cancelled()) {
+        if (operationCancelled()) {
             setLastError(QStringLiteral("clearCateRecords:cancelled"));
             return -1;
         }

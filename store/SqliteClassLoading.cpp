@@ -3,13 +3,13 @@
 // and options of one group.
 #include "SqliteClass.h"
 
+#include "OperationCancelled.h"
 #include "QuestionOption.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 
 #include <QMutexLocker>
-#include <QThread>
 
 namespace {
 
@@ -26,11 +26,6 @@ const QString kPageOfCategory = kPageColumns + QStringLiteral(
 QString notNull(const QString& text)
 {
     return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool cancelled()
-{
-    return QThread::currentThread()->isInterruptionRequested();
 }
 
 // One question of a page-form row, without its options.
@@ -69,7 +64,7 @@ bool readPage(SqliteClass* store, StoreStatement& st, int cateId, QList<MainQues
         fillPageGroup(store, group, st, cateId);
         SubQuestion* question = pageQuestion(st);
         group->subQuestions << question;
-        if (cancelled() || store->selectQueOptions(question->options, question->queId) < 0) {
+        if (operationCancelled() || store->selectQueOptions(question->options, question->queId) < 0) {
             delete group;
             qDeleteAll(page);
             page.clear();
@@ -149,7 +144,7 @@ int readGroups(SqliteClass* store, int cateId, Deliver deliver)
         group->setQueType(group->queTypeId);
         store->getQueType(group->queType, group->queTypeId);
         group->publicQueText = st.text(3);
-        if (cancelled() || store->selectGroupQuestions(group->subQuestions, group->groupId, 0) < 0) {
+        if (operationCancelled() || store->selectGroupQuestions(group->subQuestions, group->groupId, 0) < 0) {
             delete group;
             return -1;
         }

@@ -4,6 +4,7 @@
 // 0, empty answer); nothing here writes to the bank.
 #include "SqliteClass.h"
 
+#include "OperationCancelled.h"
 #include "PaperPart.h"
 #include "QuestionOption.h"
 #include "StoreClock.h"
@@ -11,14 +12,8 @@
 #include "SubQuestion.h"
 
 #include <QDebug>
-#include <QThread>
 
 namespace {
-
-bool cancelled()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 QString idText(int id)
 {
@@ -135,7 +130,7 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
     if (!st.exec())
         return -1;
     while (st.next()) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         MainQuestion* group = groupRecord(this, st.toInt(1), st.toInt(0), queTypeId, st.text(4));
         auto* question = new SubQuestion;
@@ -162,7 +157,7 @@ int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count,
                     queTypeId, count, groups))
         return -1;
     for (const DrawnGroup& drawn : qAsConst(groups)) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         MainQuestion templ;
         drawn.fillTemplate(templ, queTypeId);
@@ -180,7 +175,7 @@ int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
                     queTypeId, count, groups))
         return -1;
     for (const DrawnGroup& drawn : qAsConst(groups)) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         MainQuestion templ;
         drawn.fillTemplate(templ, queTypeId);
@@ -200,7 +195,7 @@ int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId)
     if (!st.exec())
         return -1;
     while (st.next()) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         auto* group = new MainQuestion;
         group->queTypeId = queTypeId;
@@ -254,7 +249,7 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
             groups << Group{st.toInt(0), st.toInt(1), st.text(2), st.toInt(3)};
     }
     for (const Group& g : qAsConst(groups)) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         MainQuestion templ;
         templ.cateId = g.cateId;

@@ -3,12 +3,12 @@
 // question groups.
 #include "SqliteClass.h"
 
+#include "OperationCancelled.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QThread>
 
 namespace {
 
@@ -39,10 +39,6 @@ int firstCount(const QString& sql, const QVariantList& values = QVariantList())
     return st.next() ? st.toInt(0) : 0;
 }
 
-bool cancelled()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 // The child categories of `faId` as records: id, name and, with `withChoose`,
 // the chosen flag in text[7].
@@ -52,7 +48,7 @@ int childCates(QList<SqliteData*>& list, const QString& sql, int faId, bool with
     if (!st.exec())
         return -1;
     while (st.next()) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         auto* record = new SqliteData;
         record->text[0] = st.text(0);
@@ -247,7 +243,7 @@ int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
     if (!st.exec())
         return -1;
     while (st.next()) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         const int child = st.toInt(0);
         const int total = selectQueCountByCateId(child);
@@ -275,7 +271,7 @@ int SqliteClass::selectQuickBackCate(int faId)
     if (!st.exec())
         return -1;
     while (st.next()) {
-        if (cancelled())
+        if (operationCancelled())
             return -1;
         auto* record = new SqliteData;
         record->text[0] = st.text(0);

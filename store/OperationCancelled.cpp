@@ -1,0 +1,8 @@
+#include "OperationCancelled.h"
+
+#include <QThread>
+
+bool operationCancelled()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
