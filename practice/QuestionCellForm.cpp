@@ -220,9 +220,10 @@ void QuestionCellForm::buildRows(const QList<QuestionOption*>& options, bool num
     table->setRowCount(options.size());
     for (int i = 0; i < options.size(); ++i) {
         const QuestionOption* option = options.at(i);
-        auto* row = new QuestionAnswerCellForm(this);
+        // Made in the table's viewport and filled before the table shows
+        // it: the row is styled once, in its final place.
+        auto* row = new QuestionAnswerCellForm(table->viewport());
         connect(row, &QuestionAnswerCellForm::sendclick, this, &QuestionCellForm::receiveclicked);
-        row->show();
         const QString rowText = QStringLiteral("%1.%2").arg(option->optName, option->optText);
         const int imageHeight = row->setOptionText(option->optName, rowText);
         if (i < kLetterKeys) {

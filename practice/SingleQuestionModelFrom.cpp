@@ -179,6 +179,12 @@ void SingleQuestionModelFrom::receiveQuestionBycateIdBycount(QList<MainQuestion*
     if (m_worker)
         m_worker->wait();
     clearCells();
+    // Cells made while the question area is hidden are shown with it in one
+    // pass; in a shown area each cell would lay out all those before it.
+    QWidget* area = ui->scrollAreaWidgetContents;
+    const bool hideArea = !area->isHidden();
+    if (hideArea)
+        area->hide();
     m_firstNumber = index + 1;
     for (int i = 0; i < quelist.size(); ++i) {
         const int number = index + 1 + i;
@@ -186,6 +192,8 @@ void SingleQuestionModelFrom::receiveQuestionBycateIdBycount(QList<MainQuestion*
         MainQuestion* group = quelist.at(i);
         buildQuestionCell(group, number, QString::number(number), group ? group->queTypeId : 0);
     }
+    if (hideArea)
+        area->show();
 }
 
 void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number, const QString& numberText,
