@@ -1,10 +1,10 @@
 #include "B1CellOptionForm.h"
 
 #include "AnswerJudge.h"
+#include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "ComboWheelGuard.h"
-#include "NoteDialog.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "ui_B1CellOptionForm.h"
@@ -16,6 +16,9 @@ B1CellOptionForm::B1CellOptionForm(QWidget* parent)
     , ui(new Ui::B1CellOptionForm)
 {
     ui->setupUi(this);
+    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+                                                    ui->pushButton_note, ui->pushButton_error,
+                                                    CellButtonStyle::HoverWhite);
     ui->widget_answer->hide();
     ui->label_rigthanswer->hide();
     ui->textEdit_prompt->hide();
@@ -64,12 +67,7 @@ void B1CellOptionForm::setOptions(const QStringList& letters)
 
 void B1CellOptionForm::setSkinColor(const QString& colour)
 {
-    m_skinColor = colour;
-    const QString outlined = buttonStyle(colour, false);
-    ui->pushButton_showanswer->setStyleSheet(outlined);
-    ui->pushButton_mark->setStyleSheet(outlined);
-    ui->pushButton_note->setStyleSheet(outlined);
-    ui->pushButton_error->setStyleSheet(outlined);
+    m_actions->setSkinColor(colour);
     ui->comboBox_answer->setStyleSheet(comboStyle(colour));
 }
 
@@ -112,13 +110,11 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
     m_rightAnswer = question->answer;
     m_userAnswer = question->userAnswer;
     m_explanation = question->prompt;
-    m_note = question->userNote;
     ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
     ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(m_rightAnswer));
 
-    m_favourite = question->userFav;
-    showFavourite();
-    showNoteButton(!m_note.isEmpty());
+    m_actions->setFavourite(question->userFav);
+    m_actions->setNote(question->userNote, true);
 
     // Bring back an earlier answer: judged and reported, not stored again.
     const QString earlier = AnswerJudge::compact(m_userAnswer);
@@ -186,24 +182,9 @@ void B1CellOptionForm::on_pushButton_showanswer_clicked()
     showAnswer();
 }
 
-void B1CellOptionForm::showFavourite()
-{
-    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
-    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
-}
-
-void B1CellOptionForm::showNoteButton(bool hasNote)
-{
-    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
-    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
-}
-
 void B1CellOptionForm::on_pushButton_mark_clicked()
 {
-    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
-        m_favourite = !m_favourite;
-        showFavourite();
-    }
+    m_actions->toggleFavourite(m_questionId);
 }
 
 void B1CellOptionForm::on_pushButton_error_clicked()
@@ -213,11 +194,10 @@ void B1CellOptionForm::on_pushButton_error_clicked()
 
 void B1CellOptionForm::receiveNoteButton(bool)
 {
-    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+    m_actions->openNote(this, SLOT(receiveSaveNote(QString)), m_questionId);
 }
 
 void B1CellOptionForm::receiveSaveNote(QString note)
 {
-    if (CellStore::writeNote(m_questionId, note))
-        showNoteButton(!note.isEmpty());
+    m_actions->saveNote(m_questionId, note);
 }

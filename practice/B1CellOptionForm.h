@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-class NoteDialog;
+#include <memory>
+
+class CellActionButtons;
 class SubQuestion;
 
 namespace Ui {
@@ -51,22 +52,17 @@ private slots:
 private:
     // Judges and reports a choice; a restored one is not stored again.
     void applyChoice(const QString& text, bool restoring);
-    void showFavourite();
-    void showNoteButton(bool hasNote);
 
     Ui::B1CellOptionForm* ui;
+    std::unique_ptr<CellActionButtons> m_actions;
     int m_questionId = 0;
     QString m_questionText;
     QString m_rightAnswer;
     QString m_userAnswer;
     QString m_explanation;
-    QString m_note;
-    bool m_favourite = false;
     int m_answerState = 0;
     int m_index = 0;
     int m_displayMode = 0;
     int m_errorFlag = 0;
-    QString m_skinColor;
     QString m_searchText;
-    QPointer<NoteDialog> m_noteDialog;
 };

@@ -1,10 +1,10 @@
 #include "BLANKCellForm.h"
 
 #include "AnswerJudge.h"
+#include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
-#include "NoteDialog.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -15,6 +15,9 @@ BLANKCellForm::BLANKCellForm(QWidget* parent)
     , ui(new Ui::BLANKCellForm)
 {
     ui->setupUi(this);
+    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+                                                    ui->pushButton_note, ui->pushButton_error,
+                                                    CellButtonStyle::HoverKeepsColour);
     ui->label_rigthanswer->hide();
     ui->textEdit_prompt->hide();
     // This cell sends no error reports.
@@ -42,12 +45,7 @@ QString BLANKCellForm::buttonStyle(const QString& colour, bool filled)
 
 void BLANKCellForm::setSkinColor(const QString& colour)
 {
-    m_skinColor = colour;
-    const QString outlined = buttonStyle(colour, false);
-    ui->pushButton_showanswer->setStyleSheet(outlined);
-    ui->pushButton_mark->setStyleSheet(outlined);
-    ui->pushButton_note->setStyleSheet(outlined);
-    ui->pushButton_error->setStyleSheet(outlined);
+    m_actions->setSkinColor(colour);
     ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
 }
 
@@ -87,10 +85,8 @@ void BLANKCellForm::setQuestion(int number, MainQuestion* group, int searchFlag)
     m_explanation = q->prompt;
     ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
     ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(AnswerJudge::fillInAnswerLine(m_rightAnswer)));
-    m_note = q->userNote;
-    m_favourite = q->userFav;
-    showFavourite();
-    showNoteButton(!m_note.isEmpty());
+    m_actions->setFavourite(q->userFav);
+    m_actions->setNote(q->userNote, true);
 }
 
 void BLANKCellForm::showAnswer()
@@ -121,24 +117,9 @@ void BLANKCellForm::on_pushButton_showanswer_clicked()
     emit sendAnswerState(m_index, AnswerJudge::Shown, text);
 }
 
-void BLANKCellForm::showFavourite()
-{
-    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
-    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
-}
-
-void BLANKCellForm::showNoteButton(bool hasNote)
-{
-    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
-    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
-}
-
 void BLANKCellForm::on_pushButton_mark_clicked()
 {
-    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
-        m_favourite = !m_favourite;
-        showFavourite();
-    }
+    m_actions->toggleFavourite(m_questionId);
 }
 
 void BLANKCellForm::on_pushButton_error_clicked()
@@ -147,11 +128,10 @@ void BLANKCellForm::on_pushButton_error_clicked()
 
 void BLANKCellForm::receiveNoteButton(bool)
 {
-    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+    m_actions->openNote(this, SLOT(receiveSaveNote(QString)), m_questionId);
 }
 
 void BLANKCellForm::receiveSaveNote(QString note)
 {
-    if (CellStore::writeNote(m_questionId, note))
-        showNoteButton(!note.isEmpty());
+    m_actions->saveNote(m_questionId, note);
 }

@@ -1,10 +1,10 @@
 #include "QuestionCellForm.h"
 
 #include "AnswerJudge.h"
+#include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
-#include "NoteDialog.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionOption.h"
 #include "QuestionType.h"
@@ -38,6 +38,9 @@ QuestionCellForm::QuestionCellForm(QWidget* parent)
     , ui(new Ui::QuestionCellForm)
 {
     ui->setupUi(this);
+    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+                                                    ui->pushButton_note, ui->pushButton_error,
+                                                    CellButtonStyle::HoverWhite);
     ui->textEdit_questiontypename->setWordWrap(true);
     ui->textEdit_title->setWordWrap(true);
     ui->textEdit_prompt->setWordWrap(true);
@@ -86,12 +89,7 @@ void QuestionCellForm::setSkinColor(const QString& colour)
 {
     ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
     ui->label_typename->setStyleSheet(CellButtonStyle::typeNameLabelStyle(colour));
-    const QString outlined = buttonStyle(colour, false);
-    ui->pushButton_showanswer->setStyleSheet(outlined);
-    ui->pushButton_mark->setStyleSheet(outlined);
-    ui->pushButton_note->setStyleSheet(outlined);
-    ui->pushButton_error->setStyleSheet(outlined);
-    m_skinColor = colour;
+    m_actions->setSkinColor(colour);
 }
 
 void QuestionCellForm::setShowAnswerAtOnce(bool on)
@@ -120,7 +118,7 @@ void QuestionCellForm::copyQuestion(MainQuestion* group, SubQuestion* question)
     m_answerMode = answerModeOfType(typeIdOf(group), m_answerMode);
     m_rightAnswer = question->answer;
     m_compactRight = AnswerJudge::compact(m_rightAnswer);
-    m_note = question->userNote;
+    m_actions->setNote(question->userNote, false);
     m_questionId = question->queId;
     m_userAnswer = question->userAnswer;
     m_compactUser = AnswerJudge::compact(m_userAnswer);
@@ -141,9 +139,8 @@ bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuest
     ui->textEdit_title->setText(rendered(question->queText));
     copyQuestion(group, question);
 
-    m_favourite = question->userFav;
-    showFavourite();
-    showNoteButton(!m_note.isEmpty());
+    m_actions->setFavourite(question->userFav);
+    m_actions->setNote(question->userNote, true);
 
     buildRows(options, false);
     restoreAnswer();
@@ -386,25 +383,9 @@ bool QuestionCellForm::isAnswerRevealed() const
     return m_revealed;
 }
 
-void QuestionCellForm::showFavourite()
-{
-    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
-    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
-}
-
-void QuestionCellForm::showNoteButton(bool hasNote)
-{
-    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
-    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
-}
-
 void QuestionCellForm::on_pushButton_mark_clicked(bool)
 {
-    // The button follows the bank: a failed write changes nothing.
-    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
-        m_favourite = !m_favourite;
-        showFavourite();
-    }
+    m_actions->toggleFavourite(m_questionId);
 }
 
 void QuestionCellForm::on_pushButton_showanswer_clicked()
@@ -419,11 +400,10 @@ void QuestionCellForm::on_pushButton_error_clicked()
 
 void QuestionCellForm::receiveNoteButton(bool)
 {
-    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+    m_actions->openNote(this, SLOT(receiveSaveNote(QString)), m_questionId);
 }
 
 void QuestionCellForm::receiveSaveNote(QString note)
 {
-    if (CellStore::writeNote(m_questionId, note))
-        showNoteButton(!note.isEmpty());
+    m_actions->saveNote(m_questionId, note);
 }

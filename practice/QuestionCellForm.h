@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
+class CellActionButtons;
 class MainQuestion;
-class NoteDialog;
 class QShortcut;
 class QuestionAnswerCellForm;
 class QuestionOption;
@@ -75,33 +76,28 @@ private:
     void clearRows();
     void copyQuestion(MainQuestion* group, SubQuestion* question);
     void buildRows(const QList<QuestionOption*>& options, bool numbered);
-    void showFavourite();
-    void showNoteButton(bool hasNote);
     void setUpExamPaper(int kind, int index, MainQuestion* group);
     QString rendered(const QString& text) const;
     QStringList rowLetters() const;
 
     Ui::QuestionCellForm* ui;
+    std::unique_ptr<CellActionButtons> m_actions;
     int m_displayMode = 0;
     int m_questionIndex = 0;
     QList<QuestionAnswerCellForm*> m_rows;
     QList<QShortcut*> m_shortcuts;
     QChar m_firstLetter = QLatin1Char('A');
     int m_answerMode = 0;
-    bool m_favourite = false;
     QString m_rightAnswer;
     QString m_compactRight;
     QString m_userAnswer;
     QString m_compactUser;
-    QString m_note;
     int m_questionId = 0;
     QString m_explanation;
-    QString m_skinColor;
     int m_answerStatus = 0;
     QString m_searchText;
     bool m_showAtOnce = true;
     int m_errorSource = 0;
     QString m_questionText;
     bool m_revealed = false;
-    QPointer<NoteDialog> m_noteDialog;
 };

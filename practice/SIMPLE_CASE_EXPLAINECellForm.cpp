@@ -1,10 +1,10 @@
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
 
 #include "AnswerJudge.h"
+#include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
-#include "NoteDialog.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -15,6 +15,9 @@ SIMPLE_CASE_EXPLAINECellForm::SIMPLE_CASE_EXPLAINECellForm(QWidget* parent)
     , ui(new Ui::SIMPLE_CASE_EXPLAINECellForm)
 {
     ui->setupUi(this);
+    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+                                                    ui->pushButton_note, ui->pushButton_error,
+                                                    CellButtonStyle::HoverKeepsColour);
     ui->label_rigthanswer->hide();
     ui->textEdit_prompt->hide();
     ui->pushButton_error->hide();
@@ -42,12 +45,7 @@ QString SIMPLE_CASE_EXPLAINECellForm::buttonStyle(const QString& colour, bool fi
 
 void SIMPLE_CASE_EXPLAINECellForm::setSkinColor(const QString& colour)
 {
-    m_skinColor = colour;
-    const QString outlined = buttonStyle(colour, false);
-    ui->pushButton_showanswer->setStyleSheet(outlined);
-    ui->pushButton_mark->setStyleSheet(outlined);
-    ui->pushButton_note->setStyleSheet(outlined);
-    ui->pushButton_error->setStyleSheet(outlined);
+    m_actions->setSkinColor(colour);
     ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
     ui->textEdit_answer->setStyleSheet(QStringLiteral("border:1px solid rgb(%1);").arg(colour));
 }
@@ -78,7 +76,6 @@ void SIMPLE_CASE_EXPLAINECellForm::setQuestion(int number, MainQuestion* group, 
     m_questionId = q->queId;
     m_rightAnswer = q->answer;
     m_explanation = q->prompt;
-    m_note = q->userNote;
     m_userAnswer = q->userAnswer;
     ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
     ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(store->imageTagsToHtml(m_rightAnswer, 0)));
@@ -89,9 +86,8 @@ void SIMPLE_CASE_EXPLAINECellForm::setQuestion(int number, MainQuestion* group, 
         ui->textEdit_answer->setPlainText(m_userAnswer);
         m_answerState = AnswerJudge::Shown;
     }
-    m_favourite = q->userFav;
-    showFavourite();
-    showNoteButton(!m_note.isEmpty());
+    m_actions->setFavourite(q->userFav);
+    m_actions->setNote(q->userNote, true);
 }
 
 void SIMPLE_CASE_EXPLAINECellForm::showAnswer()
@@ -124,24 +120,9 @@ void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_showanswer_clicked()
     emit sendAnswerState(m_index, AnswerJudge::Shown, QString());
 }
 
-void SIMPLE_CASE_EXPLAINECellForm::showFavourite()
-{
-    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
-    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
-}
-
-void SIMPLE_CASE_EXPLAINECellForm::showNoteButton(bool hasNote)
-{
-    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
-    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
-}
-
 void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_mark_clicked()
 {
-    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
-        m_favourite = !m_favourite;
-        showFavourite();
-    }
+    m_actions->toggleFavourite(m_questionId);
 }
 
 void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_error_clicked()
@@ -150,11 +131,10 @@ void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_error_clicked()
 
 void SIMPLE_CASE_EXPLAINECellForm::receiveNoteButton(bool)
 {
-    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+    m_actions->openNote(this, SLOT(receiveSaveNote(QString)), m_questionId);
 }
 
 void SIMPLE_CASE_EXPLAINECellForm::receiveSaveNote(QString note)
 {
-    if (CellStore::writeNote(m_questionId, note))
-        showNoteButton(!note.isEmpty());
+    m_actions->saveNote(m_questionId, note);
 }

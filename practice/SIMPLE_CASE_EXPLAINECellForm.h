@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class CellActionButtons;
 class MainQuestion;
-class NoteDialog;
 
 namespace Ui {
 class SIMPLE_CASE_EXPLAINECellForm;
@@ -46,20 +47,15 @@ private slots:
     void on_pushButton_error_clicked();
 
 private:
-    void showFavourite();
-    void showNoteButton(bool hasNote);
 
     Ui::SIMPLE_CASE_EXPLAINECellForm* ui;
+    std::unique_ptr<CellActionButtons> m_actions;
     int m_displayMode = 0;
     int m_index = 0;
     int m_questionId = 0;
     QString m_rightAnswer;
     QString m_userAnswer;
     QString m_explanation;
-    QString m_note;
-    bool m_favourite = false;
-    QString m_skinColor;
     QString m_searchText;
-    QPointer<NoteDialog> m_noteDialog;
     int m_answerState = 0;
 };

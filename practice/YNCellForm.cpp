@@ -1,10 +1,10 @@
 #include "YNCellForm.h"
 
 #include "AnswerJudge.h"
+#include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
-#include "NoteDialog.h"
 #include "QuestionOption.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -15,6 +15,9 @@ YNCellForm::YNCellForm(QWidget* parent)
     , ui(new Ui::YNCellForm)
 {
     ui->setupUi(this);
+    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+                                                    ui->pushButton_note, ui->pushButton_error,
+                                                    CellButtonStyle::HoverKeepsColour);
     ui->label_rigthanswer->hide();
     ui->pushButton_error->hide();
     ui->textEdit_prompt->hide();
@@ -39,12 +42,7 @@ QString YNCellForm::buttonStyle(const QString& colour, bool filled)
 
 void YNCellForm::setSkinColor(const QString& colour)
 {
-    m_skinColor = colour;
-    const QString outlined = buttonStyle(colour, false);
-    ui->pushButton_showanswer->setStyleSheet(outlined);
-    ui->pushButton_mark->setStyleSheet(outlined);
-    ui->pushButton_note->setStyleSheet(outlined);
-    ui->pushButton_error->setStyleSheet(outlined);
+    m_actions->setSkinColor(colour);
     ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
 }
 
@@ -79,7 +77,6 @@ void YNCellForm::setQuestion(int number, MainQuestion* group, int searchFlag)
     m_explanation = q->prompt;
     ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
     ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(m_rightAnswer));
-    m_note = q->userNote;
 
     // A choice without an option behind it is not offered.
     const QList<QuestionOption*>& options = q->options;
@@ -108,9 +105,8 @@ void YNCellForm::setQuestion(int number, MainQuestion* group, int searchFlag)
         m_answerState = AnswerJudge::letterStatus(m_userAnswer, m_rightAnswer);
     }
 
-    m_favourite = q->userFav;
-    showFavourite();
-    showNoteButton(!m_note.isEmpty());
+    m_actions->setFavourite(q->userFav);
+    m_actions->setNote(q->userNote, true);
 }
 
 void YNCellForm::showAnswer()
@@ -158,33 +154,17 @@ void YNCellForm::on_pushButton_showanswer_clicked()
     showAnswer();
 }
 
-void YNCellForm::showFavourite()
-{
-    ui->pushButton_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
-    ui->pushButton_mark->setStyleSheet(buttonStyle(m_skinColor, m_favourite));
-}
-
-void YNCellForm::showNoteButton(bool hasNote)
-{
-    ui->pushButton_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
-    ui->pushButton_note->setStyleSheet(buttonStyle(m_skinColor, hasNote));
-}
-
 void YNCellForm::on_pushButton_mark_clicked()
 {
-    if (CellStore::writeFavourite(m_questionId, !m_favourite)) {
-        m_favourite = !m_favourite;
-        showFavourite();
-    }
+    m_actions->toggleFavourite(m_questionId);
 }
 
 void YNCellForm::receiveNoteButton(bool)
 {
-    m_noteDialog = NoteDialog::openForQuestion(this, SLOT(receiveSaveNote(QString)), m_skinColor, m_questionId, m_note);
+    m_actions->openNote(this, SLOT(receiveSaveNote(QString)), m_questionId);
 }
 
 void YNCellForm::receiveSaveNote(QString note)
 {
-    if (CellStore::writeNote(m_questionId, note))
-        showNoteButton(!note.isEmpty());
+    m_actions->saveNote(m_questionId, note);
 }

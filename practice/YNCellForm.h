@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class CellActionButtons;
 class MainQuestion;
-class NoteDialog;
 
 namespace Ui {
 class YNCellForm;
@@ -48,19 +49,14 @@ private slots:
 
 private:
     void choose(const QString& letter);
-    void showFavourite();
-    void showNoteButton(bool hasNote);
 
     Ui::YNCellForm* ui;
+    std::unique_ptr<CellActionButtons> m_actions;
     int m_displayMode = 0;
-    bool m_favourite = false;
     QString m_rightAnswer;
     QString m_userAnswer;
-    QString m_note;
     int m_questionId = 0;
-    QPointer<NoteDialog> m_noteDialog;
     QString m_explanation;
-    QString m_skinColor;
     int m_index = 0;
     QString m_letterA;
     QString m_letterB;

@@ -1,0 +1,75 @@
+#include "CellActionButtons.h"
+
+#include "CellStore.h"
+#include "NoteDialog.h"
+
+#include <QPushButton>
+
+CellActionButtons::CellActionButtons(QPushButton* showAnswer, QPushButton* mark, QPushButton* note,
+                                     QPushButton* error, CellButtonStyle::FilledHover hover)
+    : m_showAnswer(showAnswer)
+    , m_mark(mark)
+    , m_note(note)
+    , m_error(error)
+    , m_hover(hover)
+{
+}
+
+void CellActionButtons::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    const QString outlined = CellButtonStyle::style(colour, false, m_hover);
+    m_showAnswer->setStyleSheet(outlined);
+    m_mark->setStyleSheet(outlined);
+    m_note->setStyleSheet(outlined);
+    m_error->setStyleSheet(outlined);
+}
+
+QString CellActionButtons::skinColor() const
+{
+    return m_skinColor;
+}
+
+void CellActionButtons::setFavourite(bool favourite)
+{
+    m_favourite = favourite;
+    drawFavourite();
+}
+
+void CellActionButtons::setNote(const QString& note, bool draw)
+{
+    m_noteText = note;
+    if (draw)
+        drawNoteButton(!note.isEmpty());
+}
+
+void CellActionButtons::toggleFavourite(int queId)
+{
+    if (CellStore::writeFavourite(queId, !m_favourite)) {
+        m_favourite = !m_favourite;
+        drawFavourite();
+    }
+}
+
+void CellActionButtons::openNote(QObject* receiver, const char* saveSlot, int queId)
+{
+    m_noteDialog = NoteDialog::openForQuestion(receiver, saveSlot, m_skinColor, queId, m_noteText);
+}
+
+void CellActionButtons::saveNote(int queId, const QString& note)
+{
+    if (CellStore::writeNote(queId, note))
+        drawNoteButton(!note.isEmpty());
+}
+
+void CellActionButtons::drawFavourite()
+{
+    m_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
+    m_mark->setStyleSheet(CellButtonStyle::style(m_skinColor, m_favourite, m_hover));
+}
+
+void CellActionButtons::drawNoteButton(bool hasNote)
+{
+    m_note->setText(hasNote ? QStringLiteral("已有笔记") : QStringLiteral("添加笔记"));
+    m_note->setStyleSheet(CellButtonStyle::style(m_skinColor, hasNote, m_hover));
+}
