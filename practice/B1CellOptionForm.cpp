@@ -54,7 +54,7 @@ QString B1CellOptionForm::comboStyle(const QString& colour)
                           "border-left-width:1px;border-left-color:darkgray;border-left-style:solid;"
                           "border-top-right-radius:3px;border-bottom-right-radius:3px;background-color: rgb(%1);}"
                           "QComboBox::down-arrow{image: url(:/icon/images/icon/sewlectoff.png);}"
-                          "QComboBox QAbstractItemView{border:1px solid darkgray;selection-background-color:lightgray;}")
+                          "QComboBox QAbstractItemView{border:1px solid darkgray;selection-background-color:lightgray;selection-color:rgb(34, 34, 34);}")
         .arg(colour);
 }
 
