@@ -1,6 +1,7 @@
 #include "ClearQuestionsRecord.h"
 
 #include "DataToUiThreadClass.h"
+#include "FramelessDialogLook.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "ui_ClearQuestionsRecord.h"
@@ -15,9 +16,7 @@ ClearQuestionsRecord::ClearQuestionsRecord(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
     ui->label_message->setWordWrap(true);
     // Also shows the store's error text.
     ui->label_tishi->setTextFormat(Qt::PlainText);
@@ -42,10 +41,7 @@ QString ClearQuestionsRecord::flagText(bool answers, bool favourites, bool notes
 
 QString ClearQuestionsRecord::buttonStyleSheet(const QString& colour)
 {
-    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
-        .arg(colour, SkinColor::hover(colour));
+    return SkinColor::buttonStyleSheet(colour);
 }
 
 QString ClearQuestionsRecord::progressStyleSheet(const QString& colour)

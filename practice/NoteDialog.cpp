@@ -25,10 +25,7 @@ NoteDialog::~NoteDialog()
 
 QString NoteDialog::saveButtonStyle(const QString& colour)
 {
-    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
-        .arg(colour, SkinColor::hover(colour));
+    return SkinColor::buttonStyleSheet(colour);
 }
 
 void NoteDialog::setSkinColor(const QString& colour)

@@ -1,5 +1,6 @@
 #include "ReturnQuestionsDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "SkinColor.h"
 #include "ui_ReturnQuestionsDialog.h"
 
@@ -10,9 +11,7 @@ ReturnQuestionsDialog::ReturnQuestionsDialog(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setModal(true);
+    setFramelessDialogLook(this);
     // The chapter name comes from the bank.
     ui->label_text->setTextFormat(Qt::PlainText);
 }
@@ -32,10 +31,7 @@ void ReturnQuestionsDialog::setText(const QString& text, int mode)
 
 QString ReturnQuestionsDialog::buttonStyleSheet(const QString& colour)
 {
-    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
-        .arg(colour, SkinColor::hover(colour));
+    return SkinColor::buttonStyleSheet(colour);
 }
 
 void ReturnQuestionsDialog::setSkinColor(const QString& colour)
