@@ -1,8 +1,10 @@
 #include "DataServicesInstaller.h"
+#include "ExamInstaller.h"
 #include "MainObjectStarter.h"
 #include "OfflineOutbox.h"
 #include "PracticeInstaller.h"
 #include "ProgramEntry.h"
+#include "ReviewInstaller.h"
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +12,8 @@ int main(int argc, char* argv[])
         // Kept feedback and error reports go out once the window is up.
         OfflineOutbox::install();
         PracticeInstaller::install();
+        ReviewInstaller::install();
+        ExamInstaller::install();
         DataServicesInstaller::install();
         return std::unique_ptr<StartableObject>(new MainObjectStarter);
     });

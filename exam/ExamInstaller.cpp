@@ -1,0 +1,7 @@
+#include "ExamInstaller.h"
+
+#include "PageFactory.h"
+
+void ExamInstaller::install()
+{
+}

@@ -1,0 +1,7 @@
+#include "ReviewInstaller.h"
+
+#include "PageFactory.h"
+
+void ReviewInstaller::install()
+{
+}
