@@ -16,7 +16,7 @@ bool setupDpiAwareness()
 
     const int ratio = devicePixelRatioFor(dpiScale());
     qDebug() << "sca:" << ratio;
-    qputenv("QT_DEVICE_PIXEL_RATIO", QByteArray::number(ratio));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(ratio));
     return ok;
 }
 

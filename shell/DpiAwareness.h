@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// Makes the process DPI-aware and sets "QT_DEVICE_PIXEL_RATIO" from the
+// Makes the process DPI-aware and sets "QT_SCALE_FACTOR" from the
 // screen scale. Must run before the application object exists. Returns
 // whether the awareness call succeeded.
 bool setupDpiAwareness();

@@ -9,6 +9,7 @@
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
+#include "StartupProbe.h"
 #include "StudyDays.h"
 #include "SystemBrowser.h"
 #include "ui_HomePageWidget.h"
@@ -162,32 +163,44 @@ int HomePageWidget::initData()
     if (!m_worker) {
         m_worker = new DataToUiThreadClass;
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveThreadRet(int)));
+        connect(m_worker, SIGNAL(sendHomeStatistics(int,int,int,int,int,int)), this,
+                SLOT(receiveStatistics(int,int,int,int,int,int)));
         connect(m_worker, SIGNAL(sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)), this,
                 SLOT(receivetQueLogAnswerHistory(int,SqliteData*,QString,QString)));
     }
-    if (m_worker->isRunning())
-        return 0;
+    // A load still running started before the latest answers: its figures
+    // would be stale, so it is dropped and started again.
+    m_worker->stop();
 
-    SqliteClass* store = SqliteClass::getInstance();
-    const int total = store->selectQueTotalCount();
-    ui->progress_study_progress->setRange(0, total);
-    const int done = store->selectDoneCount();
-    ui->progress_study_progress->setValue(done);
-    const int right = store->selectRightCount();
-    const int wrong = store->selectErrorCount();
-    const int viewed = store->selectViewedCount();
-    ui->progress_right_rate->setRange(0, done == 0 ? 100 : done);
-    ui->progress_right_rate->setValue(right);
-    ui->label_text->setText(StudyDays::statisticsLine(total, done, right, wrong, viewed));
+    // The bank-wide counts read the whole question table; they run on the
+    // worker so that the window paints first. Until they arrive the page
+    // shows no figures rather than those of an earlier visit.
+    ui->label_text->clear();
+    ui->progress_study_progress->setRange(0, 1);
+    ui->progress_study_progress->setValue(0);
+    ui->progress_right_rate->setRange(0, 100);
+    ui->progress_right_rate->setValue(0);
 
     clearHistory();
     ui->tableWidget->clear();
     ui->tableWidget->setColumnCount(1);
     ui->tableWidget->setRowCount(0);
 
-    m_worker->setTask(13, 0);
+    m_worker->setTask(20, 0);
     m_worker->start(QThread::InheritPriority);
     return 0;
+}
+
+void HomePageWidget::receiveStatistics(int result, int total, int done, int right, int wrong, int viewed)
+{
+    if (result == -1)
+        return;
+    ui->progress_study_progress->setRange(0, total);
+    ui->progress_study_progress->setValue(done);
+    ui->progress_right_rate->setRange(0, done == 0 ? 100 : done);
+    ui->progress_right_rate->setValue(right);
+    ui->label_text->setText(StudyDays::statisticsLine(total, done, right, wrong, viewed));
+    StartupProbe::markAfterPaint(ui->label_text, "home-drawn");
 }
 
 void HomePageWidget::clearHistory()

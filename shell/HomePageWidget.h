@@ -56,6 +56,7 @@ public slots:
     void setSkinColor(const QString& colour);
     void receivetQueLogAnswerHistory(int index, SqliteData* record, QString parentName, QString questionText);
     void receiveThreadRet(int result);
+    void receiveStatistics(int result, int total, int done, int right, int wrong, int viewed);
     void receiveTableCellData(int row);
     void receiveDateTime(QDate date);
     void receiveLastAnswer();

@@ -13,6 +13,7 @@
 #include "ServiceDialogFactory.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
+#include "StartupProbe.h"
 #include "SystemBrowser.h"
 #include "WelcomeWidget.h"
 #include "WindowPlacement.h"
@@ -215,6 +216,7 @@ void MainWidget::showMainWindow()
     if (m_welcome)
         m_welcome->close();
     show();
+    StartupProbe::markAfterPaint(this, "window-shown");
     createNavigation();
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();

@@ -1,5 +1,6 @@
 #include "ProgramEntry.h"
 
+#include "DisplayEnvironment.h"
 #include "DpiAwareness.h"
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
@@ -14,6 +15,7 @@
 int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainObject)
 {
     setupDpiAwareness();
+    DisplayEnvironment::avoidOpenGl();
     QApplication app(argc, argv);
     return run(app, makeMainObject);
 }
@@ -22,6 +24,7 @@ int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)
 {
     // The Windows family names must resolve before the first widget exists.
     FontSetup::installSubstitutes();
+    DisplayEnvironment::useChineseLocale();
     app.setFont(QFont(QStringLiteral("微软雅黑"), 10, QFont::Normal, false));
 
     // Every relative path of the program resolves against its own folder.

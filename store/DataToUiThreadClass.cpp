@@ -297,6 +297,11 @@ void DataToUiThreadClass::runTask(int task)
     case 14:
         loadCategoryTree();
         break;
+    case 20:
+        runHomeStatistics();
+        if (!isInterruptionRequested())
+            runRecentSections();
+        break;
     case 15:
         runPredictedPaper();
         break;
@@ -416,6 +421,29 @@ void DataToUiThreadClass::runRecentSections()
              [row] { delete row; });
     }
     post([this, result] { emit sendSqliteClass(result); });
+}
+
+void DataToUiThreadClass::runHomeStatistics()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    int counts[5] = {-1, -1, -1, -1, -1};
+    int (SqliteClass::*const reads[5])() = {&SqliteClass::selectQueTotalCount, &SqliteClass::selectDoneCount,
+                                            &SqliteClass::selectRightCount, &SqliteClass::selectErrorCount,
+                                            &SqliteClass::selectViewedCount};
+    int result = 0;
+    for (int i = 0; i < 5 && result == 0; ++i) {
+        if (isInterruptionRequested())
+            return;
+        counts[i] = (store->*reads[i])();
+        if (counts[i] < 0)
+            result = -1;
+    }
+    if (result == -1)
+        qDebug() << store->getErrorText();
+    post([this, result, counts] {
+        emit sendHomeStatistics(result, qMax(0, counts[0]), qMax(0, counts[1]), qMax(0, counts[2]),
+                                qMax(0, counts[3]), qMax(0, counts[4]));
+    });
 }
 
 void DataToUiThreadClass::loadCategoryTree()

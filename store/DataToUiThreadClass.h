@@ -72,6 +72,9 @@ signals:
     void sendQuestionBycateId(SqliteData* section);
     void sendAlltCate(int level, int index, int subIndex, QList<SqliteData*> records);
     void sendProgressBar(int value);
+    // Task 20: the bank-wide figures of the home page, before its history
+    // rows; result -1 when a count could not be read.
+    void sendHomeStatistics(int result, int total, int done, int right, int wrong, int viewed);
 
     // The store's signals, passed on for this worker's job only.
     void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
@@ -109,6 +112,7 @@ private:
     void runDialoguePaper();
     void runSections();
     void runRecentSections();
+    void runHomeStatistics();
     void loadCategoryTree();
     void runPredictedPaper();
     void runMockPaper();

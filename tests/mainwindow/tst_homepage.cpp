@@ -86,6 +86,7 @@ private slots:
     void statistics();
     void studySentence_data();
     void studySentence();
+    void figuresOfAnEarlierVisitAreNotShown();
     void chosenExamDate_data();
     void chosenExamDate();
     void storedExamDateCountsDown();
@@ -233,6 +234,30 @@ void TestHomePage::studySentence()
     QVERIFY(child<QLabel>(first, "label_text")->text().startsWith(
         QStringLiteral("第一章 细胞的基本功能 > 第一节 细胞膜的物质转运功能 > ")));
     QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 2\t")));
+}
+
+void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    HomePageWidget home;
+    refresh(home);
+    QLabel* figures = child<QLabel>(&home, "label_text");
+    QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
+
+    // Back from practice with one more answer: the counts are read again on
+    // the page's worker; until they arrive the old ones are gone.
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
+    home.initData();
+    QVERIFY(figures->text().isEmpty());
+    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+    QTRY_VERIFY(!home.isLoading());
+    QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->value(), 1);
+
+    // A second refresh while the first still loads ends with one load's rows.
+    home.initData();
+    home.initData();
+    QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
+    QCOMPARE(home.historyCount(), 1);
 }
 
 void TestHomePage::chosenExamDate_data()

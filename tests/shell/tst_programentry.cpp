@@ -110,14 +110,14 @@ void TestProgramEntry::pixelRatio()
 
 void TestProgramEntry::pixelRatioVariable()
 {
-    const QByteArray before = qgetenv("QT_DEVICE_PIXEL_RATIO");
+    const QByteArray before = qgetenv("QT_SCALE_FACTOR");
     QVERIFY(!setupDpiAwareness());  // no awareness call on this platform
-    QCOMPARE(qgetenv("QT_DEVICE_PIXEL_RATIO"), QByteArray::number(devicePixelRatioFor(dpiScale())));
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray::number(devicePixelRatioFor(dpiScale())));
     QVERIFY(dpiScale() > 0);
     if (before.isNull())
-        qunsetenv("QT_DEVICE_PIXEL_RATIO");
+        qunsetenv("QT_SCALE_FACTOR");
     else
-        qputenv("QT_DEVICE_PIXEL_RATIO", before);
+        qputenv("QT_SCALE_FACTOR", before);
 }
 
 void TestProgramEntry::translationLoadsWithItsForwarding()

@@ -1,0 +1,88 @@
+#include "StartupProbe.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+QSet<QByteArray>& marked()
+{
+    static QSet<QByteArray> names;
+    return names;
+}
+
+// The same clock in the program and the benchmark that starts it.
+qint64 monotonicMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+qint64 residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class PaintWatcher : public QObject
+{
+public:
+    PaintWatcher(QWidget* widget, const QByteArray& name)
+        : QObject(widget)
+        , m_name(name)
+    {
+        widget->installEventFilter(this);
+        widget->update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Printed once the paint has been handed to the window system.
+            const QByteArray name = m_name;
+            QTimer::singleShot(0, [name] {
+                std::fprintf(stderr, "startup-probe %s %lld %lld\n", name.constData(),
+                             static_cast<long long>(monotonicMs()),
+                             static_cast<long long>(residentKb()));
+                std::fflush(stderr);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_name;
+};
+
+}
+
+bool StartupProbe::enabled()
+{
+    static const bool on = qEnvironmentVariableIsSet("KESTROVA_STARTUP_PROBE");
+    return on;
+}
+
+void StartupProbe::markAfterPaint(QWidget* widget, const char* name)
+{
+    if (!enabled() || !widget || marked().contains(name))
+        return;
+    marked().insert(name);
+    new PaintWatcher(widget, name);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+// Start-up timestamps for the start-up benchmark. Only when the environment
+// has KESTROVA_STARTUP_PROBE set: after the first paint of a watched widget
+// one line goes to standard error,
+//   "startup-probe <name> <monotonic ms> <resident kB>",
+// once per name. Otherwise nothing is watched and nothing printed.
+class StartupProbe
+{
+public:
+    static bool enabled();
+    static void markAfterPaint(QWidget* widget, const char* name);
+};
