@@ -1,5 +1,6 @@
 #include "CellBk.h"
 
+#include "WindowTranslucency.h"
 #include "ui_CellBk.h"
 
 namespace {
@@ -14,7 +15,7 @@ CellBk::CellBk(QWidget* parent)
     , ui(new Ui::CellBk)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     for (QPushButton* button : {ui->pushButton, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4,
                                 ui->pushButton_5, ui->pushButton_6, ui->pushButton_7, ui->pushButton_8})

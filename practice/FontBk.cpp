@@ -1,5 +1,6 @@
 #include "FontBk.h"
 
+#include "WindowTranslucency.h"
 #include "ui_FontBk.h"
 
 FontBk::FontBk(QWidget* parent)
@@ -7,7 +8,7 @@ FontBk::FontBk(QWidget* parent)
     , ui(new Ui::FontBk)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     for (QPushButton* button : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3})
         connect(button, SIGNAL(clicked(bool)), this, SLOT(receiveButtonSLot()));

@@ -1,5 +1,7 @@
 #include "InterpretationForm.h"
 
+#include "WindowTranslucency.h"
+
 #include <QVBoxLayout>
 
 InterpretationForm::InterpretationForm(QWidget* parent)
@@ -17,7 +19,7 @@ InterpretationForm::InterpretationForm(QWidget* parent)
     widget->setStyleSheet(QStringLiteral("border-image: url(:/QMessage/images/QMessage/tixingjieshi.png);"));
     layout->addWidget(widget);
 
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
 }
 

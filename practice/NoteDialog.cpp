@@ -2,6 +2,7 @@
 
 #include "CellStore.h"
 #include "SkinColor.h"
+#include "WindowTranslucency.h"
 #include "ui_NoteDialog.h"
 
 #include <QCursor>
@@ -12,7 +13,7 @@ NoteDialog::NoteDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     setModal(true);

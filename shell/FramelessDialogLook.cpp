@@ -1,10 +1,12 @@
 #include "FramelessDialogLook.h"
 
+#include "WindowTranslucency.h"
+
 #include <QDialog>
 
 void setFramelessDialogLook(QDialog* dialog)
 {
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(dialog);
     dialog->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     dialog->setModal(true);
 }

@@ -1,6 +1,7 @@
 #include "MoveFunctionsForm.h"
 
 #include "SqliteClass.h"
+#include "WindowTranslucency.h"
 #include "ui_MoveFunctionsForm.h"
 
 MoveFunctionsForm::MoveFunctionsForm(QWidget* parent)
@@ -8,7 +9,7 @@ MoveFunctionsForm::MoveFunctionsForm(QWidget* parent)
     , ui(new Ui::MoveFunctionsForm)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // An empty outline, or one that cannot be counted, has no guide to show.
     if (SqliteClass::getInstance()->selectExamOutlineCount() <= 0)

@@ -8,6 +8,7 @@
 #include "PublicData.h"
 #include "SqliteClass.h"
 #include "WindowPlacement.h"
+#include "WindowTranslucency.h"
 #include "ui_WelcomeWidget.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ WelcomeWidget::WelcomeWidget(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     // Closing the splash must not end the program: during a rebuild it
     // closes before the new main window is shown.

@@ -8,6 +8,7 @@
 #include "SampleSections.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "WindowTranslucency.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -162,7 +163,9 @@ void TstPracticeWidgets::ringDefaultsAndOtherSizes()
 
 void TstPracticeWidgets::fontPopupSendsSizes()
 {
+    WindowTranslucency::setAvailableForTesting(1);
     FontBk popup;
+    WindowTranslucency::setAvailableForTesting(-1);
     QVERIFY(popup.testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(popup.windowFlags() & Qt::WindowStaysOnTopHint);
     QSignalSpy sizes(&popup, &FontBk::sendFontData);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AboutApp.h"
+#include "DisplayEnvironment.h"
 #include "ChoiceDialog.h"
 #include "HomePageTableCell.h"
 #include "MyMessageBox.h"
@@ -18,6 +19,7 @@
 #include "SkinDialog.h"
 #include "TempProgramFolder.h"
 #include "WaitingForm.h"
+#include "WindowTranslucency.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ private slots:
     void objectNames();
     void windowSetup_data();
     void windowSetup();
+    void translucencyDecision_data();
+    void translucencyDecision();
     void formTexts();
 
     void messageBoxOnlyHides();
@@ -114,6 +118,7 @@ private slots:
     void skinDialogClosesOnLeave();
 
     void examTimeDialog();
+    void examDateInChineseUnderAnyLocale();
 
     void aboutLogo_data();
     void aboutLogo();
@@ -224,15 +229,43 @@ void TestShellDialogs::windowSetup()
     QFETCH(QString, title);
     QFETCH(bool, deleteOnClose);
 
-    std::unique_ptr<QWidget> w(make(kind));
-    QCOMPARE(w->size(), size);
-    QCOMPARE(w->windowTitle(), title);
-    QCOMPARE(w->windowFlags() & ~Qt::WindowType_Mask, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    QVERIFY(w->isWindow()); // no parent: a top-level window
-    QVERIFY(w->testAttribute(Qt::WA_TranslucentBackground));
-    QCOMPARE(w->testAttribute(Qt::WA_DeleteOnClose), deleteOnClose);
-    QVERIFY(static_cast<QDialog*>(w.get())->isModal());
-    w.release()->deleteLater();
+    // With a compositor the rounded panel floats on a see-through margin;
+    // without one the window is opaque, so no black margin shows.
+    for (int composited : {1, 0}) {
+        WindowTranslucency::setAvailableForTesting(composited);
+        std::unique_ptr<QWidget> w(make(kind));
+        WindowTranslucency::setAvailableForTesting(-1);
+        QCOMPARE(w->size(), size);
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->windowFlags() & ~Qt::WindowType_Mask, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        QVERIFY(w->isWindow()); // no parent: a top-level window
+        QCOMPARE(w->testAttribute(Qt::WA_TranslucentBackground), composited == 1);
+        QCOMPARE(w->autoFillBackground(), composited == 0);
+        QCOMPARE(w->testAttribute(Qt::WA_DeleteOnClose), deleteOnClose);
+        QVERIFY(static_cast<QDialog*>(w.get())->isModal());
+        w.release()->deleteLater();
+    }
+}
+
+void TestShellDialogs::translucencyDecision_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("compositor");
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("X with a compositor") << "xcb" << true << true;
+    QTest::newRow("plain X") << "xcb" << false << false;
+    QTest::newRow("wayland") << "wayland" << false << true;
+    QTest::newRow("wayland-egl") << "wayland-egl" << false << true;
+    QTest::newRow("vnc") << "vnc" << true << false;
+    QTest::newRow("offscreen") << "offscreen" << false << false;
+}
+
+void TestShellDialogs::translucencyDecision()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, compositor);
+    QFETCH(bool, translucent);
+    QCOMPARE(WindowTranslucency::translucentFor(platform, compositor), translucent);
 }
 
 void TestShellDialogs::formTexts()
@@ -532,6 +565,19 @@ void TestShellDialogs::examTimeDialog()
     QCOMPARE(saved.at(0).at(0).toDate(), QDate(2016, 3, 5));
     flushDeletes();
     QVERIFY(!dialog);
+}
+
+void TestShellDialogs::examDateInChineseUnderAnyLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    DisplayEnvironment::useChineseLocale();
+    std::unique_ptr<SetExamTime> dialog(new SetExamTime);
+    QLocale::setDefault(before);
+    auto* edit = dialog->findChild<QDateEdit*>("dateEdit");
+    QCOMPARE(edit->locale().language(), QLocale::Chinese);
+    QCOMPARE(edit->text(), QLocale(QLocale::Chinese, QLocale::China).toString(edit->date(), edit->displayFormat()));
+    QVERIFY(!edit->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
 }
 
 void TestShellDialogs::aboutLogo_data()
