@@ -134,9 +134,15 @@ void NavigationForm::SLOTTimerHoverOut(int frame)
 
 QString NavigationForm::handleStyleSheet(const QString& suffix) const
 {
-    // A colour skin has no handle pictures: the form's arrows stay.
-    if (m_skinName.isEmpty())
-        return m_formHandleStyle;
+    // A colour skin has no handle pictures of its own: the form's arrow,
+    // turned back while the sidebar is open.
+    if (m_skinName.isEmpty()) {
+        if (suffix != QLatin1String("_in.png"))
+            return m_formHandleStyle;
+        return QStringLiteral(
+            "QPushButton{border-image: url(:/MenuIcon/images/MenuIcon/shouqixiangzuo.png);}"
+            "QPushButton:hover{border-image: url(:/MenuIcon/images/MenuIcon/shouqixiangzuohover.png);}");
+    }
     return QStringLiteral("QPushButton{border-image: url(%1); }")
         .arg(QStringLiteral("%1%2%3").arg(m_skinFolder, m_skinName, suffix));
 }
@@ -203,6 +209,8 @@ bool NavigationForm::isExpanded() const
 void NavigationForm::setExpanded(bool expanded)
 {
     m_expanded = expanded;
+    ui->pushButton_hover->setStyleSheet(
+        handleStyleSheet(m_expanded ? QStringLiteral("_in.png") : QStringLiteral("_out.png")));
 }
 
 int NavigationForm::currentId() const

@@ -223,15 +223,20 @@ void TestNavigation::skins()
     QWidget* panel = sidebar.findChild<QWidget*>(QStringLiteral("widget_left"));
     QPushButton* handle = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
 
-    // Colour skin before any picture set: no handle pictures exist, the
-    // form's arrows stay.
+    // Colour skin before any picture set: the form's arrow points out while
+    // the sidebar is closed and back while it is open.
     const QString arrows = handle->styleSheet();
     QVERIFY(arrows.contains(QLatin1String("zhankaixiangyou.png")));
     sidebar.setSkinColor(QStringLiteral("80,153,2,255"));
     QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgb(80,153,2,255);"));
     sidebar.expand();
-    QCOMPARE(handle->styleSheet(), arrows);
+    QVERIFY(handle->styleSheet().contains(QLatin1String("shouqixiangzuo.png")));
+    QVERIFY(!QPixmap(QStringLiteral(":/MenuIcon/images/MenuIcon/shouqixiangzuo.png")).isNull());
     sidebar.collapse();
+    QCOMPARE(handle->styleSheet(), arrows);
+    sidebar.setExpanded(true);
+    QVERIFY(handle->styleSheet().contains(QLatin1String("shouqixiangzuo.png")));
+    sidebar.setExpanded(false);
     QCOMPARE(handle->styleSheet(), arrows);
 
     sidebar.setSkinImage(QStringLiteral(":/Skin/images/Skin/"), QStringLiteral("blue"));

@@ -67,6 +67,11 @@ void addMenuIconArt(ArtCatalogue &catalogue)
                   SharedArt::sideHandle(QColor(0, 0, 0, 70), false), QColor(250, 250, 250));
     catalogue.add(folder + QStringLiteral("zhankaixiangyouhover.png"),
                   SharedArt::sideHandle(QColor(0, 0, 0, 140), false), QColor(250, 250, 250));
+    // The same handle while the sidebar is open: it points back.
+    catalogue.add(folder + QStringLiteral("shouqixiangzuo.png"),
+                  SharedArt::sideHandle(QColor(0, 0, 0, 70), true), QColor(250, 250, 250));
+    catalogue.add(folder + QStringLiteral("shouqixiangzuohover.png"),
+                  SharedArt::sideHandle(QColor(0, 0, 0, 140), true), QColor(250, 250, 250));
 
     // The clear button of a list row.
     {
