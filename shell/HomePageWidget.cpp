@@ -379,6 +379,13 @@ void HomePageWidget::setSkinColor(const QString& colour)
                        "min-height:34px;font: 12pt \"微软雅黑\";background-color: rgb(%1);"
                        "color: rgb(255, 255, 255);}QPushButton:hover{background-color: rgb(%2);}")
             .arg(colour, hover));
+    // The accent bars before the section titles, and the rows already shown.
+    for (QLabel* bar : {ui->label_12, ui->label_13, ui->label_3})
+        bar->setStyleSheet(QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour));
+    for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
+        if (auto* cell = qobject_cast<HomePageTableCell*>(ui->tableWidget->cellWidget(row, 0)))
+            cell->setSkinColor(colour);
+    }
 }
 
 int HomePageWidget::historyCount() const

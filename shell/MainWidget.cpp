@@ -57,6 +57,14 @@ const int kCreatedAtStart[] = {2, 3, 4, 6, 5, 8, 10, 9};
 // Cleared by every switch, in this order.
 const int kClearedBySwitch[] = {8, 2, 3, 4};
 
+// The picture of an image skin behind the title bar. Only the bar itself
+// draws it: a rule without selector would make every label and button on
+// the bar draw the whole picture again, as an opaque box.
+QString titleBarPicture(const QString& folder, const QString& image)
+{
+    return QStringLiteral("QWidget#widget{border-image: url(%1%2_d.jpg);}").arg(folder, image);
+}
+
 bool collapsesSidebar(int index)
 {
     return index == 10 || index == 12;
@@ -347,8 +355,7 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
     ConfigFile::setValue(QStringLiteral("QuestionCell/SkinColor"), colour);
     ConfigFile::setValue(QStringLiteral("QuestionCell/SkinImage"), image);
     if (!image.isEmpty()) {
-        ui->widget->setStyleSheet(QStringLiteral("border-image: url(%1);")
-                                      .arg(QStringLiteral("%1%2_d.jpg").arg(m_skinFolder, image)));
+        ui->widget->setStyleSheet(titleBarPicture(m_skinFolder, image));
         if (m_navigation)
             m_navigation->setSkinImage(m_skinFolder, image);
     } else {
@@ -356,9 +363,13 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
         if (m_navigation)
             m_navigation->setSkinColor(colour);
     }
-    // The home page follows at once; the others when next shown.
+    // The home page and the page in view follow at once; the others when
+    // next shown.
     if (QWidget* home = page(0))
         QMetaObject::invokeMethod(home, "setSkinColor", Q_ARG(QString, colour));
+    const auto current = m_pages.constFind(m_currentIndex);
+    if (m_currentIndex != 0 && current != m_pages.constEnd() && current->page)
+        giveSkinColor(*current);
 }
 
 void MainWidget::setSkinColor(const QString& colour)
@@ -506,8 +517,7 @@ void MainWidget::createNavigation()
     m_navigation->updateSlideDistance();
     if (!m_skinImage.isEmpty()) {
         m_navigation->setSkinImage(m_skinFolder, m_skinImage);
-        ui->widget->setStyleSheet(QStringLiteral("border-image: url(%1);")
-                                      .arg(QStringLiteral("%1%2_d.jpg").arg(m_skinFolder, m_skinImage)));
+        ui->widget->setStyleSheet(titleBarPicture(m_skinFolder, m_skinImage));
     } else {
         m_navigation->setSkinColor(m_skinColor);
     }

@@ -87,6 +87,7 @@ private slots:
     void studySentence_data();
     void studySentence();
     void figuresOfAnEarlierVisitAreNotShown();
+    void skinChangeReachesShownRowsAndBars();
     void chosenExamDate_data();
     void chosenExamDate();
     void storedExamDateCountsDown();
@@ -258,6 +259,23 @@ void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
     home.initData();
     QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
     QCOMPARE(home.historyCount(), 1);
+}
+
+void TestHomePage::skinChangeReachesShownRowsAndBars()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(9, 0)));
+    HomePageWidget home;
+    home.setSkinColor(QStringLiteral("80,153,2,255"));
+    refresh(home);
+    auto* row = qobject_cast<HomePageTableCell*>(child<QTableWidget>(&home, "tableWidget")->cellWidget(0, 0));
+    QVERIFY(row);
+
+    const QString pink = QStringLiteral("255,127,167,255");
+    home.setSkinColor(pink);
+    QVERIFY(child<QPushButton>(row, "pushButton_learn")->styleSheet().contains(pink));
+    for (const char* bar : {"label_12", "label_13", "label_3"})
+        QVERIFY2(child<QLabel>(&home, bar)->styleSheet().contains(pink), bar);
 }
 
 void TestHomePage::chosenExamDate_data()

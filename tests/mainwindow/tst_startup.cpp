@@ -439,7 +439,7 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinColor")), colour);
     QCOMPARE(window->skinColor(), colour);
     QCOMPARE(child<QWidget>(window.get(), "widget")->styleSheet(),
-             QStringLiteral("border-image: url(:/Skin/images/Skin/%1_d.jpg);").arg(image));
+             QStringLiteral("QWidget#widget{border-image: url(:/Skin/images/Skin/%1_d.jpg);}").arg(image));
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
              QStringLiteral("border-image: url(:/Skin/images/Skin/%1_b.jpg);").arg(image));
 
