@@ -3,11 +3,15 @@
 # the X display that xvfb-run provides.
 #
 #   smoke-kestrova.sh <Kestrova> <banktool> window|handoff
+#   smoke-kestrova.sh <Kestrova> <banktool> screenshots <screenshot tool> <folder>
 #
 # window:  AppModel/model = 1 and the sample bank: the main window shows,
 #          Esc asks for confirmation, OK ends the program with exit code 0.
 # handoff: AppModel/model missing and a stand-in UpdateTarnel: the program
 #          starts it with one empty argument and ends without a window.
+# screenshots: as window, and on the way the home page and the practice
+#          page (one question answered) are saved as home.png and
+#          practice.png in <folder>.
 set -uo pipefail
 
 kestrova=${1:?Kestrova}
@@ -109,6 +113,22 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 window=$(xdotool search --onlyvisible --name '^Kestrova$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 700 ] || fail "main window is ${WIDTH}x${HEIGHT}"
+
+if [ "$variant" = screenshots ]; then
+  shooter=${4:?screenshot tool}
+  shots=${5:?screenshot folder}
+  mkdir -p "$shots"
+  left=$X
+  top=$Y
+  click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 1.5; }
+  sleep 1.5
+  "$shooter" "$window" "$shots/home.png" || fail "no picture of the home page"
+  click_at 114 120    # sidebar: 考试题库
+  click_at 833 126    # first section: 开始学习
+  click_at 322 352    # option C
+  "$shooter" "$window" "$shots/practice.png" || fail "no picture of the practice page"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+fi
 
 # Esc asks "确定要退出程序吗？"; the confirmation's OK button ends the program.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
