@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "FeedbackReply.h"
 #include "PublicData.h"
+#include "ServiceHosts.h"
 #include "SqliteClass.h"
 
 #include <QCryptographicHash>
@@ -79,16 +80,9 @@ int LoginBaseClass::reportQuestionError(const QString& con, int conType, int que
 
 void LoginBaseClass::startRequest(const QString& path, const QList<QPair<QString, QString>>& query)
 {
-    QByteArray encodedQuery;
-    for (const auto& item : query) {
-        if (!encodedQuery.isEmpty())
-            encodedQuery += '&';
-        encodedQuery += item.first.toLatin1() + '=' + QUrl::toPercentEncoding(item.second);
-    }
-    // Without an ApiUrl the URL has no scheme: the request fails at once
-    // with a network error, handled like any other.
-    QUrl url(ConfigFile::value(QStringLiteral("Server/ApiUrl")) + path, QUrl::StrictMode);
-    url.setQuery(QString::fromLatin1(encodedQuery), QUrl::StrictMode);
+    // Offline (no usable ApiUrl): an empty URL, which fails at once with a
+    // network error, handled like any other.
+    const QUrl url = ServiceHosts::url(ServiceHosts::Api, path, query);
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));

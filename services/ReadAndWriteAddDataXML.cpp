@@ -1,0 +1,263 @@
+#include "ReadAndWriteAddDataXML.h"
+
+#include "SqliteData.h"
+#include "SyncTableData.h"
+
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QTextStream>
+
+const char* const ReadAndWriteAddDataXML::kTimeFormat = "yyyy-MM-dd hh:mm:ss:zzz";
+
+namespace {
+
+const char kEmptyName[] = "xml file name is empty";
+const char kNotRoot[] = "Not a root file";
+const char kOpenError[] = "open xml file error";
+
+// Answers and notes travel without these four characters.
+QString cleaned(QString text)
+{
+    text.remove(QLatin1Char('<'));
+    text.remove(QLatin1Char('>'));
+    text.remove(QLatin1Char('&'));
+    text.remove(QLatin1Char('$'));
+    return text;
+}
+
+void appendInstruction(QDomDocument& document)
+{
+    document.appendChild(
+        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
+}
+
+} // namespace
+
+ReadAndWriteAddDataXML::ReadAndWriteAddDataXML(QObject* parent)
+    : QObject(parent),
+      m_addDataTag(QStringLiteral("AddData")),
+      m_isUrl(QStringLiteral("IsUrl")),
+      m_id(QStringLiteral("Id")),
+      m_urlPath(QStringLiteral("UrlPath")),
+      m_addIconPath(QStringLiteral("AddIconPath")),
+      m_addName(QStringLiteral("AddName")),
+      m_addLoadPath(QStringLiteral("AddLoadPath")),
+      m_addType(QStringLiteral("AddType"))
+{
+}
+
+int ReadAndWriteAddDataXML::buildSyncXml(const QString& fileName, const QList<SyncTableData*>& entries)
+{
+    if (fileName.isEmpty()) {
+        m_errorText = QLatin1String(kEmptyName);
+        return -1;
+    }
+    QDomDocument document;
+    if (!entries.isEmpty())
+        writeSyncXml(document, entries);
+    m_xmlData = document.toString(1);
+    qDebug().noquote() << "sendxmldata:" + m_xmlData;
+    return 0;
+}
+
+void ReadAndWriteAddDataXML::writeSyncXml(QDomDocument& document, const QList<SyncTableData*>& entries)
+{
+    appendInstruction(document);
+    QDomElement root = document.createElement(QStringLiteral("root"));
+    document.appendChild(root);
+    for (const SyncTableData* entry : entries) {
+        QDomElement table = document.createElement(QStringLiteral("Table"));
+        table.setAttribute(QStringLiteral("Table_Name"), entry->tableName);
+        root.appendChild(table);
+        for (const SqliteData* row : entry->rows) {
+            QDomElement list = document.createElement(QStringLiteral("TableDataList"));
+            list.setAttribute(QStringLiteral("id"), row->text[0]);
+            appendTextElement(document, list, QStringLiteral("queId"), row->text[1]);
+            appendTextElement(document, list, QStringLiteral("type"), row->text[2]);
+            appendTextElement(document, list, QStringLiteral("userStatus"), row->text[3]);
+            appendTextElement(document, list, QStringLiteral("userAnswer"), cleaned(row->text[4]));
+            appendTextElement(document, list, QStringLiteral("userTimer"),
+                              row->dateTime.isValid() ? row->dateTime.toString(QLatin1String(kTimeFormat)) : QString());
+            appendTextElement(document, list, QStringLiteral("userNote"), cleaned(row->text[5]));
+            appendTextElement(document, list, QStringLiteral("userFav"), row->text[6]);
+            table.appendChild(list);
+        }
+    }
+}
+
+void ReadAndWriteAddDataXML::appendTextElement(QDomDocument& document, QDomElement& parent, const QString& tag,
+                                               const QString& text)
+{
+    QDomElement element = document.createElement(tag);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+}
+
+QString ReadAndWriteAddDataXML::getXmlData() const
+{
+    return m_xmlData;
+}
+
+int ReadAndWriteAddDataXML::parseSyncXml(const QString& text, QList<SyncTableData*>& entries)
+{
+    if (text.isEmpty()) {
+        m_errorText = QLatin1String(kEmptyName);
+        return -1;
+    }
+    qDebug().noquote() << "xmldata:" + text;
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(text, false, &message, &line, &column)) {
+        m_errorText = QStringLiteral("Parse error at line %1, column %2: %3").arg(line).arg(column).arg(message);
+        return -1;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("root")) {
+        m_errorText = QLatin1String(kNotRoot);
+        return -1;
+    }
+    readSyncTables(root, entries);
+    return 0;
+}
+
+void ReadAndWriteAddDataXML::readSyncTables(const QDomElement& root, QList<SyncTableData*>& entries)
+{
+    for (QDomElement table = root.firstChildElement(QStringLiteral("Table")); !table.isNull();
+         table = table.nextSiblingElement(QStringLiteral("Table"))) {
+        auto* entry = new SyncTableData;
+        entry->tableName = table.attribute(QStringLiteral("Table_Name"));
+        for (QDomElement list = table.firstChildElement(QStringLiteral("TableDataList")); !list.isNull();
+             list = list.nextSiblingElement(QStringLiteral("TableDataList"))) {
+            auto* row = new SqliteData;
+            row->text[0] = list.attribute(QStringLiteral("id"));
+            for (QDomElement field = list.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+                const QString tag = field.tagName();
+                const QString value = field.text();
+                if (tag == QLatin1String("queId"))
+                    row->text[1] = value;
+                else if (tag == QLatin1String("type"))
+                    row->text[2] = value;
+                else if (tag == QLatin1String("userStatus"))
+                    row->text[3] = value.isEmpty() ? QStringLiteral("0") : value;
+                else if (tag == QLatin1String("userAnswer"))
+                    row->text[4] = value;
+                else if (tag == QLatin1String("userTimer"))
+                    row->dateTime = QDateTime::fromString(value, QLatin1String(kTimeFormat));
+                else if (tag == QLatin1String("userNote"))
+                    row->text[5] = value;
+                else if (tag == QLatin1String("userFav"))
+                    row->text[6] = value.isEmpty() ? QStringLiteral("0") : value;
+            }
+            entry->rows << row;
+        }
+        entries << entry;
+    }
+}
+
+QString ReadAndWriteAddDataXML::getErrorText() const
+{
+    return m_errorText;
+}
+
+QString ReadAndWriteAddDataXML::getSpareText() const
+{
+    return m_spareText;
+}
+
+void ReadAndWriteAddDataXML::setSpareText(const QString& text)
+{
+    m_spareText = text;
+}
+
+int ReadAndWriteAddDataXML::writeAddDataFile(const QString& fileName, const QList<AddDataItem>& items)
+{
+    if (fileName.isEmpty()) {
+        m_errorText = QLatin1String(kEmptyName);
+        return -1;
+    }
+    if (QFile::exists(fileName) && !QFile::remove(fileName))
+        qDebug() << QStringLiteral("delete [%1] xml fail ").arg(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Text)) {
+        m_errorText = QLatin1String(kOpenError);
+        return -1;
+    }
+    QDomDocument document;
+    writeAddDataXml(document, items);
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    document.save(stream, 4, QDomNode::EncodingFromDocument);
+    stream.flush();
+    return file.error() == QFile::NoError ? 0 : -1;
+}
+
+int ReadAndWriteAddDataXML::readAddDataFile(const QString& fileName, QList<AddDataItem>& items)
+{
+    if (fileName.isEmpty()) {
+        m_errorText = QLatin1String(kEmptyName);
+        return -1;
+    }
+    QFile file(fileName);
+    if (!file.exists()) {
+        m_errorText = QLatin1String(kNotRoot);
+        return -1;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_errorText = QLatin1String(kOpenError);
+        return -1;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, false, &message, &line, &column)) {
+        m_errorText = QStringLiteral("Parse error at line %1, column %2: %3").arg(line).arg(column).arg(message);
+        return -1;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("root")) {
+        m_errorText = QLatin1String(kNotRoot);
+        return -1;
+    }
+    readAddDataItems(root, items);
+    return 0;
+}
+
+void ReadAndWriteAddDataXML::writeAddDataXml(QDomDocument& document, const QList<AddDataItem>& items)
+{
+    appendInstruction(document);
+    QDomElement root = document.createElement(QStringLiteral("root"));
+    document.appendChild(root);
+    for (const AddDataItem& item : items) {
+        QDomElement element = document.createElement(m_addDataTag);
+        element.setAttribute(m_isUrl, item.isUrl ? QStringLiteral("1") : QStringLiteral("0"));
+        element.setAttribute(m_id, QString::number(item.id));
+        element.setAttribute(m_urlPath, item.urlPath);
+        element.setAttribute(m_addIconPath, item.addIconPath);
+        element.setAttribute(m_addName, item.addName);
+        element.setAttribute(m_addLoadPath, item.addLoadPath);
+        element.setAttribute(m_addType, QString::number(item.addType));
+        root.appendChild(element);
+    }
+}
+
+void ReadAndWriteAddDataXML::readAddDataItems(const QDomElement& root, QList<AddDataItem>& items)
+{
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        qDebug() << "tagName:" << element.tagName();
+        if (element.tagName() != m_addDataTag)
+            continue;
+        AddDataItem item;
+        item.isUrl = element.attribute(m_isUrl) == QLatin1String("1");
+        item.id = element.attribute(m_id).toInt();
+        item.addType = element.attribute(m_addType).toInt();
+        item.urlPath = element.attribute(m_urlPath);
+        item.addIconPath = element.attribute(m_addIconPath);
+        item.addName = element.attribute(m_addName);
+        item.addLoadPath = element.attribute(m_addLoadPath);
+        items << item;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "AddDataItem.h"
+
+class QDomDocument;
+class QDomElement;
+class SyncTableData;
+
+// The synchronisation document: journal rows exchanged with the record
+// server as XML, the same format in both directions:
+//
+//   <root>
+//    <Table Table_Name="tQueLog">
+//     <TableDataList id="lsh">
+//      <queId/> <type/> <userStatus/> <userAnswer/> <userTimer/> <userNote/> <userFav/>
+//
+// Also reads and writes the "AddData" list file. Results are 0 or -1; the
+// text of the last failure is kept for getErrorText().
+class ReadAndWriteAddDataXML : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReadAndWriteAddDataXML(QObject* parent = nullptr);
+
+    // Builds the document of `entries` and keeps its text (getXmlData).
+    // The name only has to be non-empty: nothing is written to a file.
+    int buildSyncXml(const QString& fileName, const QList<SyncTableData*>& entries);
+    void writeSyncXml(QDomDocument& document, const QList<SyncTableData*>& entries);
+    static void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& tag,
+                                  const QString& text);
+    QString getXmlData() const;
+
+    // Appends one entry per "Table" of the document to `entries` (which
+    // keeps what it held); on -1 the list is unchanged.
+    int parseSyncXml(const QString& text, QList<SyncTableData*>& entries);
+    void readSyncTables(const QDomElement& root, QList<SyncTableData*>& entries);
+
+    QString getErrorText() const;
+    QString getSpareText() const;
+    void setSpareText(const QString& text);
+
+    int writeAddDataFile(const QString& fileName, const QList<AddDataItem>& items);
+    int readAddDataFile(const QString& fileName, QList<AddDataItem>& items);
+    void writeAddDataXml(QDomDocument& document, const QList<AddDataItem>& items);
+    void readAddDataItems(const QDomElement& root, QList<AddDataItem>& items);
+
+    static const char* const kTimeFormat;
+
+private:
+    QString m_spareText;
+    QString m_errorText;
+    QString m_addDataTag;
+    QString m_isUrl;
+    QString m_id;
+    QString m_urlPath;
+    QString m_addIconPath;
+    QString m_addName;
+    QString m_addLoadPath;
+    QString m_addType;
+    QString m_xmlData;
+};

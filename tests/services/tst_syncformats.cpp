@@ -1,0 +1,378 @@
+#include "ConfigFile.h"
+#include "ReadAndWriteAddDataXML.h"
+#include "ReadJsonAndWriteJson.h"
+#include "ServiceHosts.h"
+#include "SqliteData.h"
+#include "SyncTableData.h"
+#include "TempProgramFolder.h"
+
+#include <QtTest>
+
+namespace {
+
+SqliteData* row(const QStringList& texts, const QDateTime& time = QDateTime())
+{
+    auto* r = new SqliteData;
+    for (int i = 0; i < texts.size() && i < 9; ++i)
+        r->text[i] = texts.at(i);
+    r->dateTime = time;
+    return r;
+}
+
+SyncTableData* entry(const QString& name, QList<SqliteData*> rows = {})
+{
+    auto* e = new SyncTableData;
+    e->tableName = name;
+    e->rows = rows;
+    return e;
+}
+
+// One line per entry and row: "table" / "  [0]|[1]|...|[6]|time".
+QString describe(const QList<SyncTableData*>& entries)
+{
+    QStringList out;
+    for (const SyncTableData* e : entries) {
+        out << QStringLiteral("%1 id=%2 time=%3").arg(e->tableName).arg(e->id).arg(e->sysTime);
+        for (const SqliteData* r : e->rows) {
+            QStringList t;
+            for (int i = 0; i < 7; ++i)
+                t << (r->text[i].isNull() ? QStringLiteral("<null>") : r->text[i]);
+            t << (r->dateTime.isValid() ? r->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"))
+                                        : QStringLiteral("<invalid>"));
+            out << QStringLiteral("  ") + t.join(QLatin1Char('|'));
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+const QDateTime kTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
+
+} // namespace
+
+class TstSyncFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildDocument_data();
+    void buildDocument();
+    void buildNeedsName();
+    void parseDocument_data();
+    void parseDocument();
+    void parseFailures_data();
+    void parseFailures();
+    void roundTrip();
+    void addDataFile();
+
+    void readTimes_data();
+    void readTimes();
+    void writeTimes();
+    void submitReply_data();
+    void submitReply();
+
+    void hosts_data();
+    void hosts();
+    void logRedactsUserValues();
+};
+
+void TstSyncFormats::buildDocument_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty list") << 0 << QString();
+    QTest::newRow("table without rows") << 1
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n <Table Table_Name=\"tQueLog\"/>\n</root>\n");
+    QTest::newRow("rows, cleaned answer and note, escaped ids, empty time") << 2
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<root>\n"
+                          " <Table Table_Name=\"tQueLog\">\n"
+                          "  <TableDataList id=\"7\">\n"
+                          "   <queId>12</queId>\n"
+                          "   <type>001</type>\n"
+                          "   <userStatus>3</userStatus>\n"
+                          "   <userAnswer>abc</userAnswer>\n"
+                          "   <userTimer>2024-03-05 07:08:09:045</userTimer>\n"
+                          "   <userNote>笔记%1</userNote>\n"
+                          "   <userFav>1</userFav>\n"
+                          "  </TableDataList>\n"
+                          "  <TableDataList id=\"8&quot;\">\n"
+                          "   <queId>a&lt;b>&amp;</queId>\n"
+                          "   <type>004</type>\n"
+                          "   <userStatus></userStatus>\n"
+                          "   <userAnswer></userAnswer>\n"
+                          "   <userTimer></userTimer>\n"
+                          "   <userNote></userNote>\n"
+                          "   <userFav></userFav>\n"
+                          "  </TableDataList>\n"
+                          " </Table>\n"
+                          "</root>\n");
+}
+
+void TstSyncFormats::buildDocument()
+{
+    QFETCH(int, shape);
+    QFETCH(QString, expected);
+
+    QList<SyncTableData*> entries;
+    if (shape == 1)
+        entries << entry(QStringLiteral("tQueLog"));
+    if (shape == 2)
+        entries << entry(QStringLiteral("tQueLog"),
+                         {row({"7", "12", "001", "3", "a<b>&$c", "笔记%1", "1"}, kTime),
+                          row({"8\"", "a<b>&", "004", "", "", "", ""})});
+    ReadAndWriteAddDataXML xml;
+    QCOMPARE(xml.buildSyncXml(QStringLiteral("DataSynchronizationDialog.xml"), entries), 0);
+    QCOMPARE(xml.getXmlData(), expected);
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::buildNeedsName()
+{
+    QList<SyncTableData*> entries{entry(QStringLiteral("tQueLog"))};
+    ReadAndWriteAddDataXML xml;
+    QVERIFY(xml.buildSyncXml(QStringLiteral("x.xml"), entries) == 0);
+    const QString before = xml.getXmlData();
+    QCOMPARE(xml.buildSyncXml(QString(), entries), -1);
+    QCOMPARE(xml.getErrorText(), QStringLiteral("xml file name is empty"));
+    QCOMPARE(xml.getXmlData(), before);
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::parseDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("full row and empty defaults")
+        << QStringLiteral("<root><Table Table_Name=\"tQueLog\">"
+                          "<TableDataList id=\"3\"><queId>5</queId><type>001</type><userStatus>2</userStatus>"
+                          "<userAnswer>A&amp;B</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
+                          "<userNote>n</userNote><userFav>1</userFav></TableDataList>"
+                          "<TableDataList><userStatus/><userFav></userFav><userTimer>2024-03-05 07:08:09</userTimer>"
+                          "<other>x</other></TableDataList>"
+                          "</Table></root>")
+        << QStringLiteral("tQueLog id=0 time=\n"
+                          "  3|5|001|2|A&B|n|1|2024-03-05 07:08:09:045\n"
+                          "  <null>|<null>|<null>|0|<null>|<null>|0|<invalid>");
+    QTest::newRow("missing elements stay empty, later value wins")
+        << QStringLiteral("<root><Table Table_Name=\"t\"><TableDataList id=\"1\"><type>001</type><type>005</type>"
+                          "</TableDataList></Table></root>")
+        << QStringLiteral("t id=0 time=\n  1|<null>|005|<null>|<null>|<null>|<null>|<invalid>");
+    QTest::newRow("misplaced elements ignored")
+        << QStringLiteral("<root><TableDataList id=\"9\"/><x><Table Table_Name=\"inner\"/></x>"
+                          "<Table><TableDataList id=\"2\"/></Table></root>")
+        << QStringLiteral("\n  2|<null>|<null>|<null>|<null>|<null>|<null>|<invalid>")
+               .prepend(QStringLiteral(" id=0 time="));
+    QTest::newRow("two tables in order")
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"gbk\"?><root><Table Table_Name=\"a\"/><Table Table_Name=\"b\"/></root>")
+        << QStringLiteral("a id=0 time=\nb id=0 time=");
+}
+
+void TstSyncFormats::parseDocument()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    ReadAndWriteAddDataXML xml;
+    QList<SyncTableData*> entries{entry(QStringLiteral("kept"))};
+    QCOMPARE(xml.parseSyncXml(text, entries), 0);
+    QVERIFY(xml.getErrorText().isEmpty());
+    QCOMPARE(describe(entries), QStringLiteral("kept id=0 time=\n") + expected);
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::parseFailures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("empty") << QString() << "xml file name is empty";
+    QTest::newRow("root in other case") << QStringLiteral("<Root><Table/></Root>") << "Not a root file";
+    QTest::newRow("html page") << QStringLiteral("<html><body>500</body></html>") << "Not a root file";
+    QTest::newRow("ends inside an element") << QStringLiteral("<root>\n<Table Table_Name=\"t\">") << "Parse error at line 2";
+    QTest::newRow("not xml") << QStringLiteral("{\"status\":\"Y\"}") << "Parse error at line 1, column 1: ";
+}
+
+void TstSyncFormats::parseFailures()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+
+    ReadAndWriteAddDataXML xml;
+    QList<SyncTableData*> entries{entry(QStringLiteral("kept"))};
+    QCOMPARE(xml.parseSyncXml(text, entries), -1);
+    QVERIFY2(xml.getErrorText().startsWith(error), qPrintable(xml.getErrorText()));
+    QCOMPARE(entries.size(), 1);
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::roundTrip()
+{
+    QList<SyncTableData*> sent{entry(QStringLiteral("tQueLog"),
+                                     {row({"41", "100", "001", "3", "B$", "note <b>", ""}, kTime),
+                                      row({"42", "101", "005", "", "", "", "1"}, kTime.addDays(1))})};
+    sent.first()->id = 42;
+    sent.first()->sysTime = QStringLiteral("T");
+    ReadAndWriteAddDataXML xml;
+    QCOMPARE(xml.buildSyncXml(QStringLiteral("f"), sent), 0);
+    QList<SyncTableData*> back;
+    QCOMPARE(xml.parseSyncXml(xml.getXmlData(), back), 0);
+    QCOMPARE(describe(back), QStringLiteral("tQueLog id=0 time=\n"
+                                            "  41|100|001|3|B|note b|0|2024-03-05 07:08:09:045\n"
+                                            "  42|101|005|0|||1|2024-03-06 07:08:09:045"));
+    // Parsing the same text again appends the tables again.
+    QCOMPARE(xml.parseSyncXml(xml.getXmlData(), back), 0);
+    QCOMPARE(back.size(), 2);
+    qDeleteAll(sent);
+    qDeleteAll(back);
+}
+
+void TstSyncFormats::addDataFile()
+{
+    TempProgramFolder folder;
+    ReadAndWriteAddDataXML xml;
+    AddDataItem item;
+    item.isUrl = true;
+    item.id = 3;
+    item.addType = 2;
+    item.urlPath = QStringLiteral("http://x/?a=1&b=2");
+    item.addName = QStringLiteral("名称");
+    const QString file = folder.filePath(QStringLiteral("add.xml"));
+    QCOMPARE(xml.writeAddDataFile(file, {item, AddDataItem()}), 0);
+    QList<AddDataItem> items;
+    QCOMPARE(xml.readAddDataFile(file, items), 0);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).isUrl, true);
+    QCOMPARE(items.at(0).id, 3);
+    QCOMPARE(items.at(0).addType, 2);
+    QCOMPARE(items.at(0).urlPath, item.urlPath);
+    QCOMPARE(items.at(0).addName, item.addName);
+    QCOMPARE(items.at(1).isUrl, false);
+
+    QCOMPARE(xml.readAddDataFile(folder.filePath(QStringLiteral("missing.xml")), items), -1);
+    QCOMPARE(xml.getErrorText(), QStringLiteral("Not a root file"));
+    QCOMPARE(xml.writeAddDataFile(QString(), items), -1);
+    QCOMPARE(xml.getErrorText(), QStringLiteral("xml file name is empty"));
+}
+
+void TstSyncFormats::readTimes_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("parseError");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty text") << QString() << true << QString();
+    QTest::newRow("not json") << QStringLiteral("tQueLog") << true << QString();
+    QTest::newRow("object") << QStringLiteral("{\"id\":3}") << false << QString();
+    QTest::newRow("empty array") << QStringLiteral("[]") << false << QString();
+    QTest::newRow("two tables in order")
+        << QStringLiteral("[{\"id\":57,\"sysTime\":\"T1\",\"tableName\":\"tQueLog\"},{\"tableName\":\"b\",\"sysTime\":12}]")
+        << false << QStringLiteral("tQueLog id=57 time=T1\nb id=0 time=12");
+    QTest::newRow("id as text, not an object")
+        << QStringLiteral("[{\"id\":\"57\",\"tableName\":\"tQueLog\"},3,{\"id\":\"x\"}]") << false
+        << QStringLiteral("tQueLog id=57 time=\n id=0 time=\n id=0 time=");
+}
+
+void TstSyncFormats::readTimes()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, parseError);
+    QFETCH(QString, expected);
+
+    QList<SyncTableData*> entries{entry(QStringLiteral("old"))};
+    const QString error = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSyncTimes(json, entries);
+    QCOMPARE(!error.isEmpty(), parseError);
+    QCOMPARE(describe(entries), expected);
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::writeTimes()
+{
+    QList<SyncTableData*> entries{ReadJsonAndWriteJson::defaultEntry()};
+    entries.first()->id = 57;
+    entries.first()->sysTime = QStringLiteral("2024-06-01 10:00:00");
+    ReadJsonAndWriteJson* json = ReadJsonAndWriteJson::getReadJsonAndWriteJson();
+    QCOMPARE(json->writeSyncTimes(entries),
+             QStringLiteral("[\n    {\n        \"id\": 57,\n        \"sysTime\": \"2024-06-01 10:00:00\",\n"
+                            "        \"tableName\": \"tQueLog\"\n    }\n]\n"));
+    QCOMPARE(json->writeSyncTimes({}), QStringLiteral("[\n]\n"));
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::submitReply_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("result");   // for a refusal: the start of the text
+    QTest::addColumn<QString>("time");     // the out time, starting as "old"
+
+    QTest::newRow("accepted") << "{\"status\":\"Y\",\"sysTime\":\"2024-06-01 10:00:00\",\"msg\":\"x\"}" << true << ""
+                              << "2024-06-01 10:00:00";
+    QTest::newRow("accepted without time") << "{\"status\":\"Y\"}" << true << "" << "old";
+    QTest::newRow("numeric time") << "{\"status\":\"Y\",\"sysTime\":1717236000}" << true << "" << "1717236000";
+    QTest::newRow("lower case y") << "{\"status\":\"y\",\"msg\":\"数据有误\"}" << false << "数据有误" << "old";
+    QTest::newRow("N without msg") << "{\"status\":\"N\"}" << false << "服务器拒绝了同步数据" << "old";
+    QTest::newRow("array") << "[{\"status\":\"Y\"}]" << false << "服务器回复无法识别" << "old";
+    QTest::newRow("null") << "null" << false << "服务器回复无法识别" << "old";
+    QTest::newRow("empty") << "" << false << "服务器回复无法识别" << "old";
+    QTest::newRow("error page") << "<html>500</html>" << false << "服务器回复无法识别:" << "old";
+}
+
+void TstSyncFormats::submitReply()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, accepted);
+    QFETCH(QString, result);
+    QFETCH(QString, time);
+
+    QString out = QStringLiteral("old");
+    const QString r = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSubmitReply(reply, out);
+    QCOMPARE(r.isEmpty(), accepted);
+    if (!accepted)
+        QVERIFY2(r.startsWith(result), qPrintable(r));
+    QCOMPARE(out, time);
+}
+
+void TstSyncFormats::hosts_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("http with port") << "http://127.0.0.1:8765" << "http://127.0.0.1:8765/getRec.php?a=b%26c&sysTime=0%20x";
+    QTest::newRow("https, trailing slash") << "https://rec.example/" << "https://rec.example/getRec.php?a=b%26c&sysTime=0%20x";
+    QTest::newRow("with a base path") << "http://h/api" << "http://h/api/getRec.php?a=b%26c&sysTime=0%20x";
+    QTest::newRow("empty is offline") << "" << "";
+    QTest::newRow("other scheme") << "ftp://h" << "";
+    QTest::newRow("file") << "file:///etc" << "";
+    QTest::newRow("no scheme") << "127.0.0.1:8765" << "";
+    QTest::newRow("with credentials") << "http://u:p@h" << "";
+}
+
+void TstSyncFormats::hosts()
+{
+    QFETCH(QString, configured);
+    QFETCH(QString, url);
+
+    TempProgramFolder folder;
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), configured));
+    const QUrl made = ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
+                                        {{"a", "b&c"}, {"sysTime", "0 x"}});
+    QCOMPARE(made.toString(QUrl::FullyEncoded), url);
+    QCOMPARE(ServiceHosts::isOffline(ServiceHosts::Record), url.isEmpty());
+    QVERIFY(ServiceHosts::isOffline(ServiceHosts::Api));
+}
+
+void TstSyncFormats::logRedactsUserValues()
+{
+    TempProgramFolder folder;
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), QStringLiteral("http://h")));
+    const QUrl url = ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
+                                       {{"type", "client"}, {"macId", "abc"}, {"keMu", "301"},
+                                        {"mobi", "13800000000"}, {"IDCard", "110101199001011234"}, {"userTel", ""}});
+    const QString logged = ServiceHosts::forLog(url);
+    QCOMPARE(logged, QStringLiteral("http://h/getRec.php?type=client&macId=***&keMu=301&mobi=***&IDCard=***&userTel="));
+}
+
+QTEST_GUILESS_MAIN(TstSyncFormats)
+#include "tst_syncformats.moc"
