@@ -1,0 +1,103 @@
+#include "ExamOutlineWidget.h"
+
+#include "ExamOutline.h"
+#include "ExamOutlineData.h"
+#include "SqliteClass.h"
+#include "ViewReport.h"
+#include "ui_ExamOutlineWidget.h"
+
+#include <QDebug>
+#include <QTreeWidgetItem>
+
+namespace {
+
+QTreeWidgetItem* itemFor(const ExamOutlineData* entry)
+{
+    auto* item = new QTreeWidgetItem(0);
+    item->setData(0, Qt::DisplayRole, entry->title);
+    item->setData(1, Qt::DisplayRole, entry->id);
+    return item;
+}
+
+} // namespace
+
+ExamOutlineWidget::ExamOutlineWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ExamOutlineWidget)
+{
+    ui->setupUi(this);
+    ui->widget_view->hideTitleBar();
+}
+
+ExamOutlineWidget::~ExamOutlineWidget()
+{
+    delete ui;
+}
+
+void ExamOutlineWidget::setSkinColor(const QString& colour)
+{
+    ui->widget_view->setSkinColor(colour);
+}
+
+void ExamOutlineWidget::loadOutline()
+{
+    QTreeWidget* tree = ui->treeWidget;
+    tree->clear();
+    tree->setColumnCount(1);
+    SqliteClass* store = SqliteClass::getInstance();
+
+    QList<ExamOutlineData*> top;
+    if (store->selectExamOutline(top, ExamOutline::topLevelPattern()) == -1) {
+        qDebug() << store->getErrorText();
+        qDeleteAll(top);
+        return;
+    }
+    for (const ExamOutlineData* entry : top) {
+        QTreeWidgetItem* topItem = itemFor(entry);
+        tree->addTopLevelItem(topItem);
+
+        QList<ExamOutlineData*> second;
+        if (store->selectExamOutline(second, ExamOutline::childPattern(entry->id)) == -1) {
+            qDebug() << store->getErrorText();
+            qDeleteAll(second);
+            continue;
+        }
+        for (const ExamOutlineData* child : ExamOutline::sameLevel(second)) {
+            QTreeWidgetItem* childItem = itemFor(child);
+            topItem->addChild(childItem);
+            if (!child->text.isEmpty())
+                continue;
+            QList<ExamOutlineData*> third;
+            if (store->selectExamOutline(third, ExamOutline::childPattern(child->id)) == -1) {
+                qDebug() << store->getErrorText();
+            } else {
+                for (const ExamOutlineData* leaf : third)
+                    childItem->addChild(itemFor(leaf));
+            }
+            qDeleteAll(third);
+        }
+        qDeleteAll(second);
+    }
+    qDeleteAll(top);
+}
+
+void ExamOutlineWidget::on_treeWidget_clicked(const QModelIndex& index)
+{
+    QTreeWidget* tree = ui->treeWidget;
+    if (index.parent().isValid()) {
+        QTreeWidgetItem* item = tree->currentItem();
+        if (!item)
+            return;
+        SqliteClass* store = SqliteClass::getInstance();
+        QString content;
+        if (store->selectExamOutlineContent(content, item->data(1, Qt::DisplayRole).toString()) == -1) {
+            qDebug() << store->getErrorText();
+            return;
+        }
+        ui->widget_view->setHtml(content);
+        return;
+    }
+    QTreeWidgetItem* item = tree->topLevelItem(index.row());
+    if (item)
+        item->setExpanded(!item->isExpanded());
+}

@@ -1,0 +1,172 @@
+#include "LearnReportWidget.h"
+
+#include "ChoiceDialog.h"
+#include "LearnReportCell.h"
+#include "ReportColour.h"
+#include "ReportLines.h"
+#include "SqliteClass.h"
+#include "ViewReport.h"
+#include "ui_LearnReportWidget.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+const int kTalkKind = 0;
+const int kMockKind = 1;
+const int kRowHeight = 28;
+
+} // namespace
+
+LearnReportWidget::LearnReportWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::LearnReportWidget)
+{
+    ui->setupUi(this);
+    ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->tableWidget->horizontalHeader()->hide();
+    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    ui->tableWidget->verticalHeader()->hide();
+    ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->widget_view->hideTitleBar();
+    ui->label_title->setTextFormat(Qt::RichText);
+    ui->label_question->setTextFormat(Qt::RichText);
+}
+
+LearnReportWidget::~LearnReportWidget()
+{
+    delete ui;
+}
+
+void LearnReportWidget::setSkinColor(const QString& colour)
+{
+    skinColor = colour;
+    ui->widget_view->setComboBoxColor(colour);
+}
+
+void LearnReportWidget::showTalkRecords()
+{
+    on_pushButton_talk_clicked();
+}
+
+QString LearnReportWidget::kindButtonStyle(bool selected) const
+{
+    if (selected) {
+        return QStringLiteral("QPushButton{border-radius:5px;min-height:25px;min-width:90px;max-height:25px;"
+                              "max-width:90px;font: 75 11pt \"微软雅黑\";color: rgb(255, 255, 255);"
+                              "background-color: rgb(%1);border:1px solid  rgb(%1);}")
+            .arg(ReportColour::checked(skinColor));
+    }
+    return QStringLiteral("QPushButton{border-radius:5px;min-height:25px;min-width:90px;max-height:25px;"
+                          "max-width:90px;font: 75 11pt \"微软雅黑\";border:1px solid  rgb(120, 120, 120);"
+                          "color: rgb(120, 120, 120);}");
+}
+
+void LearnReportWidget::on_pushButton_talk_clicked()
+{
+    ui->pushButton_noni->setStyleSheet(kindButtonStyle(false));
+    ui->pushButton_talk->setStyleSheet(kindButtonStyle(true));
+    loadRecords(kTalkKind);
+    ui->widget_view->setHtml(QString());
+}
+
+void LearnReportWidget::on_pushButton_noni_clicked()
+{
+    ui->pushButton_noni->setStyleSheet(kindButtonStyle(true));
+    ui->pushButton_talk->setStyleSheet(kindButtonStyle(false));
+    loadRecords(kMockKind);
+}
+
+void LearnReportWidget::loadRecords(int kind)
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    QList<SqliteData*> records;
+    if (store->selectExamRecords(records, kind) == -1) {
+        qDebug() << store->getErrorText();
+        qDeleteAll(records);
+        return;
+    }
+    QTableWidget* table = ui->tableWidget;
+    table->setRowCount(0);
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        auto* cell = new LearnReportCell(nullptr, skinColor);
+        connect(cell, &LearnReportCell::sendCellState, this, &LearnReportWidget::receiveCellState);
+        cell->setReport(records.at(i));
+        cell->setRow(i);
+        table->setCellWidget(i, 0, cell);
+        table->setRowHeight(i, kRowHeight);
+    }
+}
+
+void LearnReportWidget::on_tableWidget_clicked(const QModelIndex& index)
+{
+    receiveCellState(0, 0, index.row());
+}
+
+void LearnReportWidget::receiveCellState(int state, int reportId, int row)
+{
+    Q_UNUSED(reportId)
+    auto* cell = qobject_cast<LearnReportCell*>(ui->tableWidget->cellWidget(row, 0));
+    if (!cell)
+        return;
+    const int id = cell->reportId();
+    if (state == 0) {
+        SqliteClass* store = SqliteClass::getInstance();
+        QString report;
+        QString counts;
+        if (store->selectExamRecord(id, report, counts) == -1) {
+            qDebug() << store->getErrorText();
+            return;
+        }
+        ui->label_title->setText(
+            QStringLiteral("<html><head/><body><p><span style=\" font-size:14pt; font-weight:600;\">%1</span></p>"
+                           "</body></html>")
+                .arg(cell->reportText().toHtmlEscaped()));
+        ui->label_question->setText(ReportLines::storedSummary(counts));
+        ui->widget_view->setSkinColor(skinColor);
+        ui->widget_view->setHtml(report);
+    } else if (state == 1) {
+        auto* dialog = new ChoiceDialog(nullptr);
+        m_choice = dialog;
+        connect(dialog, &ChoiceDialog::sendOk, this, &LearnReportWidget::receiveOK);
+        dialog->setSkinColor(skinColor);
+        dialog->setMessage(QStringLiteral("您确定要删除该学习记录吗？"));
+        pendingRecordId = id;
+        pendingRow = row;
+        dialog->show();
+    }
+}
+
+void LearnReportWidget::receiveOK()
+{
+    QTableWidget* table = ui->tableWidget;
+    if (pendingRow < 0 || pendingRow >= table->rowCount())
+        return;
+    qDebug() << "pRow:" << pendingRow << table->currentRow();
+    if (pendingRecordId <= 0) {
+        // Only stored records carry a positive number; nothing to delete.
+        qDebug() << "learning record without a valid number:" << pendingRecordId;
+        pendingRow = -1;
+        return;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->deleteExamRecord(pendingRecordId) == -1) {
+        // The row stays, so the list keeps showing what is still stored.
+        qDebug() << store->getErrorText();
+        pendingRow = -1;
+        return;
+    }
+    if (pendingRow == table->currentRow())
+        ui->widget_view->setHtml(QString());
+    table->removeRow(pendingRow);
+    for (int i = 0; i < table->rowCount(); ++i) {
+        if (auto* cell = qobject_cast<LearnReportCell*>(table->cellWidget(i, 0)))
+            cell->setRow(i);
+    }
+    pendingRow = -1;
+}

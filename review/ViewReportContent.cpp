@@ -1,0 +1,142 @@
+// What the report viewer writes: the exam report and its stored record, and
+// the quick-memorisation listing of a section.
+#include "ViewReport.h"
+
+#include "DataToUiThreadClass.h"
+#include "MainQuestion.h"
+#include "ReportLines.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "ViewReport2.h"
+#include "WaitingForm.h"
+#include "ui_ViewReport.h"
+
+#include <QDebug>
+#include <QTextCursor>
+
+#include <memory>
+
+namespace {
+
+const int kQuickQuestionsTask = 11;
+
+} // namespace
+
+void ViewReport::showTalkExamReport(const QList<PaperPart*>& parts, int paperMode)
+{
+    m_total = 0;
+    m_lastGroup = -1;
+    ReportLines::Position position;
+    position.lastType = m_lastType;
+    position.lastGroup = m_lastGroup;
+    ReportLines::Counts counts;
+    appendLines(ReportLines::examReport(parts, position, counts));
+    m_lastType = position.lastType;
+    m_lastGroup = position.lastGroup;
+
+    m_total = counts.total();
+    m_right = counts.right;
+    m_notDone = counts.notDone;
+    ui->label->setText(ReportLines::examSummary(counts));
+    ui->textEdit->moveCursor(QTextCursor::Start);
+    saveExamRecord(paperMode);
+    close();
+}
+
+int ViewReport::saveExamRecord(int kind)
+{
+    if (kind != 0 && kind != 1)
+        return 0;
+    SqliteClass* store = SqliteClass::getInstance();
+    auto record = std::make_unique<SqliteData>();
+    record->text[2] = kind == 0 ? QStringLiteral("0") : QStringLiteral("1");
+    record->text[3] = store->imageTagsToReportHtml(ui->textEdit->toHtml());
+    record->text[4] = ReportLines::countsText(m_total, m_right, m_notDone);
+    const int result = store->InsertExamTable(record.get());
+    if (result == -1)
+        qDebug() << store->getErrorText();
+    return result;
+}
+
+void ViewReport::showExamReport(const QList<MainQuestion*>& groups)
+{
+    m_lastGroup = -1;
+    m_total = 0;
+    ReportLines::Position position;
+    position.lastType = m_lastType;
+    position.lastGroup = m_lastGroup;
+    ReportLines::Counts counts;
+    appendLines(ReportLines::earlierExamReport(groups, position, counts));
+    m_lastType = position.lastType;
+    m_lastGroup = position.lastGroup;
+
+    m_total = counts.total();
+    m_right = counts.right;
+    ui->label->setText(ReportLines::earlierExamSummary(m_total, m_right));
+    ui->textEdit->moveCursor(QTextCursor::Start);
+    saveExamRecord(1);
+}
+
+void ViewReport::loadQuickQuestions(int cateId)
+{
+    if (!m_waiting)
+        m_waiting = new WaitingForm(this);
+    m_waiting->setGeometry(0, 0, width(), height());
+    m_waiting->show();
+    m_waiting->raise();
+
+    if (m_worker) {
+        // Drops the rows of a listing still under way.
+        m_worker->stop();
+    } else {
+        m_worker = new DataToUiThreadClass;
+        connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
+        connect(m_worker, SIGNAL(sendQuickQuestion(MainQuestion*)), this, SLOT(receiveQuickQuestion(MainQuestion*)));
+    }
+    ui->textEdit->clear();
+    m_total = 0;
+    // Each listing opens with its first type line.
+    m_lastType = -1;
+    m_worker->setTask(kQuickQuestionsTask, cateId);
+    m_worker->start();
+}
+
+void ViewReport::receiveQuickQuestion(MainQuestion* group)
+{
+    std::unique_ptr<MainQuestion> owned(group);
+    if (!group)
+        return;
+    appendLines(ReportLines::quickGroup(group, m_lastType, m_total));
+    // Rendering walks the whole document, so it runs only for a group that
+    // brings an image; images rendered before are elements by then.
+    if (ReportLines::holdsImage(group)) {
+        SqliteClass* store = SqliteClass::getInstance();
+        const QTextCharFormat format = ui->textEdit->currentCharFormat();
+        ui->textEdit->setHtml(store->imageTagsToReportHtml(ui->textEdit->toHtml()));
+        ui->textEdit->setCurrentCharFormat(format);
+    }
+}
+
+void ViewReport::receiveSqliteClass(int result)
+{
+    if (m_waiting)
+        m_waiting->close();
+    if (m_worker)
+        m_worker->wait();
+    if (result == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+
+    if (!m_overlay)
+        m_overlay = new ViewReport2(this);
+    m_overlayFullHeight = true;
+    placeTextOverlay(true);
+    m_overlay->show();
+    m_overlay->raise();
+
+    ui->label->setText(ReportLines::quickSummary(m_total));
+    selectFamily(QStringLiteral("微软雅黑"));
+    ui->fontsizecomboBox->setCurrentIndex(3);
+    // The boxes may already show this font and size from an earlier listing;
+    // the new text takes them all the same.
+    on_fontComboBox_currentFontChanged(ui->fontComboBox->currentFont());
+}
