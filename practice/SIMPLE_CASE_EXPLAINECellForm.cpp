@@ -1,8 +1,6 @@
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
 
 #include "AnswerJudge.h"
-#include "CellActionButtons.h"
-#include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
 #include "QuestionType.h"
@@ -11,26 +9,17 @@
 #include "ui_SIMPLE_CASE_EXPLAINECellForm.h"
 
 SIMPLE_CASE_EXPLAINECellForm::SIMPLE_CASE_EXPLAINECellForm(QWidget* parent)
-    : QWidget(parent)
+    : PlainAnswerCell(parent)
     , ui(new Ui::SIMPLE_CASE_EXPLAINECellForm)
 {
     ui->setupUi(this);
-    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
-                                                    ui->pushButton_note, ui->pushButton_error,
-                                                    CellButtonStyle::HoverKeepsColour);
-    ui->label_rigthanswer->hide();
-    ui->textEdit_prompt->hide();
-    ui->pushButton_error->hide();
+    setUpWidgets({ui->label_id, ui->textEdit_questiontypename, ui->textEdit_title, ui->label_rigthanswer,
+                  ui->textEdit_prompt, ui->pushButton_showanswer, ui->pushButton_mark, ui->pushButton_note,
+                  ui->pushButton_error},
+                 Qt::RichText);
     ui->textEdit_questiontypename->setWordWrap(true);
-    ui->textEdit_title->setWordWrap(true);
-    ui->label_rigthanswer->setWordWrap(true);
-    ui->textEdit_prompt->setWordWrap(true);
-    ui->textEdit_questiontypename->setTextFormat(Qt::RichText);
-    ui->textEdit_title->setTextFormat(Qt::RichText);
-    ui->label_rigthanswer->setTextFormat(Qt::RichText);
-    ui->textEdit_prompt->setTextFormat(Qt::RichText);
     ui->textEdit_answer->setAcceptRichText(false);
-    connect(ui->pushButton_note, &QPushButton::clicked, this, &SIMPLE_CASE_EXPLAINECellForm::receiveNoteButton);
+    connect(ui->textEdit_answer, &QTextEdit::textChanged, this, &SIMPLE_CASE_EXPLAINECellForm::receiveTextChanged);
 }
 
 SIMPLE_CASE_EXPLAINECellForm::~SIMPLE_CASE_EXPLAINECellForm()
@@ -38,77 +27,41 @@ SIMPLE_CASE_EXPLAINECellForm::~SIMPLE_CASE_EXPLAINECellForm()
     delete ui;
 }
 
-QString SIMPLE_CASE_EXPLAINECellForm::buttonStyle(const QString& colour, bool filled)
+void SIMPLE_CASE_EXPLAINECellForm::styleOwnWidgets(const QString& colour)
 {
-    return CellButtonStyle::style(colour, filled, CellButtonStyle::HoverKeepsColour);
-}
-
-void SIMPLE_CASE_EXPLAINECellForm::setSkinColor(const QString& colour)
-{
-    m_actions->setSkinColor(colour);
-    ui->label_id->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
     ui->textEdit_answer->setStyleSheet(QStringLiteral("border:1px solid rgb(%1);").arg(colour));
 }
 
-void SIMPLE_CASE_EXPLAINECellForm::setSearchText(const QString& keyword)
+QString SIMPLE_CASE_EXPLAINECellForm::stemText(const MainQuestion* group) const
 {
-    m_searchText = keyword;
-}
-
-void SIMPLE_CASE_EXPLAINECellForm::setQuestion(int number, MainQuestion* group, int searchFlag)
-{
-    m_displayMode = searchFlag == 1 ? 2 : 0;
-    m_index = number - 1;
-    ui->label_id->setText(QString::number(number));
-    if (!group || group->subQuestions.isEmpty())
-        return;
-    const SubQuestion* q = group->subQuestions.first();
-    SqliteClass* store = SqliteClass::getInstance();
-
     const QString tip = group->queType ? group->queType->memo : QString();
-    ui->textEdit_questiontypename->setText(
-        store->imageTagsToHtml(QStringLiteral("%1\n%2").arg(tip, group->publicQueText), 0));
-    QString title = store->imageTagsToHtml(q->queText, 0);
-    if (m_displayMode == 2)
-        title = store->highlightKeyword(title, m_searchText);
-    ui->textEdit_title->setText(title);
-
-    m_questionId = q->queId;
-    m_rightAnswer = q->answer;
-    m_explanation = q->prompt;
-    m_userAnswer = q->userAnswer;
-    ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
-    ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(store->imageTagsToHtml(m_rightAnswer, 0)));
-
-    m_answerState = AnswerJudge::NotAnswered;
-    if (!m_userAnswer.isEmpty()) {
-        // What the user typed is shown as typed, never read as markup.
-        ui->textEdit_answer->setPlainText(m_userAnswer);
-        m_answerState = AnswerJudge::Shown;
-    }
-    m_actions->setFavourite(q->userFav);
-    m_actions->setNote(q->userNote, true);
+    return QStringLiteral("%1\n%2").arg(tip, group->publicQueText);
 }
 
-void SIMPLE_CASE_EXPLAINECellForm::showAnswer()
+QString SIMPLE_CASE_EXPLAINECellForm::rightAnswerLine(const QString& answer) const
 {
-    ui->label_rigthanswer->show();
-    if (!m_explanation.isEmpty())
-        ui->textEdit_prompt->show();
+    return SqliteClass::getInstance()->imageTagsToHtml(answer, 0);
 }
 
-int SIMPLE_CASE_EXPLAINECellForm::answerState() const
+int SIMPLE_CASE_EXPLAINECellForm::restoreAnswer(const SubQuestion* question)
 {
-    return m_answerState;
+    if (question->userAnswer.isEmpty())
+        return AnswerJudge::NotAnswered;
+    // What the user typed is shown as typed, never read as markup.
+    ui->textEdit_answer->setPlainText(question->userAnswer);
+    return AnswerJudge::Shown;
 }
 
-int SIMPLE_CASE_EXPLAINECellForm::displayMode() const
+void SIMPLE_CASE_EXPLAINECellForm::lockAnswer()
 {
-    return m_displayMode;
+    ui->textEdit_answer->setReadOnly(true);
 }
 
 void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_showanswer_clicked()
 {
+    // Exam papers reveal answers only when submitted.
+    if (isExam())
+        return;
     showAnswer();
     if (m_displayMode == 2)
         return;
@@ -120,21 +73,10 @@ void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_showanswer_clicked()
     emit sendAnswerState(m_index, AnswerJudge::Shown, QString());
 }
 
-void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_mark_clicked()
+void SIMPLE_CASE_EXPLAINECellForm::receiveTextChanged()
 {
-    m_actions->toggleFavourite(m_questionId);
-}
-
-void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_error_clicked()
-{
-}
-
-void SIMPLE_CASE_EXPLAINECellForm::receiveNoteButton(bool)
-{
-    m_actions->openNote(this, SLOT(receiveSaveNote(QString)), m_questionId);
-}
-
-void SIMPLE_CASE_EXPLAINECellForm::receiveSaveNote(QString note)
-{
-    m_actions->saveNote(m_questionId, note);
+    if (!isExam() || isFilling() || ui->textEdit_answer->isReadOnly())
+        return;
+    const QString text = ui->textEdit_answer->toPlainText();
+    reportExamAnswer(text.trimmed().isEmpty() ? AnswerJudge::NotAnswered : AnswerJudge::Shown, text);
 }

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class CellActionButtons;
+class MainQuestion;
+class QLabel;
+class QPushButton;
+class SubQuestion;
+
+// What the fill-in, true/false and free-text cells share: the question's
+// number, stem, title, right-answer line and explanation, the action
+// buttons with favourite and note, and the answer state. Display modes:
+// 0 practice (answers stored), 1 exam paper (nothing stored, action
+// buttons hidden, answers reported without revealing the right one),
+// 2 search result (keyword marked, nothing stored).
+class PlainAnswerCell : public QWidget
+{
+    Q_OBJECT
+public:
+    ~PlainAnswerCell() override;
+
+    void setSkinColor(const QString& colour);
+    void setSearchText(const QString& keyword);
+    // Practice (searchFlag 0) or search result (1), numbered `number`.
+    void setQuestion(int number, MainQuestion* group, int searchFlag);
+    // Exam paper: numbered by `numberText`; answers carry `index`.
+    void setExamQuestion(const QString& numberText, int index, MainQuestion* group);
+
+    // Reveals the right answer and the explanation; stores nothing. On an
+    // exam paper it also locks the answer.
+    void showAnswer();
+    int answerState() const;
+    int displayMode() const;
+
+    static QString buttonStyle(const QString& colour, bool filled);
+
+signals:
+    void sendAnswerState(int index, int status, QString answer);
+
+public slots:
+    void receiveNoteButton(bool checked);
+    void receiveSaveNote(QString note);
+
+private slots:
+    void on_pushButton_mark_clicked();
+
+protected:
+    struct Widgets
+    {
+        QLabel* number;
+        QLabel* typeName;
+        QLabel* title;
+        QLabel* rightAnswer;
+        QLabel* prompt;
+        QPushButton* showAnswer;
+        QPushButton* mark;
+        QPushButton* note;
+        QPushButton* error;
+    };
+
+    explicit PlainAnswerCell(QWidget* parent);
+    // Called by the cell's constructor once its form is built.
+    void setUpWidgets(const Widgets& widgets, Qt::TextFormat rightAnswerFormat);
+
+    // The cell's own parts of showing a question.
+    virtual QString stemText(const MainQuestion* group) const = 0;
+    virtual QString rightAnswerLine(const QString& answer) const = 0;
+    // Shows the question's earlier answer and returns its state.
+    virtual int restoreAnswer(const SubQuestion* question) = 0;
+    virtual void lockAnswer() {}
+    // The skin colour on the cell's own widgets.
+    virtual void styleOwnWidgets(const QString& colour) { Q_UNUSED(colour) }
+
+    // An exam answer: kept as the state and reported, never stored.
+    void reportExamAnswer(int status, const QString& answer);
+    bool isExam() const;
+    // True while a question is being filled in, when edits are no answers.
+    bool isFilling() const;
+
+    int m_displayMode = 0;
+    int m_index = 0;
+    int m_questionId = 0;
+    QString m_rightAnswer;
+    QString m_userAnswer;
+    QString m_explanation;
+    QString m_searchText;
+    int m_answerState = 0;
+
+private:
+    void fill(MainQuestion* group);
+
+    Widgets m_w{};
+    std::unique_ptr<CellActionButtons> m_actions;
+    bool m_filling = false;
+};
