@@ -181,36 +181,28 @@ void ScrollAreaCellForm::showGroup(MainQuestion* group, Use use, int index, int 
             cell->setQuestion(m_paperMode, numberText, use == Use::Exam ? index : number, group, 1);
         }
     } else if (type == 10 || type == 11 || isFreeTextType(type)) {
-        // These cells have no exam-paper look: exam windows show them as in practice.
-        const int flag = review ? searchFlag : 0;
-        if (type == 10) {
-            auto* cell = new BLANKCellForm();
-            connect(cell, &BLANKCellForm::sendAnswerState, this, &ScrollAreaCellForm::receiveScrollState);
-            ui->verticalLayout_add->addWidget(cell);
-            m_cell = cell;
-            cell->setSkinColor(m_skinColor);
-            if (review)
-                cell->setSearchText(m_searchText);
-            cell->setQuestion(number, group, flag);
-        } else if (type == 11) {
-            auto* cell = new YNCellForm();
-            connect(cell, &YNCellForm::sendAnswerState, this, &ScrollAreaCellForm::receiveScrollState);
-            ui->verticalLayout_add->addWidget(cell);
-            m_cell = cell;
-            cell->setSkinColor(m_skinColor);
-            if (review)
-                cell->setSearchText(m_searchText);
-            cell->setQuestion(number, group, flag);
+        PlainAnswerCell* cell = nullptr;
+        if (type == 10)
+            cell = new BLANKCellForm();
+        else if (type == 11)
+            cell = new YNCellForm();
+        else
+            cell = new SIMPLE_CASE_EXPLAINECellForm();
+        connect(cell, &PlainAnswerCell::sendAnswerState, this, &ScrollAreaCellForm::receiveScrollState);
+        ui->verticalLayout_add->addWidget(cell);
+        m_cell = cell;
+        cell->setSkinColor(m_skinColor);
+        if (review) {
+            cell->setSearchText(m_searchText);
+            cell->setQuestion(number, group, searchFlag);
         } else {
-            auto* cell = new SIMPLE_CASE_EXPLAINECellForm();
-            connect(cell, &SIMPLE_CASE_EXPLAINECellForm::sendAnswerState, this,
-                    &ScrollAreaCellForm::receiveScrollState);
-            ui->verticalLayout_add->addWidget(cell);
-            m_cell = cell;
-            cell->setSkinColor(m_skinColor);
-            if (review)
-                cell->setSearchText(m_searchText);
-            cell->setQuestion(number, group, flag);
+            // Exam papers: nothing stored, the answer reported to the window.
+            if (use == Use::Talk)
+                cell->setExamQuestion(numberText, number, group);
+            else
+                cell->setExamQuestion(QString::number(number), index, group);
+            if (m_reveal)
+                cell->showAnswer();
         }
     }
 }
@@ -223,11 +215,7 @@ int ScrollAreaCellForm::currentState() const
         return cell->answerState();
     if (auto* cell = qobject_cast<B1CellForm*>(m_cell.data()))
         return cell->answerState();
-    if (auto* cell = qobject_cast<BLANKCellForm*>(m_cell.data()))
-        return cell->answerState();
-    if (auto* cell = qobject_cast<YNCellForm*>(m_cell.data()))
-        return cell->answerState();
-    if (auto* cell = qobject_cast<SIMPLE_CASE_EXPLAINECellForm*>(m_cell.data()))
+    if (auto* cell = qobject_cast<PlainAnswerCell*>(m_cell.data()))
         return cell->answerState();
     return 0;
 }
@@ -241,11 +229,7 @@ void ScrollAreaCellForm::showCurrentAnswer()
         cell->showAnswer();
     else if (auto* cell = qobject_cast<B1CellForm*>(m_cell.data()))
         cell->showAnswer();
-    else if (auto* cell = qobject_cast<BLANKCellForm*>(m_cell.data()))
-        cell->showAnswer();
-    else if (auto* cell = qobject_cast<YNCellForm*>(m_cell.data()))
-        cell->showAnswer();
-    else if (auto* cell = qobject_cast<SIMPLE_CASE_EXPLAINECellForm*>(m_cell.data()))
+    else if (auto* cell = qobject_cast<PlainAnswerCell*>(m_cell.data()))
         cell->showAnswer();
 }
 

@@ -108,6 +108,8 @@ private slots:
     void currentStateAfterAnswers_data();
     void currentStateAfterAnswers();
     void submittedPaperRevealsLaterQuestions();
+    void examAnswersStoreNothing_data();
+    void examAnswersStoreNothing();
     void errorReportFlag_data();
     void errorReportFlag();
     void questionAreaStyle_data();
@@ -286,6 +288,76 @@ void TstScrollAreaCellForm::submittedPaperRevealsLaterQuestions()
     // The submitted paper is locked.
     clickOption(cell, 0);
     QCOMPARE(states.size(), 0);
+}
+
+void TstScrollAreaCellForm::examAnswersStoreNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("talk");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("answerText");
+    const QList<int> types = {1, 6, 7, 10, 11, 12, 14, 16};
+    const QList<int> states = {3, 2, 3, 1, 2, 1, 1, 1};
+    const QStringList answers = {" B", " B", "B", "答", "B", "答", "答", "答"};
+    for (int i = 0; i < types.size(); ++i) {
+        for (bool talk : {false, true}) {
+            QTest::addRow("type %d, %s", types.at(i), talk ? "numbered" : "by position")
+                << types.at(i) << talk << states.at(i) << answers.at(i);
+        }
+    }
+}
+
+// Exam papers keep the answers for the window: no answer, status, time or
+// journal row reaches the bank, the tool buttons are hidden and the right
+// answer stays covered until the paper is submitted.
+void TstScrollAreaCellForm::examAnswersStoreNothing()
+{
+    QFETCH(int, type);
+    QFETCH(bool, talk);
+    QFETCH(int, state);
+    QFETCH(QString, answerText);
+    const QList<int> ids = questionsOf(type);
+    Group g(PracticeBank::group(type, ids));
+    ScrollAreaCellForm view;
+    view.setSkinColor(kSkin, 0);
+    QSignalSpy states(&view, &ScrollAreaCellForm::sendScrollState);
+    if (talk)
+        view.addTalkQuestion(g.get(), 4, QStringLiteral("26.1"), false);
+    else
+        view.addExamQuestion(g.get(), 4);
+    QWidget* cell = view.currentCell();
+    for (const char* name : {"pushButton_showanswer", "pushButton_mark", "pushButton_note"})
+        QVERIFY2(!shown(cell, name), name);
+    if (type >= 10)
+        QCOMPARE(cell->findChild<QLabel*>("label_id")->text(), talk ? QStringLiteral("26.1") : QStringLiteral("5"));
+
+    QList<PracticeBank::Stored> before;
+    for (int id : ids)
+        before << PracticeBank::stored(id);
+    answer(cell);
+    QVERIFY(!states.isEmpty());
+    // Numbered questions carry their number as the index, as every cell does.
+    QCOMPARE(states.last().at(0).toInt(), talk ? 5 : 4);
+    QCOMPARE(states.last().at(1).toInt(), state);
+    if (type != 7)
+        QCOMPARE(states.last().at(2).toString(), answerText);
+    QCOMPARE(view.currentState(), state);
+    if (type >= 10)
+        QVERIFY(!shown(cell, "label_rigthanswer"));
+
+    // Clearing a typed answer takes it back.
+    if (auto* box = cell->findChild<QTextEdit*>(QStringLiteral("textEdit_answer"))) {
+        box->setPlainText(QStringLiteral("  "));
+        QCOMPARE(view.currentState(), 0);
+        QCOMPARE(states.last().at(1).toInt(), 0);
+    }
+    for (int i = 0; i < ids.size(); ++i) {
+        const PracticeBank::Stored after = PracticeBank::stored(ids.at(i));
+        QCOMPARE(after.status, before.at(i).status);
+        QCOMPARE(after.answer, before.at(i).answer);
+        QCOMPARE(after.time, before.at(i).time);
+    }
+    QCOMPARE(PracticeBank::journalCount(), 0);
 }
 
 void TstScrollAreaCellForm::errorReportFlag_data()
