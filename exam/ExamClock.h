@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The countdown of an exam paper and its label text: 5400 seconds for a
+// dialogue paper of kind 2, 7200 for every other paper. The window ticks it
+// once a second.
+class ExamClock
+{
+public:
+    explicit ExamClock(int talkExamKind = 0);
+
+    static int examSeconds(int talkExamKind);
+
+    // One second passed; true when this tick used up the time.
+    bool tick();
+
+    int totalSeconds() const;
+    int elapsedSeconds() const;
+    int remainingSeconds() const;
+    // "考试时间：02:00:00      已用时间：00:00:01"
+    QString text() const;
+
+    // The label's text before a paper is ready.
+    static QString placeholderText();
+
+private:
+    int m_total;
+    int m_elapsed = 0;
+};

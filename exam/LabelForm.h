@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
+
+// One number button of the answer card: the question's number in one of
+// three colours (0 grey, 1 orange, 2 blue). A click sends the question's
+// position in its part and the number as shown.
+class LabelForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LabelForm(QWidget* parent = nullptr);
+    ~LabelForm() override;
+
+    void setIndex(int index);
+    int index() const;
+    void setState(int state);
+    int state() const;
+    // Group numbers lose the leading zero of a one-digit fraction: 13.01
+    // shows as 13.1, 13.10 stays.
+    void setText(const QString& text);
+    QString text() const;
+    void click(bool checked = false);
+
+    static QString shortNumber(const QString& text);
+    static QString stateStyle(int state);
+
+signals:
+    void sendClecked(int index, QString text);
+
+private slots:
+    void on_pushButton_clicked(bool checked);
+
+private:
+    struct Form
+    {
+        QVBoxLayout* verticalLayout = nullptr;
+        QPushButton* pushButton = nullptr;
+    };
+    Form* ui;
+    int m_index = 0;
+    int m_state = 0;
+    QString m_text;
+};

@@ -1,0 +1,66 @@
+#include "QuestionTypeTipDialog.h"
+
+#include "ui_QuestionTypeTipDialog.h"
+
+QuestionTypeTipDialog::QuestionTypeTipDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::QuestionTypeTipDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog::clickConfirm);
+    ui->content->setWordWrap(true);
+}
+
+QuestionTypeTipDialog::~QuestionTypeTipDialog()
+{
+    delete ui;
+}
+
+void QuestionTypeTipDialog::setPartNames(const QStringList& names)
+{
+    m_partNames = names;
+    QStringList lines;
+    for (int i = 0; i < names.size(); ++i)
+        lines << QStringLiteral("第%1部分：%2").arg(i + 1).arg(names.at(i));
+    ui->content->setText(lines.join(QStringLiteral("\r\n")));
+    ui->title->setText(QStringLiteral("试卷描述"));
+}
+
+void QuestionTypeTipDialog::setTypeDescriptions(const QStringList& descriptions)
+{
+    m_typeDescriptions = descriptions;
+}
+
+void QuestionTypeTipDialog::setTitleAndContent(const QString& title, const QString& content)
+{
+    ui->title->setText(title);
+    ui->content->setText(content);
+}
+
+int QuestionTypeTipDialog::confirmMode() const
+{
+    return m_confirmMode;
+}
+
+void QuestionTypeTipDialog::setConfirmMode(int mode)
+{
+    m_confirmMode = mode;
+}
+
+void QuestionTypeTipDialog::clickConfirm()
+{
+    if (m_confirmMode == 0) {
+        if (m_confirmCount < 1) {
+            ui->title->setText(QStringLiteral("题型描述"));
+            ui->content->setText(m_typeDescriptions.value(0) + QStringLiteral("\n\n"));
+            ++m_confirmCount;
+        } else {
+            close();
+        }
+    } else if (m_confirmMode == 1) {
+        close();
+    }
+}

@@ -1,0 +1,45 @@
+#include "QuestionTypeTipDialog4.h"
+
+#include "ui_QuestionTypeTipDialog4.h"
+
+QuestionTypeTipDialog4::QuestionTypeTipDialog4(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::QuestionTypeTipDialog4)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog4::clickConfirm);
+    connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog4::clickCancel);
+}
+
+QuestionTypeTipDialog4::~QuestionTypeTipDialog4()
+{
+    delete ui;
+}
+
+void QuestionTypeTipDialog4::setText(const QString& text)
+{
+    ui->content->setText(text);
+}
+
+int QuestionTypeTipDialog4::signalValue() const
+{
+    return m_value;
+}
+
+void QuestionTypeTipDialog4::setSignalValue(int value)
+{
+    m_value = value;
+}
+
+void QuestionTypeTipDialog4::clickConfirm()
+{
+    close();
+}
+
+void QuestionTypeTipDialog4::clickCancel()
+{
+    close();
+}
