@@ -289,6 +289,10 @@ void MainWidget::on_checkBox_clicked()
 void MainWidget::receiveDataSynchronization()
 {
     if (m_exiting) {
+        // Closing the synchronisation dialog stops its thread before the
+        // program ends.
+        if (m_dataSynchronization)
+            m_dataSynchronization->close();
         hide();
         close();
         QApplication::quit();

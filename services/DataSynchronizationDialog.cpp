@@ -1,0 +1,304 @@
+#include "DataSynchronizationDialog.h"
+
+#include "DataSynchronizationThread.h"
+#include "NetworkManager.h"
+#include "PublicData.h"
+#include "ReadJsonAndWriteJson.h"
+#include "ServerText.h"
+#include "ServiceHosts.h"
+#include "SkinColor.h"
+#include "SqliteClass.h"
+#include "SyncTableData.h"
+#include "ui_DataSynchronizationDialog.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+
+namespace {
+
+const char kStartText[] = "开始同步数据";
+const char kStoredTimesKey[] = "sysDataSynchronization";
+
+} // namespace
+
+DataSynchronizationDialog::DataSynchronizationDialog(QWidget* parent)
+    : QDialog(parent),
+      ui(new Ui::DataSynchronizationDialog),
+      m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    setModal(true);
+    // The status line shows texts from the server and the store.
+    ui->label_text_2->setTextFormat(Qt::PlainText);
+}
+
+DataSynchronizationDialog::~DataSynchronizationDialog()
+{
+    shutDown();
+    delete m_thread;
+    delete m_manager;
+    clearEntries();
+    delete ui;
+}
+
+void DataSynchronizationDialog::shutDown()
+{
+    m_closing = true;
+    // The thread works on the entries: it stops before anything goes away.
+    if (m_thread)
+        m_thread->stop();
+    if (m_manager) {
+        m_manager->disconnect(this);
+        m_manager->deleteLater();   // aborts the request in flight
+        m_manager = nullptr;
+    }
+}
+
+void DataSynchronizationDialog::closeEvent(QCloseEvent* event)
+{
+    shutDown();
+    QDialog::closeEvent(event);
+}
+
+bool DataSynchronizationDialog::isBusy() const
+{
+    return m_busy;
+}
+
+void DataSynchronizationDialog::setAutoSynchronization(bool automatic)
+{
+    m_automatic = automatic;
+    if (automatic)
+        start();
+}
+
+void DataSynchronizationDialog::setSkinColor(const QString& colour)
+{
+    if (!SkinColor::isValid(colour))
+        return;
+    ui->pushButton_startdatasync->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";color: rgb(255, 255, 255);"
+                       "background-color: rgb(%1);}QPushButton:hover{background-color: rgb(%2);}")
+            .arg(colour, SkinColor::hover(colour)));
+    ui->progressBar_2->setStyleSheet(
+        QStringLiteral("QProgressBar{ border:none; background-color: rgb(230, 230, 230); text-align:center;} "
+                       "QProgressBar::chunk { background-color: rgb(%1);}")
+            .arg(colour));
+}
+
+void DataSynchronizationDialog::on_pushButton_startdatasync_clicked()
+{
+    start();
+}
+
+void DataSynchronizationDialog::on_pushButton_exit_clicked()
+{
+    emit sendDataSychronizationClose();
+}
+
+void DataSynchronizationDialog::setStatus(const QString& text)
+{
+    ui->label_text_2->setText(text);
+}
+
+void DataSynchronizationDialog::clearEntries()
+{
+    qDeleteAll(m_entries);
+    m_entries.clear();
+}
+
+QList<QPair<QString, QString>> DataSynchronizationDialog::requestFields(const QString& key, const QString& value) const
+{
+    PublicData* data = PublicData::getPublicData();
+    return {{QStringLiteral("type"), QStringLiteral("client")},
+            {QStringLiteral("macId"), data->machineId},
+            {QStringLiteral("keMu"), data->keMu},
+            {key, value},
+            {QStringLiteral("mobi"), data->userMobile},
+            {QStringLiteral("IDCard"), data->logoType == 1 ? data->userIdCard : QString()}};
+}
+
+void DataSynchronizationDialog::start()
+{
+    if (m_closing)
+        return;
+    PublicData* data = PublicData::getPublicData();
+    if (data->keMu.isEmpty()) {
+        setStatus(QStringLiteral("您不是最新的数据库无法进行数据同步.\n使用【数据修复】后使用数据同步功能。"));
+        return;
+    }
+    if (m_busy)
+        return;
+    ui->pushButton_startdatasync->setText(QStringLiteral("数据同步中..."));
+    m_busy = true;
+    m_applyFailed = false;
+    m_replyFailed = false;
+    m_networkError.clear();
+
+    clearEntries();
+    const QString error = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSyncTimes(data->dataSynchronization, m_entries);
+    QString sysTime;
+    if (m_entries.isEmpty()) {
+        qDebug() << "ReadJsonAndWriteJson::getReadJsonAndWriteJson():error:" << error;
+        m_entries << ReadJsonAndWriteJson::defaultEntry();
+        sysTime = QStringLiteral("0");
+    } else {
+        sysTime = m_entries.first()->sysTime;
+    }
+
+    if (!m_manager) {
+        m_manager = new NetworkManager(this);
+        connect(m_manager, &NetworkManager::sendReplyFinished, this, &DataSynchronizationDialog::receiveReplyFinished);
+        connect(m_manager, &NetworkManager::sendReplyError, this, &DataSynchronizationDialog::slotError);
+    }
+    m_phase = 0;
+    m_manager->setNetWorkType(3, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
+                                                   requestFields(QStringLiteral("sysTime"), sysTime)));
+    m_manager->getData();
+}
+
+void DataSynchronizationDialog::fail(const QString& text)
+{
+    m_busy = false;
+    // Server and store texts: shortened, shown as plain text.
+    setStatus(ServerText::readable(text));
+    ui->pushButton_startdatasync->setText(QString::fromUtf8(kStartText));
+}
+
+void DataSynchronizationDialog::slotError(QNetworkReply::NetworkError code)
+{
+    if (m_closing)
+        return;
+    m_replyFailed = true;
+    m_networkError = QStringLiteral("网络已断开，请稍候再试:[%1]").arg(int(code));
+    fail(QStringLiteral("警告") + m_networkError);
+}
+
+void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
+{
+    if (m_closing)
+        return;
+    if (status != 200 || m_replyFailed) {
+        // A failed or cut-off reply is never taken for the server's answer.
+        const QString reason = body.trimmed().isEmpty() ? m_networkError : body;
+        m_replyFailed = false;
+        fail(QStringLiteral("连接错误:") + reason);
+        return;
+    }
+    if (!m_busy)
+        return;
+    if (m_phase == 0)
+        downloadReply(status, body);
+    else
+        uploadReply(status, body);
+}
+
+void DataSynchronizationDialog::downloadReply(int, const QString& body)
+{
+    if (!m_thread) {
+        m_thread = new DataSynchronizationThread(nullptr);
+        connect(m_thread, &DataSynchronizationThread::sendPressValueAndText, this,
+                &DataSynchronizationDialog::receivePressValueAndText);
+        connect(m_thread, &DataSynchronizationThread::sendThreadOver, this, &DataSynchronizationDialog::receiveThreadOver);
+    }
+    m_thread->setTableList(m_entries);
+    m_thread->setMode(0);
+    m_thread->setData(body);
+    m_thread->start(QThread::InheritPriority);
+}
+
+void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString text)
+{
+    if (m_closing || !m_thread)
+        return;
+    m_thread->wait();
+    if (mode == 0) {
+        // Whatever the download held, the local rows still go up; the stored
+        // time only moves on when the download was applied in full.
+        m_applyFailed = result < 0;
+        if (m_applyFailed)
+            qDebug() << "[Error:] applying the download:" << m_thread->getText();
+        m_thread->setMode(1);
+        m_thread->start(QThread::InheritPriority);
+        return;
+    }
+    if (result < 0) {
+        fail(m_thread->getText());
+        return;
+    }
+    ui->progressBar_2->setMaximum(100);
+    ui->progressBar_2->setValue(100);
+    setStatus(QStringLiteral("获取需要同步的数据"));
+    sendUpload(text);
+}
+
+void DataSynchronizationDialog::sendUpload(const QString& document)
+{
+    m_phase = 1;
+    m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/recInput.php")));
+    const auto fields = requestFields(QStringLiteral("data"), document);
+    m_manager->setPostData(QString::fromLatin1(ServiceHosts::encodeFields(fields)));
+    m_manager->postData();
+}
+
+void DataSynchronizationDialog::uploadReply(int, const QString& body)
+{
+    QString sysTime;
+    const QString refusal = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSubmitReply(body, sysTime);
+    if (!refusal.isEmpty()) {
+        fail(refusal);
+        return;
+    }
+    setStatus(QStringLiteral("数据同步完成."));
+    ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
+    qDebug() << "msg:" << sysTime;
+    // The serials sent always move on; the time only when the server gave
+    // one and the download was applied in full.
+    if (!sysTime.isEmpty() && !m_applyFailed) {
+        for (SyncTableData* entry : qAsConst(m_entries))
+            entry->sysTime = sysTime;
+    }
+    const QString json = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->writeSyncTimes(m_entries);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
+        qDebug() << store->getErrorText();
+    PublicData::getPublicData()->dataSynchronization = json;
+    m_busy = false;
+    // Feedback kept while offline can go now that the server answers.
+    store->sendOfflineRecords();
+    if (m_automatic)
+        emit sendDataSychronizationClose();
+}
+
+void DataSynchronizationDialog::receivePressValueAndText(int value, int maximum, QString text)
+{
+    if (m_closing)
+        return;
+    ui->progressBar_2->setMaximum(maximum);
+    ui->progressBar_2->setValue(value);
+    setStatus(ServerText::readable(text));
+}
+
+void DataSynchronizationDialog::downloadProgress(qint64 received, qint64 total)
+{
+    ui->progressBar_2->setMaximum(int(total));
+    ui->progressBar_2->setValue(int(received));
+}
+
+void DataSynchronizationDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void DataSynchronizationDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void DataSynchronizationDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}

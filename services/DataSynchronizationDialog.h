@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QList>
+#include <QNetworkReply>
+#include <QString>
+
+namespace Ui {
+class DataSynchronizationDialog;
+}
+
+class DataSynchronizationThread;
+class NetworkManager;
+class SyncTableData;
+
+// Synchronises the user's records with the record server ([Server]
+// RecordUrl): download the server's records after the stored time, apply
+// them on the thread, collect the local journal rows after the last one
+// sent, upload them, and store the new times when the server accepts.
+// Frameless, modal, deleted when closed; closing it stops its thread.
+class DataSynchronizationDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DataSynchronizationDialog(QWidget* parent = nullptr);
+    ~DataSynchronizationDialog() override;
+
+    // True starts a run at once, and an accepted upload then asks the
+    // owner to close the dialog.
+    void setAutoSynchronization(bool automatic);
+    void setSkinColor(const QString& colour);
+
+    bool isBusy() const;
+
+signals:
+    void sendDataSychronizationClose();
+
+public slots:
+    void on_pushButton_startdatasync_clicked();
+    void on_pushButton_exit_clicked();
+    void receiveReplyFinished(int status, QString body);
+    void receiveThreadOver(int result, int mode, QString text);
+    void receivePressValueAndText(int value, int maximum, QString text);
+    void slotError(QNetworkReply::NetworkError code);
+    void downloadProgress(qint64 received, qint64 total);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void start();
+    void sendUpload(const QString& document);
+    void downloadReply(int status, const QString& body);
+    void uploadReply(int status, const QString& body);
+    void fail(const QString& text);
+    void setStatus(const QString& text);
+    void clearEntries();
+    void shutDown();
+    // type, macId, keMu then the given field, then mobi and IDCard.
+    QList<QPair<QString, QString>> requestFields(const QString& key, const QString& value) const;
+
+    Ui::DataSynchronizationDialog* ui;
+    FramelessDrag m_drag;
+    DataSynchronizationThread* m_thread = nullptr;
+    NetworkManager* m_manager = nullptr;
+    QList<SyncTableData*> m_entries;
+    int m_phase = 0;
+    bool m_busy = false;
+    bool m_automatic = false;
+    bool m_applyFailed = false;
+    bool m_replyFailed = false;
+    bool m_closing = false;
+    QString m_networkError;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QList>
+#include <QString>
+#include <QThread>
+
+class ReadAndWriteAddDataXML;
+class SyncTableData;
+
+// The database side of a record synchronisation, off the GUI thread. Each
+// start runs one job: mode 0 applies a downloaded document to the question
+// table, mode 1 collects the journal rows after the last one sent and builds
+// the upload document. The caller keeps the entries alive and untouched
+// until sendThreadOver has arrived.
+class DataSynchronizationThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit DataSynchronizationThread(QObject* parent = nullptr);
+    // Stops a running job (between two rows) and waits for it.
+    ~DataSynchronizationThread() override;
+
+    void setTableList(const QList<SyncTableData*>& entries);
+    void setMode(int mode);
+    void setData(const QString& data);
+    QString getText() const;
+
+    // Asks a running job to stop after the current row and waits for it.
+    void stop();
+
+    // After an apply job: rows that could not be written (a failed
+    // statement); rows of an unknown type are skipped, not counted.
+    int failedRows() const;
+
+    int collectLocalRecords(QList<SyncTableData*>& entries);
+
+signals:
+    void sendPressValueAndText(int value, int maximum, QString text);
+    void sendThreadOver(int result, int mode, QString text);
+
+protected:
+    void run() override;
+
+private:
+    void applyDownload();
+
+    ReadAndWriteAddDataXML* m_xml = nullptr;
+    QList<SyncTableData*> m_entries;
+    int m_mode = -1;
+    QString m_data;
+    QString m_text;
+    int m_failedRows = 0;
+    QAtomicInt m_stop;
+};

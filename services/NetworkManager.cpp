@@ -1,0 +1,207 @@
+#include "NetworkManager.h"
+
+#include "ConfigFile.h"
+#include "ServiceHosts.h"
+
+#include <QAuthenticator>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+int g_timeoutMs = 15000;
+
+// The host part of a base URL, as the challenge must come from it.
+bool sameHost(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
+} // namespace
+
+NetworkManager::NetworkManager(QObject* parent)
+    : QNetworkAccessManager(parent),
+      m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_reply && m_reply->isRunning()) {
+            qDebug() << "request timed out";
+            m_reply->abort();
+        }
+    });
+    connect(this, &QNetworkAccessManager::finished, this, &NetworkManager::replyFinished);
+    connect(this, &QNetworkAccessManager::authenticationRequired, this, &NetworkManager::onAuthenticationRequest);
+}
+
+NetworkManager::~NetworkManager()
+{
+    dropCurrent();
+    delete m_file;
+}
+
+void NetworkManager::setTimeoutMs(int ms)
+{
+    g_timeoutMs = ms;
+}
+
+int NetworkManager::timeoutMs()
+{
+    return g_timeoutMs;
+}
+
+void NetworkManager::setNetWorkType(int type, const QString& url)
+{
+    setNetWorkType(type, QUrl(url, QUrl::TolerantMode));
+}
+
+void NetworkManager::setNetWorkType(int type, const QUrl& url)
+{
+    m_type = type;
+    m_url = url;
+    qDebug().noquote() << "setNetWorkType:encodedUrl:" + ServiceHosts::forLog(url);
+}
+
+void NetworkManager::setPostData(const QString& body)
+{
+    m_postData = body;
+}
+
+void NetworkManager::setFileName(const QString& folder)
+{
+    m_folder = folder;
+    m_fileName = QStringLiteral("%1/%2.tmp")
+                     .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss-zzz")));
+}
+
+void NetworkManager::postData()
+{
+    dropCurrent();
+    QNetworkRequest request(QUrl(m_url.toString(QUrl::FullyEncoded), QUrl::TolerantMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    track(post(request, m_postData.toUtf8()));
+}
+
+void NetworkManager::getData()
+{
+    dropCurrent();
+    QNetworkRequest request(m_url);
+    if (m_type == 2) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/zip"));
+        m_authAnswered = false;
+        delete m_file;
+        m_file = nullptr;
+        if (!m_fileName.isEmpty()) {
+            m_file = new QFile(m_fileName);
+            if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                qDebug() << "[Error:] cannot write" << m_fileName;
+                delete m_file;
+                m_file = nullptr;
+            }
+        }
+    }
+    track(get(request));
+    if (m_type == 2)
+        connect(m_reply.data(), &QNetworkReply::readyRead, this, &NetworkManager::readyRead);
+}
+
+void NetworkManager::track(QNetworkReply* reply)
+{
+    m_reply = reply;
+    connect(reply, &QNetworkReply::errorOccurred, this, [this, reply](QNetworkReply::NetworkError code) {
+        if (reply != m_reply)
+            return;
+        qDebug() << "Error:" << reply->errorString();
+        emit sendReplyError(code);
+    });
+    m_timer->start(g_timeoutMs);
+}
+
+void NetworkManager::dropCurrent()
+{
+    m_timer->stop();
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    disconnect(reply, nullptr, this, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+QString NetworkManager::targetFilePath() const
+{
+    // Only the plain last segment of the URL path, inside the folder.
+    QString name = QFileInfo(m_url.path()).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("download.bin");
+    return QDir(m_folder).filePath(name);
+}
+
+void NetworkManager::readyRead()
+{
+    if (!m_reply || sender() != m_reply)
+        return;
+    emit sendfileName(targetFilePath());
+    const QByteArray bytes = m_reply->readAll();
+    if (m_file)
+        m_file->write(bytes);
+}
+
+void NetworkManager::onAuthenticationRequest(QNetworkReply* reply, QAuthenticator* authenticator)
+{
+    if (reply != m_reply || m_type != 2 || m_authAnswered)
+        return;
+    const QString user = ConfigFile::value(QStringLiteral("Server/DownloadUser"));
+    const QString password = ConfigFile::value(QStringLiteral("Server/DownloadPassword"));
+    if (user.isEmpty() || password.isEmpty())
+        return;
+    const QUrl package(ServiceHosts::base(ServiceHosts::Package));
+    if (!sameHost(reply->url(), package))
+        return;
+    m_authAnswered = true;
+    authenticator->setUser(user);
+    authenticator->setPassword(password);
+}
+
+void NetworkManager::replyFinished(QNetworkReply* reply)
+{
+    if (reply != m_reply) {
+        // An earlier request's reply: it no longer concerns anyone.
+        reply->deleteLater();
+        return;
+    }
+    m_timer->stop();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QByteArray bytes = reply->readAll();
+    if (m_type == 2 && m_file) {
+        m_file->write(bytes);
+        m_file->close();
+        const bool ok = reply->error() == QNetworkReply::NoError && m_file->error() == QFile::NoError;
+        const QString temp = m_file->fileName();
+        delete m_file;
+        m_file = nullptr;
+        if (ok) {
+            const QString target = targetFilePath();
+            QFile::remove(target);
+            if (!QFile::rename(temp, target))
+                qDebug() << "[Error:] cannot move the download into place";
+        } else {
+            QFile::remove(temp);
+        }
+    }
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    m_reply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    emit sendReplyFinished(status, QString::fromUtf8(bytes));
+}

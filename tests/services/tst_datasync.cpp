@@ -1,0 +1,386 @@
+#include "ConfigFile.h"
+#include "DataSynchronizationDialog.h"
+#include "DataSynchronizationThread.h"
+#include "HttpStandIn.h"
+#include "JobsBank.h"
+#include "NetworkManager.h"
+#include "OfflineOutbox.h"
+#include "PublicData.h"
+#include "ReadAndWriteAddDataXML.h"
+#include "SqliteClass.h"
+#include "SyncTableData.h"
+#include "TempProgramFolder.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using Reply = HttpStandIn::Reply;
+Q_DECLARE_METATYPE(HttpStandIn::Reply)
+
+namespace {
+
+const char kServerTime[] = "2024-06-02 08:00:00";
+
+// Questions 1-3; local journal: an answer, a note, a favourite and a kept
+// feedback (never synchronised).
+QStringList bankRows()
+{
+    return {
+        "insert into sysConfig values ('sysKeMu', '301', '')",
+        "insert into tQue (queId, cateListId, queText) values (1, 1, 'q1'), (2, 1, 'q2'), (3, 1, 'q3')",
+        "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) values "
+        "(1, '001', '3', 'A', '2024-06-01 10:00:00:000', '', '0'), "
+        "(2, '004', '', '', '2024-06-01 10:01:00:000', '', ''), "
+        "(3, '005', '', '', '2024-06-01 10:02:00:000', '', '')",
+        "update tQue set userNote = 'n%41 <x>', userFav = '0' where queId = 2",
+        "update tQue set userFav = '1' where queId = 3",
+        "insert into tQueLog (queId, type, userTime, userNote) values (null, '002', '2024-06-01 10:03:00', 'kept')",
+    };
+}
+
+QByteArray document(const QStringList& rows)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">";
+    for (const QString& r : rows) {
+        const QStringList f = r.split(QLatin1Char('|'));   // id|queId|type|status|answer|note|fav
+        out += QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>%3</type><userStatus>%4</userStatus>"
+                              "<userAnswer>%5</userAnswer><userTimer>2024-06-01 12:00:00:000</userTimer>"
+                              "<userNote>%6</userNote><userFav>%7</userFav></TableDataList>")
+                   .arg(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5), f.value(6))
+                   .toUtf8();
+    }
+    return out + "</Table></root>";
+}
+
+QByteArray accepted()
+{
+    return QByteArray("{\"status\":\"Y\",\"msg\":\"\",\"sysTime\":\"") + kServerTime + "\"}";
+}
+
+QString storedTimes()
+{
+    QString value;
+    QString memo;
+    SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo);
+    return value;
+}
+
+QString statusText(DataSynchronizationDialog* dialog)
+{
+    return dialog->findChild<QLabel*>(QStringLiteral("label_text_2"))->text();
+}
+
+QString buttonText(DataSynchronizationDialog* dialog)
+{
+    return dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatasync"))->text();
+}
+
+// "lsh:type" of every row of the uploaded document.
+QStringList uploadedRows(const HttpStandIn::Request& upload)
+{
+    ReadAndWriteAddDataXML xml;
+    QList<SyncTableData*> entries;
+    if (xml.parseSyncXml(upload.formValue(QStringLiteral("data")), entries) < 0)
+        return {QStringLiteral("<unreadable>")};
+    QStringList out;
+    for (SyncTableData* e : entries)
+        for (SqliteData* r : e->rows)
+            out << r->text[0] + QLatin1Char(':') + r->text[2];
+    qDeleteAll(entries);
+    return out;
+}
+
+} // namespace
+
+class TstDataSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void firstAndNextSynchronisation();
+    void noSubjectCode();
+    void failuresKeepStoredTimes_data();
+    void failuresKeepStoredTimes();
+    void unknownRowTypeSkipped();
+    void unreadableDownloadStillUploads();
+    void automaticClosesOnlyAfterSuccess_data();
+    void automaticClosesOnlyAfterSuccess();
+    void destroyedWhileApplying();
+    void staleReplyDoesNotDisturbCurrent();
+
+private:
+    DataSynchronizationDialog* runDialog(bool automatic = false);
+
+    TempProgramFolder* m_folder = nullptr;
+    HttpStandIn* m_server = nullptr;
+};
+
+void TstDataSync::init()
+{
+    m_folder = new TempProgramFolder;
+    m_server = new HttpStandIn;
+    QVERIFY(m_server->isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), m_server->baseUrlText()));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), m_server->baseUrlText()));
+    const QString bank = m_folder->filePath(QStringLiteral("MedicalDB.db"));
+    QString error;
+    QVERIFY2(JobsBank::create(bank, bankRows(), &error), qPrintable(error));
+    QVERIFY(JobsBank::open(bank));
+    PublicData* data = PublicData::getPublicData();
+    data->keMu = QStringLiteral("301");
+    data->machineId = QStringLiteral("mac-1");
+    data->userMobile = QStringLiteral("13800000000");
+    data->userIdCard = QStringLiteral("110101199001011234");
+    data->logoType = 1;
+    data->dataSynchronization.clear();
+    NetworkManager::setTimeoutMs(15000);
+}
+
+void TstDataSync::cleanup()
+{
+    SqliteClass::getInstance()->setOutboxSender(nullptr);
+    SqliteClass::getInstance()->closeDB();
+    delete m_server;
+    delete m_folder;
+    m_server = nullptr;
+    m_folder = nullptr;
+}
+
+DataSynchronizationDialog* TstDataSync::runDialog(bool automatic)
+{
+    auto* dialog = new DataSynchronizationDialog(nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (automatic)
+        dialog->setAutoSynchronization(true);
+    else
+        dialog->on_pushButton_startdatasync_clicked();
+    return dialog;
+}
+
+void TstDataSync::firstAndNextSynchronisation()
+{
+    OfflineOutbox::install();
+    m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
+    m_server->route("GET", "/getRec.php", Reply::ok(document({"900|1|001|2|B|remote note|1"})));
+    m_server->route("POST", "/recInput.php", Reply::json(accepted()));
+
+    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QVERIFY(dialog->isBusy());
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步中..."));
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QVERIFY(!dialog->isBusy());
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步完成"));
+
+    const auto downloads = m_server->requestsTo(QStringLiteral("/getRec.php"));
+    QCOMPARE(downloads.size(), 1);
+    const HttpStandIn::Request& get = downloads.first();
+    QCOMPARE(get.queryValue("type"), QStringLiteral("client"));
+    QCOMPARE(get.queryValue("macId"), QStringLiteral("mac-1"));
+    QCOMPARE(get.queryValue("keMu"), QStringLiteral("301"));
+    QCOMPARE(get.queryValue("sysTime"), QStringLiteral("0"));
+    QCOMPARE(get.queryValue("mobi"), QStringLiteral("13800000000"));
+    QCOMPARE(get.queryValue("IDCard"), QStringLiteral("110101199001011234"));
+
+    const auto uploads = m_server->requestsTo(QStringLiteral("/recInput.php"));
+    QCOMPARE(uploads.size(), 1);
+    const HttpStandIn::Request& post = uploads.first();
+    QCOMPARE(post.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(post.formValue("keMu"), QStringLiteral("301"));
+    QCOMPARE(post.formValue("IDCard"), QStringLiteral("110101199001011234"));
+    QCOMPARE(uploadedRows(post), (QStringList{"1:001", "2:004", "3:005"}));
+    // A note with "%41" reaches the server as written (markup characters dropped).
+    QVERIFY2(post.formValue("data").contains(QStringLiteral("<userNote>n%41 x</userNote>")),
+             qPrintable(post.formValue("data")));
+
+    // The downloaded row is applied to the question.
+    QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer||'|'||userNote||'|'||userFav from tQue where queId=1"),
+             QStringLiteral("2|B|remote note|1"));
+    const QString expected = QStringLiteral("[\n    {\n        \"id\": 3,\n        \"sysTime\": \"%1\",\n"
+                                            "        \"tableName\": \"tQueLog\"\n    }\n]\n")
+                                 .arg(QLatin1String(kServerTime));
+    QCOMPARE(storedTimes(), expected);
+    QCOMPARE(PublicData::getPublicData()->dataSynchronization, expected);
+    // The kept feedback goes out once the record server has answered.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(QStringLiteral("/other/feedback.php")).size(), 1, 20000);
+
+    // The next run asks for records after the server's time and sends only new rows.
+    QCOMPARE(SqliteClass::getInstance()->execSql(
+                 "insert into tQueLog (queId, type, userStatus, userAnswer, userTime) values (1, '001', '2', 'C', '')"),
+             0);
+    m_server->route("GET", "/getRec.php", Reply::ok(document({})));
+    dialog->on_pushButton_startdatasync_clicked();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), 2, 30000);
+    QTRY_VERIFY(!dialog->isBusy());
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/getRec.php")).last().queryValue("sysTime"),
+             QLatin1String(kServerTime));
+    QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).last()), QStringList{"5:001"});
+}
+
+void TstDataSync::noSubjectCode()
+{
+    PublicData::getPublicData()->keMu.clear();
+    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QCOMPARE(statusText(dialog.data()),
+             QStringLiteral("您不是最新的数据库无法进行数据同步.\n使用【数据修复】后使用数据同步功能。"));
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
+    QVERIFY(!dialog->isBusy());
+    QTest::qWait(50);
+    QCOMPARE(m_server->requestCount(), 0);
+}
+
+void TstDataSync::failuresKeepStoredTimes_data()
+{
+    QTest::addColumn<Reply>("download");
+    QTest::addColumn<Reply>("upload");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("status");
+
+    const Reply doc = Reply::ok(document({}));
+    QTest::newRow("refused with a message") << doc << Reply::json("{\"status\":\"N\",\"msg\":\"数据格式错误\"}") << false
+                                            << "数据格式错误";
+    QTest::newRow("upload 500") << doc << Reply{500, "<html><body>Internal  error</body></html>"} << false
+                                << "连接错误:<html><body>Internal error</body></html>";
+    QTest::newRow("upload empty") << doc << Reply::empty() << false << "服务器回复无法识别";
+    QTest::newRow("upload null") << doc << Reply::json("null") << false << "服务器回复无法识别";
+    QTest::newRow("upload array") << doc << Reply::json("[{\"status\":\"Y\"}]") << false << "服务器回复无法识别";
+    QTest::newRow("upload garbage") << doc << Reply::garbage() << false << "服务器回复无法识别";
+    QTest::newRow("upload stalls") << doc << Reply::stall() << false << "连接错误:网络已断开";
+    QTest::newRow("upload dropped") << doc << Reply::drop() << false << "连接错误:网络已断开";
+    QTest::newRow("upload cut short") << doc << Reply::truncated(accepted()) << false << "连接错误:";
+    QTest::newRow("download 500") << Reply{500, "down"} << Reply::json(accepted()) << false << "连接错误:down";
+    QTest::newRow("offline") << doc << Reply::json(accepted()) << true << "连接错误:网络已断开";
+}
+
+void TstDataSync::failuresKeepStoredTimes()
+{
+    QFETCH(Reply, download);
+    QFETCH(Reply, upload);
+    QFETCH(bool, offline);
+    QFETCH(QString, status);
+
+    const QString before = QStringLiteral("[{\"id\":1,\"sysTime\":\"T0\",\"tableName\":\"tQueLog\"}]");
+    QCOMPARE(SqliteClass::getInstance()->setSysConfig(QStringLiteral("sysDataSynchronization"), before), 0);
+    PublicData::getPublicData()->dataSynchronization = before;
+    if (offline)
+        QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), QString()));
+    NetworkManager::setTimeoutMs(500);
+    m_server->route("GET", "/getRec.php", download);
+    m_server->route("POST", "/recInput.php", upload);
+
+    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    QVERIFY2(statusText(dialog.data()).startsWith(status), qPrintable(statusText(dialog.data())));
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
+    QCOMPARE(storedTimes(), before);
+    QCOMPARE(PublicData::getPublicData()->dataSynchronization, before);
+    if (offline)
+        QCOMPARE(m_server->requestCount(), 0);
+}
+
+void TstDataSync::unknownRowTypeSkipped()
+{
+    DataSynchronizationThread thread;
+    QList<SyncTableData*> entries;
+    thread.setTableList(entries);
+    thread.setMode(0);
+    thread.setData(QString::fromUtf8(document({"1|1|001|3|X||0", "2|2|002|3|Y||0", "3|3|005||||1"})));
+    QSignalSpy progress(&thread, &DataSynchronizationThread::sendPressValueAndText);
+    QSignalSpy over(&thread, &DataSynchronizationThread::sendThreadOver);
+    thread.start();
+    QVERIFY(over.wait(30000));
+    QCOMPARE(over.first().at(0).toInt(), 0);
+    QCOMPARE(over.first().at(1).toInt(), 0);
+    QCOMPARE(progress.size(), 3);
+    QCOMPARE(progress.last().at(2).toString(), QStringLiteral("正在同步数据...3/3"));
+    QCOMPARE(JobsBank::rows("select queId||':'||ifnull(userAnswer,'')||':'||userFav from tQue order by queId"),
+             (QStringList{"1:X:0", "2::0", "3::1"}));
+}
+
+void TstDataSync::unreadableDownloadStillUploads()
+{
+    const QString before = QStringLiteral("[{\"id\":0,\"sysTime\":\"T0\",\"tableName\":\"tQueLog\"}]");
+    PublicData::getPublicData()->dataSynchronization = before;
+    m_server->route("GET", "/getRec.php", Reply::ok("<html>not a document"));
+    m_server->route("POST", "/recInput.php", Reply::json(accepted()));
+
+    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).first()),
+             (QStringList{"1:001", "2:004", "3:005"}));
+    // The rows sent move on; the time does not, so the server's records are asked for again.
+    QVERIFY2(storedTimes().contains(QStringLiteral("\"id\": 3")), qPrintable(storedTimes()));
+    QVERIFY2(storedTimes().contains(QStringLiteral("\"sysTime\": \"T0\"")), qPrintable(storedTimes()));
+}
+
+void TstDataSync::automaticClosesOnlyAfterSuccess_data()
+{
+    QTest::addColumn<Reply>("upload");
+    QTest::addColumn<int>("closes");
+    QTest::newRow("accepted") << Reply::json(accepted()) << 1;
+    QTest::newRow("refused") << Reply::json("{\"status\":\"N\",\"msg\":\"no\"}") << 0;
+    QTest::newRow("500") << Reply{500, "x"} << 0;
+}
+
+void TstDataSync::automaticClosesOnlyAfterSuccess()
+{
+    QFETCH(Reply, upload);
+    QFETCH(int, closes);
+    m_server->route("GET", "/getRec.php", Reply::ok(document({})));
+    m_server->route("POST", "/recInput.php", upload);
+
+    auto* dialog = new DataSynchronizationDialog(nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    QScopedPointer<DataSynchronizationDialog> owner(dialog);
+    QSignalSpy close(dialog, &DataSynchronizationDialog::sendDataSychronizationClose);
+    dialog->setAutoSynchronization(true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), 1, 30000);
+    QTRY_VERIFY(!dialog->isBusy());
+    QTest::qWait(20);
+    QCOMPARE(close.size(), closes);
+}
+
+void TstDataSync::destroyedWhileApplying()
+{
+    QStringList rows;
+    for (int i = 0; i < 400; ++i)
+        rows << QStringLiteral("%1|%2|001|3|A||0").arg(i + 1).arg(i % 3 + 1);
+    m_server->route("GET", "/getRec.php", Reply::ok(document(rows)));
+    m_server->route("POST", "/recInput.php", Reply::json(accepted()));
+
+    QPointer<DataSynchronizationDialog> dialog(runDialog());
+    // The first status change comes from the thread's first applied row.
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(dialog.data()) != QStringLiteral("数据同步"), 30000);
+    delete dialog.data();
+    QVERIFY(dialog.isNull());
+    // The thread is gone and the store is free for the next user.
+    QCOMPARE(JobsBank::one("select count(*) from tQue"), QStringLiteral("3"));
+    QTest::qWait(50);
+}
+
+void TstDataSync::staleReplyDoesNotDisturbCurrent()
+{
+    m_server->route("GET", "/slow", Reply::stall());
+    m_server->route("GET", "/fast", Reply::ok("fast body"));
+    NetworkManager manager;
+    QSignalSpy finished(&manager, &NetworkManager::sendReplyFinished);
+    QSignalSpy errors(&manager, &NetworkManager::sendReplyError);
+    manager.setNetWorkType(3, m_server->url(QStringLiteral("/slow")));
+    manager.getData();
+    QTRY_COMPARE(m_server->requestCount(), 1);
+    manager.setNetWorkType(3, m_server->url(QStringLiteral("/fast?q=a b")).toString());
+    manager.getData();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toInt(), 200);
+    QCOMPARE(finished.first().at(1).toString(), QStringLiteral("fast body"));
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(m_server->lastRequest().queryValue("q"), QStringLiteral("a b"));
+}
+
+QTEST_MAIN(TstDataSync)
+#include "tst_datasync.moc"
