@@ -299,6 +299,9 @@ void TestStartUp::windowShowsOverTheBank()
     QVERIFY(window);
 
     QVERIFY(window->isVisible());
+    // The sidebar starts at its closed place; its opening slide runs on
+    // timers, so this is read before any event is processed.
+    QCOMPARE(window->navigation()->x() + window->navigation()->width(), 20);
     // Kept feedback goes out once the event loop runs, not during start-up.
     QCOMPARE(outboxRuns, 0);
     QTRY_COMPARE(outboxRuns, 1);
@@ -313,7 +316,6 @@ void TestStartUp::windowShowsOverTheBank()
     QVERIFY(child<QPushButton>(window.get(), "pushButton_config")->menu());
     QCOMPARE(window->navigation()->currentId(), 0);
     QVERIFY(window->navigation()->isExpanded());
-    QCOMPARE(window->navigation()->x() + window->navigation()->width(), 20);
     QCOMPARE(window->navigation()->height(), window->height());
     // Before any skin is picked: no picture, the default colour.
     QCOMPARE(window->skinColor(), QStringLiteral("80,153,2,255"));
