@@ -10,6 +10,15 @@ function(kestrova_area_library name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   # A folder's main.cpp belongs to its executable, not to its library.
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  # Each class's Designer form joins its target, so that a form added to
+  # forms/ later is seen by AUTOUIC in an existing build folder.
+  file(GLOB _forms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/forms/*.ui)
+  foreach(_file ${_src})
+    get_filename_component(_class ${_file} NAME_WE)
+    if(_file MATCHES "\\.h$" AND EXISTS ${CMAKE_SOURCE_DIR}/forms/${_class}.ui)
+      list(APPEND _src ${CMAKE_SOURCE_DIR}/forms/${_class}.ui)
+    endif()
+  endforeach()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
