@@ -56,7 +56,8 @@ void LearnReportCell::setReport(SqliteData* record)
     m_record = record;
     if (!record)
         return;
-    m_dateText = record->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd"));
+    // The program's own locale names the weekday, not the system's.
+    m_dateText = QLocale().toString(record->dateTime, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd"));
     ui->label_text->setText(m_dateText);
     bool ok = false;
     const int id = record->text[0].toInt(&ok, 10);
