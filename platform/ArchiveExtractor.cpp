@@ -1,0 +1,214 @@
+#include "ArchiveExtractor.h"
+
+#include "FileFaults.h"
+#include "FolderTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <cstdio>
+
+namespace {
+
+// File type bits of a Unix mode kept in the upper half of the external
+// attributes. Zero (archives made elsewhere) counts as a plain entry.
+constexpr quint32 kTypeMask = 0170000;
+constexpr quint32 kRegular = 0100000;
+constexpr quint32 kFolder = 0040000;
+
+const QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const QFileDevice::Permissions kFolderMode = kFileMode | QFileDevice::ExeOwner
+    | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+bool isUnder(const QString& path, const QString& root)
+{
+    return path.startsWith(root + QLatin1Char('/'));
+}
+
+}
+
+qint64 ArchiveExtractor::defaultSizeLimit()
+{
+    return qint64(2) * 1024 * 1024 * 1024;
+}
+
+ArchiveExtractor::ArchiveExtractor(qint64 sizeLimit)
+    : m_sizeLimit(sizeLimit)
+{
+}
+
+bool ArchiveExtractor::fail(Error error, const QString& text)
+{
+    m_error = error;
+    m_errorText = text;
+    return false;
+}
+
+QString ArchiveExtractor::nameProblem(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("empty name");
+    if (name.contains(QLatin1Char('\\')))
+        return QStringLiteral("backslash in name");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("zero byte in name");
+    if (name.startsWith(QLatin1Char('/')))
+        return QStringLiteral("absolute name");
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return QStringLiteral("drive letter in name");
+    QString path = name;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            return QStringLiteral("empty part in name");
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return QStringLiteral("\".\" or \"..\" in name");
+    }
+    return QString();
+}
+
+bool ArchiveExtractor::extract(const QString& archive, const QString& target)
+{
+    m_entries.clear();
+    m_error = Error::None;
+    m_errorText.clear();
+
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isSymLink() || (targetInfo.exists() && !targetInfo.isDir()))
+        return fail(Error::TargetExists, QStringLiteral("target is not a folder: ") + target);
+    if (targetInfo.exists() && !QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return fail(Error::TargetExists, QStringLiteral("target folder is not empty: ") + target);
+
+    const QString parent = targetInfo.absolutePath();
+    if (!FolderTree::makePath(parent))
+        return fail(Error::WriteFailed, QStringLiteral("cannot make folder ") + parent);
+    if (FileFaults::fails(FileFaults::Step::CreateFolder, parent))
+        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent);
+    QTemporaryDir staging(parent + QStringLiteral("/.staging-") + targetInfo.fileName()
+                          + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid())
+        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent);
+    staging.setAutoRemove(false);
+    const QString stagingPath = QFileInfo(staging.path()).canonicalFilePath();
+
+    bool ok = unpackAll(archive, stagingPath);
+    if (ok) {
+        QFile::setPermissions(stagingPath, kFolderMode);
+        if (targetInfo.exists())
+            QDir().rmdir(targetInfo.absoluteFilePath());
+        if (FileFaults::fails(FileFaults::Step::Rename, target)
+            || std::rename(QFile::encodeName(stagingPath).constData(),
+                           QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
+            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target);
+    }
+    if (!ok) {
+        m_entries.clear();
+        FolderTree::remove(stagingPath);
+    }
+    return ok;
+}
+
+bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
+{
+    QuaZip zip(archive);
+    if (!QFileInfo(archive).isFile() || !zip.open(QuaZip::mdUnzip))
+        return fail(Error::NotAnArchive, QStringLiteral("not a readable zip archive: ") + archive);
+
+    // First pass: names and types, so that nothing is written for an archive
+    // that holds one bad entry.
+    QList<QuaZipFileInfo64> infos;
+    QStringList names;
+    qint64 declared = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return fail(Error::NotAnArchive, QStringLiteral("unreadable entry in ") + archive);
+        const QString problem = nameProblem(info.name);
+        if (!problem.isEmpty())
+            return fail(Error::UnsafeEntry, problem + QStringLiteral(": ") + info.name);
+        const quint32 type = (info.externalAttr >> 16) & kTypeMask;
+        const bool folder = info.name.endsWith(QLatin1Char('/'));
+        if (type != 0 && type != (folder ? kFolder : kRegular))
+            return fail(Error::UnsafeEntry, QStringLiteral("not a plain file or folder: ") + info.name);
+        if (info.flags & 1)
+            return fail(Error::UnsafeEntry, QStringLiteral("encrypted entry: ") + info.name);
+        if (names.contains(info.name))
+            return fail(Error::UnsafeEntry, QStringLiteral("entry named twice: ") + info.name);
+        declared += qint64(info.uncompressedSize);
+        if (declared > m_sizeLimit)
+            return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
+        infos.append(info);
+        names.append(info.name);
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return fail(Error::NotAnArchive, QStringLiteral("damaged zip archive: ") + archive);
+
+    qint64 written = 0;
+    int index = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
+        if (index >= infos.size())
+            return fail(Error::NotAnArchive, QStringLiteral("damaged zip archive: ") + archive);
+        const QString name = infos.at(index).name;
+        const QString dest = QDir::cleanPath(staging + QLatin1Char('/') + name);
+        if (!isUnder(dest, staging))
+            return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
+        // Nothing on the way may be a link; the staging folder is new, so
+        // only another process could have put one there.
+        const QString parentPath = QFileInfo(dest).absolutePath();
+        if (parentPath != staging) {
+            if (!FolderTree::makePath(parentPath))
+                return fail(Error::WriteFailed, QStringLiteral("cannot make folder for ") + name);
+            if (!isUnder(QFileInfo(parentPath).canonicalFilePath(), staging)
+                && QFileInfo(parentPath).canonicalFilePath() != staging)
+                return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
+        }
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!FolderTree::makePath(dest))
+                return fail(Error::WriteFailed, QStringLiteral("cannot make folder ") + name);
+            QFile::setPermissions(dest, kFolderMode);
+            continue;
+        }
+
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(Error::ReadFailed, QStringLiteral("cannot read entry ") + name);
+        QFile out(dest);
+        if (FileFaults::fails(FileFaults::Step::CreateFile, dest)
+            || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name);
+        out.setPermissions(kFileMode);
+        char buffer[1 << 16];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0)
+                return fail(Error::ReadFailed, QStringLiteral("cannot read entry ") + name);
+            if (n == 0)
+                break;
+            // Declared sizes can lie: count what really comes out.
+            written += n;
+            if (written > m_sizeLimit)
+                return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
+            if (FileFaults::fails(FileFaults::Step::Write, dest) || out.write(buffer, n) != n)
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
+        }
+        in.close();
+        if (in.getZipError() != UNZ_OK)
+            return fail(Error::ReadFailed, QStringLiteral("damaged entry ") + name);
+        if (!out.flush())
+            return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
+        out.close();
+    }
+    if (zip.getZipError() != UNZ_OK || index != infos.size())
+        return fail(Error::NotAnArchive, QStringLiteral("damaged zip archive: ") + archive);
+    m_entries = names;
+    return true;
+}

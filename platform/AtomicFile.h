@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Replaces a file in one step: the new content goes into a temporary file in
+// the target's own folder, is flushed to disk, and then takes the target's
+// name by a rename. A reader (or a power cut) sees the old file or the new
+// one, never a mixture. A replaced file keeps its mode; a new one gets
+// `newMode`. A target that is a symbolic link is replaced by a plain file;
+// the file it pointed to is left alone.
+class AtomicFile
+{
+public:
+    static QFileDevice::Permissions regularMode();     // 0644
+    static QFileDevice::Permissions executableMode();  // 0755
+
+    static bool write(const QString& target, const QByteArray& data,
+                      QFileDevice::Permissions newMode = regularMode());
+    // Streams `source` into place; `source` must be a plain file.
+    static bool copy(const QString& source, const QString& target,
+                     QFileDevice::Permissions newMode = regularMode());
+
+    // Prefix of the temporary names, so leftovers of an interrupted
+    // replacement can be recognised and removed.
+    static QString temporaryPrefix();
+};
