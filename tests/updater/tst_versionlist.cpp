@@ -1,0 +1,143 @@
+#include <QtTest>
+
+#include "PackageInstaller.h"
+#include "PackageSignature.h"
+#include "TestSigner.h"
+#include "VersionList.h"
+
+// The window-free rules of an update run: which versions to fetch, where a
+// package entry goes, and which signatures are accepted.
+class TestVersionList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void versionList_data();
+    void versionList();
+    void replyText();
+    void installTargets_data();
+    void installTargets();
+    void signatures_data();
+    void signatures();
+};
+
+void TestVersionList::versionList_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("three newer") << "1.003" << "1.000" << QStringList{"1.001", "1.002", "1.003"};
+    QTest::newRow("equal") << "1.003" << "1.003" << QStringList();
+    QTest::newRow("older") << "1.000" << "1.003" << QStringList();
+    QTest::newRow("rounds up") << "1.0036" << "1.003" << QStringList{"1.004"};
+    QTest::newRow("rounds down") << "1.0034" << "1.003" << QStringList();
+    QTest::newRow("empty local") << "0.002" << "" << QStringList{"0.001", "0.002"};
+    QTest::newRow("not a number") << "abc" << "1.000" << QStringList();
+    QTest::newRow("html page") << "<html>" << "1.000" << QStringList();
+    QTest::newRow("infinite") << "inf" << "1.000" << QStringList();
+    QTest::newRow("nan") << "nan" << "1.000" << QStringList();
+    QTest::newRow("overflow") << "1e40" << "1.000" << QStringList();
+    QTest::newRow("blanks around") << " 1.001\n" << "1.000" << QStringList{"1.001"};
+    QTest::newRow("beyond 10") << "10.002" << "10.000" << QStringList{"10.001", "10.002"};
+}
+
+void TestVersionList::versionList()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, local);
+    QFETCH(QStringList, expected);
+    QCOMPARE(VersionList::make(server, local), expected);
+}
+
+void TestVersionList::replyText()
+{
+    // Far ahead: the list stops after 100 entries, 0.100 above the local one.
+    const QStringList far = VersionList::make(QStringLiteral("2.000"), QStringLiteral("1.000"));
+    QCOMPARE(far.size(), 100);
+    QCOMPARE(far.first(), QStringLiteral("1.001"));
+    QCOMPARE(far.last(), QStringLiteral("1.100"));
+    for (int i = 0; i < far.size(); ++i)
+        QCOMPARE(far.at(i), QString::asprintf("1.%03d", i + 1));
+
+    QCOMPARE(VersionList::replyText(QByteArray("1.005\0garbage", 13)), QStringLiteral("1.005"));
+    QCOMPARE(VersionList::replyText(QByteArray()), QString());
+    QCOMPARE(VersionList::replyText("版本"), QStringLiteral("版本"));
+}
+
+void TestVersionList::installTargets_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("targets");  // "" for folder entries
+
+    QTest::newRow("folder then files") << QStringList{"images/", "images/a.png", "readme.txt"}
+                                       << QStringList{"", "images/a.png", "readme.txt"};
+    QTest::newRow("nested folders") << QStringList{"a/", "a/b/", "a/b/x.txt"}
+                                    << QStringList{"", "", "b/x.txt"};
+    QTest::newRow("no folder entries") << QStringList{"deep/er/x.txt", "y.txt"}
+                                       << QStringList{"x.txt", "y.txt"};
+    // A whole folder part, not a piece of a name, selects the sub-folder.
+    QTest::newRow("name holding the folder's name") << QStringList{"images/", "images.txt", "myimages/b.png"}
+                                                   << QStringList{"", "images.txt", "b.png"};
+    QTest::newRow("work folder name skipped") << QStringList{"fonts/update/", "fonts/update/f.ttf"}
+                                              << QStringList{"", "fonts/f.ttf"};
+}
+
+void TestVersionList::installTargets()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, targets);
+    QString subFolder;
+    QStringList got;
+    for (const QString& entry : entries)
+        got << PackageInstaller::targetOf(entry, subFolder);
+    QCOMPARE(got, targets);
+
+    QVERIFY(PackageInstaller::isProtected(QStringLiteral("Config.ini")));
+    QVERIFY(PackageInstaller::isProtected(QStringLiteral("x/Config.ini")));
+    QVERIFY(PackageInstaller::isProtected(QStringLiteral("data/a/MedicalDB.db")));
+    QVERIFY(PackageInstaller::isProtected(QStringLiteral("BKMedicalDB.db")));
+    QVERIFY(!PackageInstaller::isProtected(QStringLiteral("MedicalDB.db.txt")));
+}
+
+void TestVersionList::signatures_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("accepted");
+
+    static TestSigner signer;
+    static TestSigner other;
+    const QByteArray data = "PK package bytes";
+    const QByteArray sig = signer.sign(data);
+    const QString key = signer.publicKeyText();
+    QByteArray flipped = QByteArray::fromBase64(sig);
+    flipped[10] = char(flipped.at(10) ^ 1);
+
+    QTest::newRow("good, line feed") << data << sig << key << true;
+    QTest::newRow("good, no line end") << data << sig.trimmed() << key << true;
+    QTest::newRow("good, CR LF") << data << QByteArray(sig.trimmed() + "\r\n") << key << true;
+    QTest::newRow("other data") << QByteArray("PK other bytes") << sig << key << false;
+    QTest::newRow("changed signature") << data << QByteArray(flipped.toBase64()) << key << false;
+    QTest::newRow("other key") << data << sig << other.publicKeyText() << false;
+    QTest::newRow("no key") << data << sig << QString() << false;
+    QTest::newRow("short key") << data << sig << QString("AAAA") << false;
+    QTest::newRow("empty signature") << data << QByteArray() << key << false;
+    QTest::newRow("html instead") << data << QByteArray("<html>404</html>") << key << false;
+    QTest::newRow("short signature") << data << QByteArray(QByteArray(63, 'x').toBase64()) << key << false;
+    QTest::newRow("two line ends") << data << QByteArray(sig + "\n") << key << false;
+}
+
+void TestVersionList::signatures()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, key);
+    QFETCH(bool, accepted);
+    QString why;
+    QCOMPARE(PackageSignature::verify(data, signature, key, &why), accepted);
+    QCOMPARE(why.isEmpty(), accepted);
+}
+
+QTEST_GUILESS_MAIN(TestVersionList)
+#include "tst_versionlist.moc"

@@ -1,0 +1,66 @@
+#include "PackageSignature.h"
+
+#include <QFile>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace {
+
+bool failWith(QString* why, const char* text)
+{
+    if (why)
+        *why = QString::fromLatin1(text);
+    return false;
+}
+
+}
+
+QByteArray PackageSignature::decodeBase64(const QByteArray& text)
+{
+    const auto result = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    return result ? *result : QByteArray();
+}
+
+bool PackageSignature::verify(const QByteArray& data, const QByteArray& signatureText,
+                              const QString& publicKeyText, QString* why)
+{
+    const QByteArray key = decodeBase64(publicKeyText.trimmed().toLatin1());
+    if (key.size() != 32)
+        return failWith(why, "no valid update public key configured");
+
+    QByteArray sigText = signatureText;
+    if (sigText.endsWith('\n'))
+        sigText.chop(1);
+    if (sigText.endsWith('\r'))
+        sigText.chop(1);
+    const QByteArray signature = decodeBase64(sigText);
+    if (signature.size() != 64)
+        return failWith(why, "signature is not 64 bytes of base64");
+
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char*>(key.constData()), key.size()),
+        &EVP_PKEY_free);
+    if (!pkey)
+        return failWith(why, "public key rejected");
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+        return failWith(why, "cannot set up the signature check");
+    const int ok = EVP_DigestVerify(ctx.get(),
+                                    reinterpret_cast<const unsigned char*>(signature.constData()), signature.size(),
+                                    reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+    if (ok != 1)
+        return failWith(why, "signature does not match the package");
+    return true;
+}
+
+bool PackageSignature::verifyFile(const QString& fileName, const QByteArray& signatureText,
+                                  const QString& publicKeyText, QString* why)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return failWith(why, "package file cannot be read");
+    return verify(file.readAll(), signatureText, publicKeyText, why);
+}

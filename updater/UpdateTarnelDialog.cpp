@@ -1,0 +1,468 @@
+#include "UpdateTarnelDialog.h"
+
+#include "ArchiveExtractor.h"
+#include "AtomicFile.h"
+#include "ConfigFile.h"
+#include "FolderTree.h"
+#include "PackageInstaller.h"
+#include "PackageSignature.h"
+#include "ProgramFolder.h"
+#include "ProgramLauncher.h"
+#include "VersionList.h"
+#include "ui_UpdateTarnelDialog.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+const char kProgramPackage[] = "/client/program/morvinel.zip";
+const char kDatabasePackage[] = "/client/dll/v%1.zip";
+// A signature file is a line of base64; anything longer is not one.
+const qint64 kSignatureLimit = 4096;
+}
+
+UpdateTarnelDialog::UpdateTarnelDialog(QWidget* parent, const UpdaterOptions& options)
+    : QDialog(parent)
+    , ui(new Ui::UpdateTarnelDialog)
+    , m_options(options)
+{
+    ui->setupUi(this);
+    tempDirName = workFolderName();
+    mainProgramName = ProgramFolder::mainProgramFileName();
+    ui->label_ContactUs->setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    hide();
+    initDialog();
+}
+
+UpdateTarnelDialog::~UpdateTarnelDialog()
+{
+    dropReply();
+    delete packageFile;
+    if (manager)
+        manager->deleteLater();
+    delete m_lock;
+    delete ui;
+}
+
+QString UpdateTarnelDialog::lockFileName()
+{
+    return QStringLiteral("UpdateTarnel.lock");
+}
+
+QString UpdateTarnelDialog::workFolderName()
+{
+    return QStringLiteral("update");
+}
+
+void UpdateTarnelDialog::initDialog()
+{
+    manager = new QNetworkAccessManager;
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        qDebug() << "no answer in time, request abandoned";
+        if (reply)
+            reply->abort();
+    });
+    centreWindow();
+    rootPath = QDir::currentPath();
+    if (!takeLock())
+        return;
+    clearLeftovers();
+    QDir::setCurrent(rootPath);
+    readIni();
+}
+
+bool UpdateTarnelDialog::takeLock()
+{
+    m_lock = new QLockFile(QDir(rootPath).filePath(lockFileName()));
+    // An update may take longer than any age limit: only a lock whose
+    // process is gone counts as left over.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    qDebug() << "another UpdateTarnel is running, this one ends";
+    m_ending = true;
+    requestQuit();
+    return false;
+}
+
+void UpdateTarnelDialog::clearLeftovers()
+{
+    // What an interrupted run left: its work folder and the temporaries of
+    // a replacement that never reached its rename.
+    const QString work = QDir(rootPath).filePath(tempDirName);
+    if (QFileInfo::exists(work) || QFileInfo(work).isSymLink()) {
+        if (!FolderTree::remove(work))
+            qDebug() << "work folder left over and not removed:" << work;
+    }
+    const QStringList temporaries = QDir(rootPath).entryList(
+        {AtomicFile::temporaryPrefix() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : temporaries)
+        QFile::remove(QDir(rootPath).filePath(name));
+    if (!FolderTree::makePath(work))
+        qDebug() << "work folder cannot be made:" << work;
+}
+
+void UpdateTarnelDialog::centreWindow()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    const QSize reference = screens.size() == 1 ? screens.first()->virtualSize() : screens.first()->size();
+    move((reference.width() - width()) / 2, (reference.height() - height()) / 2);
+}
+
+void UpdateTarnelDialog::readIni()
+{
+    const QString contact = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));
+    ui->label_ContactUs->setText(contact);
+    programVersion = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
+    databaseVersion = ConfigFile::value(QStringLiteral("Version/DATABASE"));
+    imagesVersion = ConfigFile::value(QStringLiteral("Version/IMAGES"));
+    if (imagesVersion.isEmpty())
+        imagesVersion = QStringLiteral("1.000");
+    qDebug() << QStringLiteral("ContactUs:%1 V_Program:%2 V_Database:%3 V_Images:%4")
+                    .arg(ui->label_ContactUs->text(), programVersion, databaseVersion, imagesVersion);
+    CheckProgramUpdate();
+}
+
+QNetworkReply* UpdateTarnelDialog::get(const QString& hostKey, const QString& path, bool form)
+{
+    QString base = ConfigFile::value(QStringLiteral("Server/") + hostKey).trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    // Without a host the URL has no scheme: the request fails at once with
+    // a network error.
+    QNetworkRequest request(QUrl(base + path));
+    if (form)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return manager->get(request);
+}
+
+void UpdateTarnelDialog::watch(QNetworkReply* r, int timeoutMs)
+{
+    reply = r;
+    m_timer->setInterval(timeoutMs);
+    m_timer->start();
+}
+
+void UpdateTarnelDialog::dropReply()
+{
+    if (m_timer)
+        m_timer->stop();
+    if (reply) {
+        QNetworkReply* r = reply;
+        reply = nullptr;
+        r->disconnect(this);
+        r->abort();
+        r->deleteLater();
+    }
+}
+
+void UpdateTarnelDialog::CheckProgramUpdate()
+{
+    curType = ProgramStep;
+    sendVersionRequest(QStringLiteral("/client/verProgram.php"));
+    ui->label_text->setText(QStringLiteral("获取服务器最新版本号"));
+}
+
+void UpdateTarnelDialog::CheckDataBaseUpdate()
+{
+    qDebug() << "CheckDataBaseUpdate()检查DLL升级";
+    curType = DatabaseStep;
+    sendVersionRequest(QStringLiteral("/client/verDll.php"));
+}
+
+void UpdateTarnelDialog::sendVersionRequest(const QString& path)
+{
+    QNetworkReply* r = get(QStringLiteral("ApiUrl"), path, true);
+    if (curType == ProgramStep)
+        qDebug() << "CheckProgramUpdate_Url:" << r->url().toString();
+    connect(r, &QNetworkReply::finished, this, [this, r] { recieveUpdateFinish(r); });
+    watch(r, m_options.versionTimeoutMs);
+}
+
+void UpdateTarnelDialog::recieveUpdateFinish(QNetworkReply* r)
+{
+    if (r != reply || m_ending)
+        return;
+    m_timer->stop();
+    reply = nullptr;
+    r->deleteLater();
+    if (r->error() != QNetworkReply::NoError) {
+        slotError(int(r->error()));
+        return;
+    }
+    const QString text = VersionList::replyText(r->readAll());
+    qDebug() << "recieveUpdateFinish:all:" << text;
+
+    QStringList list;
+    if (!text.isEmpty()) {
+        list = VersionList::make(text, curType == ProgramStep ? programVersion : databaseVersion);
+        for (const QString& version : qAsConst(list))
+            qDebug() << version;
+    }
+    if (list.isEmpty()) {
+        if (curType == ProgramStep)
+            CheckDataBaseUpdate();
+        else
+            startMainProgram();
+        return;
+    }
+    if (curType == ProgramStep && ConfigFile::value(QStringLiteral("Logo/Type")).toInt() == 1)
+        ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(:/images/varnhallogo.png);"));
+    show();
+    startDownloads(list);
+}
+
+void UpdateTarnelDialog::startDownloads(const QStringList& list)
+{
+    VerList = list;
+    VerIndex = 0;
+    listSize = list.size();
+    if (curType == ProgramStep) {
+        ui->label_text->setText(QStringLiteral("正在升级主程序...%1").arg(VerList.last()));
+        download(QString::fromLatin1(kProgramPackage));
+    } else {
+        ui->label_text->setText(QStringLiteral("正在升级配置文件...%1").arg(VerList.first()));
+        download(QString::fromLatin1(kDatabasePackage).arg(VerList.first()));
+    }
+}
+
+QString UpdateTarnelDialog::packagePath() const
+{
+    return packageFile ? packageFile->fileName() : QString();
+}
+
+void UpdateTarnelDialog::download(const QString& path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    delete packageFile;
+    packageFile = new QFile(tempDirName + QLatin1Char('/') + name);
+    m_packageBytes = 0;
+    m_packageOverflow = false;
+    if (!packageFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << QStringLiteral("打开:%1 失败").arg(name);
+        delete packageFile;
+        packageFile = nullptr;
+        startMainProgram();
+        return;
+    }
+    QNetworkReply* r = get(QStringLiteral("PackageUrl"), path, false);
+    qDebug() << "download - curType:" << curType << r->url().toString();
+    ui->progressBar->setRange(0, 100);
+    ui->progressBar->setValue(0);
+    connect(r, &QNetworkReply::readyRead, this, &UpdateTarnelDialog::httpReadyRead);
+    connect(r, &QNetworkReply::downloadProgress, this, &UpdateTarnelDialog::downloadProgress);
+    connect(r, &QNetworkReply::finished, this, [this, r] { downloadFinished(r); });
+    watch(r, m_options.stallTimeoutMs);
+}
+
+void UpdateTarnelDialog::httpReadyRead()
+{
+    if (!reply || !packageFile)
+        return;
+    m_timer->start();
+    const QByteArray data = reply->readAll();
+    m_packageBytes += data.size();
+    if (m_packageBytes > m_options.packageSizeLimit) {
+        m_packageOverflow = true;
+        reply->abort();
+        return;
+    }
+    if (packageFile->write(data) != data.size())
+        m_packageOverflow = true;
+}
+
+void UpdateTarnelDialog::downloadProgress(qint64 received, qint64 total)
+{
+    m_timer->start();
+    if (total <= 0) {
+        ui->progressBar->setRange(0, 0);  // size unknown: a busy bar
+        return;
+    }
+    // The bar counts in ints; large packages are shown in kilobytes.
+    const int shift = total > INT_MAX ? 10 : 0;
+    ui->progressBar->setRange(0, int(total >> shift));
+    ui->progressBar->setValue(int(qMin(received, total) >> shift));
+}
+
+void UpdateTarnelDialog::downloadFinished(QNetworkReply* r)
+{
+    if (r != reply || m_ending)
+        return;
+    httpReadyRead();
+    m_timer->stop();
+    reply = nullptr;
+    r->deleteLater();
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool flushed = packageFile && packageFile->flush();
+    if (packageFile)
+        packageFile->close();
+    if (r->error() != QNetworkReply::NoError || status != 200 || !flushed || m_packageOverflow) {
+        qDebug() << "package not received:" << r->url().toString() << "error:" << int(r->error())
+                 << "status:" << status;
+        packageDone(false);
+        return;
+    }
+    // The detached signature, at the package's URL plus ".sig".
+    QNetworkReply* sig = manager->get(QNetworkRequest(QUrl(r->url().toString() + QStringLiteral(".sig"))));
+    connect(sig, &QNetworkReply::readyRead, this, [this, sig] {
+        m_timer->start();
+        if (sig->bytesAvailable() > kSignatureLimit)
+            sig->abort();
+    });
+    connect(sig, &QNetworkReply::finished, this, [this, sig] { signatureFinished(sig); });
+    watch(sig, m_options.stallTimeoutMs);
+}
+
+void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
+{
+    if (r != reply || m_ending)
+        return;
+    m_timer->stop();
+    reply = nullptr;
+    r->deleteLater();
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (r->error() != QNetworkReply::NoError || status != 200) {
+        qDebug() << "signature not received:" << r->url().toString() << "error:" << int(r->error())
+                 << "status:" << status;
+        packageDone(false);
+        return;
+    }
+    packageDone(installPackage(r->readAll()));
+}
+
+bool UpdateTarnelDialog::installPackage(const QByteArray& signature)
+{
+    const QString package = packagePath();
+    QString why;
+    if (!PackageSignature::verifyFile(package, signature,
+                                      ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), &why)) {
+        qDebug() << "package not installed:" << package << why;
+        return false;
+    }
+    const QString staging = package + QStringLiteral(".unpacked");
+    ArchiveExtractor extractor(m_options.unpackSizeLimit);
+    if (!extractor.extract(package, staging)) {
+        qDebug() << QStringLiteral("%1 zip is Empty").arg(VerList.value(VerIndex)) << extractor.errorText();
+        return false;
+    }
+    PackageInstaller installer(staging, rootPath);
+    const bool installed = installer.install(extractor.entries());
+    FolderTree::remove(staging);
+    return installed;
+}
+
+void UpdateTarnelDialog::packageDone(bool installed)
+{
+    if (packageFile) {
+        packageFile->remove();
+        delete packageFile;
+        packageFile = nullptr;
+    }
+    // A version key names only a package that is completely in place; a
+    // failed one is tried again at the next start.
+    if (installed)
+        writeIni();
+    if (curType == ProgramStep) {
+        CheckDataBaseUpdate();
+    } else if (installed && VerIndex < listSize - 1) {
+        ++VerIndex;
+        const QString version = VerList.at(VerIndex);
+        ui->label_text->setText(QStringLiteral("正在升级配置文件...%1").arg(version));
+        download(QString::fromLatin1(kDatabasePackage).arg(version));
+    } else {
+        startMainProgram();
+    }
+}
+
+void UpdateTarnelDialog::writeIni()
+{
+    if (curType == ProgramStep) {
+        ConfigFile::setValue(QStringLiteral("Version/PROGRAM"), VerList.last());
+        qDebug() << "writeIni Version/PROGRAM VerList.last():" << VerList.last();
+    } else {
+        ConfigFile::setValue(QStringLiteral("Version/DATABASE"), VerList.at(VerIndex));
+        qDebug() << "writeIni Version/DATABASE VerList.at(VerIndex):" << VerList.at(VerIndex);
+    }
+}
+
+void UpdateTarnelDialog::slotError(int code)
+{
+    qDebug() << "error:" << code;
+    startMainProgram();
+}
+
+void UpdateTarnelDialog::startMainProgram()
+{
+    // Whatever path leads here, the main program starts once.
+    if (m_ending)
+        return;
+    m_ending = true;
+    dropReply();
+    delete packageFile;
+    packageFile = nullptr;
+    FolderTree::remove(QDir(rootPath).filePath(tempDirName));
+    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("1"));
+    QDir::setCurrent(rootPath);
+    if (ProgramLauncher::startDetached(mainProgramName, rootPath))
+        qDebug() << mainProgramName;
+    else
+        qDebug() << "start error1";
+    requestQuit();
+}
+
+void UpdateTarnelDialog::requestQuit()
+{
+    // Deferred: the run can end inside the constructor, before the event
+    // loop that a quit has to reach is running.
+    const auto quit = m_options.quit;
+    QTimer::singleShot(0, this, [quit] { quit(); });
+}
+
+void UpdateTarnelDialog::on_pushButton_exit_clicked()
+{
+    // Leaves at once: nothing more is installed, written or started.
+    m_ending = true;
+    dropReply();
+    if (m_options.quit)
+        m_options.quit();
+}
+
+void UpdateTarnelDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        windowPos = pos();
+        pressPos = event->globalPos();
+        dragging = true;
+    }
+}
+
+void UpdateTarnelDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging)
+        move(windowPos + (event->globalPos() - pressPos));
+}
+
+void UpdateTarnelDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging = false;
+}
+
+void UpdateTarnelDialog::paintEvent(QPaintEvent*)
+{
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+// What a test may change about an update run; the program uses the
+// defaults.
+struct UpdaterOptions
+{
+    // A version request without an answer counts as a network error.
+    int versionTimeoutMs = 15000;
+    // A package download that receives nothing for this long is abandoned.
+    int stallTimeoutMs = 60000;
+    // Bytes a package file may reach.
+    qint64 packageSizeLimit = qint64(1) << 30;
+    // Bytes a package may unpack to.
+    qint64 unpackSizeLimit = qint64(2) << 30;
+    // Ends the updater; tests record the call instead.
+    std::function<void()> quit = [] { QCoreApplication::quit(); };
+};
