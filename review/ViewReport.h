@@ -96,6 +96,8 @@ private:
     // reads the text as markup.
     void appendLine(const QString& line);
     void appendLines(const QStringList& lines);
+    // Turns the image placeholders from position `from` on into images.
+    void renderImages(int from);
     // Selects the installed family that stands for a Windows font name.
     void selectFamily(const QString& windowsFamily);
     void placeTextOverlay(bool fullHeight);

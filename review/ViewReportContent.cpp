@@ -12,7 +12,9 @@
 #include "ui_ViewReport.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -106,14 +108,28 @@ void ViewReport::receiveQuickQuestion(MainQuestion* group)
     std::unique_ptr<MainQuestion> owned(group);
     if (!group)
         return;
+    QTextDocument* document = ui->textEdit->document();
+    const int start = document->characterCount() - 1;
     appendLines(ReportLines::quickGroup(group, m_lastType, m_total));
-    // Rendering walks the whole document, so it runs only for a group that
-    // brings an image; images rendered before are elements by then.
-    if (ReportLines::holdsImage(group)) {
-        SqliteClass* store = SqliteClass::getInstance();
-        const QTextCharFormat format = ui->textEdit->currentCharFormat();
-        ui->textEdit->setHtml(store->imageTagsToReportHtml(ui->textEdit->toHtml()));
-        ui->textEdit->setCurrentCharFormat(format);
+    if (ReportLines::holdsImage(group))
+        renderImages(start);
+}
+
+void ViewReport::renderImages(int from)
+{
+    // Only the text just added is searched, so a long listing is not walked
+    // again for every group that brings an image. The store decides what
+    // counts as a placeholder and how its image element reads.
+    static const QRegularExpression bracketed(QStringLiteral("\\[[^\\[\\]]*\\]"));
+    SqliteClass* store = SqliteClass::getInstance();
+    QTextDocument* document = ui->textEdit->document();
+    QTextCursor found = document->find(bracketed, from);
+    while (!found.isNull()) {
+        const QString text = found.selectedText();
+        const QString rendered = store->imageTagsToReportHtml(text);
+        if (rendered != text)
+            found.insertHtml(rendered);
+        found = document->find(bracketed, found.position());
     }
 }
 

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(ViewerBank::open(folder.path(), {},
                                  {QStringLiteral("insert into tCateList values (70, 7, 1, '', 1)"),
                                   QStringLiteral("insert into tCateList values (71, 7, 1, '', 2)"),
-                                  QStringLiteral("insert into tQue values (701, 70, '看图[pic.png]', 'A', '', '0', 1, "
+                                  QStringLiteral("insert into tQue values (701, 70, '看图[pic.png]与[注]及[pic.png]', 'A', '', '0', 1, "
                                                  "'0', '', '', '', '0')"),
                                   QStringLiteral("insert into tQue values (711, 71, '之后', 'B', '', '0', 1, "
                                                  "'0', '', '', '', '0')")}));
@@ -116,7 +116,8 @@ private slots:
         QTRY_COMPARE(labelOf(viewer)->text(), QStringLiteral("\t总题：2题  "));
         const QString html = viewer.findChild<QTextEdit*>(QStringLiteral("textEdit"))->toHtml();
         QVERIFY(html.contains(QStringLiteral("/images/pic.png\"")));
-        QVERIFY(!textOf(viewer).contains(QStringLiteral("[pic.png]")));
+        const QChar picture(QChar::ObjectReplacementCharacter);
+        QVERIFY(textOf(viewer).contains(QStringLiteral("\t(1) 看图%1与[注]及%1 ").arg(picture)));
         QVERIFY(textOf(viewer).contains(QStringLiteral("\t(1) 之后 ")));
         QCOMPARE(labelOf(viewer)->text(), QStringLiteral("\t总题：2题  "));
     }

@@ -1,0 +1,147 @@
+// The quick-memorisation listing: from loadQuickQuestions() to the count in
+// the viewer's summary, on an enciphered generated bank whose sections hold
+// 100, 250 and 500 questions. Medians from one run; the time per question
+// shows whether the listing grows faster than the section.
+//
+//   bench_quicklisting [repetitions] [questions]
+#include "BankTool.h"
+#include "SqliteClass.h"
+#include "StoreStatement.h"
+#include "ViewReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
+const double kTargetMs = 1000;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// Moves whole groups into the new section `section` until it holds `size`
+// live questions; returns the count reached and how many of them show an
+// image placeholder.
+int fillSection(int section, int size, int* withImage)
+{
+    QList<QPair<int, int>> groups;
+    {
+        StoreStatement st(QStringLiteral("select l.cateListId, count(q.queId) from tCateList l, tQue q "
+                                         "where q.cateListId = l.cateListId and q.IsDel != '1' and l.cateId > 0 "
+                                         "group by l.cateListId order by l.cateListId"));
+        if (!st.exec())
+            return -1;
+        while (st.next())
+            groups << qMakePair(st.toInt(0), st.toInt(1));
+    }
+    int count = 0;
+    StoreStatement move(QStringLiteral("update tCateList set cateId = ? where cateListId = ?"));
+    for (const auto& group : qAsConst(groups)) {
+        if (count + group.second > size)
+            continue;
+        if (!move.exec({section, group.first}))
+            return -1;
+        count += group.second;
+        if (count == size)
+            break;
+    }
+    StoreStatement images(QStringLiteral("select count(*) from tQue q, tCateList l where q.cateListId = l.cateListId "
+                                         "and l.cateId = ? and q.queText like '%.png]%'"),
+                          {section});
+    *withImage = images.exec() && images.next() ? images.toInt(0) : 0;
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 7;
+    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 10000;
+
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("Config.ini")));
+    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("[Data]\r\nDBKey=" + kKey.toLatin1() + "\r\n");
+    config.close();
+    QDir::setCurrent(dir.path());
+
+    QString sink;
+    QTextStream toSink(&sink);
+    BankTool tool(toSink, toSink);
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(data).filePath(QStringLiteral("MedicalDB.db")), questions,
+                       true)) {
+        out << "bank not generated: " << sink << "\n";
+        return 1;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(data, kKey, 0) != 2 || store->loadQueTypes() != 0) {
+        out << "bank not opened\n";
+        return 1;
+    }
+
+    ViewReport viewer;
+    viewer.setSkinColor(QStringLiteral("80,153,2,255"));
+    viewer.resize(1024, 700);
+    viewer.show();
+    QLabel* label = viewer.findChild<QLabel*>(QStringLiteral("label"));
+
+    out << "Quick listing of one section (bank of " << questions << " questions, enciphered), " << repetitions
+        << " repetitions\n";
+    out << "questions | with image | median (ms) | per question (ms) | target (ms) | median / target\n";
+    int section = -1000;
+    for (int size : {100, 250, 500}) {
+        int withImage = 0;
+        const int filled = fillSection(--section, size, &withImage);
+        if (filled <= 0) {
+            out << "section of " << size << " not filled\n";
+            return 1;
+        }
+        const QString done = QStringLiteral("\t总题：%1题  ").arg(filled);
+        std::vector<double> times;
+        for (int i = 0; i < repetitions + 1; ++i) {
+            label->clear();
+            QElapsedTimer clock;
+            clock.start();
+            viewer.loadQuickQuestions(section);
+            while (label->text() != done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();
+            if (i > 0)
+                times.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        const double m = median(times);
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+                   .arg(filled, 9)
+                   .arg(withImage, 10)
+                   .arg(m, 0, 'f', 1)
+                   .arg(m / filled, 0, 'f', 3)
+                   .arg(kTargetMs, 0, 'f', 0)
+                   .arg(m / kTargetMs, 0, 'f', 2);
+    }
+    store->closeDB();
+    return 0;
+}
