@@ -1,0 +1,73 @@
+#include "ExamOutlineWidget.h"
+#include "LearnReportWidget.h"
+#include "MainWidget.h"
+#include "PageFactory.h"
+#include "ReviewInstaller.h"
+#include "SampleBank.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "TempProgramFolder.h"
+
+#include <QLayout>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The learning-report and exam-guide pages in the real main window, on the
+// sample bank.
+class TestReportPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ReviewInstaller::install(); }
+    void cleanupTestCase() { PageFactory::reset(); }
+
+    void switchingShowsAndRefreshesBothPages()
+    {
+        TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                                 + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+        QVERIFY(SampleBank::installInto(folder.path()));
+        std::unique_ptr<MainWidget> window(new MainWidget);
+        window->createConfigMenu();
+        QCOMPARE(window->startUp(), 0);
+
+        SqliteData record;
+        record.text[2] = QStringLiteral("0");
+        record.text[3] = QStringLiteral("<p>报告</p>");
+        record.text[4] = QStringLiteral("3/2/0");
+        QCOMPARE(SqliteClass::getInstance()->InsertExamTable(&record), 0);
+
+        window->receiveButtonSlot(10);
+        auto* reports = qobject_cast<LearnReportWidget*>(window->page(10));
+        QVERIFY(reports && reports->isVisible());
+        auto* table = reports->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        QCOMPARE(table->rowCount(), 1);
+        table->setCurrentCell(0, 0);
+        QMetaObject::invokeMethod(table, "clicked", Q_ARG(QModelIndex, table->model()->index(0, 0)));
+        QCOMPARE(reports->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("报告"));
+
+        window->receiveButtonSlot(12);
+        auto* outline = qobject_cast<ExamOutlineWidget*>(window->page(12));
+        QVERIFY(outline && outline->isVisible());
+        QVERIFY(!reports->isVisible());
+        auto* tree = outline->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        QVERIFY(tree->topLevelItemCount() > 0);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            QVERIFY(tree->topLevelItem(i)->text(1).startsWith(QStringLiteral("00")));
+
+        // Back on the reports: dialogue exams again, with an empty viewer.
+        window->receiveButtonSlot(10);
+        QCOMPARE(window->page(10), reports);
+        QVERIFY(reports->isVisible() && !outline->isVisible());
+        QCOMPARE(table->rowCount(), 1);
+        QVERIFY(reports->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText().isEmpty());
+        SqliteClass::getInstance()->closeDB();
+    }
+};
+
+QTEST_MAIN(TestReportPages)
+#include "tst_reportpages.moc"
