@@ -1,0 +1,223 @@
+#include "HelpDialog.h"
+#include "LabelForm.h"
+#include "NewTalkExamCell.h"
+#include "QuestionTypeTipDialog.h"
+#include "QuestionTypeTipDialog2.h"
+#include "QuestionTypeTipDialog3.h"
+#include "QuestionTypeTipDialog4.h"
+#include "QuestionTypeTipDialog5.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QString content(QWidget* dialog)
+{
+    return dialog->findChild<QLabel*>(QStringLiteral("content"))->text();
+}
+
+QString title(QWidget* dialog)
+{
+    return dialog->findChild<QLabel*>(QStringLiteral("title"))->text();
+}
+
+void press(QWidget* dialog, const char* name)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+} // namespace
+
+class TstAnswerCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buttonsFillRowsOfFive();
+    void clickSendsPartIndexAndShownNumber();
+    void statesAndUnansweredNumbers();
+    void collapse();
+    void paperDescriptionDialog();
+    void enterPartDialog_data();
+    void enterPartDialog();
+    void submitAndResultDialogs();
+    void helpDialogHidesOnly();
+};
+
+void TstAnswerCard::buttonsFillRowsOfFive()
+{
+    NewTalkExamCell card;
+    card.setLabelText(QStringLiteral("5"));
+    for (int i = 0; i < 6; ++i)
+        card.addLabel(i);
+    auto* grid = card.findChild<QGridLayout*>(QStringLiteral("gridLayout"));
+    QCOMPARE(card.labelCount(), 6);
+    int row = -1, column = -1, span = 0;
+    grid->getItemPosition(4, &row, &column, &span, &span);
+    QCOMPARE(QPoint(column, row), QPoint(4, 0));
+    grid->getItemPosition(5, &row, &column, &span, &span);
+    QCOMPARE(QPoint(column, row), QPoint(0, 1));
+    // The text stays until it is set again.
+    QCOMPARE(card.firstLabelText(), QStringLiteral("5"));
+    QCOMPARE(card.lastLabelText(), QStringLiteral("5"));
+    // An empty part ignores clicks.
+    NewTalkExamCell empty;
+    QSignalSpy none(&empty, &NewTalkExamCell::sendNewTalkExam);
+    empty.clickLabel(0);
+    QCOMPARE(none.size(), 0);
+}
+
+void TstAnswerCard::clickSendsPartIndexAndShownNumber()
+{
+    NewTalkExamCell card;
+    card.setPartIndex(1);
+    const QStringList numbers{"13.01", "13.02", "13.09", "13.10"};
+    for (int i = 0; i < numbers.size(); ++i) {
+        card.setLabelText(numbers.at(i));
+        card.addLabel(i);
+    }
+    QSignalSpy sent(&card, &NewTalkExamCell::sendNewTalkExam);
+    QTest::mouseClick(card.findChildren<LabelForm*>().at(3)->findChild<QPushButton*>(), Qt::LeftButton);
+    QCOMPARE(sent.last(), (QList<QVariant>{1, 3, QStringLiteral("13.10")}));
+    card.clickLabel(0);
+    QCOMPARE(sent.last(), (QList<QVariant>{1, 0, QStringLiteral("13.1")}));
+    QCOMPARE(card.labelTextAt(2), QStringLiteral("13.9"));
+}
+
+void TstAnswerCard::statesAndUnansweredNumbers()
+{
+    NewTalkExamCell card;
+    for (int i = 0; i < 4; ++i) {
+        card.setLabelText(QString::number(i + 1));
+        card.addLabel(i);
+    }
+    QCOMPARE(card.unansweredNumbers(), (QStringList{"1", "2", "3", "4"}));
+    card.setLabelState(0, 2);
+    card.setLabelState(2, 1);
+    QCOMPARE(card.unansweredNumbers(), (QStringList{"2", "4"}));
+    card.setLabelState(1, 2);
+    card.setLabelState(3, 2);
+    QVERIFY(card.unansweredNumbers().isEmpty());
+    QCOMPARE(card.labelState(2), 1);
+    QVERIFY(card.findChildren<LabelForm*>().at(2)->findChild<QPushButton*>()->styleSheet().contains("255,96,0,255"));
+}
+
+void TstAnswerCard::collapse()
+{
+    NewTalkExamCell card;
+    card.show();
+    auto* grid = card.findChild<QWidget*>(QStringLiteral("widget_2"));
+    auto* tool = card.findChild<QToolButton*>(QStringLiteral("toolButton"));
+    const qint64 down = tool->icon().cacheKey();
+    QTest::mouseClick(tool, Qt::LeftButton);
+    QVERIFY(!grid->isVisible());
+    QTest::mouseClick(tool, Qt::LeftButton);
+    QVERIFY(grid->isVisible());
+    QVERIFY(tool->icon().cacheKey() != down);   // a fresh down arrow
+    QVERIFY(card.findChild<QWidget*>(QStringLiteral("widget"))->isVisible());
+}
+
+void TstAnswerCard::paperDescriptionDialog()
+{
+    QPointer<QuestionTypeTipDialog> dialog = new QuestionTypeTipDialog;
+    dialog->setPartNames({"A", "B"});
+    QCOMPARE(title(dialog), QStringLiteral("试卷描述"));
+    QCOMPARE(content(dialog), QStringLiteral("第1部分：A\r\n第2部分：B"));
+    dialog->setTypeDescriptions({"甲说明", "乙说明", "丙说明"});
+    dialog->show();
+    press(dialog, "btn_confirm");
+    QCOMPARE(title(dialog), QStringLiteral("题型描述"));
+    QCOMPARE(content(dialog), QStringLiteral("甲说明\n\n"));
+    press(dialog, "btn_confirm");
+    QTRY_VERIFY(dialog.isNull());
+
+    QuestionTypeTipDialog empty;
+    empty.setPartNames({});
+    QCOMPARE(content(&empty), QString());
+    QCOMPARE(title(&empty), QStringLiteral("试卷描述"));
+}
+
+void TstAnswerCard::enterPartDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("emitted");
+    QTest::newRow("confirm") << "btn_confirm" << 1;
+    QTest::newRow("cancel") << "btn_cancel" << 0;
+}
+
+void TstAnswerCard::enterPartDialog()
+{
+    QFETCH(QString, button);
+    QFETCH(int, emitted);
+    QPointer<QuestionTypeTipDialog2> dialog = new QuestionTypeTipDialog2;
+    dialog->setPartIndex(2);
+    dialog->setEnterPartText(QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("N"));
+    QCOMPARE(content(dialog), QStringLiteral("进入[N]后，[C]部分已答题目无法修改。\n\nD\n\n是否进[N]答题？"));
+    QSignalSpy sent(dialog.data(), &QuestionTypeTipDialog2::sendNextSignal);
+    dialog->show();
+    press(dialog, button.toLatin1().constData());
+    QCOMPARE(sent.size(), emitted);
+    if (emitted)
+        QCOMPARE(sent.first().first().toInt(), 2);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TstAnswerCard::submitAndResultDialogs()
+{
+    QPointer<QuestionTypeTipDialog3> confirm = new QuestionTypeTipDialog3;
+    QSignalSpy confirmed(confirm.data(), &QuestionTypeTipDialog3::sendSignal);
+    confirm->show();
+    confirm->setMessage(QStringLiteral("您确定要提交试卷吗?"));
+    QCOMPARE(title(confirm), QStringLiteral("提示"));
+    press(confirm, "btn_confirm");
+    QCOMPARE(confirmed.size(), 1);
+    QCOMPARE(confirmed.first().first().toInt(), 0);
+    QTRY_VERIFY(confirm.isNull());
+
+    QPointer<QuestionTypeTipDialog3> cancelled = new QuestionTypeTipDialog3;
+    QSignalSpy none(cancelled.data(), &QuestionTypeTipDialog3::sendSignal);
+    cancelled->show();
+    press(cancelled, "btn_cancel");
+    QCOMPARE(none.size(), 0);
+    QTRY_VERIFY(cancelled.isNull());
+
+    for (const char* name : {"btn_confirm", "btn_cancel"}) {
+        QPointer<QuestionTypeTipDialog4> result = new QuestionTypeTipDialog4;
+        QSignalSpy silent(result.data(), &QuestionTypeTipDialog4::sendSignal);
+        result->setText(QStringLiteral("本次共[1]题"));
+        result->show();
+        press(result, name);
+        QCOMPARE(silent.size(), 0);
+        QTRY_VERIFY(result.isNull());
+    }
+    QPointer<QuestionTypeTipDialog5> notice = new QuestionTypeTipDialog5;
+    QSignalSpy silent(notice.data(), &QuestionTypeTipDialog5::sendSignal);
+    notice->setContentText(QStringLiteral("不可返回上一题型。"));
+    QCOMPARE(content(notice), QStringLiteral("不可返回上一题型。"));
+    QVERIFY(!notice->findChild<QPushButton*>(QStringLiteral("btn_cancel")));
+    notice->show();
+    press(notice, "btn_confirm");
+    QCOMPARE(silent.size(), 0);
+    QTRY_VERIFY(notice.isNull());
+}
+
+void TstAnswerCard::helpDialogHidesOnly()
+{
+    HelpDialog help;
+    help.setTypeDescription(QStringLiteral("A1说明"));
+    QCOMPARE(help.findChild<QLabel*>(QStringLiteral("label_text"))->text(), QStringLiteral("A1说明"));
+    const QString keys = help.findChild<QLabel*>(QStringLiteral("label_3"))->text();
+    QVERIFY(keys.startsWith(QStringLiteral("1、A~Z键可以快速选中选项")));
+    QVERIFY(keys.contains(QStringLiteral("\n2、答题过程中可以通过点击\"帮助\"按钮")));
+    help.show();
+    press(&help, "btn_confirm");
+    QVERIFY(!help.isVisible());
+    QVERIFY(!help.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+QTEST_MAIN(TstAnswerCard)
+#include "tst_answercard.moc"
