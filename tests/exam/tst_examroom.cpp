@@ -485,7 +485,7 @@ void TstExamRoom::calculatorKeepsOneProcess()
     const QString pids = bin.filePath(QStringLiteral("pids"));
     QFile script(bin.filePath(QStringLiteral("xcalc")));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1'\nexec sleep 60\n").arg(pids).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1'\nexec /bin/sleep 60\n").arg(pids).toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
