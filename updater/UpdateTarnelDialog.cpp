@@ -171,6 +171,18 @@ void UpdateTarnelDialog::dropReply()
     }
 }
 
+bool UpdateTarnelDialog::takeReply(QNetworkReply* r)
+{
+    // A reply that is no longer awaited (the run ended or moved on) is
+    // dropped without effect.
+    if (r != reply || m_ending)
+        return false;
+    m_timer->stop();
+    reply = nullptr;
+    r->deleteLater();
+    return true;
+}
+
 void UpdateTarnelDialog::CheckProgramUpdate()
 {
     curType = ProgramStep;
@@ -196,11 +208,8 @@ void UpdateTarnelDialog::sendVersionRequest(const QString& path)
 
 void UpdateTarnelDialog::recieveUpdateFinish(QNetworkReply* r)
 {
-    if (r != reply || m_ending)
+    if (!takeReply(r))
         return;
-    m_timer->stop();
-    reply = nullptr;
-    r->deleteLater();
     if (r->error() != QNetworkReply::NoError) {
         slotError(int(r->error()));
         return;
@@ -301,12 +310,10 @@ void UpdateTarnelDialog::downloadProgress(qint64 received, qint64 total)
 
 void UpdateTarnelDialog::downloadFinished(QNetworkReply* r)
 {
-    if (r != reply || m_ending)
+    if (r == reply)
+        httpReadyRead();
+    if (!takeReply(r))
         return;
-    httpReadyRead();
-    m_timer->stop();
-    reply = nullptr;
-    r->deleteLater();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool flushed = packageFile && packageFile->flush();
     if (packageFile)
@@ -330,11 +337,8 @@ void UpdateTarnelDialog::downloadFinished(QNetworkReply* r)
 
 void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
 {
-    if (r != reply || m_ending)
+    if (!takeReply(r))
         return;
-    m_timer->stop();
-    reply = nullptr;
-    r->deleteLater();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (r->error() != QNetworkReply::NoError || status != 200) {
         qDebug() << "signature not received:" << r->url().toString() << "error:" << int(r->error())
@@ -440,6 +444,11 @@ void UpdateTarnelDialog::on_pushButton_exit_clicked()
     dropReply();
     if (m_options.quit)
         m_options.quit();
+}
+
+void UpdateTarnelDialog::reject()
+{
+    on_pushButton_exit_clicked();
 }
 
 void UpdateTarnelDialog::mousePressEvent(QMouseEvent* event)

@@ -42,6 +42,9 @@ private slots:
     void httpReadyRead();
 
 protected:
+    // Escape and the window's close command end the updater like the exit
+    // button.
+    void reject() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,6 +75,7 @@ private:
     QNetworkReply* get(const QString& hostKey, const QString& path, bool form);
     void watch(QNetworkReply* reply, int timeoutMs);
     void dropReply();
+    bool takeReply(QNetworkReply* r);
     QString packagePath() const;
 
     Ui::UpdateTarnelDialog* ui;

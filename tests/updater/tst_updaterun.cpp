@@ -74,7 +74,8 @@ void TestUpdateRun::wholeRun()
     program.addFile(QStringLiteral("readme.txt"), "v1");
     stage.servePackage(QStringLiteral("/client/program/morvinel.zip"), program.bytes());
     stage.servePackage(QStringLiteral("/client/dll/v1.001.zip"), zipOf({"readme.txt=db1", "one.txt=1"}));
-    stage.servePackage(QStringLiteral("/client/dll/v1.002.zip"), zipOf({"readme.txt=db2"}));
+    const QByteArray last = zipOf({"readme.txt=db2"});
+    stage.servePackage(QStringLiteral("/client/dll/v1.002.zip"), last);
 
     UpdateTarnelDialog* dialog = nullptr;
     QVERIFY(run(stage, UpdaterOptions(), &dialog));
@@ -82,6 +83,9 @@ void TestUpdateRun::wholeRun()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->findChild<QLabel*>("label_text")->text(), QStringLiteral("正在升级配置文件...1.002"));
     QCOMPARE(dialog->findChild<QLabel*>("label_ContactUs")->textFormat(), Qt::PlainText);
+    const QProgressBar* bar = dialog->findChild<QProgressBar*>("progressBar");
+    QCOMPARE(bar->maximum(), last.size());
+    QCOMPARE(bar->value(), last.size());
 
     QCOMPARE(stage.requestPaths(),
              (QStringList{"/client/verProgram.php", "/client/program/morvinel.zip", "/client/program/morvinel.zip.sig",
@@ -290,8 +294,11 @@ void TestUpdateRun::exitDuringDownloadStartsNothing()
     QVERIFY(dialog.hasEnded());
     QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.001"));
     QCOMPARE(stage.config("AppModel/model"), QStringLiteral("0"));
+    // Escape ends it the same way; nothing follows from the abandoned download.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(quits, 2);
     QTest::qWait(100);
-    QCOMPARE(quits, 1);
+    QCOMPARE(quits, 2);
     QVERIFY(stage.started().isEmpty());
 }
 
