@@ -103,15 +103,20 @@ void ViewReport::placeTextOverlay(bool fullHeight)
     m_overlay->move(area.x(), area.y());
 }
 
+void ViewReport::showTextOverlay(bool fullHeight)
+{
+    if (!m_overlay)
+        m_overlay = new ViewReport2(this);
+    m_overlayFullHeight = fullHeight;
+    placeTextOverlay(fullHeight);
+    m_overlay->show();
+    m_overlay->raise();
+}
+
 void ViewReport::setHtml(const QString& html)
 {
     ui->textEdit->clear();
-    if (!m_overlay)
-        m_overlay = new ViewReport2(this);
-    m_overlayFullHeight = false;
-    placeTextOverlay(false);
-    m_overlay->show();
-    m_overlay->raise();
+    showTextOverlay(false);
     ui->textEdit->setHtml(html);
 
     selectFamily(kYaHei);
@@ -134,12 +139,7 @@ void ViewReport::setTitledHtml(const QString& html, const QString& title)
     QString text = html;
     text.replace(QLatin1Char('\''), QLatin1Char('"'));
     ui->textEdit->clear();
-    if (!m_overlay)
-        m_overlay = new ViewReport2(this);
-    m_overlayFullHeight = true;
-    placeTextOverlay(true);
-    m_overlay->show();
-    m_overlay->raise();
+    showTextOverlay(true);
     ui->textEdit->setHtml(text);
     selectFamily(kYaHei);
     ui->fontsizecomboBox->setCurrentIndex(3);

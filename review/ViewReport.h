@@ -1,12 +1,15 @@
 #pragma once
 
 #include "FramelessDrag.h"
+#include "ReportLines.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class DataToUiThreadClass;
 class MainQuestion;
@@ -101,6 +104,11 @@ private:
     // Selects the installed family that stands for a Windows font name.
     void selectFamily(const QString& windowsFamily);
     void placeTextOverlay(bool fullHeight);
+    // Creates the overlay on first need and lays it over the text.
+    void showTextOverlay(bool fullHeight);
+    using ReportBuilder = std::function<QStringList(ReportLines::Position&, ReportLines::Counts&)>;
+    // Appends a report's paragraphs and keeps its total and right answers.
+    ReportLines::Counts writeReport(const ReportBuilder& build);
     bool inTitleArea(const QPoint& pos) const;
     void toggleMaximized();
     static QIcon colourIcon(const QColor& colour);

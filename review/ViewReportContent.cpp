@@ -24,20 +24,28 @@ const int kQuickQuestionsTask = 11;
 
 } // namespace
 
-void ViewReport::showTalkExamReport(const QList<PaperPart*>& parts, int paperMode)
+ReportLines::Counts ViewReport::writeReport(const ReportBuilder& build)
 {
+    // Each report starts its own numbering of groups; the type carries on.
     m_total = 0;
     m_lastGroup = -1;
     ReportLines::Position position;
     position.lastType = m_lastType;
     position.lastGroup = m_lastGroup;
     ReportLines::Counts counts;
-    appendLines(ReportLines::examReport(parts, position, counts));
+    appendLines(build(position, counts));
     m_lastType = position.lastType;
     m_lastGroup = position.lastGroup;
-
     m_total = counts.total();
     m_right = counts.right;
+    return counts;
+}
+
+void ViewReport::showTalkExamReport(const QList<PaperPart*>& parts, int paperMode)
+{
+    const ReportLines::Counts counts = writeReport([&parts](ReportLines::Position& position, ReportLines::Counts& c) {
+        return ReportLines::examReport(parts, position, c);
+    });
     m_notDone = counts.notDone;
     ui->label->setText(ReportLines::examSummary(counts));
     ui->textEdit->moveCursor(QTextCursor::Start);
@@ -62,18 +70,9 @@ int ViewReport::saveExamRecord(int kind)
 
 void ViewReport::showExamReport(const QList<MainQuestion*>& groups)
 {
-    m_lastGroup = -1;
-    m_total = 0;
-    ReportLines::Position position;
-    position.lastType = m_lastType;
-    position.lastGroup = m_lastGroup;
-    ReportLines::Counts counts;
-    appendLines(ReportLines::earlierExamReport(groups, position, counts));
-    m_lastType = position.lastType;
-    m_lastGroup = position.lastGroup;
-
-    m_total = counts.total();
-    m_right = counts.right;
+    writeReport([&groups](ReportLines::Position& position, ReportLines::Counts& c) {
+        return ReportLines::earlierExamReport(groups, position, c);
+    });
     ui->label->setText(ReportLines::earlierExamSummary(m_total, m_right));
     ui->textEdit->moveCursor(QTextCursor::Start);
     saveExamRecord(1);
@@ -142,12 +141,7 @@ void ViewReport::receiveSqliteClass(int result)
     if (result == -1)
         qDebug() << SqliteClass::getInstance()->getErrorText();
 
-    if (!m_overlay)
-        m_overlay = new ViewReport2(this);
-    m_overlayFullHeight = true;
-    placeTextOverlay(true);
-    m_overlay->show();
-    m_overlay->raise();
+    showTextOverlay(true);
 
     ui->label->setText(ReportLines::quickSummary(m_total));
     selectFamily(QStringLiteral("微软雅黑"));
