@@ -12,8 +12,10 @@ ReturnQuestionsDialog::ReturnQuestionsDialog(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFramelessDialogLook(this);
-    // The chapter name comes from the bank.
+    // The chapter name comes from the bank. A long one wraps instead of
+    // losing the line's first and last characters to the centring.
     ui->label_text->setTextFormat(Qt::PlainText);
+    ui->label_text->setWordWrap(true);
 }
 
 ReturnQuestionsDialog::~ReturnQuestionsDialog()

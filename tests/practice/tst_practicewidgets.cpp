@@ -3,7 +3,9 @@
 #include "ClearQuestionsRecord.h"
 #include "ExamCellForm.h"
 #include "FontBk.h"
+#include "FontSetup.h"
 #include "InterpretationForm.h"
+#include "PracticeTexts.h"
 #include "ReturnQuestionsDialog.h"
 #include "SampleSections.h"
 #include "SqliteClass.h"
@@ -69,6 +71,8 @@ private slots:
     void reportButtons_data();
     void reportButtons();
     void reportLook();
+    void reportTextFits_data();
+    void reportTextFits();
     void rowNumbersAndSignals();
     void rowShowsClearButtonUnderMouse();
     void clearFlags_data();
@@ -283,6 +287,32 @@ void TstPracticeWidgets::reportLook()
     QVERIFY(ReturnQuestionsDialog::buttonStyleSheet(QStringLiteral("81,153,2,255"))
                 .contains(QStringLiteral("rgb(101,173,2,255)")));
     QCOMPARE(child<QPushButton>(&dialog, "pushButton_returnquestions")->styleSheet(), sheet);
+}
+
+void TstPracticeWidgets::reportTextFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("last section, long chapter name")
+        << PracticeTexts::chapterReport(1, QStringLiteral("第十二章 水、电解质代谢紊乱与酸碱平衡失调"), 1200, 1000, 1100);
+    QTest::newRow("last page") << PracticeTexts::chapterReport(0, QString(), 1200, 1000, 1100);
+}
+
+void TstPracticeWidgets::reportTextFits()
+{
+    QFETCH(QString, text);
+    FontSetup::installSubstitutes();
+    ReturnQuestionsDialog dialog;
+    dialog.setText(text, 1);
+    auto* label = child<QLabel>(&dialog, "label_text");
+    dialog.show();
+    // Measured with the font the label really uses (the substituted CJK
+    // family): every character inside the label, none cut at its edges.
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        room, int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0), text);
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("needs %1x%2 of %3x%4")
+                                                   .arg(needed.width()).arg(needed.height())
+                                                   .arg(room.width()).arg(room.height())));
 }
 
 void TstPracticeWidgets::rowNumbersAndSignals()
