@@ -1,12 +1,26 @@
 #include "DataServicesInstaller.h"
 
+#include "DataRecoveryWidget.h"
 #include "DataSynchronizationDialog.h"
 #include "FeedBaceDialog.h"
 #include "HomePageWidget.h"
 #include "RemoveExtraDataDialog.h"
+#include "SelectSubjectsDialog.h"
 #include "ServiceDialogFactory.h"
 
 namespace {
+
+QWidget* openSubjectChooser(const ServiceDialogFactory::Request& request)
+{
+    auto* dialog = new SelectSubjectsDialog(nullptr);
+    if (request.receiver)
+        QObject::connect(dialog, SIGNAL(sendCurrentDBPath(QString)), request.receiver, SLOT(receiveCurrentDBPath(QString)));
+    if (!request.skinColor.isEmpty())
+        dialog->setSkinColor(request.skinColor);
+    dialog->startSelectSubjects(request.downloadUrl, request.mode);
+    dialog->show();
+    return dialog;
+}
 
 QWidget* openSynchronization(const ServiceDialogFactory::Request& request)
 {
@@ -17,6 +31,17 @@ QWidget* openSynchronization(const ServiceDialogFactory::Request& request)
     dialog->setAutoSynchronization(request.automatic);
     if (!request.skinColor.isEmpty())
         dialog->setSkinColor(request.skinColor);
+    dialog->show();
+    return dialog;
+}
+
+QWidget* openDataRepair(const ServiceDialogFactory::Request& request)
+{
+    auto* dialog = new DataRecoveryWidget(nullptr);
+    if (request.receiver)
+        QObject::connect(dialog, SIGNAL(sendDataRecovery()), request.receiver, SLOT(receiveDataRecovery()));
+    dialog->setSkinColor(request.skinColor);
+    dialog->initDataRecovery(false);
     dialog->show();
     return dialog;
 }
@@ -36,6 +61,8 @@ QWidget* openFeedback(const ServiceDialogFactory::Request& request)
 void DataServicesInstaller::install()
 {
     HomePageWidget::setQuestionBankCleanUp(&RemoveExtraDataDialog::runHidden);
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser, &openSubjectChooser);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Synchronization, &openSynchronization);
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::DataRepair, &openDataRepair);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, &openFeedback);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Plugs the data services into the shell at start: the home page's bank
-// clean-up now, the main window's dialogs (ServiceDialogFactory) as they
-// are added.
+// clean-up, and the main window's subject chooser and data repair
+// (ServiceDialogFactory).
 class DataServicesInstaller
 {
 public:

@@ -247,10 +247,12 @@ void MainWidget::openSubjectChooser(const QString& address, int mode)
     m_selectSubjects = ServiceDialogFactory::open(ServiceDialogFactory::SubjectChooser, request);
 }
 
-void MainWidget::receiveCurrentDBPath(QString)
+void MainWidget::receiveCurrentDBPath(QString folder)
 {
     if (m_selectSubjects)
         m_selectSubjects->close();
+    // The chooser only asks; the switch is settled here.
+    ConfigFile::setValue(QStringLiteral("Data/DBPath"), folder);
     ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("0"));
     // The owner replaces this window; nothing of it may run after this.
     emit sendMainWidget();

@@ -1,0 +1,378 @@
+#include "DataRecoveryWidget.h"
+#include "ui_DataRecoveryWidget.h"
+
+#include "ArchiveExtractor.h"
+#include "AtomicFile.h"
+#include "BankFileCheck.h"
+#include "ConfigFile.h"
+#include "DataToUiThreadClass.h"
+#include "DownLoadQThread.h"
+#include "FolderTree.h"
+#include "PublicData.h"
+#include "ServiceHosts.h"
+#include "SkinColor.h"
+#include "SqliteClass.h"
+#include "SubjectCatalogue.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const int kUpgradeTask = 19;
+
+QString bankKey()
+{
+    return ConfigFile::value(QStringLiteral("Data/DBKey"));
+}
+
+// The subject code goes into the package path as one segment.
+bool isUsableSubjectCode(const QString& code)
+{
+    return !code.isEmpty() && !code.contains(QLatin1Char('/')) && !code.contains(QLatin1Char('\\'))
+        && !code.contains(QLatin1String(".."));
+}
+} // namespace
+
+DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::DataRecoveryWidget)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    // Texts from the server and the file system are shown as they are.
+    ui->label_text->setTextFormat(Qt::PlainText);
+}
+
+DataRecoveryWidget::~DataRecoveryWidget()
+{
+    delete m_downloader;
+    if (m_worker) {
+        m_worker->stop();
+        delete m_worker;
+    }
+    delete ui;
+}
+
+QString DataRecoveryWidget::statusText() const
+{
+    return ui->label_text->text();
+}
+
+QString DataRecoveryWidget::buttonText() const
+{
+    return ui->pushButton_startdatarecovery->text();
+}
+
+void DataRecoveryWidget::setStatus(const QString& text)
+{
+    ui->label_text->setText(text);
+}
+
+void DataRecoveryWidget::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    if (!SkinColor::isValid(colour))
+        return;
+    ui->pushButton_startdatarecovery->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";color: rgb(255, 255, 255);"
+                       "background-color: rgb(%1);}QPushButton:hover{background-color: rgb(%2);}")
+            .arg(colour, SkinColor::hover(colour)));
+    ui->progressBar->setStyleSheet(
+        QStringLiteral("QProgressBar{ border:none; background-color: rgb(230, 230, 230); text-align:center;} "
+                       "QProgressBar::chunk { background-color: rgb(%1);}").arg(colour));
+}
+
+void DataRecoveryWidget::initDataRecovery(bool start)
+{
+    m_dbFolder = SqliteClass::getInstance()->getDBPath();
+    m_state = 0;
+    if (start)
+        on_pushButton_startdatarecovery_clicked();
+}
+
+QString DataRecoveryWidget::mergeFile() const
+{
+    return workFolder() + QStringLiteral("/BKMedicalDB.db");
+}
+
+QString DataRecoveryWidget::unpackedFolder() const
+{
+    return workFolder() + QStringLiteral("/package");
+}
+
+QString DataRecoveryWidget::imagesFolder() const
+{
+    return workFolder() + QStringLiteral("/pictures");
+}
+
+void DataRecoveryWidget::on_pushButton_clicked()
+{
+    close();
+}
+
+void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
+{
+    if (m_state == 1 || m_state == 2) {
+        close();
+        return;
+    }
+    if (m_state != 0 || m_requesting)
+        return;
+    m_dbFolder = SqliteClass::getInstance()->getDBPath();
+    const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
+    if (!QFileInfo(bank).isFile()) {
+        setStatus(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
+        return;
+    }
+    if (getDbJson() == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+}
+
+int DataRecoveryWidget::getDbJson()
+{
+    setStatus(QStringLiteral("正在获取json."));
+    QString goods, isn, memo;
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->selectSysConfig(QStringLiteral("sysTypeGoods"), goods, memo) == -1)
+        return -1;
+    if (store->selectSysConfig(QStringLiteral("sysTypeISN"), isn, memo) == -1)
+        return -1;
+    if (!m_downloader) {
+        m_downloader = new DownLoadQThread(nullptr);
+        connect(m_downloader, SIGNAL(sendUpdateDataProgress(qint64,qint64)), this, SLOT(receiveUpdateDataProgress(qint64,qint64)));
+        connect(m_downloader, SIGNAL(sendGetJsonFinish(QByteArray)), this, SLOT(receiveGetJsonFinish(QByteArray)));
+        connect(m_downloader, SIGNAL(sendDownFileFinish(QString)), this, SLOT(receiveDownFileFinish(QString)));
+        connect(m_downloader, SIGNAL(sendNetworkError(QNetworkReply::NetworkError)), this,
+                SLOT(receiveNetworkError(QNetworkReply::NetworkError)));
+    }
+    const QString dir2 = isn.size() < 3 ? QString() : isn.mid(1, isn.size() - 2);
+    const QUrl url = ServiceHosts::url(ServiceHosts::Api, QStringLiteral("/mobi/verDb.php"),
+                                       {{QStringLiteral("dir1"), goods}, {QStringLiteral("dir2"), dir2}});
+    qDebug() << "tempurl:" << ServiceHosts::forLog(url);
+    const int result = m_downloader->getJson(url);
+    m_requesting = result == 0;
+    return result;
+}
+
+QString DataRecoveryWidget::getDownLink(const QByteArray& reply)
+{
+    setStatus(QStringLiteral("正在解析json."));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
+    QString link;
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        const QJsonValue value = document.object().value(QStringLiteral("downlink"));
+        if (value.isString())
+            link = value.toString();
+    }
+    return SubjectCatalogue::changedLink(link);
+}
+
+void DataRecoveryWidget::receiveUpdateDataProgress(qint64 received, qint64 total)
+{
+    if (total <= 0) {
+        ui->progressBar->setRange(0, 0);
+    } else {
+        const int scale = total > INT_MAX ? int(total / INT_MAX) + 1 : 1;
+        ui->progressBar->setRange(0, int(total / scale));
+        ui->progressBar->setValue(int(received / scale));
+    }
+    const QString stage = statusText().section(QLatin1Char('.'), 0, 0);
+    setStatus(total > 0 ? stage + QLatin1Char('.') + ui->progressBar->text() : stage + QLatin1Char('.'));
+}
+
+void DataRecoveryWidget::receiveNetworkError(QNetworkReply::NetworkError code)
+{
+    setStatus(QStringLiteral("网络连接错误:%1").arg(int(code)));
+}
+
+void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
+{
+    m_requesting = false;
+    qDebug() << "json:" << QString::fromUtf8(body.constData());
+    if (body.isEmpty()) {
+        retry(QStringLiteral("没有获取到Json文件信息."));
+        return;
+    }
+    m_state = 1;
+    ui->pushButton_startdatarecovery->setText(QStringLiteral("停止修复"));
+
+    QString link;
+    const QString code = PublicData::getPublicData()->keMu;
+    if (!code.isEmpty()) {
+        if (!isUsableSubjectCode(code)) {
+            retry(QStringLiteral("科目代码无效:%1").arg(code));
+            return;
+        }
+        link = ServiceHosts::url(ServiceHosts::Package,
+                                 QStringLiteral("/installnew_%1.zip").arg(QString::fromLatin1(QUrl::toPercentEncoding(code))))
+                   .toString(QUrl::FullyEncoded);
+    } else {
+        link = getDownLink(body);
+    }
+
+    const QString work = workFolder();
+    if (QFileInfo::exists(work) || QFileInfo(work).isSymLink()) {
+        setStatus(QStringLiteral("正在删除旧的db数据包."));
+        if (DownLoadQThread::removeDirWithContent(work) == -1) {
+            retry(QStringLiteral("[error]:pDownLoadQThread->removeDirWithContent(%1):%2").arg(work, m_downloader->getErrorString()));
+            return;
+        }
+    }
+    if (!QDir().mkdir(work)) {
+        retry(QStringLiteral("[ERROR]:dir.mkdir(%1)").arg(work));
+        return;
+    }
+    setStatus(QStringLiteral("正在下载db数据包."));
+    if (m_downloader->downloadFile(link, work) == -1)
+        retry(m_downloader->getErrorString());
+}
+
+void DataRecoveryWidget::receiveDownFileFinish(QString path)
+{
+    if (path.isEmpty()) {
+        // The downloader has deleted what arrived; the status line says why.
+        retry();
+        return;
+    }
+    setStatus(QStringLiteral("正在解压zip包."));
+    ArchiveExtractor extractor;
+    if (!extractor.extract(path, unpackedFolder())) {
+        qDebug() << "[Error:]" << extractor.errorText();
+        retry(QStringLiteral("数据包无法解压."));
+        return;
+    }
+    const QString newBank = unpackedFolder() + QStringLiteral("/MedicalDB.db");
+    QString why;
+    if (!BankFileCheck::opensWithKey(newBank, &why)) {
+        qDebug() << "[Error:]" << why;
+        retry(QStringLiteral("数据包中的题库无法打开."));
+        return;
+    }
+    const QString imageArchive = unpackedFolder() + QStringLiteral("/images.zip");
+    if (QFileInfo(imageArchive).isFile()) {
+        ArchiveExtractor images;
+        if (!images.extract(imageArchive, imagesFolder())) {
+            qDebug() << "[Error:]" << images.errorText();
+            retry(QStringLiteral("图片包无法解压."));
+            return;
+        }
+    }
+
+    m_dbFolder = SqliteClass::getInstance()->getDBPath();
+    const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
+    if (!QFileInfo(bank).isFile()) {
+        retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
+        return;
+    }
+    // The merge works on a copy in the work folder: the bank and its
+    // earlier backup are replaced only by a complete result.
+    SqliteClass::getInstance()->closeDB();
+    if (!AtomicFile::copy(bank, mergeFile())) {
+        retry(QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(bank, mergeFile()));
+        return;
+    }
+    qDebug() << "开始备份数据";
+    setStatus(QStringLiteral("开始对比数据库表."));
+    if (!m_worker) {
+        m_worker = new DataToUiThreadClass;
+        connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
+        connect(m_worker, SIGNAL(sendCopyTable(int,int,QString)), this, SLOT(receiveCopyTable(int,int,QString)));
+    }
+    m_mergeFolder = m_dbFolder;
+    m_worker->setTaskTexts(kUpgradeTask, mergeFile(), newBank);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void DataRecoveryWidget::receiveCopyTable(int total, int index, QString text)
+{
+    ui->progressBar->setRange(0, total);
+    ui->progressBar->setValue(index + 1);
+    setStatus(text);
+}
+
+void DataRecoveryWidget::receiveSqliteClass(int result)
+{
+    m_worker->wait();
+    if (result == -1) {
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+        retry();
+        return;
+    }
+    setStatus(QStringLiteral("拷贝覆盖图片."));
+    // The merge left the connection on one of its files.
+    SqliteClass::getInstance()->closeDB();
+    if (QFileInfo(imagesFolder() + QStringLiteral("/images")).isDir()
+        && m_downloader->copyDirectory(imagesFolder() + QStringLiteral("/images"), m_mergeFolder + QStringLiteral("/images"), true) == -1) {
+        retry(m_downloader->getErrorString());
+        return;
+    }
+    m_state = 2;
+    const QString bank = m_mergeFolder + QStringLiteral("/MedicalDB.db");
+    const QString backup = m_mergeFolder + QStringLiteral("/BKMedicalDB.db");
+    if (!AtomicFile::copy(mergeFile(), bank)) {
+        retry(QStringLiteral("还原数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), bank));
+        return;
+    }
+    if (!AtomicFile::copy(mergeFile(), backup)) {
+        retry(QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), backup));
+        return;
+    }
+    ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
+    setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
+    qDebug() << statusText();
+    if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
+        qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
+    reopenBank();
+    emit sendDataRecovery();
+}
+
+void DataRecoveryWidget::retry(const QString& status)
+{
+    if (!status.isEmpty())
+        setStatus(status);
+    m_requesting = false;
+    m_state = 0;
+    ui->pushButton_startdatarecovery->setText(QStringLiteral("重新尝试"));
+    reopenBank();
+}
+
+void DataRecoveryWidget::reopenBank()
+{
+    if (m_worker && m_worker->isRunning())
+        return;
+    SqliteClass* store = SqliteClass::getInstance();
+    store->openDB(store->getDBPath(), bankKey(), 0);
+}
+
+void DataRecoveryWidget::closeEvent(QCloseEvent* event)
+{
+    // A merge still running ends at its next row before the bank reopens.
+    if (m_worker)
+        m_worker->stop();
+    reopenBank();
+    QDialog::closeEvent(event);
+}
+
+void DataRecoveryWidget::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void DataRecoveryWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void DataRecoveryWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}

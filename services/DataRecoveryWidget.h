@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QNetworkReply>
+#include <QString>
+
+namespace Ui {
+class DataRecoveryWidget;
+}
+class DataToUiThreadClass;
+class DownLoadQThread;
+
+// Data repair: renews the question content of the bank in use from a fresh
+// package of its subject while keeping the user's answers, notes,
+// favourites and journal. The package is fetched and unpacked into the work
+// folder "DataRecovery", a copy of the bank is merged with the new content
+// on a worker, and only a complete, merged bank replaces "MedicalDB.db" and
+// "BKMedicalDB.db" (each by an atomic replacement). A failure at any step
+// leaves the bank and the earlier backup as they were; the dialog then
+// offers "重新尝试". Closing always reopens the bank.
+class DataRecoveryWidget : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DataRecoveryWidget(QWidget* parent = nullptr);
+    ~DataRecoveryWidget() override;
+
+    void setSkinColor(const QString& colour);
+    void initDataRecovery(bool start);
+    int getDbJson();
+    QString getDownLink(const QByteArray& reply);
+
+    int state() const { return m_state; }
+    QString statusText() const;
+    QString buttonText() const;
+    static QString workFolder() { return QStringLiteral("DataRecovery"); }
+
+signals:
+    void sendDataRecovery();
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_startdatarecovery_clicked();
+    void receiveUpdateDataProgress(qint64 received, qint64 total);
+    void receiveGetJsonFinish(QByteArray body);
+    void receiveDownFileFinish(QString path);
+    void receiveNetworkError(QNetworkReply::NetworkError code);
+    void receiveCopyTable(int total, int index, QString text);
+    void receiveSqliteClass(int result);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setStatus(const QString& text);
+    // The end of every failed step: the bank is opened again and the user
+    // may start over.
+    void retry(const QString& status = QString());
+    void reopenBank();
+    QString mergeFile() const;
+    QString unpackedFolder() const;
+    QString imagesFolder() const;
+
+    Ui::DataRecoveryWidget* ui;
+    FramelessDrag m_drag;
+    QString m_skinColor;
+    DownLoadQThread* m_downloader = nullptr;
+    QString m_dbFolder;
+    QString m_mergeFolder;
+    DataToUiThreadClass* m_worker = nullptr;
+    int m_state = 0;
+    bool m_requesting = false;
+};

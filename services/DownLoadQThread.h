@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QFile;
+class QNetworkAccessManager;
+
+// The data repair's downloader and folder operations. Not a thread: it
+// lives on the GUI thread and every request is asynchronous, one at a time.
+//
+// A download ends with sendDownFileFinish: the path of the complete file,
+// or an empty path when the transfer failed (network error, a status other
+// than 200, a file that could not be written); the partial file is then
+// deleted. A text request ends with sendGetJsonFinish: the body, empty on
+// any failure. Network errors are also reported on their own first.
+class DownLoadQThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DownLoadQThread(QObject* parent = nullptr);
+    ~DownLoadQThread() override;
+
+    // 0 when started; -1 while another request runs or for a link that is
+    // not http or https.
+    int getJson(const QUrl& url);
+    // 0 when started; -1 (the reason in getErrorString) when the link is
+    // unusable, another request runs or the file cannot be opened.
+    int downloadFile(const QString& url, const QString& folder);
+    // Links are skipped, never followed; 0 or -1 with the error text set.
+    int copyDirectory(const QString& source, const QString& target, bool overwrite);
+    // Links inside are removed themselves; 0 or -1.
+    static int removeDirWithContent(const QString& folder);
+
+    QString getErrorString() const { return m_errorText; }
+    QString fileName() const { return m_fileName; }
+    bool isRunning() const { return m_reply != nullptr; }
+
+signals:
+    void sendUpdateDataProgress(qint64 received, qint64 total);
+    void sendGetJsonFinish(QByteArray body);
+    void sendDownFileFinish(QString path);
+    void sendNetworkError(QNetworkReply::NetworkError code);
+
+private slots:
+    void httpFinished();
+    void httpReadyRead();
+    void updateDataReadProgress(qint64 received, qint64 total);
+    void receiveGetJsonFinish();
+    void slotError(QNetworkReply::NetworkError code);
+
+private:
+    QNetworkReply* get(const QUrl& url, bool clientHeaders);
+
+    QUrl m_url;
+    QNetworkAccessManager* m_manager = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QString m_fileName;
+    QFile* m_file = nullptr;
+    QString m_errorText;
+};

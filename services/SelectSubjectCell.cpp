@@ -1,0 +1,104 @@
+#include "SelectSubjectCell.h"
+#include "ui_SelectSubjectCell.h"
+
+#include "ChoiceDialog.h"
+#include "SkinColor.h"
+#include "SubjectFolders.h"
+
+#include <QMessageBox>
+
+SelectSubjectCell::SelectSubjectCell(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::SelectSubjectCell)
+{
+    ui->setupUi(this);
+    ui->pushButton_deletesubject->setToolTip(QStringLiteral("删除科目"));
+    // Names come from the server.
+    ui->label_text->setTextFormat(Qt::PlainText);
+}
+
+SelectSubjectCell::~SelectSubjectCell()
+{
+    delete ui;
+}
+
+void SelectSubjectCell::setSubject(const QString& folder, const QString& name, const QString& link, bool installed)
+{
+    m_folder = folder;
+    m_name = name;
+    m_link = link;
+    m_installed = installed;
+    ui->pushButton_deletesubject->setVisible(installed);
+    resetButton();
+    ui->label_text->setText(name);
+}
+
+void SelectSubjectCell::resetButton()
+{
+    ui->pushButton_save->setToolTip(m_installed ? QStringLiteral("学习科目") : QStringLiteral("下载科目"));
+    ui->pushButton_save->setText(m_installed ? QStringLiteral("学习") : QStringLiteral("下载"));
+}
+
+void SelectSubjectCell::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    if (!SkinColor::isValid(colour))
+        return;
+    const QString style = QStringLiteral(
+        "QPushButton{   min-height:20px; max-width:60px;\t border-radius:5px;     background-color: rgb(%1);  "
+        "color: rgb(255, 255, 255);    font: 75 10pt \"微软雅黑\"; }QPushButton:hover{ background-color: rgb(%2);"
+        "color: rgb(255, 255, 255);\t}").arg(colour, SkinColor::hover(colour));
+    ui->pushButton_save->setStyleSheet(style);
+    ui->pushButton_deletesubject->setStyleSheet(style);
+}
+
+void SelectSubjectCell::setLabelText(const QString& text)
+{
+    ui->label_text->setText(text);
+}
+
+QString SelectSubjectCell::labelText() const
+{
+    return ui->label_text->text();
+}
+
+QString SelectSubjectCell::buttonText() const
+{
+    return ui->pushButton_save->text();
+}
+
+bool SelectSubjectCell::isDeleteButtonShown() const
+{
+    return !ui->pushButton_deletesubject->isHidden();
+}
+
+void SelectSubjectCell::on_pushButton_save_clicked()
+{
+    if (m_installed) {
+        // Data/DBPath is written by whoever accepts the switch.
+        emit sendLocalSubject(true, m_folder);
+    } else {
+        ui->pushButton_save->setText(QStringLiteral("正在下载"));
+        emit sendLocalSubject(false, m_link);
+    }
+}
+
+void SelectSubjectCell::on_pushButton_deletesubject_clicked()
+{
+    if (SubjectFolders::isInUse(m_folder)) {
+        QMessageBox::about(nullptr, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
+        return;
+    }
+    auto* dialog = new ChoiceDialog(nullptr);
+    m_choiceDialog = dialog;
+    connect(dialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogDeleteSubjectOk()));
+    dialog->setMessage(QStringLiteral("您确定要删除该科目吗？"));
+    dialog->setSkinColor(m_skinColor);
+    dialog->show();
+}
+
+void SelectSubjectCell::receiveChoiceDialogDeleteSubjectOk()
+{
+    ui->pushButton_deletesubject->hide();
+    emit sendDeleteSubject(m_folder);
+}

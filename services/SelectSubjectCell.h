@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class SelectSubjectCell;
+}
+class ChoiceDialog;
+
+// One subject of the chooser: its name (or, in the search result, its
+// category path), "学习" or "下载", and "删除" for an installed subject.
+// The row only asks; the chooser decides and acts.
+class SelectSubjectCell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SelectSubjectCell(QWidget* parent = nullptr);
+    ~SelectSubjectCell() override;
+
+    void setSubject(const QString& folder, const QString& name, const QString& link, bool installed);
+    void setSkinColor(const QString& colour);
+    void setLabelText(const QString& text);
+    // Back to "学习" or "下载" after a request that did not go through.
+    void resetButton();
+
+    QString folder() const { return m_folder; }
+    QString name() const { return m_name; }
+    QString link() const { return m_link; }
+    bool isInstalled() const { return m_installed; }
+    QString labelText() const;
+    QString buttonText() const;
+    bool isDeleteButtonShown() const;
+
+    QString subCategoryName;
+    QString categoryName;
+
+signals:
+    void sendDeleteSubject(QString folder);
+    // The folder when installed, else the link.
+    void sendLocalSubject(bool installed, QString text);
+
+private slots:
+    void on_pushButton_save_clicked();
+    void on_pushButton_deletesubject_clicked();
+    void receiveChoiceDialogDeleteSubjectOk();
+
+private:
+    Ui::SelectSubjectCell* ui;
+    QString m_folder;
+    QString m_name;
+    QString m_link;
+    bool m_installed = false;
+    QPointer<ChoiceDialog> m_choiceDialog;
+    QString m_skinColor;
+};

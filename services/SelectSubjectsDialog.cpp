@@ -1,0 +1,296 @@
+#include "SelectSubjectsDialog.h"
+#include "ui_SelectSubjectsDialog.h"
+
+#include "ChoiceDialog.h"
+#include "ConfigFile.h"
+#include "PublicData.h"
+#include "SelectSubjectCell.h"
+#include "ServiceHosts.h"
+#include "SkinColor.h"
+#include "SubjectCatalogue.h"
+#include "SubjectFolders.h"
+#include "SubjectPackageInstaller.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QNetworkRequest>
+#include <QTreeWidgetItem>
+
+namespace {
+const int kPackageMode = 3;
+}
+
+SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::SelectSubjectsDialog)
+    , m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Frameless and modal, but not above other programs' windows.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    m_downloadDir = QStringLiteral("IniFilePath");
+    QDir().mkpath(m_downloadDir);
+    ui->treeWidget->header()->hide();
+    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
+    ui->tableWidget->horizontalHeader()->hide();
+    ui->tableWidget->verticalHeader()->hide();
+    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    ui->label_title->setTextFormat(Qt::PlainText);
+}
+
+SelectSubjectsDialog::~SelectSubjectsDialog()
+{
+    // A transfer still running ends with the manager; its partial file goes.
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+    if (m_file) {
+        m_file->close();
+        m_file->remove();
+        delete m_file;
+    }
+    // The rows are item and cell widgets: the views delete them.
+    clearSubjectTree();
+    delete ui;
+}
+
+void SelectSubjectsDialog::setTitleText(const QString& text)
+{
+    ui->label_title->setText(text);
+}
+
+QString SelectSubjectsDialog::titleText() const
+{
+    return ui->label_title->text();
+}
+
+void SelectSubjectsDialog::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    if (!SkinColor::isValid(colour))
+        return;
+    ui->pushButton_searchsubject->setStyleSheet(
+        QStringLiteral("QPushButton{  background-color: rgb(%1);  border-top-right-radius:5px;   "
+                       "border-bottom-right-radius:5px;  }QPushButton:hover{ background-color: rgb(%2);};")
+            .arg(colour, SkinColor::hover(colour)));
+    ui->progressBar->setStyleSheet(
+        QStringLiteral("QProgressBar{ border:none; background-color: rgb(230, 230, 230); text-align:center;} "
+                       "QProgressBar::chunk { background-color: rgb(%1);}").arg(colour));
+}
+
+void SelectSubjectsDialog::startSelectSubjects(const QString& link, int mode)
+{
+    m_startMode = mode;
+    removeDownloadFiles(m_downloadDir);
+    if (mode == 0) {
+        const QString agentId = QString::number(PublicData::getPublicData()->agentId);
+        startJsonRequest(ServiceHosts::url(ServiceHosts::Api, QStringLiteral("/courseMenu/cataData.php"),
+                                           {{QStringLiteral("agentId"), agentId}, {QStringLiteral("ct"), QStringLiteral("client")}}));
+    } else if (mode == 1) {
+        ui->label_title->setText(QStringLiteral("正在下载科目请稍候..."));
+        ui->widget_4->hide();
+        setWindowTitle(QStringLiteral("正在下载科目"));
+        resize(740, 100);
+        downloadFile(link, kPackageMode);
+    }
+}
+
+int SelectSubjectsDialog::removeDownloadFiles(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.filePath();
+        if (path.contains(QLatin1String(".txt")))
+            continue;
+        if (!QFile::remove(path)) {
+            m_errorText = QStringLiteral("[error]:QFile::remove(%1)fail ").arg(path);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void SelectSubjectsDialog::startJsonRequest(const QUrl& url)
+{
+    QNetworkReply* reply = m_manager.get(QNetworkRequest(url));
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &SelectSubjectsDialog::httpJsonFinished);
+    connect(reply, &QNetworkReply::downloadProgress, this, &SelectSubjectsDialog::updateDataReadProgress);
+}
+
+void SelectSubjectsDialog::httpJsonFinished()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError || status != 200)
+        qDebug() << "[Error:]" << "catalogue request failed:" << reply->error() << status;
+    else
+        parseSubjectJson(body);
+    reply->deleteLater();
+    if (m_reply == reply)
+        m_reply = nullptr;
+}
+
+SelectSubjectCell* SelectSubjectsDialog::makeCell()
+{
+    auto* cell = new SelectSubjectCell(nullptr);
+    connect(cell, SIGNAL(sendDeleteSubject(QString)), this, SLOT(receiveDeleteSubject(QString)));
+    connect(cell, SIGNAL(sendLocalSubject(bool,QString)), this, SLOT(receiveLocalSubject(bool,QString)));
+    cell->setSkinColor(m_skinColor);
+    return cell;
+}
+
+void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)
+{
+    QList<SubjectCatalogue::Category> categories;
+    QString error;
+    if (!SubjectCatalogue::parse(body, categories, &error)) {
+        qWarning() << "subject catalogue:" << error;
+        return;
+    }
+    for (const SubjectCatalogue::Category& category : qAsConst(categories)) {
+        auto* categoryItem = new QTreeWidgetItem;
+        categoryItem->setText(0, category.name);
+        ui->treeWidget->addTopLevelItem(categoryItem);
+        for (const SubjectCatalogue::SubCategory& sub : category.subCategories) {
+            auto* subItem = new QTreeWidgetItem;
+            subItem->setText(0, sub.name);
+            categoryItem->addChild(subItem);
+            for (const SubjectCatalogue::Subject& subject : sub.subjects) {
+                auto* item = new QTreeWidgetItem;
+                SelectSubjectCell* cell = makeCell();
+                cell->subCategoryName = subject.subCategoryName;
+                cell->categoryName = subject.categoryName;
+                cell->setSubject(subject.folder, subject.name, subject.link, QFileInfo::exists(subject.folder));
+                m_subjectCells << cell;
+                subItem->addChild(item);
+                ui->treeWidget->setItemWidget(item, 0, cell);
+            }
+        }
+    }
+}
+
+void SelectSubjectsDialog::clearSubjectTree()
+{
+    while (QTreeWidgetItem* item = ui->treeWidget->takeTopLevelItem(0))
+        delete item;
+    m_subjectCells.clear();
+}
+
+void SelectSubjectsDialog::on_pushButton_searchsubject_clicked()
+{
+    ui->tableWidget->clear();
+    ui->tableWidget->setRowCount(0);
+    m_searchCells.clear();
+    ui->tableWidget->setColumnCount(1);
+    ui->tableWidget->horizontalHeader()->setStretchLastSection(true);
+    const QString keyword = ui->lineEdit_subject->text().simplified();
+    for (SelectSubjectCell* row : qAsConst(m_subjectCells)) {
+        if (!row->name().contains(keyword, Qt::CaseSensitive))
+            continue;
+        SelectSubjectCell* cell = makeCell();
+        cell->categoryName = row->categoryName;
+        cell->subCategoryName = row->subCategoryName;
+        cell->setSubject(row->folder(), row->name(), row->link(), row->isInstalled());
+        cell->setLabelText(row->categoryName + QStringLiteral("->") + row->subCategoryName + QStringLiteral("->") + row->name());
+        const int at = ui->tableWidget->rowCount();
+        ui->tableWidget->insertRow(at);
+        ui->tableWidget->setCellWidget(at, 0, cell);
+        m_searchCells << cell;
+    }
+}
+
+void SelectSubjectsDialog::on_treeWidget_clicked(const QModelIndex&)
+{
+    QTreeWidgetItem* item = ui->treeWidget->currentItem();
+    if (item)
+        item->setExpanded(!item->isExpanded());
+}
+
+void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
+{
+    auto* cell = qobject_cast<SelectSubjectCell*>(sender());
+    if (m_downloading) {
+        if (cell && !installed)
+            cell->resetButton();
+        QMessageBox::about(nullptr, QStringLiteral("提示"), QStringLiteral("操作还未完成,请等待."));
+        return;
+    }
+    if (installed) {
+        emit sendCurrentDBPath(text);
+        return;
+    }
+    m_requestingCell = cell;
+    downloadFile(text, kPackageMode);
+}
+
+void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
+{
+    if (SubjectFolders::isInUse(folder))
+        QMessageBox::about(nullptr, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
+    else if (!SubjectFolders::remove(folder))
+        qDebug() << "[Error:]" << "subject folder not removed:" << folder;
+    refreshRows(folder);
+}
+
+void SelectSubjectsDialog::refreshRows(const QString& folder)
+{
+    const bool installed = QFileInfo::exists(folder);
+    for (SelectSubjectCell* cell : qAsConst(m_subjectCells)) {
+        if (cell->folder() == folder)
+            cell->setSubject(cell->folder(), cell->name(), cell->link(), installed);
+    }
+    for (SelectSubjectCell* cell : qAsConst(m_searchCells)) {
+        if (cell->folder() != folder)
+            continue;
+        cell->setSubject(cell->folder(), cell->name(), cell->link(), installed);
+        cell->setLabelText(cell->categoryName + QStringLiteral("->") + cell->subCategoryName + QStringLiteral("->") + cell->name());
+    }
+}
+
+void SelectSubjectsDialog::on_pushButton_exit_clicked()
+{
+    if (!m_downloading) {
+        close();
+        return;
+    }
+    auto* dialog = new ChoiceDialog(nullptr);
+    m_exitDialog = dialog;
+    connect(dialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogExitOk()));
+    dialog->setMessage(QStringLiteral("正在下载科目...您确定退出吗？"));
+    dialog->setSkinColor(m_skinColor);
+    dialog->show();
+}
+
+void SelectSubjectsDialog::receiveChoiceDialogExitOk()
+{
+    close();
+}
+
+void SelectSubjectsDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void SelectSubjectsDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void SelectSubjectsDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QList>
+#include <QModelIndex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+namespace Ui {
+class SelectSubjectsDialog;
+}
+class ChoiceDialog;
+class QFile;
+class QTreeWidgetItem;
+class SelectSubjectCell;
+
+// The subject chooser. Catalogue mode (0) lists the maker's subjects as a
+// tree (category, sub-category, subject rows) with a search tab; a row
+// switches to an installed subject, downloads a missing one or deletes it.
+// Direct mode (1) is a compact progress window that downloads one package
+// straight into "data". The subject to work on is handed over with
+// sendCurrentDBPath; whoever accepts it writes Config.ini Data/DBPath.
+class SelectSubjectsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SelectSubjectsDialog(QWidget* parent = nullptr);
+    ~SelectSubjectsDialog() override;
+
+    void setSkinColor(const QString& colour);
+    void startSelectSubjects(const QString& link, int mode);
+
+    void setTitleText(const QString& text);
+    QString titleText() const;
+    bool isDownloading() const { return m_downloading; }
+    const QList<SelectSubjectCell*>& subjectCells() const { return m_subjectCells; }
+    const QList<SelectSubjectCell*>& searchCells() const { return m_searchCells; }
+
+    // Empties the download folder at start; entries whose path holds ".txt"
+    // stay. 0, or -1 at the first entry that cannot be removed.
+    int removeDownloadFiles(const QString& folder);
+
+signals:
+    void sendCurrentDBPath(QString folder);
+
+public slots:
+    void downloadFile(const QString& link, int mode);
+
+private slots:
+    void httpJsonFinished();
+    void httpFinished();
+    void httpReadyRead();
+    void updateDataReadProgress(qint64 received, qint64 total);
+    void on_treeWidget_clicked(const QModelIndex& index);
+    void on_pushButton_searchsubject_clicked();
+    void receiveLocalSubject(bool installed, QString text);
+    void receiveDeleteSubject(QString folder);
+    void on_pushButton_exit_clicked();
+    void receiveChoiceDialogExitOk();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void startJsonRequest(const QUrl& url);
+    void parseSubjectJson(const QByteArray& body);
+    void clearSubjectTree();
+    void startRequest(const QUrl& url);
+    SelectSubjectCell* makeCell();
+    // Ends a download that did not install: the partial file goes, nothing
+    // is handed over, the user sees why and the row offers its button again.
+    void downloadFailed(const QString& message);
+    void finishDownload();
+    // Rows of `folder` in the tree and the search show the state on disk.
+    void refreshRows(const QString& folder);
+
+    Ui::SelectSubjectsDialog* ui;
+    FramelessDrag m_drag;
+    QString m_skinColor;
+    QUrl m_url;
+    QString m_link;
+    QNetworkAccessManager m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QFile* m_file = nullptr;
+    int m_downloadMode = 0;
+    QString m_downloadDir;
+    bool m_downloading = false;
+    QString m_fileName;
+    QList<SelectSubjectCell*> m_subjectCells;
+    QList<SelectSubjectCell*> m_searchCells;
+    QPointer<ChoiceDialog> m_exitDialog;
+    int m_startMode = 0;
+    QPointer<SelectSubjectCell> m_requestingCell;
+    QString m_errorText;
+};

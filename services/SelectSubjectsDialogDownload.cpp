@@ -1,0 +1,150 @@
+// The chooser's package download and installation.
+#include "SelectSubjectsDialog.h"
+#include "ui_SelectSubjectsDialog.h"
+
+#include "ConfigFile.h"
+#include "SelectSubjectCell.h"
+#include "SubjectCatalogue.h"
+#include "SubjectPackageInstaller.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QNetworkRequest>
+
+namespace {
+const int kPackageMode = 3;
+}
+
+void SelectSubjectsDialog::downloadFile(const QString& link, int mode)
+{
+    // One download at a time.
+    if (m_downloading)
+        return;
+    m_downloading = true;
+    m_downloadMode = mode;
+    QString address = link;
+    if (mode == kPackageMode) {
+        address = SubjectCatalogue::changedLink(link);
+        ConfigFile::setValue(QStringLiteral("DownLoadUrl/Url"), address);
+    }
+    m_link = address;
+    m_url = QUrl(address, QUrl::TolerantMode);
+    m_fileName = SubjectCatalogue::packageFileName(address);
+    const bool direct = m_startMode == 1;
+    if (m_fileName.isEmpty() || (!direct && SubjectCatalogue::subjectFolder(address).isEmpty())) {
+        downloadFailed(QStringLiteral("科目下载地址无效."));
+        return;
+    }
+    QDir().mkpath(m_downloadDir);
+    auto* file = new QFile(m_downloadDir + QLatin1Char('/') + m_fileName);
+    if (!file->open(QIODevice::WriteOnly)) {
+        qDebug() << "[Error:]" << "cannot write" << file->fileName() << file->errorString();
+        delete file;
+        downloadFailed(QStringLiteral("无法创建下载文件."));
+        return;
+    }
+    m_file = file;
+    startRequest(m_url);
+}
+
+void SelectSubjectsDialog::startRequest(const QUrl& url)
+{
+    QNetworkReply* reply = m_manager.get(QNetworkRequest(url));
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &SelectSubjectsDialog::httpFinished);
+    connect(reply, &QNetworkReply::readyRead, this, &SelectSubjectsDialog::httpReadyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &SelectSubjectsDialog::updateDataReadProgress);
+}
+
+void SelectSubjectsDialog::httpReadyRead()
+{
+    if (m_file && m_reply)
+        m_file->write(m_reply->readAll());
+}
+
+void SelectSubjectsDialog::updateDataReadProgress(qint64 received, qint64 total)
+{
+    if (total <= 0) {
+        // No length given: a busy bar.
+        ui->progressBar->setRange(0, 0);
+    } else {
+        // Kept in int range whatever the sizes.
+        const int scale = total > INT_MAX ? int(total / INT_MAX) + 1 : 1;
+        ui->progressBar->setRange(0, int(total / scale));
+        ui->progressBar->setValue(int(received / scale));
+    }
+    if (m_startMode == 1 && total > 0)
+        ui->label_title->setText(QStringLiteral("正在下载科目请稍候:%1...").arg(ui->progressBar->text()));
+}
+
+void SelectSubjectsDialog::httpFinished()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    if (m_reply == reply)
+        m_reply = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    QString archive;
+    bool written = true;
+    if (m_file) {
+        written = m_file->write(reply->readAll()) >= 0 && m_file->flush();
+        m_file->close();
+        written = written && m_file->error() == QFileDevice::NoError;
+        archive = m_file->fileName();
+        delete m_file;
+        m_file = nullptr;
+    }
+    reply->deleteLater();
+
+    if (error != QNetworkReply::NoError || status != 200 || !written || archive.isEmpty()) {
+        qDebug() << "[Error:]" << "package download failed:" << m_url.toString(QUrl::RemoveQuery) << error << status;
+        if (!archive.isEmpty())
+            QFile::remove(archive);
+        downloadFailed(error != QNetworkReply::NoError || status != 200
+                           ? QStringLiteral("下载科目失败,请检查网络后重试.")
+                           : QStringLiteral("保存科目数据包失败."));
+        return;
+    }
+    if (m_downloadMode != kPackageMode) {
+        finishDownload();
+        return;
+    }
+
+    const bool direct = m_startMode == 1;
+    ui->progressBar->setRange(0, 100);
+    ui->progressBar->setValue(10);
+    const QString folder = direct ? QStringLiteral("data") : SubjectCatalogue::subjectFolder(m_url.toString());
+    SubjectPackageInstaller installer;
+    const bool installed = installer.install(archive, folder, direct);
+    QFile::remove(archive);
+    if (!installed) {
+        downloadFailed(installer.errorText());
+        return;
+    }
+    ui->progressBar->setValue(100);
+    finishDownload();
+    emit sendCurrentDBPath(folder);
+}
+
+void SelectSubjectsDialog::finishDownload()
+{
+    m_downloading = false;
+    m_requestingCell = nullptr;
+}
+
+void SelectSubjectsDialog::downloadFailed(const QString& message)
+{
+    ui->progressBar->setRange(0, 100);
+    ui->progressBar->setValue(0);
+    ui->label_title->setText(message);
+    if (m_requestingCell)
+        m_requestingCell->resetButton();
+    // A start without a bank fetches the last package again without asking:
+    // not one that failed, so that start offers the catalogue instead.
+    if (!m_link.isEmpty() && ConfigFile::value(QStringLiteral("DownLoadUrl/Url")) == m_link)
+        ConfigFile::remove(QStringLiteral("DownLoadUrl/Url"));
+    finishDownload();
+}

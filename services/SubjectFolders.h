@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The subject folders under "data": which one is in use and which may be
+// deleted. Paths are compared as canonical absolute paths, so "./data/x",
+// "data//x" or a link to it name the same folder.
+class SubjectFolders
+{
+public:
+    // The canonical absolute path, or the cleaned absolute path when the
+    // path does not exist.
+    static QString canonical(const QString& path);
+
+    // True when `folder` is the folder of the bank in use (Config.ini
+    // Data/DBPath or the store's open folder) or holds it.
+    static bool isInUse(const QString& folder);
+    static bool isInUse(const QString& folder, const QStringList& inUse);
+
+    // True when `folder` lies strictly inside "data" (not "data" itself).
+    static bool isRemovable(const QString& folder);
+
+    // Deletes a subject folder; refused (false) when it is in use or not
+    // removable. Links inside are removed, never followed.
+    static bool remove(const QString& folder);
+};

@@ -1,0 +1,83 @@
+#include "SubjectPackageInstaller.h"
+
+#include "ArchiveExtractor.h"
+#include "BankFileCheck.h"
+#include "FolderTree.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const char* const kBank = "MedicalDB.db";
+const char* const kImages = "images.zip";
+
+// Removes the unpacked copies however the install ends.
+struct WorkFolders
+{
+    QStringList paths;
+    ~WorkFolders()
+    {
+        for (const QString& path : qAsConst(paths))
+            FolderTree::remove(path);
+    }
+};
+} // namespace
+
+bool SubjectPackageInstaller::fail(const QString& text, const QString& detail)
+{
+    m_error = text;
+    qDebug() << "[Error:]" << text << detail;
+    return false;
+}
+
+bool SubjectPackageInstaller::install(const QString& archive, const QString& subjectFolder, bool direct)
+{
+    m_error.clear();
+    m_movedAside.clear();
+    const QString unpacked = archive + QStringLiteral(".unpack");
+    const QString images = archive + QStringLiteral(".images");
+    WorkFolders work;
+    work.paths << unpacked << images;
+    FolderTree::remove(unpacked);
+    FolderTree::remove(images);
+
+    ArchiveExtractor extractor;
+    if (!extractor.extract(archive, unpacked))
+        return fail(QStringLiteral("科目数据包无法解压."), extractor.errorText());
+    const QString bank = unpacked + QLatin1Char('/') + QLatin1String(kBank);
+    if (!QFileInfo(bank).isFile())
+        return fail(QStringLiteral("科目数据包中没有题库文件."), archive);
+    QString why;
+    if (!BankFileCheck::opensWithKey(bank, &why))
+        return fail(QStringLiteral("科目数据包中的题库无法打开."), why);
+
+    const QString imageArchive = unpacked + QLatin1Char('/') + QLatin1String(kImages);
+    const bool hasImages = QFileInfo(imageArchive).isFile();
+    if (hasImages) {
+        ArchiveExtractor imageExtractor;
+        if (!imageExtractor.extract(imageArchive, images))
+            return fail(QStringLiteral("科目图片包无法解压."), imageExtractor.errorText());
+        if (!QFile::remove(imageArchive))
+            return fail(QStringLiteral("科目图片包无法删除."), imageArchive);
+    }
+
+    if (!FolderTree::makePath(subjectFolder))
+        return fail(QStringLiteral("无法创建科目目录."), subjectFolder);
+    const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
+    if (direct && QFileInfo::exists(target)) {
+        const QString aside = QStringLiteral("%1/MedicalDB-%2.db")
+                                  .arg(subjectFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+        if (!QFile::rename(target, aside))
+            return fail(QStringLiteral("无法保留原有题库."), target);
+        m_movedAside = aside;
+    }
+    if (hasImages && !FolderTree::copy(images, subjectFolder, true))
+        return fail(QStringLiteral("科目图片无法复制."), subjectFolder);
+    if (!FolderTree::copy(unpacked, subjectFolder, true))
+        return fail(QStringLiteral("科目数据无法复制."), subjectFolder);
+    QFile::remove(archive);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Installs a downloaded subject package: a zip archive holding the bank
+// "MedicalDB.db" at its root and, optionally, "images.zip" with the
+// pictures. The package is unpacked beside the download first and checked
+// (a safe archive, a bank that opens with the key); only then is anything
+// in the subject folder touched.
+class SubjectPackageInstaller
+{
+public:
+    // `direct`: the package goes into "data" itself, and a bank already
+    // there is first moved aside to a time-stamped copy.
+    bool install(const QString& archive, const QString& subjectFolder, bool direct);
+
+    // Why the last install failed, for the user.
+    QString errorText() const { return m_error; }
+    // The time-stamped copy a direct install made of the old bank, if any.
+    QString movedAside() const { return m_movedAside; }
+
+private:
+    bool fail(const QString& text, const QString& detail);
+
+    QString m_error;
+    QString m_movedAside;
+};

@@ -1,0 +1,386 @@
+#include "ChoiceDialog.h"
+#include "ConfigFile.h"
+#include "HttpStandIn.h"
+#include "ModalDialogHandler.h"
+#include "PackageFixture.h"
+#include "PublicData.h"
+#include "SampleBank.h"
+#include "SelectSubjectCell.h"
+#include "SelectSubjectsDialog.h"
+#include "SqliteClass.h"
+#include "SubjectCatalogue.h"
+#include "TempProgramFolder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Reply = HttpStandIn::Reply;
+using PackageFixture::Entry;
+Q_DECLARE_METATYPE(HttpStandIn::Reply)
+
+namespace {
+
+QByteArray catalogue(const QString& base)
+{
+    return QStringLiteral(
+               "[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
+               "{\"Subname\":\"内科学\",\"downlink\":\"@/install_neike.zip\"},"
+               "{\"Subname\":\"外科学\",\"downlink\":\"@/installnew_waike.zip\"},"
+               "{\"Subname\":\"保留\",\"downlink\":\"@/MedicalDB.zip\"},"
+               "{\"Subname\":\"上级\",\"downlink\":\"@/a/%2E%2E\"},"
+               "{\"Subname\":\"文件\",\"downlink\":\"file:///tmp/x.zip\"},"
+               "{\"Subname\":\"目录\",\"downlink\":\"@/dir/\"},"
+               "{\"Subname\":\"无链接\"}]}]},"
+               "{\"name\":\"护士\",\"address\":[{\"DQname\":\"护理\",\"subject\":["
+               "{\"Subname\":\"护理学 基础\",\"downlink\":\"@/hu%E7%90%86.zip\"}]}]}]")
+        .replace(QLatin1Char('@'), base)
+        .toUtf8();
+}
+
+QPushButton* button(QWidget* cell, const char* name)
+{
+    return cell->findChild<QPushButton*>(QLatin1String(name));
+}
+
+ChoiceDialog* openChoiceDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<ChoiceDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstSubjectChooser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void folderNames_data();
+    void folderNames();
+    void catalogueRows();
+    void searchLabelsAndCopiesState();
+    void downloadInstallsAndSwitches();
+    void failedDownloadsChangeNothing_data();
+    void failedDownloadsChangeNothing();
+    void directModeKeepsTheOldBank();
+    void requestsWhileDownloadingAreRefused();
+    void deleteSubject();
+    void deleteInUseRefused_data();
+    void deleteInUseRefused();
+
+private:
+    SelectSubjectsDialog* openCatalogue();
+    SelectSubjectCell* row(SelectSubjectsDialog* dialog, const QString& name);
+
+    TempProgramFolder* m_folder = nullptr;
+    HttpStandIn* m_server = nullptr;
+};
+
+void TstSubjectChooser::init()
+{
+    m_folder = new TempProgramFolder;
+    m_server = new HttpStandIn;
+    QVERIFY(m_server->isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), m_server->baseUrlText()));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), QStringLiteral("data/installnew_waike")));
+    m_server->route("GET", "/courseMenu/cataData.php", Reply::json(catalogue(m_server->baseUrlText())));
+    PublicData::getPublicData()->agentId = 282;
+    QDir().mkpath(QStringLiteral("data/installnew_waike"));
+}
+
+void TstSubjectChooser::cleanup()
+{
+    SqliteClass::getInstance()->closeDB();
+    SqliteClass::getInstance()->setDBPath(QString());
+    delete m_server;
+    delete m_folder;
+}
+
+SelectSubjectsDialog* TstSubjectChooser::openCatalogue()
+{
+    auto* dialog = new SelectSubjectsDialog;
+    dialog->startSelectSubjects(QString(), 0);
+    dialog->show();
+    if (!QTest::qWaitFor([&] { return !dialog->subjectCells().isEmpty(); }, 10000))
+        return nullptr;
+    return dialog;
+}
+
+SelectSubjectCell* TstSubjectChooser::row(SelectSubjectsDialog* dialog, const QString& name)
+{
+    for (SelectSubjectCell* cell : dialog->subjectCells()) {
+        if (cell->name() == name)
+            return cell;
+    }
+    return nullptr;
+}
+
+void TstSubjectChooser::folderNames_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("install_ changed") << "http://h/p/install_abc.zip" << "data/installnew_abc";
+    QTest::newRow("first dot") << "https://h/a.b.zip?x=1#f" << "data/a";
+    QTest::newRow("no dot") << "http://h/abc" << "data/abc";
+    QTest::newRow("decoded") << "http://h/%E5%86%85.zip" << QStringLiteral("data/内");
+    QTest::newRow("reserved") << "http://h/MedicalDB.zip" << "";
+    QTest::newRow("ends in slash") << "http://h/dir/" << "";
+    // Only the decoded last segment counts: encoded separators cannot climb.
+    QTest::newRow("encoded separators") << "http://h/..%2F..%2Fx.zip" << "data/x";
+    QTest::newRow("encoded dot dot") << "http://h/%2E%2E" << "";
+    QTest::newRow("backslash") << "http://h/a%5Cb.zip" << "";
+    QTest::newRow("leading dot") << "http://h/.hidden.zip" << "";
+    QTest::newRow("file scheme") << "file:///tmp/a.zip" << "";
+    QTest::newRow("no scheme") << "a.zip" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TstSubjectChooser::folderNames()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, folder);
+    QCOMPARE(SubjectCatalogue::subjectFolder(SubjectCatalogue::changedLink(link)), folder);
+}
+
+void TstSubjectChooser::catalogueRows()
+{
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    const HttpStandIn::Request request = m_server->requestsTo(QStringLiteral("/courseMenu/cataData.php")).first();
+    QCOMPARE(request.queryValue(QStringLiteral("agentId")), QStringLiteral("282"));
+    QCOMPARE(request.queryValue(QStringLiteral("ct")), QStringLiteral("client"));
+
+    QStringList rows;
+    for (SelectSubjectCell* cell : dialog->subjectCells())
+        rows << QStringLiteral("%1|%2|%3|%4").arg(cell->categoryName, cell->name(), cell->folder(), cell->buttonText());
+    // Reserved, unsafe and unusable links give no row.
+    QCOMPARE(rows, QStringList({QStringLiteral("医师|内科学|data/installnew_neike|下载"),
+                                QStringLiteral("医师|外科学|data/installnew_waike|学习"),
+                                QStringLiteral("护士|护理学 基础|data/hu理|下载")}));
+    QVERIFY(row(dialog, QStringLiteral("外科学"))->link().endsWith(QLatin1String("/installnew_waike.zip")));
+    QVERIFY(row(dialog, QStringLiteral("内科学"))->link().endsWith(QLatin1String("/installnew_neike.zip")));
+    delete dialog;
+}
+
+void TstSubjectChooser::searchLabelsAndCopiesState()
+{
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_subject"));
+    auto* search = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_searchsubject"));
+    edit->setText(QStringLiteral("   "));
+    search->click();
+    QCOMPARE(dialog->searchCells().size(), 3);
+    edit->setText(QStringLiteral(" 外科 "));
+    search->click();
+    QCOMPARE(dialog->searchCells().size(), 1);
+    SelectSubjectCell* hit = dialog->searchCells().first();
+    QCOMPARE(hit->labelText(), QStringLiteral("医师->临床->外科学"));
+    QVERIFY(hit->isInstalled());
+    edit->setText(QStringLiteral("护理学  基础"));
+    search->click();
+    QCOMPARE(dialog->searchCells().size(), 1);
+    delete dialog;
+}
+
+void TstSubjectChooser::downloadInstallsAndSwitches()
+{
+    m_server->route("GET", "/installnew_neike.zip", Reply::ok(PackageFixture::package()));
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("内科学"));
+    button(cell, "pushButton_save")->click();
+    QCOMPARE(cell->buttonText(), QStringLiteral("正在下载"));
+    QVERIFY(dialog->isDownloading());
+    QVERIFY(switched.wait(15000));
+    QCOMPARE(switched.first().first().toString(), QStringLiteral("data/installnew_neike"));
+    QVERIFY(!dialog->isDownloading());
+
+    QCOMPARE(PackageFixture::tree(QStringLiteral("data/installnew_neike")),
+             QStringList({QStringLiteral("MedicalDB.db"), QStringLiteral("images"), QStringLiteral("images/xindiantu1.png")}));
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_neike/MedicalDB.db")),
+             PackageFixture::fileBytes(SampleBank::builtFile()));
+    QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
+    QVERIFY(ConfigFile::value(QStringLiteral("DownLoadUrl/Url")).endsWith(QLatin1String("/installnew_neike.zip")));
+    // The switch is settled by the receiver.
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
+    delete dialog;
+}
+
+void TstSubjectChooser::failedDownloadsChangeNothing_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("message");
+    const QString network = QStringLiteral("下载科目失败,请检查网络后重试.");
+    const QString unpack = QStringLiteral("科目数据包无法解压.");
+    const QByteArray bank = PackageFixture::fileBytes(SampleBank::builtFile());
+    const QByteArray good = PackageFixture::package();
+    QTest::newRow("404") << Reply::empty(404) << network;
+    QTest::newRow("500 with a zip") << Reply{500, good} << network;
+    QTest::newRow("dropped") << Reply::drop() << network;
+    QTest::newRow("truncated") << Reply::truncated(good) << network;
+    QTest::newRow("not a zip") << Reply::ok("<html>not found</html>") << unpack;
+    QTest::newRow("no bank") << Reply::ok(PackageFixture::zip({{QStringLiteral("images.zip"), "x"}}))
+                             << QStringLiteral("科目数据包中没有题库文件.");
+    QTest::newRow("bank in a folder") << Reply::ok(PackageFixture::zip({{QStringLiteral("sub/MedicalDB.db"), bank}}))
+                                      << QStringLiteral("科目数据包中没有题库文件.");
+    QTest::newRow("bank without key") << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), "not a bank"}}))
+                                      << QStringLiteral("科目数据包中的题库无法打开.");
+    QTest::newRow("parent entry") << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), bank},
+                                                                  {QStringLiteral("../../escaped"), "x"}}))
+                                  << unpack;
+    QTest::newRow("absolute entry") << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), bank},
+                                                                    {QStringLiteral("/tmp/kestrova-escaped"), "x"}}))
+                                    << unpack;
+    // A link entry and then a file written through it.
+    QTest::newRow("symlink then write-through")
+        << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), bank},
+                                          {QStringLiteral("evil"), "/tmp", true},
+                                          {QStringLiteral("evil/kestrova-escaped"), "x"}}))
+        << unpack;
+    QTest::newRow("bad images") << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), bank},
+                                                                {QStringLiteral("images.zip"),
+                                                                 PackageFixture::zip({{QStringLiteral("../escaped"), "x"}})}}))
+                                << QStringLiteral("科目图片包无法解压.");
+}
+
+void TstSubjectChooser::failedDownloadsChangeNothing()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, message);
+    m_server->route("GET", "/installnew_neike.zip", reply);
+    const QStringList before = PackageFixture::tree(QStringLiteral("."));
+
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("内科学"));
+    button(cell, "pushButton_save")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->isDownloading(); }, 15000));
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(dialog->titleText(), message);
+    QCOMPARE(cell->buttonText(), QStringLiteral("下载"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
+    // The failed link is not fetched again at the next start.
+    QCOMPARE(ConfigFile::value(QStringLiteral("DownLoadUrl/Url")), QString());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/kestrova-escaped")));
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("../escaped"))));
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("../../escaped"))));
+    QStringList after = PackageFixture::tree(QStringLiteral("."));
+    after.removeAll(QStringLiteral("IniFilePath"));
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("IniFilePath"));
+    QCOMPARE(after, expected);
+    QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
+    delete dialog;
+}
+
+void TstSubjectChooser::directModeKeepsTheOldBank()
+{
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    const QByteArray old = PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db"));
+    m_server->route("GET", "/pkg/installnew_direct.zip", Reply::ok(PackageFixture::package()));
+    auto* dialog = new SelectSubjectsDialog;
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip"), 1);
+    QVERIFY(switched.wait(15000));
+    QCOMPARE(switched.first().first().toString(), QStringLiteral("data"));
+    QCOMPARE(m_server->lastRequest().path, QStringLiteral("/pkg/installnew_direct.zip"));
+    const QStringList aside = QDir(QStringLiteral("data")).entryList({QStringLiteral("MedicalDB-*.db")});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/") + aside.first()), old);
+    QVERIFY(QFileInfo(QStringLiteral("data/images/xindiantu1.png")).isFile());
+    delete dialog;
+}
+
+void TstSubjectChooser::requestsWhileDownloadingAreRefused()
+{
+    m_server->route("GET", "/installnew_neike.zip", Reply::stall());
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    button(row(dialog, QStringLiteral("内科学")), "pushButton_save")->click();
+    QVERIFY(dialog->isDownloading());
+
+    ModalDialogHandler boxes;
+    boxes.close().close();
+    SelectSubjectCell* other = row(dialog, QStringLiteral("护理学 基础"));
+    button(other, "pushButton_save")->click();
+    button(row(dialog, QStringLiteral("外科学")), "pushButton_save")->click();
+    QVERIFY(boxes.allHandled());
+    QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("操作还未完成,请等待.")}));
+    QCOMPARE(other->buttonText(), QStringLiteral("下载"));
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/installnew_hu理.zip")).size(), 0);
+    delete dialog;
+}
+
+void TstSubjectChooser::deleteSubject()
+{
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), QStringLiteral("data")));
+    QTemporaryDir outside;
+    QFile::link(outside.path(), QStringLiteral("data/installnew_waike/link"));
+    QFile keep(outside.filePath(QStringLiteral("keep.txt")));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("外科学"));
+    QVERIFY(cell->isDeleteButtonShown());
+    button(cell, "pushButton_deletesubject")->click();
+    ChoiceDialog* confirm = openChoiceDialog();
+    QVERIFY(confirm);
+    confirm->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/installnew_waike")));
+    QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.txt"))));
+    // The row shows what is on disk now.
+    QCOMPARE(cell->buttonText(), QStringLiteral("下载"));
+    QVERIFY(!cell->isDeleteButtonShown());
+    delete dialog;
+}
+
+void TstSubjectChooser::deleteInUseRefused_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("openFolder");
+    QTest::newRow("same text") << "data/installnew_waike" << "";
+    QTest::newRow("other spelling") << "./data//installnew_waike/" << "";
+    QTest::newRow("absolute") << "@/data/installnew_waike" << "";
+    QTest::newRow("open bank inside") << "data" << "data/installnew_waike/inner";
+}
+
+void TstSubjectChooser::deleteInUseRefused()
+{
+    QFETCH(QString, configured);
+    QFETCH(QString, openFolder);
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), configured.replace(QLatin1Char('@'), m_folder->path())));
+    if (!openFolder.isEmpty()) {
+        QDir().mkpath(openFolder);
+        SqliteClass::getInstance()->setDBPath(openFolder);
+    }
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("外科学"));
+    ModalDialogHandler boxes;
+    boxes.close();
+    button(cell, "pushButton_deletesubject")->click();
+    QVERIFY(boxes.allHandled());
+    QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("不能删除正在使用的科目.")}));
+    QVERIFY(!openChoiceDialog());
+    QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike")).isDir());
+    delete dialog;
+}
+
+QTEST_MAIN(TstSubjectChooser)
+#include "tst_subjectchooser.moc"
