@@ -159,6 +159,7 @@ int DataRecoveryWidget::getDbJson()
     qDebug() << "tempurl:" << ServiceHosts::forLog(url);
     const int result = m_downloader->getJson(url);
     m_requesting = result == 0;
+    m_networkError.clear();
     return result;
 }
 
@@ -191,7 +192,8 @@ void DataRecoveryWidget::receiveUpdateDataProgress(qint64 received, qint64 total
 
 void DataRecoveryWidget::receiveNetworkError(QNetworkReply::NetworkError code)
 {
-    setStatus(QStringLiteral("网络连接错误:%1").arg(int(code)));
+    m_networkError = QStringLiteral("网络连接错误:%1").arg(int(code));
+    setStatus(m_networkError);
 }
 
 void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
@@ -239,8 +241,8 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
 void DataRecoveryWidget::receiveDownFileFinish(QString path)
 {
     if (path.isEmpty()) {
-        // The downloader has deleted what arrived; the status line says why.
-        retry();
+        // The downloader has deleted what arrived.
+        retry(m_networkError.isEmpty() ? QStringLiteral("下载数据包失败.") : m_networkError);
         return;
     }
     setStatus(QStringLiteral("正在解压zip包."));

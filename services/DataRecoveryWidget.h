@@ -77,4 +77,5 @@ private:
     DataToUiThreadClass* m_worker = nullptr;
     int m_state = 0;
     bool m_requesting = false;
+    QString m_networkError;
 };

@@ -1,0 +1,330 @@
+#include "BankFixture.h"
+#include "BankTool.h"
+#include "ConfigFile.h"
+#include "DataRecoveryWidget.h"
+#include "FileFaults.h"
+#include "HttpStandIn.h"
+#include "PackageFixture.h"
+#include "PublicData.h"
+#include "SampleBank.h"
+#include "SqliteClass.h"
+#include "TempProgramFolder.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using Reply = HttpStandIn::Reply;
+using Step = FileFaults::Step;
+Q_DECLARE_METATYPE(HttpStandIn::Reply)
+
+namespace {
+
+const char* const kQuestion = "select min(queId) from tQue where IsDel = '0'";
+
+// The user's own records in a bank: an answer, a note and a favourite on
+// the first question and a journal row.
+QStringList userRecords()
+{
+    return {
+        QStringLiteral("update tQue set userStatus = '2', userAnswer = 'C', userNote = '我的笔记 <b>', userFav = '1' "
+                       "where queId = (%1)").arg(QLatin1String(kQuestion)),
+        QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime) "
+                       "values ((%1), '001', '2', 'C', '2026-12-01 08:00:00:000')").arg(QLatin1String(kQuestion)),
+    };
+}
+
+QString firstQuestion(const QString& file, const QString& column)
+{
+    return PackageFixture::value(file, QStringLiteral("select %1 from tQue where queId = (%2)").arg(column, QLatin1String(kQuestion)))
+        .toString();
+}
+
+// A bank of 50,000 questions, built once per run.
+QString largeBank()
+{
+    static QTemporaryDir cache;
+    static QString file;
+    static bool tried = false;
+    if (tried)
+        return file;
+    tried = true;
+    TempProgramFolder folder;
+    QString sink;
+    QTextStream out(&sink);
+    BankTool tool(out, out);
+    const QString path = cache.filePath(QStringLiteral("large.db"));
+    if (tool.generate(BankTool::defaultSourceFolder(), path, 50000, true))
+        file = path;
+    else
+        qWarning("large bank not built: %s", qPrintable(sink));
+    SqliteClass::getInstance()->closeDB();
+    return file;
+}
+
+} // namespace
+
+class TstDataRepair : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void wholeRepairKeepsUserRecords();
+    void failingStepLeavesBankAndBackup_data();
+    void failingStepLeavesBankAndBackup();
+    void failedRequestsOfferRetry_data();
+    void failedRequestsOfferRetry();
+    void secondPressWhileRequestingIsIgnored();
+    void noRetryWithoutBank();
+    void downLink_data();
+    void downLink();
+    void closeDuringMergeOnLargeBank();
+
+private:
+    void serveRepair(const QByteArray& package);
+    QString bank() const { return m_folder->filePath(QStringLiteral("data/MedicalDB.db")); }
+    QString backup() const { return m_folder->filePath(QStringLiteral("data/BKMedicalDB.db")); }
+
+    TempProgramFolder* m_folder = nullptr;
+    HttpStandIn* m_server = nullptr;
+    QByteArray m_package;
+};
+
+void TstDataRepair::initTestCase()
+{
+    // The fresh package: one question reworded.
+    TempProgramFolder folder;
+    const QString fresh = folder.filePath(QStringLiteral("fresh.db"));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), fresh));
+    QVERIFY(BankFixture::run(fresh, {QStringLiteral("update tQue set queText = '新的题干' where queId = (%1)")
+                                         .arg(QLatin1String(kQuestion))}));
+    m_package = PackageFixture::package(fresh);
+    QVERIFY(!m_package.isEmpty());
+}
+
+void TstDataRepair::init()
+{
+    m_folder = new TempProgramFolder;
+    m_server = new HttpStandIn;
+    QVERIFY(m_server->isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), m_server->baseUrlText()));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/PackageUrl"), m_server->baseUrlText()));
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    QString error;
+    QVERIFY2(BankFixture::run(bank(), userRecords(), BankFixture::Keyed, &error), qPrintable(error));
+    // An earlier backup that a failed repair must leave alone.
+    QVERIFY(QFile::copy(SampleBank::builtFile(), backup()));
+    PublicData::getPublicData()->keMu = QStringLiteral("LCYS");
+
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->openDB(m_folder->filePath(QStringLiteral("data")), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+}
+
+void TstDataRepair::cleanup()
+{
+    SqliteClass::getInstance()->closeDB();
+    SqliteClass::getInstance()->setDBPath(QString());
+    delete m_server;
+    delete m_folder;
+}
+
+void TstDataRepair::serveRepair(const QByteArray& package)
+{
+    m_server->route("GET", "/mobi/verDb.php", Reply::json("{\"downlink\":\"unused\"}"));
+    m_server->route("GET", "/installnew_LCYS.zip", Reply::ok(package));
+}
+
+void TstDataRepair::wholeRepairKeepsUserRecords()
+{
+    serveRepair(m_package);
+    const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
+    auto* dialog = new DataRecoveryWidget;
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(done.wait(30000));
+    QCOMPARE(dialog->buttonText(), QStringLiteral("关闭"));
+
+    const HttpStandIn::Request info = m_server->requestsTo(QStringLiteral("/mobi/verDb.php")).first();
+    QCOMPARE(info.queryValue(QStringLiteral("dir1")), QStringLiteral("Y"));
+    QCOMPARE(info.queryValue(QStringLiteral("dir2")), QStringLiteral("2027LCYS01"));
+
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), QStringLiteral("新的题干"));
+    QVERIFY(oldText != QStringLiteral("新的题干"));
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userAnswer")), QStringLiteral("C"));
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userStatus")), QStringLiteral("2"));
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userFav")), QStringLiteral("1"));
+    QCOMPARE(PackageFixture::value(bank(), QStringLiteral("select count(*) from tQueLog where type = '001'")).toInt(), 1);
+    QCOMPARE(PackageFixture::fileBytes(backup()), PackageFixture::fileBytes(bank()));
+    QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("data/images/xindiantu1.png"))).isFile());
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
+    // The bank is open again for the rebuilt window.
+    QString value, memo;
+    QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("LCYS"));
+    delete dialog;
+}
+
+void TstDataRepair::failingStepLeavesBankAndBackup_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("bankRepaired");
+    QTest::newRow("unpacking") << int(Step::CreateFile) << "DataRecovery/.staging-package" << false;
+    QTest::newRow("work copy") << int(Step::CreateFile) << "DataRecovery/BKMedicalDB.db" << false;
+    QTest::newRow("images") << int(Step::CreateFile) << "data/images/xindiantu1.png" << false;
+    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db" << false;
+    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db" << false;
+    QTest::newRow("backup renamed") << int(Step::Rename) << "data/BKMedicalDB.db" << true;
+    QTest::newRow("work folder removed") << int(Step::Remove) << "DataRecovery" << false;
+}
+
+void TstDataRepair::failingStepLeavesBankAndBackup()
+{
+    QFETCH(int, step);
+    QFETCH(QString, path);
+    QFETCH(bool, bankRepaired);
+    serveRepair(m_package);
+    const QByteArray bankBefore = PackageFixture::fileBytes(bank());
+    const QByteArray backupBefore = PackageFixture::fileBytes(backup());
+    // Removing an old work folder is tried only when one is there.
+    if (Step(step) == Step::Remove)
+        QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("DataRecovery/old"))));
+
+    FileFaults::Scope faults([&](Step s, const QString& p) { return int(s) == step && p.contains(path); });
+    auto* dialog = new DataRecoveryWidget;
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(dialog->state(), 0);
+
+    QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
+    if (!bankRepaired)
+        QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), bankRepaired ? QStringLiteral("新的题干") : firstQuestion(backup(), QStringLiteral("queText")));
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
+    QString value, memo;
+    QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("LCYS"));
+    delete dialog;
+}
+
+void TstDataRepair::failedRequestsOfferRetry_data()
+{
+    QTest::addColumn<Reply>("info");
+    QTest::addColumn<Reply>("package");
+    QTest::addColumn<QString>("status");
+    const Reply info = Reply::json("{\"downlink\":\"x\"}");
+    QTest::newRow("no information") << Reply::empty(500) << Reply::ok(m_package) << QStringLiteral("没有获取到Json文件信息.");
+    QTest::newRow("404 package") << info << Reply::empty(404) << QStringLiteral("网络连接错误:203");
+    QTest::newRow("truncated package") << info << Reply::truncated(m_package) << QStringLiteral("网络连接错误:2");  // closed by the server
+    QTest::newRow("not a zip") << info << Reply::ok("<html/>") << QStringLiteral("数据包无法解压.");
+    QTest::newRow("bank without key") << info << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), "junk"}}))
+                                      << QStringLiteral("数据包中的题库无法打开.");
+    QTest::newRow("hostile entry") << info << Reply::ok(PackageFixture::zip({{QStringLiteral("../../escaped"), "x"}}))
+                                   << QStringLiteral("数据包无法解压.");
+}
+
+void TstDataRepair::failedRequestsOfferRetry()
+{
+    QFETCH(Reply, info);
+    QFETCH(Reply, package);
+    QFETCH(QString, status);
+    m_server->route("GET", "/mobi/verDb.php", info);
+    m_server->route("GET", "/installnew_LCYS.zip", package);
+    const QByteArray bankBefore = PackageFixture::fileBytes(bank());
+    auto* dialog = new DataRecoveryWidget;
+    dialog->initDataRecovery(true);
+    QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
+    QCOMPARE(dialog->statusText(), status);
+    QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("escaped"))));
+    // A partial download is gone.
+    if (status.startsWith(QStringLiteral("网络")))
+        QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("DataRecovery/installnew_LCYS.zip"))));
+    delete dialog;
+}
+
+void TstDataRepair::secondPressWhileRequestingIsIgnored()
+{
+    m_server->route("GET", "/mobi/verDb.php", Reply::stall());
+    auto* dialog = new DataRecoveryWidget;
+    dialog->initDataRecovery(false);
+    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
+    start->click();
+    QTRY_COMPARE(m_server->requestCount(), 1);
+    start->click();
+    QTest::qWait(200);
+    QCOMPARE(m_server->requestCount(), 1);
+    QCOMPARE(dialog->state(), 0);
+    delete dialog;
+}
+
+void TstDataRepair::noRetryWithoutBank()
+{
+    serveRepair(m_package);
+    SqliteClass::getInstance()->closeDB();
+    QVERIFY(QFile::remove(bank()));
+    auto* dialog = new DataRecoveryWidget;
+    dialog->initDataRecovery(true);
+    QVERIFY(dialog->statusText().startsWith(QStringLiteral("缺少[")));
+    QTest::qWait(100);
+    QCOMPARE(m_server->requestCount(), 0);
+    delete dialog;
+}
+
+void TstDataRepair::downLink_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("install_ changed") << QByteArray("{\"downlink\":\"http://h/install_a.zip\"}") << "http://h/installnew_a.zip";
+    QTest::newRow("kept") << QByteArray("{\"downlink\":\"http://h/installnew_a.zip\"}") << "http://h/installnew_a.zip";
+    QTest::newRow("not a string") << QByteArray("{\"downlink\":5}") << "";
+    QTest::newRow("array") << QByteArray("[\"downlink\"]") << "";
+    QTest::newRow("not JSON") << QByteArray("downlink") << "";
+}
+
+void TstDataRepair::downLink()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, link);
+    DataRecoveryWidget dialog;
+    QCOMPARE(dialog.getDownLink(reply), link);
+}
+
+void TstDataRepair::closeDuringMergeOnLargeBank()
+{
+    const QString large = largeBank();
+    QVERIFY(!large.isEmpty());
+    SqliteClass* store = SqliteClass::getInstance();
+    store->closeDB();
+    QVERIFY(QFile::remove(bank()));
+    QVERIFY(QFile::copy(large, bank()));
+    QVERIFY(BankFixture::run(bank(), {QStringLiteral("insert into sysConfig (key, value) values ('sysKeMu', 'LCYS')")}));
+    QCOMPARE(store->openDB(m_folder->filePath(QStringLiteral("data")), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    serveRepair(PackageFixture::package(large, {}));
+    const QByteArray before = PackageFixture::fileBytes(bank());
+
+    auto* dialog = new DataRecoveryWidget;
+    QPointer<DataRecoveryWidget> alive(dialog);
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(QTest::qWaitFor([&] { return dialog->statusText() == QStringLiteral("开始对比数据库表."); }, 60000));
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(PackageFixture::fileBytes(bank()), before);
+    QString value, memo;
+    QCOMPARE(store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("LCYS"));
+}
+
+QTEST_MAIN(TstDataRepair)
+#include "tst_datarepair.moc"
