@@ -1,0 +1,195 @@
+#include "ServicesStandIn.h"
+
+#include "BankTool.h"
+#include "ConfigFile.h"
+#include "SqliteClass.h"
+#include "ZipFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Config.ini of another folder, read with the program's own codec.
+QString programSetting(const QString& programFolder, const QString& key)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(programFolder);
+    const QString value = ConfigFile::value(key);
+    QDir::setCurrent(previous);
+    return value;
+}
+
+} // namespace
+
+ServicesStandIn::ServicesStandIn(const QString& programFolder, const QString& workFolder)
+    : m_programFolder(QFileInfo(programFolder).absoluteFilePath())
+    , m_workFolder(QFileInfo(workFolder).absoluteFilePath())
+{
+}
+
+QList<ServicesStandIn::Subject> ServicesStandIn::subjects()
+{
+    return {
+        {QStringLiteral("医师资格"), QStringLiteral("临床类别"), QStringLiteral("2027 临床执业医师 题库"),
+         QStringLiteral("LCYS"), QStringLiteral("K2027LCYS01K"), 0},
+        {QStringLiteral("医师资格"), QStringLiteral("临床类别"), QStringLiteral("2027 临床助理医师 题库"),
+         QStringLiteral("LCZL"), QStringLiteral("K2027LCZL01K"), 2000},
+    };
+}
+
+bool ServicesStandIn::fail(const QString& text)
+{
+    m_error = text;
+    return false;
+}
+
+bool ServicesStandIn::buildPackage(const Subject& subject)
+{
+    const QString folder = m_workFolder + QLatin1Char('/') + subject.code;
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("cannot make %1").arg(folder));
+    QString log;
+    QTextStream out(&log);
+    BankTool tool(out, out);
+    const QString config = m_programFolder + QStringLiteral("/Config.ini");
+    const QString bank = folder + QStringLiteral("/MedicalDB.db");
+    // The sample's pictures serve every subject.
+    if (tool.run({QStringLiteral("create-sample"), folder, QStringLiteral("--config"), config}) != 0)
+        return fail(log);
+    if (subject.questions > 0) {
+        QFile::remove(bank);
+        if (tool.run({QStringLiteral("generate"), bank, QStringLiteral("--questions"), QString::number(subject.questions),
+                      QStringLiteral("--config"), config}) != 0)
+            return fail(log);
+    }
+    const QStringList statements{
+        QStringLiteral("update sysConfig set value = '%1', memo = '%2' where key = 'sysTypeISN'").arg(subject.isn, subject.name),
+        QStringLiteral("update sysConfig set value = '%1' where key = 'sysKeMu'").arg(subject.code),
+    };
+    for (const QString& statement : statements) {
+        if (tool.run({QStringLiteral("sql"), bank, statement, QStringLiteral("--config"), config}) != 0)
+            return fail(log);
+    }
+    SqliteClass::getInstance()->closeDB();
+
+    ZipFixture images;
+    images.addFolder(QStringLiteral("images/"));
+    const QDir pictures(folder + QStringLiteral("/images"));
+    for (const QString& name : pictures.entryList(QDir::Files, QDir::Name))
+        images.addFile(QStringLiteral("images/") + name, readFile(pictures.filePath(name)));
+    ZipFixture package;
+    package.addFile(QStringLiteral("MedicalDB.db"), readFile(bank));
+    package.addFile(QStringLiteral("images.zip"), images.bytes());
+    m_packages.insert(subject.code, package.bytes());
+    QDir(folder).removeRecursively();
+    return true;
+}
+
+QByteArray ServicesStandIn::catalogue() const
+{
+    // Categories and sub-categories in the order first met.
+    QJsonArray categories;
+    for (const Subject& subject : subjects()) {
+        int c = 0;
+        while (c < categories.size() && categories.at(c).toObject().value(QStringLiteral("name")).toString() != subject.category)
+            ++c;
+        QJsonObject category = c < categories.size() ? categories.at(c).toObject()
+                                                     : QJsonObject{{QStringLiteral("name"), subject.category},
+                                                                   {QStringLiteral("address"), QJsonArray()}};
+        QJsonArray address = category.value(QStringLiteral("address")).toArray();
+        int a = 0;
+        while (a < address.size() && address.at(a).toObject().value(QStringLiteral("DQname")).toString() != subject.subCategory)
+            ++a;
+        QJsonObject sub = a < address.size() ? address.at(a).toObject()
+                                             : QJsonObject{{QStringLiteral("DQname"), subject.subCategory},
+                                                           {QStringLiteral("subject"), QJsonArray()}};
+        QJsonArray list = sub.value(QStringLiteral("subject")).toArray();
+        list.append(QJsonObject{{QStringLiteral("Subname"), subject.name},
+                                {QStringLiteral("downlink"), baseUrl() + QStringLiteral("/install_%1.zip").arg(subject.code)}});
+        sub.insert(QStringLiteral("subject"), list);
+        if (a < address.size())
+            address.replace(a, sub);
+        else
+            address.append(sub);
+        category.insert(QStringLiteral("address"), address);
+        if (c < categories.size())
+            categories.replace(c, category);
+        else
+            categories.append(category);
+    }
+    return QJsonDocument(categories).toJson(QJsonDocument::Compact);
+}
+
+void ServicesStandIn::addCatalogueRoutes()
+{
+    m_server.route("GET", QStringLiteral("/courseMenu/cataData.php"),
+                   [this](const HttpStandIn::Request&) { return HttpStandIn::Reply::json(catalogue()); });
+    for (auto it = m_packages.constBegin(); it != m_packages.constEnd(); ++it) {
+        HttpStandIn::Reply reply = HttpStandIn::Reply::ok(it.value());
+        reply.contentType = "application/zip";
+        m_server.route("GET", QStringLiteral("/installnew_%1.zip").arg(it.key()), reply);
+    }
+}
+
+void ServicesStandIn::addRepairRoutes()
+{
+    // dir2 is the bank's sysTypeISN without its first and last character.
+    m_server.route("GET", QStringLiteral("/mobi/verDb.php"), [this](const HttpStandIn::Request& request) {
+        const QString dir2 = request.queryValue(QStringLiteral("dir2"));
+        for (const Subject& subject : subjects()) {
+            if (subject.isn.mid(1, subject.isn.size() - 2) == dir2) {
+                const QJsonObject info{{QStringLiteral("downlink"), baseUrl() + QStringLiteral("/install_%1.zip").arg(subject.code)}};
+                return HttpStandIn::Reply::json(QJsonDocument(info).toJson(QJsonDocument::Compact));
+            }
+        }
+        return HttpStandIn::Reply::empty(404);
+    });
+}
+
+void ServicesStandIn::addVersionRoutes()
+{
+    // The versions the program folder has: the updater finds nothing newer.
+    const QByteArray program = programSetting(m_programFolder, QStringLiteral("Version/PROGRAM")).toLatin1();
+    const QByteArray database = programSetting(m_programFolder, QStringLiteral("Version/DATABASE")).toLatin1();
+    m_server.route("GET", QStringLiteral("/client/verProgram.php"), HttpStandIn::Reply::ok(program.isEmpty() ? "1.000" : program));
+    m_server.route("GET", QStringLiteral("/client/verDll.php"), HttpStandIn::Reply::ok(database.isEmpty() ? "1.000" : database));
+}
+
+bool ServicesStandIn::start()
+{
+    if (!m_server.isListening())
+        return fail(QStringLiteral("cannot listen on 127.0.0.1"));
+    for (const Subject& subject : subjects()) {
+        if (!buildPackage(subject))
+            return false;
+    }
+    addCatalogueRoutes();
+    addRepairRoutes();
+    addVersionRoutes();
+    return true;
+}
+
+bool ServicesStandIn::writeServerUrls(const QString& programFolder, const QString& base)
+{
+    const QString previous = QDir::currentPath();
+    if (!QDir::setCurrent(programFolder))
+        return false;
+    bool ok = true;
+    for (const char* key : {"Server/ApiUrl", "Server/RecordUrl", "Server/PackageUrl"})
+        ok = ConfigFile::setValue(QLatin1String(key), base) && ok;
+    QDir::setCurrent(previous);
+    return ok;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "HttpStandIn.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The maker's services on 127.0.0.1, answered from content generated at
+// start: the subject catalogue, the subjects' bank packages (built by the
+// bank tool with the program folder's key, pictures in "images.zip"), the
+// repair information and the version texts. One server plays the API, the
+// record and the package host.
+//
+// Adding a service: write an add...Routes() member in a file of its own
+// and call it from start(); a route is
+//     m_server.route("GET", "/path.php", [this](const HttpStandIn::Request& r) { ... return HttpStandIn::Reply::json(...); });
+class ServicesStandIn
+{
+public:
+    struct Subject
+    {
+        QString category;
+        QString subCategory;
+        QString name;    // shown in the chooser and as the bank's title
+        QString code;    // sysKeMu; the package is "installnew_<code>.zip"
+        QString isn;     // sysTypeISN
+        int questions;   // 0: the sample bank, else a generated bank
+    };
+
+    // `programFolder`: its Config.ini gives the bank key; `workFolder`
+    // holds the generated packages.
+    ServicesStandIn(const QString& programFolder, const QString& workFolder);
+
+    static QList<Subject> subjects();
+
+    // Builds the content and listens; false with the reason in errorText().
+    bool start();
+    QString baseUrl() const { return m_server.baseUrlText(); }
+    QString errorText() const { return m_error; }
+    HttpStandIn& server() { return m_server; }
+
+    // Points the program folder's [Server] hosts at this server, or (empty
+    // base) back to offline.
+    static bool writeServerUrls(const QString& programFolder, const QString& base);
+
+private:
+    bool buildPackage(const Subject& subject);
+    QByteArray catalogue() const;
+    void addCatalogueRoutes();
+    void addRepairRoutes();
+    void addVersionRoutes();
+    bool fail(const QString& text);
+
+    QString m_programFolder;
+    QString m_workFolder;
+    HttpStandIn m_server;
+    QHash<QString, QByteArray> m_packages;  // by code
+    QString m_error;
+};
