@@ -49,7 +49,7 @@ QNetworkReply* DownLoadQThread::get(const QUrl& url, bool clientHeaders)
     QNetworkReply* reply = m_manager->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, &DownLoadQThread::updateDataReadProgress);
-    connect(reply, QOverload<QNetworkReply::NetworkError>::of(&QNetworkReply::error), this, &DownLoadQThread::slotError);
+    connect(reply, &QNetworkReply::errorOccurred, this, &DownLoadQThread::slotError);
     return reply;
 }
 
