@@ -11,6 +11,7 @@
 #include "PublicData.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
+#include "WindowTranslucency.h"
 #include "SqliteClass.h"
 #include "SubjectCatalogue.h"
 
@@ -44,7 +45,7 @@ DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     // Texts from the server and the file system are shown as they are.

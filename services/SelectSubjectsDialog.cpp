@@ -7,6 +7,7 @@
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
+#include "WindowTranslucency.h"
 #include "SubjectCatalogue.h"
 #include "SubjectFolders.h"
 #include "SubjectPackageInstaller.h"
@@ -31,7 +32,7 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Frameless and modal, but not above other programs' windows.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
