@@ -7,9 +7,13 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <openssl/evp.h>
 
 // The local stand-in of the maker's services, as tools/run starts it,
 // driven through the subject chooser.
@@ -19,6 +23,7 @@ class TstServicesStandIn : public QObject
 
 private slots:
     void chooserInstallsTheSecondSubject();
+    void updatePackagesAreSigned();
 };
 
 void TstServicesStandIn::chooserInstallsTheSecondSubject()
@@ -49,6 +54,47 @@ void TstServicesStandIn::chooserInstallsTheSecondSubject()
 
     delete dialog;
     SqliteClass::getInstance()->closeDB();
+}
+
+void TstServicesStandIn::updatePackagesAreSigned()
+{
+    TempProgramFolder folder;
+    ServicesStandIn standIn(folder.path(), folder.filePath(QStringLiteral("work")));
+    QVERIFY2(standIn.start(), qPrintable(standIn.errorText()));
+    QVERIFY(ServicesStandIn::writeServerUrls(folder.path(), standIn.baseUrl(), standIn.updatePublicKey()));
+    QCOMPARE(ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), standIn.updatePublicKey());
+    const QByteArray package("PK\x03\x04 package bytes");
+    standIn.addSignedPackage(QStringLiteral("/client/dll/v2.zip"), package);
+
+    QNetworkAccessManager manager;
+    auto fetch = [&](const QString& path) {
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(standIn.baseUrl() + path)));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        done.wait(10000);
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return body;
+    };
+    QCOMPARE(fetch(QStringLiteral("/client/dll/v2.zip")), package);
+    const QByteArray signature = QByteArray::fromBase64(fetch(QStringLiteral("/client/dll/v2.zip.sig")).trimmed());
+    QCOMPARE(signature.size(), 64);
+    const QByteArray raw = QByteArray::fromBase64(standIn.updatePublicKey().toLatin1());
+    EVP_PKEY* key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                                reinterpret_cast<const unsigned char*>(raw.constData()), size_t(raw.size()));
+    QVERIFY(key);
+    auto verifies = [&](const QByteArray& bytes) {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        const bool ok = EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, key) > 0
+            && EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.constData()), size_t(signature.size()),
+                                reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size())) == 1;
+        EVP_MD_CTX_free(context);
+        return ok;
+    };
+    QVERIFY(verifies(package));
+    QVERIFY(!verifies(package + 'x'));
+    EVP_PKEY_free(key);
+    // Nothing newer than the program folder's versions: the updater finds no update.
+    QCOMPARE(fetch(QStringLiteral("/client/verProgram.php")), ConfigFile::value(QStringLiteral("Version/PROGRAM"), QStringLiteral("1.000")).toLatin1());
 }
 
 QTEST_MAIN(TstServicesStandIn)

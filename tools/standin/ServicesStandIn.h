@@ -42,8 +42,15 @@ public:
     HttpStandIn& server() { return m_server; }
 
     // Points the program folder's [Server] hosts at this server, or (empty
-    // base) back to offline.
-    static bool writeServerUrls(const QString& programFolder, const QString& base);
+    // base) back to offline; with a key, also [Server] UpdatePublicKey.
+    static bool writeServerUrls(const QString& programFolder, const QString& base,
+                                const QString& updatePublicKey = QString());
+
+    // The update signing key made at start: the raw Ed25519 public key,
+    // base64, as [Server] UpdatePublicKey wants it.
+    QString updatePublicKey() const { return m_publicKey; }
+    // Serves `bytes` at `path` and their signature at `path` + ".sig".
+    void addSignedPackage(const QString& path, const QByteArray& bytes);
 
 private:
     bool buildPackage(const Subject& subject);
@@ -52,10 +59,14 @@ private:
     void addRepairRoutes();
     void addVersionRoutes();
     bool fail(const QString& text);
+    bool makeSigningKey();
+    QByteArray sign(const QByteArray& bytes) const;
 
     QString m_programFolder;
     QString m_workFolder;
     HttpStandIn m_server;
     QHash<QString, QByteArray> m_packages;  // by code
     QString m_error;
+    QByteArray m_privateKey;  // raw Ed25519
+    QString m_publicKey;
 };

@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
         err << "kestrova-standin: " << standIn.errorText() << '\n';
         return 1;
     }
-    if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl())) {
+    if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl(), standIn.updatePublicKey())) {
         err << "kestrova-standin: cannot write " << program << "/Config.ini\n";
         return 1;
     }
