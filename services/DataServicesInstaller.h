@@ -1,7 +1,7 @@
 #pragma once
 
 // Plugs the data services into the shell at start: the home page's bank
-// clean-up, and the main window's subject chooser and data repair
+// clean-up, and the main window's data-service dialogs
 // (ServiceDialogFactory).
 class DataServicesInstaller
 {
