@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ReviewListWidget.h"
+
+namespace Ui {
+class ErrorQuestionWidget;
+}
+
+// The wrong-question page: questions whose last answer was wrong.
+class ErrorQuestionWidget : public ReviewListWidget
+{
+    Q_OBJECT
+public:
+    explicit ErrorQuestionWidget(QWidget* parent = nullptr);
+    ~ErrorQuestionWidget() override;
+
+public slots:
+    void receiveErrorQuestion(int index, MainQuestion* group);
+    void receiveThreadErrorQuestion(int result);
+
+private:
+    Ui::ErrorQuestionWidget* ui;
+};

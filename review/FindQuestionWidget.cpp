@@ -1,0 +1,207 @@
+#include "FindQuestionWidget.h"
+
+#include "DataToUiThreadClass.h"
+#include "MainQuestion.h"
+#include "MyMessageBox.h"
+#include "SkinColor.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "SubQuestion.h"
+#include "PageWaiting.h"
+#include "ui_FindQuestionWidget.h"
+
+#include <QDebug>
+#include <QHeaderView>
+
+FindQuestionWidget::FindQuestionWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::FindQuestionWidget)
+    , m_worker(new DataToUiThreadClass())
+    , m_waiting(new PageWaiting(this))
+{
+    ui->setupUi(this);
+    connect(m_worker, &DataToUiThreadClass::sendFindQuestions, this, &FindQuestionWidget::receiveFindQuestions);
+    connect(m_worker, &DataToUiThreadClass::sendFindQuestion, this, &FindQuestionWidget::recieveFindQuestion);
+    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->tableWidget->setShowGrid(false);
+    ui->widget_cell->hide();
+}
+
+FindQuestionWidget::~FindQuestionWidget()
+{
+    ui->widget_cell->clearQuestions();
+    delete m_group;
+    // Hits not yet delivered are freed by the worker.
+    m_worker->stop();
+    delete m_worker;
+    qDeleteAll(m_results);
+    delete ui;
+}
+
+bool FindQuestionWidget::isSearching() const
+{
+    return m_worker->isRunning() || m_waiting->isShown();
+}
+
+void FindQuestionWidget::setSkinColor(const QString& colour)
+{
+    QString copy = colour;
+    ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
+    m_skinColor = colour;
+    const QString hover = SkinColor::hover(colour);
+    ui->btnSearch->setStyleSheet(
+        QStringLiteral("QPushButton{background-color: rgb(%1);border-top-right-radius:5px;border-bottom-right-radius:5px;}"
+                       "QPushButton:hover{ background-color: rgb(%2);};")
+            .arg(colour, hover));
+    ui->label->setStyleSheet(QStringLiteral("font: 75 12pt \"微软雅黑\";color: rgb(%1);").arg(colour));
+    ui->widget_cell->setSkinColor(colour, 1);
+}
+
+void FindQuestionWidget::on_btnSearch_clicked()
+{
+    const QString keyword = ui->lineEdit->text().simplified();
+    if (keyword.isEmpty()) {
+        MyMessageBox box;
+        box.setButtonColor(m_skinColor);
+        box.setMessage(QStringLiteral("查找的关健字不能为空."));
+        box.exec();
+        return;
+    }
+    if (isSearching())
+        return;
+    ui->widget_cell->hide();
+    ui->widget_cell->clearQuestions();
+    QTableWidget* table = ui->tableWidget;
+    table->clear();
+    deleteResults();
+    m_row = 0;
+    table->setColumnCount(2);
+    table->setHorizontalHeaderLabels({QStringLiteral("正在查找..."), QString()});
+    table->setRowCount(0);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_waiting->show();
+    m_worker->setTaskText(m_taskCode, keyword);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void FindQuestionWidget::recieveFindQuestion(SqliteData* hit)
+{
+    if (!hit)
+        return;
+    SqliteClass* store = SqliteClass::getInstance();
+    const QString keyword = ui->lineEdit->text().simplified();
+    QTableWidget* table = ui->tableWidget;
+    table->insertRow(m_row);
+    m_results.append(hit);
+    table->setItem(m_row, 1, new QTableWidgetItem(QStringLiteral("【%1】").arg(hit->text[0])));
+    const QString text = store->removeImageTags(hit->text[1]);
+    auto* item = new QTableWidgetItem(text);
+    item->setToolTip(store->highlightKeyword(text, keyword));
+    table->setItem(m_row, 0, item);
+    ++m_row;
+}
+
+void FindQuestionWidget::receiveFindQuestions(int result)
+{
+    m_worker->wait();
+    m_waiting->close();
+    if (result == -1)
+        qDebug() << m_worker->lastError();
+    ui->tableWidget->setHorizontalHeaderItem(
+        0, new QTableWidgetItem(QStringLiteral("关键字【%1】:搜索到[%2]个相关项")
+                                    .arg(ui->lineEdit->text())
+                                    .arg(ui->tableWidget->rowCount())));
+}
+
+void FindQuestionWidget::on_tableWidget_clicked(const QModelIndex& index)
+{
+    if (index.isValid())
+        receiveClicked(index.row());
+}
+
+void FindQuestionWidget::receiveClicked(int row)
+{
+    if (m_busy || row < 0 || row >= m_results.size())
+        return;
+    m_busy = true;
+    const SqliteData* hit = m_results.at(row);
+    SqliteClass* store = SqliteClass::getInstance();
+
+    // The view lets go of the previous group before it is freed.
+    ui->widget_cell->clearQuestions();
+    delete m_group;
+    m_group = nullptr;
+
+    SubQuestion* question = nullptr;
+    const int queId = hit->text[5].toInt();
+    if (store->selectQueUserState(question, queId) == -1 || !question || question->queId != queId) {
+        if (question && question->queId != queId)
+            qDebug() << "no question" << queId;
+        else
+            qDebug() << store->getErrorText();
+        delete question;
+        ui->widget_cell->hide();
+        m_busy = false;
+        return;
+    }
+    auto* group = new MainQuestion;
+    group->publicQueText = hit->text[4];
+    group->cateId = hit->text[3].toInt();
+    question->queText = hit->text[1];
+    question->prompt = hit->text[7];
+    question->stem = hit->text[4];
+    // A type the map lacks still opens in the cell its id names.
+    const int typeId = hit->text[6].toInt();
+    QuestionType* type = nullptr;
+    store->getQueType(type, typeId);
+    group->queType = type;
+    group->queTypeId = type ? type->queTypeId : typeId;
+    group->setQueType(group->queTypeId);
+    group->subQuestions << question;
+    m_group = group;
+
+    ui->widget_cell->setFindText(ui->lineEdit->text());
+    ui->widget_cell->addQuestion(group, row, 1);
+    ui->widget_cell->show();
+    m_busy = false;
+}
+
+void FindQuestionWidget::receiveUpQuestion()
+{
+    const int row = ui->tableWidget->currentRow() - 1;
+    if (row < 0 || row >= ui->tableWidget->rowCount())
+        return;
+    ui->tableWidget->setCurrentCell(row, 1);
+    emit ui->tableWidget->clicked(ui->tableWidget->currentIndex());
+}
+
+void FindQuestionWidget::receiveDownQuestion()
+{
+    const int row = ui->tableWidget->currentRow() + 1;
+    if (row < 0 || row >= ui->tableWidget->rowCount())
+        return;
+    ui->tableWidget->setCurrentCell(row, 1);
+    emit ui->tableWidget->clicked(ui->tableWidget->currentIndex());
+}
+
+void FindQuestionWidget::clearResults()
+{
+    ui->widget_cell->clearQuestions();
+    // A search still running is given up; its hits are dropped.
+    m_worker->stop();
+    m_waiting->close();
+    deleteResults();
+    delete m_group;
+    m_group = nullptr;
+    ui->widget_cell->hide();
+    ui->tableWidget->clearContents();
+    ui->tableWidget->setRowCount(0);
+    m_row = 0;
+}
+
+void FindQuestionWidget::deleteResults()
+{
+    qDeleteAll(m_results);
+    m_results.clear();
+}

@@ -1,0 +1,270 @@
+#include "NewKnowWidget.h"
+
+#include "CurveBuckets.h"
+#include "DataToUiThreadClass.h"
+#include "MainQuestion.h"
+#include "PageWaiting.h"
+#include "ReviewQuestionView.h"
+#include "SqliteClass.h"
+#include "StoreClock.h"
+#include "SubQuestion.h"
+#include "ui_NewKnowWidget.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QPixmap>
+
+namespace {
+
+const QColor kTotalColor(107, 107, 107, 255);
+const QColor kRightColor(119, 183, 51, 255);
+const QColor kWrongColor(255, 0, 0, 255);
+
+QIcon swatch(const QColor& colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+QString counterStyle(const char* rgba)
+{
+    return QStringLiteral("border:0px;font: 75 12pt \"微软雅黑\";color:rgb(%1);").arg(QLatin1String(rgba));
+}
+
+} // namespace
+
+NewKnowWidget::NewKnowWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::NewKnowWidget)
+    , m_worker(new DataToUiThreadClass())
+    , m_waiting(new PageWaiting(this))
+{
+    ui->setupUi(this);
+    connect(m_worker, qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion), this,
+            &NewKnowWidget::receiveThreadNewKnowQuestion);
+    connect(m_worker, qOverload<int, MainQuestion*>(&DataToUiThreadClass::sendNewKnowQuestion), this,
+            &NewKnowWidget::receiveNewKnowQuestion);
+    QTableWidget* table = ui->tableWidget;
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+
+    ui->pushButton->setIcon(swatch(kTotalColor));
+    ui->pushButton_2->setIcon(swatch(kRightColor));
+    ui->pushButton_3->setIcon(swatch(kWrongColor));
+    for (QPushButton* counter : {ui->pushButton, ui->pushButton_2, ui->pushButton_3})
+        counter->setIconSize(QSize(16, 16));
+    ui->pushButton->setStyleSheet(counterStyle("107,107,107,255"));
+    ui->pushButton_2->setStyleSheet(counterStyle("119,183,51,255"));
+    ui->pushButton_3->setStyleSheet(counterStyle("255,0,0,255"));
+    ui->widget_2->setCurveColors(kTotalColor, kRightColor, kWrongColor);
+}
+
+NewKnowWidget::~NewKnowWidget()
+{
+    emptyLists();
+    m_worker->stop();
+    delete m_worker;
+    delete ui;
+}
+
+void NewKnowWidget::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    ui->widget_2->setAxisColor(colour);
+    QString copy = colour;
+    ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
+    ui->widget_cell->setSkinColor(colour, 1);
+}
+
+bool NewKnowWidget::isLoading() const
+{
+    return m_worker->isRunning() || m_waiting->isShown();
+}
+
+void NewKnowWidget::emptyLists()
+{
+    // Neither a row nor the view may refer to a group about to be freed.
+    ui->widget_cell->clearQuestions();
+    m_shown.clear();
+    m_today.clear();
+    m_week.clear();
+    m_month.clear();
+    qDeleteAll(m_all);
+    m_all.clear();
+}
+
+void NewKnowWidget::clearQuestions()
+{
+    m_worker->stop();
+    m_waiting->close();
+    emptyLists();
+    ui->tableWidget->clear();
+    ui->tableWidget->setRowCount(0);
+}
+
+void NewKnowWidget::reloadQuestions()
+{
+    // A load still running is given up, so the lists hold one load's rows.
+    m_worker->stop();
+    emptyLists();
+    m_waiting->show();
+    m_worker->setTask(m_taskCode, -1);
+    m_worker->start(QThread::InheritPriority);
+}
+
+int NewKnowWidget::daysSince(const QDateTime& answered) const
+{
+    return CurveBuckets::daysSince(answered, StoreClock::now().date());
+}
+
+void NewKnowWidget::receiveNewKnowQuestion(int index, MainQuestion* group)
+{
+    if (!group)
+        return;
+    m_all.append(group);
+    placeQuestion(m_all.size() - 1, group);
+}
+
+void NewKnowWidget::placeQuestion(int index, MainQuestion* group)
+{
+    if (group->subQuestions.isEmpty())
+        return;
+    const QDateTime answered = group->subQuestions.first()->userTime;
+    const QDate today = StoreClock::now().date();
+    if (CurveBuckets::inRange(0, answered, today))
+        m_today << index;
+    if (CurveBuckets::inRange(1, answered, today))
+        m_week << index;
+    if (CurveBuckets::inRange(2, answered, today))
+        m_month << index;
+}
+
+void NewKnowWidget::receiveThreadNewKnowQuestion(int result)
+{
+    m_worker->wait();
+    m_waiting->close();
+    if (result == -1)
+        qDebug() << QStringLiteral("\"%1\"").arg(SqliteClass::getInstance()->getErrorText());
+    // The page opens on today's questions; with nothing answered the
+    // counters and the chart start from 0, not from an earlier load.
+    on_pushButton_day_clicked();
+}
+
+QString NewKnowWidget::rangeButtonStyle(bool selected, int position) const
+{
+    QString corners;
+    if (position == 1)
+        corners = QStringLiteral("border-top-left-radius:5px;border-bottom-left-radius:5px;");
+    else if (position == 4)
+        corners = QStringLiteral("border-top-right-radius:5px;border-bottom-right-radius:5px;");
+    const QString look = selected ? QStringLiteral("color:rgb(255,255,255);background-color: rgb(%1);")
+                                  : QStringLiteral("color:rgb(%1);");
+    QString style = QStringLiteral("QPushButton{width:70px;height:23px;") + corners
+                    + QStringLiteral("border:1px solid rgb(%1);") + look
+                    + QStringLiteral("}QPushButton:hover{color:rgb(255,255,255);background-color: rgb(%1);}");
+    return style.replace(QLatin1String("%1"), m_skinColor);
+}
+
+void NewKnowWidget::pressRange(int position)
+{
+    QPushButton* buttons[] = {ui->pushButton_all, ui->pushButton_day, ui->pushButton_week, ui->pushButton_month};
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->setStyleSheet(rangeButtonStyle(i + 1 == position, i + 1));
+}
+
+void NewKnowWidget::on_pushButton_all_clicked(bool)
+{
+    pressRange(1);
+    showRange(3);
+}
+
+void NewKnowWidget::on_pushButton_day_clicked(bool)
+{
+    pressRange(2);
+    showRange(0);
+}
+
+void NewKnowWidget::on_pushButton_week_clicked(bool)
+{
+    pressRange(3);
+    showRange(1);
+}
+
+void NewKnowWidget::on_pushButton_month_clicked(bool)
+{
+    pressRange(4);
+    showRange(2);
+}
+
+void NewKnowWidget::showRange(int range)
+{
+    m_range = range;
+    m_shown.clear();
+    if (range == 3) {
+        m_shown = m_all;
+    } else {
+        const QList<int>& positions = range == 0 ? m_today : range == 1 ? m_week : m_month;
+        for (int position : positions) {
+            if (position >= 0 && position < m_all.size())
+                m_shown << m_all.at(position);
+        }
+    }
+    const QStringList counts = ui->widget_2->setData(range, m_shown).split(QLatin1Char(','));
+    ui->pushButton->setText(QStringLiteral("已做总题数:%1").arg(counts.value(0)));
+    ui->pushButton_2->setText(QStringLiteral("正确题数:%1").arg(counts.value(1)));
+    ui->pushButton_3->setText(QStringLiteral("错误题数:%1").arg(counts.value(2)));
+
+    QTableWidget* table = ui->tableWidget;
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    ui->widget_cell->clearQuestions();
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(m_shown.size());
+    if (m_shown.isEmpty()) {
+        ui->widget_cell->hide();
+        return;
+    }
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const MainQuestion* group = m_shown.at(i);
+        const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
+        auto* item = new QTableWidgetItem(QStringLiteral("  [%1]%2").arg(i + 1).arg(text));
+        item->setToolTip(item->text());
+        table->setItem(i, 0, item);
+    }
+    ui->widget_cell->show();
+    table->selectRow(0);
+    clickCurrentRow();
+}
+
+void NewKnowWidget::clickCurrentRow()
+{
+    on_tableWidget_clicked(ui->tableWidget->currentIndex());
+}
+
+void NewKnowWidget::on_tableWidget_clicked(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= m_shown.size())
+        return;
+    ReviewQuestionView::showInPractice(ui->widget_cell, m_shown.at(row), row);
+}
+
+void NewKnowWidget::receiveUpQestion()
+{
+    const int row = ui->tableWidget->currentRow();
+    if (row > 0)
+        ui->tableWidget->selectRow(row - 1);
+    clickCurrentRow();
+}
+
+void NewKnowWidget::receiveDownQestion()
+{
+    const int row = ui->tableWidget->currentRow();
+    if (row + 1 < ui->tableWidget->rowCount())
+        ui->tableWidget->selectRow(row + 1);
+    clickCurrentRow();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+#include <QWidget>
+
+class DataToUiThreadClass;
+class MainQuestion;
+class PageWaiting;
+
+namespace Ui {
+class NewKnowWidget;
+}
+
+// The recent-learning page: every answered question, by today, the last
+// week, the last month or all time, with the clicked one shown in practice
+// mode and the counts of the range drawn as a curve.
+class NewKnowWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NewKnowWidget(QWidget* parent = nullptr);
+    ~NewKnowWidget() override;
+
+    void setSkinColor(const QString& colour);
+    // Stops a running load and empties every list and the table.
+    void clearQuestions();
+    // Stops a running load and reads the answered questions again.
+    void reloadQuestions();
+    void showRange(int range);
+
+    int daysSince(const QDateTime& answered) const;
+    QString rangeButtonStyle(bool selected, int position) const;
+
+    bool isLoading() const;
+    int shownRange() const { return m_range; }
+    const QList<MainQuestion*>& shownQuestions() const { return m_shown; }
+    const QList<MainQuestion*>& allQuestions() const { return m_all; }
+
+public slots:
+    void receiveNewKnowQuestion(int index, MainQuestion* group);
+    void receiveThreadNewKnowQuestion(int result);
+    void on_pushButton_all_clicked(bool checked = false);
+    void on_pushButton_day_clicked(bool checked = false);
+    void on_pushButton_week_clicked(bool checked = false);
+    void on_pushButton_month_clicked(bool checked = false);
+    void on_tableWidget_clicked(const QModelIndex& index);
+    void receiveUpQestion();
+    void receiveDownQestion();
+
+private:
+    void placeQuestion(int index, MainQuestion* group);
+    void pressRange(int position);
+    void emptyLists();
+    void clickCurrentRow();
+
+    Ui::NewKnowWidget* ui;
+    QList<MainQuestion*> m_all;
+    DataToUiThreadClass* m_worker;
+    int m_taskCode = 9;
+    QList<int> m_today;
+    QList<int> m_week;
+    QList<int> m_month;
+    QList<MainQuestion*> m_shown;
+    QString m_skinColor;
+    int m_range = -1;
+    PageWaiting* m_waiting;
+};

@@ -1,0 +1,186 @@
+#include "QuickBackQuestions.h"
+
+#include "DataToUiThreadClass.h"
+#include "QuickBackQuestionsCell.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "ViewReport.h"
+#include "ui_QuickBackQuestions.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QTextDocument>
+
+#include <memory>
+
+QuickBackQuestions::QuickBackQuestions(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::QuickBackQuestions)
+{
+    ui->setupUi(this);
+    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
+    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    buildChapterTree();
+}
+
+QuickBackQuestions::~QuickBackQuestions()
+{
+    // Sections not yet delivered are freed by the worker.
+    if (m_worker)
+        m_worker->stop();
+    delete m_viewer;
+    delete m_worker;
+    delete ui;
+}
+
+void QuickBackQuestions::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    QString treeCopy = colour;
+    QString tableCopy = colour;
+    SqliteClass* store = SqliteClass::getInstance();
+    ui->treeWidget->setStyleSheet(store->getTreeWidgetStyle(treeCopy));
+    ui->tableWidget->setStyleSheet(store->getTableWidgetStyle(tableCopy));
+}
+
+QuickBackQuestionsCell* QuickBackQuestions::rowAt(int row) const
+{
+    if (row < 0 || row >= ui->tableWidget->rowCount())
+        return nullptr;
+    return qobject_cast<QuickBackQuestionsCell*>(ui->tableWidget->cellWidget(row, 0));
+}
+
+bool QuickBackQuestions::isLoading() const
+{
+    return m_loading;
+}
+
+void QuickBackQuestions::buildChapterTree()
+{
+    QTreeWidget* tree = ui->treeWidget;
+    tree->clear();
+    if (!m_worker) {
+        m_worker = new DataToUiThreadClass();
+        connect(m_worker, &DataToUiThreadClass::sendQuickQuestionBycateId, this,
+                &QuickBackQuestions::receiveQuestionBycate_Id);
+        // A failed read only shows as a short table.
+        connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, [this] { m_loading = false; });
+    }
+    QList<SqliteData*> subjects;
+    if (DataToUiThreadClass::getChildCategories(subjects, 0) == -1)
+        qDebug() << "error:" << m_worker->lastError();
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(3);
+    tree->setColumnWidth(0, 220);
+    tree->setColumnWidth(1, 1);
+    tree->setColumnWidth(2, 1);
+
+    for (const SqliteData* subject : qAsConst(subjects)) {
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, subject->text[1]);
+        item->setText(1, subject->text[0]);
+        item->setText(2, subject->text[2]);
+        QList<SqliteData*> chapters;
+        if (DataToUiThreadClass::getChildCategories(chapters, subject->text[0].toInt()) == -1)
+            qDebug() << "error:" << m_worker->lastError();
+        for (const SqliteData* chapter : qAsConst(chapters)) {
+            auto* child = new QTreeWidgetItem(item);
+            child->setText(0, chapter->text[1]);
+            child->setText(1, chapter->text[0]);
+            child->setText(2, chapter->text[2]);
+            child->setToolTip(0, Qt::convertFromPlainText(chapter->text[1], Qt::WhiteSpaceNormal));
+        }
+        tree->addTopLevelItem(item);
+        item->setExpanded(true);
+        qDeleteAll(chapters);
+    }
+    qDeleteAll(subjects);
+}
+
+void QuickBackQuestions::on_treeWidget_clicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (index.parent().isValid()) {
+        if (QTreeWidgetItem* item = ui->treeWidget->currentItem())
+            loadSubChapters(item->text(1).toInt());
+        return;
+    }
+    if (QTreeWidgetItem* subject = ui->treeWidget->topLevelItem(index.row()))
+        subject->setExpanded(!subject->isExpanded());
+}
+
+void QuickBackQuestions::resetTable()
+{
+    QTableWidget* table = ui->tableWidget;
+    table->clear();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->hide();
+    table->setColumnCount(1);
+    table->setRowCount(0);
+    m_rowCount = 0;
+}
+
+void QuickBackQuestions::loadSubChapters(int cateId)
+{
+    // The latest click wins: a load still running is stopped and its
+    // undelivered sections dropped, so the table holds one chapter.
+    m_worker->stop();
+    resetTable();
+    m_loading = true;
+    m_worker->setTask(10, cateId);
+    m_worker->start(QThread::InheritPriority);
+}
+
+QString QuickBackQuestions::cellButtonStyle() const
+{
+    return QStringLiteral("QPushButton{max-width:80px;font: 75 12pt \"微软雅黑\";max-height:23px;border-radius:5px;"
+                          "border:1px solid rgb(%1);color:rgb(%2);}"
+                          "QPushButton:hover{color:rgb(255,255,255);background-color: rgb(%3);}")
+        .arg(m_skinColor, m_skinColor, m_skinColor);
+}
+
+void QuickBackQuestions::receiveQuestionBycate_Id(SqliteData* section)
+{
+    std::unique_ptr<SqliteData> record(section);
+    if (!record)
+        return;
+    auto* cell = new QuickBackQuestionsCell(nullptr);
+    connect(cell, &QuickBackQuestionsCell::sendQuickBackQuestionCateId, this,
+            &QuickBackQuestions::receiveQuickBackQuestionCateId);
+    cell->setButtonStyle(cellButtonStyle());
+    cell->setText(m_rowCount + 1, record->text[1]);
+    cell->setCateId(record->text[0]);
+    QTableWidget* table = ui->tableWidget;
+    table->insertRow(m_rowCount);
+    ++m_rowCount;
+    table->setCellWidget(m_rowCount - 1, 0, cell);
+    table->setRowHeight(m_rowCount - 1, 42);
+}
+
+void QuickBackQuestions::receiveQuickBackQuestionCateId(int cateId, QString title)
+{
+    openChapterQuestions(title, cateId);
+}
+
+void QuickBackQuestions::on_tableWidget_doubleClicked(const QModelIndex& index)
+{
+    QuickBackQuestionsCell* cell = rowAt(index.row());
+    if (!index.isValid() || !cell)
+        return;
+    openChapterQuestions(cell->text(), cell->cateId().toInt());
+}
+
+void QuickBackQuestions::openChapterQuestions(const QString& title, int cateId)
+{
+    if (!m_viewer)
+        m_viewer = new ViewReport(nullptr);
+    m_viewer->setTitle(title);
+    m_viewer->setSkinColor(m_skinColor);
+    m_viewer->show();
+    m_viewer->loadQuickQuestions(cateId);
+}

@@ -1,0 +1,135 @@
+#include "ReviewListWidget.h"
+
+#include "DataToUiThreadClass.h"
+#include "MainQuestion.h"
+#include "ReviewQuestionView.h"
+#include "ScrollAreaCellForm.h"
+#include "SqliteClass.h"
+#include "SubQuestion.h"
+#include "PageWaiting.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableWidget>
+
+ReviewListWidget::ReviewListWidget(QWidget* parent, int taskCode)
+    : QWidget(parent)
+    , m_worker(new DataToUiThreadClass())
+    , m_taskCode(taskCode)
+    , m_waiting(new PageWaiting(this))
+{
+}
+
+ReviewListWidget::~ReviewListWidget()
+{
+    // Rows not yet delivered are freed by the worker.
+    m_worker->stop();
+    delete m_worker;
+    emptyList();
+}
+
+void ReviewListWidget::attachForm(const Form& form)
+{
+    m_form = form;
+    QTableWidget* table = m_form.table;
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+    m_form.splitter->setStretchFactor(1, 3);
+    m_form.message->hide();
+}
+
+void ReviewListWidget::setSkinColor(const QString& colour)
+{
+    QString copy = colour;
+    m_form.table->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
+    m_form.cell->setSkinColor(colour, 1);
+}
+
+int ReviewListWidget::rowCount() const
+{
+    return m_form.table->rowCount();
+}
+
+bool ReviewListWidget::isLoading() const
+{
+    return m_worker->isRunning() || m_waiting->isShown();
+}
+
+void ReviewListWidget::reloadQuestions()
+{
+    // The latest load wins: what a stopped one has not delivered is dropped.
+    m_worker->stop();
+    QTableWidget* table = m_form.table;
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(0);
+    emptyList();
+    m_waiting->show();
+    m_worker->setTask(m_taskCode, -1);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void ReviewListWidget::clearQuestions()
+{
+    m_worker->stop();
+    m_waiting->close();
+    m_form.table->clear();
+    m_form.table->setRowCount(0);
+    emptyList();
+}
+
+void ReviewListWidget::emptyList()
+{
+    // The view must not show a group that is about to be freed.
+    if (m_form.cell)
+        m_form.cell->clearQuestions();
+    qDeleteAll(m_questions);
+    m_questions.clear();
+}
+
+void ReviewListWidget::receiveRow(int index, MainQuestion* group)
+{
+    if (!group)
+        return;
+    m_questions.append(group);
+    QTableWidget* table = m_form.table;
+    const int row = qBound(0, index, table->rowCount());
+    const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
+    table->insertRow(row);
+    table->setItem(row, 0,
+                   new QTableWidgetItem(SqliteClass::getInstance()->removeImageTags(
+                       QStringLiteral("[%1]%2").arg(index + 1).arg(text))));
+}
+
+void ReviewListWidget::receiveCount(int result)
+{
+    m_worker->wait();
+    m_waiting->close();
+    if (result == -1)
+        qDebug() << m_worker->lastError();
+    if (m_questions.isEmpty()) {
+        m_form.message->show();
+        m_form.tableBox->hide();
+        m_form.cell->hide();
+        return;
+    }
+    m_form.cell->show();
+    m_form.table->selectRow(0);
+    emit m_form.table->clicked(m_form.table->currentIndex());
+    m_form.message->hide();
+    m_form.tableBox->show();
+}
+
+void ReviewListWidget::on_tableWidget_clicked(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= m_questions.size())
+        return;
+    ReviewQuestionView::showInPractice(m_form.cell, m_questions.at(row), row);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QWidget>
+
+class DataToUiThreadClass;
+class MainQuestion;
+class QLabel;
+class QSplitter;
+class QTableWidget;
+class ScrollAreaCellForm;
+class PageWaiting;
+
+// What the favourites, wrong-question and notes pages share: a one-column
+// list of questions read by the page's own worker, the clicked question
+// shown in the one-question view in practice mode, and a centred message
+// when the list is empty. Each page only sets up its form, names its task
+// and connects its worker's two signals.
+class ReviewListWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    ~ReviewListWidget() override;
+
+    void setSkinColor(const QString& colour);
+    // Stops a running load and reads the list again.
+    void reloadQuestions();
+    // Stops a running load and empties the table, the view and the list.
+    void clearQuestions();
+
+    int rowCount() const;
+    const QList<MainQuestion*>& questions() const { return m_questions; }
+    bool isLoading() const;
+
+public slots:
+    void on_tableWidget_clicked(const QModelIndex& index);
+
+protected:
+    // The form's widgets, in the names every list form gives them.
+    struct Form
+    {
+        QLabel* message = nullptr;
+        QWidget* tableBox = nullptr;
+        QTableWidget* table = nullptr;
+        QSplitter* splitter = nullptr;
+        ScrollAreaCellForm* cell = nullptr;
+    };
+
+    ReviewListWidget(QWidget* parent, int taskCode);
+    // Called by the page once its form is set up.
+    void attachForm(const Form& form);
+    DataToUiThreadClass* worker() const { return m_worker; }
+
+    void receiveRow(int index, MainQuestion* group);
+    void receiveCount(int result);
+
+private:
+    void emptyList();
+
+    Form m_form;
+    QList<MainQuestion*> m_questions;
+    DataToUiThreadClass* m_worker;
+    int m_taskCode;
+    PageWaiting* m_waiting;
+};
