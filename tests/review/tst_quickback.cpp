@@ -6,6 +6,7 @@
 #include "ReviewBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "ViewReport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +43,7 @@ private slots:
     void chapterListsItsSections();
     void secondChapterDuringLoadWins();
     void rowButtonSendsSection();
+    void buttonAndDoubleClickOpenOneViewer();
 
 private:
     void clickChapter(int subject, int chapter);
@@ -151,6 +153,33 @@ void TstQuickBack::rowButtonSendsSection()
     QCOMPARE(sent.count(), 1);
     QCOMPARE(sent.first().at(0).toInt(), 102);
     QCOMPARE(sent.first().at(1).toString(), QStringLiteral("【3】 第三节 空节"));
+}
+
+void TstQuickBack::buttonAndDoubleClickOpenOneViewer()
+{
+    clickChapter(0, 0);
+    QVERIFY(loaded());
+    auto listed = [](ViewReport* viewer, int total) {
+        auto* label = viewer->findChild<QLabel*>(QStringLiteral("label"));
+        return QTest::qWaitFor([label, total] { return label->text() == QStringLiteral("\t总题：%1题  ").arg(total); });
+    };
+
+    // Section 101: seven questions that are not deleted, in five groups.
+    QTest::mouseClick(m_page->rowAt(0)->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+    ViewReport* viewer = m_page->viewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("label_title"))->text(), QStringLiteral("【1】 第一节 高血压"));
+    QVERIFY(listed(viewer, 7));
+
+    // Section 100, by a double-click on its row: the same window.
+    viewer->close();
+    auto* table = m_page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    emit table->doubleClicked(table->model()->index(1, 0));
+    QCOMPARE(m_page->viewer(), viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("label_title"))->text(), QStringLiteral("【2】 第二节 冠心病"));
+    QVERIFY(listed(viewer, 3));
 }
 
 QTEST_MAIN(TstQuickBack)
