@@ -1,0 +1,175 @@
+// The exam room on an enciphered generated bank of 50,000 questions: a
+// dialogue paper (kind 1) and a 100-question mock exam drawn until the first
+// question is shown, then answering a question and moving to the next one.
+// Medians from one run.
+//
+//   bench_examroom [repetitions] [questions]
+#include "BankTool.h"
+#include "NewTalkExamForm.h"
+#include "PaperPart.h"
+#include "ScrollAreaCellForm.h"
+#include "SqliteClass.h"
+#include "StoreStatement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
+const double kReadyTargetMs = 1000;
+const double kNextTargetMs = 50;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+void closeTopLevels()
+{
+    QList<QPointer<QWidget>> all;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<NewTalkExamForm*>(w))
+            all.prepend(w);
+        else
+            all << w;
+    }
+    for (const QPointer<QWidget>& w : all)
+        delete w.data();
+    QCoreApplication::processEvents();
+}
+
+// Answers the shown choice question with its first option.
+bool pickFirstOption(NewTalkExamForm* room)
+{
+    auto* view = room->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cellform"));
+    QWidget* cell = view ? view->currentCell() : nullptr;
+    auto* table = cell ? cell->findChild<QTableWidget*>(QStringLiteral("tableWidget_questions")) : nullptr;
+    if (!table || table->rowCount() == 0)
+        return false;
+    QMetaObject::invokeMethod(cell, "receiveclicked", Q_ARG(int, 0));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QTextStream out(stdout);
+
+    const QStringList args = app.arguments().mid(1);
+    const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 7;
+    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 50000;
+
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("Config.ini")));
+    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("[Data]\r\nDBKey=" + kKey.toLatin1() + "\r\n");
+    config.close();
+    QDir::setCurrent(dir.path());
+
+    QString sink;
+    QTextStream toSink(&sink);
+    BankTool tool(toSink, toSink);
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(data).filePath(QStringLiteral("MedicalDB.db")), questions,
+                       true)) {
+        out << "bank not generated: " << sink << "\n";
+        return 1;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(data, kKey, 0) != 2 || store->loadQueTypes() != 0) {
+        out << "bank not opened\n";
+        return 1;
+    }
+    StoreStatement(QStringLiteral("update tCate set choose = '1'")).exec();
+
+    // 100 questions over the single-question types the bank has.
+    QList<PaperPart*> rows;
+    {
+        const QList<QPair<int, int>> wanted{{1, 50}, {2, 30}, {6, 20}};
+        for (const auto& w : wanted) {
+            auto* row = new PaperPart;
+            row->queTypeId = w.first;
+            row->count = w.second;
+            row->name = QStringLiteral("type %1").arg(w.first);
+            rows << row;
+        }
+    }
+
+    out << "Exam room on a bank of " << questions << " questions (enciphered), " << repetitions
+        << " repetitions\n";
+    out << "paper | median paper ready (ms) | target | ratio | median answer+next (ms) | target | ratio\n";
+    for (int paper = 0; paper < 2; ++paper) {
+        std::vector<double> ready;
+        std::vector<double> next;
+        int shown = 0;
+        for (int i = 0; i < repetitions + 1; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            auto* room = new NewTalkExamForm();
+            room->resize(1024, 700);
+            room->show();
+            room->setSkinColor(QStringLiteral("80,153,2,255"));
+            if (paper == 0)
+                room->startTalkExam(1);
+            else
+                room->startMockExam(rows);
+            while (!room->isReady())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();   // layout and paint of the first question
+            const double readyMs = clock.nsecsElapsed() / 1e6;
+            shown = room->totalCount();
+            if (i > 0)   // the first paper warms caches and fonts
+                ready.push_back(readyMs);
+
+            // Answer and move on through the first part.
+            for (int step = 0; step < 10; ++step) {
+                QElapsedTimer move;
+                move.start();
+                pickFirstOption(room);
+                const QString before = room->currentNumber();
+                room->on_btn_next_clicked();
+                QCoreApplication::processEvents();
+                if (room->currentNumber() == before)
+                    break;
+                if (i > 0)
+                    next.push_back(move.nsecsElapsed() / 1e6);
+            }
+            closeTopLevels();
+        }
+        const double r = median(ready);
+        const double n = median(next);
+        out << QStringLiteral("%1 (%2 questions) | %3 | %4 | %5 | %6 | %7 | %8\n")
+                   .arg(paper == 0 ? QStringLiteral("dialogue kind 1") : QStringLiteral("mock exam"))
+                   .arg(shown)
+                   .arg(r, 0, 'f', 1)
+                   .arg(kReadyTargetMs, 0, 'f', 0)
+                   .arg(r / kReadyTargetMs, 0, 'f', 2)
+                   .arg(n, 0, 'f', 1)
+                   .arg(kNextTargetMs, 0, 'f', 0)
+                   .arg(n / kNextTargetMs, 0, 'f', 2);
+    }
+    qDeleteAll(rows);
+    store->closeDB();
+    return 0;
+}
