@@ -76,6 +76,9 @@ void QuickBackQuestions::buildChapterTree()
     tree->setColumnWidth(0, 220);
     tree->setColumnWidth(1, 1);
     tree->setColumnWidth(2, 1);
+    // The id columns carry data only; a 1-pixel column still shows its text.
+    tree->setColumnHidden(1, true);
+    tree->setColumnHidden(2, true);
 
     for (const SqliteData* subject : qAsConst(subjects)) {
         auto* item = new QTreeWidgetItem();
@@ -120,6 +123,7 @@ void QuickBackQuestions::resetTable()
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
     table->setColumnCount(1);
     table->setRowCount(0);
     m_rowCount = 0;
