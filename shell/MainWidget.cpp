@@ -229,7 +229,8 @@ void MainWidget::showMainWindow()
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the event loop runs.
-    QTimer::singleShot(0, SqliteClass::getInstance(), [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+    // Bound to this window: one closed before its loop ran sends nothing.
+    QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
 }
 
 void MainWidget::showSelectSubjects()

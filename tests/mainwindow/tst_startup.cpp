@@ -60,7 +60,10 @@ bool quitsDuring(const std::function<void()>& action)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(10000);
-    QTimer::singleShot(0, action);
+    // Bound to the guard: if the loop ends before the action ran (a quit
+    // left from an earlier case), the action must not run later, on a
+    // caller's stack that is gone.
+    QTimer::singleShot(0, &guard, action);
     const int code = QCoreApplication::exec();
     guard.stop();
     return code == 0;
