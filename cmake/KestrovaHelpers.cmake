@@ -1,3 +1,57 @@
+# Precompiled Qt headers. The Qt headers dominate the compile time of every
+# file, so they are compiled once per build: one header set for the libraries
+# without widgets, one for everything with widgets (libraries and tests). A
+# compiler cache cannot reuse precompiled headers, so the default follows
+# whether a compiler launcher is set.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(_kestrova_pch_default OFF)
+else()
+  set(_kestrova_pch_default ON)
+endif()
+option(KESTROVA_PCH "Precompile the common Qt headers once for all libraries and tests" ${_kestrova_pch_default})
+
+if(KESTROVA_PCH)
+  # The two header sets are built by targets of their own that link every Qt
+  # module their users may link. The compiler takes a precompiled header only
+  # where the Qt module definitions match exactly, so every user is given the
+  # full set of its header set (they only select parts of Qt's own headers).
+  set(_pch_dir ${CMAKE_BINARY_DIR}/kestrova_pch)
+  file(WRITE ${_pch_dir}/pch.cpp.in "// Precompiled headers only.\n")
+  configure_file(${_pch_dir}/pch.cpp.in ${_pch_dir}/pch.cpp COPYONLY)
+
+  set(_core_modules Qt5::Core Qt5::Gui Qt5::Network Qt5::Sql)
+  set(_widgets_modules Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Xml Qt5::PrintSupport Qt5::Test)
+  set(_core_headers
+    <QtCore> <QColor> <QImage> <QPainter> <QNetworkRequest> <QNetworkReply>
+    <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>)
+  set(_widgets_headers
+    <QtCore> <QtWidgets> <QtTest> <QNetworkRequest> <QNetworkReply>
+    <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>)
+  foreach(_set core widgets)
+    add_library(kestrova_pch_${_set} STATIC ${_pch_dir}/pch.cpp)
+    target_link_libraries(kestrova_pch_${_set} PRIVATE ${_${_set}_modules})
+    target_precompile_headers(kestrova_pch_${_set} PRIVATE ${_${_set}_headers})
+    # The modules' own definitions (QT_*_LIB, QT_TESTCASE_BUILDDIR, ...).
+    set(_defs "")
+    foreach(_m ${_${_set}_modules})
+      get_target_property(_d ${_m} INTERFACE_COMPILE_DEFINITIONS)
+      if(_d)
+        list(APPEND _defs ${_d})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _defs)
+    set(KESTROVA_PCH_${_set}_DEFINITIONS ${_defs} CACHE INTERNAL "")
+  endforeach()
+endif()
+
+# kestrova_use_pch(<target> core|widgets)
+function(kestrova_use_pch target set)
+  if(KESTROVA_PCH)
+    target_precompile_headers(${target} REUSE_FROM kestrova_pch_${set})
+    target_compile_definitions(${target} PRIVATE ${KESTROVA_PCH_${set}_DEFINITIONS})
+  endif()
+endfunction()
+
 # kestrova_area_library(<name> [LIBS ...])
 # Builds every .cpp/.h/.ui/.qrc of the current folder into one static library
 # named <name>. New files join without touching the CMakeLists.
@@ -22,6 +76,18 @@ function(kestrova_area_library name)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  # Libraries that link widgets, directly or through another area, take the
+  # larger header set.
+  set(_set core)
+  foreach(lib ${ARG_LIBS})
+    if(lib MATCHES "^(Qt5::Widgets|Qt5::PrintSupport|kestrova_(shell|practice|review|exam|services))$")
+      set(_set widgets)
+    endif()
+  endforeach()
+  # The header sets are C++ only.
+  if(NOT _src MATCHES "\\.c(;|$)")
+    kestrova_use_pch(${name} ${_set})
+  endif()
 endfunction()
 
 # kestrova_test(<name> SOURCES ... LIBS ...)
@@ -30,6 +96,7 @@ function(kestrova_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrova_testsupport Qt5::Test ${ARG_LIBS})
+  kestrova_use_pch(${name} widgets)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

@@ -46,7 +46,10 @@ void LogFile::write(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (type == QtWarningMsg && !m_writeWarnings)
         return;
-    const QString line = formatLine(type, context, message, QDateTime::currentDateTime());
+    // The program's lines carry no source location in any build type: a
+    // Debug build would otherwise put the build machine's paths in the log.
+    Q_UNUSED(context)
+    const QString line = formatLine(type, QMessageLogContext(), message, QDateTime::currentDateTime());
 
     QMutexLocker locker(&logLock());
     if (m_sizeLimit >= 0) {

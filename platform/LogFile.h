@@ -23,7 +23,8 @@ public:
     static QString formatLine(QtMsgType type, const QMessageLogContext& context,
                               const QString& message, const QDateTime& time);
 
-    // Never reports its own failures and never logs.
+    // Never reports its own failures and never logs. The line never shows
+    // the context's location: "File:() Line:(0)" whatever the build type.
     void write(QtMsgType type, const QMessageLogContext& context, const QString& message) const;
 
 private:

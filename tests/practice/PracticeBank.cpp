@@ -1,5 +1,8 @@
 #include "PracticeBank.h"
 
+#include <map>
+#include <memory>
+
 #include "BankFixture.h"
 #include "ConfigFile.h"
 #include "MainQuestion.h"
@@ -55,9 +58,10 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-QMap<int, QuestionType*>& types()
+// Owns the type records handed out by type() until the process ends.
+std::map<int, std::unique_ptr<QuestionType>>& types()
 {
-    static QMap<int, QuestionType*> map;
+    static std::map<int, std::unique_ptr<QuestionType>> map;
     return map;
 }
 
@@ -125,19 +129,19 @@ int journalCount()
 
 QuestionType* type(int typeId)
 {
-    QuestionType*& t = types()[typeId];
+    std::unique_ptr<QuestionType>& t = types()[typeId];
     if (!t) {
         static const QMap<int, QString> names = {
             {1, QStringLiteral("A1型题")}, {2, QStringLiteral("A2型题")}, {3, QStringLiteral("A3型题")},
             {4, QStringLiteral("A4型题")}, {6, QStringLiteral("X型题")}, {7, QStringLiteral("B1型题")},
             {10, QStringLiteral("填空题")}, {11, QStringLiteral("判断题")}, {12, QStringLiteral("简答题")},
             {14, QStringLiteral("论述题")}, {16, QStringLiteral("病例分析题")}};
-        t = new QuestionType;
+        t = std::make_unique<QuestionType>();
         t->queTypeId = typeId;
         t->queTypeName = names.value(typeId, QStringLiteral("题型%1").arg(typeId));
         t->memo = QStringLiteral("%1说明").arg(t->queTypeName);
     }
-    return t;
+    return t.get();
 }
 
 MainQuestion* group(int typeId, const QList<int>& queIds, const QString& stem)

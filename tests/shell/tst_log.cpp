@@ -76,7 +76,9 @@ void TestLog::handlerWritesOneLinePerMessage()
     TempProgramFolder folder;
     const QMessageLogContext context;
     logMessageHandler(QtDebugMsg, context, QStringLiteral("first"));
-    logMessageHandler(QtCriticalMsg, context, QStringLiteral("[Error:] second"));
+    // What a Debug build hands over: the location never reaches the file.
+    const QMessageLogContext located("/home/builder/src/shell/main.cpp", 42, "int main()", "default");
+    logMessageHandler(QtCriticalMsg, located, QStringLiteral("[Error:] second"));
     const QString log = QString::fromUtf8(readLog());
     const QRegularExpression expected(QStringLiteral(
         "^Debug: File:\\(\\) Line:\\(0\\) first %1\r\n"
