@@ -12,9 +12,13 @@ class ConfigFile
 public:
     static QString fileName();
 
-    // "Section/Key"; a missing file or key gives `defaultValue`.
+    // "Section/Key"; a missing file or key gives `defaultValue`. A file that
+    // is valid UTF-8 but not GB2312 is read as UTF-8 (and converted to GB2312
+    // by the next write). Values are cut at 4096 characters.
     static QString value(const QString& key, const QString& defaultValue = QString());
-    // Writes and flushes; false when the settings report an error.
+    // Writes and flushes; false when the settings report an error. An
+    // unchanged value is not written again; the answer then says whether the
+    // file could be written.
     static bool setValue(const QString& key, const QString& value);
     static bool contains(const QString& key);
     static bool remove(const QString& key);
