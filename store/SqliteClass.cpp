@@ -127,6 +127,10 @@ int SqliteClass::openDBFile(const QString& file, const QString& key)
         createConnection();
     const QFileInfo info(file);
     const bool hasData = info.exists() && info.size() > 0;
+    // Opening creates a missing bank; never at the far end of a link, which
+    // may point anywhere.
+    if (info.isSymLink() && !info.exists())
+        return -1;
 
     m_db.setDatabaseName(file);
     m_db.setPassword(key);

@@ -78,36 +78,12 @@ QSqlQuery& StoreStatement::query()
     return m_query;
 }
 
-QString StoreStatement::displayText() const
-{
-    QString out;
-    out.reserve(m_sql.size());
-    int next = 0;
-    QChar quote;
-    for (const QChar c : m_sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('?') && next < m_values.size()) {
-            const QVariant& v = m_values.at(next++);
-            if (v.isNull())
-                out += QLatin1String("NULL");
-            else
-                out += QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QLatin1String("''"))
-                       + QLatin1Char('\'');
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 void StoreStatement::fail()
 {
     QString reason = m_query.lastError().text();
     if (reason.trimmed().isEmpty())
         reason = QStringLiteral("database not open");
-    SqliteClass::getInstance()->setLastError(QStringLiteral("%1:%2").arg(displayText(), reason));
+    // The statement as written, never its values: error texts reach the log,
+    // and the values are the user's answers and notes.
+    SqliteClass::getInstance()->setLastError(QStringLiteral("%1:%2").arg(m_sql, reason));
 }

@@ -24,7 +24,8 @@ public:
     StoreStatement& bind(const QVariant& value);
 
     // Prepares, binds and runs. On failure sets the store's last error to
-    // "<statement>:<driver text>" and returns false.
+    // "<statement>:<driver text>" (the statement with its "?", no values)
+    // and returns false.
     bool exec();
     // Runs again with new values in place of the earlier ones; compiles the
     // statement only the first time, for loops over many rows.
@@ -36,8 +37,6 @@ public:
     int toInt(int column) const;
 
     QSqlQuery& query();
-    // The statement with its bound values shown in place, for error texts.
-    QString displayText() const;
 
 private:
     void fail();

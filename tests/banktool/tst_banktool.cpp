@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -49,6 +54,9 @@ private slots:
     void generate();
     void encipherDecipherRekey();
     void statementAndErrors();
+    void unfitInputIsRefused_data();
+    void unfitInputIsRefused();
+    void rekeyFollowsALink();
 };
 
 void TstBankTool::splitScript_data()
@@ -185,6 +193,102 @@ void TstBankTool::statementAndErrors()
     QCOMPARE(tool.run({"create-sample", "data"}), 1);
     QVERIFY(tool.err.contains(QStringLiteral("DBKey")));
     QVERIFY(!QFile::exists(folder.filePath("data/MedicalDB.db")));
+}
+
+void TstBankTool::unfitInputIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kind");     // what stands at the input path
+    QTest::addColumn<QString>("reason");   // part of the error
+    for (const char* command : {"encipher", "decipher", "rekey"})
+        QTest::addRow("%s FIFO", command) << command << "fifo" << "not a regular file";
+    QTest::newRow("decipher text") << "decipher" << "text" << "not a database";
+    QTest::newRow("decipher plain") << "decipher" << "plain" << "plain SQLite";
+    QTest::newRow("decipher truncated") << "decipher" << "truncated" << "damaged";
+    QTest::newRow("decipher other key") << "decipher" << "otherkey" << "key does not fit";
+    QTest::newRow("rekey plain") << "rekey" << "plain" << "plain SQLite";
+    QTest::newRow("encipher WAL") << "encipher" << "wal" << "WAL";
+    QTest::newRow("encipher enciphered") << "encipher" << "keyed" << "enciphered";
+}
+
+// Refused at once with the user's file and the reason: never a hang on a
+// pipe, never "wrong key" for a file that is something else, never the
+// name of a working copy.
+void TstBankTool::unfitInputIsRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TempProgramFolder folder;
+    Tool tool;
+    const QString input = folder.filePath(QStringLiteral("in.db"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+    } else if (kind == QLatin1String("text")) {
+        QFile f(input);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("just some text\n").repeated(200));
+    } else if (kind == QLatin1String("plain") || kind == QLatin1String("wal")) {
+        QCOMPARE(tool.run({"generate", "in.db", "--questions", "5", "--plain"}), 0);
+        if (kind == QLatin1String("wal")) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal"));
+                db.setDatabaseName(input);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next());
+                QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+        }
+    } else {
+        QCOMPARE(tool.run({"generate", "in.db", "--questions", "5"}), 0);
+        if (kind == QLatin1String("truncated")) {
+            QFile f(input);
+            QVERIFY(f.resize(f.size() - 100));
+        } else if (kind == QLatin1String("otherkey")) {
+            QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("OtherBankKeyOtherBankKeyOth")));
+        }
+    }
+    QDir().mkpath(folder.filePath("other"));
+    QFile other(folder.filePath("other/Config.ini"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
+    other.close();
+
+    tool.err.clear();
+    const QStringList args = command == QLatin1String("rekey") ? QStringList{command, "in.db", "--new-config", "other"}
+                                                               : QStringList{command, "in.db", "out.db"};
+    QVERIFY(tool.run(args) != 0);
+    QVERIFY2(tool.err.contains(QStringLiteral("in.db")) && tool.err.contains(reason), qPrintable(tool.err));
+    QVERIFY2(!tool.err.contains(QStringLiteral(".building")), qPrintable(tool.err));
+    QVERIFY(!QFile::exists(folder.filePath("out.db")));
+    QVERIFY(!QFile::exists(folder.filePath("in.db.building")));
+}
+
+void TstBankTool::rekeyFollowsALink()
+{
+    TempProgramFolder folder;
+    Tool tool;
+    QVERIFY(QDir().mkpath(folder.filePath("banks")));
+    QCOMPARE(tool.run({"generate", "banks/real.db", "--questions", "5"}), 0);
+    QVERIFY(QFile::link(folder.filePath("banks/real.db"), folder.filePath("link.db")));
+    QDir().mkpath(folder.filePath("other"));
+    QFile other(folder.filePath("other/Config.ini"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
+    other.close();
+
+    QCOMPARE(tool.run({"rekey", "link.db", "--new-config", "other"}), 0);
+    QVERIFY(QFileInfo(folder.filePath("link.db")).isSymLink());
+    // The bank behind the link is under the new key, the old key no longer fits.
+    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("banks/real.db")), 0);
+    SqliteClass::getInstance()->closeDB();
+    tool.out.clear();
+    QCOMPARE(tool.run({"sql", folder.filePath("banks/real.db"), "select count(*) from tQue", "--config", "other"}), 0);
+    QCOMPARE(tool.out.split('\n').value(1), QStringLiteral("5"));
 }
 
 QTEST_GUILESS_MAIN(TstBankTool)

@@ -238,9 +238,12 @@ void TstSqliteClass::statementHelper()
         StoreStatement st(QStringLiteral("select nosuch from tQue where queId = ? and queText = '?'"),
                           {100});
         QVERIFY(!st.exec());
+        // The statement as written: bound values (answers, notes) stay out
+        // of error texts and so out of the log.
         QVERIFY2(store->lastError().startsWith(
-                     QStringLiteral("select nosuch from tQue where queId = '100' and queText = '?':")),
+                     QStringLiteral("select nosuch from tQue where queId = ? and queText = '?':")),
                  qPrintable(store->lastError()));
+        QVERIFY(!store->lastError().contains(QLatin1String("100")));
     }
     {
         StoreTransaction tx;

@@ -707,7 +707,7 @@ void TstStoreReading::failuresAndCancelling()
     QList<SqliteData*> list;
     QCOMPARE(store->selectChildCateStatistics(list, 10), -1);
     QVERIFY(list.isEmpty());
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = '10' order by ord:")));
+    QVERIFY(store->lastError().startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord:")));
     QVERIFY(store->isQueTypeUsed(1));   // unreadable: the part is kept
     QCOMPARE(store->selectExamOutlineCount(), -1);
     QSignalSpy spy(store, &SqliteClass::sendQuestionBycateIdBycount);

@@ -364,7 +364,7 @@ void TstStoreWriting::loadFailureFreesAndSendsNothing()
     QSignalSpy page(store, &SqliteClass::sendQuestionBycateIdBycount);
     QCOMPARE(store->selectQuestionsByCateIdByCount(101, 0, 10), -1);
     QCOMPARE(page.count(), 0);
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select optId,optName,optText from tQueOpt where queId = '5'")));
+    QVERIFY(store->lastError().startsWith(QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?")));
 
     QSignalSpy quick(store, &SqliteClass::sendQuickQuestion);
     QCOMPARE(store->selectQuickQuestion(101), -1);

@@ -1,5 +1,7 @@
 #include "BankTool.h"
 
+#include "BankFileCheck.h"
+
 #include "ConfigFile.h"
 #include "LargeBankGenerator.h"
 #include "SqlScript.h"
@@ -207,17 +209,53 @@ bool BankTool::requireKey()
     return true;
 }
 
-bool BankTool::openExisting(const QString& file, bool keyed)
+QString BankTool::problemText(int problem, bool keyed)
 {
-    if (!QFileInfo::exists(file))
-        return fail(QStringLiteral("%1 does not exist").arg(file));
+    switch (BankFileCheck::Problem(problem)) {
+    case BankFileCheck::Fine: return keyed ? QStringLiteral("the key fits, but the file cannot be read")
+                                           : QStringLiteral("an enciphered bank, not a plain database");
+    case BankFileCheck::Missing: return QStringLiteral("does not exist");
+    case BankFileCheck::DanglingLink: return QStringLiteral("a symbolic link to nothing");
+    case BankFileCheck::NotAFile: return QStringLiteral("not a regular file (a folder, pipe or device)");
+    case BankFileCheck::Unreadable: return QStringLiteral("cannot be read (no permission)");
+    case BankFileCheck::Empty: return QStringLiteral("an empty file");
+    case BankFileCheck::NotADatabase: return QStringLiteral("not a database");
+    case BankFileCheck::PlainSqlite: return QStringLiteral("a plain SQLite database, not enciphered");
+    case BankFileCheck::WalFile: return QStringLiteral("a database in WAL mode, which a bank never is");
+    case BankFileCheck::Damaged: return QStringLiteral("damaged or cut short");
+    case BankFileCheck::WrongKey:
+        return keyed ? QStringLiteral("the key does not fit (or it is not a bank)")
+                     : QStringLiteral("enciphered or not a database");
+    }
+    return QString();
+}
+
+bool BankTool::checkInput(const QString& file, bool keyed)
+{
+    // Only a regular file is read: a pipe would block for ever.
+    const QByteArray key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8() : QByteArray();
+    const BankFileCheck::Problem problem = BankFileCheck::examine(file, key);
+    if (keyed ? problem == BankFileCheck::Fine : problem == BankFileCheck::PlainSqlite)
+        return true;
+    return fail(QStringLiteral("%1: %2").arg(file, problemText(problem, keyed)));
+}
+
+bool BankTool::openExisting(const QString& file, bool keyed, const QString& shownName)
+{
+    const QString name = shownName.isEmpty() ? file : shownName;
+    const BankFileCheck::Problem path = BankFileCheck::examinePath(file);
+    if (path != BankFileCheck::Fine)
+        return fail(QStringLiteral("%1: %2").arg(name, problemText(path, keyed)));
     const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
     const int result = SqliteClass::getInstance()->openDB(file, key, 1);
     if (result != 2) {
         SqliteClass::getInstance()->closeDB();
+        const BankFileCheck::Problem what = BankFileCheck::examine(file, key.toUtf8());
         return fail(QStringLiteral("cannot read %1 %2: %3")
-                        .arg(file, keyed ? QStringLiteral("with the key") : QStringLiteral("as a plain file"),
-                             storeError()));
+                        .arg(name, keyed ? QStringLiteral("with the key") : QStringLiteral("as a plain file"),
+                             what == BankFileCheck::Fine || (!keyed && what == BankFileCheck::PlainSqlite)
+                                 ? storeError()
+                                 : problemText(what, keyed)));
     }
     return true;
 }
@@ -360,11 +398,14 @@ bool BankTool::decipher(const QString& in, const QString& out)
 
 bool BankTool::openWorkingCopy(const QString& in, const QString& target, bool keyed, QString& temporary)
 {
+    if (!checkInput(in, keyed))
+        return false;
     temporary = target + QStringLiteral(".building");
     removeWithJournal(temporary);
-    if (!QFile::copy(in, temporary))
-        return fail(QStringLiteral("cannot copy %1").arg(in));
-    if (!openExisting(temporary, keyed)) {
+    QFile source(in);
+    if (!source.copy(temporary))
+        return fail(QStringLiteral("cannot copy %1: %2").arg(in, source.errorString()));
+    if (!openExisting(temporary, keyed, in)) {
         removeWithJournal(temporary);
         return false;
     }
@@ -381,11 +422,12 @@ bool BankTool::recipher(const QString& in, const QString& out, bool toKeyed)
     SqliteClass* store = SqliteClass::getInstance();
     const bool rekeyed = store->rekeyDB(toKeyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString());
     store->closeDB();
-    if (!rekeyed || !openExisting(temporary, toKeyed)) {
+    if (!rekeyed || !openExisting(temporary, toKeyed, out)) {
         removeWithJournal(temporary);
         if (rekeyed)
             return false;
-        return fail((toKeyed ? QStringLiteral("enciphering %1 failed") : QStringLiteral("deciphering %1 failed")).arg(in));
+        return fail((toKeyed ? QStringLiteral("enciphering %1 failed: %2") : QStringLiteral("deciphering %1 failed: %2"))
+                        .arg(in, storeError()));
     }
     store->closeDB();
     return replaceFile(temporary, out);
@@ -404,22 +446,26 @@ bool BankTool::rekey(const QString& file, const QString& newConfig)
     if (newKey.isEmpty())
         return fail(QStringLiteral("%1 has no [Data] DBKey").arg(newConfig));
 
+    // A link is followed: the bank it points to is rekeyed and the link
+    // stays a link.
+    const QFileInfo info(file);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : file;
     QString temporary;
-    if (!openWorkingCopy(file, file, true, temporary))
+    if (!openWorkingCopy(target, target, true, temporary))
         return false;
     SqliteClass* store = SqliteClass::getInstance();
     const bool rekeyed = store->rekeyDB(newKey);
     store->closeDB();
     // Check the result under the new key before it replaces the file.
     QDir::setCurrent(newHome);
-    const bool readable = rekeyed && openExisting(temporary, true);
+    const bool readable = rekeyed && openExisting(temporary, true, file);
     store->closeDB();
     QDir::setCurrent(home);
     if (!readable) {
         removeWithJournal(temporary);
-        return rekeyed ? false : fail(QStringLiteral("rekeying %1 failed").arg(file));
+        return rekeyed ? false : fail(QStringLiteral("rekeying %1 failed: %2").arg(file, storeError()));
     }
-    return replaceFile(temporary, file);
+    return replaceFile(temporary, target);
 }
 
 bool BankTool::runStatement(const QString& file, const QString& statement, bool plain)

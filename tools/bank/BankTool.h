@@ -33,7 +33,12 @@ private:
     bool useConfig(const QString& path);
     bool requireKey();
     bool runScripts(const QString& sourceFolder, const QStringList& names);
-    bool openExisting(const QString& file, bool keyed);
+    // `shownName`: the file the user named, when `file` is a working copy.
+    bool openExisting(const QString& file, bool keyed, const QString& shownName = QString());
+    // Refuses anything but a regular file of the expected kind: `keyed`, a
+    // bank the key fits; otherwise a plain SQLite database.
+    bool checkInput(const QString& file, bool keyed);
+    static QString problemText(int problem, bool keyed);
     bool replaceFile(const QString& temporary, const QString& target);
     // Copies `in` to `target`'s ".building" file and opens the copy.
     bool openWorkingCopy(const QString& in, const QString& target, bool keyed, QString& temporary);

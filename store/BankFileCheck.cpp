@@ -1,0 +1,109 @@
+#include "BankFileCheck.h"
+
+#include "PageCipher.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+const char kMagic[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+
+bool isMagic(const unsigned char* header)
+{
+    return std::memcmp(header, kMagic, 16) == 0;
+}
+
+bool isWal(const unsigned char* header)
+{
+    return header[18] == 2 || header[19] == 2;
+}
+
+int pageSize(const unsigned char* header)
+{
+    const int n = (header[16] << 8) | header[17];
+    return n == 1 ? 65536 : n;
+}
+
+// Text in place of a bank: printable ASCII, blanks and line ends, or UTF-8.
+bool looksLikeText(const QByteArray& bytes)
+{
+    int high = 0;
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if (u == 0 || (u < 0x20 && u != '\n' && u != '\r' && u != '\t'))
+            return false;
+        if (u >= 0x80)
+            ++high;
+    }
+    return high * 4 < bytes.size();
+}
+}
+
+BankFileCheck::Problem BankFileCheck::examinePath(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.isSymLink() && !info.exists())
+        return DanglingLink;
+    if (!info.exists())
+        return Missing;
+    if (!info.isFile())
+        return NotAFile;
+    if (!info.isReadable())
+        return Unreadable;
+    return Fine;
+}
+
+BankFileCheck::Problem BankFileCheck::examine(const QString& file, const QByteArray& key)
+{
+    const Problem path = examinePath(file);
+    if (path != Fine)
+        return path;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return Unreadable;
+    const qint64 size = f.size();
+    if (size == 0)
+        return Empty;
+    const QByteArray head = f.read(PageCipher::MinPageSize);
+    if (head.size() >= 100 && isMagic(reinterpret_cast<const unsigned char*>(head.constData())))
+        return isWal(reinterpret_cast<const unsigned char*>(head.constData())) ? WalFile : PlainSqlite;
+    if (head.size() < PageCipher::MinPageSize)
+        return looksLikeText(head) ? NotADatabase : Damaged;
+
+    // Page 1 deciphered under the key starts with the engine's header when
+    // the key fits; a prefix deciphers the same as the whole page.
+    unsigned char plain[32];
+    std::memcpy(plain, head.constData(), sizeof plain);
+    unsigned char derived[PageCipher::KeySize];
+    PageCipher cipher;
+    const bool deciphered = !key.isEmpty() && PageCipher::deriveKey(key.constData(), key.size(), derived)
+                            && cipher.decipher(derived, 1, plain, sizeof plain);
+    if (!deciphered || !isMagic(plain))
+        return looksLikeText(head) ? NotADatabase : WrongKey;
+    if (isWal(plain))
+        return WalFile;
+    const int page = pageSize(plain);
+    if (!PageCipher::isPageSize(page) || size % page != 0)
+        return Damaged;
+    return Fine;
+}
+
+QString BankFileCheck::describe(Problem problem)
+{
+    switch (problem) {
+    case Fine: return QString();
+    case Missing: return QStringLiteral("不存在");
+    case DanglingLink: return QStringLiteral("是指向不存在文件的链接");
+    case NotAFile: return QStringLiteral("不是普通文件（是文件夹、管道或设备）");
+    case Unreadable: return QStringLiteral("无法读取（没有读取权限）");
+    case Empty: return QStringLiteral("是空文件");
+    case NotADatabase: return QStringLiteral("不是题库文件");
+    case PlainSqlite: return QStringLiteral("是未加密的 SQLite 数据库，不是题库");
+    case WalFile: return QStringLiteral("是 WAL 模式的数据库，不能作为题库使用");
+    case Damaged: return QStringLiteral("已损坏或不完整");
+    case WrongKey: return QStringLiteral("与配置文件中的题库密码（DBKey）不符");
+    }
+    return QString();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a bank file is, told from the file itself before (or after) the
+// engine fails on it, so that a message can say why: the start-up and the
+// bank tool name the file and the reason instead of a bare "wrong key".
+class BankFileCheck
+{
+public:
+    enum Problem {
+        Fine,          // an enciphered bank the key fits (or a file the engine may judge)
+        Missing,
+        DanglingLink,  // a symbolic link to nothing
+        NotAFile,      // a folder, pipe or device
+        Unreadable,
+        Empty,
+        NotADatabase,
+        PlainSqlite,   // an SQLite database that is not enciphered
+        WalFile,       // a database in WAL mode, which banks never are
+        Damaged,       // the key fits, but the file is cut short or spoilt
+        WrongKey       // enciphered under another key (or not a bank at all)
+    };
+
+    // Looks at the file only; `key` is the bank key as Config.ini has it
+    // (empty: no key). Never changes or creates anything.
+    static Problem examine(const QString& file, const QByteArray& key);
+    // Only the checks that need no reading: Missing, DanglingLink, NotAFile,
+    // Unreadable; Fine otherwise.
+    static Problem examinePath(const QString& file);
+    // A short Chinese phrase that completes "题库文件 X …".
+    static QString describe(Problem problem);
+};
