@@ -58,8 +58,12 @@ void CellActionButtons::openNote(QObject* receiver, const char* saveSlot, int qu
 
 void CellActionButtons::saveNote(int queId, const QString& note)
 {
-    if (CellStore::writeNote(queId, note))
+    if (CellStore::writeNote(queId, note)) {
+        m_noteText = note;
         drawNoteButton(!note.isEmpty());
+    } else if (m_noteDialog) {
+        m_noteDialog->refuseSave();
+    }
 }
 
 void CellActionButtons::drawFavourite()

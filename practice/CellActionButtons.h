@@ -33,7 +33,8 @@ public:
     // The note editor on the note read again from the bank; its save goes
     // to `receiver`'s `saveSlot`.
     void openNote(QObject* receiver, const char* saveSlot, int queId);
-    // Stores the note; the button follows when the bank took it.
+    // Stores the note; the button follows when the bank took it, and the
+    // editor stays open when it did not.
     void saveNote(int queId, const QString& note);
 
 private:

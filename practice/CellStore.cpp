@@ -1,5 +1,6 @@
 #include "CellStore.h"
 
+#include "SaveFailureNotice.h"
 #include "SqliteClass.h"
 
 #include <QDebug>
@@ -8,6 +9,7 @@ namespace {
 
 const QString kAnswerJournal = QStringLiteral("001");
 
+// The error text names the statement, never the values (the user's text).
 bool logged(int result)
 {
     if (result == -1) {
@@ -17,21 +19,30 @@ bool logged(int result)
     return true;
 }
 
+// A write the user made: a failure is also told to the user.
+bool written(int result)
+{
+    if (logged(result))
+        return true;
+    SaveFailureNotice::show(SqliteClass::getInstance()->getErrorText());
+    return false;
+}
+
 } // namespace
 
 bool CellStore::writeAnswer(int queId, const QString& answer, int status)
 {
-    return logged(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal));
+    return written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal));
 }
 
 bool CellStore::writeFavourite(int queId, bool favourite)
 {
-    return logged(SqliteClass::getInstance()->updateQueFav(queId, favourite ? 1 : 0));
+    return written(SqliteClass::getInstance()->updateQueFav(queId, favourite ? 1 : 0));
 }
 
 bool CellStore::writeNote(int queId, const QString& note)
 {
-    return logged(SqliteClass::getInstance()->updateQueNote(queId, note));
+    return written(SqliteClass::getInstance()->updateQueNote(queId, note));
 }
 
 bool CellStore::readNote(int queId, QString& note)

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The question cells' writes to the question bank. A failed call is
-// written to the log with the store's error text; the user sees nothing
-// and the cell goes on.
+// written to the log with the store's error text; a failed write is also
+// told to the user ("保存失败…"), and the cell then shows what the bank holds.
 class CellStore
 {
 public:

@@ -76,10 +76,18 @@ void NoteDialog::mouseMoveEvent(QMouseEvent* event)
     m_drag.move(event);
 }
 
+void NoteDialog::refuseSave()
+{
+    m_saveRefused = true;
+}
+
 void NoteDialog::on_pushButton_save_clicked()
 {
+    m_saveRefused = false;
     emit sendSaveNote(ui->textEdit->toPlainText());
-    close();
+    // A note the bank did not take stays in the editor, not lost.
+    if (!m_saveRefused)
+        close();
 }
 
 void NoteDialog::on_pushButton_exit_clicked()

@@ -36,6 +36,10 @@ public:
     static NoteDialog* openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour, int queId,
                                        QString& note);
 
+    // Called by the receiver of sendSaveNote when the note was not stored:
+    // the editor then stays open with the text.
+    void refuseSave();
+
 signals:
     void sendSaveNote(QString note);
 
@@ -52,4 +56,5 @@ private:
     Ui::NoteDialog* ui;
     FramelessDrag m_drag;
     QString m_skinColor;
+    bool m_saveRefused = false;
 };

@@ -316,11 +316,21 @@ int QuestionCellForm::recordAnswer()
         if (row->isChecked() == 1)
             picked << row->optionKey();
     }
+    const QString stored = m_userAnswer;
     m_userAnswer = AnswerJudge::joinPicks(picked);
     m_compactUser = AnswerJudge::compact(m_userAnswer);
     const int status = AnswerJudge::choiceStatus(m_compactUser, m_compactRight);
-    if (m_displayMode == 0)
-        CellStore::writeAnswer(m_questionId, m_userAnswer, status);
+    if (m_displayMode == 0 && !CellStore::writeAnswer(m_questionId, m_userAnswer, status)) {
+        // The bank still holds the earlier answer: show that one.
+        m_userAnswer = stored;
+        m_compactUser = AnswerJudge::compact(stored);
+        for (QuestionAnswerCellForm* row : qAsConst(m_rows)) {
+            row->setChecked(0);
+            row->setResultMark(0, true);
+        }
+        restoreAnswer();
+        return m_answerStatus;
+    }
     m_answerStatus = status;
     return status;
 }

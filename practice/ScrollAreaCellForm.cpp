@@ -7,6 +7,7 @@
 #include "QuestionCellForm.h"
 #include "QuestionErrorReport.h"
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
+#include "StyleSetting.h"
 #include "SubQuestion.h"
 #include "YNCellForm.h"
 
@@ -79,10 +80,9 @@ void ScrollAreaCellForm::setSkinColor(const QString& colour, int style)
     m_skinColor = colour;
     m_questionFont = ConfigFile::value(QStringLiteral("QuestionCell/questionfont"));
     m_questionColor = ConfigFile::value(QStringLiteral("QuestionCell/questioncolor"));
-    if (m_questionColor.isEmpty())
-        m_questionColor = QStringLiteral("255,255,255,255");
-    if (m_questionFont.isEmpty())
-        m_questionFont = QStringLiteral("12");
+    // Spliced into style sheets: a value that fails its check is missing.
+    m_questionColor = StyleSetting::colour(m_questionColor, QStringLiteral("255,255,255,255"));
+    m_questionFont = StyleSetting::fontSize(m_questionFont, QStringLiteral("12"));
     if (style == 1) {
         ui->scrollArea->setStyleSheet(
             QStringLiteral("border:0px;background-color: transparent;font: 75 %1pt \"微软雅黑\";").arg(m_questionFont));

@@ -17,6 +17,7 @@
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
+#include "StyleSetting.h"
 #include "SubQuestion.h"
 #include "YNCellForm.h"
 #include "ui_SingleQuestionModelFrom.h"
@@ -75,12 +76,10 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
     m_pageSize = cellCount != 0 ? cellCount : 1;
     setPagingTexts(cellCount);
 
-    if (m_questionColor.isEmpty())
-        m_questionColor = kDefaultColour;
-    if (m_questionFont.isEmpty())
-        m_questionFont = kDefaultFont;
-    if (m_questionButton.isEmpty())
-        m_questionButton = kDefaultPicture;
+    // Spliced into style sheets: a value that fails its check is missing.
+    m_questionColor = StyleSetting::colour(m_questionColor, kDefaultColour);
+    m_questionFont = StyleSetting::fontSize(m_questionFont, kDefaultFont);
+    m_questionButton = StyleSetting::cellPicture(m_questionButton, kDefaultPicture);
     applyCellStyle(m_questionButton, m_questionColor, m_questionFont);
 }
 

@@ -4,6 +4,7 @@
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "HomePageWidget.h"
+#include "LabelElider.h"
 #include "LogoFile.h"
 #include "NavigationForm.h"
 #include "PageFactory.h"
@@ -13,6 +14,8 @@
 #include "ServiceDialogFactory.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
+#include "StartCheck.h"
+#include "StartProblemNotice.h"
 #include "StartupProbe.h"
 #include "SystemBrowser.h"
 #include "WelcomeWidget.h"
@@ -40,6 +43,11 @@ QString& updaterFolder()
     static QString folder;
     return folder;
 }
+
+// Room for the bank's title and the contact line in the window's narrowest
+// form (1024 pixels): longer texts are elided, never widen the window.
+const int kTitleWidth = 480;
+const int kContactWidth = 900;
 
 // Edition whose logo type is 0 or 2 report the maker's own agent id.
 const int kMakerAgentId = 282;
@@ -95,7 +103,7 @@ MainWidget::MainWidget(QWidget* parent)
     m_dbPath = ConfigFile::value(QStringLiteral("Data/DBPath"));
     m_downloadUrl = ConfigFile::value(QStringLiteral("DownLoadUrl/Url"));
     QString contact = m_contact;
-    ui->label_Contactus->setText(contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
+    LabelElider::setText(ui->label_Contactus, contact.replace(QLatin1Char('\n'), QLatin1Char('\t')), kContactWidth);
 
     ui->pushButton_skin->setFocusPolicy(Qt::NoFocus);
     ui->pushButton_min->setFocusPolicy(Qt::NoFocus);
@@ -152,6 +160,13 @@ bool MainWidget::startUpdater()
 
 int MainWidget::startUp()
 {
+    // Without its settings the program can neither hand over nor open a bank.
+    const QString config = StartCheck::configProblem();
+    if (!config.isEmpty()) {
+        qDebug() << "[Error:]" << config;
+        reportStartProblem(config);
+        return 0;
+    }
     // Known before anything can open (the subject chooser sends the agent id).
     applyLogoType();
 
@@ -172,6 +187,10 @@ int MainWidget::startUp()
 
     if (!QDir(QStringLiteral("./data")).exists()) {
         showSelectSubjects();
+        if (!m_selectSubjects) {
+            const QString cause = QStringLiteral("找不到题库文件夹“%1”。").arg(StartCheck::resolvedFolder(QString()));
+            StartProblemNotice::show(StartCheck::message(cause, false));
+        }
         return 0;
     }
     initMainWindow();
@@ -197,10 +216,21 @@ int MainWidget::initMainWindow()
         m_welcome = new WelcomeWidget(nullptr);
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
+    // Nothing is opened (or created) before the folder and the file have
+    // shown to be a bank inside the program's data folder.
+    QString problem = StartCheck::folderProblem(m_dbPath);
+    if (problem.isEmpty())
+        problem = StartCheck::bankProblem(m_dbPath, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+    if (!problem.isEmpty()) {
+        qDebug() << "[Error:]" << problem;
+        reportStartProblem(problem);
+        return 0;
+    }
     const int ready = m_welcome->initData(m_dbPath);
     if (ready == -1) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
-        showSelectSubjects();
+        const QString error = SqliteClass::getInstance()->getErrorText();
+        qDebug() << error;
+        reportStartProblem(StartCheck::openFailure(m_dbPath, error));
         return 0;
     }
     m_skinColor = m_welcome->skinColor();
@@ -210,7 +240,7 @@ int MainWidget::initMainWindow()
     QString value;
     QString memo;
     SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysTypeISN"), value, memo);
-    ui->label_title->setText(memo);
+    LabelElider::setText(ui->label_title, memo, kTitleWidth);
     ui->checkBox->setChecked(PublicData::getPublicData()->isDataSynchronization);
     if (ready == 1)
         showMainWindow();
@@ -231,6 +261,12 @@ void MainWidget::showMainWindow()
     // Feedback kept while offline goes out once the event loop runs.
     // Bound to this window: one closed before its loop ran sends nothing.
     QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+}
+
+void MainWidget::reportStartProblem(const QString& cause)
+{
+    showSelectSubjects();
+    StartProblemNotice::show(StartCheck::message(cause, m_selectSubjects && m_selectSubjects->isVisible()));
 }
 
 void MainWidget::showSelectSubjects()

@@ -131,6 +131,8 @@ private:
     void applyLogoType();
     bool startUpdater();
     void openSubjectChooser(const QString& address, int mode);
+    // The chooser (when it can be shown) and a message naming the cause.
+    void reportStartProblem(const QString& cause);
     void clearPageArea();
     void toggleMaximized();
     // Creates a page that PageFactory offers for the index; null when none.

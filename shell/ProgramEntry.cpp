@@ -5,6 +5,7 @@
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
 #include "QtTranslation.h"
+#include "StartProblemNotice.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -39,6 +40,9 @@ int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)
         qDebug() << "no main object to start";
         return 0;
     }
+    // A start that ends in nothing but its message ends the program when
+    // the message is closed.
+    StartProblemNotice::setQuit([] { QCoreApplication::quit(); });
     std::unique_ptr<StartableObject> mainObject = makeMainObject();
     if (!mainObject)
         return 0;

@@ -10,9 +10,14 @@ bool SkinColor::isValid(const QString& colour)
     if (parts.size() != 4)
         return false;
     for (const QString& part : parts) {
-        bool ok = false;
-        part.toInt(&ok);
-        if (!ok)
+        // Digits only: the text goes into style sheets as it stands.
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        if (part.toInt() > 255)
             return false;
     }
     return true;

@@ -7,7 +7,7 @@
 class SkinColor
 {
 public:
-    // Exactly four comma-separated integers.
+    // Exactly four comma-separated integers 0-255, digits only.
     static bool isValid(const QString& colour);
     // Red and green raised by 20 (at most 255); the text must be valid.
     static QString hover(const QString& colour);

@@ -3,10 +3,12 @@
 #include "ConfigFile.h"
 #include "FileAttributes.h"
 #include "InstallStatsReport.h"
+#include "LabelElider.h"
 #include "LogoFile.h"
 #include "MachineId.h"
 #include "PublicData.h"
 #include "SqliteClass.h"
+#include "StyleSetting.h"
 #include "WindowPlacement.h"
 #include "WindowTranslucency.h"
 #include "ui_WelcomeWidget.h"
@@ -70,12 +72,12 @@ int WelcomeWidget::initData(const QString& folder)
     publicData->isDataSynchronization =
         ConfigFile::value(QStringLiteral("AppModel/IsDataSycnchronization")) != QLatin1String("0");
     QString contact = m_contactText;
-    ui->label_ContactUs->setText(contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
-    m_skinColor = ConfigFile::value(QStringLiteral("QuestionCell/SkinColor"));
-    m_skinImage = ConfigFile::value(QStringLiteral("QuestionCell/SkinImage"));
+    LabelElider::setText(ui->label_ContactUs, contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
+    // Both go into style sheets of every page: checked here, once.
+    m_skinColor = StyleSetting::colour(ConfigFile::value(QStringLiteral("QuestionCell/SkinColor")),
+                                       QString::fromLatin1(kDefaultSkinColor));
+    m_skinImage = StyleSetting::skinImage(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")));
     m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
-    if (m_skinColor.isEmpty())
-        m_skinColor = QString::fromLatin1(kDefaultSkinColor);
 
     if (m_logoType == 1) {
         ui->label_logo->setStyleSheet(
@@ -92,7 +94,7 @@ int WelcomeWidget::initData(const QString& folder)
     QString memo;
     QString unused;
     store->selectSysConfig(QStringLiteral("sysTypeISN"), m_editionId, memo);
-    ui->label_title->setText(memo);
+    LabelElider::setText(ui->label_title, memo);
     store->selectSysConfig(QStringLiteral("sysTypeGoods"), m_editionCode, unused);
     store->selectSysConfig(QStringLiteral("sysKeMu"), publicData->keMu, unused);
     store->selectSysConfig(QStringLiteral("sysDataSynchronization"), publicData->dataSynchronization, unused);

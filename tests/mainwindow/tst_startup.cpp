@@ -6,6 +6,7 @@
 #include "MainObject.h"
 #include "MainWidget.h"
 #include "ModalDialogHandler.h"
+#include "MyMessageBox.h"
 #include "NavigationForm.h"
 #include "OfflineOutboxSender.h"
 #include "PublicData.h"
@@ -13,6 +14,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
+#include "StartProblemNotice.h"
 #include "TempProgramFolder.h"
 #include "WelcomeWidget.h"
 
@@ -145,6 +147,11 @@ void TestStartUp::cleanup()
         if (qobject_cast<ChoiceDialog*>(widget))
             delete widget;
     }
+    // Window-system events of the message are handled before it goes.
+    QCoreApplication::processEvents();
+    if (StartProblemNotice::current())
+        StartProblemNotice::current()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::unique_ptr<MainWidget> TestStartUp::startedWindow(TempProgramFolder& folder)

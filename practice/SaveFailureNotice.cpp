@@ -1,0 +1,64 @@
+#include "SaveFailureNotice.h"
+
+#include "MyMessageBox.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+QPointer<MyMessageBox>& notice()
+{
+    static QPointer<MyMessageBox> box;
+    return box;
+}
+
+// The engine's own words, after the statement.
+QString driverText(const QString& storeError)
+{
+    const int colon = storeError.lastIndexOf(QLatin1Char(':'));
+    return (colon < 0 ? storeError : storeError.mid(colon + 1)).trimmed();
+}
+}
+
+QString SaveFailureNotice::message(const QString& storeError)
+{
+    const QString driver = driverText(storeError);
+    const QString lower = driver.toLower();
+    QString reason;
+    if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))
+        reason = QStringLiteral("题库文件只读，无法写入。");
+    else if (lower.contains(QLatin1String("disk is full")) || lower.contains(QLatin1String("database or disk is full")))
+        reason = QStringLiteral("磁盘空间不足。");
+    else if (lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy")))
+        reason = QStringLiteral("题库正被其他程序占用，请稍后再试。");
+    else if (lower.contains(QLatin1String("not open")))
+        reason = QStringLiteral("题库没有打开。");
+    else if (driver.isEmpty())
+        reason = QStringLiteral("写入题库出错。");
+    else
+        reason = QStringLiteral("写入题库出错（%1）。").arg(driver.left(200));
+    return QStringLiteral("保存失败：") + reason;
+}
+
+void SaveFailureNotice::show(const QString& storeError)
+{
+    QPointer<MyMessageBox>& box = notice();
+    if (!box) {
+        box = new MyMessageBox(nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setTitle(QStringLiteral("提示"));
+        // Over the note editor, which is modal and stays on top: under it
+        // the box could not be closed.
+        if (QApplication::activeModalWidget()) {
+            box->setWindowFlag(Qt::WindowStaysOnTopHint);
+            box->setWindowModality(Qt::ApplicationModal);
+        }
+    }
+    box->setMessage(message(storeError));
+    box->show();
+}
+
+MyMessageBox* SaveFailureNotice::current()
+{
+    return notice().data();
+}

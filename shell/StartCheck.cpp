@@ -1,0 +1,85 @@
+#include "StartCheck.h"
+
+#include "BankFileCheck.h"
+#include "ConfigFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString bankFile(const QString& folder)
+{
+    return QDir(StartCheck::resolvedFolder(folder)).filePath(QStringLiteral("MedicalDB.db"));
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+}
+
+QString StartCheck::resolvedFolder(const QString& dbPath)
+{
+    const QString path = dbPath.isEmpty() ? QStringLiteral("./data") : dbPath;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QString StartCheck::configProblem()
+{
+    const QFileInfo info(ConfigFile::fileName());
+    if (!info.exists())
+        return QStringLiteral("找不到配置文件“%1”。").arg(info.absoluteFilePath());
+    if (!info.isFile())
+        return QStringLiteral("配置文件“%1”不是普通文件。").arg(info.absoluteFilePath());
+    if (!info.isReadable())
+        return QStringLiteral("配置文件“%1”无法读取（没有读取权限）。").arg(info.absoluteFilePath());
+    return QString();
+}
+
+QString StartCheck::folderProblem(const QString& dbPath)
+{
+    const QString folder = resolvedFolder(dbPath);
+    const QString data = QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("data")));
+    // Checked on the name first: a folder outside that does not exist yet
+    // must be refused as well, not reported missing.
+    if (!isInside(folder, data))
+        return QStringLiteral("配置文件中的题库文件夹（Data/DBPath=%1）不在程序的 data 文件夹内，不能使用。").arg(dbPath);
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("题库文件夹“%1”不存在。").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("题库文件夹“%1”不是文件夹。").arg(folder);
+    const QString realData = QFileInfo(data).canonicalFilePath();
+    if (!isInside(info.canonicalFilePath(), realData))
+        return QStringLiteral("题库文件夹“%1”通过链接指向程序的 data 文件夹之外，不能使用。").arg(folder);
+    return QString();
+}
+
+QString StartCheck::bankProblem(const QString& folder, const QByteArray& key)
+{
+    const QString file = bankFile(folder);
+    const BankFileCheck::Problem problem = BankFileCheck::examine(file, key);
+    if (problem == BankFileCheck::Fine)
+        return QString();
+    if (problem == BankFileCheck::Missing)
+        return QStringLiteral("找不到题库文件“%1”。").arg(file);
+    if (problem == BankFileCheck::WrongKey && key.isEmpty())
+        return QStringLiteral("配置文件“%1”中没有题库密码（Data/DBKey），无法打开题库文件“%2”。")
+            .arg(ConfigFile::fileName(), file);
+    return QStringLiteral("题库文件“%1”%2。").arg(file, BankFileCheck::describe(problem));
+}
+
+QString StartCheck::openFailure(const QString& folder, const QString& storeError)
+{
+    QString reason = storeError;
+    reason.remove(QStringLiteral("[Error:]"));
+    return QStringLiteral("题库文件“%1”无法打开（%2）。").arg(bankFile(folder), reason.trimmed().left(300));
+}
+
+QString StartCheck::message(const QString& cause, bool chooserShown)
+{
+    const QString wayOut = chooserShown
+        ? QStringLiteral("请在打开的科目窗口中重新选择科目，下载新的题库。")
+        : QStringLiteral("请重新安装题库或修正配置文件后再启动程序。点击“确定”退出程序。");
+    return cause + QStringLiteral("\n\n") + wayOut;
+}

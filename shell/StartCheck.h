@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Why a start cannot reach the main window, in words for the user. Each
+// check answers an empty text when all is well, else one sentence that names
+// the file and the reason. Relative paths resolve against the current folder
+// (the program folder).
+class StartCheck
+{
+public:
+    // Config.ini missing, not a file or unreadable.
+    static QString configProblem();
+    // `dbPath` as in Data/DBPath (empty: "./data"): it must name an existing
+    // folder inside the program folder's "data" folder, also after links.
+    static QString folderProblem(const QString& dbPath);
+    // MedicalDB.db in `folder` under the bank key `key` (empty: none set).
+    static QString bankProblem(const QString& folder, const QByteArray& key);
+    // The same after the store failed to open a file that looked usable.
+    static QString openFailure(const QString& folder, const QString& storeError);
+    // The cause and the way out, for the message box.
+    static QString message(const QString& cause, bool chooserShown);
+    // The absolute folder `dbPath` names.
+    static QString resolvedFolder(const QString& dbPath);
+};

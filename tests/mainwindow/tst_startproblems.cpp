@@ -1,0 +1,243 @@
+#include "ConfigFile.h"
+#include "MainWidget.h"
+#include "MyMessageBox.h"
+#include "SampleBank.h"
+#include "ServiceDialogRecorder.h"
+#include "SqliteClass.h"
+#include "StartProblemNotice.h"
+#include "TempProgramFolder.h"
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+// How a test breaks the program folder before the start.
+enum class Break {
+    NoConfig, EmptyConfig, NoData, DbPathOutside, DbPathMissing, EmptyBank, TruncatedBank, TextBank,
+    PlainBank, WrongKey, NoKey, FolderAsBank, FifoAsBank, DanglingLink
+};
+
+QString bankPath(const TempProgramFolder& folder)
+{
+    return folder.filePath(QStringLiteral("data/MedicalDB.db"));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool breakFolder(TempProgramFolder& folder, Break how, const QString& outside)
+{
+    if (how != Break::NoData && !SampleBank::installInto(folder.path()))
+        return false;
+    const QString bank = bankPath(folder);
+    switch (how) {
+    case Break::NoConfig:
+        return QFile::remove(ConfigFile::fileName());
+    case Break::EmptyConfig:
+        // No key: an enciphered bank cannot be read.
+        return writeFile(ConfigFile::fileName(), QByteArray());
+    case Break::NoData:
+        return true;
+    case Break::DbPathOutside:
+        return ConfigFile::setValue(QStringLiteral("Data/DBPath"), QDir(folder.path()).relativeFilePath(outside));
+    case Break::DbPathMissing:
+        return ConfigFile::setValue(QStringLiteral("Data/DBPath"), QStringLiteral("./data/none"));
+    case Break::EmptyBank:
+        return writeFile(bank, QByteArray());
+    case Break::TruncatedBank: {
+        QFile f(bank);
+        return f.resize(f.size() / 2 + 512);
+    }
+    case Break::TextBank:
+        return writeFile(bank, QByteArray("not a bank at all\n").repeated(100));
+    case Break::PlainBank: {
+        QFile::remove(bank);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        db.setDatabaseName(bank);
+        const bool ok = db.open() && db.exec(QStringLiteral("create table t(x)")).lastError().type() == QSqlError::NoError;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+        return ok;
+    }
+    case Break::WrongKey:
+        return ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("AnotherKeyAnotherKeyAnother"));
+    case Break::NoKey:
+        return ConfigFile::setValue(QStringLiteral("Data/DBKey"), QString());
+    case Break::FolderAsBank:
+        return QFile::remove(bank) && QDir().mkdir(bank);
+    case Break::FifoAsBank:
+        return QFile::remove(bank) && mkfifo(QFile::encodeName(bank).constData(), 0600) == 0;
+    case Break::DanglingLink:
+        return QFile::remove(bank) && QFile::link(outside + QStringLiteral("/MedicalDB.db"), bank);
+    }
+    return false;
+}
+
+QString noticeText()
+{
+    MyMessageBox* box = StartProblemNotice::current();
+    QLabel* label = box ? box->findChild<QLabel*>(QStringLiteral("label_message")) : nullptr;
+    return label ? label->text() : QString();
+}
+}
+
+Q_DECLARE_METATYPE(Break)
+
+class TestStartProblems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void unusableStartShowsTheCause_data();
+    void unusableStartShowsTheCause();
+    void sampleBankStillStarts();
+    void longTextsDoNotWidenTheWindow();
+
+private:
+    int m_quits = 0;
+};
+
+void TestStartProblems::initTestCase()
+{
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+    StartProblemNotice::setQuit([this] { ++m_quits; });
+    MainWidget::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
+}
+
+void TestStartProblems::cleanup()
+{
+    QCoreApplication::processEvents();
+    if (StartProblemNotice::current())
+        StartProblemNotice::current()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqliteClass::getInstance()->closeDB();
+}
+
+void TestStartProblems::unusableStartShowsTheCause_data()
+{
+    QTest::addColumn<Break>("how");
+    QTest::addColumn<QString>("cause");   // part of the message
+    QTest::addColumn<QString>("file");    // the file the message names
+    QTest::newRow("no Config.ini") << Break::NoConfig << "找不到配置文件" << "Config.ini";
+    QTest::newRow("empty Config.ini") << Break::EmptyConfig << "没有题库密码" << "data/MedicalDB.db";
+    QTest::newRow("no data folder") << Break::NoData << "找不到题库文件夹" << "data";
+    QTest::newRow("DBPath outside") << Break::DbPathOutside << "不在程序的 data 文件夹内" << QString();
+    QTest::newRow("DBPath missing") << Break::DbPathMissing << "不存在" << "data/none";
+    QTest::newRow("zero-length bank") << Break::EmptyBank << "是空文件" << "data/MedicalDB.db";
+    QTest::newRow("truncated bank") << Break::TruncatedBank << "已损坏" << "data/MedicalDB.db";
+    QTest::newRow("text in place") << Break::TextBank << "不是题库文件" << "data/MedicalDB.db";
+    QTest::newRow("plain SQLite") << Break::PlainBank << "未加密" << "data/MedicalDB.db";
+    QTest::newRow("wrong key") << Break::WrongKey << "密码（DBKey）不符" << "data/MedicalDB.db";
+    QTest::newRow("empty key") << Break::NoKey << "没有题库密码" << "data/MedicalDB.db";
+    QTest::newRow("folder") << Break::FolderAsBank << "不是普通文件" << "data/MedicalDB.db";
+    QTest::newRow("FIFO") << Break::FifoAsBank << "不是普通文件" << "data/MedicalDB.db";
+    QTest::newRow("dangling link") << Break::DanglingLink << "链接" << "data/MedicalDB.db";
+}
+
+// Every start ends in a visible message that names the file and the cause;
+// with the chooser the user can pick another subject, without it closing
+// the message ends the program. Nothing is created outside the folder.
+void TestStartProblems::unusableStartShowsTheCause()
+{
+    QFETCH(Break, how);
+    QFETCH(QString, cause);
+    QFETCH(QString, file);
+    QTemporaryDir outside;
+    for (const bool chooser : {true, false}) {
+        TempProgramFolder folder;
+        QVERIFY(breakFolder(folder, how, outside.path()));
+        ServiceDialogRecorder dialogs(chooser ? QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser}
+                                              : QList<ServiceDialogFactory::Entry>{});
+        m_quits = 0;
+        {
+            MainWidget window;
+            QCOMPARE(window.startUp(), 0);
+            QVERIFY(!window.isVisible());
+        }
+        // A first run shows the chooser alone, as long as it can.
+        if (how == Break::NoData && chooser) {
+            QVERIFY(!StartProblemNotice::current());
+            QCOMPARE(dialogs.dialogs.size(), 1);
+            continue;
+        }
+        MyMessageBox* box = StartProblemNotice::current();
+        QVERIFY(box && box->isVisible());
+        const QString text = noticeText();
+        QVERIFY2(text.contains(cause), qPrintable(text));
+        if (!file.isEmpty())
+            QVERIFY2(text.contains(QDir(folder.path()).filePath(file)), qPrintable(text));
+        QVERIFY(QDir(outside.path()).isEmpty());
+        // The chooser opens where it can.
+        const bool chooserOpened = !dialogs.dialogs.isEmpty() && dialogs.dialogs.first();
+        QCOMPARE(chooserOpened, chooser);
+        QCOMPARE(text.contains(QStringLiteral("退出程序")), !chooser);
+        box->close();
+        QTRY_VERIFY(!StartProblemNotice::current());
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_quits, chooserOpened ? 0 : 1);
+    }
+}
+
+void TestStartProblems::sampleBankStillStarts()
+{
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs;
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QVERIFY(window.isVisible());
+    QVERIFY(!StartProblemNotice::current());
+}
+
+// A long contact line and bank title elide to their place, the whole text
+// as the tooltip, instead of pushing the window off the screen.
+void TestStartProblems::longTextsDoNotWidenTheWindow()
+{
+    const QString contact = QStringLiteral("客服热线").repeated(38);    // 152 characters
+    const QString title = QStringLiteral("中医执业医师题库").repeated(12); // 96 characters
+    int plainWidth = 0;
+    for (const bool longTexts : {false, true}) {
+        TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                                 + QStringLiteral("[ContactUs]\r\nContact1=%1\r\n").arg(longTexts ? contact : QString()));
+        QVERIFY(SampleBank::installInto(folder.path()));
+        if (longTexts) {
+            QCOMPARE(SqliteClass::openDBWithKey(folder.filePath(QStringLiteral("data/MedicalDB.db"))), 2);
+            QCOMPARE(SqliteClass::getInstance()->execSql(
+                         QStringLiteral("update sysConfig set memo = '%1' where key = 'sysTypeISN'").arg(title)), 0);
+            SqliteClass::getInstance()->closeDB();
+        }
+        ServiceDialogRecorder dialogs;
+        MainWidget window;
+        QCOMPARE(window.startUp(), 0);
+        QVERIFY(window.isVisible());
+        QCoreApplication::processEvents();
+        if (!longTexts) {
+            plainWidth = window.frameGeometry().width();
+            continue;
+        }
+        QCOMPARE(window.frameGeometry().width(), plainWidth);
+        QVERIFY(window.frameGeometry().width() <= 1366);
+        auto* titleLabel = window.findChild<QLabel*>(QStringLiteral("label_title"));
+        auto* contactLabel = window.findChild<QLabel*>(QStringLiteral("label_Contactus"));
+        QCOMPARE(titleLabel->toolTip(), title);
+        QCOMPARE(contactLabel->toolTip(), contact);
+        QVERIFY(titleLabel->text().endsWith(QStringLiteral("…")));
+        QVERIFY(contactLabel->text().endsWith(QStringLiteral("…")));
+        QVERIFY(contactLabel->fontMetrics().horizontalAdvance(contactLabel->text()) <= contactLabel->width());
+    }
+}
+
+QTEST_MAIN(TestStartProblems)
+#include "tst_startproblems.moc"

@@ -1,0 +1,151 @@
+#include "MainQuestion.h"
+#include "MyMessageBox.h"
+#include "NoteDialog.h"
+#include "PracticeBank.h"
+#include "QuestionAnswerCellForm.h"
+#include "QuestionCellForm.h"
+#include "SaveFailureNotice.h"
+#include "SqliteClass.h"
+#include "SubQuestion.h"
+#include "TempProgramFolder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString kNote = QStringLiteral("我的私人笔记 42");
+
+QuestionAnswerCellForm* row(QuestionCellForm* cell, int i)
+{
+    auto* table = cell->findChild<QTableWidget*>(QStringLiteral("tableWidget_questions"));
+    return qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(i, 0));
+}
+
+QList<MyMessageBox*> shownBoxes()
+{
+    QList<MyMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<MyMessageBox*>(w); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
+QString noticeText()
+{
+    MyMessageBox* box = SaveFailureNotice::current();
+    return box ? box->findChild<QLabel*>(QStringLiteral("label_message"))->text() : QString();
+}
+}
+
+// With a bank that takes no writes, every answer, favourite and note the
+// user makes is told to have failed, and the cell shows what is stored.
+class TestSaveFailures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void failedWritesAreToldAndNotShown();
+    void reasonInTheUsersWords_data();
+    void reasonInTheUsersWords();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TestSaveFailures::init()
+{
+    m_folder.reset(new TempProgramFolder);
+    QVERIFY(PracticeBank::open(m_folder->path()));
+}
+
+void TestSaveFailures::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<NoteDialog*>(w) || qobject_cast<MyMessageBox*>(w))
+            w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqliteClass::getInstance()->closeDB();
+    m_folder.reset();
+}
+
+void TestSaveFailures::failedWritesAreToldAndNotShown()
+{
+    std::unique_ptr<MainQuestion> group(PracticeBank::group(1, {1}));
+    QuestionCellForm cell;
+    SubQuestion* q = group->subQuestions.first();
+    cell.setQuestionData(1, group.get(), q, q->options, 0);
+    cell.show();
+    // The bank turns read-only under the open connection.
+    QCOMPARE(SqliteClass::getInstance()->execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
+
+    // An answer: the row is not left picked, and the user is told.
+    QSignalSpy states(&cell, &QuestionCellForm::sendState);
+    QTest::mouseClick(row(&cell, 1)->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
+    QCOMPARE(row(&cell, 1)->isChecked(), 0);
+    QCOMPARE(states.last().at(2).toString(), QString());
+    QCOMPARE(PracticeBank::stored(1).answer, QString());
+    QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：题库文件只读")));
+    // A second failure does not pile up another box.
+    QTest::mouseClick(row(&cell, 0)->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
+    QCOMPARE(shownBoxes().size(), 1);
+    SaveFailureNotice::current()->close();
+
+    // A favourite: the button keeps what the bank has.
+    auto* mark = cell.findChild<QPushButton*>(QStringLiteral("pushButton_mark"));
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QCOMPARE(mark->text(), QStringLiteral("未收藏"));
+    QCOMPARE(shownBoxes().size(), 1);
+    SaveFailureNotice::current()->close();
+
+    // A note: the editor stays open with the text, the button says there is
+    // no note, and the error text names the statement but not the note.
+    auto* noteButton = cell.findChild<QPushButton*>(QStringLiteral("pushButton_note"));
+    QTest::mouseClick(noteButton, Qt::LeftButton);
+    NoteDialog* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<NoteDialog*>(w); d && d->isVisible())
+            editor = d;
+    }
+    QVERIFY(editor);
+    editor->findChild<QTextEdit*>(QStringLiteral("textEdit"))->setPlainText(kNote);
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("pushButton_save")), Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText(), kNote);
+    QCOMPARE(noteButton->text(), QStringLiteral("添加笔记"));
+    QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：")));
+    QCOMPARE(PracticeBank::stored(1).note, QString());
+    const QString error = SqliteClass::getInstance()->getErrorText();
+    QVERIFY2(!error.contains(kNote) && !error.contains(QStringLiteral("42")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1Char('?')), qPrintable(error));
+}
+
+void TestSaveFailures::reasonInTheUsersWords_data()
+{
+    QTest::addColumn<QString>("storeError");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only") << "[Error:]update tQue set userNote = ? where queId = ?:attempt to write a readonly database Unable to fetch row"
+                               << "保存失败：题库文件只读，无法写入。";
+    QTest::newRow("disk full") << "[Error:]insert into tQueLog values (?):database or disk is full"
+                               << "保存失败：磁盘空间不足。";
+    QTest::newRow("locked") << "[Error:]update tQue set userFav = ?:database is locked"
+                            << "保存失败：题库正被其他程序占用，请稍后再试。";
+    QTest::newRow("other") << "[Error:]update x:disk I/O error" << "保存失败：写入题库出错（disk I/O error）。";
+}
+
+void TestSaveFailures::reasonInTheUsersWords()
+{
+    QFETCH(QString, storeError);
+    QFETCH(QString, message);
+    QCOMPARE(SaveFailureNotice::message(storeError), message);
+}
+
+QTEST_MAIN(TestSaveFailures)
+#include "tst_savefailures.moc"
