@@ -119,7 +119,14 @@ void TestHttpStandIn::faults()
     server.route("GET", "/v", reply);
     std::unique_ptr<QNetworkReply> r(get(server.url(QStringLiteral("/v"))));
     QVERIFY(waitFor(r.get()));
-    QCOMPARE(int(r->error()), error);
+    if (reply.fault == HttpStandIn::Fault::Truncate && r->error() == QNetworkReply::NoError) {
+        // The client may handle the close before it has read the half body
+        // that came with it, and then takes the close for the end of the
+        // body: no error, but fewer bytes than announced.
+        QVERIFY(r->header(QNetworkRequest::ContentLengthHeader).toLongLong() > body.size());
+    } else {
+        QCOMPARE(int(r->error()), error);
+    }
     QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     QCOMPARE(r->readAll(), body);
     // The client may send a request again once after a drop.
