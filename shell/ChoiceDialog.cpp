@@ -29,7 +29,14 @@ void ChoiceDialog::setTitle(const QString& title)
 
 void ChoiceDialog::setMessage(const QString& message)
 {
+    ui->label_message->setTextFormat(Qt::PlainText);
     ui->label_message->setText(message);
+}
+
+void ChoiceDialog::setRichMessage(const QString& html)
+{
+    ui->label_message->setTextFormat(Qt::RichText);
+    ui->label_message->setText(html);
 }
 
 QString ChoiceDialog::buttonStyleSheet(const QString& colour)

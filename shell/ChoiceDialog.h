@@ -20,7 +20,11 @@ public:
     ~ChoiceDialog() override;
 
     void setTitle(const QString& title);
+    // Shown as plain text.
     void setMessage(const QString& message);
+    // For the program's own markup only (a count in red): never outside
+    // text unless escaped.
+    void setRichMessage(const QString& html);
     void setSkinColor(const QString& colour);
 
     static QString buttonStyleSheet(const QString& colour);
