@@ -239,7 +239,8 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
     QList<Group> groups;
     {
         StoreStatement st(QStringLiteral("select a.cateId,b.queTypeId, b.publicQueText,b.cateListId from ytCate a,"
-                                         "ytCateList b  where a.cateId=b.cateId  and a.cateId = ?  and b.queTypeId = ? "),
+                                         "ytCateList b  where a.cateId=b.cateId  and a.cateId = ?  and b.queTypeId = ? "
+                                         "order by b.cateListId"),
                           {idText(cateId), idText(queTypeId)});
         if (!st.exec()) {
             qDebug() << lastError();
