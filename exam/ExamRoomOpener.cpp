@@ -1,0 +1,68 @@
+#include "ExamRoomOpener.h"
+
+#include "SqliteClass.h"
+
+#include <QDebug>
+#include <QWidget>
+
+namespace {
+ExamRoomOpener::Window& plugged()
+{
+    static ExamRoomOpener::Window window;
+    return window;
+}
+} // namespace
+
+void ExamRoomOpener::setWindow(const Window& window)
+{
+    plugged() = window;
+}
+
+QString ExamRoomOpener::twoWindowsMessage()
+{
+    return QStringLiteral("不能同时打开两个考试窗口.");
+}
+
+bool ExamRoomOpener::isOpen()
+{
+    return SqliteClass::getInstance()->isTalkExamOpen();
+}
+
+QWidget* ExamRoomOpener::create(const QString& skinColour)
+{
+    const Window& made = plugged();
+    if (!made.create) {
+        qDebug() << "no exam-room window is built into this program";
+        return nullptr;
+    }
+    SqliteClass::getInstance()->setTalkExamOpen(true);
+    QWidget* window = made.create();
+    window->show();
+    if (made.setSkinColor)
+        made.setSkinColor(window, skinColour);
+    return window;
+}
+
+QWidget* ExamRoomOpener::openTalkExam(const QString& skinColour, int kind)
+{
+    QWidget* window = create(skinColour);
+    if (window && plugged().startTalkExam)
+        plugged().startTalkExam(window, kind);
+    return window;
+}
+
+QWidget* ExamRoomOpener::openMockExam(const QString& skinColour, const QList<PaperPart*>& rows)
+{
+    QWidget* window = create(skinColour);
+    if (window && plugged().startMockExam)
+        plugged().startMockExam(window, rows);
+    return window;
+}
+
+QWidget* ExamRoomOpener::openPredictedPaper(const QString& skinColour, int cateId, int mode)
+{
+    QWidget* window = create(skinColour);
+    if (window && plugged().startPredictedPaper)
+        plugged().startPredictedPaper(window, cateId, mode);
+    return window;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class PaperPart;
+class QWidget;
+
+// Opens the one exam-room window for the exam pages: marks the window as
+// open, creates it without parent (it deletes itself when closed and clears
+// the mark then), colours it, shows it and starts its paper. The window
+// class is plugged in at start by the exam installer.
+class ExamRoomOpener
+{
+public:
+    struct Window
+    {
+        std::function<QWidget*()> create;
+        std::function<void(QWidget* window, const QString& colour)> setSkinColor;
+        std::function<void(QWidget* window, int kind)> startTalkExam;
+        // The window copies the rows during the call.
+        std::function<void(QWidget* window, const QList<PaperPart*>& rows)> startMockExam;
+        std::function<void(QWidget* window, int cateId, int mode)> startPredictedPaper;
+    };
+    static void setWindow(const Window& window);
+
+    // The refusal every opener shows while a window is open.
+    static QString twoWindowsMessage();
+    static bool isOpen();
+
+    // Null when no window class is plugged in.
+    static QWidget* openTalkExam(const QString& skinColour, int kind);
+    // The rows stay the caller's.
+    static QWidget* openMockExam(const QString& skinColour, const QList<PaperPart*>& rows);
+    static QWidget* openPredictedPaper(const QString& skinColour, int cateId, int mode);
+
+private:
+    static QWidget* create(const QString& skinColour);
+};

@@ -1,0 +1,455 @@
+#include "SimulatedExaminatinWidget.h"
+
+#include "DataToUiThreadClass.h"
+#include "ExamPageStyles.h"
+#include "ExamRoomOpener.h"
+#include "MockExamSetup.h"
+#include "PaperPart.h"
+#include "QuestionType.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "WaitingForm.h"
+#include "ui_SimulatedExaminatinWidget.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QRegExpValidator>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+enum Column { NameColumn = 0, IdColumn = 1, StateColumn = 2 };
+
+const QString kNotChosen = QStringLiteral("0");
+const QString kChosen = QStringLiteral("1");
+const QString kPartly = QStringLiteral("2");
+
+} // namespace
+
+SimulatedExaminatinWidget::SimulatedExaminatinWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::SimulatedExaminatinWidget)
+    , m_chosenImage(QStringLiteral(":/QuestionCell/images/QuestionCell/checkboxon.png"))
+    , m_notChosenImage(QStringLiteral(":/QuestionCell/images/QuestionCell/checkbox.png"))
+{
+    ui->setupUi(this);
+    connect(ui->treeWidget, &QTreeWidget::itemClicked, this, &SimulatedExaminatinWidget::receiveItemClicked);
+    initPage();
+}
+
+SimulatedExaminatinWidget::~SimulatedExaminatinWidget()
+{
+    // Tree levels not yet delivered are freed by the worker.
+    m_worker->stop();
+    delete m_worker;
+    qDeleteAll(m_parts);
+    delete ui;
+}
+
+void SimulatedExaminatinWidget::initPage()
+{
+    m_waiting = new WaitingForm(this);
+    m_waiting->setGeometry(rect());
+    m_waiting->show();
+
+    m_worker = new DataToUiThreadClass();
+    connect(m_worker, &DataToUiThreadClass::sendAlltCate, this, &SimulatedExaminatinWidget::receiveAlltCate);
+    connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &SimulatedExaminatinWidget::receiveSqliteClass);
+    // A tree load that fails part way ends without its last level: the
+    // overlay still goes when the worker is done, and the rows read so far
+    // stay usable.
+    connect(m_worker, &QThread::finished, this, &SimulatedExaminatinWidget::hideOverlay);
+
+    QTreeWidget* tree = ui->treeWidget;
+    tree->clear();
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setFocusPolicy(Qt::NoFocus);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(4);
+    tree->setColumnWidth(NameColumn, 300);
+    tree->setColumnWidth(IdColumn, 1);
+    tree->setColumnWidth(StateColumn, 1);
+    tree->setColumnWidth(3, 1);
+
+    m_worker->setTask(14, 0);
+    m_worker->start(QThread::InheritPriority);
+
+    buildTypeTable();
+    m_waiting->setGeometry(rect());
+}
+
+bool SimulatedExaminatinWidget::isLoading() const
+{
+    return !m_waiting->isHidden();
+}
+
+void SimulatedExaminatinWidget::hideOverlay()
+{
+    if (m_waiting)
+        m_waiting->close();
+}
+
+void SimulatedExaminatinWidget::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    QString itemColour = colour;
+    ui->treeWidget->setStyleSheet(SqliteClass::getInstance()->getTreeWidgetStyle(itemColour));
+    itemColour = colour;
+    ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(itemColour));
+    ui->pushButton_startExam->setStyleSheet(ExamPageStyles::startButton(colour));
+}
+
+void SimulatedExaminatinWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_waiting)
+        m_waiting->setGeometry(0, 0, width(), height());
+}
+
+void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<SqliteData*> records)
+{
+    QTreeWidget* tree = ui->treeWidget;
+    if (level == 1) {
+        for (const SqliteData* record : qAsConst(records)) {
+            auto* row = new QTreeWidgetItem(tree);
+            row->setText(NameColumn, record->text[1]);
+            row->setText(IdColumn, record->text[0]);
+            row->setText(StateColumn, record->text[2]);
+        }
+    } else if (level == 2) {
+        QTreeWidgetItem* subject = tree->topLevelItem(i);
+        if (subject) {
+            for (const SqliteData* record : qAsConst(records)) {
+                auto* row = new QTreeWidgetItem(subject);
+                row->setText(NameColumn, record->text[1]);
+                row->setToolTip(NameColumn, record->text[1].toHtmlEscaped());
+                row->setText(IdColumn, record->text[0]);
+                row->setText(StateColumn, record->text[2]);
+            }
+            subject->setExpanded(true);
+        }
+    } else if (level == 3) {
+        QTreeWidgetItem* subject = tree->topLevelItem(i);
+        QTreeWidgetItem* chapter = subject ? subject->child(j) : nullptr;
+        if (chapter) {
+            for (const SqliteData* record : qAsConst(records)) {
+                auto* row = new QTreeWidgetItem(chapter);
+                row->setText(NameColumn, record->text[1]);
+                row->setText(IdColumn, record->text[0]);
+                row->setToolTip(NameColumn, MockExamSetup::sectionToolTip(record->text[1], record->text[2]));
+                const int choose = record->text[7].toInt();
+                if (choose == 1 || choose == 2) {
+                    row->setIcon(NameColumn, QIcon(m_chosenImage));
+                    row->setText(StateColumn, choose == 1 ? kChosen : kPartly);
+                } else {
+                    // Any value the program does not write shows as not chosen.
+                    row->setIcon(NameColumn, QIcon(m_notChosenImage));
+                    row->setText(StateColumn, kNotChosen);
+                }
+                chapter->setExpanded(true);
+            }
+        }
+    } else if (level == 4) {
+        hideOverlay();
+    }
+    // Each level's records are used up here, so none are left behind when a
+    // failed load never sends its last level.
+    qDeleteAll(records);
+}
+
+void SimulatedExaminatinWidget::receiveItemClicked(QTreeWidgetItem* row, int column)
+{
+    Q_UNUSED(column)
+    if (!row)
+        return;
+    if (row->childCount() > 0) {
+        row->setExpanded(!row->isExpanded());
+        return;
+    }
+    const QString state = row->text(StateColumn);
+    // Only section rows carry a state; a subject or chapter without children
+    // has none and nothing of it is stored.
+    if (state.isEmpty())
+        return;
+    if (state == kNotChosen) {
+        row->setIcon(NameColumn, QIcon(m_chosenImage));
+        row->setText(StateColumn, kChosen);
+    } else {
+        // Chosen or partly chosen (shown as chosen): the click takes it back.
+        row->setIcon(NameColumn, QIcon(m_notChosenImage));
+        row->setText(StateColumn, kNotChosen);
+    }
+    if (SqliteClass::getInstance()->updateCateChoose(row->text(IdColumn).toInt(), row->text(StateColumn).toInt())
+        == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+}
+
+int SimulatedExaminatinWidget::storedExamCount(int typeId)
+{
+    QuestionType* type = nullptr;
+    SqliteClass::getInstance()->getQueType(type, typeId);
+    if (!type) {
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+        return -1;
+    }
+    return type->examCount;
+}
+
+void SimulatedExaminatinWidget::buildTypeTable()
+{
+    QTableWidget* table = ui->tableWidget;
+    table->setFocusPolicy(Qt::NoFocus);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+
+    SqliteClass* store = SqliteClass::getInstance();
+    QList<int> typeIds;
+    if (store->selectQueTypes(typeIds) == -1)
+        qDebug() << store->getErrorText();
+    for (int typeId : qAsConst(typeIds)) {
+        const QString name = MockExamSetup::typeName(typeId);
+        if (name.isEmpty())
+            continue;
+        auto* part = new PaperPart;
+        part->queTypeId = typeId;
+        part->name = name;
+        if (store->selectQueTypeMemo(part->memo, typeId) == -1)
+            qDebug() << store->getErrorText();
+        m_parts << part;
+    }
+
+    table->setColumnCount(3);
+    table->setColumnWidth(0, 200);
+    table->setColumnWidth(1, 100);
+    table->setRowCount(m_parts.size());
+    for (int r = 0; r < m_parts.size(); ++r) {
+        PaperPart* part = m_parts.at(r);
+        const int stored = storedExamCount(part->queTypeId);
+        if (stored == -1) {
+            // The start reads one input per row: rows that could not be
+            // filled leave the table together with their parts.
+            for (int k = r; k < m_parts.size(); ++k)
+                delete m_parts.at(k);
+            m_parts.erase(m_parts.begin() + r, m_parts.end());
+            table->setRowCount(r);
+            break;
+        }
+        table->setItem(r, 0, new QTableWidgetItem(part->name));
+        auto* input = new QLineEdit;
+        input->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$"), Qt::CaseSensitive), input));
+        input->setText(QString::number(MockExamSetup::shownCount(stored)));
+        input->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        m_countInputs << input;
+        table->setCellWidget(r, 1, input);
+        table->setItem(r, 2, new QTableWidgetItem(QStringLiteral("题")));
+    }
+}
+
+bool SimulatedExaminatinWidget::hasChosenSection() const
+{
+    for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it) {
+        if ((*it)->text(StateColumn) == kChosen)
+            return true;
+    }
+    return false;
+}
+
+bool SimulatedExaminatinWidget::passesStartChecks()
+{
+    if (MockExamSetup::allCountsZero(m_parts)) {
+        m_messages.show(m_skinColor, QStringLiteral("题目数量不能全为0."));
+        return false;
+    }
+    if (!hasChosenSection()) {
+        m_messages.show(m_skinColor, QStringLiteral("请勾选章节."));
+        return false;
+    }
+    return true;
+}
+
+void SimulatedExaminatinWidget::on_pushButton_startExam_clicked()
+{
+    if (ExamRoomOpener::isOpen()) {
+        m_messages.show(m_skinColor, ExamRoomOpener::twoWindowsMessage());
+        return;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    for (int r = 0; r < m_parts.size(); ++r) {
+        PaperPart* part = m_parts.at(r);
+        part->count = MockExamSetup::readCount(m_countInputs.at(r)->text());
+        if (store->updateQueTypeExamCount(part->queTypeId, part->count) == -1)
+            qDebug() << store->getErrorText();
+    }
+    if (!passesStartChecks())
+        return;
+    m_examWindow = ExamRoomOpener::openMockExam(m_skinColor, m_parts);
+}
+
+void SimulatedExaminatinWidget::receiveSqliteClass(int result)
+{
+    m_worker->wait();
+    hideOverlay();
+    if (result == -1)
+        qDebug() << m_worker->lastError();
+    if (!passesStartChecks())
+        return;
+    if (ExamRoomOpener::isOpen()) {
+        m_messages.show(m_skinColor, ExamRoomOpener::twoWindowsMessage());
+        return;
+    }
+    m_examWindow = ExamRoomOpener::openMockExam(m_skinColor, m_parts);
+}
+
+QList<PaperPart*> SimulatedExaminatinWidget::getTalkExamQuestion()
+{
+    if (saveCountsAndChoices() == -1)
+        qDebug() << "[error:]getTalkExamQuestion()";
+    return m_parts;
+}
+
+int SimulatedExaminatinWidget::saveCountsAndChoices()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    for (int r = 0; r < m_parts.size(); ++r) {
+        PaperPart* part = m_parts.at(r);
+        part->count = MockExamSetup::readCount(m_countInputs.at(r)->text());
+        if (store->updateQueTypeExamCount(part->queTypeId, part->count) == -1) {
+            qDebug() << store->getErrorText();
+            return -1;
+        }
+    }
+    m_categoryChoices.clear();
+    collectCategoryChoices(m_categoryChoices);
+    if (m_worker && !m_worker->isRunning()) {
+        m_worker->setTaskCategoryList(17, m_categoryChoices);
+        m_worker->start(QThread::InheritPriority);
+    }
+    return 0;
+}
+
+namespace {
+
+int chooseOfCheckState(const QTreeWidgetItem* row)
+{
+    const QVariant state = row->data(NameColumn, Qt::CheckStateRole);
+    if (!state.isValid())
+        return 0;
+    switch (state.toInt()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+CategoryChoiceNode nodeOf(const QTreeWidgetItem* row)
+{
+    CategoryChoiceNode node;
+    node.cateId = row->text(IdColumn).toInt();
+    node.choose = chooseOfCheckState(row);
+    return node;
+}
+
+} // namespace
+
+void SimulatedExaminatinWidget::collectCategoryChoices(QList<CategoryChoiceNode>& nodes) const
+{
+    QTreeWidget* tree = ui->treeWidget;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* subject = tree->topLevelItem(i);
+        CategoryChoiceNode top = nodeOf(subject);
+        for (int j = 0; j < subject->childCount(); ++j) {
+            const QTreeWidgetItem* chapter = subject->child(j);
+            CategoryChoiceNode second = nodeOf(chapter);
+            for (int k = 0; k < chapter->childCount(); ++k)
+                second.children << nodeOf(chapter->child(k));
+            top.children << second;
+        }
+        nodes << top;
+    }
+}
+
+void SimulatedExaminatinWidget::addSectionRows(QTreeWidgetItem* parentRow, int cateId)
+{
+    QList<SqliteData*> records;
+    if (SqliteClass::getInstance()->selectChildCateStatistics(records, cateId) == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+    for (const SqliteData* record : qAsConst(records)) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(NameColumn, record->text[1]);
+        row->setText(IdColumn, record->text[0]);
+        row->setToolTip(NameColumn, MockExamSetup::sectionToolTip(record->text[1], record->text[2]));
+        Qt::CheckState state = Qt::Unchecked;
+        const int choose = record->text[7].toInt();
+        if (choose == 1)
+            state = Qt::Checked;
+        else if (choose == 2)
+            state = Qt::PartiallyChecked;
+        row->setCheckState(NameColumn, state);
+        parentRow->addChild(row);
+    }
+    qDeleteAll(records);
+}
+
+void SimulatedExaminatinWidget::onCheckStateChanged(QTreeWidgetItem* row, int checkState, int level)
+{
+    if (checkState == Qt::Unchecked || checkState == Qt::Checked)
+        propagateCheckState(row, checkState, level);
+}
+
+void SimulatedExaminatinWidget::propagateCheckState(QTreeWidgetItem* row, int checkState, int level)
+{
+    if (!row)
+        return;
+    const auto state = static_cast<Qt::CheckState>(checkState);
+    for (int c = 0; c < row->childCount(); ++c) {
+        QTreeWidgetItem* child = row->child(c);
+        child->setCheckState(NameColumn, state);
+        writeChoose(checkState, child->text(IdColumn).toInt());
+        for (int g = 0; g < child->childCount(); ++g) {
+            QTreeWidgetItem* grandchild = child->child(g);
+            grandchild->setCheckState(NameColumn, state);
+            writeChoose(checkState, grandchild->text(IdColumn).toInt());
+        }
+    }
+    if (level != 3)
+        return;
+    for (QTreeWidgetItem* above = row->parent(); above; above = above->parent()) {
+        const int aboveState = childCheckState(above);
+        above->setCheckState(NameColumn, static_cast<Qt::CheckState>(aboveState));
+        writeChoose(aboveState, above->text(IdColumn).toInt());
+    }
+}
+
+int SimulatedExaminatinWidget::childCheckState(QTreeWidgetItem* row)
+{
+    bool allChecked = true;
+    bool allUnchecked = true;
+    for (int c = 0; c < row->childCount(); ++c) {
+        const int state = row->child(c)->checkState(NameColumn);
+        allChecked = allChecked && state == Qt::Checked;
+        allUnchecked = allUnchecked && state == Qt::Unchecked;
+    }
+    if (allUnchecked)
+        return Qt::Unchecked;
+    if (allChecked)
+        return Qt::Checked;
+    return Qt::PartiallyChecked;
+}
+
+void SimulatedExaminatinWidget::writeChoose(int checkState, int cateId)
+{
+    int choose = 0;
+    if (checkState == Qt::Checked)
+        choose = 1;
+    else if (checkState == Qt::PartiallyChecked)
+        choose = 2;
+    if (SqliteClass::getInstance()->updateCateChoose(cateId, choose) == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+}

@@ -1,0 +1,51 @@
+#include "TalkLoginDialog.h"
+
+#include "EditionCode.h"
+#include "RadioExamForm.h"
+#include "ui_TalkLoginDialog.h"
+
+TalkLoginDialog::TalkLoginDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TalkLoginDialog)
+{
+    ui->setupUi(this);
+    setModal(false);
+}
+
+TalkLoginDialog::~TalkLoginDialog()
+{
+    delete ui;
+}
+
+void TalkLoginDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing only hides the screen; nothing is reported.
+    Q_UNUSED(event)
+}
+
+void TalkLoginDialog::on_btn_beginmachine_clicked()
+{
+    if (EditionCode::asksForTitle(EditionCode::read())) {
+        m_titleChoice = new RadioExamForm(nullptr);
+        connect(m_titleChoice, &RadioExamForm::sendRadioExam, this, &TalkLoginDialog::receiveRadioExam);
+        m_titleChoice->show();
+        return;
+    }
+    emit sendExam(2);
+}
+
+void TalkLoginDialog::on_btn_relogin_clicked()
+{
+    close();
+    emit sendTalkWelcome();
+}
+
+void TalkLoginDialog::receiveRadioExam(int result, int kind)
+{
+    if (result == 0) {
+        emit sendExam(kind);
+        close();
+    } else if (result == 1) {
+        close();
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class PaperPart;
+class TempProgramFolder;
+
+// The exam pages' test set-up: a program folder with the sample bank open
+// in the store, and a stand-in exam room that records what the pages open.
+namespace ExamPagesFixture {
+
+// Config.ini gets `extraConfig` after the test defaults. Null when the bank
+// could not be opened.
+std::unique_ptr<TempProgramFolder> openSampleBank(const QString& extraConfig = QString());
+void closeBank();
+
+// One opened stand-in window, as the pages asked for it.
+struct Opened
+{
+    QString entry;     // "talk", "mock" or "predicted"
+    int kind = -1;     // dialogue kind, or the paper id
+    int mode = -1;
+    QString colour;
+    QList<QPair<int, int>> rows;   // (type id, count) of a mock exam
+    QPointer<QWidget> window;
+};
+
+// Plugs in the stand-in: a plain widget that clears the one-exam-window
+// flag when it is closed.
+void recordExamRooms();
+QList<Opened>& opened();
+
+// Runs one SQL statement on the open bank; the first column of the first
+// row, or an empty text.
+QString query(const QString& sql);
+void setEditionCode(const QString& code);
+
+// The text of the message box of a page, empty when none was shown.
+QString messageOf(QWidget* box);
+
+} // namespace ExamPagesFixture
