@@ -1,6 +1,7 @@
 #include "YtRadioExamForm.h"
 
 #include "SkinColor.h"
+#include "WindowTranslucency.h"
 #include "ui_YtRadioExamForm.h"
 
 YtRadioExamForm::YtRadioExamForm(QWidget* parent)
@@ -9,7 +10,7 @@ YtRadioExamForm::YtRadioExamForm(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     ui->label_pro->hide();
 }
