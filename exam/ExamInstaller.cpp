@@ -1,5 +1,7 @@
 #include "ExamInstaller.h"
 
+#include "ExamRoomOpener.h"
+#include "NewTalkExamForm.h"
 #include "PageFactory.h"
 #include "SimulatedExaminatinWidget.h"
 #include "TalkWidget.h"
@@ -18,10 +20,25 @@ PageFactory::Page pageOf()
     return page;
 }
 
+NewTalkExamForm* room(QWidget* window)
+{
+    return static_cast<NewTalkExamForm*>(window);
+}
+
 } // namespace
 
 void ExamInstaller::install()
 {
+    ExamRoomOpener::Window window;
+    window.create = [] { return new NewTalkExamForm(nullptr); };
+    window.setSkinColor = [](QWidget* made, const QString& colour) { room(made)->setSkinColor(colour); };
+    window.startTalkExam = [](QWidget* made, int kind) { room(made)->startTalkExam(kind); };
+    window.startMockExam = [](QWidget* made, const QList<PaperPart*>& rows) { room(made)->startMockExam(rows); };
+    window.startPredictedPaper = [](QWidget* made, int cateId, int mode) {
+        room(made)->startPredictedPaper(cateId, mode);
+    };
+    ExamRoomOpener::setWindow(window);
+
     PageFactory::setPage(5, pageOf<SimulatedExaminatinWidget>());
     PageFactory::setPage(6, pageOf<TalkWidget>());
 
