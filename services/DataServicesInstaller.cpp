@@ -1,5 +1,6 @@
 #include "DataServicesInstaller.h"
 
+#include "ConfigDialog.h"
 #include "DataRecoveryWidget.h"
 #include "DataSynchronizationDialog.h"
 #include "FeedBaceDialog.h"
@@ -46,6 +47,14 @@ QWidget* openDataRepair(const ServiceDialogFactory::Request& request)
     return dialog;
 }
 
+QWidget* openBackup(const ServiceDialogFactory::Request& request)
+{
+    auto* dialog = new ConfigDialog(nullptr);
+    dialog->setSkinColor(request.skinColor);
+    dialog->show();
+    return dialog;
+}
+
 QWidget* openFeedback(const ServiceDialogFactory::Request& request)
 {
     auto* dialog = new FeedBaceDialog(nullptr);
@@ -64,5 +73,6 @@ void DataServicesInstaller::install()
     ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser, &openSubjectChooser);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Synchronization, &openSynchronization);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::DataRepair, &openDataRepair);
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Backup, &openBackup);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, &openFeedback);
 }

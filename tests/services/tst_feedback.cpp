@@ -234,7 +234,7 @@ void TstFeedback::openedThroughFactoryTakesQuestion()
     QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))
                 ->styleSheet()
                 .contains(QStringLiteral("255,147,167,255")));
-    for (auto entry : {ServiceDialogFactory::Synchronization})
+    for (auto entry : {ServiceDialogFactory::Synchronization, ServiceDialogFactory::Backup})
         QVERIFY(ServiceDialogFactory::isAvailable(entry));
     delete dialog.data();
 }

@@ -1,0 +1,114 @@
+#include "BankBackup.h"
+
+#include "ConfigFile.h"
+#include "FileFaults.h"
+#include "PublicData.h"
+#include "SqliteClass.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+const char kPartSuffix[] = ".part";
+
+void removeWithJournal(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+QString BankBackup::bankFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
+}
+
+QString BankBackup::backupFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("BKMedicalDB.db"));
+}
+
+bool BankBackup::renameOver(const QString& from, const QString& to)
+{
+    if (FileFaults::fails(FileFaults::Step::Rename, to))
+        return false;
+    // rename(2) replaces the target in one step.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool BankBackup::backup(const QString& folder, QString* error)
+{
+    const QString target = backupFile(folder);
+    const QString part = target + QLatin1String(kPartSuffix);
+    removeWithJournal(part);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (FileFaults::fails(FileFaults::Step::Copy, part) || store->copyOpenDBTo(part) < 0) {
+        if (error)
+            *error = store->getErrorText();
+        removeWithJournal(part);
+        return false;
+    }
+    if (!renameOver(part, target)) {
+        if (error)
+            *error = QStringLiteral("[Error:]无法替换[%1]").arg(target);
+        removeWithJournal(part);
+        return false;
+    }
+    return true;
+}
+
+void BankBackup::reopen(const QString& folder)
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+        qDebug() << store->getErrorText();
+}
+
+bool BankBackup::restore(const QString& folder, QString* error)
+{
+    const QString source = backupFile(folder);
+    const QString target = bankFile(folder);
+    const QString part = target + QLatin1String(kPartSuffix);
+    auto failed = [&](const QString& text) {
+        if (error)
+            *error = text;
+        removeWithJournal(part);
+        return false;
+    };
+    if (!SqliteClass::isReadableBank(source))
+        return failed(QStringLiteral("[Error:]备份文件无法打开"));
+    removeWithJournal(part);
+    if (FileFaults::fails(FileFaults::Step::Copy, part) || !QFile::copy(source, part)
+        || !SqliteClass::isReadableBank(part))
+        return failed(QStringLiteral("[Error:]无法复制备份文件"));
+
+    SqliteClass* store = SqliteClass::getInstance();
+    store->closeDB();
+    if (!renameOver(part, target)) {
+        reopen(folder);
+        return failed(QStringLiteral("[Error:]无法替换[%1]").arg(target));
+    }
+    // A journal left beside the old file must never be played onto the new one.
+    QFile::remove(target + QStringLiteral("-journal"));
+    reopen(folder);
+    return true;
+}
+
+void BankBackup::reloadPublicData()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    PublicData* data = PublicData::getPublicData();
+    QString value;
+    QString memo;
+    data->keMu.clear();
+    if (store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo) == 0)
+        data->keMu = value;
+    value.clear();
+    if (store->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo) == 0)
+        data->dataSynchronization = value;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The one backup copy of the open bank, "BKMedicalDB.db" beside
+// "MedicalDB.db" in the data folder. Both directions write a temporary file
+// beside the target first and rename it over the target only when it is
+// complete, so a failure leaves the old file as it was.
+class BankBackup
+{
+public:
+    static QString bankFile(const QString& folder);
+    static QString backupFile(const QString& folder);
+
+    // Copies the open bank (live, through the store) into the backup.
+    static bool backup(const QString& folder, QString* error = nullptr);
+
+    // Puts the backup in place of the bank and opens the bank again; the
+    // backup must open with the key. On any failure the bank stays as it was
+    // and is opened again.
+    static bool restore(const QString& folder, QString* error = nullptr);
+
+    // Reads the subject code and the stored synchronisation times of the
+    // open bank into PublicData (GUI thread), as after a restore.
+    static void reloadPublicData();
+
+private:
+    static bool renameOver(const QString& from, const QString& to);
+    static void reopen(const QString& folder);
+};

@@ -1,0 +1,156 @@
+#include "ConfigDialog.h"
+
+#include "BankBackup.h"
+#include "ChoiceDialog.h"
+#include "SqliteClass.h"
+#include "ui_ConfigDialog.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QThread>
+
+#include <memory>
+
+ConfigDialog::ConfigDialog(QWidget* parent)
+    : QDialog(parent),
+      ui(new Ui::ConfigDialog),
+      m_drag(this)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    setModal(true);
+    ui->label_text->setTextFormat(Qt::PlainText);
+    const QString time = backupTime(SqliteClass::getInstance()->getDBPath());
+    setStatus(time.isEmpty() ? QStringLiteral("您还未备份数据库") : time);
+}
+
+ConfigDialog::~ConfigDialog()
+{
+    // The bank is never left half copied: wait for a running copy.
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+    delete ui;
+}
+
+QString ConfigDialog::backupTime(const QString& folder)
+{
+    const QFileInfo info(BankBackup::backupFile(folder));
+    if (!info.exists())
+        return QString();
+    return info.lastModified().toString(Qt::TextDate);
+}
+
+void ConfigDialog::setStatus(const QString& text)
+{
+    ui->label_text->setText(text);
+}
+
+void ConfigDialog::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+}
+
+bool ConfigDialog::isBusy() const
+{
+    return m_worker != nullptr;
+}
+
+template <typename Job, typename Done>
+void ConfigDialog::runJob(Job job, Done done)
+{
+    auto result = std::make_shared<bool>(false);
+    auto error = std::make_shared<QString>();
+    m_worker = QThread::create([job, result, error] { *result = job(error.get()); });
+    ui->pushButton_databk->setEnabled(false);
+    ui->pushButton_Reduction->setEnabled(false);
+    connect(m_worker, &QThread::finished, this, [this, done, result, error] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        ui->pushButton_databk->setEnabled(true);
+        ui->pushButton_Reduction->setEnabled(true);
+        done(*result, *error);
+    });
+    m_worker->start();
+}
+
+void ConfigDialog::on_pushButton_databk_clicked()
+{
+    if (m_worker)
+        return;
+    const QString folder = SqliteClass::getInstance()->getDBPath();
+    setStatus(QStringLiteral("正在备份..."));
+    runJob([folder](QString* error) { return BankBackup::backup(folder, error); },
+           [this, folder](bool ok, const QString& error) {
+               if (!ok) {
+                   qDebug("%s", qPrintable(error));
+                   setStatus(QStringLiteral("备份失败!"));
+                   return;
+               }
+               // The time of the copy just made.
+               setStatus(QStringLiteral("%1 %2").arg(QStringLiteral("您已备份成功!"), backupTime(folder)));
+           });
+}
+
+void ConfigDialog::on_pushButton_Reduction_clicked()
+{
+    if (m_worker)
+        return;
+    const QString folder = SqliteClass::getInstance()->getDBPath();
+    if (!QFileInfo::exists(BankBackup::backupFile(folder))) {
+        setStatus(QStringLiteral("您还没有备份文件"));
+        return;
+    }
+    m_backupTime = backupTime(folder);
+    m_choice = new ChoiceDialog(nullptr);
+    m_choice->setSkinColor(m_skinColor);
+    connect(m_choice.data(), &ChoiceDialog::sendOk, this, &ConfigDialog::receiveChoiceDialog);
+    m_choice->setTitle(QStringLiteral("提示"));
+    m_choice->setMessage(QStringLiteral("您确定要把备份还原吗？"));
+    m_choice->show();
+}
+
+void ConfigDialog::receiveChoiceDialog()
+{
+    if (m_worker)
+        return;
+    const QString folder = SqliteClass::getInstance()->getDBPath();
+    setStatus(QStringLiteral("正在还原..."));
+    runJob([folder](QString* error) { return BankBackup::restore(folder, error); },
+           [this](bool ok, const QString& error) {
+               if (!ok) {
+                   qDebug("%s", qPrintable(error));
+                   setStatus(QStringLiteral("还原失败"));
+                   return;
+               }
+               BankBackup::reloadPublicData();
+               setStatus(QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功."));
+           });
+}
+
+void ConfigDialog::on_pushButton_clicked()
+{
+    close();
+}
+
+void ConfigDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(event);
+}
+
+void ConfigDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release(event);
+}
+
+void ConfigDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    m_drag.move(event);
+}
+
+void ConfigDialog::paintEvent(QPaintEvent*)
+{
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FramelessDrag.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+namespace Ui {
+class ConfigDialog;
+}
+
+class ChoiceDialog;
+class QThread;
+
+// Backup and restore of the open bank (BankBackup), after a confirmation
+// for the restore. The copy runs off the GUI thread; its outcome goes to
+// the status line. Frameless, modal, deleted when closed.
+class ConfigDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ConfigDialog(QWidget* parent = nullptr);
+    ~ConfigDialog() override;
+
+    void setSkinColor(const QString& colour);
+    bool isBusy() const;
+
+public slots:
+    void on_pushButton_databk_clicked();
+    void on_pushButton_Reduction_clicked();
+    void receiveChoiceDialog();
+    void on_pushButton_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Runs `job` on a worker; `done` gets its result on the GUI thread.
+    template <typename Job, typename Done>
+    void runJob(Job job, Done done);
+    static QString backupTime(const QString& folder);
+    void setStatus(const QString& text);
+
+    Ui::ConfigDialog* ui;
+    FramelessDrag m_drag;
+    QPointer<ChoiceDialog> m_choice;
+    QString m_backupTime;
+    QString m_skinColor;
+    QThread* m_worker = nullptr;
+};

@@ -1,0 +1,91 @@
+// Copies of a whole bank: the live bank written out through the engine's
+// backup API (never a plain file copy while the connection is open), and a
+// check that a bank file opens with the key.
+#include "SqliteClass.h"
+
+#include "CipherVfs.h"
+#include "ConfigFile.h"
+#include "VSQLiteCipherDriver.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray bankKey()
+{
+    return ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+}
+
+sqlite3* openFile(const QString& file, int flags)
+{
+    sqlite3* handle = nullptr;
+    if (CipherVfs::registerVfs() != SQLITE_OK)
+        return nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, CipherVfs::name()) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+} // namespace
+
+int SqliteClass::copyOpenDBTo(const QString& file)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_db.isOpen() || !m_db.driver()) {
+        setLastError(QStringLiteral("copyOpenDBTo:数据库没有打开"));
+        return -1;
+    }
+    sqlite3* from = m_db.driver()->handle().value<sqlite3*>();
+    QFile::remove(file);
+    sqlite3* to = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!from || !to) {
+        sqlite3_close(to);
+        setLastError(QStringLiteral("copyOpenDBTo:无法创建[%1]").arg(file));
+        return -1;
+    }
+    if (!m_db.password().isEmpty()) {
+        const QByteArray key = bankKey();
+        CipherVfs::key(to, key.constData(), key.size());
+    }
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main")) {
+        rc = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            rc = finish;
+    } else {
+        rc = sqlite3_errcode(to);
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(to));
+    sqlite3_close(to);
+    if (rc != SQLITE_OK) {
+        QFile::remove(file);
+        setLastError(QStringLiteral("copyOpenDBTo:%1").arg(message));
+        return -1;
+    }
+    return 0;
+}
+
+bool SqliteClass::isReadableBank(const QString& file)
+{
+    if (!QFile::exists(file))
+        return false;
+    sqlite3* handle = openFile(file, SQLITE_OPEN_READONLY);
+    if (!handle)
+        return false;
+    const QByteArray key = bankKey();
+    CipherVfs::key(handle, key.constData(), key.size());
+    sqlite3_stmt* statement = nullptr;
+    bool readable = sqlite3_prepare_v2(handle, "select count(*) from sqlite_master where type='table' and name='tQue'",
+                                       -1, &statement, nullptr) == SQLITE_OK
+                    && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return readable;
+}

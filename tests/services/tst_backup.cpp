@@ -1,0 +1,211 @@
+#include "BankBackup.h"
+#include "ChoiceDialog.h"
+#include "ConfigDialog.h"
+#include "ConfigFile.h"
+#include "FileFaults.h"
+#include "JobsBank.h"
+#include "PublicData.h"
+#include "SqliteClass.h"
+#include "TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QString statusText(ConfigDialog* dialog)
+{
+    return dialog->findChild<QLabel*>(QStringLiteral("label_text"))->text();
+}
+
+ChoiceDialog* shownChoice()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* choice = qobject_cast<ChoiceDialog*>(w))
+            if (choice->isVisible())
+                return choice;
+    return nullptr;
+}
+
+QString answerOfFirst()
+{
+    return JobsBank::one("select ifnull(userAnswer,'') from tQue where queId = 1");
+}
+
+} // namespace
+
+class TstBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void backupAndRestore();
+    void restoreWithoutBackup();
+    void restoreCancelled();
+    void failuresKeepFiles_data();
+    void failuresKeepFiles();
+    void unreadableBackupNotRestored();
+
+private:
+    QString folder() const { return m_folder->path(); }
+    void waitIdle(ConfigDialog* dialog);
+
+    TempProgramFolder* m_folder = nullptr;
+};
+
+void TstBackup::init()
+{
+    m_folder = new TempProgramFolder;
+    QString error;
+    QVERIFY2(JobsBank::create(BankBackup::bankFile(folder()),
+                              {"insert into sysConfig values ('sysKeMu', '301', '')",
+                               "insert into tQue (queId, cateListId, queText, userAnswer) values (1, 1, 'q1', 'before')"},
+                              &error),
+             qPrintable(error));
+    QCOMPARE(SqliteClass::getInstance()->openDB(folder(), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    PublicData::getPublicData()->keMu = QStringLiteral("301");
+}
+
+void TstBackup::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ChoiceDialog*>(w))
+            w->close();
+    SqliteClass::getInstance()->closeDB();
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+void TstBackup::waitIdle(ConfigDialog* dialog)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+}
+
+void TstBackup::backupAndRestore()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("您还未备份数据库"));
+
+    // A first backup, then a second one that replaces it.
+    for (int i = 0; i < 2; ++i) {
+        dialog->on_pushButton_databk_clicked();
+        waitIdle(dialog.data());
+        const QFileInfo info(BankBackup::backupFile(folder()));
+        QCOMPARE(statusText(dialog.data()),
+                 QStringLiteral("您已备份成功! ") + info.lastModified().toString(Qt::TextDate));
+    }
+    QVERIFY(SqliteClass::isReadableBank(BankBackup::backupFile(folder())));
+    QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(nullptr))->findChild<QLabel*>("label_text")->text(),
+             QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(Qt::TextDate));
+
+    // Made after the backup: gone after the restore.
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    QCOMPARE(store->setSysConfig(QStringLiteral("sysKeMu"), QStringLiteral("999")), 0);
+    PublicData::getPublicData()->keMu = QStringLiteral("999");
+
+    const QString backupTime = QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(Qt::TextDate);
+    dialog->on_pushButton_Reduction_clicked();
+    ChoiceDialog* choice = shownChoice();
+    QVERIFY(choice);
+    QCOMPARE(choice->findChild<QLabel*>(QStringLiteral("label_message"))->text(), QStringLiteral("您确定要把备份还原吗？"));
+    choice->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+    waitIdle(dialog.data());
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("还原:") + backupTime + QStringLiteral("文件成功."));
+    QCOMPARE(answerOfFirst(), QStringLiteral("before"));
+    QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("301"));
+    QCOMPARE(store->getDBPath(), folder());
+    // Nothing but the bank and its backup is left in the data folder.
+    const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "MedicalDB.db"}));
+}
+
+void TstBackup::restoreWithoutBackup()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    dialog->on_pushButton_Reduction_clicked();
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("您还没有备份文件"));
+    QVERIFY(!shownChoice());
+}
+
+void TstBackup::restoreCancelled()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    dialog->on_pushButton_Reduction_clicked();
+    ChoiceDialog* choice = shownChoice();
+    QVERIFY(choice);
+    choice->findChild<QPushButton*>(QStringLiteral("pushButton_save_2"))->click();
+    QTest::qWait(20);
+    QVERIFY(!dialog->isBusy());
+    QCOMPARE(answerOfFirst(), QStringLiteral("after"));
+}
+
+void TstBackup::failuresKeepFiles_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("backup copy fails") << false << int(FileFaults::Step::Copy) << "BKMedicalDB.db.part" << "备份失败!";
+    QTest::newRow("backup rename fails") << false << int(FileFaults::Step::Rename) << "BKMedicalDB.db" << "备份失败!";
+    QTest::newRow("restore copy fails") << true << int(FileFaults::Step::Copy) << "MedicalDB.db.part" << "还原失败";
+    QTest::newRow("restore rename fails") << true << int(FileFaults::Step::Rename) << "MedicalDB.db" << "还原失败";
+}
+
+void TstBackup::failuresKeepFiles()
+{
+    QFETCH(bool, restore);
+    QFETCH(int, step);
+    QFETCH(QString, file);
+    QFETCH(QString, status);
+
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    const QByteArray backupBefore = JobsBank::fileHash(BankBackup::backupFile(folder()));
+
+    {
+        FileFaults::Scope faults([&](FileFaults::Step s, const QString& path) {
+            return int(s) == step && QFileInfo(path).fileName() == file;
+        });
+        if (restore) {
+            dialog->receiveChoiceDialog();
+        } else {
+            dialog->on_pushButton_databk_clicked();
+        }
+        waitIdle(dialog.data());
+    }
+    QCOMPARE(statusText(dialog.data()), status);
+    // The bank is open as it was, the old backup untouched, nothing half made left.
+    QCOMPARE(answerOfFirst(), QStringLiteral("after"));
+    QCOMPARE(JobsBank::fileHash(BankBackup::backupFile(folder())), backupBefore);
+    const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "MedicalDB.db"}));
+}
+
+void TstBackup::unreadableBackupNotRestored()
+{
+    QFile garbage(BankBackup::backupFile(folder()));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    dialog->receiveChoiceDialog();
+    waitIdle(dialog.data());
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("还原失败"));
+    QCOMPARE(answerOfFirst(), QStringLiteral("before"));
+}
+
+QTEST_MAIN(TstBackup)
+#include "tst_backup.moc"
