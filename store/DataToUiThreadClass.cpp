@@ -426,23 +426,19 @@ void DataToUiThreadClass::runRecentSections()
 void DataToUiThreadClass::runHomeStatistics()
 {
     SqliteClass* store = SqliteClass::getInstance();
-    int counts[5] = {-1, -1, -1, -1, -1};
-    int (SqliteClass::*const reads[5])() = {&SqliteClass::selectQueTotalCount, &SqliteClass::selectDoneCount,
-                                            &SqliteClass::selectRightCount, &SqliteClass::selectErrorCount,
-                                            &SqliteClass::selectViewedCount};
-    int result = 0;
-    for (int i = 0; i < 5 && result == 0; ++i) {
-        if (isInterruptionRequested())
-            return;
-        counts[i] = (store->*reads[i])();
-        if (counts[i] < 0)
-            result = -1;
-    }
+    const int total = store->selectQueTotalCount();
+    const int done = isInterruptionRequested() ? -1 : store->selectDoneCount();
+    const int right = isInterruptionRequested() ? -1 : store->selectRightCount();
+    const int wrong = isInterruptionRequested() ? -1 : store->selectErrorCount();
+    const int viewed = isInterruptionRequested() ? -1 : store->selectViewedCount();
+    if (isInterruptionRequested())
+        return;
+    const int result = (total < 0 || done < 0 || right < 0 || wrong < 0 || viewed < 0) ? -1 : 0;
     if (result == -1)
         qDebug() << store->getErrorText();
-    post([this, result, counts] {
-        emit sendHomeStatistics(result, qMax(0, counts[0]), qMax(0, counts[1]), qMax(0, counts[2]),
-                                qMax(0, counts[3]), qMax(0, counts[4]));
+    post([this, result, total, done, right, wrong, viewed] {
+        emit sendHomeStatistics(result, qMax(0, total), qMax(0, done), qMax(0, right), qMax(0, wrong),
+                                qMax(0, viewed));
     });
 }
 
