@@ -1,20 +1,16 @@
 #include "ReportColour.h"
 
+#include "SkinColor.h"
+
 #include <QStringList>
 
 QColor ReportColour::parse(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4)
+    // The one check every colour setting goes through.
+    if (!SkinColor::isValid(text))
         return QColor();
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).trimmed().toInt(&ok);
-        if (!ok || values[i] < 0 || values[i] > 255)
-            return QColor();
-    }
-    return QColor(values[0], values[1], values[2], values[3]);
+    const QStringList parts = text.split(QLatin1Char(','));
+    return QColor(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt());
 }
 
 QString ReportColour::text(const QColor& colour)
@@ -24,5 +20,5 @@ QString ReportColour::text(const QColor& colour)
 
 QString ReportColour::checked(const QString& text)
 {
-    return parse(text).isValid() ? text : QString();
+    return SkinColor::isValid(text) ? text : QString();
 }

@@ -1,4 +1,4 @@
-#include "BankFileCheck.h"
+#include "PackageBankCheck.h"
 
 #include "VSQLiteCipherDriver.h"
 
@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-bool BankFileCheck::opensWithKey(const QString& file, QString* error)
+bool PackageBankCheck::opensWithKey(const QString& file, QString* error)
 {
     const QFileInfo info(file);
     if (!info.isFile() || info.isSymLink()) {
