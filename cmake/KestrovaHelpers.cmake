@@ -1,6 +1,7 @@
 # Precompiled Qt headers. The Qt headers dominate the compile time of every
 # file, so they are compiled once per build: one header set for the libraries
-# without widgets, one for everything with widgets (libraries and tests). A
+# without widgets, one for the libraries with widgets and one for the tests
+# (the test library's inline code must stay out of the programs). A
 # compiler cache cannot reuse precompiled headers, so the default follows
 # whether a compiler launcher is set.
 if(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -20,14 +21,16 @@ if(KESTROVA_PCH)
   configure_file(${_pch_dir}/pch.cpp.in ${_pch_dir}/pch.cpp COPYONLY)
 
   set(_core_modules Qt5::Core Qt5::Gui Qt5::Network Qt5::Sql)
-  set(_widgets_modules Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Xml Qt5::PrintSupport Qt5::Test)
+  set(_widgets_modules Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Xml Qt5::PrintSupport)
+  set(_tests_modules ${_widgets_modules} Qt5::Test)
   set(_core_headers
     <QtCore> <QColor> <QImage> <QPainter> <QNetworkRequest> <QNetworkReply>
     <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>)
   set(_widgets_headers
-    <QtCore> <QtWidgets> <QtTest> <QNetworkRequest> <QNetworkReply>
+    <QtCore> <QtWidgets> <QNetworkRequest> <QNetworkReply>
     <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>)
-  foreach(_set core widgets)
+  set(_tests_headers ${_widgets_headers} <QtTest>)
+  foreach(_set core widgets tests)
     add_library(kestrova_pch_${_set} STATIC ${_pch_dir}/pch.cpp)
     target_link_libraries(kestrova_pch_${_set} PRIVATE ${_${_set}_modules})
     target_precompile_headers(kestrova_pch_${_set} PRIVATE ${_${_set}_headers})
@@ -44,7 +47,7 @@ if(KESTROVA_PCH)
   endforeach()
 endif()
 
-# kestrova_use_pch(<target> core|widgets)
+# kestrova_use_pch(<target> core|widgets|tests)
 function(kestrova_use_pch target set)
   if(KESTROVA_PCH)
     target_precompile_headers(${target} REUSE_FROM kestrova_pch_${set})
@@ -96,7 +99,7 @@ function(kestrova_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrova_testsupport Qt5::Test ${ARG_LIBS})
-  kestrova_use_pch(${name} widgets)
+  kestrova_use_pch(${name} tests)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
