@@ -6,6 +6,7 @@
 //
 //   bench_startup [repetitions] [questions] [program to measure instead of the built one]
 #include "BankTool.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,23 +32,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// The same clock in the program and the benchmark that starts it.
-qint64 monotonicMs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-qint64 residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() < 2 ? -1 : fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // The floor: a plain top-level window of the main window's size, reported
@@ -69,9 +51,9 @@ int runBareWindow(int argc, char** argv)
             if (event->type() == QEvent::Paint && !*printed) {
                 *printed = true;
                 QTimer::singleShot(0, [] {
-                    const long long now = monotonicMs();
-                    std::fprintf(stderr, "startup-probe window-shown %lld %lld\n", now, (long long)residentKb());
-                    std::fprintf(stderr, "startup-probe home-drawn %lld %lld\n", now, (long long)residentKb());
+                    const long long now = StartupProbe::monotonicMs();
+                    std::fprintf(stderr, "startup-probe window-shown %lld %lld\n", now, (long long)StartupProbe::residentKb());
+                    std::fprintf(stderr, "startup-probe home-drawn %lld %lld\n", now, (long long)StartupProbe::residentKb());
                     std::fflush(stderr);
                 });
             }
@@ -99,7 +81,7 @@ Sample measure(const QString& program, const QStringList& arguments, const QStri
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTROVA_STARTUP_PROBE"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    const qint64 started = monotonicMs();
+    const qint64 started = StartupProbe::monotonicMs();
     child.start(program, arguments);
     QElapsedTimer limit;
     limit.start();

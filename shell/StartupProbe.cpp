@@ -19,25 +19,6 @@ QSet<QByteArray>& marked()
     return names;
 }
 
-// The same clock in the program and the benchmark that starts it.
-qint64 monotonicMs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-qint64 residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2)
-        return -1;
-    return fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 class PaintWatcher : public QObject
 {
 public:
@@ -58,8 +39,8 @@ protected:
             const QByteArray name = m_name;
             QTimer::singleShot(0, [name] {
                 std::fprintf(stderr, "startup-probe %s %lld %lld\n", name.constData(),
-                             static_cast<long long>(monotonicMs()),
-                             static_cast<long long>(residentKb()));
+                             static_cast<long long>(StartupProbe::monotonicMs()),
+                             static_cast<long long>(StartupProbe::residentKb()));
                 std::fflush(stderr);
             });
             deleteLater();
@@ -85,4 +66,22 @@ void StartupProbe::markAfterPaint(QWidget* widget, const char* name)
         return;
     marked().insert(name);
     new PaintWatcher(widget, name);
+}
+
+qint64 StartupProbe::monotonicMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+qint64 StartupProbe::residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
 }

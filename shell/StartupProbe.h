@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 // Start-up timestamps for the start-up benchmark. Only when the environment
@@ -12,4 +14,9 @@ class StartupProbe
 public:
     static bool enabled();
     static void markAfterPaint(QWidget* widget, const char* name);
+
+    // The clock both the program and the start-up benchmark read, and the
+    // resident memory of this process (-1 when unknown).
+    static qint64 monotonicMs();
+    static qint64 residentKb();
 };
