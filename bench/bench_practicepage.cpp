@@ -1,9 +1,11 @@
-// Opening a section for practice: from the click on a section row's learn
-// button in the chapter browser to the practice page showing its first page
-// of question cells, on an enciphered generated bank whose section holds
-// 500 questions. Page size 1 and 20; medians from one run.
+// The practice page on an enciphered generated bank of 50,000 questions
+// whose section holds 500: from the click on a section row's learn button in
+// the chapter browser to the page's first paint with its first page of
+// question cells, and from a click on "下一页" to the paint of the next page
+// (after a pause in which a reader reads the page). Page sizes 1, 5 and 20;
+// medians from one run, beside the targets.
 //
-//   bench_practicepage [repetitions] [questions]
+//   bench_practicepage [repetitions] [questions] [pause ms]
 #include "BankTool.h"
 #include "ExamCellForm.h"
 #include "ExamQuestionsWidget.h"
@@ -15,8 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QScrollArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -32,7 +37,6 @@ namespace {
 
 const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const int kSectionSize = 500;
-const double kTargetMs = 100;
 
 double median(std::vector<double> times)
 {
@@ -78,6 +82,51 @@ int fillSection(int section)
     return count;
 }
 
+// Notes the first paint of the question area once the page shows the wanted
+// first question.
+class PaintClock : public QObject
+{
+public:
+    void watch(SingleQuestionModelFrom* page, int firstNumber)
+    {
+        m_page = page;
+        m_first = firstNumber;
+        m_painted = false;
+        page->findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents"))->installEventFilter(this);
+    }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_page && m_page->firstNumber() == m_first && !m_painted) {
+            m_painted = true;
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPointer<SingleQuestionModelFrom> m_page;
+    int m_first = 0;
+    bool m_painted = false;
+};
+
+void pause(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Target
+{
+    int pageSize;
+    double ms;   // median to stay under; 0: none set
+    const char* text;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -88,9 +137,11 @@ int main(int argc, char* argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QTextStream out(stdout);
+    out.setCodec("UTF-8");
     const QStringList args = app.arguments().mid(1);
     const int repetitions = args.size() > 0 ? std::max(5, args.at(0).toInt()) : 30;
-    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 10000;
+    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 50000;
+    const int pauseMs = args.size() > 2 ? std::max(0, args.at(2).toInt()) : 300;
 
     QTemporaryDir dir;
     QFile config(dir.filePath(QStringLiteral("Config.ini")));
@@ -151,37 +202,83 @@ int main(int argc, char* argv[])
                          page->setChapterData(record, mode, chapterName);
                      });
     QPushButton* learn = browser.rowAt(0)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"));
+    PaintClock paint;
 
-    out << "Opening a section of " << sectionSize << " questions (bank of " << questions
-        << " questions, enciphered), " << repetitions << " repetitions\n";
-    out << "page size | median click to page shown (ms) | target (ms) | median / target\n";
-    for (int pageSize : {1, 20}) {
+    // Click, then events until the page holding `first` has been painted.
+    auto shown = [&](QPushButton* button, int first) {
+        QElapsedTimer clock;
+        clock.start();
+        button->click();
+        // Nothing paints inside the click: the page (a new one after the
+        // learn button) is watched from here on.
+        paint.watch(page.get(), first);
+        while (!(page->firstNumber() == first && paint.painted()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return clock.nsecsElapsed() / 1e6;
+    };
+    auto openFirstPage = [&]() {
+        page.reset();
+        return shown(learn, 1);
+    };
+    auto cellsShown = [&]() {
+        return page->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_add"))->count();
+    };
+
+    out << "Practice page: a section of " << sectionSize << " questions, bank of " << questions
+        << " questions (enciphered), " << repetitions << " repetitions, " << pauseMs
+        << QStringLiteral(" ms reading pause before each \"下一页\"\n");
+    out << QStringLiteral("page size | first page median (ms) | \"下一页\" median (ms) | next / first | target (ms) | "
+                          "first / target | next / target\n");
+    const Target targets[] = {{1, 21, "keep 12-21"}, {5, 0, "-"}, {20, 50, "< 50"}};
+    for (const Target& target : targets) {
+        const int pageSize = target.pageSize;
         QSettings(QStringLiteral("Config.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("QuestionCell/questionCellCount"), pageSize);
-        std::vector<double> times;
+        std::vector<double> firsts;
         for (int i = 0; i < repetitions + 1; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            learn->click();
-            while (!page || page->lastNumber() == 0)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QCoreApplication::processEvents();   // layout and paint of the new cells
-            const double ms = clock.nsecsElapsed() / 1e6;
-            const int built = page->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_add"))->count();
-            if (built != pageSize) {
-                out << "page size " << pageSize << ": " << built << " cells\n";
+            const double ms = openFirstPage();
+            if (cellsShown() != pageSize) {
+                out << "page size " << pageSize << ": " << cellsShown() << " cells\n";
                 return 1;
             }
             if (i > 0)   // the first opening warms caches and fonts
-                times.push_back(ms);
-            page.reset();
+                firsts.push_back(ms);
+            pause(pauseMs / 3);
         }
-        const double m = median(times);
-        out << QStringLiteral("%1 | %2 | %3 | %4\n")
+        std::vector<double> nexts;
+        page.reset();
+        for (int i = 0; i < repetitions + 1; ++i) {
+            if (!page || page->lastNumber() + pageSize > sectionSize) {
+                openFirstPage();
+                pause(pauseMs);
+            }
+            QPushButton* down = page->findChild<QPushButton*>(QStringLiteral("pushButton_down"));
+            const int first = page->lastNumber() + 1;
+            const double ms = shown(down, first);
+            if (cellsShown() != pageSize || page->firstNumber() != first) {
+                out << "page size " << pageSize << ", next page: " << cellsShown() << " cells from "
+                    << page->firstNumber() << "\n";
+                return 1;
+            }
+            if (i > 0)
+                nexts.push_back(ms);
+            pause(pauseMs);
+        }
+        page.reset();
+        const double first = median(firsts);
+        const double next = median(nexts);
+        auto ratio = [&](double ms) {
+            return target.ms > 0 ? QString::number(ms / target.ms, 'f', 2) : QStringLiteral("-");
+        };
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
                    .arg(pageSize, 9)
-                   .arg(m, 0, 'f', 1)
-                   .arg(kTargetMs, 0, 'f', 0)
-                   .arg(m / kTargetMs, 0, 'f', 2);
+                   .arg(first, 0, 'f', 1)
+                   .arg(next, 0, 'f', 1)
+                   .arg(first > 0 ? next / first : 0, 0, 'f', 2)
+                   .arg(QString::fromLatin1(target.text))
+                   .arg(ratio(first))
+                   .arg(ratio(next));
+        out.flush();
     }
     store->closeDB();
     return 0;
