@@ -66,6 +66,11 @@ void CellActionButtons::saveNote(int queId, const QString& note)
     }
 }
 
+bool CellActionButtons::isNoteOpen() const
+{
+    return m_noteDialog && m_noteDialog->isVisible();
+}
+
 void CellActionButtons::drawFavourite()
 {
     m_mark->setText(m_favourite ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));

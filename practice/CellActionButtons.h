@@ -36,6 +36,8 @@ public:
     // Stores the note; the button follows when the bank took it, and the
     // editor stays open when it did not.
     void saveNote(int queId, const QString& note);
+    // True while the note editor this opened is on screen.
+    bool isNoteOpen() const;
 
 private:
     void drawFavourite();

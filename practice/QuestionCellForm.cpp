@@ -131,6 +131,10 @@ bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuest
     m_displayMode = searchFlag == 1 ? 2 : 0;
     m_questionIndex = number - 1;
     clearRows();
+    // Nothing of a question shown before stays in view.
+    m_revealed = false;
+    ui->widget_answer->hide();
+    ui->textEdit_prompt->hide();
 
     ui->label_id->setText(QString::number(number));
     ui->label_typename->setText(QStringLiteral("[%1]").arg(typeNameOf(group)));
@@ -391,6 +395,11 @@ QString QuestionCellForm::userAnswer() const
 bool QuestionCellForm::isAnswerRevealed() const
 {
     return m_revealed;
+}
+
+bool QuestionCellForm::isNoteOpen() const
+{
+    return m_actions->isNoteOpen();
 }
 
 void QuestionCellForm::on_pushButton_mark_clicked(bool)

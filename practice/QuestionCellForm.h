@@ -33,6 +33,7 @@ public:
     void setSearchText(const QString& keyword);
 
     // Practice and review pages; true when the question has a stored answer.
+    // A cell may be filled again with another question.
     bool setQuestionData(int number, MainQuestion* group, SubQuestion* question,
                          const QList<QuestionOption*>& options, int searchFlag);
     // Exam-room window: numbered by the answer card's text.
@@ -48,6 +49,7 @@ public:
     int displayMode() const;
     QString userAnswer() const;
     bool isAnswerRevealed() const;
+    bool isNoteOpen() const;
 
     static int answerModeOfType(int typeId, int current);
     static int shortcutIndex(const QString& keyText);

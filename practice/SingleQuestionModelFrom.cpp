@@ -1,7 +1,5 @@
 #include "SingleQuestionModelFrom.h"
 
-#include "B1CellForm.h"
-#include "BLANKCellForm.h"
 #include "CellBk.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
@@ -9,17 +7,14 @@
 #include "InterpretationForm.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
+#include "PracticeCellPool.h"
 #include "PracticePaging.h"
 #include "PracticeTexts.h"
-#include "QuestionCellForm.h"
 #include "QuestionErrorReport.h"
 #include "ReturnQuestionsDialog.h"
-#include "SIMPLE_CASE_EXPLAINECellForm.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "StyleSetting.h"
-#include "SubQuestion.h"
-#include "YNCellForm.h"
 #include "ui_SingleQuestionModelFrom.h"
 
 #include <QDebug>
@@ -81,6 +76,13 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
     m_questionFont = StyleSetting::fontSize(m_questionFont, kDefaultFont);
     m_questionButton = StyleSetting::cellPicture(m_questionButton, kDefaultPicture);
     applyCellStyle(m_questionButton, m_questionColor, m_questionFont);
+
+    m_cells = new PracticeCellPool(ui->scrollAreaWidgetContents, this);
+    connect(m_cells, &PracticeCellPool::sendState, this, &SingleQuestionModelFrom::receiveState);
+    connect(m_cells, &PracticeCellPool::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
+    m_nextBuilder = new QTimer(this);
+    m_nextBuilder->setInterval(0);
+    connect(m_nextBuilder, &QTimer::timeout, this, &SingleQuestionModelFrom::buildNextCell);
 }
 
 SingleQuestionModelFrom::~SingleQuestionModelFrom()
@@ -92,6 +94,7 @@ SingleQuestionModelFrom::~SingleQuestionModelFrom()
         m_worker->stop();
         delete m_worker;
     }
+    qDeleteAll(m_next.groups);
     clearCells();
     delete m_cellBk.data();
     delete m_fontBk.data();
@@ -101,7 +104,7 @@ SingleQuestionModelFrom::~SingleQuestionModelFrom()
 
 bool SingleQuestionModelFrom::isLoading() const
 {
-    return m_worker && m_worker->isRunning();
+    return m_swapQueued || (m_jobWanted && m_worker && m_worker->isRunning());
 }
 
 QString SingleQuestionModelFrom::buttonStyle(const QString& colour)
@@ -118,6 +121,9 @@ void SingleQuestionModelFrom::setSkinColor(const QString& colour)
     m_messageBox->setButtonColor(colour);
     ui->progressBar_count->setBarColor(colour);
     m_skinColor = colour;
+    m_cells->setSkinColor(colour);
+    if (!m_next.cells.isEmpty())
+        discardNextPage();
     const QString sheet = buttonStyle(colour);
     ui->pushButton_return->setStyleSheet(sheet);
     ui->pushButton_up->setStyleSheet(sheet);
@@ -161,7 +167,9 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
     m_timer->start(1000);
 
     m_pageSize = readPageSize();
+    discardNextPage();
     m_worker->stop();
+    m_jobWanted = true;
     m_worker->setTaskPage(12, m_cateId, m_startIndex, m_pageSize);
     m_worker->start(QThread::InheritPriority);
 }
@@ -177,91 +185,110 @@ void SingleQuestionModelFrom::receiveQuestionBycateIdBycount(QList<MainQuestion*
     // The worker is done with the records before they are handed to cells.
     if (m_worker)
         m_worker->wait();
-    clearCells();
-    // Cells made while the question area is hidden are shown with it in one
-    // pass; in a shown area each cell would lay out all those before it.
+    if (m_next.loading) {
+        m_next.loading = false;
+        m_next.delivered = true;
+        m_next.index = index;
+        m_next.groups = quelist;
+        if (m_jobWanted)
+            showNextPage();   // asked for while it was read
+        else
+            m_nextBuilder->start();
+        return;
+    }
+    QList<QWidget*> cells;
+    const int first = index + 1;
+    int last = m_lastNumber;
+    for (int i = 0; i < quelist.size(); ++i) {
+        last = index + 1 + i;
+        // A type without a cell still takes its number.
+        if (QWidget* cell = m_cells->take(quelist.at(i), last, ui->checkBox_answer->isChecked()))
+            cells << cell;
+        delete quelist.at(i);
+    }
+    showCells(cells, first, last);
+}
+
+void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstNumber, int lastNumber)
+{
+    // Cells shown while the question area is hidden are laid out with it in
+    // one pass; in a shown area each cell would lay out all those before it.
     QWidget* area = ui->scrollAreaWidgetContents;
     const bool hideArea = !area->isHidden();
     if (hideArea)
         area->hide();
-    m_firstNumber = index + 1;
-    for (int i = 0; i < quelist.size(); ++i) {
-        const int number = index + 1 + i;
-        m_lastNumber = number;
-        MainQuestion* group = quelist.at(i);
-        buildQuestionCell(group, number, QString::number(number), group ? group->queTypeId : 0);
+    while (QLayoutItem* item = ui->verticalLayout_add->takeAt(0)) {
+        m_cells->giveBack(item->widget());
+        delete item;
     }
+    for (QWidget* cell : cells) {
+        PracticeCellPool::setShowAnswerAtOnce(cell, ui->checkBox_answer->isChecked());
+        ui->verticalLayout_add->addWidget(cell);
+        cell->show();
+    }
+    m_firstNumber = firstNumber;
+    m_lastNumber = lastNumber;
     if (hideArea)
         area->show();
+    ui->scrollArea->verticalScrollBar()->setValue(0);
+    startNextPage();
 }
 
-void SingleQuestionModelFrom::buildQuestionCell(MainQuestion* group, int number, const QString& numberText,
-                                                int typeId)
+void SingleQuestionModelFrom::startNextPage()
 {
-    if (group && !group->subQuestions.isEmpty()) {
-        // Cells are made inside the question area: one made without parent
-        // is styled once alone and again when the layout adopts it.
-        switch (typeId) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6: {
-            auto* cell = new QuestionCellForm(ui->scrollAreaWidgetContents);
-            cell->setSkinColor(m_skinColor);
-            connect(cell, &QuestionCellForm::sendState, this, &SingleQuestionModelFrom::receiveState);
-            connect(cell, &QuestionCellForm::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
-            ui->verticalLayout_add->addWidget(cell);
-            cell->setShowAnswerAtOnce(ui->checkBox_answer->isChecked());
-            SubQuestion* first = group->subQuestions.first();
-            const QList<QuestionOption*> options = first->options;
-            cell->setQuestionData(number, group, first, options, 0);
-            break;
-        }
-        case 7: {
-            auto* cell = new B1CellForm(ui->scrollAreaWidgetContents);
-            cell->setSkinColor(m_skinColor);
-            connect(cell, &B1CellForm::sendB1State, this, &SingleQuestionModelFrom::receiveState);
-            connect(cell, &B1CellForm::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
-            ui->verticalLayout_add->addWidget(cell);
-            cell->setQuestion(-1, numberText, number, group, 0);
-            break;
-        }
-        case 10: {
-            auto* cell = new BLANKCellForm(ui->scrollAreaWidgetContents);
-            connect(cell, &BLANKCellForm::sendAnswerState, this, &SingleQuestionModelFrom::receiveState);
-            ui->verticalLayout_add->addWidget(cell);
-            cell->setSkinColor(m_skinColor);
-            cell->setQuestion(number, group, 0);
-            break;
-        }
-        case 11: {
-            auto* cell = new YNCellForm(ui->scrollAreaWidgetContents);
-            connect(cell, &YNCellForm::sendAnswerState, this, &SingleQuestionModelFrom::receiveState);
-            ui->verticalLayout_add->addWidget(cell);
-            cell->setShowAnswerAtOnce(ui->checkBox_answer->isChecked());
-            cell->setSkinColor(m_skinColor);
-            cell->setQuestion(number, group, 0);
-            break;
-        }
-        case 12:
-        case 14:
-        case 16: {
-            auto* cell = new SIMPLE_CASE_EXPLAINECellForm(ui->scrollAreaWidgetContents);
-            connect(cell, &SIMPLE_CASE_EXPLAINECellForm::sendAnswerState, this,
-                    &SingleQuestionModelFrom::receiveState);
-            ui->verticalLayout_add->addWidget(cell);
-            cell->setSkinColor(m_skinColor);
-            cell->setQuestion(number, group, 0);
-            break;
-        }
-        default:
-            // No cell for this type; the number is still taken.
-            break;
-        }
+    PracticePaging::Range range;
+    if (!m_worker || m_worker->isRunning() || m_next.start >= 0
+        || !PracticePaging::nextPage(m_lastNumber, m_total, m_pageSize, &range))
+        return;
+    m_next.start = range.start;
+    m_next.count = range.count;
+    m_next.loading = true;
+    m_jobWanted = false;
+    m_worker->setTaskPage(12, m_cateId, range.start, range.count);
+    m_worker->start(QThread::InheritPriority);
+}
+
+void SingleQuestionModelFrom::buildNextCell()
+{
+    if (m_next.groups.isEmpty()) {
+        m_nextBuilder->stop();
+        return;
+    }
+    MainQuestion* group = m_next.groups.takeFirst();
+    ++m_next.numbered;
+    if (QWidget* cell = m_cells->take(group, m_next.index + m_next.numbered, ui->checkBox_answer->isChecked())) {
+        // Styled now, not when it comes into view.
+        cell->ensurePolished();
+        m_next.cells << cell;
     }
     delete group;
-    ui->scrollArea->verticalScrollBar()->setValue(0);
+}
+
+void SingleQuestionModelFrom::showNextPage()
+{
+    m_swapQueued = false;
+    m_jobWanted = false;
+    if (!m_next.delivered)
+        return;   // dropped meanwhile
+    m_nextBuilder->stop();
+    while (!m_next.groups.isEmpty())
+        buildNextCell();
+    const NextPage next = m_next;
+    m_next = NextPage();
+    showCells(next.cells, next.index + 1, next.numbered > 0 ? next.index + next.numbered : m_lastNumber);
+}
+
+void SingleQuestionModelFrom::discardNextPage()
+{
+    if (m_next.start < 0)
+        return;
+    if (m_next.loading && m_worker)
+        m_worker->stop();   // also drops what it has not delivered
+    m_nextBuilder->stop();
+    qDeleteAll(m_next.groups);
+    for (QWidget* cell : qAsConst(m_next.cells))
+        m_cells->giveBack(cell);
+    m_next = NextPage();
 }
 
 void SingleQuestionModelFrom::clearCells()
@@ -290,8 +317,22 @@ void SingleQuestionModelFrom::receiveChangeError(int, int queid, QString queText
 
 void SingleQuestionModelFrom::loadPage(int cateId, int start, int count)
 {
-    if (!m_worker || m_worker->isRunning())
+    // A request while the page loads is dropped.
+    if (!m_worker || isLoading())
         return;
+    const bool nextOnItsWay = m_next.delivered || (m_next.loading && m_worker->isRunning());
+    if (nextOnItsWay && cateId == m_cateId && start == m_next.start && count == m_next.count) {
+        m_jobWanted = true;
+        if (m_next.delivered) {
+            // Shown on the next turn of the event loop, like a page read.
+            m_swapQueued = true;
+            QMetaObject::invokeMethod(this, &SingleQuestionModelFrom::showNextPage, Qt::QueuedConnection);
+        }
+        return;
+    }
+    discardNextPage();
+    m_worker->stop();
+    m_jobWanted = true;
     m_worker->setTaskPage(12, cateId, start, count);
     m_worker->start(QThread::InheritPriority);
 }

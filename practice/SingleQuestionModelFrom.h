@@ -13,6 +13,7 @@ class FontBk;
 class InterpretationForm;
 class MainQuestion;
 class MyMessageBox;
+class PracticeCellPool;
 class QTimer;
 class ReturnQuestionsDialog;
 class SqliteData;
@@ -76,7 +77,11 @@ protected:
 private:
     void loadPage(int cateId, int start, int count);
     void applyCellStyle(const QString& picture, const QString& colour, const QString& fontSize);
-    void buildQuestionCell(MainQuestion* group, int number, const QString& numberText, int typeId);
+    void showCells(const QList<QWidget*>& cells, int firstNumber, int lastNumber);
+    void startNextPage();
+    void buildNextCell();
+    void showNextPage();
+    void discardNextPage();
     void showInterpretation();
     void showChapterReport();
     void clearCells();
@@ -108,4 +113,25 @@ private:
     int m_mode = 0;
     QString m_chapterName;
     QPointer<QWidget> m_errorReport;
+
+    PracticeCellPool* m_cells = nullptr;
+    // The worker's job is a page the reader asked for, not the next page
+    // read ahead.
+    bool m_jobWanted = false;
+    bool m_swapQueued = false;
+    // The page after the one shown: read and built while the reader reads,
+    // so that the next-page button only puts it in view.
+    struct NextPage
+    {
+        int start = -1;   // -1: none
+        int count = 0;
+        bool loading = false;
+        bool delivered = false;
+        int index = 0;
+        int numbered = 0;                 // groups taken so far
+        QList<MainQuestion*> groups;      // read, not yet in cells
+        QList<QWidget*> cells;            // built, hidden
+    };
+    NextPage m_next;
+    QTimer* m_nextBuilder = nullptr;
 };

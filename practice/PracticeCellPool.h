@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class MainQuestion;
+class QTimer;
+class QWidget;
+
+// The question cells of the practice page, made in its question area. A
+// cell the page no longer shows is hidden and kept there, and the next
+// question of its type is filled into it instead of a new cell: a page
+// turn then pays neither for building the forms nor for styling them.
+// Cells never leave the area they were made in.
+class PracticeCellPool : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PracticeCellPool(QWidget* area, QObject* parent = nullptr);
+
+    void setSkinColor(const QString& colour);
+
+    // A hidden cell showing the group's first question numbered `number`,
+    // as the page's own cell would; nullptr for a type without a cell.
+    QWidget* take(MainQuestion* group, int number, bool showAnswerAtOnce);
+    // Hides the cell and keeps it for a later question of its type (a cell
+    // whose note editor is open is dropped: the editor saves to its cell).
+    void giveBack(QWidget* cell);
+    // The switch "显示答案" on a cell about to be shown.
+    static void setShowAnswerAtOnce(QWidget* cell, bool on);
+
+    int keptCount() const;
+
+signals:
+    void sendState(int index, int status, QString answer);
+    void sendChangeError(int source, int questionId, QString questionText);
+
+private:
+    QWidget* make(int kind);
+    void dropOne();
+
+    QWidget* m_area;
+    QString m_skinColor;
+    QHash<int, QList<QWidget*>> m_kept;   // by cell kind
+    QList<QPointer<QWidget>> m_dropped;
+    QTimer* m_dropTimer;
+};
