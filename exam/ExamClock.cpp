@@ -1,8 +1,6 @@
 #include "ExamClock.h"
 
-namespace {
-
-QString hms(int seconds)
+QString ExamClock::timeText(int seconds)
 {
     const int hours = seconds / 3600;
     const int minutes = seconds / 60 % 60;
@@ -11,8 +9,6 @@ QString hms(int seconds)
         .arg(minutes, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 ExamClock::ExamClock(int talkExamKind)
     : m_total(examSeconds(talkExamKind))
@@ -47,7 +43,7 @@ int ExamClock::remainingSeconds() const
 
 QString ExamClock::text() const
 {
-    return QStringLiteral("考试时间：%1      已用时间：%2").arg(hms(m_total), hms(m_elapsed));
+    return QStringLiteral("考试时间：%1      已用时间：%2").arg(timeText(m_total), timeText(m_elapsed));
 }
 
 QString ExamClock::placeholderText()

@@ -21,6 +21,9 @@ public:
     // "考试时间：02:00:00      已用时间：00:00:01"
     QString text() const;
 
+    // A span of seconds as "hh:mm:ss" ("01:00:00" after an hour).
+    static QString timeText(int seconds);
+
     // The label's text before a paper is ready.
     static QString placeholderText();
 

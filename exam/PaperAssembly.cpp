@@ -20,6 +20,11 @@ const PartRow kKind0[] = {{25, 6, "多选题(%1)"}, {8, 0, "案例分析题(%1)"
 const PartRow kKind1[] = {{25, 1, "单项选择题(%1)"}, {15, 6, "多选题(%1)"}, {7, 0, "案例分析题(%1)"}};
 const PartRow kKind2[] = {{60, 1, "单项选择题(%1)"}, {10, 7, "配伍题(%1)"}, {8, 0, "案例分析题(%1)"}};
 
+const PartRow kSecondKind0[] = {{25, 6, "多选题(%1)"}, {7, 4, "案例分析题(%1)"}};
+const PartRow kSecondKind1[] = {{25, 1, "单项选择题(%1)"}, {15, 7, "配伍题(%1)"}, {7, 4, "案例分析题(%1)"}};
+const PartRow kSecondKind2[] = {
+    {60, 1, "单项选择题(%1)"}, {10, 7, "配伍题(%1)"}, {4, 3, "案例分析题(%1)"}, {4, 4, "案例分析题(%1)"}};
+
 template <size_t N>
 QList<PartRow> rows(const PartRow (&table)[N])
 {
@@ -43,6 +48,20 @@ PaperPart* namedPart(int count, int typeId, const QString& nameTemplate, const Q
     return part;
 }
 
+namespace {
+
+QList<PaperPart*> partsOf(const QList<PartRow>& table, int caseType, const TypeLookup& lookup)
+{
+    QList<PaperPart*> parts;
+    for (const PartRow& row : table) {
+        const int typeId = row.typeId == 0 ? caseType : row.typeId;
+        parts << namedPart(row.count, typeId, QString::fromUtf8(row.nameTemplate), lookup(typeId));
+    }
+    return parts;
+}
+
+} // namespace
+
 QList<PaperPart*> dialogueParts(int kind, bool bankHasType4Groups, const TypeLookup& lookup)
 {
     QList<PartRow> table;
@@ -52,13 +71,19 @@ QList<PaperPart*> dialogueParts(int kind, bool bankHasType4Groups, const TypeLoo
         table = rows(kKind1);
     else if (kind == 2)
         table = rows(kKind2);
-    const int caseType = bankHasType4Groups ? 4 : 3;
-    QList<PaperPart*> parts;
-    for (const PartRow& row : qAsConst(table)) {
-        const int typeId = row.typeId == 0 ? caseType : row.typeId;
-        parts << namedPart(row.count, typeId, QString::fromUtf8(row.nameTemplate), lookup(typeId));
-    }
-    return parts;
+    return partsOf(table, bankHasType4Groups ? 4 : 3, lookup);
+}
+
+QList<PaperPart*> secondDialogueParts(int kind, const TypeLookup& lookup)
+{
+    QList<PartRow> table;
+    if (kind == 0)
+        table = rows(kSecondKind0);
+    else if (kind == 1)
+        table = rows(kSecondKind1);
+    else if (kind == 2)
+        table = rows(kSecondKind2);
+    return partsOf(table, 0, lookup);
 }
 
 QList<PaperPart*> mockParts(const QList<PaperPart*>& rows, const std::function<bool(int typeId)>& typeUsed)

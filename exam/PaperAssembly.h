@@ -20,6 +20,11 @@ using TypeLookup = std::function<const QuestionType*(int typeId)>;
 // bank holds no type-4 group.
 QList<PaperPart*> dialogueParts(int kind, bool bankHasType4Groups, const TypeLookup& lookup);
 
+// The fixed parts of the second dialogue window's paper of `kind` (0, 1, 2;
+// any other kind has none). Its case-analysis parts keep their types; a
+// part the bank cannot fill stays empty.
+QList<PaperPart*> secondDialogueParts(int kind, const TypeLookup& lookup);
+
 // A part of `count` questions (groups for group types) of one type, named
 // from `nameTemplate` ("%1" stands for the type's name). A type missing
 // from the map gives its id as the name and an empty description.

@@ -1,5 +1,10 @@
 #include "PaperNumbering.h"
 
+PaperNumbering::PaperNumbering(int fractionDigits)
+    : m_fractionDigits(fractionDigits)
+{
+}
+
 void PaperNumbering::reset()
 {
     m_whole = 0;
@@ -22,7 +27,7 @@ QStringList PaperNumbering::nextGroupList(const QList<int>& groupIds)
             ++m_whole;
             fraction = 1;
         }
-        numbers << QStringLiteral("%1.%2").arg(m_whole).arg(fraction, 2, 10, QLatin1Char('0'));
+        numbers << QStringLiteral("%1.%2").arg(m_whole).arg(fraction, m_fractionDigits, 10, QLatin1Char('0'));
     }
     return numbers;
 }

@@ -6,11 +6,14 @@
 
 // Question numbers running through a whole exam paper: a single question
 // takes the next whole number (26); the questions of one group share the
-// next whole number with a two-digit fraction (26.01, 26.02). Kept as
-// integers, so groups of any size number right.
+// next whole number with a fraction of at least `fractionDigits` digits
+// (26.01, 26.02 with two; 26.1 ... 26.9, 26.10 with one). Kept as integers,
+// so groups of any size number right.
 class PaperNumbering
 {
 public:
+    explicit PaperNumbering(int fractionDigits = 2);
+
     // Starts again at 0: the next single question is 1.
     void reset();
 
@@ -25,5 +28,6 @@ public:
     int whole() const;
 
 private:
+    int m_fractionDigits;
     int m_whole = 0;
 };
