@@ -3,6 +3,7 @@
 #include "Calculator.h"
 #include "DataToUiThreadClass.h"
 #include "ExamGrading.h"
+#include "ExamPaperSteps.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
@@ -60,10 +61,7 @@ NewTalkExamForm::~NewTalkExamForm()
     delete m_messageBox;
     // The view must let go of the shown question before the paper goes.
     ui->widget_cellform->clearQuestions();
-    for (PaperPart* part : qAsConst(m_paperParts)) {
-        qDeleteAll(part->groups);
-        delete part;
-    }
+    ExamPaperSteps::freeParts(m_paperParts);
     qDeleteAll(TempNewTalkExamCellList);
     delete m_help.data();
     delete m_timer;
@@ -127,11 +125,7 @@ void NewTalkExamForm::startTalkExam(int kind)
     m_talkExamKind = kind;
     SqliteClass* store = SqliteClass::getInstance();
     const bool hasType4 = store->selectCateListCountByType(4) > 0;
-    m_paperParts = PaperAssembly::dialogueParts(kind, hasType4, [store](int typeId) {
-        QuestionType* type = nullptr;
-        store->getQueType(type, typeId);
-        return static_cast<const QuestionType*>(type);
-    });
+    m_paperParts = PaperAssembly::dialogueParts(kind, hasType4, ExamPaperSteps::storeTypes());
     for (const PaperPart* part : qAsConst(m_paperParts))
         addCardPart(part);
     m_worker->setTaskTypeList(kDialogueTask, m_paperParts);
@@ -191,22 +185,7 @@ void NewTalkExamForm::receiveTalkQuestion(int queTypeId, QList<MainQuestion*> qu
     PaperPart* part = m_keptParts.at(partIndex);
     NewTalkExamCell* card = m_cards.at(partIndex);
     part->groups << questions;
-
-    QStringList numbers;
-    if (MainQuestion::isGroupType(queTypeId)) {
-        QList<int> groupIds;
-        for (const MainQuestion* q : qAsConst(questions))
-            groupIds << q->groupId;
-        numbers = m_numbering.nextGroupList(groupIds);
-    } else {
-        for (int i = 0; i < questions.size(); ++i)
-            numbers << m_numbering.nextSingle();
-    }
-    for (const QString& number : qAsConst(numbers)) {
-        card->setLabelText(number);
-        card->addLabel(m_labelIndex);
-        ++m_labelIndex;
-    }
+    m_labelIndex = ExamPaperSteps::placeOnCard(m_numbering, card, queTypeId, questions, m_labelIndex);
     m_lastType = queTypeId;
 }
 
@@ -275,19 +254,12 @@ void NewTalkExamForm::receiveTalkError(int result)
 
 void NewTalkExamForm::showPaperEmpty()
 {
-    if (!m_messageBox)
-        m_messageBox = new MyMessageBox();
-    m_messageBox->setMessage(QStringLiteral("没有您想要的题,请到模拟考场重新勾选."));
-    m_messageBox->setModal(true);
-    connect(m_messageBox, &QDialog::finished, this, &QWidget::close, Qt::UniqueConnection);
-    m_messageBox->show();
+    ExamPaperSteps::showPaperEmpty(m_messageBox, this);
 }
 
 MainQuestion* NewTalkExamForm::questionAt(int part, int index) const
 {
-    if (part < 0 || part >= m_keptParts.size())
-        return nullptr;
-    return m_keptParts.at(part)->groups.value(index);
+    return ExamPaperSteps::questionAt(m_keptParts, part, index);
 }
 
 ExamRules::Position NewTalkExamForm::position() const
@@ -427,13 +399,11 @@ void NewTalkExamForm::on_btn_next_clicked()
 
 void NewTalkExamForm::receiveState(int, int, QString answer)
 {
-    MainQuestion* current = questionAt(m_currentPart, m_currentIndex);
     // A graded paper keeps its answers.
-    if (!m_ready || m_submitted || !current || current->subQuestions.isEmpty())
+    if (!m_ready || m_submitted
+        || !ExamPaperSteps::recordAnswer(questionAt(m_currentPart, m_currentIndex), answer,
+                                         ui->widget_cellform->currentState()))
         return;
-    SubQuestion* q = current->subQuestions.first();
-    q->userAnswer = answer;
-    q->userStatus = ui->widget_cellform->currentState();
     updateAnsweredCount();
 }
 
@@ -464,20 +434,13 @@ void NewTalkExamForm::on_btn_submit_clicked()
     if (!m_ready || m_total == 0)
         return;
     if (m_submitted) {
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
-                                    ExamGrading::alreadySubmittedText(), QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(true);
-        box->show();
+        ExamPaperSteps::showAlreadySubmitted();
         return;
     }
-    QStringList unanswered;
-    for (const NewTalkExamCell* card : qAsConst(TempNewTalkExamCellList))
-        unanswered << card->unansweredNumbers();
     m_tipDialog3 = new QuestionTypeTipDialog3();
     connect(m_tipDialog3, &QuestionTypeTipDialog3::sendSignal, this, &NewTalkExamForm::receiveDialog3);
     m_tipDialog3->show();
-    m_tipDialog3->setMessage(ExamGrading::submitQuestion(unanswered));
+    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(TempNewTalkExamCellList));
 }
 
 void NewTalkExamForm::receiveDialog3(int)
@@ -488,23 +451,8 @@ void NewTalkExamForm::receiveDialog3(int)
         return;
     m_submitted = true;
     ui->widget_cellform->showCurrentAnswer();
-    for (int i = 0; i < m_keptParts.size() && i < TempNewTalkExamCellList.size(); ++i) {
-        const QList<MainQuestion*>& groups = m_keptParts.at(i)->groups;
-        for (int j = 0; j < groups.size(); ++j) {
-            const int status = groups.at(j)->subQuestions.isEmpty() ? 0 : groups.at(j)->subQuestions.first()->userStatus;
-            TempNewTalkExamCellList.at(i)->setLabelState(j, ExamGrading::gradedCardState(status));
-        }
-    }
-    ui->label->setStyleSheet(QStringLiteral("border-image: url(:/machine/images/machine/ic_card_status2.png);"));
-    m_tipDialog4 = new QuestionTypeTipDialog4();
-    m_tipDialog4->setText(ExamGrading::resultText(ExamGrading::grade(m_keptParts)));
-    m_tipDialog4->show();
-
-    if (m_paperMode >= 0 && m_paperMode <= 2) {
-        if (!m_viewer)
-            m_viewer = new ViewReport();
-        m_viewer->showTalkExamReport(m_keptParts, m_paperMode);
-    }
+    m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, TempNewTalkExamCellList, ui->label);
+    ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
 }
 
 void NewTalkExamForm::on_pushButton_clicked()
@@ -528,10 +476,7 @@ void NewTalkExamForm::on_pushButton_2_clicked()
 {
     if (!m_ready || m_keptParts.isEmpty())
         return;
-    delete m_help.data();
-    m_help = new HelpDialog();
-    m_help->setTypeDescription(m_keptParts.value(m_currentPart) ? m_keptParts.at(m_currentPart)->memo : QString());
-    m_help->show();
+    ExamPaperSteps::openHelp(m_help, m_keptParts.value(m_currentPart));
 }
 
 void NewTalkExamForm::closeEvent(QCloseEvent* event)

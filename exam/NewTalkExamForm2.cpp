@@ -3,25 +3,23 @@
 #include "Calculator.h"
 #include "DataToUiThreadClass.h"
 #include "ExamGrading.h"
+#include "ExamPaperSteps.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
 #include "NewTalkExamCell.h"
 #include "PaperAssembly.h"
 #include "PaperPart.h"
-#include "QuestionType.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
 #include "SqliteClass.h"
-#include "SubQuestion.h"
 #include "ViewReport.h"
 #include "WaitingForm.h"
 #include "ui_NewTalkExamForm2.h"
 
 #include <QDebug>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -29,11 +27,6 @@ namespace {
 const int kDialogueTask = 7;
 const int kPredictedTask = 15;
 const int kMockTask = 16;
-
-int statusOf(const MainQuestion* question)
-{
-    return question->subQuestions.isEmpty() ? 0 : question->subQuestions.first()->userStatus;
-}
 
 } // namespace
 
@@ -62,10 +55,7 @@ NewTalkExamForm2::~NewTalkExamForm2()
     // The view must let go of the shown question before the paper goes.
     ui->widget_cellform->clearQuestions();
     // Every part is the window's own, mock-exam parts included (copies).
-    for (PaperPart* part : qAsConst(m_paperParts)) {
-        qDeleteAll(part->groups);
-        delete part;
-    }
+    ExamPaperSteps::freeParts(m_paperParts);
     qDeleteAll(TempNewTalkExamCellList);
     delete m_help.data();
     delete m_timer;
@@ -111,12 +101,7 @@ void NewTalkExamForm2::startTalkExam(int kind)
         return;
     m_talkExamKind = kind;
     m_clock = ExamClock(kind);
-    SqliteClass* store = SqliteClass::getInstance();
-    m_paperParts = PaperAssembly::secondDialogueParts(kind, [store](int typeId) {
-        QuestionType* type = nullptr;
-        store->getQueType(type, typeId);
-        return static_cast<const QuestionType*>(type);
-    });
+    m_paperParts = PaperAssembly::secondDialogueParts(kind, ExamPaperSteps::storeTypes());
     m_worker->setTaskTypeList(kDialogueTask, m_paperParts);
     startWorker();
 }
@@ -182,22 +167,8 @@ void NewTalkExamForm2::receiveTalkQuestion(int queTypeId, QList<MainQuestion*> q
     }
     NewTalkExamCell* card = cardOf(part);
     part->groups << questions;
-
-    QStringList numbers;
-    if (MainQuestion::isGroupType(queTypeId)) {
-        QList<int> groupIds;
-        for (const MainQuestion* q : qAsConst(questions))
-            groupIds << q->groupId;
-        numbers = m_numbering.nextGroupList(groupIds);
-    } else {
-        for (int i = 0; i < questions.size(); ++i)
-            numbers << m_numbering.nextSingle();
-    }
-    for (const QString& number : qAsConst(numbers)) {
-        card->setLabelText(number);
-        // The button's position within its part.
-        card->addLabel(card->labelCount());
-    }
+    // Buttons are numbered by their position within the part.
+    ExamPaperSteps::placeOnCard(m_numbering, card, queTypeId, questions, card->labelCount());
     m_lastType = queTypeId;
 }
 
@@ -243,7 +214,7 @@ void NewTalkExamForm2::receiveTalkError(int result)
         descriptions << m_keptParts.at(i)->memo;
     }
     if (m_total == 0) {
-        showPaperEmpty();
+        ExamPaperSteps::showPaperEmpty(m_messageBox, this);
         return;
     }
     m_timer = new QTimer;
@@ -256,26 +227,9 @@ void NewTalkExamForm2::receiveTalkError(int result)
     m_tipDialog->show();
 }
 
-void NewTalkExamForm2::showPaperEmpty()
-{
-    if (!m_messageBox)
-        m_messageBox = new MyMessageBox();
-    m_messageBox->setMessage(QStringLiteral("没有您想要的题,请到模拟考场重新勾选."));
-    m_messageBox->setModal(true);
-    connect(m_messageBox, &QDialog::finished, this, &QWidget::close, Qt::UniqueConnection);
-    m_messageBox->show();
-}
-
-MainQuestion* NewTalkExamForm2::questionAt(int part, int index) const
-{
-    if (part < 0 || part >= m_keptParts.size())
-        return nullptr;
-    return m_keptParts.at(part)->groups.value(index);
-}
-
 void NewTalkExamForm2::receiveNewTalkExam(int part, int index, QString number)
 {
-    MainQuestion* chosen = questionAt(part, index);
+    MainQuestion* chosen = ExamPaperSteps::questionAt(m_keptParts, part, index);
     if (!m_ready || !chosen)
         return;
     // Before submission the only rule: later parts are asked for, earlier
@@ -342,13 +296,11 @@ void NewTalkExamForm2::on_btn_next_clicked()
 
 void NewTalkExamForm2::receiveState(int, int, QString answer)
 {
-    MainQuestion* current = questionAt(m_currentPart, m_currentIndex);
     // A graded paper keeps its answers.
-    if (!m_ready || m_submitted || !current || current->subQuestions.isEmpty())
+    if (!m_ready || m_submitted
+        || !ExamPaperSteps::recordAnswer(ExamPaperSteps::questionAt(m_keptParts, m_currentPart, m_currentIndex),
+                                         answer, ui->widget_cellform->currentState()))
         return;
-    SubQuestion* q = current->subQuestions.first();
-    q->userAnswer = answer;
-    q->userStatus = ui->widget_cellform->currentState();
     m_answered = ExamGrading::answeredCount(m_keptParts);
     ui->label_question_count->setText(ExamGrading::progressText(m_total, m_answered));
     ui->progress_question_count->setValue(m_answered);
@@ -373,20 +325,13 @@ void NewTalkExamForm2::on_btn_submit_clicked()
     if (!m_ready || m_total == 0)
         return;
     if (m_submitted) {
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
-                                    ExamGrading::alreadySubmittedText(), QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(true);
-        box->show();
+        ExamPaperSteps::showAlreadySubmitted();
         return;
     }
-    QStringList unanswered;
-    for (const NewTalkExamCell* card : qAsConst(TempNewTalkExamCellList))
-        unanswered << card->unansweredNumbers();
     m_tipDialog3 = new QuestionTypeTipDialog3();
     connect(m_tipDialog3, &QuestionTypeTipDialog3::sendSignal, this, &NewTalkExamForm2::receiveDialog3);
     m_tipDialog3->show();
-    m_tipDialog3->setMessage(ExamGrading::submitQuestion(unanswered));
+    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(TempNewTalkExamCellList));
 }
 
 void NewTalkExamForm2::receiveDialog3(int)
@@ -396,20 +341,8 @@ void NewTalkExamForm2::receiveDialog3(int)
         return;
     m_submitted = true;
     ui->widget_cellform->showCurrentAnswer();
-    for (int i = 0; i < m_keptParts.size(); ++i) {
-        const QList<MainQuestion*>& groups = m_keptParts.at(i)->groups;
-        for (int j = 0; j < groups.size(); ++j)
-            TempNewTalkExamCellList.at(i)->setLabelState(j, ExamGrading::gradedCardState(statusOf(groups.at(j))));
-    }
-    ui->label->setStyleSheet(QStringLiteral("border-image: url(:/machine/images/machine/ic_card_status2.png);"));
-    m_tipDialog4 = new QuestionTypeTipDialog4();
-    m_tipDialog4->setText(ExamGrading::resultText(ExamGrading::grade(m_keptParts)));
-    m_tipDialog4->show();
-    if (m_paperMode >= 0 && m_paperMode <= 2) {
-        if (!m_viewer)
-            m_viewer = new ViewReport();
-        m_viewer->showTalkExamReport(m_keptParts, m_paperMode);
-    }
+    m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, TempNewTalkExamCellList, ui->label);
+    ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
 }
 
 void NewTalkExamForm2::on_pushButton_clicked()
@@ -422,10 +355,7 @@ void NewTalkExamForm2::on_pushButton_2_clicked()
 {
     if (!m_ready || m_keptParts.isEmpty())
         return;
-    delete m_help.data();
-    m_help = new HelpDialog();
-    m_help->setTypeDescription(m_keptParts.value(m_currentPart) ? m_keptParts.at(m_currentPart)->memo : QString());
-    m_help->show();
+    ExamPaperSteps::openHelp(m_help, m_keptParts.value(m_currentPart));
 }
 
 void NewTalkExamForm2::resizeEvent(QResizeEvent* event)

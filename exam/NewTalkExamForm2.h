@@ -83,8 +83,6 @@ private:
     void startWorker();
     NewTalkExamCell* cardOf(PaperPart* part);
     void enterPart(int part);
-    void showPaperEmpty();
-    MainQuestion* questionAt(int part, int index) const;
 
     Ui::NewTalkExamForm2* ui;
     QHash<const PaperPart*, NewTalkExamCell*> m_cards;
