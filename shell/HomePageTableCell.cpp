@@ -1,5 +1,6 @@
 #include "HomePageTableCell.h"
 
+#include "LabelElider.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 
@@ -33,7 +34,8 @@ HomePageTableCell::HomePageTableCell(QWidget* parent)
     label_text->setWordWrap(false);
     // Chapter names and question texts come from the bank: never HTML.
     label_text->setTextFormat(Qt::PlainText);
-    label_text->setText(QStringLiteral("TextLabel"));
+    // Long chapter and question texts end in "…" rather than mid-character.
+    m_textElider = new LabelElider(label_text);
     verticalLayout->addWidget(label_text);
 
     label_time = new QLabel(this);
@@ -65,8 +67,8 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
                                          const QString& questionText, const QDateTime& time)
 {
     m_row = row;
-    label_text->setText(QStringLiteral("%1 > %2 > %3")
-                            .arg(chapterName, sectionName, SqliteClass::getInstance()->removeImageTags(questionText)));
+    m_textElider->setFullText(QStringLiteral("%1 > %2 > %3")
+                                  .arg(chapterName, sectionName, SqliteClass::getInstance()->removeImageTags(questionText)));
     const QString when = time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) : QString();
     label_time->setText(when);
     qDebug() << when;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class LabelElider;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -34,6 +35,7 @@ private:
     QHBoxLayout* horizontalLayout;
     QVBoxLayout* verticalLayout;
     QLabel* label_text;
+    LabelElider* m_textElider = nullptr;
     QLabel* label_time;
     QPushButton* pushButton_learn;
     int m_row = 0;

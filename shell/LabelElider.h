@@ -1,16 +1,41 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
+class QFont;
 class QLabel;
 
 // Shows a text from a setting or a bank in a one-line label without letting
-// it widen the window: the text is elided to a width budget and the whole
+// it widen the window: a text that does not fit ends in "…" and the whole
 // text becomes the tooltip.
-class LabelElider
+//
+// `setText` elides once, to a fixed width budget. An instance follows its
+// label instead: it elides again at each resize and font change, and the
+// label no longer asks for the width of its whole text (for labels in
+// layouts, such as table rows).
+class LabelElider : public QObject
 {
+    Q_OBJECT
 public:
     // `maxWidth` in pixels; -1: the label's present width (for labels
     // placed at a fixed geometry).
     static void setText(QLabel* label, const QString& text, int maxWidth = -1);
+
+    explicit LabelElider(QLabel* label);
+
+    void setFullText(const QString& text);
+    QString fullText() const;
+
+    // `text` cut to `width` pixels at `font`, ending in "…" when cut.
+    static QString elide(const QString& text, const QFont& font, int width);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    QLabel* m_label;
+    QString m_fullText;
 };

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ConfigFile.h"
+#include "FontSetup.h"
 #include "HomePageTableCell.h"
 #include "HomePageWidget.h"
 #include "MyMessageBox.h"
@@ -94,6 +95,8 @@ private slots:
     void tutorialLinkDefaults_data();
     void tutorialLinkDefaults();
     void historyRowOpensItsSectionOnce();
+    void historyRowTextEndsWithinItsWidth_data();
+    void historyRowTextEndsWithinItsWidth();
     void cleanUpRule_data();
     void cleanUpRule();
     void cleanUpSteps_data();
@@ -485,6 +488,46 @@ void TestHomePage::cleanUpSteps()
     QCOMPARE(orphanOption, orphansLeft && progress < 70);
     if (result == 0)
         QCOMPARE(rowCount(QStringLiteral("select count(*) from tQue")), questions - 1);
+}
+
+void TestHomePage::historyRowTextEndsWithinItsWidth_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << QStringLiteral("细胞膜的转运") << false;
+    QTest::newRow("long") << QStringLiteral("下列关于细胞膜物质转运功能的叙述，哪一项是正确的？").repeated(4) << true;
+}
+
+void TestHomePage::historyRowTextEndsWithinItsWidth()
+{
+    QFETCH(QString, question);
+    QFETCH(bool, cut);
+    // The CJK font the program shows these rows in, where one is installed.
+    FontSetup::installSubstitutes();
+    HomePageTableCell row;
+    row.resize(676, 64);
+    row.setAnswerHistory(0, QStringLiteral("第一章 细胞的基本功能"), QStringLiteral("第一节 细胞膜的物质转运功能"),
+                         question, QDateTime(kToday, QTime(10, 0)));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+    auto* label = child<QLabel>(&row, "label_text");
+    const QString whole = QStringLiteral("第一章 细胞的基本功能 > 第一节 细胞膜的物质转运功能 > ") + question;
+    const QString shown = label->text();
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(shown) <= label->contentsRect().width());
+    if (cut) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(whole.startsWith(shown.chopped(1)));
+        QCOMPARE(label->toolTip(), whole);
+    } else {
+        QCOMPARE(shown, whole);
+        QVERIFY(label->toolTip().isEmpty());
+    }
+
+    // Wider again: more of the text shows, still within the label.
+    row.resize(1200, 64);
+    QTRY_VERIFY(label->text().size() >= shown.size());
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width());
 }
 
 QTEST_MAIN(TestHomePage)
