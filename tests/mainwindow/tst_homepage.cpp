@@ -526,7 +526,10 @@ void TestHomePage::historyRowTextEndsWithinItsWidth()
 
     // Wider again: more of the text shows, still within the label.
     row.resize(1200, 64);
-    QTRY_VERIFY(label->text().size() >= shown.size());
+    if (cut)
+        QTRY_VERIFY(label->text().size() > shown.size());
+    else
+        QCOMPARE(label->text(), whole);
     QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width());
 }
 
