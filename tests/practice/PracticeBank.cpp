@@ -20,7 +20,7 @@ namespace PracticeBank {
 
 namespace {
 
-struct Spec
+struct QuestionRow
 {
     int queId;
     QString text;
@@ -29,9 +29,9 @@ struct Spec
     QStringList options;   // "A=text"
 };
 
-const QList<Spec>& specs()
+const QList<QuestionRow>& questionRows()
 {
-    static const QList<Spec> list = {
+    static const QList<QuestionRow> list = {
         {1, QStringLiteral("高血压的首选药物"), QStringLiteral("B"), QStringLiteral("解析一"),
          {QStringLiteral("A=甲"), QStringLiteral("B=乙"), QStringLiteral("C=丙"), QStringLiteral("D=丁")}},
         {2, QStringLiteral("冠心病的危险因素有"), QStringLiteral("A C"), QStringLiteral("解析二"),
@@ -79,7 +79,7 @@ bool open(const QString& programFolder)
         QStringLiteral("CREATE TABLE tQueLog (lsh INTEGER PRIMARY KEY AUTOINCREMENT, queId INTEGER, type TEXT, userStatus TEXT, "
                        "userAnswer TEXT, userTime TEXT, userNote TEXT, userFav TEXT)"),
     };
-    for (const Spec& s : specs()) {
+    for (const QuestionRow& s : questionRows()) {
         statements << QStringLiteral("insert into tQue (queId, cateListId, queText, answer, prompt, userAnswer, userTime, "
                                      "userNote) values (%1, %1, %2, %3, %4, '', '', '')")
                           .arg(s.queId)
@@ -153,7 +153,7 @@ MainQuestion* group(int typeId, const QList<int>& queIds, const QString& stem)
     g->publicQueText = stem;
     g->groupId = queIds.value(0);
     for (int id : queIds) {
-        for (const Spec& s : specs()) {
+        for (const QuestionRow& s : questionRows()) {
             if (s.queId != id)
                 continue;
             auto* q = new SubQuestion;
