@@ -7,6 +7,7 @@
 #include "SubQuestion.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 PlainAnswerCell::PlainAnswerCell(QWidget* parent)
@@ -15,6 +16,24 @@ PlainAnswerCell::PlainAnswerCell(QWidget* parent)
 }
 
 PlainAnswerCell::~PlainAnswerCell() = default;
+
+namespace {
+
+// The layout of `root` that directly holds `widget`.
+QLayout* layoutHolding(QLayout* root, QWidget* widget)
+{
+    if (!root)
+        return nullptr;
+    if (root->indexOf(widget) >= 0)
+        return root;
+    for (int i = 0; i < root->count(); ++i) {
+        if (QLayout* found = layoutHolding(root->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightAnswerFormat)
 {
@@ -32,6 +51,13 @@ void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightA
     m_w.title->setTextFormat(Qt::RichText);
     m_w.prompt->setTextFormat(Qt::RichText);
     m_w.rightAnswer->setTextFormat(rightAnswerFormat);
+    // The answer and explanation lines start where the choice cell's do,
+    // clear of the sidebar's pull-tab at the page's left edge.
+    if (QLayout* lines = layoutHolding(layout(), m_w.rightAnswer)) {
+        QMargins margins = lines->contentsMargins();
+        margins.setLeft(AnswerIndent);
+        lines->setContentsMargins(margins);
+    }
     connect(m_w.note, &QPushButton::clicked, this, &PlainAnswerCell::receiveNoteButton);
 }
 

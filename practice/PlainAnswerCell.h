@@ -21,6 +21,9 @@ class PlainAnswerCell : public QWidget
 {
     Q_OBJECT
 public:
+    // Left indent of the answer and explanation lines.
+    static constexpr int AnswerIndent = 70;
+
     ~PlainAnswerCell() override;
 
     void setSkinColor(const QString& colour);

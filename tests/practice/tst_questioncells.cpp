@@ -2,7 +2,9 @@
 #include "B1CellOptionForm.h"
 #include "BLANKCellForm.h"
 #include "MainQuestion.h"
+#include "NavigationForm.h"
 #include "NoteDialog.h"
+#include "PlainAnswerCell.h"
 #include "PracticeBank.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionCellForm.h"
@@ -177,10 +179,43 @@ private slots:
     void freeText();
     void b1Choices();
     void b1RestoreAndModes();
+    void answerLinesClearOfPullTab_data();
+    void answerLinesClearOfPullTab();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
 };
+
+void TstQuestionCells::answerLinesClearOfPullTab_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("fill-in") << int(FillIn);
+    QTest::newRow("true/false") << int(TrueFalse);
+    QTest::newRow("free text") << int(FreeText);
+}
+
+void TstQuestionCells::answerLinesClearOfPullTab()
+{
+    QFETCH(int, kind);
+    // The sidebar's pull-tab lies over the left edge of the page, where the
+    // cells start.
+    NavigationForm sidebar;
+    const int tabWidth = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"))->maximumWidth();
+    QVERIFY(tabWidth > 0);
+
+    Group group;
+    int queId = 0;
+    std::unique_ptr<QWidget> cell(makeCell(kind, group, &queId));
+    cell->resize(900, cell->sizeHint().height());
+    qobject_cast<PlainAnswerCell*>(cell.get())->showAnswer();
+    cell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cell.get()));
+    for (const char* name : {"label_rigthanswer", "textEdit_prompt"}) {
+        auto* line = cell->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(line && line->isVisible(), name);
+        QVERIFY2(line->mapTo(cell.get(), QPoint(0, 0)).x() >= tabWidth, name);
+    }
+}
 
 void TstQuestionCells::init()
 {
