@@ -19,6 +19,8 @@
 
 #include <QDebug>
 #include <QEvent>
+#include "ReadableText.h"
+
 #include <QIntValidator>
 #include <QScrollBar>
 #include <QTimer>
@@ -228,6 +230,7 @@ void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstN
     }
     m_firstNumber = firstNumber;
     m_lastNumber = lastNumber;
+    ReadableText::apply(area, m_questionColor);
     if (hideArea)
         area->show();
     ui->scrollArea->verticalScrollBar()->setValue(0);
@@ -396,6 +399,8 @@ void SingleQuestionModelFrom::applyCellStyle(const QString& picture, const QStri
         QStringLiteral("QPushButton{border-image: url(:/QuestionCell/images/QuestionCell/%1);}").arg(picture));
     ui->scrollArea->setStyleSheet(QStringLiteral("border:0px;background-color: rgb(%1);font: 75 %2pt \"微软雅黑\";")
                                       .arg(colour, fontSize));
+    // The cells' own grey texts would be too faint on a dark background.
+    ReadableText::apply(ui->scrollAreaWidgetContents, colour);
     storeSetting(QStringLiteral("QuestionCell/questionfont"), fontSize);
     storeSetting(QStringLiteral("QuestionCell/questioncolor"), colour);
     storeSetting(QStringLiteral("QuestionCell/questionbutton"), picture);
