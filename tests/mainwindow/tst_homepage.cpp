@@ -4,6 +4,7 @@
 #include "FontSetup.h"
 #include "HomePageTableCell.h"
 #include "HomePageWidget.h"
+#include "LabelElider.h"
 #include "MyMessageBox.h"
 #include "RemoveExtraDataDialog.h"
 #include "SampleBank.h"
@@ -235,7 +236,8 @@ void TestHomePage::studySentence()
     QCOMPARE(table->rowHeight(0), 80);
     auto* first = qobject_cast<HomePageTableCell*>(table->cellWidget(0, 0));
     QVERIFY(first);
-    QVERIFY(child<QLabel>(first, "label_text")->text().startsWith(
+    // The row is not shown here: its label holds the whole text, shown as far as it fits.
+    QVERIFY(first->findChild<LabelElider*>()->fullText().startsWith(
         QStringLiteral("第一章 细胞的基本功能 > 第一节 细胞膜的物质转运功能 > ")));
     QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 2\t")));
 }

@@ -37,7 +37,7 @@ void TstReadableText::contrastOfKnownPairs_data()
     QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
     QTest::newRow("same") << QColor(48, 48, 48) << QColor(48, 48, 48) << 1.0;
     QTest::newRow("order free") << QColor(Qt::white) << QColor(118, 118, 118) << 4.54;
-    QTest::newRow("grey on dark") << QColor(91, 91, 91) << QColor(48, 48, 48) << 1.73;
+    QTest::newRow("grey on dark") << QColor(91, 91, 91) << QColor(48, 48, 48) << 1.94;
 }
 
 void TstReadableText::contrastOfKnownPairs()
