@@ -13,6 +13,7 @@
 #include "DisplayEnvironment.h"
 #include "ChoiceDialog.h"
 #include "HomePageTableCell.h"
+#include "LabelElider.h"
 #include "MyMessageBox.h"
 #include "PushButton.h"
 #include "SetExamTime.h"
@@ -659,7 +660,8 @@ void TestShellDialogs::historyText()
     HomePageTableCell cell;
     cell.setAnswerHistory(0, QStringLiteral("第一章"), QStringLiteral("第一节"), question, QDateTime());
     auto* label = cell.findChild<QLabel*>("label_text");
-    QCOMPARE(label->text(), shown);
+    // The row is not laid out here: the label keeps the whole text for when it is.
+    QCOMPARE(cell.findChild<LabelElider*>()->fullText(), shown);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QVERIFY(!label->wordWrap());
 }
