@@ -1,3 +1,4 @@
+#include "DisplayEnvironment.h"
 #include "FontSetup.h"
 #include "UpdateTarnelDialog.h"
 #include "UpdaterLog.h"
@@ -7,9 +8,11 @@
 
 int main(int argc, char** argv)
 {
+    DisplayEnvironment::avoidOpenGl();
     QApplication app(argc, argv);
     // The style sheets name Windows fonts.
     FontSetup::installSubstitutes();
+    DisplayEnvironment::useChineseLocale();
     // Every relative path resolves against the program folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     qInstallMessageHandler(updaterLogMessageHandler);
