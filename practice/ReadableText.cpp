@@ -10,6 +10,7 @@
 namespace {
 
 const char* const kOriginalSheet = "readableTextOriginalSheet";
+const char* const kWrittenSheet = "readableTextWrittenSheet";
 
 double channel(int value)
 {
@@ -67,6 +68,9 @@ void ReadableText::apply(QWidget* root, const QString& background)
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
         QVariant kept = widget->property(kOriginalSheet);
+        // A widget that set a sheet of its own since (a reused cell) starts again from it.
+        if (kept.isValid() && widget->styleSheet() != widget->property(kWrittenSheet).toString())
+            kept = QVariant();
         const QString original = kept.isValid() ? kept.toString() : widget->styleSheet();
         if (original.contains(QLatin1String("background-color")))
             continue;
@@ -89,6 +93,7 @@ void ReadableText::apply(QWidget* root, const QString& background)
         if (sheet == original && !kept.isValid())
             continue;
         widget->setProperty(kOriginalSheet, original);
+        widget->setProperty(kWrittenSheet, sheet);
         if (widget->styleSheet() != sheet)
             widget->setStyleSheet(sheet);
     }

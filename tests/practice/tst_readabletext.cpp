@@ -102,6 +102,17 @@ void TstReadableText::labelsFollowTheBackground()
     QCOMPARE(stem->styleSheet(), lightSheet);
     ReadableText::apply(&cell, QStringLiteral("not a colour"));
     QCOMPARE(stem->styleSheet(), lightSheet);
+
+    // A reused cell sets a sheet of its own: that one is kept on a light tile
+    // and made readable on the dark one, never the sheet it had before.
+    ReadableText::apply(&cell, CellBk::tileColour(8));
+    const QString ownSheet = QStringLiteral("font: 14pt \"微软雅黑\";color: rgb(91, 91, 91);");
+    stem->setStyleSheet(ownSheet);
+    ReadableText::apply(&cell, CellBk::tileColour(1));
+    QCOMPARE(stem->styleSheet(), ownSheet);
+    ReadableText::apply(&cell, CellBk::tileColour(8));
+    QVERIFY(stem->styleSheet().contains(QLatin1String("font: 14pt")));
+    QVERIFY(ReadableText::contrastRatio(labelColour(stem), dark) >= 4.5);
 }
 
 QTEST_MAIN(TstReadableText)
