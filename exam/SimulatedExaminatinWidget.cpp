@@ -69,7 +69,13 @@ void SimulatedExaminatinWidget::initPage()
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
     tree->setColumnCount(4);
+    // The id and state columns only carry data: one pixel each, so they
+    // stay out of sight (the header would otherwise widen them to its
+    // minimum), and the names take the rest of the width.
+    tree->header()->setMinimumSectionSize(1);
+    tree->header()->setStretchLastSection(false);
     tree->setColumnWidth(NameColumn, 300);
+    tree->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     tree->setColumnWidth(IdColumn, 1);
     tree->setColumnWidth(StateColumn, 1);
     tree->setColumnWidth(3, 1);
@@ -96,7 +102,9 @@ void SimulatedExaminatinWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
     QString itemColour = colour;
-    ui->treeWidget->setStyleSheet(SqliteClass::getInstance()->getTreeWidgetStyle(itemColour));
+    // The indentation of a chosen row stays plain, like the row itself.
+    ui->treeWidget->setStyleSheet(SqliteClass::getInstance()->getTreeWidgetStyle(itemColour)
+                                  + QStringLiteral("QTreeWidget::branch:selected{background: transparent;}"));
     itemColour = colour;
     ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(itemColour));
     ui->pushButton_startExam->setStyleSheet(ExamPageStyles::startButton(colour));
@@ -205,6 +213,8 @@ void SimulatedExaminatinWidget::buildTypeTable()
     table->horizontalHeader()->setStretchLastSection(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
+    // Row numbers mean nothing to the user.
+    table->verticalHeader()->hide();
 
     SqliteClass* store = SqliteClass::getInstance();
     QList<int> typeIds;
@@ -225,6 +235,12 @@ void SimulatedExaminatinWidget::buildTypeTable()
     table->setColumnCount(3);
     table->setColumnWidth(0, 200);
     table->setColumnWidth(1, 100);
+    // The names take what the count and "题" columns leave, so the table
+    // fits its column without a scroll bar.
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->setColumnWidth(2, 40);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setRowCount(m_parts.size());
     for (int r = 0; r < m_parts.size(); ++r) {
         PaperPart* part = m_parts.at(r);

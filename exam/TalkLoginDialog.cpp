@@ -28,6 +28,8 @@ void TalkLoginDialog::on_btn_beginmachine_clicked()
     if (EditionCode::asksForTitle(EditionCode::read())) {
         m_titleChoice = new RadioExamForm(nullptr);
         connect(m_titleChoice, &RadioExamForm::sendRadioExam, this, &TalkLoginDialog::receiveRadioExam);
+        // A window of its own: it opens over this screen, not in a corner.
+        m_titleChoice->move(frameGeometry().center() - m_titleChoice->rect().center());
         m_titleChoice->show();
         return;
     }

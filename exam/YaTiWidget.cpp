@@ -69,6 +69,8 @@ void YaTiWidget::showPapers()
     m_levelChoice = new YtRadioExamForm(nullptr);
     m_levelChoice->setButtonColor(m_skinColor);
     connect(m_levelChoice, &YtRadioExamForm::sendRadioExam, this, &YaTiWidget::receiveRadioExam);
+    // A window of its own: it opens over the main window, not in a corner.
+    m_levelChoice->move(window()->frameGeometry().center() - m_levelChoice->rect().center());
     m_levelChoice->show();
 }
 

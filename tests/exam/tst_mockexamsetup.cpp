@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace ExamPagesFixture;
@@ -172,6 +173,18 @@ void TstMockExamSetup::treeLoadsAndOverlayGoes()
     // Subjects and chapters carry no state.
     QVERIFY(tree->topLevelItem(0)->text(2).isEmpty());
     QVERIFY(tree->topLevelItem(0)->child(0)->text(2).isEmpty());
+
+    // Shown at its size in the main window, the id and state columns stay
+    // out of sight and the names take the width; the type table fits.
+    page->resize(817, 625);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    QCOMPARE(tree->columnWidth(1), 1);
+    QCOMPARE(tree->columnWidth(2), 1);
+    QVERIFY(tree->columnWidth(0) > 300);
+    auto* table = page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(!table->verticalHeader()->isVisible());
+    QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
 }
 
 void TstMockExamSetup::clickStoresChooseAtOnce()
