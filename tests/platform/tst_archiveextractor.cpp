@@ -27,13 +27,16 @@ private:
     static QStringList leftovers(const QString& folder);
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
+    // The work folder sits in a root of its own, so that "<work>/../x" is
+    // private to this test and not a name shared under the system's /tmp.
+    QTemporaryDir m_root;
     QScopedPointer<QTemporaryDir> m_dir;
     QTemporaryDir m_outside;
 };
 
 void TestArchiveExtractor::init()
 {
-    m_dir.reset(new QTemporaryDir);
+    m_dir.reset(new QTemporaryDir(m_root.filePath(QStringLiteral("work-XXXXXX"))));
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_outside.path()).isEmpty());
 }

@@ -140,6 +140,10 @@ void TestUpdateRun::faults()
     QFETCH(QString, fault);
     QFETCH(QString, database);
     UpdaterStage stage;
+    // "../x" of the program folder is a shared name under the system's
+    // temporary folder: what counts is that the run did not create it.
+    const QString outside = QDir::cleanPath(stage.folder.path() + "/../x");
+    const bool outsideBefore = QFileInfo::exists(outside);
     stage.serveVersions("1.000", "1.002");
     const QString v1 = QStringLiteral("/client/dll/v1.001.zip");
     const QString v2 = QStringLiteral("/client/dll/v1.002.zip");
@@ -211,7 +215,7 @@ void TestUpdateRun::faults()
     QVERIFY(!QFileInfo::exists(stage.folder.filePath("harmless.txt")));
     QVERIFY(!QFileInfo::exists(stage.folder.filePath("link")));
     QVERIFY(!QFileInfo::exists(stage.folder.filePath("abs.txt")));
-    QVERIFY(!QFileInfo::exists(QDir::cleanPath(stage.folder.path() + "/../x")));
+    QCOMPARE(QFileInfo::exists(outside), outsideBefore);
     const bool installed = database != QLatin1String("1.000");
     QCOMPARE(QFileInfo::exists(stage.folder.filePath("x/one.txt")), installed);
     if (fault == "config entry first") {
