@@ -213,8 +213,10 @@ void SimulatedExaminatinWidget::buildTypeTable()
     table->horizontalHeader()->setStretchLastSection(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
-    // Row numbers mean nothing to the user.
+    // Row numbers mean nothing to the user, and a clicked count shows no
+    // selection colour behind its input.
     table->verticalHeader()->hide();
+    table->setSelectionMode(QAbstractItemView::NoSelection);
 
     SqliteClass* store = SqliteClass::getInstance();
     QList<int> typeIds;

@@ -184,6 +184,7 @@ void TstMockExamSetup::treeLoadsAndOverlayGoes()
     QVERIFY(tree->columnWidth(0) > 300);
     auto* table = page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
     QVERIFY(!table->verticalHeader()->isVisible());
+    QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
     QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
 }
 
