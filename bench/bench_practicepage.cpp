@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,15 @@ private:
     int m_first = 0;
     bool m_painted = false;
 };
+
+// CPU time of the calling (GUI) thread: less disturbed than the wall clock
+// on a machine others load.
+double threadCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 void pause(int ms)
 {
@@ -205,15 +215,18 @@ int main(int argc, char* argv[])
     PaintClock paint;
 
     // Click, then events until the page holding `first` has been painted.
+    double cpuMs = 0;
     auto shown = [&](QPushButton* button, int first) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMs();
         button->click();
         // Nothing paints inside the click: the page (a new one after the
         // learn button) is watched from here on.
         paint.watch(page.get(), first);
         while (!(page->firstNumber() == first && paint.painted()))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        cpuMs = threadCpuMs() - cpuStart;
         return clock.nsecsElapsed() / 1e6;
     };
     auto openFirstPage = [&]() {
@@ -228,24 +241,28 @@ int main(int argc, char* argv[])
         << " questions (enciphered), " << repetitions << " repetitions, " << pauseMs
         << QStringLiteral(" ms reading pause before each \"下一页\"\n");
     out << QStringLiteral("page size | first page median (ms) | \"下一页\" median (ms) | next / first | target (ms) | "
-                          "first / target | next / target\n");
+                          "first / target | next / target | GUI thread CPU, first / next (ms)\n");
     const Target targets[] = {{1, 21, "keep 12-21"}, {5, 0, "-"}, {20, 50, "< 50"}};
     for (const Target& target : targets) {
         const int pageSize = target.pageSize;
         QSettings(QStringLiteral("Config.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("QuestionCell/questionCellCount"), pageSize);
         std::vector<double> firsts;
+        std::vector<double> firstsCpu;
         for (int i = 0; i < repetitions + 1; ++i) {
             const double ms = openFirstPage();
             if (cellsShown() != pageSize) {
                 out << "page size " << pageSize << ": " << cellsShown() << " cells\n";
                 return 1;
             }
-            if (i > 0)   // the first opening warms caches and fonts
+            if (i > 0) {   // the first opening warms caches and fonts
                 firsts.push_back(ms);
+                firstsCpu.push_back(cpuMs);
+            }
             pause(pauseMs / 3);
         }
         std::vector<double> nexts;
+        std::vector<double> nextsCpu;
         page.reset();
         for (int i = 0; i < repetitions + 1; ++i) {
             if (!page || page->lastNumber() + pageSize > sectionSize) {
@@ -260,8 +277,10 @@ int main(int argc, char* argv[])
                     << page->firstNumber() << "\n";
                 return 1;
             }
-            if (i > 0)
+            if (i > 0) {
                 nexts.push_back(ms);
+                nextsCpu.push_back(cpuMs);
+            }
             pause(pauseMs);
         }
         page.reset();
@@ -270,14 +289,16 @@ int main(int argc, char* argv[])
         auto ratio = [&](double ms) {
             return target.ms > 0 ? QString::number(ms / target.ms, 'f', 2) : QStringLiteral("-");
         };
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 / %9\n")
                    .arg(pageSize, 9)
                    .arg(first, 0, 'f', 1)
                    .arg(next, 0, 'f', 1)
                    .arg(first > 0 ? next / first : 0, 0, 'f', 2)
                    .arg(QString::fromLatin1(target.text))
                    .arg(ratio(first))
-                   .arg(ratio(next));
+                   .arg(ratio(next))
+                   .arg(median(firstsCpu), 0, 'f', 1)
+                   .arg(median(nextsCpu), 0, 'f', 1);
         out.flush();
     }
     store->closeDB();

@@ -93,21 +93,24 @@ void QuestionAnswerCellForm::setChecked(int state)
 {
     m_checked = state;
     const QString style = iconStyle(m_answerMode, state);
-    if (!style.isEmpty())
+    // Each new sheet styles the label again: only a change is set.
+    if (!style.isEmpty() && style != ui->label_icon->styleSheet())
         ui->label_icon->setStyleSheet(style);
 }
 
 void QuestionAnswerCellForm::setResultMark(int mark, bool draw)
 {
+    QString sheet;
     if (mark == 3 || mark == 2) {
         if (draw) {
-            ui->label_right->setStyleSheet(
-                mark == 3 ? QStringLiteral("border-image: url(:/QuestionCell/images/QuestionCell/right.png);")
-                          : QStringLiteral("border-image: url(:/QuestionCell/images/QuestionCell/error.png);"));
+            sheet = mark == 3 ? QStringLiteral("border-image: url(:/QuestionCell/images/QuestionCell/right.png);")
+                              : QStringLiteral("border-image: url(:/QuestionCell/images/QuestionCell/error.png);");
         }
     } else {
-        ui->label_right->setStyleSheet(QStringLiteral("border-image: url();"));
+        sheet = QStringLiteral("border-image: url();");
     }
+    if (!sheet.isEmpty() && sheet != ui->label_right->styleSheet())
+        ui->label_right->setStyleSheet(sheet);
     m_mark = mark;
 }
 
