@@ -18,6 +18,8 @@ struct ListShape
     int groupId = 8;
     int prompt = 9;
     int status = -1;       // -1: not filled
+    int stem = 10;         // the group's shared stem, from the joined group row
+    int typeId = 11;       // the group's type id, from the same row
     bool readAnswer = false;
     bool fillStem = true;
 };
@@ -70,10 +72,9 @@ int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emi
             question->userStatus = st.toInt(shape.status);
 
         group->groupId = st.toInt(shape.groupId);
-        if (!readGroupType(store, group->groupId, group->queTypeId, group->queType, group->publicQueText)) {
-            delete group;
-            return -1;
-        }
+        group->queTypeId = st.toInt(shape.typeId);
+        store->getQueType(group->queType, group->queTypeId);
+        group->publicQueText = st.text(shape.stem);
         if (shape.fillStem)
             question->stem = group->publicQueText;
         emitOne(index++, group);
@@ -89,7 +90,7 @@ int SqliteClass::selectErrorQuestions()
     shape.fav = 7;
     return readList(this,
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
-                                   "a.cateListId,a.prompt,b.publicQueText  from tQue a, tCateList b where a.userStatus = '2' "
+                                   "a.cateListId,a.prompt,b.publicQueText,b.queTypeId  from tQue a, tCateList b where a.userStatus = '2' "
                                    "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
                     shape, [this](int i, MainQuestion* g) { emit sendErrorQuestion(i, g); });
 }
@@ -99,10 +100,12 @@ int SqliteClass::selectNewKnowQuestions()
     ListShape shape;
     shape.fav = 7;
     shape.status = 10;
+    shape.stem = 11;
+    shape.typeId = 12;
     shape.fillStem = false;
     return readList(this,
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
-                                   "a.cateListId,a.prompt,a.userStatus ,b.publicQueText  from tQue a, tCateList b "
+                                   "a.cateListId,a.prompt,a.userStatus ,b.publicQueText,b.queTypeId  from tQue a, tCateList b "
                                    "where a.userStatus != '0' and a.cateListId = b.cateListId and a.IsDel != '1' "
                                    "order by a.userTime"),
                     shape, [this](int i, MainQuestion* g) { emit sendNewKnowQuestion(i, g); });
@@ -113,10 +116,12 @@ int SqliteClass::selectCollectQuestions()
     ListShape shape;
     shape.prompt = 7;
     shape.groupId = 8;
+    shape.stem = 9;
+    shape.typeId = 10;
     shape.readAnswer = true;
     return readList(this,
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.prompt,"
-                                   "a.cateListId,b.publicQueText  from tQue a, tCateList b where a.userFav = '1' "
+                                   "a.cateListId,b.publicQueText,b.queTypeId  from tQue a, tCateList b where a.userFav = '1' "
                                    "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
                     shape, [this](int i, MainQuestion* g) { emit sendCollectoQuestion(i, g); });
 }
@@ -130,7 +135,7 @@ int SqliteClass::selectNoteQuestions()
     shape.readAnswer = true;
     return readList(this,
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
-                                   "a.prompt,a.cateListId,b.publicQueText  from tQue a, tCateList b where a.userNote != '' "
+                                   "a.prompt,a.cateListId,b.publicQueText,b.queTypeId  from tQue a, tCateList b where a.userNote != '' "
                                    "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
                     shape, [this](int i, MainQuestion* g) { emit sendNoteQuestion(i, g); });
 }
