@@ -10,6 +10,49 @@ namespace {
 QMutex g_lock;
 QDateTime g_fixed;
 
+// Reads the digits text[from, from + count); -1 when one is not a digit.
+int digitsAt(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The stored forms "yyyy-MM-dd hh:mm:ss" and "...:zzz" read by position.
+// Lists read thousands of times per load, and the format parser costs
+// tens of microseconds each; null for anything else, which then goes to
+// the parser.
+QDateTime readFixedTime(const QString& text)
+{
+    if (text.size() != 19 && text.size() != 23)
+        return QDateTime();
+    static const int at[] = {4, 7, 10, 13, 16};
+    static const char expected[] = {'-', '-', ' ', ':', ':'};
+    for (int i = 0; i < 5; ++i) {
+        if (text.at(at[i]) != QLatin1Char(expected[i]))
+            return QDateTime();
+    }
+    if (text.size() == 23 && text.at(19) != QLatin1Char(':'))
+        return QDateTime();
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    const int msec = text.size() == 23 ? digitsAt(text, 20, 3) : 0;
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || msec < 0)
+        return QDateTime();
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const QDateTime read(date, time);
+    // A local time the clock skips (a daylight-saving gap) is left to the parser.
+    return read.date() == date && read.time() == time ? read : QDateTime();
+}
+
 } // namespace
 
 QDateTime StoreClock::now()
@@ -34,6 +77,9 @@ QDateTime StoreClock::parseAnswerTime(const QString& text)
 {
     if (text.isEmpty())
         return QDateTime();
+    const QDateTime fixed = readFixedTime(text);
+    if (fixed.isValid())
+        return fixed;
     QDateTime time = QDateTime::fromString(text, BankSchema::kAnswerTimeFormat);
     if (!time.isValid())
         time = QDateTime::fromString(text, BankSchema::kRecordTimeFormat);

@@ -74,6 +74,8 @@ private slots:
     void cleanupTestCase();
     void cleanup();
 
+    void answerTimesReadAsTheirFormat_data();
+    void answerTimesReadAsTheirFormat();
     void rangesAndKeys_data();
     void rangesAndKeys();
     void bucketsOfEachRange();
@@ -143,6 +145,37 @@ void TstRecentLearning::rangesAndKeys_data()
                               << QStringList{"08", "周一", "11", "03"};
     QTest::newRow("unreadable") << StoreClock::parseAnswerTime(QStringLiteral("gestern")) << all
                                 << QStringList{"", "", "", ""};
+}
+
+// Stored times are read by position for speed; every text must read as the
+// two stored formats read it.
+void TstRecentLearning::answerTimesReadAsTheirFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("milliseconds") << QStringLiteral("2024-03-09 08:07:06:005");
+    QTest::newRow("seconds") << QStringLiteral("2024-03-09 23:59:59");
+    QTest::newRow("leap day") << QStringLiteral("2024-02-29 00:00:00:000");
+    QTest::newRow("no such day") << QStringLiteral("2023-02-29 10:00:00:000");
+    QTest::newRow("month 13") << QStringLiteral("2024-13-01 10:00:00");
+    QTest::newRow("hour 24") << QStringLiteral("2024-03-09 24:00:00:000");
+    QTest::newRow("slashes") << QStringLiteral("2024/03/09 08:07:06:005");
+    QTest::newRow("dot before ms") << QStringLiteral("2024-03-09 08:07:06.005");
+    QTest::newRow("letter") << QStringLiteral("2024-03-0x 08:07:06");
+    QTest::newRow("full-width digit") << QStringLiteral("2024-03-0\uFF19 08:07:06");
+    QTest::newRow("sign") << QStringLiteral("+024-03-09 08:07:06");
+    QTest::newRow("short ms") << QStringLiteral("2024-03-09 08:07:06:5");
+    QTest::newRow("trailing space") << QStringLiteral("2024-03-09 08:07:06 ");
+}
+
+void TstRecentLearning::answerTimesReadAsTheirFormat()
+{
+    QFETCH(QString, text);
+    QDateTime expected = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+    if (!expected.isValid())
+        expected = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime read = StoreClock::parseAnswerTime(text);
+    QCOMPARE(read.isValid(), expected.isValid());
+    QCOMPARE(read, expected);
 }
 
 void TstRecentLearning::rangesAndKeys()
