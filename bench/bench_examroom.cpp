@@ -1,7 +1,9 @@
 // The exam room on an enciphered generated bank of 50,000 questions: a
 // dialogue paper (kind 1) and a 100-question mock exam drawn until the first
 // question is shown, then answering a question and moving to the next one.
-// Medians from one run.
+// Medians from one run. The machine may be shared: besides wall-clock time
+// each step also reports the CPU time of the GUI thread, which other
+// programs do not inflate.
 //
 //   bench_examroom [repetitions] [questions]
 #include "BankTool.h"
@@ -23,6 +25,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -30,6 +33,14 @@ namespace {
 const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const double kReadyTargetMs = 1000;
 const double kNextTargetMs = 50;
+
+// CPU time of the calling thread, in ms.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> times)
 {
@@ -118,10 +129,12 @@ int main(int argc, char* argv[])
 
     out << "Exam room on a bank of " << questions << " questions (enciphered), " << repetitions
         << " repetitions\n";
-    out << "paper | median paper ready (ms) | target | ratio | median answer+next (ms) | target | ratio\n";
+    out << "paper | median paper ready (ms) | target | ratio | median answer+next (ms) | target | ratio"
+           " | answer+next GUI-thread CPU (ms) | ratio\n";
     for (int paper = 0; paper < 2; ++paper) {
         std::vector<double> ready;
         std::vector<double> next;
+        std::vector<double> nextCpu;
         int shown = 0;
         for (int i = 0; i < repetitions + 1; ++i) {
             QElapsedTimer clock;
@@ -146,20 +159,24 @@ int main(int argc, char* argv[])
             for (int step = 0; step < 10; ++step) {
                 QElapsedTimer move;
                 move.start();
+                const double cpuStart = threadCpuMs();
                 pickFirstOption(room);
                 const QString before = room->currentNumber();
                 room->on_btn_next_clicked();
                 QCoreApplication::processEvents();
                 if (room->currentNumber() == before)
                     break;
-                if (i > 0)
+                if (i > 0) {
                     next.push_back(move.nsecsElapsed() / 1e6);
+                    nextCpu.push_back(threadCpuMs() - cpuStart);
+                }
             }
             closeTopLevels();
         }
         const double r = median(ready);
         const double n = median(next);
-        out << QStringLiteral("%1 (%2 questions) | %3 | %4 | %5 | %6 | %7 | %8\n")
+        const double c = median(nextCpu);
+        out << QStringLiteral("%1 (%2 questions) | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10\n")
                    .arg(paper == 0 ? QStringLiteral("dialogue kind 1") : QStringLiteral("mock exam"))
                    .arg(shown)
                    .arg(r, 0, 'f', 1)
@@ -167,7 +184,9 @@ int main(int argc, char* argv[])
                    .arg(r / kReadyTargetMs, 0, 'f', 2)
                    .arg(n, 0, 'f', 1)
                    .arg(kNextTargetMs, 0, 'f', 0)
-                   .arg(n / kNextTargetMs, 0, 'f', 2);
+                   .arg(n / kNextTargetMs, 0, 'f', 2)
+                   .arg(c, 0, 'f', 1)
+                   .arg(c / kNextTargetMs, 0, 'f', 2);
     }
     qDeleteAll(rows);
     store->closeDB();

@@ -164,6 +164,12 @@ void QuestionCellForm::setUpExamPaper(int kind, int index, MainQuestion* group)
     ui->pushButton_note->hide();
     ui->pushButton_showanswer->hide();
     ui->label_rigthanswer->hide();
+    // The exam room re-fills one cell question after question: nothing of
+    // the previous question's answer stays in view.
+    m_revealed = false;
+    ui->widget_answer->hide();
+    ui->textEdit_prompt->clear();
+    ui->textEdit_prompt->hide();
     if (kind == 2) {
         m_errorSource = 1;
         ui->pushButton_error->show();
@@ -176,6 +182,7 @@ void QuestionCellForm::setUpExamPaper(int kind, int index, MainQuestion* group)
     clearRows();
 
     if (group->publicQueText.isEmpty()) {
+        ui->textEdit_questiontypename->clear();
         ui->textEdit_questiontypename->hide();
     } else {
         ui->textEdit_questiontypename->setText(rendered(group->publicQueText));
@@ -192,8 +199,6 @@ void QuestionCellForm::setNumberedQuestionData(int kind, const QString& numberTe
     copyQuestion(group, question);
 
     buildRows(options, true);
-    if (m_revealed)
-        showAnswer();
     restoreAnswer();
 }
 
@@ -209,8 +214,6 @@ void QuestionCellForm::setStemQuestionData(int kind, int index, MainQuestion* gr
     copyQuestion(group, question);
 
     buildRows(options, true);
-    if (m_revealed)
-        showAnswer();
     restoreAnswer();
 }
 

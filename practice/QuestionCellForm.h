@@ -36,6 +36,8 @@ public:
     // A cell may be filled again with another question.
     bool setQuestionData(int number, MainQuestion* group, SubQuestion* question,
                          const QList<QuestionOption*>& options, int searchFlag);
+    // Exam papers. Each fills the cell anew (answer hidden), so one cell can
+    // show question after question; a submitted paper calls showAnswer() after.
     // Exam-room window: numbered by the answer card's text.
     void setNumberedQuestionData(int kind, const QString& numberText, int index, MainQuestion* group,
                                  SubQuestion* question, const QList<QuestionOption*>& options);

@@ -12,6 +12,7 @@
 #include "YNCellForm.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,36 +137,51 @@ int ScrollAreaCellForm::currentIndex() const
 void ScrollAreaCellForm::showGroup(MainQuestion* group, Use use, int index, int number, const QString& numberText,
                                    int searchFlag)
 {
-    clearQuestions();
-    m_cell = nullptr;
+    const bool review = use == Use::Review;
+    const int type = group ? group->queTypeId : 0;
+    // Exam papers move from choice question to choice question: the shown
+    // choice cell is filled again instead of being rebuilt.
+    QuestionCellForm* reused = nullptr;
+    if (!review && isChoiceType(type) && !group->subQuestions.isEmpty() && m_cellUse == use
+        && m_cellSkin == m_skinColor)
+        reused = qobject_cast<QuestionCellForm*>(m_cell.data());
+    if (!reused) {
+        clearQuestions();
+        m_cell = nullptr;
+    }
     if (!group)
         return;
-    const int type = group->queTypeId;
     m_shownType = type;
     // Every cell shows the group's first question.
     if (group->subQuestions.isEmpty())
         return;
     SubQuestion* first = group->subQuestions.first();
     const QList<QuestionOption*> options = first->options;
-    const bool review = use == Use::Review;
+    m_cellUse = use;
+    m_cellSkin = m_skinColor;
 
     if (isChoiceType(type)) {
-        auto* cell = new QuestionCellForm();
-        cell->setSkinColor(m_skinColor);
-        connect(cell, &QuestionCellForm::sendState, this, &ScrollAreaCellForm::receiveScrollState);
-        connect(cell, &QuestionCellForm::sendChangeError, this, &ScrollAreaCellForm::receiveChangeError);
-        ui->verticalLayout_add->addWidget(cell);
-        m_cell = cell;
+        QuestionCellForm* cell = reused;
+        if (!cell) {
+            cell = new QuestionCellForm();
+            cell->setSkinColor(m_skinColor);
+            connect(cell, &QuestionCellForm::sendState, this, &ScrollAreaCellForm::receiveScrollState);
+            connect(cell, &QuestionCellForm::sendChangeError, this, &ScrollAreaCellForm::receiveChangeError);
+            ui->verticalLayout_add->addWidget(cell);
+            m_cell = cell;
+        }
         if (review) {
             cell->setSearchText(m_searchText);
             cell->setQuestionData(number, group, first, options, searchFlag);
         } else {
-            if (m_reveal)
-                cell->showAnswer();
             if (use == Use::Talk)
                 cell->setNumberedQuestionData(m_paperMode, numberText, number, group, first, options);
             else
                 cell->setStemQuestionData(m_paperMode, index, group, first, options);
+            if (m_reveal)
+                cell->showAnswer();
+            if (reused)
+                ui->scrollArea->verticalScrollBar()->setValue(0);
         }
     } else if (type == 7) {
         auto* cell = new B1CellForm();

@@ -69,4 +69,6 @@ private:
     QPointer<QWidget> m_errorDialog;
     int m_currentIndex = -1;
     QPointer<QWidget> m_cell;
+    Use m_cellUse = Use::Review;
+    QString m_cellSkin;   // the colour the shown cell was made with
 };

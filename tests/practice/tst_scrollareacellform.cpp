@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -73,6 +75,29 @@ void answer(QWidget* cell)
     }
 }
 
+// What a choice cell shows: the visible parts with their texts, and each
+// option row's letter, check, mark and mode.
+QStringList choiceCellLook(QWidget* cell)
+{
+    QStringList look;
+    for (const char* name : {"label_id", "label_typename", "textEdit_questiontypename", "textEdit_title",
+                             "widget_answer", "label_rigthanswer", "textEdit_prompt", "pushButton_error"}) {
+        auto* w = cell->findChild<QWidget*>(QString::fromLatin1(name));
+        auto* label = qobject_cast<QLabel*>(w);
+        look << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(name)).arg(w->isVisibleTo(cell))
+                    .arg(label ? label->text() : QString());
+    }
+    auto* table = cell->findChild<QTableWidget*>(QStringLiteral("tableWidget_questions"));
+    for (int i = 0; i < table->rowCount(); ++i) {
+        auto* row = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(i, 0));
+        look << QStringLiteral("row %1 %2 %3 %4 %5 %6")
+                    .arg(row->optionKey()).arg(row->index()).arg(row->isChecked()).arg(row->resultMark())
+                    .arg(row->answerMode()).arg(table->rowHeight(i));
+    }
+    look << QStringLiteral("keys %1").arg(cell->findChildren<QShortcut*>().size());
+    return look;
+}
+
 } // namespace
 
 // Stands in for the data services' feedback dialog.
@@ -110,6 +135,8 @@ private slots:
     void submittedPaperRevealsLaterQuestions();
     void examAnswersStoreNothing_data();
     void examAnswersStoreNothing();
+    void refilledChoiceCellShowsLikeANewOne_data();
+    void refilledChoiceCellShowsLikeANewOne();
     void errorReportFlag_data();
     void errorReportFlag();
     void questionAreaStyle_data();
@@ -358,6 +385,69 @@ void TstScrollAreaCellForm::examAnswersStoreNothing()
         QCOMPARE(after.time, before.at(i).time);
     }
     QCOMPARE(PracticeBank::journalCount(), 0);
+}
+
+void TstScrollAreaCellForm::refilledChoiceCellShowsLikeANewOne_data()
+{
+    QTest::addColumn<bool>("talk");
+    QTest::addColumn<bool>("submitted");
+    QTest::addColumn<int>("firstType");
+    QTest::addColumn<int>("firstId");
+    QTest::addColumn<int>("secondType");
+    QTest::addColumn<int>("secondId");
+    QTest::addColumn<QString>("secondAnswer");
+    QTest::newRow("numbered, answered single choice, then multiple") << true << false << 1 << 1 << 6 << 2 << "";
+    QTest::newRow("numbered, submitted, explanation then none") << true << true << 1 << 1 << 1 << 4 << " C";
+    QTest::newRow("by position, earlier answer comes back") << false << false << 6 << 2 << 1 << 8 << " A";
+    QTest::newRow("by position, submitted, five options then four") << false << true << 1 << 4 << 6 << 2 << " A C";
+}
+
+// The exam room fills one choice cell again for the next question: it must
+// show exactly what a newly made cell shows, nothing left of the last one.
+void TstScrollAreaCellForm::refilledChoiceCellShowsLikeANewOne()
+{
+    QFETCH(bool, talk);
+    QFETCH(bool, submitted);
+    QFETCH(int, firstType);
+    QFETCH(int, firstId);
+    QFETCH(int, secondType);
+    QFETCH(int, secondId);
+    QFETCH(QString, secondAnswer);
+    Group first(PracticeBank::group(firstType, {firstId}, QStringLiteral("共用题干")));
+    Group second(PracticeBank::group(secondType, {secondId}));
+    second->subQuestions.first()->userAnswer = secondAnswer;
+    const auto show = [talk](ScrollAreaCellForm& view, MainQuestion* group, int index) {
+        if (talk)
+            view.addTalkQuestion(group, index, QString::number(index + 1), false);
+        else
+            view.addExamQuestion(group, index);
+    };
+
+    ScrollAreaCellForm view;
+    view.setSkinColor(kSkin, 0);
+    view.resize(600, 60);
+    view.show();
+    show(view, first.get(), 0);
+    QPointer<QWidget> cell = view.currentCell();
+    answer(cell);
+    if (submitted)
+        view.showCurrentAnswer();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.findChild<QScrollArea*>(QStringLiteral("scrollArea"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    show(view, second.get(), 1);
+    QCOMPARE(view.currentCell(), cell.data());
+    QCOMPARE(bar->value(), 0);
+
+    ScrollAreaCellForm fresh;
+    fresh.setSkinColor(kSkin, 0);
+    if (submitted)
+        fresh.showCurrentAnswer();
+    show(fresh, second.get(), 1);
+    QCOMPARE(choiceCellLook(cell), choiceCellLook(fresh.currentCell()));
+    QCOMPARE(view.currentState(), fresh.currentState());
+    QCOMPARE(qobject_cast<QuestionCellForm*>(cell.data())->userAnswer(), secondAnswer);
 }
 
 void TstScrollAreaCellForm::errorReportFlag_data()
