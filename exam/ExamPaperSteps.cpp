@@ -90,6 +90,19 @@ QString submitQuestion(const QList<NewTalkExamCell*>& cards)
     return ExamGrading::submitQuestion(unanswered);
 }
 
+QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards)
+{
+    QStringList unanswered;
+    for (int i = 0; i < cards.size(); ++i) {
+        for (int j = 0; j < cards.at(i)->labelCount(); ++j) {
+            const MainQuestion* q = questionAt(parts, i, j);
+            if (!q || q->subQuestions.isEmpty() || q->subQuestions.first()->userStatus == 0)
+                unanswered << cards.at(i)->labelTextAt(j);
+        }
+    }
+    return ExamGrading::submitQuestion(unanswered);
+}
+
 QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards,
                                     QLabel* legend)
 {

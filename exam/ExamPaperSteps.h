@@ -38,6 +38,9 @@ bool recordAnswer(MainQuestion* shown, const QString& answer, int state);
 void showAlreadySubmitted();
 // The submission question, naming the grey numbers of the cards.
 QString submitQuestion(const QList<NewTalkExamCell*>& cards);
+// The submission question, naming the number of every question without an
+// answer, the shown one (orange on the card) included.
+QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards);
 // Colours each card by the grading, switches the legend to the graded one
 // and opens the result counts.
 QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards,

@@ -416,7 +416,7 @@ void NewTalkExamForm::updateAnsweredCount()
 
 void NewTalkExamForm::receiveTimeOut()
 {
-    if (!m_timer)
+    if (!m_timer || m_submitted)
         return;
     if (m_clock.tick()) {
         // Not deleted inside its own timeout.
@@ -440,7 +440,7 @@ void NewTalkExamForm::on_btn_submit_clicked()
     m_tipDialog3 = new QuestionTypeTipDialog3();
     connect(m_tipDialog3, &QuestionTypeTipDialog3::sendSignal, this, &NewTalkExamForm::receiveDialog3);
     m_tipDialog3->show();
-    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(TempNewTalkExamCellList));
+    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(m_keptParts, TempNewTalkExamCellList));
 }
 
 void NewTalkExamForm::receiveDialog3(int)
@@ -450,6 +450,11 @@ void NewTalkExamForm::receiveDialog3(int)
     if (!m_ready || m_submitted)
         return;
     m_submitted = true;
+    if (m_timer) {
+        // The clock stops with the graded paper. Not deleted here: this may
+        // run inside the timer's own time-up.
+        m_timer->stop();
+    }
     ui->widget_cellform->showCurrentAnswer();
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, TempNewTalkExamCellList, ui->label);
     ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);

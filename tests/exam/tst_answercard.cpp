@@ -1,3 +1,4 @@
+#include "FontSetup.h"
 #include "HelpDialog.h"
 #include "LabelForm.h"
 #include "NewTalkExamCell.h"
@@ -37,6 +38,7 @@ class TstAnswerCard : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void buttonsFillRowsOfFive();
     void clickSendsPartIndexAndShownNumber();
     void statesAndUnansweredNumbers();
@@ -46,6 +48,7 @@ private slots:
     void enterPartDialog();
     void submitAndResultDialogs();
     void helpDialogHidesOnly();
+    void helpDialogTextsFit();
 };
 
 void TstAnswerCard::buttonsFillRowsOfFive()
@@ -205,6 +208,12 @@ void TstAnswerCard::submitAndResultDialogs()
     QTRY_VERIFY(notice.isNull());
 }
 
+void TstAnswerCard::initTestCase()
+{
+    // Texts are measured with the CJK family the forms' font names take here.
+    FontSetup::installSubstitutes();
+}
+
 void TstAnswerCard::helpDialogHidesOnly()
 {
     HelpDialog help;
@@ -217,6 +226,24 @@ void TstAnswerCard::helpDialogHidesOnly()
     press(&help, "btn_confirm");
     QVERIFY(!help.isVisible());
     QVERIFY(!help.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+// Every text of the help dialog is inside its label, none cut at an edge.
+void TstAnswerCard::helpDialogTextsFit()
+{
+    HelpDialog help;
+    help.setTypeDescription(QStringLiteral("每道题以一段简短的病例开头，其下列出五个备选答案，请结合病例选出一个最合适的答案。"));
+    help.show();
+    const QList<QLabel*> labels = help.findChildren<QLabel*>();
+    QVERIFY(labels.size() >= 6);
+    for (const QLabel* label : labels) {
+        const QRect place = label->contentsRect();
+        const int flags = int(label->alignment()) | Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = label->fontMetrics().boundingRect(place, flags, label->text());
+        QVERIFY2(place.contains(needed), qPrintable(QStringLiteral("%1 needs %2x%3 of %4x%5")
+                                                        .arg(label->objectName()).arg(needed.width())
+                                                        .arg(needed.height()).arg(place.width()).arg(place.height())));
+    }
 }
 
 QTEST_MAIN(TstAnswerCard)

@@ -1,4 +1,7 @@
+#include "ExamClock.h"
+#include "ExamGrading.h"
 #include "ExamRoomFixture.h"
+#include "FontSetup.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
 #include "NewTalkExamCell.h"
@@ -16,6 +19,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -95,6 +99,8 @@ private slots:
     void submissionGradesAndStores();
     void clockTexts_data();
     void clockTexts();
+    void textsFitInTheRoom_data();
+    void textsFitInTheRoom();
     void timeUpAsksToSubmit();
     void examAnswersLeaveTheBankAlone();
     void calculatorKeepsOneProcess();
@@ -106,6 +112,9 @@ private:
 
 void TstExamRoom::initTestCase()
 {
+    // The forms' Windows font names take this machine's CJK family, as in
+    // the program: label sizes are measured with the font really drawn.
+    FontSetup::installSubstitutes();
     QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
 }
 
@@ -362,8 +371,11 @@ void TstExamRoom::submissionGradesAndStores()
 
     room->on_btn_submit_clicked();
     QuestionTypeTipDialog3* confirm = shown<QuestionTypeTipDialog3>().first();
+    // The shown question has no answer either: it is listed with the grey ones.
+    QStringList open = grey;
+    open.insert(1, QStringLiteral("3"));
     QString listed;
-    for (const QString& n : grey)
+    for (const QString& n : open)
         listed += n + QStringLiteral(", ");
     QCOMPARE(content(confirm), QStringLiteral("您有[%1项]没有选择答案.确定要提交试卷吗?").arg(listed));
     press(confirm, "btn_cancel");
@@ -382,6 +394,10 @@ void TstExamRoom::submissionGradesAndStores()
     QCOMPARE(room->cardParts().first()->labelState(1), 0);
     QCOMPARE(room->cardParts().first()->labelState(2), 0);
     QCOMPARE(recordKinds(), records);
+    // The clock stops with the graded paper.
+    const QString clock = labelText(room, "label_time");
+    room->receiveTimeOut();
+    QCOMPARE(labelText(room, "label_time"), clock);
 
     // Once only: a second submission says so and stores nothing more.
     room->on_btn_submit_clicked();
@@ -420,6 +436,43 @@ void TstExamRoom::clockTexts()
     QCOMPARE(labelText(room, "label_time"), text);
     QCOMPARE(room->findChild<QProgressBar*>(QStringLiteral("progress_time"))->value(), ticks);
     QCOMPARE(room->findChild<QProgressBar*>(QStringLiteral("progress_time"))->maximum(), kind == 2 ? 5400 : 7200);
+}
+
+void TstExamRoom::textsFitInTheRoom_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    ExamClock lastSecond(0);
+    for (int i = 1; i < lastSecond.totalSeconds(); ++i)
+        lastSecond.tick();
+    QTest::newRow("seat number") << "label_3" << QString();
+    QTest::newRow("room and candidate") << "label_2" << QString();
+    QTest::newRow("clock at the last second") << "label_time" << lastSecond.text();
+    QTest::newRow("answered count, four digits") << "label_question_count" << ExamGrading::progressText(1000, 1000);
+}
+
+// Every character of the room's header and progress texts is inside its
+// label: nothing cut at the edges.
+void TstExamRoom::textsFitInTheRoom()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    NewTalkExamForm* room = newRoom();
+    room->startTalkExam(1);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
+    auto* shownLabel = room->findChild<QLabel*>(label);
+    if (!text.isEmpty())
+        shownLabel->setText(text);
+    room->layout()->activate();
+    QCoreApplication::processEvents();
+    const QRect place = shownLabel->contentsRect();
+    const QRect needed = shownLabel->fontMetrics().boundingRect(
+        place, int(shownLabel->alignment()) | Qt::TextExpandTabs, shownLabel->text());
+    QVERIFY2(place.contains(needed), qPrintable(QStringLiteral("needs %1x%2 of %3x%4")
+                                                    .arg(needed.width()).arg(needed.height())
+                                                    .arg(place.width()).arg(place.height())));
+    // The window still fits the smallest screen the program is made for.
+    QVERIFY(room->minimumSizeHint().width() <= 1024);
 }
 
 void TstExamRoom::timeUpAsksToSubmit()
