@@ -1,4 +1,7 @@
 #include "ConfigFile.h"
+#include "DataSynchronizationDialog.h"
+#include "JobsBank.h"
+#include "LoginBaseClass.h"
 #include "PackageFixture.h"
 #include "PublicData.h"
 #include "SelectSubjectCell.h"
@@ -24,7 +27,31 @@ class TstServicesStandIn : public QObject
 private slots:
     void chooserInstallsTheSecondSubject();
     void updatePackagesAreSigned();
+    void recordsComeBackToTheirUser();
+    void feedbackNeedsTheProgramKey();
 };
+
+namespace {
+
+// One synchronisation run of the dialog, to its end.
+bool synchronise(const QString& machine, const QString& phone)
+{
+    PublicData* data = PublicData::getPublicData();
+    data->keMu = QStringLiteral("LCYS");
+    data->machineId = machine;
+    data->userMobile = phone;
+    data->logoType = 0;
+    DataSynchronizationDialog dialog(nullptr);
+    dialog.on_pushButton_startdatasync_clicked();
+    return QTest::qWaitFor([&] { return !dialog.isBusy(); }, 30000);
+}
+
+QString answerOfFirst()
+{
+    return JobsBank::one(QStringLiteral("select userStatus||'|'||userAnswer||'|'||userFav from tQue where queId = 1"));
+}
+
+} // namespace
 
 void TstServicesStandIn::chooserInstallsTheSecondSubject()
 {
@@ -95,6 +122,70 @@ void TstServicesStandIn::updatePackagesAreSigned()
     EVP_PKEY_free(key);
     // Nothing newer than the program folder's versions: the updater finds no update.
     QCOMPARE(fetch(QStringLiteral("/client/verProgram.php")), ConfigFile::value(QStringLiteral("Version/PROGRAM"), QStringLiteral("1.000")).toLatin1());
+}
+
+void TstServicesStandIn::recordsComeBackToTheirUser()
+{
+    TempProgramFolder folder;
+    ServicesStandIn standIn(folder.path(), folder.filePath(QStringLiteral("work")));
+    QVERIFY2(standIn.start(), qPrintable(standIn.errorText()));
+    QVERIFY(ServicesStandIn::writeServerUrls(folder.path(), standIn.baseUrl()));
+    const QString bank = folder.filePath(QStringLiteral("MedicalDB.db"));
+    QString error;
+    QVERIFY2(JobsBank::create(bank,
+                              {"insert into sysConfig values ('sysKeMu', 'LCYS', '')",
+                               "insert into tQue (queId, cateListId, queText) values (1, 1, 'q1')",
+                               "update tQue set userStatus = '3', userAnswer = 'A', userFav = '1' where queId = 1",
+                               "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) "
+                               "values (1, '001', '3', 'A', '2024-06-01 10:00:00:000', '', '1')"},
+                              &error),
+             qPrintable(error));
+    QVERIFY(JobsBank::open(bank));
+    PublicData::getPublicData()->dataSynchronization.clear();
+    QVERIFY(synchronise(QStringLiteral("mac-1"), QStringLiteral("13800000000")));
+    QVERIFY(!PublicData::getPublicData()->dataSynchronization.isEmpty());
+    QCOMPARE(standIn.server().requestsTo(QStringLiteral("/recInput.php")).size(), 1);
+
+    // Another computer, its bank without that answer and never synchronised.
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql("update tQue set userStatus = '0', userAnswer = '', userFav = '0'"), 0);
+    QCOMPARE(store->execSql("delete from tQueLog"), 0);
+    PublicData::getPublicData()->dataSynchronization.clear();
+    QVERIFY(synchronise(QStringLiteral("mac-2"), QStringLiteral("13900000000")));
+    QCOMPARE(answerOfFirst(), QStringLiteral("0||0"));   // someone else's records stay theirs
+    PublicData::getPublicData()->dataSynchronization.clear();
+    QVERIFY(synchronise(QStringLiteral("mac-2"), QStringLiteral("13800000000")));
+    QCOMPARE(answerOfFirst(), QStringLiteral("3|A|1"));
+    store->closeDB();
+}
+
+void TstServicesStandIn::feedbackNeedsTheProgramKey()
+{
+    TempProgramFolder folder;
+    ServicesStandIn standIn(folder.path(), folder.filePath(QStringLiteral("work")));
+    QVERIFY2(standIn.start(), qPrintable(standIn.errorText()));
+    QVERIFY(ServicesStandIn::writeServerUrls(folder.path(), standIn.baseUrl()));
+    QVERIFY(JobsBank::create(folder.filePath(QStringLiteral("MedicalDB.db")), {}));
+    QVERIFY(JobsBank::open(folder.filePath(QStringLiteral("MedicalDB.db"))));
+
+    auto answer = [](const std::function<void(LoginBaseClass&)>& send) {
+        LoginBaseClass client;
+        QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
+        send(client);
+        finished.wait(10000);
+        return finished.isEmpty() ? QStringLiteral("<none>")
+                                  : finished.first().at(0).toString() + QLatin1Char(' ') + finished.first().at(1).toString();
+    };
+    QCOMPARE(answer([](LoginBaseClass& c) { c.submitFeedBack(QStringLiteral("题目很好"), QStringLiteral("2024-06-01 10:00:00")); }),
+             QStringLiteral("0 提交成功"));
+    QCOMPARE(answer([](LoginBaseClass& c) { c.reportQuestionError(QStringLiteral("答案有误"), 1, 7, QStringLiteral("q7")); }),
+             QStringLiteral("0 提交成功"));
+    QCOMPARE(answer([](LoginBaseClass& c) { c.submitFeedBack(QString(), QString()); }), QStringLiteral("1 内容不能为空"));
+    // A program with another key is refused.
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/AppKey"), QStringLiteral("another")));
+    QCOMPARE(answer([](LoginBaseClass& c) { c.submitFeedBack(QStringLiteral("题目很好"), QString()); }),
+             QStringLiteral("1 校验失败"));
+    SqliteClass::getInstance()->closeDB();
 }
 
 QTEST_MAIN(TstServicesStandIn)

@@ -23,17 +23,17 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Config.ini of another folder, read with the program's own codec.
-QString programSetting(const QString& programFolder, const QString& key)
+} // namespace
+
+QString ServicesStandIn::programSetting(const QString& key) const
 {
+    // Config.ini of the program folder, read with the program's own codec.
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(programFolder);
+    QDir::setCurrent(m_programFolder);
     const QString value = ConfigFile::value(key);
     QDir::setCurrent(previous);
     return value;
 }
-
-} // namespace
 
 ServicesStandIn::ServicesStandIn(const QString& programFolder, const QString& workFolder)
     : m_programFolder(QFileInfo(programFolder).absoluteFilePath())
@@ -208,8 +208,8 @@ void ServicesStandIn::addSignedPackage(const QString& path, const QByteArray& by
 void ServicesStandIn::addVersionRoutes()
 {
     // The versions the program folder has: the updater finds nothing newer.
-    const QByteArray program = programSetting(m_programFolder, QStringLiteral("Version/PROGRAM")).toLatin1();
-    const QByteArray database = programSetting(m_programFolder, QStringLiteral("Version/DATABASE")).toLatin1();
+    const QByteArray program = programSetting(QStringLiteral("Version/PROGRAM")).toLatin1();
+    const QByteArray database = programSetting(QStringLiteral("Version/DATABASE")).toLatin1();
     m_server.route("GET", QStringLiteral("/client/verProgram.php"), HttpStandIn::Reply::ok(program.isEmpty() ? "1.000" : program));
     m_server.route("GET", QStringLiteral("/client/verDll.php"), HttpStandIn::Reply::ok(database.isEmpty() ? "1.000" : database));
 }
@@ -227,6 +227,8 @@ bool ServicesStandIn::start()
     addCatalogueRoutes();
     addRepairRoutes();
     addVersionRoutes();
+    addRecordRoutes();
+    addFeedbackRoutes();
     return true;
 }
 

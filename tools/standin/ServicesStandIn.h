@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpStandIn.h"
+#include "SqliteData.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,8 +11,9 @@
 // The maker's services on 127.0.0.1, answered from content generated at
 // start: the subject catalogue, the subjects' bank packages (built by the
 // bank tool with the program folder's key, pictures in "images.zip"), the
-// repair information and the version texts. One server plays the API, the
-// record and the package host.
+// repair information and the version texts; it also keeps the records
+// users synchronise and the feedback they send, in memory only. One server
+// plays the API, the record and the package host.
 //
 // Adding a service: write an add...Routes() member in a file of its own
 // and call it from start(); a route is
@@ -58,7 +60,10 @@ private:
     void addCatalogueRoutes();
     void addRepairRoutes();
     void addVersionRoutes();
+    void addRecordRoutes();
+    void addFeedbackRoutes();
     bool fail(const QString& text);
+    QString programSetting(const QString& key) const;
     bool makeSigningKey();
     QByteArray sign(const QByteArray& bytes) const;
 
@@ -69,4 +74,14 @@ private:
     QString m_error;
     QByteArray m_privateKey;  // raw Ed25519
     QString m_publicKey;
+
+    struct StoredRecord
+    {
+        QString serverTime;   // when the upload holding it was accepted
+        SqliteData row;       // as the synchronisation document reads it
+    };
+    // By subject code and user (phone number, else machine id).
+    QHash<QString, QList<StoredRecord>> m_records;
+    QString m_lastServerTime;
+    int m_recordSerial = 0;
 };
