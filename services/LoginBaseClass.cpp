@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "FeedbackReply.h"
 #include "PublicData.h"
+#include "ReplyLength.h"
 #include "ServiceHosts.h"
 #include "SqliteClass.h"
 
@@ -122,6 +123,12 @@ void LoginBaseClass::UserFeedBackFinish(QNetworkReply* reply)
         return;
 
     QByteArray body = reply->readAll();
+    if (!ReplyLength::complete(reply, body.size())) {
+        // The connection broke before the whole answer came.
+        qDebug() << "UserFeedBackFinish: reply cut short";
+        emit sendoffline();
+        return;
+    }
     const int zero = body.indexOf('\0');
     if (zero >= 0)
         body.truncate(zero);

@@ -1,6 +1,7 @@
 #include "NetworkManager.h"
 
 #include "ConfigFile.h"
+#include "ReplyLength.h"
 #include "ServiceHosts.h"
 
 #include <QAuthenticator>
@@ -95,6 +96,7 @@ void NetworkManager::getData()
     if (m_type == 2) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/zip"));
         m_authAnswered = false;
+        m_received = 0;
         delete m_file;
         m_file = nullptr;
         if (!m_fileName.isEmpty()) {
@@ -151,6 +153,7 @@ void NetworkManager::readyRead()
         return;
     emit sendfileName(targetFilePath());
     const QByteArray bytes = m_reply->readAll();
+    m_received += bytes.size();
     if (m_file)
         m_file->write(bytes);
 }
@@ -179,12 +182,19 @@ void NetworkManager::replyFinished(QNetworkReply* reply)
         return;
     }
     m_timer->stop();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_reply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray bytes = reply->readAll();
+    // A body shorter than announced is a broken connection, even when Qt
+    // took the close for the body's end.
+    const bool cutShort = reply->error() == QNetworkReply::NoError
+        && !ReplyLength::complete(reply, (m_type == 2 ? m_received : 0) + bytes.size());
     if (m_type == 2 && m_file) {
         m_file->write(bytes);
         m_file->close();
-        const bool ok = reply->error() == QNetworkReply::NoError && m_file->error() == QFile::NoError;
+        const bool ok = reply->error() == QNetworkReply::NoError && !cutShort && m_file->error() == QFile::NoError;
         const QString temp = m_file->fileName();
         delete m_file;
         m_file = nullptr;
@@ -197,11 +207,14 @@ void NetworkManager::replyFinished(QNetworkReply* reply)
             QFile::remove(temp);
         }
     }
+    if (cutShort) {
+        qDebug() << "Error: the reply ended before its announced length";
+        status = 0;
+        bytes.clear();
+        emit sendReplyError(QNetworkReply::RemoteHostClosedError);
+    }
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    m_reply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
     emit sendReplyFinished(status, QString::fromUtf8(bytes));
 }

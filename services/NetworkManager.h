@@ -63,6 +63,7 @@ private:
     QString m_folder;
     QString m_postData;
     QFile* m_file = nullptr;
+    qint64 m_received = 0;   // type 2: body bytes already written
     QTimer* m_timer;
     bool m_authAnswered = false;
 };

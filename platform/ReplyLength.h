@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QNetworkReply;
+
+// Whether a finished HTTP reply brought its whole body. A server that
+// closes the connection early can leave Qt reporting success with part of
+// the body; the announced Content-Length tells. Compressed bodies are
+// decoded by Qt, so their length is not compared.
+class ReplyLength
+{
+public:
+    // `received`: the body bytes read from the reply, all reads together.
+    static bool complete(const QNetworkReply* reply, qint64 received);
+};
