@@ -1,5 +1,6 @@
 #include "BankBackup.h"
 
+#include "BankFileCheck.h"
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "PublicData.h"
@@ -80,11 +81,11 @@ bool BankBackup::restore(const QString& folder, QString* error)
         removeWithJournal(part);
         return false;
     };
-    if (!SqliteClass::isReadableBank(source))
+    if (!BankFileCheck::opensWithKey(source))
         return failed(QStringLiteral("[Error:]备份文件无法打开"));
     removeWithJournal(part);
     if (FileFaults::fails(FileFaults::Step::Copy, part) || !QFile::copy(source, part)
-        || !SqliteClass::isReadableBank(part))
+        || !BankFileCheck::opensWithKey(part))
         return failed(QStringLiteral("[Error:]无法复制备份文件"));
 
     SqliteClass* store = SqliteClass::getInstance();

@@ -3,7 +3,7 @@
 
 #include "ArchiveExtractor.h"
 #include "AtomicFile.h"
-#include "PackageBankCheck.h"
+#include "BankFileCheck.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
 #include "DownLoadQThread.h"
@@ -255,7 +255,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     }
     const QString newBank = unpackedFolder() + QStringLiteral("/MedicalDB.db");
     QString why;
-    if (!PackageBankCheck::opensWithKey(newBank, &why)) {
+    if (!BankFileCheck::opensWithKey(newBank, &why)) {
         qDebug() << "[Error:]" << why;
         retry(QStringLiteral("数据包中的题库无法打开."));
         return;

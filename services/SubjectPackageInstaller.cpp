@@ -1,7 +1,7 @@
 #include "SubjectPackageInstaller.h"
 
 #include "ArchiveExtractor.h"
-#include "PackageBankCheck.h"
+#include "BankFileCheck.h"
 #include "FolderTree.h"
 
 #include <QDateTime>
@@ -51,7 +51,7 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
     if (!QFileInfo(bank).isFile())
         return fail(QStringLiteral("科目数据包中没有题库文件."), archive);
     QString why;
-    if (!PackageBankCheck::opensWithKey(bank, &why))
+    if (!BankFileCheck::opensWithKey(bank, &why))
         return fail(QStringLiteral("科目数据包中的题库无法打开."), why);
 
     const QString imageArchive = unpacked + QLatin1Char('/') + QLatin1String(kImages);

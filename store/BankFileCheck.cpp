@@ -1,9 +1,13 @@
 #include "BankFileCheck.h"
 
+#include "CipherVfs.h"
+#include "ConfigFile.h"
 #include "PageCipher.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <cstring>
 
@@ -88,6 +92,36 @@ BankFileCheck::Problem BankFileCheck::examine(const QString& file, const QByteAr
     if (!PageCipher::isPageSize(page) || size % page != 0)
         return Damaged;
     return Fine;
+}
+
+bool BankFileCheck::opensWithKey(const QString& file, QString* why)
+{
+    auto refuse = [&](const QString& text) {
+        if (why)
+            *why = QStringLiteral("题库文件“%1”%2。").arg(file, text);
+        return false;
+    };
+    if (QFileInfo(file).isSymLink())
+        return refuse(QStringLiteral("是链接，不能使用"));
+    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+    const Problem problem = examine(file, key);
+    if (problem != Fine)
+        return refuse(describe(problem));
+
+    sqlite3* handle = nullptr;
+    bool readable = CipherVfs::registerVfs() == SQLITE_OK
+        && sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, CipherVfs::name())
+            == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    if (readable) {
+        CipherVfs::key(handle, key.constData(), key.size());
+        readable = sqlite3_prepare_v2(handle, "select count(*) from sqlite_master where type='table' and name='tQue'",
+                                      -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return readable || refuse(QStringLiteral("无法读取，或其中没有题目表"));
 }
 
 QString BankFileCheck::describe(Problem problem)

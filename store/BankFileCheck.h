@@ -29,6 +29,11 @@ public:
     // Only the checks that need no reading: Missing, DanglingLink, NotAFile,
     // Unreadable; Fine otherwise.
     static Problem examinePath(const QString& file);
+    // Whether `file` opens as a bank with the key of Config.ini ([Data]
+    // DBKey) and holds the question table: examine() first, then a read-only
+    // look on a connection of its own, so the bank in use stays open.
+    // Symbolic links are refused. On false, `why` (if given) says why.
+    static bool opensWithKey(const QString& file, QString* why = nullptr);
     // A short Chinese phrase that completes "题库文件 X …".
     static QString describe(Problem problem);
 };

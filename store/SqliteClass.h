@@ -49,8 +49,6 @@ public:
     // Writes the open bank into `file` (replaced) with the engine's backup
     // API, keyed like the bank. 0, or -1 with the last error set.
     int copyOpenDBTo(const QString& file);
-    // True when `file` opens with the bank key and holds the question table.
-    static bool isReadableBank(const QString& file);
 
     // Statements and errors.
     int execSql(const QString& statement);

@@ -1,6 +1,5 @@
 // Copies of a whole bank: the live bank written out through the engine's
-// backup API (never a plain file copy while the connection is open), and a
-// check that a bank file opens with the key.
+// backup API (never a plain file copy while the connection is open).
 #include "SqliteClass.h"
 
 #include "CipherVfs.h"
@@ -70,22 +69,4 @@ int SqliteClass::copyOpenDBTo(const QString& file)
         return -1;
     }
     return 0;
-}
-
-bool SqliteClass::isReadableBank(const QString& file)
-{
-    if (!QFile::exists(file))
-        return false;
-    sqlite3* handle = openFile(file, SQLITE_OPEN_READONLY);
-    if (!handle)
-        return false;
-    const QByteArray key = bankKey();
-    CipherVfs::key(handle, key.constData(), key.size());
-    sqlite3_stmt* statement = nullptr;
-    bool readable = sqlite3_prepare_v2(handle, "select count(*) from sqlite_master where type='table' and name='tQue'",
-                                       -1, &statement, nullptr) == SQLITE_OK
-                    && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1;
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
-    return readable;
 }

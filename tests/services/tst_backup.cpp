@@ -1,3 +1,4 @@
+#include "BankFileCheck.h"
 #include "BankBackup.h"
 #include "ChoiceDialog.h"
 #include "ConfigDialog.h"
@@ -99,7 +100,7 @@ void TstBackup::backupAndRestore()
         QCOMPARE(statusText(dialog.data()),
                  QStringLiteral("您已备份成功! ") + info.lastModified().toString(Qt::TextDate));
     }
-    QVERIFY(SqliteClass::isReadableBank(BankBackup::backupFile(folder())));
+    QVERIFY(BankFileCheck::opensWithKey(BankBackup::backupFile(folder())));
     QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(nullptr))->findChild<QLabel*>("label_text")->text(),
              QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(Qt::TextDate));
 
