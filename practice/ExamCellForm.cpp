@@ -10,14 +10,7 @@ ExamCellForm::ExamCellForm(QWidget* parent, const QString& skinColor)
     , m_skinColor(skinColor)
 {
     ui->setupUi(this);
-    ui->progressBar_learn_2->setBarColor(skinColor);
-    ui->progressBar_true_2->setBarColor(skinColor);
-    ui->pushButton_learn->setStyleSheet(
-        QStringLiteral("QPushButton{border-radius:3px;border:1px solid rgb(120, 120, 120);color: rgb(120, 120, 120);"
-                       "font: 75 9pt \"微软雅黑\";}"
-                       "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgb(%1);"
-                       "border:1px solid rgb(%1);}")
-            .arg(skinColor));
+    setSkinColor(skinColor);
     ui->pushButton_clear->setToolTip(QStringLiteral("清除做题记录"));
     // Section names come from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
@@ -26,6 +19,21 @@ ExamCellForm::ExamCellForm(QWidget* parent, const QString& skinColor)
 ExamCellForm::~ExamCellForm()
 {
     delete ui;
+}
+
+void ExamCellForm::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    ui->progressBar_learn_2->setBarColor(colour);
+    ui->progressBar_true_2->setBarColor(colour);
+    ui->pushButton_learn->setStyleSheet(
+        QStringLiteral("QPushButton{border-radius:3px;border:1px solid rgb(120, 120, 120);color: rgb(120, 120, 120);"
+                       "font: 75 9pt \"微软雅黑\";}"
+                       "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgb(%1);"
+                       "border:1px solid rgb(%1);}")
+            .arg(colour));
+    ui->progressBar_learn_2->update();
+    ui->progressBar_true_2->update();
 }
 
 void ExamCellForm::setIndex(int n)

@@ -18,6 +18,9 @@ public:
     ExamCellForm(QWidget* parent = nullptr, const QString& skinColor = QString());
     ~ExamCellForm() override;
 
+    // Rings and the learn button's hover colour; the row repaints at once.
+    void setSkinColor(const QString& colour);
+
     // n is the browser's row count after adding this row.
     void setIndex(int n);
     int index() const { return m_index; }

@@ -39,6 +39,11 @@ ExamQuestionsWidget::~ExamQuestionsWidget()
 void ExamQuestionsWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
+    // Rows already shown follow at once.
+    for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
+        if (ExamCellForm* cell = rowAt(row))
+            cell->setSkinColor(colour);
+    }
 }
 
 int ExamQuestionsWidget::currentRow() const

@@ -123,6 +123,16 @@ void PracticeCellPool::setShowAnswerAtOnce(QWidget* cell, bool on)
         yn->setShowAnswerAtOnce(on);
 }
 
+void PracticeCellPool::setCellSkinColor(QWidget* cell, const QString& colour)
+{
+    if (auto* choice = qobject_cast<QuestionCellForm*>(cell))
+        choice->setSkinColor(colour);
+    else if (auto* b1 = qobject_cast<B1CellForm*>(cell))
+        b1->setSkinColor(colour);
+    else if (auto* plain = qobject_cast<PlainAnswerCell*>(cell))
+        plain->setSkinColor(colour);
+}
+
 void PracticeCellPool::giveBack(QWidget* cell)
 {
     if (!cell)

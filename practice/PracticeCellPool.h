@@ -31,6 +31,8 @@ public:
     void giveBack(QWidget* cell);
     // The switch "显示答案" on a cell about to be shown.
     static void setShowAnswerAtOnce(QWidget* cell, bool on);
+    // A cell on show takes a new skin colour at once.
+    static void setCellSkinColor(QWidget* cell, const QString& colour);
 
     int keptCount() const;
 

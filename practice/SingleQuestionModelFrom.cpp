@@ -126,6 +126,10 @@ void SingleQuestionModelFrom::setSkinColor(const QString& colour)
     m_cells->setSkinColor(colour);
     if (!m_next.cells.isEmpty())
         discardNextPage();
+    // The cells on show follow at once.
+    for (int i = 0; i < ui->verticalLayout_add->count(); ++i)
+        PracticeCellPool::setCellSkinColor(ui->verticalLayout_add->itemAt(i)->widget(), colour);
+    ReadableText::apply(ui->scrollAreaWidgetContents, m_questionColor);
     const QString sheet = buttonStyle(colour);
     ui->pushButton_return->setStyleSheet(sheet);
     ui->pushButton_up->setStyleSheet(sheet);

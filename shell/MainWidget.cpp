@@ -12,6 +12,7 @@
 #include "ProgramLauncher.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
+#include "SkinColor.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "StartCheck.h"
@@ -406,13 +407,14 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
         if (m_navigation)
             m_navigation->setSkinColor(colour);
     }
-    // The home page and the page in view follow at once; the others when
-    // next shown.
+    // The home page, the page in view and an open practice page follow at
+    // once; the others when next shown.
     if (QWidget* home = page(0))
         QMetaObject::invokeMethod(home, "setSkinColor", Q_ARG(QString, colour));
     const auto current = m_pages.constFind(m_currentIndex);
     if (m_currentIndex != 0 && current != m_pages.constEnd() && current->page)
         giveSkinColor(*current);
+    givePracticeSkinColor();
 }
 
 void MainWidget::setSkinColor(const QString& colour)
@@ -590,6 +592,24 @@ void MainWidget::giveSkinColor(const PageEntry& entry)
         entry.setSkinColor(m_skinColor);
     else
         QMetaObject::invokeMethod(entry.page, "setSkinColor", Q_ARG(QString, m_skinColor));
+    SkinColor::paintAccentBars(entry.page, m_skinColor);
+}
+
+void MainWidget::givePracticeSkinColor()
+{
+    if (!PageFactory::hasPractice())
+        return;
+    const PageFactory::Practice& practice = PageFactory::practice();
+    if (m_practicePage) {
+        if (practice.setPageSkinColor)
+            practice.setPageSkinColor(m_practicePage, m_skinColor);
+        SkinColor::paintAccentBars(m_practicePage, m_skinColor);
+    }
+    if (m_practiceDialog) {
+        if (practice.setDialogSkinColor)
+            practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
+        SkinColor::paintAccentBars(m_practiceDialog, m_skinColor);
+    }
 }
 
 void MainWidget::receiveButtonSlot(int index)
@@ -670,6 +690,7 @@ void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QS
     clearPageArea();
     if (practice.setPageSkinColor)
         practice.setPageSkinColor(created, m_skinColor);
+    SkinColor::paintAccentBars(created, m_skinColor);
     ui->verticalLayout_main->addWidget(created);
     created->show();
     if (practice.setChapterData)
@@ -712,6 +733,7 @@ void MainWidget::receiveQuestionForm(SqliteData* record)
         return;
     if (practice.setDialogSkinColor)
         practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
+    SkinColor::paintAccentBars(m_practiceDialog, m_skinColor);
     if (practice.loadChapterQuestions)
         practice.loadChapterQuestions(m_practiceDialog, record);
 }

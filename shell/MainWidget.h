@@ -139,6 +139,7 @@ private:
     QWidget* createFactoryPage(int index);
     void clearPage(int index);
     void giveSkinColor(const PageEntry& entry);
+    void givePracticeSkinColor();
 
     Ui::MainWidget* ui;
     FramelessDrag m_drag;

@@ -2,7 +2,9 @@
 
 #include "PublicData.h"
 
+#include <QLabel>
 #include <QStringList>
+#include <QVariant>
 
 bool SkinColor::isValid(const QString& colour)
 {
@@ -34,4 +36,24 @@ QString SkinColor::buttonStyleSheet(const QString& colour)
                           "color: rgb(255, 255, 255);background-color: rgb(%1);}"
                           "QPushButton:hover{background-color: rgb(%2);}")
         .arg(colour, hover(colour));
+}
+
+void SkinColor::paintAccentBars(QWidget* root, const QString& colour)
+{
+    if (!root || !isValid(colour))
+        return;
+    static const char* const kBar = "skinAccentBar";
+    QList<QLabel*> labels = root->findChildren<QLabel*>();
+    if (auto* label = qobject_cast<QLabel*>(root))
+        labels.prepend(label);
+    for (QLabel* label : labels) {
+        if (!label->property(kBar).toBool()) {
+            if (!label->styleSheet().contains(QLatin1String("HomePage/title.png")))
+                continue;
+            label->setProperty(kBar, true);
+        }
+        const QString sheet = QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour);
+        if (label->styleSheet() != sheet)
+            label->setStyleSheet(sheet);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The skin colour text "r,g,b,a" that pages and dialogs splice into their
 // style sheets. It comes from Config.ini, so it is checked before use.
 class SkinColor
@@ -14,4 +16,8 @@ public:
     // The small dialogs' filled, rounded button in this colour, lighter on
     // hover; the text must be valid.
     static QString buttonStyleSheet(const QString& colour);
+    // The short accent bars before section titles (drawn from the green
+    // title picture in the forms) under `root` take the colour; an invalid
+    // colour changes nothing.
+    static void paintAccentBars(QWidget* root, const QString& colour);
 };

@@ -439,6 +439,12 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
     ServiceDialogRecorder dialogs;
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
+    // A page in view with an accent bar drawn from the green picture.
+    auto* shown = new QWidget;
+    auto* bar = new QLabel(shown);
+    bar->setStyleSheet(QStringLiteral("border-image: url(:/HomePage/images/HomePage/title.png);"));
+    window->addPage(2, shown, {});
+    window->receiveButtonSlot(2);
 
     child<QPushButton>(window.get(), "pushButton_skin")->click();
     SkinDialog* chooser = window->findChild<SkinDialog*>();
@@ -454,6 +460,7 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
              QStringLiteral("QWidget#widget{border-image: url(:/Skin/images/Skin/%1_d.jpg);}").arg(image));
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
              QStringLiteral("border-image: url(:/Skin/images/Skin/%1_b.jpg);").arg(image));
+    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour));
 
     // A colour skin without pictures takes the picture away again.
     window->receiveSkinDialogColor(QString(), colour);
@@ -461,6 +468,8 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
              QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")), QString());
+    window->receiveSkinDialogColor(QString(), QStringLiteral("87,87,87,255"));
+    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgb(87,87,87,255);"));
 }
 
 void TestStartUp::titleBarMaximisesAndDrags()

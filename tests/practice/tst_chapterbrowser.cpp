@@ -66,7 +66,7 @@ private slots:
     void chapterClickedDuringLoadReplacesIt();
     void clearDialogRefreshesRow_data();
     void clearDialogRefreshesRow();
-    void newRowsTakeNewSkin();
+    void rowsTakeNewSkinAtOnce();
     void emptyBankSelectsNothing();
 
 private:
@@ -288,7 +288,7 @@ void TstChapterBrowser::clearDialogRefreshesRow()
     QCOMPARE(browser.rowAt(0)->getLearnedCount(), 0);
 }
 
-void TstChapterBrowser::newRowsTakeNewSkin()
+void TstChapterBrowser::rowsTakeNewSkinAtOnce()
 {
     ExamQuestionsWidget browser;
     browser.setSkinColor(kSkin);
@@ -297,7 +297,9 @@ void TstChapterBrowser::newRowsTakeNewSkin()
     browser.setSkinColor(QStringLiteral("255,127,167,255"));
     browser.showCurrentChapter();
     QCOMPARE(browser.rowAt(0), old);
-    QCOMPARE(child<CRoundProcessBar>(old, "progressBar_learn_2")->barColor(), kSkin);
+    // Rows already shown follow the skin at once, new ones are made in it.
+    QCOMPARE(child<CRoundProcessBar>(old, "progressBar_learn_2")->barColor(), QStringLiteral("255,127,167,255"));
+    QVERIFY(child<QPushButton>(old, "pushButton_learn")->styleSheet().contains(QLatin1String("rgb(255,127,167,255)")));
     auto* tree = child<QTreeWidget>(&browser, "treeWidget");
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
     browser.on_treeWidget_clicked(tree->currentIndex());

@@ -1,4 +1,5 @@
 #include "CRoundProcessBar.h"
+#include "CellButtonStyle.h"
 #include "CellBk.h"
 #include "ConfigFile.h"
 #include "FontBk.h"
@@ -419,6 +420,11 @@ void TstPracticePage::answerMovesRing()
     QCOMPARE(page->answeredCount(), 1);
     QCOMPARE(child<CRoundProcessBar>(page.get(), "progressBar_count")->currentValue(), QStringLiteral("1"));
     QCOMPARE(SampleSections::answered(kFirstSection), 1);
+
+    // A skin chosen while the page is shown reaches the cell on show.
+    page->setSkinColor(QStringLiteral("255,127,167,255"));
+    QCOMPARE(child<QLabel>(cell, "label_id")->styleSheet(),
+             CellButtonStyle::numberLabelStyle(QStringLiteral("255,127,167,255")));
 }
 
 void TstPracticePage::typeWithoutCellTakesItsNumber()
