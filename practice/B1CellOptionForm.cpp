@@ -117,20 +117,23 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
     m_actions->setNote(question->userNote, true);
 
     // Bring back an earlier answer: judged and reported, not stored again.
-    const QString earlier = AnswerJudge::compact(m_userAnswer);
-    if (earlier.isEmpty())
-        return;
+    const int row = storedRow();
+    if (row > 0)
+        applyChoice(ui->comboBox_answer->itemText(row), true);
+}
+
+int B1CellOptionForm::storedRow()
+{
     QComboBox* combo = ui->comboBox_answer;
-    for (int i = 1; i < combo->count(); ++i) {
-        if (AnswerJudge::sameLetter(combo->itemText(i), earlier)) {
-            {
-                const QSignalBlocker blocker(combo);
-                combo->setCurrentIndex(i);
-            }
-            applyChoice(combo->itemText(i), true);
-            return;
-        }
+    const QString stored = AnswerJudge::compact(m_userAnswer);
+    int row = 0;
+    for (int i = 1; i < combo->count() && row == 0 && !stored.isEmpty(); ++i) {
+        if (AnswerJudge::sameLetter(combo->itemText(i), stored))
+            row = i;
     }
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(row);
+    return row;
 }
 
 void B1CellOptionForm::receiveIndexChange(QString text)
@@ -140,23 +143,21 @@ void B1CellOptionForm::receiveIndexChange(QString text)
 
 void B1CellOptionForm::applyChoice(const QString& text, bool restoring)
 {
-    if (text == placeholderText()) {
-        // Taking the choice back leaves the question unanswered.
-        m_userAnswer.clear();
-        m_answerState = AnswerJudge::NotAnswered;
-        if (m_displayMode == 0 && !restoring)
-            CellStore::writeAnswer(m_questionId, QString(), AnswerJudge::NotAnswered);
-        emit sendAnswerState(m_index, m_answerState, QString());
+    // Taking the choice back leaves the question unanswered.
+    const bool takenBack = text == placeholderText();
+    const QString answer = takenBack ? QString() : text;
+    const int status = takenBack ? int(AnswerJudge::NotAnswered) : AnswerJudge::letterStatus(text, m_rightAnswer);
+    if (m_displayMode == 0 && !restoring && !CellStore::writeAnswer(m_questionId, answer, status)) {
+        // The bank still holds the earlier answer: show and report that one.
+        storedRow();
+        emit sendAnswerState(m_index, m_answerState, m_userAnswer);
         return;
     }
-    m_userAnswer = text;
-    m_answerState = AnswerJudge::letterStatus(text, m_rightAnswer);
-    if (m_displayMode == 0) {
+    m_userAnswer = answer;
+    m_answerState = status;
+    if (m_displayMode == 0 && !takenBack)
         showAnswer();
-        if (!restoring)
-            CellStore::writeAnswer(m_questionId, text, m_answerState);
-    }
-    emit sendAnswerState(m_index, m_answerState, text);
+    emit sendAnswerState(m_index, m_answerState, answer);
 }
 
 void B1CellOptionForm::showAnswer()

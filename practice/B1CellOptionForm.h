@@ -52,6 +52,9 @@ private slots:
 private:
     // Judges and reports a choice; a restored one is not stored again.
     void applyChoice(const QString& text, bool restoring);
+    // Puts the box on the stored answer (or the placeholder) without a
+    // choice signal; returns its row.
+    int storedRow();
 
     Ui::B1CellOptionForm* ui;
     std::unique_ptr<CellActionButtons> m_actions;

@@ -1,7 +1,6 @@
 #include "BLANKCellForm.h"
 
 #include "AnswerJudge.h"
-#include "CellStore.h"
 #include "MainQuestion.h"
 #include "QuestionType.h"
 #include "SubQuestion.h"
@@ -57,9 +56,10 @@ void BLANKCellForm::on_pushButton_showanswer_clicked()
         return;
     showAnswer();
     const QString text = ui->textEdit_answer->toPlainText();
-    // Search results store nothing.
-    if (m_displayMode == 0)
-        CellStore::writeAnswer(m_questionId, text, AnswerJudge::Shown);
+    // Search results store nothing. A text the bank refused stays in the box
+    // for another try; the question keeps its stored state.
+    if (m_displayMode == 0 && !storeAnswer(text, AnswerJudge::Shown))
+        return;
     m_answerState = AnswerJudge::Shown;
     emit sendAnswerState(m_index, AnswerJudge::Shown, text);
 }

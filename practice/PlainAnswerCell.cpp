@@ -2,6 +2,7 @@
 
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
+#include "CellStore.h"
 #include "MainQuestion.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -144,6 +145,18 @@ int PlainAnswerCell::answerState() const
 int PlainAnswerCell::displayMode() const
 {
     return m_displayMode;
+}
+
+bool PlainAnswerCell::storeAnswer(const QString& answer, int status)
+{
+    if (!CellStore::writeAnswer(m_questionId, answer, status)) {
+        showStoredAnswer();
+        emit sendAnswerState(m_index, m_answerState, m_userAnswer);
+        return false;
+    }
+    m_userAnswer = answer;
+    m_answerState = status;
+    return true;
 }
 
 void PlainAnswerCell::reportExamAnswer(int status, const QString& answer)

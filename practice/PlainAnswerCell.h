@@ -75,9 +75,15 @@ protected:
     // Shows the question's earlier answer and returns its state.
     virtual int restoreAnswer(const SubQuestion* question) = 0;
     virtual void lockAnswer() {}
+    // Shows m_userAnswer again after a write the bank refused.
+    virtual void showStoredAnswer() {}
     // The skin colour on the cell's own widgets.
     virtual void styleOwnWidgets(const QString& colour) { Q_UNUSED(colour) }
 
+    // A practice answer: stored, then kept as the answer and the state. When
+    // the bank takes no write the user has been told; the cell shows and
+    // reports the stored answer again and this returns false.
+    bool storeAnswer(const QString& answer, int status);
     // An exam answer: kept as the state and reported, never stored.
     void reportExamAnswer(int status, const QString& answer);
     bool isExam() const;

@@ -1,7 +1,6 @@
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
 
 #include "AnswerJudge.h"
-#include "CellStore.h"
 #include "MainQuestion.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
@@ -68,8 +67,9 @@ void SIMPLE_CASE_EXPLAINECellForm::on_pushButton_showanswer_clicked()
     const QString text = ui->textEdit_answer->toPlainText();
     if (text.isEmpty())
         return;
-    CellStore::writeAnswer(m_questionId, text, AnswerJudge::Shown);
-    m_answerState = AnswerJudge::Shown;
+    // A text the bank refused stays in the box for another try.
+    if (!storeAnswer(text, AnswerJudge::Shown))
+        return;
     emit sendAnswerState(m_index, AnswerJudge::Shown, QString());
 }
 

@@ -1,7 +1,6 @@
 #include "YNCellForm.h"
 
 #include "AnswerJudge.h"
-#include "CellStore.h"
 #include "MainQuestion.h"
 #include "QuestionOption.h"
 #include "SubQuestion.h"
@@ -56,15 +55,28 @@ int YNCellForm::restoreAnswer(const SubQuestion* question)
         }
     }
 
+    showStoredAnswer();
     const QString& earlier = question->userAnswer;
     if (earlier.isEmpty())
         return AnswerJudge::NotAnswered;
-    // An answer that names neither option checks nothing.
-    if (!m_letterA.isEmpty() && AnswerJudge::sameLetter(earlier, m_letterA))
-        ui->radioButton->setChecked(true);
-    else if (!m_letterB.isEmpty() && AnswerJudge::sameLetter(earlier, m_letterB))
-        ui->radioButton_2->setChecked(true);
     return AnswerJudge::letterStatus(earlier, m_rightAnswer);
+}
+
+void YNCellForm::showStoredAnswer()
+{
+    for (QRadioButton* button : {ui->radioButton, ui->radioButton_2}) {
+        // Two exclusive buttons cannot both be cleared otherwise.
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+    if (m_userAnswer.isEmpty())
+        return;
+    // An answer that names neither option checks nothing.
+    if (!m_letterA.isEmpty() && AnswerJudge::sameLetter(m_userAnswer, m_letterA))
+        ui->radioButton->setChecked(true);
+    else if (!m_letterB.isEmpty() && AnswerJudge::sameLetter(m_userAnswer, m_letterB))
+        ui->radioButton_2->setChecked(true);
 }
 
 void YNCellForm::lockAnswer()
@@ -90,12 +102,13 @@ void YNCellForm::choose(const QString& letter)
         reportExamAnswer(status, letter);
         return;
     }
-    m_userAnswer = letter;
     if (m_displayMode == 0) {
         if (m_revealAtOnce)
             showAnswer();
-        CellStore::writeAnswer(m_questionId, m_userAnswer, status);
+        if (!storeAnswer(letter, status))
+            return;
     }
+    m_userAnswer = letter;
     m_answerState = status;
     emit sendAnswerState(m_index, status, m_userAnswer);
 }

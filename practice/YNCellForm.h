@@ -27,6 +27,7 @@ private:
     QString rightAnswerLine(const QString& answer) const override;
     int restoreAnswer(const SubQuestion* question) override;
     void lockAnswer() override;
+    void showStoredAnswer() override;
     void choose(const QString& letter);
 
     Ui::YNCellForm* ui;

@@ -1,16 +1,23 @@
+#include "B1CellForm.h"
+#include "B1CellOptionForm.h"
+#include "BLANKCellForm.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
 #include "NoteDialog.h"
 #include "PracticeBank.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionCellForm.h"
+#include "SIMPLE_CASE_EXPLAINECellForm.h"
 #include "SaveFailureNotice.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "YNCellForm.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -52,6 +59,7 @@ private slots:
     void init();
     void cleanup();
     void failedWritesAreToldAndNotShown();
+    void otherCellsKeepTheStoredAnswer();
     void reasonInTheUsersWords_data();
     void reasonInTheUsersWords();
 
@@ -125,6 +133,71 @@ void TestSaveFailures::failedWritesAreToldAndNotShown()
     const QString error = SqliteClass::getInstance()->getErrorText();
     QVERIFY2(!error.contains(kNote) && !error.contains(QStringLiteral("42")), qPrintable(error));
     QVERIFY2(error.contains(QLatin1Char('?')), qPrintable(error));
+}
+
+void TestSaveFailures::otherCellsKeepTheStoredAnswer()
+{
+    // Earlier answers in the bank: true/false "B" (wrong), B1 first row "B" (right).
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->updateQueAnswer(6, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("001")), 0);
+    QCOMPARE(store->updateQueAnswer(3, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("001")), 0);
+    std::unique_ptr<MainQuestion> yn(PracticeBank::group(11, {6}));
+    yn->subQuestions.first()->userAnswer = QStringLiteral("B");
+    std::unique_ptr<MainQuestion> b1(PracticeBank::group(7, {3, 4}));
+    b1->subQuestions.first()->userAnswer = QStringLiteral("B");
+    std::unique_ptr<MainQuestion> fillIn(PracticeBank::group(10, {5}));
+    std::unique_ptr<MainQuestion> freeText(PracticeBank::group(14, {7}));
+    QCOMPARE(store->execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
+
+    // True/false: the stored choice stays checked.
+    YNCellForm trueFalse;
+    trueFalse.setQuestion(1, yn.get(), 0);
+    QSignalSpy ynStates(&trueFalse, &YNCellForm::sendAnswerState);
+    QTest::mouseClick(trueFalse.findChild<QRadioButton*>(QStringLiteral("radioButton")), Qt::LeftButton);
+    QVERIFY(!trueFalse.findChild<QRadioButton*>(QStringLiteral("radioButton"))->isChecked());
+    QVERIFY(trueFalse.findChild<QRadioButton*>(QStringLiteral("radioButton_2"))->isChecked());
+    QCOMPARE(trueFalse.answerState(), 2);
+    QCOMPARE(ynStates.last(), (QList<QVariant>{0, 2, QStringLiteral("B")}));
+    QCOMPARE(PracticeBank::stored(6).answer, QStringLiteral("B"));
+    QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：")));
+    SaveFailureNotice::current()->close();
+
+    // Fill-in and free text: the question stays unanswered, the typed text
+    // stays in the box for another try.
+    BLANKCellForm blank;
+    blank.setQuestion(2, fillIn.get(), 0);
+    SIMPLE_CASE_EXPLAINECellForm freeCell;
+    freeCell.setQuestion(3, freeText.get(), 0);
+    for (PlainAnswerCell* cell : {static_cast<PlainAnswerCell*>(&blank), static_cast<PlainAnswerCell*>(&freeCell)}) {
+        auto* box = cell->findChild<QTextEdit*>(QStringLiteral("textEdit_answer"));
+        box->setPlainText(kNote);
+        QSignalSpy states(cell, &PlainAnswerCell::sendAnswerState);
+        QTest::mouseClick(cell->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer")), Qt::LeftButton);
+        QCOMPARE(cell->answerState(), 0);
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.last().at(1).toInt(), 0);
+        QCOMPARE(box->toPlainText(), kNote);
+        QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：")));
+        SaveFailureNotice::current()->close();
+    }
+    QCOMPARE(PracticeBank::stored(5).answer, QString());
+    QCOMPARE(PracticeBank::stored(7).answer, QString());
+
+    // B1: neither another letter nor taking the choice back replaces the stored one.
+    B1CellForm group;
+    group.setQuestion(0, QStringLiteral("9"), 9, b1.get(), 0);
+    B1CellOptionForm* first = group.rows().at(0);
+    auto* combo = first->findChild<QComboBox*>(QStringLiteral("comboBox_answer"));
+    QCOMPARE(combo->currentIndex(), 2);
+    for (int index : {3, 0}) {
+        combo->setCurrentIndex(index);
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(first->answerState(), 3);
+        QCOMPARE(first->userAnswer(), QStringLiteral("B"));
+        QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：")));
+        SaveFailureNotice::current()->close();
+    }
+    QCOMPARE(PracticeBank::stored(3).answer, QStringLiteral("B"));
 }
 
 void TestSaveFailures::reasonInTheUsersWords_data()
