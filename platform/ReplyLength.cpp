@@ -13,3 +13,10 @@ bool ReplyLength::complete(const QNetworkReply* reply, qint64 received)
     const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
     return !ok || received >= announced;
 }
+
+QNetworkReply::NetworkError ReplyLength::error(const QNetworkReply* reply, qint64 received)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return reply->error();
+    return complete(reply, received) ? QNetworkReply::NoError : QNetworkReply::RemoteHostClosedError;
+}

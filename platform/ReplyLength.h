@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
-
-class QNetworkReply;
+#include <QNetworkReply>
 
 // Whether a finished HTTP reply brought its whole body. A server that
 // closes the connection early can leave Qt reporting success with part of
@@ -13,4 +11,7 @@ class ReplyLength
 public:
     // `received`: the body bytes read from the reply, all reads together.
     static bool complete(const QNetworkReply* reply, qint64 received);
+    // The reply's own error; RemoteHostClosedError when it ended without
+    // one but its body is not complete.
+    static QNetworkReply::NetworkError error(const QNetworkReply* reply, qint64 received);
 };

@@ -2,6 +2,7 @@
 
 #include "FolderTree.h"
 #include "PublicData.h"
+#include "ReplyLength.h"
 #include "ServiceHosts.h"
 #include "SubjectCatalogue.h"
 
@@ -76,7 +77,7 @@ void DownLoadQThread::receiveGetJsonFinish()
         m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError || status != 200)
+    if (finishedError(reply, body.size()) != QNetworkReply::NoError || status != 200)
         body.clear();
     reply->deleteLater();
     emit sendGetJsonFinish(body);
@@ -131,7 +132,10 @@ void DownLoadQThread::httpFinished()
     bool ok = reply->error() == QNetworkReply::NoError && status == 200;
     QString path;
     if (m_file) {
-        ok = m_file->write(reply->readAll()) >= 0 && m_file->flush() && ok;
+        const bool saved = m_file->write(reply->readAll()) >= 0 && m_file->flush()
+            && m_file->error() == QFileDevice::NoError;
+        // What was saved is what arrived.
+        ok = saved && ok && finishedError(reply, m_file->size()) == QNetworkReply::NoError;
         m_file->close();
         ok = ok && m_file->error() == QFileDevice::NoError;
         path = m_file->fileName();
@@ -152,6 +156,14 @@ void DownLoadQThread::httpFinished()
 void DownLoadQThread::updateDataReadProgress(qint64 received, qint64 total)
 {
     emit sendUpdateDataProgress(received, total);
+}
+
+QNetworkReply::NetworkError DownLoadQThread::finishedError(QNetworkReply* reply, qint64 received)
+{
+    const QNetworkReply::NetworkError error = ReplyLength::error(reply, received);
+    if (error != reply->error())
+        slotError(error);
+    return error;
 }
 
 void DownLoadQThread::slotError(QNetworkReply::NetworkError code)

@@ -55,6 +55,9 @@ private slots:
     void slotError(QNetworkReply::NetworkError code);
 
 private:
+    // The finished reply's error, a body cut short counted as the server
+    // closing; reported like the errors the network layer reports itself.
+    QNetworkReply::NetworkError finishedError(QNetworkReply* reply, qint64 received);
     QNetworkReply* get(const QUrl& url, bool clientHeaders);
 
     QUrl m_url;

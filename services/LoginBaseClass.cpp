@@ -123,10 +123,9 @@ void LoginBaseClass::UserFeedBackFinish(QNetworkReply* reply)
         return;
 
     QByteArray body = reply->readAll();
-    if (!ReplyLength::complete(reply, body.size())) {
-        // The connection broke before the whole answer came.
-        qDebug() << "UserFeedBackFinish: reply cut short";
-        emit sendoffline();
+    // A reply cut short ended without an error from the network layer.
+    if (const auto error = ReplyLength::error(reply, body.size()); error != QNetworkReply::NoError) {
+        slotError(error);
         return;
     }
     const int zero = body.indexOf('\0');

@@ -105,7 +105,8 @@ int ReadAndWriteAddDataXML::parseSyncXml(const QString& text, QList<SyncTableDat
         m_errorText = QLatin1String(kEmptyName);
         return -1;
     }
-    qDebug().noquote() << "xmldata:" + text;
+    // The document carries the user's answers and notes: only its size is logged.
+    qDebug() << "sync document:" << text.size() << "characters";
     QDomDocument document;
     QString message;
     int line = 0;

@@ -4,6 +4,7 @@
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "PublicData.h"
+#include "ReplyLength.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -136,8 +137,9 @@ void SelectSubjectsDialog::httpJsonFinished()
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError || status != 200)
-        qDebug() << "[Error:]" << "catalogue request failed:" << reply->error() << status;
+    const QNetworkReply::NetworkError error = ReplyLength::error(reply, body.size());
+    if (error != QNetworkReply::NoError || status != 200)
+        qDebug() << "[Error:]" << "catalogue request failed:" << error << status;
     else
         parseSubjectJson(body);
     reply->deleteLater();

@@ -3,6 +3,7 @@
 #include "ui_SelectSubjectsDialog.h"
 
 #include "ConfigFile.h"
+#include "ReplyLength.h"
 #include "SelectSubjectCell.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
@@ -86,13 +87,16 @@ void SelectSubjectsDialog::httpFinished()
     if (m_reply == reply)
         m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
+    QNetworkReply::NetworkError error = reply->error();
     QString archive;
     bool written = true;
     if (m_file) {
         written = m_file->write(reply->readAll()) >= 0 && m_file->flush();
         m_file->close();
         written = written && m_file->error() == QFileDevice::NoError;
+        // What was saved is what arrived: a package cut short is a network failure.
+        if (written)
+            error = ReplyLength::error(reply, m_file->size());
         archive = m_file->fileName();
         delete m_file;
         m_file = nullptr;

@@ -7,6 +7,7 @@
 #include "LogoFile.h"
 #include "MachineId.h"
 #include "PublicData.h"
+#include "ReplyLength.h"
 #include "SqliteClass.h"
 #include "StyleSetting.h"
 #include "WindowPlacement.h"
@@ -169,8 +170,9 @@ void WelcomeWidget::receiveReportFinished()
         reply = m_reply;
     if (!reply)
         return;
-    const QString text = InstallStatsReport::replyText(reply->readAll());
-    const QNetworkReply::NetworkError error = reply->error();
+    const QByteArray body = reply->readAll();
+    const QString text = InstallStatsReport::replyText(body);
+    const QNetworkReply::NetworkError error = ReplyLength::error(reply, body.size());
     reply->deleteLater();
     if (reply == m_reply)
         m_reply = nullptr;

@@ -8,6 +8,7 @@
 #include "PackageSignature.h"
 #include "ProgramFolder.h"
 #include "ProgramLauncher.h"
+#include "ReplyLength.h"
 #include "VersionList.h"
 #include "ui_UpdateTarnelDialog.h"
 
@@ -210,11 +211,12 @@ void UpdateTarnelDialog::recieveUpdateFinish(QNetworkReply* r)
 {
     if (!takeReply(r))
         return;
-    if (r->error() != QNetworkReply::NoError) {
-        slotError(int(r->error()));
+    const QByteArray body = r->readAll();
+    if (const auto error = ReplyLength::error(r, body.size()); error != QNetworkReply::NoError) {
+        slotError(int(error));
         return;
     }
-    const QString text = VersionList::replyText(r->readAll());
+    const QString text = VersionList::replyText(body);
     qDebug() << "recieveUpdateFinish:all:" << text;
 
     QStringList list;
@@ -318,8 +320,9 @@ void UpdateTarnelDialog::downloadFinished(QNetworkReply* r)
     const bool flushed = packageFile && packageFile->flush();
     if (packageFile)
         packageFile->close();
-    if (r->error() != QNetworkReply::NoError || status != 200 || !flushed || m_packageOverflow) {
-        qDebug() << "package not received:" << r->url().toString() << "error:" << int(r->error())
+    const QNetworkReply::NetworkError error = ReplyLength::error(r, m_packageBytes);
+    if (error != QNetworkReply::NoError || status != 200 || !flushed || m_packageOverflow) {
+        qDebug() << "package not received:" << r->url().toString() << "error:" << int(error)
                  << "status:" << status;
         packageDone(false);
         return;
@@ -340,13 +343,15 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
     if (!takeReply(r))
         return;
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (r->error() != QNetworkReply::NoError || status != 200) {
-        qDebug() << "signature not received:" << r->url().toString() << "error:" << int(r->error())
+    const QByteArray signature = r->readAll();
+    const QNetworkReply::NetworkError error = ReplyLength::error(r, signature.size());
+    if (error != QNetworkReply::NoError || status != 200) {
+        qDebug() << "signature not received:" << r->url().toString() << "error:" << int(error)
                  << "status:" << status;
         packageDone(false);
         return;
     }
-    packageDone(installPackage(r->readAll()));
+    packageDone(installPackage(signature));
 }
 
 bool UpdateTarnelDialog::installPackage(const QByteArray& signature)

@@ -217,7 +217,13 @@ void TstSyncFormats::roundTrip()
     ReadAndWriteAddDataXML xml;
     QCOMPARE(xml.buildSyncXml(QStringLiteral("f"), sent), 0);
     QList<SyncTableData*> back;
+    // The user's note never reaches the log.
+    static QStringList logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
     QCOMPARE(xml.parseSyncXml(xml.getXmlData(), back), 0);
+    qInstallMessageHandler(previous);
+    QVERIFY2(!logged.join(QLatin1Char('\n')).contains(QStringLiteral("note")), qPrintable(logged.join(QLatin1Char('\n'))));
     QCOMPARE(describe(back), QStringLiteral("tQueLog id=0 time=\n"
                                             "  41|100|001|3|B|note b|0|2024-03-05 07:08:09:045\n"
                                             "  42|101|005|0|||1|2024-03-06 07:08:09:045"));

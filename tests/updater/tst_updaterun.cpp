@@ -127,7 +127,7 @@ void TestUpdateRun::faults_data()
     QTest::addColumn<QString>("database");  // Version/DATABASE afterwards
 
     for (const char* fault : {"version stall", "refused port", "offline", "empty version reply",
-                              "version 500", "package 404", "package stall", "not a zip", "truncated zip",
+                              "version 500", "version cut short", "package 404", "package stall", "not a zip", "truncated zip",
                               "bad signature", "missing signature", "no key", "parent entry",
                               "absolute entry", "symlink entry", "over the cap"})
         QTest::newRow(fault) << fault << "1.000";
@@ -168,6 +168,9 @@ void TestUpdateRun::faults()
         stage.serveVersions("1.000", "");
     } else if (fault == "version 500") {
         stage.server.route("GET", "/client/verDll.php", HttpStandIn::Reply(500, "1.002"));
+    } else if (fault == "version cut short") {
+        // Half of "10.002" would read as a version of its own.
+        stage.server.route("GET", "/client/verDll.php", HttpStandIn::Reply::truncated("10.002"));
     } else if (fault == "package 404") {
         stage.server.route("GET", v1, HttpStandIn::Reply::empty(404));
     } else if (fault == "package stall") {
