@@ -69,4 +69,4 @@ void TestReplyLengthError::shortBodyIsAFailure()
 }
 
 QTEST_GUILESS_MAIN(TestReplyLengthError)
-#include "tst_replybody.moc"
+#include "tst_replylengtherror.moc"
