@@ -4,6 +4,7 @@
 #include "ChoiceDialog.h"
 #include "SqliteClass.h"
 #include "ui_ConfigDialog.h"
+#include "WindowTranslucency.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ ConfigDialog::ConfigDialog(QWidget* parent)
       m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     setModal(true);

@@ -10,6 +10,7 @@
 #include "SqliteClass.h"
 #include "SyncTableData.h"
 #include "ui_DataSynchronizationDialog.h"
+#include "WindowTranslucency.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -27,7 +28,7 @@ DataSynchronizationDialog::DataSynchronizationDialog(QWidget* parent)
       m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     setModal(true);

@@ -7,6 +7,7 @@
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "ui_FeedBaceDialog.h"
+#include "WindowTranslucency.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -22,7 +23,7 @@ FeedBaceDialog::FeedBaceDialog(QWidget* parent)
       m_messageBox(new MyMessageBox(nullptr))
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);

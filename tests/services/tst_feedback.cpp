@@ -1,5 +1,7 @@
+#include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataServicesInstaller.h"
+#include "DataSynchronizationDialog.h"
 #include "FeedBaceDialog.h"
 #include "HttpStandIn.h"
 #include "JobsBank.h"
@@ -10,6 +12,7 @@
 #include "ServiceDialogFactory.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "WindowTranslucency.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +53,8 @@ private slots:
     void phoneField();
     void openedThroughFactoryTakesQuestion();
     void loginWindows();
+    void opaqueWithoutCompositor_data();
+    void opaqueWithoutCompositor();
 
 private:
     TempProgramFolder* m_folder = nullptr;
@@ -262,6 +267,34 @@ void TstFeedback::loginWindows()
     QCOMPARE(button->text(), QStringLiteral("验证(89)"));
     retrieve->on_pushButton_exit_clicked();
     QTRY_VERIFY(retrieve.isNull());
+}
+
+void TstFeedback::opaqueWithoutCompositor_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("feedback") << "feedback";
+    QTest::newRow("backup") << "backup";
+    QTest::newRow("synchronisation") << "synchronisation";
+}
+
+// Without a compositing manager a see-through margin comes out black: the
+// services' rounded dialogs are then drawn opaque, like the shell's.
+void TstFeedback::opaqueWithoutCompositor()
+{
+    QFETCH(QString, kind);
+    for (int composited : {1, 0}) {
+        WindowTranslucency::setAvailableForTesting(composited);
+        QScopedPointer<QWidget> w;
+        if (kind == QLatin1String("feedback"))
+            w.reset(new FeedBaceDialog(nullptr));
+        else if (kind == QLatin1String("backup"))
+            w.reset(new ConfigDialog(nullptr));
+        else
+            w.reset(new DataSynchronizationDialog(nullptr));
+        WindowTranslucency::setAvailableForTesting(-1);
+        QCOMPARE(w->testAttribute(Qt::WA_TranslucentBackground), composited == 1);
+        QCOMPARE(w->autoFillBackground(), composited == 0);
+    }
 }
 
 QTEST_MAIN(TstFeedback)
