@@ -82,14 +82,6 @@ void showAlreadySubmitted()
     box->show();
 }
 
-QString submitQuestion(const QList<NewTalkExamCell*>& cards)
-{
-    QStringList unanswered;
-    for (const NewTalkExamCell* card : cards)
-        unanswered << card->unansweredNumbers();
-    return ExamGrading::submitQuestion(unanswered);
-}
-
 QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards)
 {
     QStringList unanswered;

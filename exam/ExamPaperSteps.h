@@ -36,8 +36,6 @@ bool recordAnswer(MainQuestion* shown, const QString& answer, int state);
 
 // "您已经提交过了。" in the standard information box.
 void showAlreadySubmitted();
-// The submission question, naming the grey numbers of the cards.
-QString submitQuestion(const QList<NewTalkExamCell*>& cards);
 // The submission question, naming the number of every question without an
 // answer, the shown one (orange on the card) included.
 QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards);

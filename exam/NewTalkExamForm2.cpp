@@ -331,7 +331,7 @@ void NewTalkExamForm2::on_btn_submit_clicked()
     m_tipDialog3 = new QuestionTypeTipDialog3();
     connect(m_tipDialog3, &QuestionTypeTipDialog3::sendSignal, this, &NewTalkExamForm2::receiveDialog3);
     m_tipDialog3->show();
-    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(TempNewTalkExamCellList));
+    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(m_keptParts, TempNewTalkExamCellList));
 }
 
 void NewTalkExamForm2::receiveDialog3(int)

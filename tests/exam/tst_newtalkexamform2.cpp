@@ -91,6 +91,7 @@ private slots:
     void onlyLaterPartsAreAsked();
     void countdownStopsWithoutSubmitting();
     void submissionGradesOnce();
+    void submissionNamesTheShownQuestion();
 
 private:
     NewTalkExamForm2* newWindow();
@@ -321,6 +322,22 @@ void TstNewTalkExamForm2::submissionGradesOnce()
         QVERIFY(status == 2 || status == 3);
         QCOMPARE(card->labelState(i), status == 3 ? 2 : 1);
     }
+}
+
+void TstNewTalkExamForm2::submissionNamesTheShownQuestion()
+{
+    m_rows = mockRows({{1, 2}});
+    NewTalkExamForm2* window = newWindow();
+    window->startMockExam(m_rows);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isReady(), kReadyMs);
+    // Nothing answered: the shown first question counts as open too.
+    window->on_btn_submit_clicked();
+    const QList<QuestionTypeTipDialog3*> confirms = shown<QuestionTypeTipDialog3>();
+    QCOMPARE(confirms.size(), 1);
+    QCOMPARE(confirms.first()->findChild<QLabel*>(QStringLiteral("content"))->text(),
+             QStringLiteral("您有[1, 2, 项]没有选择答案.确定要提交试卷吗?"));
+    press(confirms.first(), "btn_cancel");
+    QVERIFY(!window->isSubmitted());
 }
 
 QTEST_MAIN(TstNewTalkExamForm2)
