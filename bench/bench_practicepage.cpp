@@ -1,9 +1,10 @@
 // The practice page on an enciphered generated bank of 50,000 questions
 // whose section holds 500: from the click on a section row's learn button in
-// the chapter browser to the page's first paint with its first page of
-// question cells, and from a click on "下一页" to the paint of the next page
-// (after a pause in which a reader reads the page). Page sizes 1, 5 and 20;
-// medians from one run, beside the targets.
+// the chapter browser to the page's first paint showing its first question
+// (last column: until every cell of the page is in place), and from a click
+// on "下一页" to the paint of the next page (after a pause in which a reader
+// reads the page). Page sizes 1, 5 and 20; medians from one run, beside the
+// targets.
 //
 //   bench_practicepage [repetitions] [questions] [pause ms]
 #include "BankTool.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QPointer>
@@ -83,8 +85,8 @@ int fillSection(int section)
     return count;
 }
 
-// Notes the first paint of the question area once the page shows the wanted
-// first question.
+// Notes the first paint of the question area once its top cell shows the
+// wanted first question (the cells below it may still be on their way).
 class PaintClock : public QObject
 {
 public:
@@ -100,7 +102,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && m_page && m_page->firstNumber() == m_first && !m_painted) {
+        if (event->type() == QEvent::Paint && m_page && showsFirst() && !m_painted) {
             m_painted = true;
             watched->removeEventFilter(this);
         }
@@ -108,6 +110,14 @@ protected:
     }
 
 private:
+    bool showsFirst() const
+    {
+        auto* layout = m_page->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_add"));
+        QWidget* cell = layout && layout->count() > 0 ? layout->itemAt(0)->widget() : nullptr;
+        auto* number = cell ? cell->findChild<QLabel*>(QStringLiteral("label_id")) : nullptr;
+        return number && number->text() == QString::number(m_first);
+    }
+
     QPointer<SingleQuestionModelFrom> m_page;
     int m_first = 0;
     bool m_painted = false;
@@ -214,8 +224,10 @@ int main(int argc, char* argv[])
     QPushButton* learn = browser.rowAt(0)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"));
     PaintClock paint;
 
-    // Click, then events until the page holding `first` has been painted.
+    // Click, then events until the page holding `first` has been painted;
+    // `wholeMs`: until all its cells are in place.
     double cpuMs = 0;
+    double wholeMs = 0;
     auto shown = [&](QPushButton* button, int first) {
         QElapsedTimer clock;
         clock.start();
@@ -224,10 +236,14 @@ int main(int argc, char* argv[])
         // Nothing paints inside the click: the page (a new one after the
         // learn button) is watched from here on.
         paint.watch(page.get(), first);
-        while (!(page->firstNumber() == first && paint.painted()))
+        while (!paint.painted())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         cpuMs = threadCpuMs() - cpuStart;
-        return clock.nsecsElapsed() / 1e6;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        while (page->firstNumber() != first || page->isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wholeMs = clock.nsecsElapsed() / 1e6;
+        return ms;
     };
     auto openFirstPage = [&]() {
         page.reset();
@@ -241,7 +257,7 @@ int main(int argc, char* argv[])
         << " questions (enciphered), " << repetitions << " repetitions, " << pauseMs
         << QStringLiteral(" ms reading pause before each \"下一页\"\n");
     out << QStringLiteral("page size | first page median (ms) | \"下一页\" median (ms) | next / first | target (ms) | "
-                          "first / target | next / target | GUI thread CPU, first / next (ms)\n");
+                          "first / target | next / target | GUI thread CPU, first / next (ms) | first page whole (ms)\n");
     const Target targets[] = {{1, 21, "keep 12-21"}, {5, 0, "-"}, {20, 50, "< 50"}};
     for (const Target& target : targets) {
         const int pageSize = target.pageSize;
@@ -249,6 +265,7 @@ int main(int argc, char* argv[])
             .setValue(QStringLiteral("QuestionCell/questionCellCount"), pageSize);
         std::vector<double> firsts;
         std::vector<double> firstsCpu;
+        std::vector<double> wholes;
         for (int i = 0; i < repetitions + 1; ++i) {
             const double ms = openFirstPage();
             if (cellsShown() != pageSize) {
@@ -258,6 +275,7 @@ int main(int argc, char* argv[])
             if (i > 0) {   // the first opening warms caches and fonts
                 firsts.push_back(ms);
                 firstsCpu.push_back(cpuMs);
+                wholes.push_back(wholeMs);
             }
             pause(pauseMs / 3);
         }
@@ -289,7 +307,7 @@ int main(int argc, char* argv[])
         auto ratio = [&](double ms) {
             return target.ms > 0 ? QString::number(ms / target.ms, 'f', 2) : QStringLiteral("-");
         };
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 / %9\n")
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 / %9 | %10\n")
                    .arg(pageSize, 9)
                    .arg(first, 0, 'f', 1)
                    .arg(next, 0, 'f', 1)
@@ -298,7 +316,8 @@ int main(int argc, char* argv[])
                    .arg(ratio(first))
                    .arg(ratio(next))
                    .arg(median(firstsCpu), 0, 'f', 1)
-                   .arg(median(nextsCpu), 0, 'f', 1);
+                   .arg(median(nextsCpu), 0, 'f', 1)
+                   .arg(median(wholes), 0, 'f', 1);
         out.flush();
     }
     store->closeDB();

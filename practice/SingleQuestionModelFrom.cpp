@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QString kDefaultColour = QStringLiteral("255,255,255,255");
@@ -85,6 +87,9 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
     m_nextBuilder = new QTimer(this);
     m_nextBuilder->setInterval(0);
     connect(m_nextBuilder, &QTimer::timeout, this, &SingleQuestionModelFrom::buildNextCell);
+    m_restBuilder = new QTimer(this);
+    m_restBuilder->setInterval(0);
+    connect(m_restBuilder, &QTimer::timeout, this, &SingleQuestionModelFrom::buildRestCell);
 }
 
 SingleQuestionModelFrom::~SingleQuestionModelFrom()
@@ -97,6 +102,7 @@ SingleQuestionModelFrom::~SingleQuestionModelFrom()
         delete m_worker;
     }
     qDeleteAll(m_next.groups);
+    qDeleteAll(m_rest.groups);
     clearCells();
     delete m_cellBk.data();
     delete m_fontBk.data();
@@ -106,7 +112,7 @@ SingleQuestionModelFrom::~SingleQuestionModelFrom()
 
 bool SingleQuestionModelFrom::isLoading() const
 {
-    return m_swapQueued || (m_jobWanted && m_worker && m_worker->isRunning());
+    return m_restPending || m_swapQueued || (m_jobWanted && m_worker && m_worker->isRunning());
 }
 
 QString SingleQuestionModelFrom::buttonStyle(const QString& colour)
@@ -123,6 +129,7 @@ void SingleQuestionModelFrom::setSkinColor(const QString& colour)
     m_messageBox->setButtonColor(colour);
     ui->progressBar_count->setBarColor(colour);
     m_skinColor = colour;
+    finishPage();
     m_cells->setSkinColor(colour);
     if (!m_next.cells.isEmpty())
         discardNextPage();
@@ -173,6 +180,7 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
     m_timer->start(1000);
 
     m_pageSize = readPageSize();
+    dropRest();
     discardNextPage();
     m_worker->stop();
     m_jobWanted = true;
@@ -202,20 +210,37 @@ void SingleQuestionModelFrom::receiveQuestionBycateIdBycount(QList<MainQuestion*
             m_nextBuilder->start();
         return;
     }
+    // On a page on show, only the cells that fill the visible area are built
+    // before it is drawn; the others follow one per turn of the event loop.
+    dropRest();
+    m_rest.index = index;
+    m_rest.groups = quelist;
+    QWidget* viewport = ui->scrollArea->viewport();
+    const int room = viewport->isVisible() ? viewport->height() : std::numeric_limits<int>::max();
     QList<QWidget*> cells;
-    const int first = index + 1;
-    int last = m_lastNumber;
-    for (int i = 0; i < quelist.size(); ++i) {
-        last = index + 1 + i;
-        // A type without a cell still takes its number.
-        if (QWidget* cell = m_cells->take(quelist.at(i), last, ui->checkBox_answer->isChecked()))
+    int height = 0;
+    while (!m_rest.groups.isEmpty() && (cells.isEmpty() || height < room)) {
+        if (QWidget* cell = takeCell(m_rest)) {
             cells << cell;
-        delete quelist.at(i);
+            height += cell->sizeHint().height();
+        }
     }
-    showCells(cells, first, last);
+    const int first = index + 1;
+    // A type without a cell still takes its number.
+    const int last = m_rest.numbered > 0 ? index + m_rest.numbered : m_lastNumber;
+    if (m_rest.groups.isEmpty()) {
+        m_rest = NextPage();
+        showCells(cells, first, last);
+        return;
+    }
+    placeCells(cells, true);
+    ui->scrollArea->verticalScrollBar()->setValue(0);
+    m_restPending = true;
+    m_restFirst = first;
+    m_restBuilder->start();
 }
 
-void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstNumber, int lastNumber)
+void SingleQuestionModelFrom::placeCells(const QList<QWidget*>& cells, bool replace)
 {
     // Cells shown while the question area is hidden are laid out with it in
     // one pass; in a shown area each cell would lay out all those before it.
@@ -223,7 +248,8 @@ void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstN
     const bool hideArea = !area->isHidden();
     if (hideArea)
         area->hide();
-    while (QLayoutItem* item = ui->verticalLayout_add->takeAt(0)) {
+    while (replace && ui->verticalLayout_add->count() > 0) {
+        QLayoutItem* item = ui->verticalLayout_add->takeAt(0);
         m_cells->giveBack(item->widget());
         delete item;
     }
@@ -232,13 +258,72 @@ void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstN
         ui->verticalLayout_add->addWidget(cell);
         cell->show();
     }
-    m_firstNumber = firstNumber;
-    m_lastNumber = lastNumber;
     ReadableText::apply(area, m_questionColor);
     if (hideArea)
         area->show();
+}
+
+void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstNumber, int lastNumber)
+{
+    dropRest();
+    placeCells(cells, true);
+    m_firstNumber = firstNumber;
+    m_lastNumber = lastNumber;
     ui->scrollArea->verticalScrollBar()->setValue(0);
     startNextPage();
+}
+
+QWidget* SingleQuestionModelFrom::takeCell(NextPage& page)
+{
+    MainQuestion* group = page.groups.takeFirst();
+    ++page.numbered;
+    QWidget* cell = m_cells->take(group, page.index + page.numbered, ui->checkBox_answer->isChecked());
+    // Styled now, not when it comes into view.
+    if (cell)
+        cell->ensurePolished();
+    delete group;
+    return cell;
+}
+
+void SingleQuestionModelFrom::buildRestCell()
+{
+    if (!m_rest.groups.isEmpty()) {
+        if (QWidget* cell = takeCell(m_rest))
+            m_rest.cells << cell;
+        if (!m_rest.groups.isEmpty())
+            return;
+    }
+    finishPage();
+}
+
+void SingleQuestionModelFrom::finishPage()
+{
+    if (!m_restPending)
+        return;
+    m_restBuilder->stop();
+    while (!m_rest.groups.isEmpty()) {
+        if (QWidget* cell = takeCell(m_rest))
+            m_rest.cells << cell;
+    }
+    const NextPage rest = m_rest;
+    m_rest = NextPage();
+    m_restPending = false;
+    placeCells(rest.cells, false);
+    m_firstNumber = m_restFirst;
+    m_lastNumber = rest.index + rest.numbered;
+    startNextPage();
+}
+
+void SingleQuestionModelFrom::dropRest()
+{
+    if (!m_restPending)
+        return;
+    m_restBuilder->stop();
+    qDeleteAll(m_rest.groups);
+    for (QWidget* cell : qAsConst(m_rest.cells))
+        m_cells->giveBack(cell);
+    m_rest = NextPage();
+    m_restPending = false;
 }
 
 void SingleQuestionModelFrom::startNextPage()
@@ -261,14 +346,8 @@ void SingleQuestionModelFrom::buildNextCell()
         m_nextBuilder->stop();
         return;
     }
-    MainQuestion* group = m_next.groups.takeFirst();
-    ++m_next.numbered;
-    if (QWidget* cell = m_cells->take(group, m_next.index + m_next.numbered, ui->checkBox_answer->isChecked())) {
-        // Styled now, not when it comes into view.
-        cell->ensurePolished();
+    if (QWidget* cell = takeCell(m_next))
         m_next.cells << cell;
-    }
-    delete group;
 }
 
 void SingleQuestionModelFrom::showNextPage()
@@ -346,6 +425,7 @@ void SingleQuestionModelFrom::loadPage(int cateId, int start, int count)
 
 void SingleQuestionModelFrom::on_pushButton_down_clicked()
 {
+    finishPage();
     PracticePaging::Range range;
     if (PracticePaging::nextPage(m_lastNumber, m_total, m_pageSize, &range))
         loadPage(m_cateId, range.start, range.count);
@@ -355,6 +435,7 @@ void SingleQuestionModelFrom::on_pushButton_down_clicked()
 
 void SingleQuestionModelFrom::on_pushButton_up_clicked()
 {
+    finishPage();
     PracticePaging::Range range;
     if (!PracticePaging::previousPage(m_firstNumber, m_pageSize, &range)) {
         m_firstNumber = 0;
@@ -385,6 +466,7 @@ void SingleQuestionModelFrom::setPagingTexts(int pageSize)
 
 void SingleQuestionModelFrom::on_pushButton_cellcount_clicked()
 {
+    finishPage();
     m_pageSize = readPageSize();
     if (m_pageSize != ui->verticalLayout_add->count())
         loadPage(m_cateId, m_firstNumber > 0 ? m_firstNumber - 1 : 0, m_pageSize);

@@ -77,7 +77,13 @@ protected:
 private:
     void loadPage(int cateId, int start, int count);
     void applyCellStyle(const QString& picture, const QString& colour, const QString& fontSize);
+    struct NextPage;
+    void placeCells(const QList<QWidget*>& cells, bool replace);
     void showCells(const QList<QWidget*>& cells, int firstNumber, int lastNumber);
+    QWidget* takeCell(NextPage& page);
+    void buildRestCell();
+    void finishPage();
+    void dropRest();
     void startNextPage();
     void buildNextCell();
     void showNextPage();
@@ -134,4 +140,11 @@ private:
     };
     NextPage m_next;
     QTimer* m_nextBuilder = nullptr;
+    // The page asked for: only the cells that fill the visible area are
+    // built before it is drawn; the others follow one per turn of the event
+    // loop and join it together (index, numbered, groups and cells used).
+    NextPage m_rest;
+    bool m_restPending = false;
+    int m_restFirst = 0;
+    QTimer* m_restBuilder = nullptr;
 };

@@ -118,6 +118,7 @@ private slots:
     void explanationWhileMouseOnLabel();
     void clockAndLook();
     void deletedWhileLoading();
+    void shownInParts();
 
 private:
     std::unique_ptr<SingleQuestionModelFrom> openPage(int cateId, int mode = 0, const QString& chapter = QString());
@@ -512,6 +513,55 @@ void TstPracticePage::deletedWhileLoading()
     }
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstPracticePage::shownInParts()
+{
+    SingleQuestionModelFrom page;
+    page.setSkinColor(kSkin);
+    page.resize(800, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SqliteData record = sectionRecord(kFirstSection);
+    page.setChapterData(&record, 0, QString());
+    QTRY_VERIFY(page.lastNumber() == 1 && !page.isLoading());
+
+    auto deliver = [&page](int start, int count) {
+        QSignalSpy loaded(SqliteClass::getInstance(), &SqliteClass::sendQuestionBycateIdBycount);
+        if (SqliteClass::getInstance()->selectQuestionsByCateIdByCount(kFirstSection, start, count) != 0
+            || loaded.size() != 1)
+            return false;
+        page.receiveQuestionBycateIdBycount(loaded.first().at(0).value<QList<MainQuestion*>>(), start, count);
+        return true;
+    };
+
+    // The cells that fill the area come first; the page counts as loaded
+    // once the others have joined them, in order.
+    QVERIFY(deliver(0, 6));
+    QVERIFY(page.isLoading());
+    QVERIFY(cellCount(page) >= 1 && cellCount(page) < 6);
+    QCOMPARE(cellNumbers(page).first(), QStringLiteral("1"));
+    QCOMPARE(page.lastNumber(), 1);
+    QTRY_VERIFY(!page.isLoading());
+    QCOMPARE(cellNumbers(page), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(page.firstNumber(), 1);
+    QCOMPARE(page.lastNumber(), 6);
+
+    // "下一页" before the rest has joined goes on from the whole page.
+    QTRY_VERIFY(!page.isLoading());
+    QVERIFY(deliver(0, 6));
+    QVERIFY(cellCount(page) < 6);
+    page.on_pushButton_down_clicked();
+    QTRY_VERIFY(page.firstNumber() == 7 && !page.isLoading());
+    QCOMPARE(cellNumbers(page), QStringList{"7"});
+
+    // Another section drops the rest.
+    QVERIFY(deliver(0, 6));
+    SqliteData other = sectionRecord(kLastSection);
+    page.setChapterData(&other, 0, QString());
+    QVERIFY(cellCount(page) < 6);
+    QTRY_VERIFY(page.lastNumber() == 1 && !page.isLoading());
+    QCOMPARE(cellCount(page), 1);
 }
 
 QTEST_MAIN(TstPracticePage)
