@@ -1,4 +1,5 @@
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "ConfigFile.h"
 #include "StoreStatement.h"
@@ -7,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,7 +79,7 @@ void SqliteClass::createConnection()
 
 QSqlDatabase SqliteClass::database()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     return m_db;
 }
 
@@ -90,7 +90,7 @@ QRecursiveMutex* SqliteClass::mutex()
 
 int SqliteClass::openDB(const QString& path, const QString& key, int mode)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (m_db.isOpen())
         m_db.close();
 
@@ -122,7 +122,7 @@ int SqliteClass::openDB(const QString& path, const QString& key, int mode)
 
 int SqliteClass::openDBFile(const QString& file, const QString& key)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (!m_db.isValid())
         createConnection();
     const QFileInfo info(file);
@@ -151,21 +151,21 @@ int SqliteClass::openDBWithKey(const QString& file)
 
 bool SqliteClass::checkDBPassword()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QSqlQuery query(m_db);
     return query.exec(QStringLiteral("select name,sql from sqlite_master where type = 'table'"));
 }
 
 void SqliteClass::closeDB()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (m_db.isOpen())
         m_db.close();
 }
 
 void SqliteClass::removeDB()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (m_db.isOpen())
         m_db.close();
     if (m_driver)
@@ -181,7 +181,7 @@ void SqliteClass::removeDB()
 
 bool SqliteClass::rekeyDB(const QString& key)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QString quoted = key;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     QSqlQuery query(m_db);
@@ -191,7 +191,7 @@ bool SqliteClass::rekeyDB(const QString& key)
 
 int SqliteClass::execSql(const QString& statement)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QSqlQuery query(m_db);
     if (!query.exec(statement)) {
         m_lastError = QStringLiteral("%1:%2").arg(statement, query.lastError().text());
@@ -202,31 +202,31 @@ int SqliteClass::execSql(const QString& statement)
 
 QString SqliteClass::getErrorText()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     return QStringLiteral("[Error:]") + m_lastError;
 }
 
 QString SqliteClass::lastError()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     return m_lastError;
 }
 
 void SqliteClass::setLastError(const QString& text)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     m_lastError = text;
 }
 
 QString SqliteClass::getDBPath()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     return m_dbPath;
 }
 
 void SqliteClass::setDBPath(const QString& folder)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     m_dbPath = folder;
 }
 
@@ -238,7 +238,7 @@ void SqliteClass::clearTypeMap()
 
 int SqliteClass::loadQueTypes()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     StoreStatement st(QStringLiteral("select * from tQueType"));
     if (!st.exec())
         return -1;
@@ -259,26 +259,26 @@ int SqliteClass::loadQueTypes()
 
 int SqliteClass::getQueType(QuestionType*& type, int typeId)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     type = m_typeMap.value(typeId, nullptr);
     return 0;
 }
 
 bool SqliteClass::isTalkExamOpen()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     return m_talkExamOpen;
 }
 
 void SqliteClass::setTalkExamOpen(bool open)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     m_talkExamOpen = open;
 }
 
 int SqliteClass::getImageHeight()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     return m_imageHeight;
 }
 

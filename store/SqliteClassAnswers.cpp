@@ -2,13 +2,13 @@
 // row and adds one journal row for synchronisation; both land together or
 // not at all, and carry one time text.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 
-#include <QMutexLocker>
 
 namespace {
 
@@ -40,7 +40,7 @@ int writeTogether(const QList<StoreStatement*>& statements)
 
 int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const QString time = timeText();
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime)  "
                                           "values(?, ?, ?, ?, ?)"),
@@ -52,7 +52,7 @@ int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString
 
 int SqliteClass::updateQueNote(int queId, const QString& note)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const QString time = timeText();
     StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {stored(note), queId});
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
@@ -62,7 +62,7 @@ int SqliteClass::updateQueNote(int queId, const QString& note)
 
 int SqliteClass::updateQueFav(int queId, int fav)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const QString time = timeText();
     const QString flag = QString::number(fav);
     StoreStatement question(QStringLiteral("update tQue set userFav=? where queId=?"), {flag, queId});

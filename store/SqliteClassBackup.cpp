@@ -1,13 +1,13 @@
 // Copies of a whole bank: the live bank written out through the engine's
 // backup API (never a plain file copy while the connection is open).
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "CipherVfs.h"
 #include "ConfigFile.h"
 #include "VSQLiteCipherDriver.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -35,7 +35,7 @@ sqlite3* openFile(const QString& file, int flags)
 
 int SqliteClass::copyOpenDBTo(const QString& file)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (!m_db.isOpen() || !m_db.driver()) {
         setLastError(QStringLiteral("copyOpenDBTo:数据库没有打开"));
         return -1;

@@ -1,6 +1,7 @@
 // Writes that change many rows at once: clearing a section's records, the
 // right-answer rebuild of the whole bank and the two clean-up steps.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "OperationCancelled.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
 
 namespace {
 
@@ -128,7 +128,7 @@ QString withoutBlanks(QString text)
 
 int SqliteClass::clearCateRecords(const QString& flags, int cateId)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QStringList groups;
     {
         StoreStatement st(QStringLiteral("SELECT cateListId from tCateList WHERE cateId = ?"), {idText(cateId)});
@@ -166,7 +166,7 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId)
 
 int SqliteClass::repairQueStatus()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const qlonglong serial = uploadedSerial(this);
     if (serial < 0) {
         qDebug() << lastError();
@@ -218,7 +218,7 @@ int SqliteClass::repairQueStatus()
 
 int SqliteClass::deleteEmptyCate()
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QStringList ids;
     {
         StoreStatement st(QStringLiteral("select cateId from tCate "));

@@ -1,13 +1,13 @@
 // The bank's configuration rows (sysConfig) and the user's own rows of
 // ConfigTable: the exam date and the numbered exam records.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QSqlError>
 
 namespace {
@@ -40,7 +40,7 @@ int SqliteClass::updateSysConfig(const QString& key, const QString& value)
 
 int SqliteClass::setSysConfig(const QString& key, const QString& value)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     bool present = false;
     {
         StoreStatement st(QStringLiteral("select value from sysConfig where key =? "), {stored(key)});
@@ -58,7 +58,7 @@ int SqliteClass::setSysConfig(const QString& key, const QString& value)
 
 int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* record)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     bool present = false;
     {
         StoreStatement st(QStringLiteral("select Key from ConfigTable where Key=?"), {stored(key)});
@@ -108,7 +108,7 @@ int SqliteClass::selectConfigTable(const QString& key, SqliteData*& record)
 
 int SqliteClass::InsertExamTable(SqliteData* record)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const QString time = StoreClock::now().toString(BankSchema::kRecordTimeFormat);
     int number = 1;
     {

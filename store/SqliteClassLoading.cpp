@@ -9,7 +9,6 @@
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 
-#include <QMutexLocker>
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Question texts as rich text: image placeholders, angle brackets, line ends
 // and the search keyword. No database is touched here.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "BankSchema.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -145,7 +145,7 @@ QString SqliteClass::imageTagsToHtml(const QString& text, int)
     const QString folder = getDBPath();
     int height = 0;
     const QString html = lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), folder, ImageForm::Measured, &height));
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     m_imageHeight = height;
     return html;
 }
@@ -181,7 +181,7 @@ QString SqliteClass::highlightKeyword(const QString& text, const QString& keywor
     if (keyword.isEmpty())
         return text;
     {
-        QMutexLocker locker(&m_mutex);
+        StoreLock locker(&m_mutex);
         m_imageHeight = 0;
     }
     const QString marked = QStringLiteral("<font color=\"#FF0000\">%1</font>").arg(keyword.toHtmlEscaped());

@@ -2,13 +2,13 @@
 // deleted counts nowhere; per-category figures count only the category's own
 // question groups.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "OperationCancelled.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 namespace {
 
@@ -84,7 +84,7 @@ int SqliteClass::selectQueText(QString& text, int queId)
 
 int SqliteClass::selectLastSiblingCateId(int cateId)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const int parent = firstCount(kParentSql, {cateId});
     if (parent < 0)
         return -1;
@@ -149,7 +149,7 @@ int SqliteClass::selectCateStatistics(SqliteData*& record, int cateId)
 
 int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const int parent = firstCount(kParentSql, {cateId});
     if (parent < 0)
         return -1;

@@ -2,6 +2,7 @@
 // downloaded ones) and the offline outbox of feedback and error reports
 // kept in the same table.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "OfflineOutboxSender.h"
@@ -122,7 +123,7 @@ int SqliteClass::sendOfflineRecords()
 {
     OfflineOutboxSender* sender = nullptr;
     {
-        QMutexLocker locker(&m_mutex);
+        StoreLock locker(&m_mutex);
         sender = m_outboxSender;
     }
     if (!sender) {
@@ -135,7 +136,7 @@ int SqliteClass::sendOfflineRecords()
 
 void SqliteClass::setOutboxSender(OfflineOutboxSender* sender)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (m_outboxSender == sender)
         return;
     delete m_outboxSender;

@@ -5,7 +5,6 @@
 #include "StoreStatement.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 int SqliteClass::selectQueTypes(QList<int>& types)
 {

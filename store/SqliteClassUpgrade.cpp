@@ -9,6 +9,7 @@
 // bank are quoted or checked (UpgradeSql); row values are bound unchanged,
 // NULL included.
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "ConfigFile.h"
@@ -21,7 +22,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutexLocker>
 #include <QSet>
 #include <QThread>
 
@@ -102,7 +102,7 @@ int idFieldIndex(const QList<DbFieldData*>& fields)
 
 void SqliteClass::useFile(const QString& file)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     if (m_db.isOpen() && m_db.databaseName() == file)
         return;
     // Opening a missing file would create it: a file that is not there
@@ -116,7 +116,7 @@ void SqliteClass::useFile(const QString& file)
 
 int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     useFile(file);
     const int first = tables.size();
     {
@@ -144,7 +144,7 @@ int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables
 
 int SqliteClass::selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     useFile(file);
     StoreStatement st(QStringLiteral("PRAGMA table_info(%1)").arg(q(table)));
     if (!st.exec())
@@ -164,7 +164,7 @@ int SqliteClass::selectTableColumns(const QString& file, const QString& table, Q
 
 int SqliteClass::selectTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     useFile(file);
     StoreStatement st(QStringLiteral("select * from %1 ").arg(q(table)));
     if (!st.exec())
@@ -184,7 +184,7 @@ int SqliteClass::insertTableRows(const QString& file, const QString& table, QLis
 {
     if (fields.isEmpty())
         return 0;
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     useFile(file);
     int result = 0;
     {
@@ -215,7 +215,7 @@ int SqliteClass::insertTableRows(const QString& file, const QString& table, QLis
 
 int SqliteClass::copyTable(const QString& target, const QString& source, const QString& table)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     // The rows to replace are the target's, wherever the connection was.
     useFile(target);
     {
@@ -231,7 +231,7 @@ int SqliteClass::copyTable(const QString& target, const QString& source, const Q
 
 int SqliteClass::mergeTable(const QString& target, const QString& source, const QString& table)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     DbTableData read;
     if (selectTableColumns(source, table, read.fields) < 0 || selectTableRows(source, table, read.fields) < 0)
         return -1;
@@ -240,7 +240,7 @@ int SqliteClass::mergeTable(const QString& target, const QString& source, const 
 
 int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const int idIndex = idFieldIndex(fields);
     if (idIndex < 0) {
         setLastError(QStringLiteral("mergeTableByQueId:%1 没有字段").arg(table));
@@ -354,7 +354,7 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
 
 int SqliteClass::upgradeDB(const QString& target, const QString& source)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QList<DbTableData*> targetTables, sourceTables, work;
     auto freeLists = [&]() {
         qDeleteAll(targetTables);
@@ -519,7 +519,7 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
 
 int SqliteClass::copyUserData(const QString& from, const QString& to)
 {
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     QList<QVariantList> configRows;
     useFile(from);
     {
@@ -564,7 +564,7 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
         setLastError(QStringLiteral("copyQueUserData:没有此数据表[%1]").arg(table));
         return -1;
     }
-    QMutexLocker locker(&m_mutex);
+    StoreLock locker(&m_mutex);
     const QString journal = table + QStringLiteral("Log");
     QList<QVariantList> questions, logRows;
     bool hasJournal = false;

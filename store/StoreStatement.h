@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutexLocker>
+#include "StoreLock.h"
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -41,7 +41,7 @@ public:
 private:
     void fail();
 
-    QMutexLocker m_locker;   // released last
+    StoreLock m_locker;   // released last
     QString m_sql;
     QVector<QVariant> m_values;
     QSqlQuery m_query;

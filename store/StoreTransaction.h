@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutexLocker>
+#include "StoreLock.h"
 
 // A transaction on the store's connection. Holds the store's lock from
 // begin to end, so no other thread's statement lands inside it. Rolled back
@@ -19,6 +19,6 @@ public:
 private:
     bool finish(bool commit);
 
-    QMutexLocker m_locker;
+    StoreLock m_locker;
     bool m_active = false;
 };

@@ -2,10 +2,15 @@
 #include "JobsBank.h"
 #include "PaperPart.h"
 #include "SqliteClass.h"
+#include "StoreLock.h"
 #include "TempProgramFolder.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QThread>
+#include <atomic>
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -124,6 +129,7 @@ private slots:
     void resultsOnlyToTheirWorker();
     void newTaskDropsUndelivered();
     void stopAndStartAgain();
+    void guiThreadIsLetThroughTheStoreLock();
 
 private:
     TempProgramFolder* m_folder = nullptr;
@@ -286,6 +292,38 @@ void TstWorker::stopAndStartAgain()
     worker.start();
     QVERIFY(worker.wait(10000));
     QTRY_COMPARE(probe.runs(), QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"});
+}
+
+// A worker running statement after statement lets the GUI thread in after
+// at most the statement it is in and one it had already passed the gate
+// for; a lock it already holds is taken again without waiting.
+void TstWorker::guiThreadIsLetThroughTheStoreLock()
+{
+    QRecursiveMutex* mutex = SqliteClass::getInstance()->mutex();
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        while (!stop) {
+            StoreLock outer(mutex);
+            StoreLock nested(mutex);
+            QThread::usleep(300);
+            ++done;
+        }
+    }));
+    worker->start();
+    auto finish = qScopeGuard([&] {
+        stop = true;
+        worker->wait();
+    });
+    QTRY_VERIFY(done > 3);
+    for (int round = 0; round < 20; ++round) {
+        const int before = done;
+        {
+            StoreLock gui(mutex);
+            QVERIFY2(done - before <= 2, qPrintable(QString::number(done - before)));
+        }
+        QThread::usleep(500);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstWorker)
