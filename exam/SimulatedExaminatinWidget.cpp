@@ -80,10 +80,11 @@ void SimulatedExaminatinWidget::initPage()
     tree->setColumnWidth(StateColumn, 1);
     tree->setColumnWidth(3, 1);
 
+    // The type table's few reads go first: behind the tree's whole-bank
+    // counts they would wait for the worker.
+    buildTypeTable();
     m_worker->setTask(14, 0);
     m_worker->start(QThread::InheritPriority);
-
-    buildTypeTable();
     m_waiting->setGeometry(rect());
 }
 

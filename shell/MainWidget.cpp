@@ -259,9 +259,10 @@ void MainWidget::showMainWindow()
     createNavigation();
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
-    // Feedback kept while offline goes out once the event loop runs.
-    // Bound to this window: one closed before its loop ran sends nothing.
-    QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+    // Feedback kept while offline goes out once the window has been drawn:
+    // its read of the store would otherwise wait behind the home page's
+    // counts before the first paint.
+    m_outboxDue = true;
 }
 
 void MainWidget::reportStartProblem(const QString& cause)
@@ -904,6 +905,11 @@ void MainWidget::mouseMoveEvent(QMouseEvent* event)
 
 void MainWidget::paintEvent(QPaintEvent*)
 {
+    if (m_outboxDue) {
+        m_outboxDue = false;
+        // Bound to this window: one closed before its loop ran sends nothing.
+        QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::white);

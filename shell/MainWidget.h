@@ -166,6 +166,7 @@ private:
     QString m_logoPath;
     int m_currentIndex = -1;
     bool m_exiting = false;
+    bool m_outboxDue = false;
 
     // The chapter practice: the open page and dialog, and the section, mode
     // and chapter text of the last opening (kept to move on to the next).
