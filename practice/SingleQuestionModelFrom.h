@@ -46,6 +46,8 @@ public:
     int pageSize() const { return m_pageSize; }
     int answeredCount() const { return m_answered; }
     bool isLoading() const;
+    // The page after the one shown is being read in the background.
+    bool isReadingAhead() const { return m_next.loading; }
 
     static QString buttonStyle(const QString& colour);
 

@@ -526,7 +526,10 @@ void TstPracticePage::shownInParts()
     page.setChapterData(&record, 0, QString());
     QTRY_VERIFY(page.lastNumber() == 1 && !page.isLoading());
 
+    // A page handed in while the next one is read ahead would be taken for it.
     auto deliver = [&page](int start, int count) {
+        if (!QTest::qWaitFor([&page] { return !page.isReadingAhead(); }))
+            return false;
         QSignalSpy loaded(SqliteClass::getInstance(), &SqliteClass::sendQuestionBycateIdBycount);
         if (SqliteClass::getInstance()->selectQuestionsByCateIdByCount(kFirstSection, start, count) != 0
             || loaded.size() != 1)
@@ -548,7 +551,6 @@ void TstPracticePage::shownInParts()
     QCOMPARE(page.lastNumber(), 6);
 
     // "下一页" before the rest has joined goes on from the whole page.
-    QTRY_VERIFY(!page.isLoading());
     QVERIFY(deliver(0, 6));
     QVERIFY(cellCount(page) < 6);
     page.on_pushButton_down_clicked();
