@@ -100,6 +100,12 @@ function(kestrova_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrova_testsupport Qt5::Test ${ARG_LIBS})
   kestrova_use_pch(${name} tests)
+  # A test includes its own moc file, so its generated moc collection is
+  # mostly empty: loading the header set would be its whole compile time.
+  if(KESTROVA_PCH)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
