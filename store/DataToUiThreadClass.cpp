@@ -426,14 +426,16 @@ void DataToUiThreadClass::runRecentSections()
 void DataToUiThreadClass::runHomeStatistics()
 {
     SqliteClass* store = SqliteClass::getInstance();
-    const int total = store->selectQueTotalCount();
-    const int done = isInterruptionRequested() ? -1 : store->selectDoneCount();
-    const int right = isInterruptionRequested() ? -1 : store->selectRightCount();
-    const int wrong = isInterruptionRequested() ? -1 : store->selectErrorCount();
-    const int viewed = isInterruptionRequested() ? -1 : store->selectViewedCount();
+    // One pass over the question table: on a large bank each pass reads
+    // and deciphers the whole table again.
+    int total = 0;
+    int done = 0;
+    int right = 0;
+    int wrong = 0;
+    int viewed = 0;
+    const int result = store->selectBankFigures(total, done, right, wrong, viewed);
     if (isInterruptionRequested())
         return;
-    const int result = (total < 0 || done < 0 || right < 0 || wrong < 0 || viewed < 0) ? -1 : 0;
     if (result == -1)
         qDebug() << store->getErrorText();
     post([this, result, total, done, right, wrong, viewed] {

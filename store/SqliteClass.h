@@ -108,6 +108,8 @@ public:
     int selectRightCount();
     int selectErrorCount();
     int selectViewedCount();
+    // The five figures above in one pass over the question table.
+    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed);
     int selectQueRowCount();
     int selectQueCountByCateIdAndType(int cateId, int queTypeId);
     int selectChildCate(QList<SqliteData*>& list, int faId);

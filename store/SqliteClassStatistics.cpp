@@ -212,6 +212,27 @@ int SqliteClass::selectViewedCount()
     return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
 }
 
+int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed)
+{
+    // A row with a null question id or status counts where the single
+    // counts would count it, and nowhere else.
+    StoreStatement st(QStringLiteral(
+        "select count(queId), "
+        "coalesce(sum(queId is not null and userStatus != '0'), 0), "
+        "coalesce(sum(queId is not null and userStatus = '3'), 0), "
+        "coalesce(sum(queId is not null and userStatus = '2'), 0), "
+        "coalesce(sum(queId is not null and userStatus = '1'), 0) "
+        "from tQue where IsDel != '1'"));
+    if (!st.exec() || !st.next())
+        return -1;
+    total = st.toInt(0);
+    done = st.toInt(1);
+    right = st.toInt(2);
+    wrong = st.toInt(3);
+    viewed = st.toInt(4);
+    return 0;
+}
+
 int SqliteClass::selectQueRowCount()
 {
     return firstCount(QStringLiteral("select count(*) from tQue where IsDel != '1'"));

@@ -223,6 +223,9 @@ void TstStoreReading::bankFigures()
     QCOMPARE(store->selectRightCount(), 3);
     QCOMPARE(store->selectErrorCount(), 3);
     QCOMPARE(store->selectViewedCount(), 1);
+    int figures[5] = {-1, -1, -1, -1, -1};
+    QCOMPARE(store->selectBankFigures(figures[0], figures[1], figures[2], figures[3], figures[4]), 0);
+    QCOMPARE(QVector<int>(figures, figures + 5), (QVector<int>{12, 7, 3, 3, 1}));
     QCOMPARE(store->selectQueCountByCateIdAndType(101, 1), 2);
     QCOMPARE(store->selectQueCountByCateIdAndType(101, 3), 2);
 
