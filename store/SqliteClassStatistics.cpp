@@ -260,23 +260,26 @@ int SqliteClass::selectChildCateChoose(QList<SqliteData*>& list, int faId)
 
 int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
 {
-    StoreStatement st(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord"), {faId});
-    if (!st.exec())
+    // The children are read first and counted statement by statement, so
+    // that the window's thread can take the store between two counts.
+    QList<SqliteData*> children;
+    if (childCates(children, QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord"),
+                   faId, true)
+        < 0) {
+        qDeleteAll(children);
         return -1;
-    while (st.next()) {
-        if (operationCancelled())
-            return -1;
-        const int child = st.toInt(0);
-        const int total = selectQueCountByCateId(child);
+    }
+    while (!children.isEmpty()) {
+        const int child = children.first()->text[0].toInt();
+        const int total = operationCancelled() ? -1 : selectQueCountByCateId(child);
         const int right = total < 0 ? -1 : selectRightCountByCateId(child);
         const int done = right < 0 ? -1 : selectDoneCountByCateId(child);
         QDateTime last;
-        if (done < 0 || selectLastTimeByCateId(last, child) < 0)
+        if (done < 0 || selectLastTimeByCateId(last, child) < 0) {
+            qDeleteAll(children);
             return -1;
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
-        record->text[7] = st.text(2);
+        }
+        SqliteData* record = children.takeFirst();
         record->text[2] = QString::number(total);
         record->text[3] = QString::number(right);
         record->text[4] = QString::number(done);
