@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,26 +41,8 @@ int runBareWindow(int argc, char** argv)
     QWidget window;
     window.resize(1000, 680);
     window.show();
-    bool printed = false;
-    struct Filter : QObject
-    {
-        bool* printed;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && !*printed) {
-                *printed = true;
-                QTimer::singleShot(0, [] {
-                    const long long now = StartupProbe::monotonicMs();
-                    std::fprintf(stderr, "startup-probe window-shown %lld %lld\n", now, (long long)StartupProbe::residentKb());
-                    std::fprintf(stderr, "startup-probe home-drawn %lld %lld\n", now, (long long)StartupProbe::residentKb());
-                    std::fflush(stderr);
-                });
-            }
-            return false;
-        }
-    } filter;
-    filter.printed = &printed;
-    window.installEventFilter(&filter);
+    StartupProbe::markAfterPaint(&window, "window-shown");
+    StartupProbe::markAfterPaint(&window, "home-drawn");
     return app.exec();
 }
 

@@ -1,10 +1,10 @@
 #include "StartupProbe.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QSet>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -35,17 +35,24 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // Printed once the paint has been handed to the window system.
-            const QByteArray name = m_name;
-            QTimer::singleShot(0, [name] {
-                std::fprintf(stderr, "startup-probe %s %lld %lld\n", name.constData(),
-                             static_cast<long long>(StartupProbe::monotonicMs()),
-                             static_cast<long long>(StartupProbe::residentKb()));
-                std::fflush(stderr);
-            });
-            deleteLater();
+            // Printed once the paint pass has been handed to the window
+            // system: a high-priority event comes before whatever else is
+            // waiting in the queue, so that does not count as painting.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::fprintf(stderr, "startup-probe %s %lld %lld\n", m_name.constData(),
+                     static_cast<long long>(StartupProbe::monotonicMs()),
+                     static_cast<long long>(StartupProbe::residentKb()));
+        std::fflush(stderr);
+        deleteLater();
+        return true;
     }
 
 private:
