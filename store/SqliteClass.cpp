@@ -136,6 +136,7 @@ int SqliteClass::openDBFile(const QString& file, const QString& key)
     m_db.setPassword(key);
     if (!m_db.open())
         return hasData ? -2 : -1;
+    ++m_openings;
     if (!hasData)
         return 1;
     if (checkDBPassword())
@@ -154,6 +155,15 @@ bool SqliteClass::checkDBPassword()
     StoreLock locker(&m_mutex);
     QSqlQuery query(m_db);
     return query.exec(QStringLiteral("select name,sql from sqlite_master where type = 'table'"));
+}
+
+qint64 SqliteClass::changeStamp()
+{
+    StoreLock locker(&m_mutex);
+    StoreStatement st(QStringLiteral("select total_changes()"));
+    if (!st.exec() || !st.next())
+        return -1;
+    return (m_openings << 40) + st.value(0).toLongLong();
 }
 
 void SqliteClass::closeDB()

@@ -49,6 +49,10 @@ public:
     // Writes the open bank into `file` (replaced) with the engine's backup
     // API, keyed like the bank. 0, or -1 with the last error set.
     int copyOpenDBTo(const QString& file);
+    // Changes with every row this connection inserts, updates or deletes
+    // and with every opening; -1 when it cannot be read. Two equal stamps
+    // mean the rows read in between are still current.
+    qint64 changeStamp();
 
     // Statements and errors.
     int execSql(const QString& statement);
@@ -108,8 +112,9 @@ public:
     int selectRightCount();
     int selectErrorCount();
     int selectViewedCount();
-    // The five figures above in one pass over the question table.
-    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed);
+    // The five figures above in one pass over the question table, read
+    // `rowsPerStatement` rows per statement.
+    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerStatement = 512);
     int selectQueRowCount();
     int selectQueCountByCateIdAndType(int cateId, int queTypeId);
     int selectChildCate(QList<SqliteData*>& list, int faId);
@@ -249,6 +254,7 @@ private:
     QMap<int, QuestionType*> m_typeMap;
     QString m_dbPath;
     int m_imageHeight = 0;
+    qint64 m_openings = 0;
     bool m_talkExamOpen = false;
     // Tables the upgrade never copies, and those it merges by question id.
     QList<QString> keptTables;

@@ -10,6 +10,8 @@
 
 #include <QDebug>
 
+#include <limits>
+
 namespace {
 
 // At most this many recently practised sections come back.
@@ -212,24 +214,41 @@ int SqliteClass::selectViewedCount()
     return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
 }
 
-int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed)
+int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerStatement)
 {
-    // A row with a null question id or status counts where the single
-    // counts would count it, and nowhere else.
-    StoreStatement st(QStringLiteral(
-        "select count(queId), "
-        "coalesce(sum(queId is not null and userStatus != '0'), 0), "
-        "coalesce(sum(queId is not null and userStatus = '3'), 0), "
-        "coalesce(sum(queId is not null and userStatus = '2'), 0), "
-        "coalesce(sum(queId is not null and userStatus = '1'), 0) "
-        "from tQue where IsDel != '1'"));
-    if (!st.exec() || !st.next())
-        return -1;
-    total = st.toInt(0);
-    done = st.toInt(1);
-    right = st.toInt(2);
-    wrong = st.toInt(3);
-    viewed = st.toInt(4);
+    // Counted a slice of rows at a time in rowid order, each slice its own
+    // statement: on a large bank the pass takes long enough that the
+    // window's thread must be able to read the store in between. A row
+    // with a null question id or status counts where the single counts
+    // would count it, and nowhere else.
+    const QString sql = QStringLiteral(
+        "select count(*), max(r), count(queId), "
+        "count(case when userStatus != '0' then queId end), "
+        "count(case when userStatus = '3' then queId end), "
+        "count(case when userStatus = '2' then queId end), "
+        "count(case when userStatus = '1' then queId end) "
+        "from (select rowid as r, queId, userStatus from tQue where rowid > ? and IsDel != '1' "
+        "order by rowid limit ?)");
+    const int slice = qMax(1, rowsPerStatement);
+    qint64 after = std::numeric_limits<qint64>::min();
+    int sums[5] = {0, 0, 0, 0, 0};
+    for (;;) {
+        if (operationCancelled())
+            return -1;
+        StoreStatement st(sql, {after, slice});
+        if (!st.exec() || !st.next())
+            return -1;
+        for (int i = 0; i < 5; ++i)
+            sums[i] += st.toInt(2 + i);
+        if (st.toInt(0) < slice)
+            break;
+        after = st.value(1).toLongLong();
+    }
+    total = sums[0];
+    done = sums[1];
+    right = sums[2];
+    wrong = sums[3];
+    viewed = sums[4];
     return 0;
 }
 

@@ -54,6 +54,8 @@ private slots:
     void sectionFigures_data();
     void sectionFigures();
     void bankFigures();
+    void bankFiguresInSlices_data();
+    void bankFiguresInSlices();
     void siblingWalks_data();
     void siblingWalks();
     void childLists();
@@ -240,6 +242,25 @@ void TstStoreReading::bankFigures()
     QString text;
     QCOMPARE(store->selectQueText(text, 4), 0);
     QCOMPARE(text, QStringLiteral("高血压危象的处理"));
+}
+
+void TstStoreReading::bankFiguresInSlices_data()
+{
+    QTest::addColumn<int>("rowsPerStatement");
+    QTest::newRow("one row") << 1;
+    QTest::newRow("five rows") << 5;
+    QTest::newRow("every row but the last") << 11;
+    QTest::newRow("exactly every row") << 12;
+    QTest::newRow("more than every row") << 13;
+}
+
+// However the pass is cut up, every row counts once.
+void TstStoreReading::bankFiguresInSlices()
+{
+    QFETCH(int, rowsPerStatement);
+    int figures[5] = {-1, -1, -1, -1, -1};
+    QCOMPARE(store->selectBankFigures(figures[0], figures[1], figures[2], figures[3], figures[4], rowsPerStatement), 0);
+    QCOMPARE(QVector<int>(figures, figures + 5), (QVector<int>{12, 7, 3, 3, 1}));
 }
 
 void TstStoreReading::siblingWalks_data()

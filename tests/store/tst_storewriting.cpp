@@ -50,6 +50,7 @@ private slots:
     void cleanup();
 
     void answersJournalled();
+    void changeStampFollowsWrites();
     void notesAndFavourites();
     void writeFailureLeavesNothing_data();
     void writeFailureLeavesNothing();
@@ -104,6 +105,28 @@ void TstStoreWriting::answersJournalled()
     // A question id without a row: nothing to update, the journal row stays.
     QCOMPARE(store->updateQueAnswer(999, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("001")), 0);
     QCOMPARE(tableRows(QStringLiteral("tQueLog")).size(), 3);
+}
+
+void TstStoreWriting::changeStampFollowsWrites()
+{
+    const qint64 opened = store->changeStamp();
+    QVERIFY(opened != -1);
+    QCOMPARE(store->selectDoneCount(), store->selectDoneCount());
+    QCOMPARE(store->changeStamp(), opened);
+
+    QCOMPARE(store->updateQueAnswer(31, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("001")), 0);
+    const qint64 answered = store->changeStamp();
+    QVERIFY(answered != opened);
+
+    // A new connection counts its changes from nought again; the stamp
+    // still differs from every earlier one.
+    const QString data = folder->filePath(QStringLiteral("data"));
+    QCOMPARE(store->openDB(data, ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    const qint64 reopened = store->changeStamp();
+    QVERIFY(reopened != opened && reopened != answered);
+
+    store->closeDB();
+    QCOMPARE(store->changeStamp(), qint64(-1));
 }
 
 void TstStoreWriting::notesAndFavourites()
