@@ -160,6 +160,23 @@ void HomePageWidget::runCleanUpRule()
 
 int HomePageWidget::initData()
 {
+    // An early load whose rows are still current stands for this one.
+    const qint64 earlyStamp = m_earlyStamp;
+    m_earlyStamp = -1;
+    if (earlyStamp != -1 && m_worker && earlyStamp == SqliteClass::getInstance()->changeStamp())
+        return 0;
+    startLoad();
+    return 0;
+}
+
+void HomePageWidget::startLoading()
+{
+    m_earlyStamp = SqliteClass::getInstance()->changeStamp();
+    startLoad();
+}
+
+void HomePageWidget::startLoad()
+{
     if (!m_worker) {
         m_worker = new DataToUiThreadClass;
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveThreadRet(int)));
@@ -188,7 +205,6 @@ int HomePageWidget::initData()
 
     m_worker->setTask(20, 0);
     m_worker->start(QThread::InheritPriority);
-    return 0;
 }
 
 void HomePageWidget::receiveStatistics(int result, int total, int done, int right, int wrong, int viewed)

@@ -39,6 +39,10 @@ public:
 
     // Refreshes the figures and starts loading the history; 0.
     int initData();
+    // Starts that load before the page is first shown, so that the bank
+    // counts run while the window is still being built. The next initData()
+    // keeps it unless the store has changed since.
+    void startLoading();
     // Whole days from today to a "yyyy-MM-dd" date.
     int daysFromToday(const QString& date) const;
 
@@ -81,6 +85,8 @@ private:
     void runCleanUpRule();
     int updateStudyState();
     void clearHistory();
+    // Drops a running load and reads the figures and history afresh.
+    void startLoad();
     void openTutorial(const QString& key);
 
     Ui::HomePageWidget* ui;
@@ -90,4 +96,7 @@ private:
     DataToUiThreadClass* m_worker = nullptr;
     MyMessageBox* m_expiredMessage = nullptr;
     int m_logoType = 0;
+    // The store's change stamp when startLoading() ran; -1 when no early
+    // load is waiting for the first visit.
+    qint64 m_earlyStamp = -1;
 };

@@ -476,6 +476,9 @@ void MainWidget::createPages()
     connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
             SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
     home->setSkinColor(m_skinColor);
+    // The home page comes first; its bank counts run while the other pages
+    // are built.
+    home->startLoading();
     addPage(0, home, [home] { home->initData(); });
 
     if (QWidget* browser = createFactoryPage(kChapterBrowser)) {

@@ -89,6 +89,8 @@ private slots:
     void studySentence_data();
     void studySentence();
     void figuresOfAnEarlierVisitAreNotShown();
+    void earlyLoadStandsForTheFirstVisit_data();
+    void earlyLoadStandsForTheFirstVisit();
     void skinChangeReachesShownRowsAndBars();
     void chosenExamDate_data();
     void chosenExamDate();
@@ -264,6 +266,45 @@ void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
     home.initData();
     QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
     QCOMPARE(home.historyCount(), 1);
+}
+
+void TestHomePage::earlyLoadStandsForTheFirstVisit_data()
+{
+    QTest::addColumn<bool>("answerInBetween");
+    QTest::newRow("store unchanged") << false;
+    QTest::newRow("an answer in between") << true;
+}
+
+void TestHomePage::earlyLoadStandsForTheFirstVisit()
+{
+    QFETCH(bool, answerInBetween);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    HomePageWidget home;
+    home.startLoading();
+    QLabel* figures = child<QLabel>(&home, "label_text");
+    QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
+    QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
+
+    if (answerInBetween)
+        answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
+    home.initData();
+    if (!answerInBetween) {
+        // Nothing to read again: the figures stay and no load starts.
+        QVERIFY(!home.isLoading());
+        QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
+        QCOMPARE(home.historyCount(), 0);
+    } else {
+        QVERIFY(figures->text().isEmpty());
+        QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+        QTRY_VERIFY(!home.isLoading());
+        QCOMPARE(home.historyCount(), 1);
+    }
+
+    // Only the first visit: later ones always read again.
+    answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
+    home.initData();
+    QTRY_VERIFY(figures->text().contains(answerInBetween ? QStringLiteral("已做题数: 2\t")
+                                                         : QStringLiteral("已做题数: 1\t")));
 }
 
 void TestHomePage::skinChangeReachesShownRowsAndBars()
