@@ -50,8 +50,8 @@ public:
     // API, keyed like the bank. 0, or -1 with the last error set.
     int copyOpenDBTo(const QString& file);
     // Changes with every row this connection inserts, updates or deletes
-    // and with every opening; -1 when it cannot be read. Two equal stamps
-    // mean the rows read in between are still current.
+    // and with every opening; -1 when it cannot be read. Two equal stamps:
+    // no row was written through the store in between.
     qint64 changeStamp();
 
     // Statements and errors.

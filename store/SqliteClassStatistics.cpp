@@ -227,22 +227,23 @@ int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong
         "count(case when userStatus = '3' then queId end), "
         "count(case when userStatus = '2' then queId end), "
         "count(case when userStatus = '1' then queId end) "
-        "from (select rowid as r, queId, userStatus from tQue where rowid > ? and IsDel != '1' "
+        "from (select rowid as r, queId, userStatus from tQue where rowid >= ? and IsDel != '1' "
         "order by rowid limit ?)");
     const int slice = qMax(1, rowsPerStatement);
-    qint64 after = std::numeric_limits<qint64>::min();
+    qint64 from = std::numeric_limits<qint64>::min();
     int sums[5] = {0, 0, 0, 0, 0};
     for (;;) {
         if (operationCancelled())
             return -1;
-        StoreStatement st(sql, {after, slice});
+        StoreStatement st(sql, {from, slice});
         if (!st.exec() || !st.next())
             return -1;
         for (int i = 0; i < 5; ++i)
             sums[i] += st.toInt(2 + i);
-        if (st.toInt(0) < slice)
+        const qint64 last = st.value(1).toLongLong();
+        if (st.toInt(0) < slice || last == std::numeric_limits<qint64>::max())
             break;
-        after = st.value(1).toLongLong();
+        from = last + 1;
     }
     total = sums[0];
     done = sums[1];

@@ -3,6 +3,7 @@
 #include "QuestionOption.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
+#include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
 #include "UserStateBank.h"
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+
+#include <limits>
 
 #include <memory>
 
@@ -247,20 +250,38 @@ void TstStoreReading::bankFigures()
 void TstStoreReading::bankFiguresInSlices_data()
 {
     QTest::addColumn<int>("rowsPerStatement");
-    QTest::newRow("one row") << 1;
-    QTest::newRow("five rows") << 5;
-    QTest::newRow("every row but the last") << 11;
-    QTest::newRow("exactly every row") << 12;
-    QTest::newRow("more than every row") << 13;
+    QTest::addColumn<bool>("idsAtTheEnds");
+    QTest::newRow("one row") << 1 << false;
+    QTest::newRow("five rows") << 5 << false;
+    QTest::newRow("every row but the last") << 11 << false;
+    QTest::newRow("exactly every row") << 12 << false;
+    QTest::newRow("more than every row") << 13 << false;
+    QTest::newRow("ids at both ends of the range, one row") << 1 << true;
+    QTest::newRow("ids at both ends of the range, all rows") << 14 << true;
 }
 
 // However the pass is cut up, every row counts once.
 void TstStoreReading::bankFiguresInSlices()
 {
     QFETCH(int, rowsPerStatement);
+    QFETCH(bool, idsAtTheEnds);
+    const QVariantList ends{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    auto cleanup = qScopeGuard([&] {
+        for (const QVariant& id : ends)
+            StoreStatement(QStringLiteral("delete from tQue where queId = ?"), {id}).exec();
+    });
+    if (idsAtTheEnds) {
+        for (const QVariant& id : ends) {
+            QVERIFY(StoreStatement(QStringLiteral("insert into tQue (queId, cateListId, IsDel, userStatus) "
+                                                  "values (?, 999, '0', '3')"),
+                                   {id})
+                        .exec());
+        }
+    }
     int figures[5] = {-1, -1, -1, -1, -1};
     QCOMPARE(store->selectBankFigures(figures[0], figures[1], figures[2], figures[3], figures[4], rowsPerStatement), 0);
-    QCOMPARE(QVector<int>(figures, figures + 5), (QVector<int>{12, 7, 3, 3, 1}));
+    QCOMPARE(QVector<int>(figures, figures + 5),
+             idsAtTheEnds ? (QVector<int>{14, 9, 5, 3, 1}) : (QVector<int>{12, 7, 3, 3, 1}));
 }
 
 void TstStoreReading::siblingWalks_data()
