@@ -113,8 +113,8 @@ public:
     int selectErrorCount();
     int selectViewedCount();
     // The five figures above in one pass over the question table, read
-    // `rowsPerStatement` rows per statement.
-    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerStatement = 512);
+    // `rowsPerSlice` rows at a time.
+    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice = 1024);
     int selectQueRowCount();
     int selectQueCountByCateIdAndType(int cateId, int queTypeId);
     int selectChildCate(QList<SqliteData*>& list, int faId);

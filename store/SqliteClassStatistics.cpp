@@ -214,36 +214,46 @@ int SqliteClass::selectViewedCount()
     return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
 }
 
-int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerStatement)
+int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice)
 {
-    // Counted a slice of rows at a time in rowid order, each slice its own
-    // statement: on a large bank the pass takes long enough that the
-    // window's thread must be able to read the store in between. A row
-    // with a null question id or status counts where the single counts
-    // would count it, and nowhere else.
-    const QString sql = QStringLiteral(
-        "select count(*), max(r), count(queId), "
+    // Counted a slice of rows at a time in rowid order, each slice with
+    // statements of its own: on a large bank the pass takes long enough
+    // that the window's thread must be able to read the store in between.
+    // A row with a null question id or status counts where the single
+    // counts would count it, and nowhere else.
+    const QString nextSlice = QStringLiteral("select rowid from tQue where rowid >= ? order by rowid limit 1 offset ?");
+    const QString counts = QStringLiteral(
+        "select count(queId), "
         "count(case when userStatus != '0' then queId end), "
         "count(case when userStatus = '3' then queId end), "
         "count(case when userStatus = '2' then queId end), "
         "count(case when userStatus = '1' then queId end) "
-        "from (select rowid as r, queId, userStatus from tQue where rowid >= ? and IsDel != '1' "
-        "order by rowid limit ?)");
-    const int slice = qMax(1, rowsPerStatement);
+        "from tQue where rowid between ? and ? and IsDel != '1'");
+    const int slice = qMax(1, rowsPerSlice);
     qint64 from = std::numeric_limits<qint64>::min();
     int sums[5] = {0, 0, 0, 0, 0};
     for (;;) {
         if (operationCancelled())
             return -1;
-        StoreStatement st(sql, {from, slice});
+        qint64 to = std::numeric_limits<qint64>::max();
+        bool last = true;
+        {
+            StoreStatement next(nextSlice, {from, slice});
+            if (!next.exec())
+                return -1;
+            if (next.next()) {
+                to = next.value(0).toLongLong() - 1;
+                last = false;
+            }
+        }
+        StoreStatement st(counts, {from, to});
         if (!st.exec() || !st.next())
             return -1;
         for (int i = 0; i < 5; ++i)
-            sums[i] += st.toInt(2 + i);
-        const qint64 last = st.value(1).toLongLong();
-        if (st.toInt(0) < slice || last == std::numeric_limits<qint64>::max())
+            sums[i] += st.toInt(i);
+        if (last)
             break;
-        from = last + 1;
+        from = to + 1;
     }
     total = sums[0];
     done = sums[1];

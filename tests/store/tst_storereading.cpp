@@ -249,21 +249,22 @@ void TstStoreReading::bankFigures()
 
 void TstStoreReading::bankFiguresInSlices_data()
 {
-    QTest::addColumn<int>("rowsPerStatement");
+    QTest::addColumn<int>("rowsPerSlice");
     QTest::addColumn<bool>("idsAtTheEnds");
     QTest::newRow("one row") << 1 << false;
     QTest::newRow("five rows") << 5 << false;
-    QTest::newRow("every row but the last") << 11 << false;
-    QTest::newRow("exactly every row") << 12 << false;
-    QTest::newRow("more than every row") << 13 << false;
+    // Fifteen rows, three of them deleted.
+    QTest::newRow("every row but the last") << 14 << false;
+    QTest::newRow("exactly every row") << 15 << false;
+    QTest::newRow("more than every row") << 16 << false;
     QTest::newRow("ids at both ends of the range, one row") << 1 << true;
-    QTest::newRow("ids at both ends of the range, all rows") << 14 << true;
+    QTest::newRow("ids at both ends of the range, all rows") << 17 << true;
 }
 
 // However the pass is cut up, every row counts once.
 void TstStoreReading::bankFiguresInSlices()
 {
-    QFETCH(int, rowsPerStatement);
+    QFETCH(int, rowsPerSlice);
     QFETCH(bool, idsAtTheEnds);
     const QVariantList ends{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
     auto cleanup = qScopeGuard([&] {
@@ -279,7 +280,7 @@ void TstStoreReading::bankFiguresInSlices()
         }
     }
     int figures[5] = {-1, -1, -1, -1, -1};
-    QCOMPARE(store->selectBankFigures(figures[0], figures[1], figures[2], figures[3], figures[4], rowsPerStatement), 0);
+    QCOMPARE(store->selectBankFigures(figures[0], figures[1], figures[2], figures[3], figures[4], rowsPerSlice), 0);
     QCOMPARE(QVector<int>(figures, figures + 5),
              idsAtTheEnds ? (QVector<int>{14, 9, 5, 3, 1}) : (QVector<int>{12, 7, 3, 3, 1}));
 }
