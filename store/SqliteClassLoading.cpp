@@ -9,7 +9,6 @@
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 
-
 namespace {
 
 // The columns of a question in page form; the caller adds its own
