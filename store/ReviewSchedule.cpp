@@ -1,0 +1,351 @@
+#include "ReviewSchedule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kCreate =
+    "create table if not exists schedule ("
+    " question_id integer primary key,"
+    " stability real not null,"
+    " difficulty real not null,"
+    " last_review text,"
+    " due text not null,"
+    " reviews integer not null default 0,"
+    " lapses integer not null default 0);"
+    "create index if not exists schedule_due on schedule(due);";
+
+// Dates are stored as ISO text: the order of the text is the order of the
+// days, whatever the locale.
+QString dayText(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+QDate dayFrom(const unsigned char* text)
+{
+    if (!text)
+        return QDate();
+    return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(text)), Qt::ISODate);
+}
+
+// A prepared statement finalised on every path.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            m_st = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_st != nullptr; }
+    sqlite3_stmt* get() const { return m_st; }
+    void bind(int i, int v) { sqlite3_bind_int(m_st, i, v); }
+    void bind(int i, double v) { sqlite3_bind_double(m_st, i, v); }
+    void bind(int i, const QString& v)
+    {
+        if (v.isEmpty()) {
+            sqlite3_bind_null(m_st, i);
+            return;
+        }
+        const QByteArray utf8 = v.toUtf8();
+        sqlite3_bind_text(m_st, i, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    int step() { return sqlite3_step(m_st); }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
+};
+
+ReviewItem readItem(sqlite3_stmt* st)
+{
+    ReviewItem it;
+    it.questionId = sqlite3_column_int(st, 0);
+    it.memory.stability = sqlite3_column_double(st, 1);
+    it.memory.difficulty = sqlite3_column_double(st, 2);
+    it.lastReview = dayFrom(sqlite3_column_text(st, 3));
+    it.due = dayFrom(sqlite3_column_text(st, 4));
+    it.reviews = sqlite3_column_int(st, 5);
+    it.lapses = sqlite3_column_int(st, 6);
+    return it;
+}
+
+const char* const kColumns = "question_id, stability, difficulty, last_review, due, reviews, lapses";
+
+} // namespace
+
+ReviewSchedule::ReviewSchedule(const QString& file, const FsrsScheduler& scheduler)
+    : m_file(file)
+    , m_scheduler(scheduler)
+{
+}
+
+ReviewSchedule::~ReviewSchedule()
+{
+    close();
+}
+
+QString ReviewSchedule::fileBeside(const QString& bankFile)
+{
+    const QFileInfo info(bankFile);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".review.db"));
+}
+
+bool ReviewSchedule::open()
+{
+    QMutexLocker lock(&m_lock);
+    if (m_db)
+        return true;
+    const QByteArray path = m_file.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        fail(QStringLiteral("open"));
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    if (!exec(kCreate)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void ReviewSchedule::close()
+{
+    QMutexLocker lock(&m_lock);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+QString ReviewSchedule::lastError() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_error;
+}
+
+bool ReviewSchedule::ensureOpen()
+{
+    return m_db || open();
+}
+
+bool ReviewSchedule::fail(const QString& what)
+{
+    m_error = what + QStringLiteral(": ")
+              + (m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("not open"));
+    return false;
+}
+
+bool ReviewSchedule::exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        m_error = QString::fromUtf8(message ? message : "error");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool ReviewSchedule::write(const ReviewItem& it)
+{
+    Statement st(m_db,
+                 "insert or replace into schedule (question_id, stability, difficulty, last_review,"
+                 " due, reviews, lapses) values (?, ?, ?, ?, ?, ?, ?)");
+    if (!st.ok())
+        return fail(QStringLiteral("prepare"));
+    st.bind(1, it.questionId);
+    st.bind(2, it.memory.stability);
+    st.bind(3, it.memory.difficulty);
+    st.bind(4, it.lastReview.isValid() ? dayText(it.lastReview) : QString());
+    st.bind(5, dayText(it.due));
+    st.bind(6, it.reviews);
+    st.bind(7, it.lapses);
+    if (st.step() != SQLITE_DONE)
+        return fail(QStringLiteral("write"));
+    return true;
+}
+
+bool ReviewSchedule::contains(int questionId)
+{
+    ReviewItem unused;
+    return item(questionId, unused);
+}
+
+bool ReviewSchedule::item(int questionId, ReviewItem& out)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen())
+        return false;
+    const QByteArray sql = QByteArray("select ") + kColumns + " from schedule where question_id = ?";
+    Statement st(m_db, sql.constData());
+    if (!st.ok())
+        return fail(QStringLiteral("prepare"));
+    st.bind(1, questionId);
+    if (st.step() != SQLITE_ROW)
+        return false;
+    out = readItem(st.get());
+    return true;
+}
+
+bool ReviewSchedule::enterWrong(int questionId, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid() || contains(questionId))
+        return false;
+    ReviewItem it;
+    it.questionId = questionId;
+    it.memory = m_scheduler.next(FsrsMemory(), 0, FsrsScheduler::Grade::Again);
+    it.lastReview = day;
+    it.due = m_scheduler.dueDate(day, it.memory);
+    it.reviews = 1;
+    it.lapses = 1;
+    return write(it);
+}
+
+bool ReviewSchedule::addByHand(int questionId, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid() || contains(questionId))
+        return false;
+    ReviewItem it;
+    it.questionId = questionId;
+    it.due = day;
+    return write(it);
+}
+
+bool ReviewSchedule::recordAnswer(int questionId, bool right, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    ReviewItem it;
+    if (!day.isValid() || !item(questionId, it))
+        return false;
+    const int elapsed = it.lastReview.isValid() ? qMax(0, int(it.lastReview.daysTo(day))) : 0;
+    const FsrsScheduler::Grade grade = right ? FsrsScheduler::Grade::Good : FsrsScheduler::Grade::Again;
+    it.memory = m_scheduler.next(it.memory, elapsed, grade);
+    it.lastReview = day;
+    it.due = m_scheduler.dueDate(day, it.memory);
+    it.reviews += 1;
+    if (!right)
+        it.lapses += 1;
+    return write(it);
+}
+
+bool ReviewSchedule::remove(int questionId)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen())
+        return false;
+    Statement st(m_db, "delete from schedule where question_id = ?");
+    if (!st.ok())
+        return fail(QStringLiteral("prepare"));
+    st.bind(1, questionId);
+    if (st.step() != SQLITE_DONE)
+        return fail(QStringLiteral("delete"));
+    return sqlite3_changes(m_db) > 0;
+}
+
+QList<ReviewItem> ReviewSchedule::dueList(const QDate& day, int limit)
+{
+    QMutexLocker lock(&m_lock);
+    QList<ReviewItem> out;
+    if (!ensureOpen() || !day.isValid())
+        return out;
+    const QByteArray sql = QByteArray("select ") + kColumns
+                           + " from schedule where due <= ? order by due, question_id limit ?";
+    Statement st(m_db, sql.constData());
+    if (!st.ok()) {
+        fail(QStringLiteral("prepare"));
+        return out;
+    }
+    st.bind(1, dayText(day));
+    st.bind(2, limit > 0 ? limit : -1);
+    while (st.step() == SQLITE_ROW)
+        out.append(readItem(st.get()));
+    return out;
+}
+
+int ReviewSchedule::dueCount(const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid())
+        return 0;
+    Statement st(m_db, "select count(*) from schedule where due <= ?");
+    if (!st.ok())
+        return 0;
+    st.bind(1, dayText(day));
+    return st.step() == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 0;
+}
+
+QVector<int> ReviewSchedule::dueCounts(const QDate& from, int days)
+{
+    QMutexLocker lock(&m_lock);
+    QVector<int> counts(qMax(0, days), 0);
+    if (counts.isEmpty() || !ensureOpen() || !from.isValid())
+        return counts;
+    Statement st(m_db, "select due, count(*) from schedule where due < ? group by due");
+    if (!st.ok())
+        return counts;
+    st.bind(1, dayText(from.addDays(days)));
+    while (st.step() == SQLITE_ROW) {
+        const QDate due = dayFrom(sqlite3_column_text(st.get(), 0));
+        if (!due.isValid())
+            continue;
+        const qint64 index = qMax<qint64>(0, from.daysTo(due));
+        counts[int(index)] += sqlite3_column_int(st.get(), 1);
+    }
+    return counts;
+}
+
+int ReviewSchedule::prune(const std::function<bool(int)>& exists)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen())
+        return -1;
+    QVector<int> gone;
+    {
+        Statement st(m_db, "select question_id from schedule");
+        if (!st.ok())
+            return -1;
+        while (st.step() == SQLITE_ROW) {
+            const int id = sqlite3_column_int(st.get(), 0);
+            if (!exists(id))
+                gone.append(id);
+        }
+    }
+    if (gone.isEmpty())
+        return 0;
+    if (!exec("begin immediate"))
+        return -1;
+    Statement del(m_db, "delete from schedule where question_id = ?");
+    if (!del.ok()) {
+        exec("rollback");
+        fail(QStringLiteral("prepare"));
+        return -1;
+    }
+    for (int id : gone) {
+        sqlite3_reset(del.get());
+        del.bind(1, id);
+        if (del.step() != SQLITE_DONE) {
+            fail(QStringLiteral("prune"));
+            exec("rollback");
+            return -1;
+        }
+    }
+    if (!exec("commit")) {
+        exec("rollback");
+        return -1;
+    }
+    return gone.size();
+}

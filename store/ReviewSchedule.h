@@ -1,0 +1,79 @@
+#pragma once
+
+#include "FsrsScheduler.h"
+
+#include <QDate>
+#include <QList>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+struct sqlite3;
+
+// One scheduled question: its memory state and when it falls due.
+struct ReviewItem
+{
+    int questionId = 0;
+    FsrsMemory memory;
+    QDate lastReview; // null until the first review
+    QDate due;
+    int reviews = 0;
+    int lapses = 0;
+};
+
+// The review schedule kept beside the bank in a plain SQLite file of its
+// own (question ids and memory states only, never question text), so the
+// bank keeps the format the services and the repair expect. Every write is
+// one transaction. Safe to use from several threads.
+class ReviewSchedule
+{
+public:
+    explicit ReviewSchedule(const QString& file, const FsrsScheduler& scheduler = FsrsScheduler());
+    ~ReviewSchedule();
+    ReviewSchedule(const ReviewSchedule&) = delete;
+    ReviewSchedule& operator=(const ReviewSchedule&) = delete;
+
+    // "<folder>/MedicalDB.review.db" beside "<folder>/MedicalDB.db".
+    static QString fileBeside(const QString& bankFile);
+
+    bool open();
+    void close();
+    QString lastError() const;
+    QString file() const { return m_file; }
+
+    // A wrong answer on `day` enters a question once, as its first review;
+    // false when it was already scheduled or the write failed.
+    bool enterWrong(int questionId, const QDate& day);
+    // A question added by hand, never reviewed yet: due on `day`.
+    bool addByHand(int questionId, const QDate& day);
+    // A judged answer to a scheduled question; a question that is not
+    // scheduled is left alone (false).
+    bool recordAnswer(int questionId, bool right, const QDate& day);
+    bool remove(int questionId);
+
+    bool contains(int questionId);
+    bool item(int questionId, ReviewItem& out);
+    // Due on or before `day`, most overdue first, at most `limit` (0: all).
+    QList<ReviewItem> dueList(const QDate& day, int limit = 0);
+    int dueCount(const QDate& day);
+    // Questions falling due on each of `days` days from `from` (the first
+    // count includes everything overdue).
+    QVector<int> dueCounts(const QDate& from, int days);
+    // Removes every question `exists` refuses; the number removed, -1 on
+    // failure.
+    int prune(const std::function<bool(int)>& exists);
+
+private:
+    bool ensureOpen();
+    bool exec(const char* sql);
+    bool write(const ReviewItem& item);
+    bool fail(const QString& what);
+
+    QString m_file;
+    FsrsScheduler m_scheduler;
+    sqlite3* m_db = nullptr;
+    QString m_error;
+    mutable QRecursiveMutex m_lock;
+};

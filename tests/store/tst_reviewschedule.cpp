@@ -1,0 +1,182 @@
+#include "ReviewSchedule.h"
+#include "StoreClock.h"
+#include "TempProgramFolder.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+
+#include <memory>
+
+class TstReviewSchedule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void wrongAnswerEntersOnce();
+    void answersMoveTheDueDay_data();
+    void answersMoveTheDueDay();
+    void dueListAcrossMidnight_data();
+    void dueListAcrossMidnight();
+    void dueCountsForAChart();
+    void pruneDropsMissingQuestions();
+    void keptAcrossReopening();
+    void unwritableFileFailsCleanly();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ReviewSchedule> m_schedule;
+};
+
+void TstReviewSchedule::init()
+{
+    m_folder.reset(new TempProgramFolder);
+    m_schedule.reset(new ReviewSchedule(m_folder->filePath(QStringLiteral("MedicalDB.review.db"))));
+    QVERIFY2(m_schedule->open(), qPrintable(m_schedule->lastError()));
+}
+
+void TstReviewSchedule::cleanup()
+{
+    m_schedule.reset();
+    m_folder.reset();
+    StoreClock::useSystemClock();
+    QLocale::setDefault(QLocale::system());
+}
+
+void TstReviewSchedule::wrongAnswerEntersOnce()
+{
+    const QDate day(2024, 3, 5);
+    QVERIFY(m_schedule->enterWrong(7, day));
+    QVERIFY(!m_schedule->enterWrong(7, day.addDays(1)));
+    QVERIFY(!m_schedule->addByHand(7, day));
+    ReviewItem it;
+    QVERIFY(m_schedule->item(7, it));
+    QCOMPARE(it.reviews, 1);
+    QCOMPARE(it.lapses, 1);
+    QCOMPARE(it.lastReview, day);
+    QCOMPARE(it.due, day.addDays(1));
+
+    // A question that is not scheduled is not entered by a right answer.
+    QVERIFY(!m_schedule->recordAnswer(8, true, day));
+    QVERIFY(!m_schedule->contains(8));
+    QVERIFY(QFile::exists(ReviewSchedule::fileBeside(m_folder->filePath(QStringLiteral("MedicalDB.db")))));
+}
+
+void TstReviewSchedule::answersMoveTheDueDay_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<int>>("gaps");
+    QTest::addColumn<int>("lastInterval");
+    QTest::addColumn<int>("lapses");
+
+    // Intervals as the scheduler's own table test gives them.
+    QTest::newRow("right twice") << QList<bool>{true, true} << QList<int>{1, 3} << 8 << 1;
+    QTest::newRow("wrong again") << QList<bool>{false} << QList<int>{1} << 1 << 2;
+    QTest::newRow("right, late") << QList<bool>{true, true} << QList<int>{1, 30} << 18 << 1;
+}
+
+void TstReviewSchedule::answersMoveTheDueDay()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(QList<int>, gaps);
+    QFETCH(int, lastInterval);
+    QFETCH(int, lapses);
+
+    QDate day(2024, 3, 5);
+    QVERIFY(m_schedule->enterWrong(1, day));
+    for (int i = 0; i < answers.size(); ++i) {
+        day = day.addDays(gaps.at(i));
+        QVERIFY(m_schedule->recordAnswer(1, answers.at(i), day));
+    }
+    ReviewItem it;
+    QVERIFY(m_schedule->item(1, it));
+    QCOMPARE(it.lastReview, day);
+    QCOMPARE(int(day.daysTo(it.due)), lastInterval);
+    QCOMPARE(it.reviews, answers.size() + 1);
+    QCOMPARE(it.lapses, lapses);
+}
+
+void TstReviewSchedule::dueListAcrossMidnight_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("Chinese") << QStringLiteral("zh_CN");
+    QTest::newRow("English") << QStringLiteral("en_US");
+}
+
+void TstReviewSchedule::dueListAcrossMidnight()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+
+    // Entered late on the 5th: due the next day, from its first minute.
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 30)));
+    const QDate entered = StoreClock::now().date();
+    QVERIFY(m_schedule->enterWrong(30, entered));
+    QVERIFY(m_schedule->addByHand(20, entered.addDays(-3)));
+    QVERIFY(m_schedule->enterWrong(10, entered.addDays(-2)));
+
+    QList<ReviewItem> due = m_schedule->dueList(StoreClock::now().date());
+    QCOMPARE(due.size(), 2);
+    // Most overdue first: the one added by hand three days ago.
+    QCOMPARE(due.at(0).questionId, 20);
+    QCOMPARE(due.at(1).questionId, 10);
+
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 3, 6), QTime(0, 0, 30)));
+    due = m_schedule->dueList(StoreClock::now().date());
+    QCOMPARE(due.size(), 3);
+    QCOMPARE(due.last().questionId, 30);
+    QCOMPARE(m_schedule->dueCount(StoreClock::now().date()), 3);
+    QCOMPARE(m_schedule->dueList(StoreClock::now().date(), 2).size(), 2);
+}
+
+void TstReviewSchedule::dueCountsForAChart()
+{
+    const QDate today(2024, 3, 5);
+    QVERIFY(m_schedule->addByHand(1, today.addDays(-4))); // overdue counts today
+    QVERIFY(m_schedule->enterWrong(2, today));            // tomorrow
+    QVERIFY(m_schedule->enterWrong(3, today));            // tomorrow
+    QVERIFY(m_schedule->addByHand(4, today.addDays(40))); // beyond the chart
+    const QVector<int> counts = m_schedule->dueCounts(today, 30);
+    QCOMPARE(counts.size(), 30);
+    QCOMPARE(counts.at(0), 1);
+    QCOMPARE(counts.at(1), 2);
+    int total = 0;
+    for (int c : counts)
+        total += c;
+    QCOMPARE(total, 3);
+}
+
+void TstReviewSchedule::pruneDropsMissingQuestions()
+{
+    const QDate day(2024, 3, 5);
+    for (int id : {1, 2, 3, 4})
+        QVERIFY(m_schedule->enterWrong(id, day));
+    QCOMPARE(m_schedule->prune([](int id) { return id % 2 == 0; }), 2);
+    QVERIFY(!m_schedule->contains(1));
+    QVERIFY(m_schedule->contains(2));
+    QCOMPARE(m_schedule->prune([](int) { return true; }), 0);
+}
+
+void TstReviewSchedule::keptAcrossReopening()
+{
+    QVERIFY(m_schedule->enterWrong(5, QDate(2024, 3, 5)));
+    m_schedule->close();
+    ReviewSchedule again(m_schedule->file());
+    QVERIFY(again.open());
+    QVERIFY(again.contains(5));
+}
+
+void TstReviewSchedule::unwritableFileFailsCleanly()
+{
+    ReviewSchedule nowhere(m_folder->filePath(QStringLiteral("no/such/folder/MedicalDB.review.db")));
+    QVERIFY(!nowhere.open());
+    QVERIFY(!nowhere.lastError().isEmpty());
+    QVERIFY(!nowhere.enterWrong(1, QDate(2024, 3, 5)));
+    QVERIFY(nowhere.dueList(QDate(2024, 3, 5)).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstReviewSchedule)
+#include "tst_reviewschedule.moc"
