@@ -204,6 +204,7 @@ void TstBackup::refusedBackupSaysWhy_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("status");
     QTest::newRow("cut short") << "cut" << "还原失败：备份文件已损坏或不完整。";
+    QTest::newRow("cut at a page") << "page cut" << "还原失败：备份文件已损坏或不完整。";
     QTest::newRow("not enciphered") << "plain" << "还原失败：备份文件是未加密的 SQLite 数据库，不是题库。";
     QTest::newRow("another key") << "key" << "还原失败：备份文件与配置文件中的题库密码（DBKey）不符。";
     QTest::newRow("a link") << "link" << "还原失败：备份文件是链接，不能用来还原。";
@@ -222,6 +223,13 @@ void TstBackup::refusedBackupSaysWhy()
         QVERIFY(QFile::copy(other, backup));
         QFile file(backup);
         QVERIFY(file.resize(file.size() - 100));
+    } else if (kind == QLatin1String("page cut")) {
+        // 64 KiB off the end: whole pages, the header and the schema intact.
+        QVERIFY(JobsBank::create(backup, {"insert into tQue (queId, cateListId, queText) with recursive n(i) as "
+                                          "(select 2 union all select i + 1 from n where i < 400) "
+                                          "select i, 1, hex(randomblob(200)) from n"}));
+        QFile file(backup);
+        QVERIFY(file.resize(file.size() - 65536));
     } else if (kind == QLatin1String("plain")) {
         QVERIFY(BankFixture::run(backup, {"create table tQue (queId integer)"}, BankFixture::Plain));
     } else if (kind == QLatin1String("key")) {
