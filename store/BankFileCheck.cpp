@@ -101,8 +101,10 @@ BankFileCheck::Problem BankFileCheck::examine(const QString& file, const QByteAr
     const int page = pageSize(plain);
     if (!PageCipher::isPageSize(page) || size % page != 0)
         return Damaged;
-    // A copy cut short at a page boundary: fewer pages than the header counts.
-    if (declaredPages(plain) * page > size)
+    // A copy cut short at a page boundary: fewer pages than the header
+    // counts. Not with a journal beside it, which the engine plays back
+    // first (a commit cut off after page 1 leaves the file short that way).
+    if (declaredPages(plain) * page > size && !QFileInfo::exists(file + QStringLiteral("-journal")))
         return Damaged;
     return Fine;
 }
