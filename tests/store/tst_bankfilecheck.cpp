@@ -71,8 +71,15 @@ void TstBankFileCheck::opensWithKey()
     if (!opens)
         QVERIFY2(why.contains(file), qPrintable(why));
     // Told as cut short, not as some other file.
-    if (setup == QLatin1String("cut"))
-        QCOMPARE(BankFileCheck::examine(file, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8()), BankFileCheck::Damaged);
+    if (setup == QLatin1String("cut")) {
+        const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+        QCOMPARE(BankFileCheck::examine(file, key), BankFileCheck::Damaged);
+        // With a journal the engine would play back, the engine judges.
+        QFile journal(file + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        QCOMPARE(BankFileCheck::examine(file, key), BankFileCheck::Fine);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstBankFileCheck)
