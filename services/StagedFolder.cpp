@@ -25,36 +25,42 @@ bool present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// "<parent>/.<name><suffix>": beside the target, on the same file system.
-QString besideTarget(const QString& target, const char* suffix)
-{
-    const QFileInfo info(QDir::cleanPath(target));
-    return QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QLatin1String(suffix));
-}
+// The work folders inside a target that exists.
+const char kStaging[] = ".kestrova-staging";
+const char kAside[] = ".kestrova-previous";
 
 } // namespace
 
 StagedFolder::StagedFolder(const QString& target)
     : m_target(QDir::cleanPath(target))
-    , m_staging(besideTarget(target, ".staging"))
-    , m_aside(besideTarget(target, ".previous"))
 {
 }
 
 StagedFolder::~StagedFolder()
 {
-    if (!FolderTree::remove(m_staging))
+    if (!m_staging.isEmpty() && !FolderTree::remove(m_staging))
         qDebug() << "[Error:]" << "staging folder not removed:" << m_staging;
-    if (!FolderTree::remove(m_aside))
+    if (!m_aside.isEmpty() && !FolderTree::remove(m_aside))
         qDebug() << "[Error:]" << "old files not removed:" << m_aside;
 }
 
 bool StagedFolder::prepare()
 {
     m_moves.clear();
-    const QString parent = QFileInfo(m_target).path();
-    return FolderTree::remove(m_staging) && FolderTree::remove(m_aside) && FolderTree::makePath(parent)
-        && FolderTree::makePath(m_staging);
+    const QFileInfo target(m_target);
+    if (present(m_target)) {
+        // Inside the target, so that every rename stays on its file system
+        // (the target may be a mount or on another disk than its parent).
+        if (target.isSymLink() || !target.isDir())
+            return false;
+        m_staging = QDir(m_target).filePath(QLatin1String(kStaging));
+        m_aside = QDir(m_target).filePath(QLatin1String(kAside));
+    } else {
+        m_staging = QDir(target.path()).filePath(QLatin1Char('.') + target.fileName() + QLatin1String(".staging"));
+        m_aside.clear();
+    }
+    return FolderTree::remove(m_staging) && (m_aside.isEmpty() || FolderTree::remove(m_aside))
+        && FolderTree::makePath(target.path()) && FolderTree::makePath(m_staging);
 }
 
 bool StagedFolder::keepExistingFiles()
@@ -91,12 +97,14 @@ void StagedFolder::undo()
 
 bool StagedFolder::commit(const QMap<QString, QString>& keptAside)
 {
-    const QFileInfo target(m_target);
-    if (!present(m_target))
+    if (m_aside.isEmpty())
         return move(m_staging, m_target);
-    if (target.isSymLink() || !target.isDir() || !FolderTree::makePath(m_aside))
+    if (!FolderTree::makePath(m_aside))
         return false;
     const QStringList names = QDir(m_staging).entryList(kAll, QDir::Name);
+    // A package's own entry of these names would move the work folders.
+    if (names.contains(QLatin1String(kStaging)) || names.contains(QLatin1String(kAside)))
+        return false;
     for (const QString& name : names) {
         const QString inPlace = QDir(m_target).filePath(name);
         const QString aside = keptAside.value(name, QDir(m_aside).filePath(name));

@@ -5,22 +5,24 @@
 #include <QPair>
 #include <QString>
 
-// Fills a folder beside a target folder and then moves what it holds into
-// the target by renames, so the target never holds half a content. An entry
-// already in the target is first moved aside; a failure at any step puts
-// every entry back where it was. A target that does not exist yet is made by
-// renaming the whole staging folder.
+// Fills a staging folder and then moves what it holds into a target folder
+// by renames, so the target never holds half a content. A target that does
+// not exist yet is made by renaming a staging folder beside it. In a target
+// that exists, the staging folder lies inside it and each entry already
+// there is first moved aside; a failure at any step puts every entry back
+// where it was.
 class StagedFolder
 {
 public:
     explicit StagedFolder(const QString& target);
-    // Removes the staging and aside folders, whatever is left in them.
+    // Removes the work folders, whatever is left in them.
     ~StagedFolder();
 
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
 
-    // The staging folder, emptied and made anew by prepare().
+    // The staging folder, emptied and made anew by prepare(); false when
+    // the target is a link or a file.
     QString path() const { return m_staging; }
     bool prepare();
 
