@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 
 namespace {
 const int kUpgradeTask = 19;
@@ -339,7 +340,16 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
         qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     reopenBank();
+    // The window is rebuilt and this dialog closed on the signal: the
+    // failed backup is told before.
+    if (!backedUp)
+        QMessageBox::about(this, QStringLiteral("提示"), backupFailedText());
     emit sendDataRecovery();
+}
+
+QString DataRecoveryWidget::backupFailedText()
+{
+    return QStringLiteral("数据修复已完成,题库已更新.\n只是更新备份文件失败,原来的备份文件未改变,请稍后在\"数据备份\"中重新备份.");
 }
 
 void DataRecoveryWidget::retry(const QString& status)

@@ -40,6 +40,8 @@ public:
     QString statusText() const;
     QString buttonText() const;
     static QString workFolder() { return QStringLiteral("DataRecovery"); }
+    // Told when the bank was repaired but its backup could not be renewed.
+    static QString backupFailedText();
 
 signals:
     void sendDataRecovery();

@@ -4,6 +4,7 @@
 #include "DataRecoveryWidget.h"
 #include "FileFaults.h"
 #include "HttpStandIn.h"
+#include "ModalDialogHandler.h"
 #include "PackageFixture.h"
 #include "PublicData.h"
 #include "SampleBank.h"
@@ -219,8 +220,13 @@ void TstDataRepair::failedBackupAfterRepairStillRebuilds()
     FileFaults::Scope faults([](Step s, const QString& p) { return s == Step::Rename && p.contains(QLatin1String("data/BKMedicalDB.db")); });
     auto* dialog = new DataRecoveryWidget;
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    ModalDialogHandler boxes(30000);
+    boxes.close();
     dialog->initDataRecovery(true);
     QVERIFY(done.wait(30000));
+    // Told in a box that outlives the dialog, which the rebuilt window closes.
+    QVERIFY(boxes.allHandled());
+    QCOMPARE(boxes.seen().first().texts, QStringList{DataRecoveryWidget::backupFailedText()});
     // The repair stands and says so; only the backup is the old one.
     QCOMPARE(dialog->statusText(), QStringLiteral("[数据修复完成]题库已修复,但备份数据库失败,原备份文件未改变."));
     QCOMPARE(dialog->buttonText(), QStringLiteral("关闭"));
