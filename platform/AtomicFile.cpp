@@ -18,15 +18,6 @@ const QFileDevice::Permissions kModeMask = QFileDevice::ReadOwner | QFileDevice:
     | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
     | QFileDevice::ExeOther;
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Fills a temporary file beside `target` through `fill` and renames it over
 // the target.
 template <typename Fill>
@@ -58,7 +49,7 @@ bool replace(const QString& target, QFileDevice::Permissions newMode, Fill fill)
     if (std::rename(from.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
         return false;
     temp.setAutoRemove(false);
-    syncFolder(folder);
+    AtomicFile::syncFolder(folder);
     return true;
 }
 
@@ -73,6 +64,15 @@ QFileDevice::Permissions AtomicFile::regularMode()
 QFileDevice::Permissions AtomicFile::executableMode()
 {
     return regularMode() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+}
+
+void AtomicFile::syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 QString AtomicFile::temporaryPrefix()

@@ -22,6 +22,9 @@ public:
     static bool copy(const QString& source, const QString& target,
                      QFileDevice::Permissions newMode = regularMode());
 
+    // Flushes a folder's entries (a rename done in it) to disk.
+    static void syncFolder(const QString& folder);
+
     // Prefix of the temporary names, so leftovers of an interrupted
     // replacement can be recognised and removed.
     static QString temporaryPrefix();

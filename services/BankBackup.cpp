@@ -1,14 +1,17 @@
 #include "BankBackup.h"
 
+#include "AtomicFile.h"
 #include "BankFileCheck.h"
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "PublicData.h"
 #include "SqliteClass.h"
+#include "StoreLock.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -70,30 +73,54 @@ void BankBackup::reopen(const QString& folder)
         qDebug() << store->getErrorText();
 }
 
+QString BankBackup::refusal(const QString& file)
+{
+    QString phrase;
+    if (QFileInfo(file).isSymLink()) {
+        phrase = QStringLiteral("是链接，不能用来还原");
+    } else {
+        const BankFileCheck::Problem problem = BankFileCheck::examine(file, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+        if (problem != BankFileCheck::Fine)
+            phrase = BankFileCheck::describe(problem);
+        else if (!BankFileCheck::opensWithKey(file))
+            phrase = BankFileCheck::describe(BankFileCheck::NotADatabase);
+    }
+    return phrase.isEmpty() ? QString() : QStringLiteral("备份文件%1。").arg(phrase);
+}
+
 bool BankBackup::restore(const QString& folder, QString* error)
 {
     const QString source = backupFile(folder);
     const QString target = bankFile(folder);
     const QString part = target + QLatin1String(kPartSuffix);
     auto failed = [&](const QString& text) {
+        qDebug() << "[Error:]" << "restore refused:" << text << source;
         if (error)
             *error = text;
         removeWithJournal(part);
         return false;
     };
-    if (!BankFileCheck::opensWithKey(source))
-        return failed(QStringLiteral("[Error:]备份文件无法打开"));
+    const QString refused = refusal(source);
+    if (!refused.isEmpty())
+        return failed(refused);
     removeWithJournal(part);
-    if (FileFaults::fails(FileFaults::Step::Copy, part) || !QFile::copy(source, part)
-        || !BankFileCheck::opensWithKey(part))
-        return failed(QStringLiteral("[Error:]无法复制备份文件"));
+    // The copy is on disk before it can take the bank's name.
+    const QFileDevice::Permissions mode = QFileInfo(source).permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    if (FileFaults::fails(FileFaults::Step::Copy, part) || !AtomicFile::copy(source, part, mode)
+        || !refusal(part).isEmpty())
+        return failed(QStringLiteral("无法复制备份文件。"));
 
     SqliteClass* store = SqliteClass::getInstance();
+    // No other thread runs a statement between the close and the reopening.
+    StoreLock lock(store->mutex());
     store->closeDB();
     if (!renameOver(part, target)) {
         reopen(folder);
-        return failed(QStringLiteral("[Error:]无法替换[%1]").arg(target));
+        return failed(QStringLiteral("无法替换题库文件。"));
     }
+    AtomicFile::syncFolder(folder);
     // A journal left beside the old file must never be played onto the new one.
     QFile::remove(target + QStringLiteral("-journal"));
     reopen(folder);

@@ -16,9 +16,14 @@ public:
     static bool backup(const QString& folder, QString* error = nullptr);
 
     // Puts the backup in place of the bank and opens the bank again; the
-    // backup must open with the key. On any failure the bank stays as it was
-    // and is opened again.
+    // backup must open with the key. The store's lock is held from the close
+    // to the reopening. On any failure the bank stays as it was and is
+    // opened again; `error` then says why in a sentence for the user.
     static bool restore(const QString& folder, QString* error = nullptr);
+
+    // Why `file` cannot be restored as the bank, as a sentence for the user;
+    // empty when it can.
+    static QString refusal(const QString& file);
 
     // Reads the subject code and the stored synchronisation times of the
     // open bank into PublicData (GUI thread), as after a restore.

@@ -123,8 +123,7 @@ void ConfigDialog::receiveChoiceDialog()
     runJob([folder](QString* error) { return BankBackup::restore(folder, error); },
            [this](bool ok, const QString& error) {
                if (!ok) {
-                   qDebug("%s", qPrintable(error));
-                   setStatus(QStringLiteral("还原失败"));
+                   setStatus(QStringLiteral("还原失败：") + error);
                    return;
                }
                BankBackup::reloadPublicData();

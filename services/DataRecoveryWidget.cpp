@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 
 namespace {
 const int kUpgradeTask = 19;
@@ -325,17 +326,30 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         retry(QStringLiteral("还原数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), bank));
         return;
     }
-    if (!AtomicFile::copy(mergeFile(), backup)) {
-        retry(QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), backup));
-        return;
-    }
+    // The bank is repaired from here on: a backup that cannot be renewed
+    // is told, but the repair stands and the window is rebuilt on it.
+    const bool backedUp = AtomicFile::copy(mergeFile(), backup);
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
-    setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
+    if (backedUp) {
+        setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
+    } else {
+        qDebug() << "[Error:]" << "backup not renewed after the repair:" << backup;
+        setStatus(QStringLiteral("[数据修复完成]题库已修复,但备份数据库失败,原备份文件未改变."));
+    }
     qDebug() << statusText();
     if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
         qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     reopenBank();
+    // The window is rebuilt and this dialog closed on the signal: the
+    // failed backup is told before.
+    if (!backedUp)
+        QMessageBox::about(this, QStringLiteral("提示"), backupFailedText());
     emit sendDataRecovery();
+}
+
+QString DataRecoveryWidget::backupFailedText()
+{
+    return QStringLiteral("数据修复已完成,题库已更新.\n只是更新备份文件失败,原来的备份文件未改变,请稍后在\"数据备份\"中重新备份.");
 }
 
 void DataRecoveryWidget::retry(const QString& status)

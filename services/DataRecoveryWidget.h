@@ -19,8 +19,10 @@ class DownLoadQThread;
 // folder "DataRecovery", a copy of the bank is merged with the new content
 // on a worker, and only a complete, merged bank replaces "MedicalDB.db" and
 // "BKMedicalDB.db" (each by an atomic replacement). A failure at any step
-// leaves the bank and the earlier backup as they were; the dialog then
-// offers "重新尝试". Closing always reopens the bank.
+// before the bank is replaced leaves the bank and the earlier backup as they
+// were; the dialog then offers "重新尝试". Once the bank is replaced the
+// repair stands, even when the backup cannot be renewed. Closing always
+// reopens the bank.
 class DataRecoveryWidget : public QDialog
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     QString statusText() const;
     QString buttonText() const;
     static QString workFolder() { return QStringLiteral("DataRecovery"); }
+    // Told when the bank was repaired but its backup could not be renewed.
+    static QString backupFailedText();
 
 signals:
     void sendDataRecovery();

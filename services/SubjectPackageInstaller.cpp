@@ -3,12 +3,14 @@
 #include "ArchiveExtractor.h"
 #include "BankFileCheck.h"
 #include "FolderTree.h"
+#include "StagedFolder.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 namespace {
 const char* const kBank = "MedicalDB.db";
@@ -64,20 +66,26 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
             return fail(QStringLiteral("科目图片包无法删除."), imageArchive);
     }
 
-    if (!FolderTree::makePath(subjectFolder))
+    // Everything goes into a staging folder beside the subject folder first
+    // and is renamed into place only when complete.
+    StagedFolder staged(subjectFolder);
+    if (!staged.prepare())
         return fail(QStringLiteral("无法创建科目目录."), subjectFolder);
+    if (hasImages && !FolderTree::copy(images, staged.path(), true))
+        return fail(QStringLiteral("科目图片无法复制."), staged.path());
+    if (!FolderTree::copy(unpacked, staged.path(), true) || !staged.keepExistingFiles())
+        return fail(QStringLiteral("科目数据无法复制."), staged.path());
+    QMap<QString, QString> keptAside;
     const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
+    QString aside;
     if (direct && QFileInfo::exists(target)) {
-        const QString aside = QStringLiteral("%1/MedicalDB-%2.db")
-                                  .arg(subjectFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
-        if (!QFile::rename(target, aside))
-            return fail(QStringLiteral("无法保留原有题库."), target);
-        m_movedAside = aside;
+        aside = QStringLiteral("%1/MedicalDB-%2.db")
+                    .arg(subjectFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+        keptAside.insert(QLatin1String(kBank), aside);
     }
-    if (hasImages && !FolderTree::copy(images, subjectFolder, true))
-        return fail(QStringLiteral("科目图片无法复制."), subjectFolder);
-    if (!FolderTree::copy(unpacked, subjectFolder, true))
-        return fail(QStringLiteral("科目数据无法复制."), subjectFolder);
+    if (!staged.commit(keptAside))
+        return fail(QStringLiteral("无法安装科目数据,原有数据未改变."), subjectFolder);
+    m_movedAside = aside;
     QFile::remove(archive);
     return true;
 }

@@ -6,7 +6,8 @@
 // "MedicalDB.db" at its root and, optionally, "images.zip" with the
 // pictures. The package is unpacked beside the download first and checked
 // (a safe archive, a bank that opens with the key); only then is anything
-// in the subject folder touched.
+// in the subject folder touched, and then by renames from a staging folder
+// beside it (StagedFolder): a failure leaves the folder as it was.
 class SubjectPackageInstaller
 {
 public:

@@ -30,6 +30,16 @@ int pageSize(const unsigned char* header)
     return n == 1 ? 65536 : n;
 }
 
+// The page count in the header, or 0 when the header does not vouch for it
+// (its change counter differs from the one it was written with).
+qint64 declaredPages(const unsigned char* header)
+{
+    auto word = [header](int at) {
+        return quint32(header[at]) << 24 | quint32(header[at + 1]) << 16 | quint32(header[at + 2]) << 8 | header[at + 3];
+    };
+    return word(24) == word(92) ? qint64(word(28)) : 0;
+}
+
 // Text in place of a bank: printable ASCII, blanks and line ends, or UTF-8.
 bool looksLikeText(const QByteArray& bytes)
 {
@@ -78,7 +88,7 @@ BankFileCheck::Problem BankFileCheck::examine(const QString& file, const QByteAr
 
     // Page 1 deciphered under the key starts with the engine's header when
     // the key fits; a prefix deciphers the same as the whole page.
-    unsigned char plain[32];
+    unsigned char plain[96];
     std::memcpy(plain, head.constData(), sizeof plain);
     unsigned char derived[PageCipher::KeySize];
     PageCipher cipher;
@@ -90,6 +100,11 @@ BankFileCheck::Problem BankFileCheck::examine(const QString& file, const QByteAr
         return WalFile;
     const int page = pageSize(plain);
     if (!PageCipher::isPageSize(page) || size % page != 0)
+        return Damaged;
+    // A copy cut short at a page boundary: fewer pages than the header
+    // counts. Not with a journal beside it, which the engine plays back
+    // first (a commit cut off after page 1 leaves the file short that way).
+    if (declaredPages(plain) * page > size && !QFileInfo::exists(file + QStringLiteral("-journal")))
         return Damaged;
     return Fine;
 }

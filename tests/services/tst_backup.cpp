@@ -1,4 +1,5 @@
 #include "BankFileCheck.h"
+#include "BankFixture.h"
 #include "BankBackup.h"
 #include "ChoiceDialog.h"
 #include "ConfigDialog.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -50,7 +52,9 @@ private slots:
     void restoreCancelled();
     void failuresKeepFiles_data();
     void failuresKeepFiles();
-    void unreadableBackupNotRestored();
+    void refusedBackupSaysWhy_data();
+    void refusedBackupSaysWhy();
+    void restoreHoldsTheStoreAcrossTheSwap();
 
 private:
     QString folder() const { return m_folder->path(); }
@@ -158,8 +162,8 @@ void TstBackup::failuresKeepFiles_data()
 
     QTest::newRow("backup copy fails") << false << int(FileFaults::Step::Copy) << "BKMedicalDB.db.part" << "备份失败!";
     QTest::newRow("backup rename fails") << false << int(FileFaults::Step::Rename) << "BKMedicalDB.db" << "备份失败!";
-    QTest::newRow("restore copy fails") << true << int(FileFaults::Step::Copy) << "MedicalDB.db.part" << "还原失败";
-    QTest::newRow("restore rename fails") << true << int(FileFaults::Step::Rename) << "MedicalDB.db" << "还原失败";
+    QTest::newRow("restore copy fails") << true << int(FileFaults::Step::Copy) << "MedicalDB.db.part" << "还原失败：无法复制备份文件。";
+    QTest::newRow("restore rename fails") << true << int(FileFaults::Step::Rename) << "MedicalDB.db" << "还原失败：无法替换题库文件。";
 }
 
 void TstBackup::failuresKeepFiles()
@@ -195,17 +199,88 @@ void TstBackup::failuresKeepFiles()
     QCOMPARE(files, (QStringList{"BKMedicalDB.db", "MedicalDB.db"}));
 }
 
-void TstBackup::unreadableBackupNotRestored()
+void TstBackup::refusedBackupSaysWhy_data()
 {
-    QFile garbage(BankBackup::backupFile(folder()));
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'x'));
-    garbage.close();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("cut short") << "cut" << "还原失败：备份文件已损坏或不完整。";
+    QTest::newRow("cut at a page") << "page cut" << "还原失败：备份文件已损坏或不完整。";
+    QTest::newRow("not enciphered") << "plain" << "还原失败：备份文件是未加密的 SQLite 数据库，不是题库。";
+    QTest::newRow("another key") << "key" << "还原失败：备份文件与配置文件中的题库密码（DBKey）不符。";
+    QTest::newRow("a link") << "link" << "还原失败：备份文件是链接，不能用来还原。";
+    QTest::newRow("not a bank") << "text" << "还原失败：备份文件不是题库文件。";
+    QTest::newRow("no question table") << "tables" << "还原失败：备份文件不是题库文件。";
+}
+
+void TstBackup::refusedBackupSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, status);
+    const QString backup = BankBackup::backupFile(folder());
+    const QString other = QDir(folder()).filePath(QStringLiteral("other.db"));
+    QVERIFY(JobsBank::create(other, {"insert into tQue (queId, cateListId, queText, userAnswer) values (1, 1, 'q1', 'linked')"}));
+    if (kind == QLatin1String("cut")) {
+        QVERIFY(QFile::copy(other, backup));
+        QFile file(backup);
+        QVERIFY(file.resize(file.size() - 100));
+    } else if (kind == QLatin1String("page cut")) {
+        // 64 KiB off the end: whole pages, the header and the schema intact.
+        QVERIFY(JobsBank::create(backup, {"insert into tQue (queId, cateListId, queText) with recursive n(i) as "
+                                          "(select 2 union all select i + 1 from n where i < 400) "
+                                          "select i, 1, hex(randomblob(200)) from n"}));
+        QFile file(backup);
+        QVERIFY(file.resize(file.size() - 65536));
+    } else if (kind == QLatin1String("plain")) {
+        QVERIFY(BankFixture::run(backup, {"create table tQue (queId integer)"}, BankFixture::Plain));
+    } else if (kind == QLatin1String("key")) {
+        const QString key = ConfigFile::value(QStringLiteral("Data/DBKey"));
+        QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), key + QStringLiteral("-other")));
+        const bool made = JobsBank::create(backup, {});
+        QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), key));
+        QVERIFY(made);
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(other, backup));
+    } else if (kind == QLatin1String("text")) {
+        QFile garbage(backup);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, 'x'));
+    } else {
+        QVERIFY(BankFixture::run(backup, {"create table other (id integer)"}));
+    }
+    const QByteArray bankBefore = JobsBank::fileHash(BankBackup::bankFile(folder()));
+
     QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
     dialog->receiveChoiceDialog();
     waitIdle(dialog.data());
-    QCOMPARE(statusText(dialog.data()), QStringLiteral("还原失败"));
+    QCOMPARE(statusText(dialog.data()), status);
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
+    QCOMPARE(JobsBank::fileHash(BankBackup::bankFile(folder())), bankBefore);
+}
+
+void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
+{
+    QCOMPARE(BankBackup::backup(folder()), true);
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+
+    // A page's worker asks for the answer while the bank is being renamed.
+    QString seen;
+    QScopedPointer<QThread> worker(QThread::create([&seen] { seen = answerOfFirst(); }));
+    bool lockedDuringRename = false;
+    {
+        FileFaults::Scope watch([&](FileFaults::Step step, const QString& path) {
+            if (step == FileFaults::Step::Rename && QFileInfo(path).fileName() == QLatin1String("MedicalDB.db")) {
+                worker->start();
+                // It waits for the store; without the lock it would read the closed bank now.
+                lockedDuringRename = !worker->wait(300);
+            }
+            return false;
+        });
+        QVERIFY(BankBackup::restore(folder()));
+    }
+    QVERIFY(worker->wait(30000));
+    QVERIFY(lockedDuringRename);
+    QCOMPARE(seen, QStringLiteral("before"));
 }
 
 QTEST_MAIN(TstBackup)

@@ -4,6 +4,7 @@
 #include "DataRecoveryWidget.h"
 #include "FileFaults.h"
 #include "HttpStandIn.h"
+#include "ModalDialogHandler.h"
 #include "PackageFixture.h"
 #include "PublicData.h"
 #include "SampleBank.h"
@@ -77,6 +78,7 @@ private slots:
     void wholeRepairKeepsUserRecords();
     void failingStepLeavesBankAndBackup_data();
     void failingStepLeavesBankAndBackup();
+    void failedBackupAfterRepairStillRebuilds();
     void failedRequestsOfferRetry_data();
     void failedRequestsOfferRetry();
     void secondPressWhileRequestingIsIgnored();
@@ -174,21 +176,18 @@ void TstDataRepair::failingStepLeavesBankAndBackup_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("bankRepaired");
-    QTest::newRow("unpacking") << int(Step::CreateFile) << "DataRecovery/.staging-package" << false;
-    QTest::newRow("work copy") << int(Step::CreateFile) << "DataRecovery/BKMedicalDB.db" << false;
-    QTest::newRow("images") << int(Step::CreateFile) << "data/images/xindiantu1.png" << false;
-    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db" << false;
-    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db" << false;
-    QTest::newRow("backup renamed") << int(Step::Rename) << "data/BKMedicalDB.db" << true;
-    QTest::newRow("work folder removed") << int(Step::Remove) << "DataRecovery" << false;
+    QTest::newRow("unpacking") << int(Step::CreateFile) << "DataRecovery/.staging-package";
+    QTest::newRow("work copy") << int(Step::CreateFile) << "DataRecovery/BKMedicalDB.db";
+    QTest::newRow("images") << int(Step::CreateFile) << "data/images/xindiantu1.png";
+    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db";
+    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db";
+    QTest::newRow("work folder removed") << int(Step::Remove) << "DataRecovery";
 }
 
 void TstDataRepair::failingStepLeavesBankAndBackup()
 {
     QFETCH(int, step);
     QFETCH(QString, path);
-    QFETCH(bool, bankRepaired);
     serveRepair(m_package);
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
     const QByteArray backupBefore = PackageFixture::fileBytes(backup());
@@ -205,10 +204,37 @@ void TstDataRepair::failingStepLeavesBankAndBackup()
     QCOMPARE(dialog->state(), 0);
 
     QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
-    if (!bankRepaired)
-        QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
-    QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), bankRepaired ? QStringLiteral("新的题干") : firstQuestion(backup(), QStringLiteral("queText")));
+    QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), firstQuestion(backup(), QStringLiteral("queText")));
     QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
+    QString value, memo;
+    QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("LCYS"));
+    delete dialog;
+}
+
+void TstDataRepair::failedBackupAfterRepairStillRebuilds()
+{
+    serveRepair(m_package);
+    const QByteArray backupBefore = PackageFixture::fileBytes(backup());
+    FileFaults::Scope faults([](Step s, const QString& p) { return s == Step::Rename && p.contains(QLatin1String("data/BKMedicalDB.db")); });
+    auto* dialog = new DataRecoveryWidget;
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    ModalDialogHandler boxes(30000);
+    boxes.close();
+    dialog->initDataRecovery(true);
+    QVERIFY(done.wait(30000));
+    // Told in a box that outlives the dialog, which the rebuilt window closes.
+    QVERIFY(boxes.allHandled());
+    QCOMPARE(boxes.seen().first().texts, QStringList{DataRecoveryWidget::backupFailedText()});
+    // The repair stands and says so; only the backup is the old one.
+    QCOMPARE(dialog->statusText(), QStringLiteral("[数据修复完成]题库已修复,但备份数据库失败,原备份文件未改变."));
+    QCOMPARE(dialog->buttonText(), QStringLiteral("关闭"));
+    QCOMPARE(dialog->state(), 2);
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), QStringLiteral("新的题干"));
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
+    QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
     QString value, memo;
     QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));

@@ -1,5 +1,6 @@
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "FileFaults.h"
 #include "HttpStandIn.h"
 #include "ModalDialogHandler.h"
 #include "PackageFixture.h"
@@ -72,6 +73,8 @@ private slots:
     void failedDownloadsChangeNothing_data();
     void failedDownloadsChangeNothing();
     void directModeKeepsTheOldBank();
+    void failedInstallRestoresEarlierState_data();
+    void failedInstallRestoresEarlierState();
     void requestsWhileDownloadingAreRefused();
     void deleteSubject();
     void deleteInUseRefused_data();
@@ -300,6 +303,71 @@ void TstSubjectChooser::directModeKeepsTheOldBank()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/") + aside.first()), old);
     QVERIFY(QFileInfo(QStringLiteral("data/images/xindiantu1.png")).isFile());
+    delete dialog;
+}
+
+void TstSubjectChooser::failedInstallRestoresEarlierState_data()
+{
+    using Step = FileFaults::Step;
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    const QString copy = QStringLiteral("科目数据无法复制.");
+    const QString place = QStringLiteral("无法安装科目数据,原有数据未改变.");
+    // The pictures are copied first: a failure on the bank comes after them.
+    QTest::newRow("chooser: bank copied") << false << int(Step::Write) << "/MedicalDB.db" << copy;
+    QTest::newRow("chooser: folder renamed") << false << int(Step::Rename) << "data/installnew_neike" << place;
+    QTest::newRow("direct: bank copied") << true << int(Step::Write) << "/MedicalDB.db" << copy;
+    QTest::newRow("direct: old pictures kept") << true << int(Step::CreateFile) << "/images/old.png" << copy;
+    QTest::newRow("direct: bank renamed") << true << int(Step::Rename) << "data/MedicalDB.db" << place;
+    // The bank is already in place when the pictures fail.
+    QTest::newRow("direct: pictures renamed") << true << int(Step::Rename) << "data/images" << place;
+}
+
+void TstSubjectChooser::failedInstallRestoresEarlierState()
+{
+    QFETCH(bool, direct);
+    QFETCH(int, step);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    QVERIFY(QDir().mkpath(QStringLiteral("data/images")));
+    QFile old(QStringLiteral("data/images/old.png"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QByteArray bank = PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db"));
+    const QStringList before = PackageFixture::tree(QStringLiteral("."));
+    m_server->route("GET", "/installnew_neike.zip", Reply::ok(PackageFixture::package()));
+
+    // Only the install fails, not the unpacking in the download folder.
+    FileFaults::Scope faults([&](FileFaults::Step s, const QString& p) {
+        return int(s) == step && QDir::cleanPath(p).endsWith(path) && !p.contains(QLatin1String("IniFilePath"));
+    });
+    SelectSubjectsDialog* dialog = nullptr;
+    SelectSubjectCell* cell = nullptr;
+    if (direct) {
+        dialog = new SelectSubjectsDialog;
+        dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/installnew_neike.zip"), 1);
+    } else {
+        dialog = openCatalogue();
+        QVERIFY(dialog);
+        cell = row(dialog, QStringLiteral("内科学"));
+        button(cell, "pushButton_save")->click();
+    }
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    QVERIFY(QTest::qWaitFor([&] { return m_server->requestCount() > 0 && !dialog->isDownloading(); }, 15000));
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(dialog->titleText(), message);
+    if (cell)
+        QCOMPARE(cell->buttonText(), QStringLiteral("下载"));
+    // Every file and folder as before: the old bank in place, no half-made subject, no leftovers.
+    QStringList after = PackageFixture::tree(QStringLiteral("."));
+    after.removeAll(QStringLiteral("IniFilePath"));
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("IniFilePath"));
+    QCOMPARE(after, expected);
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db")), bank);
     delete dialog;
 }
 

@@ -28,6 +28,7 @@ void TstBankFileCheck::opensWithKey_data()
     QTest::newRow("link to a good bank") << "link" << false;
     QTest::newRow("text file") << "text" << false;
     QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("cut at a page boundary") << "cut" << false;
 }
 
 void TstBankFileCheck::opensWithKey()
@@ -51,6 +52,14 @@ void TstBankFileCheck::opensWithKey()
         QVERIFY(BankFixture::run(file, {QStringLiteral("create table other (a)")}));
     } else if (setup == QLatin1String("link")) {
         QVERIFY(QFile::link(good, file));
+    } else if (setup == QLatin1String("cut")) {
+        // The last 64 KiB go: a whole number of pages, the header and schema intact.
+        QVERIFY(QFile::copy(good, file));
+        QVERIFY(BankFixture::run(file, {QStringLiteral("create table filler (a)"),
+                                        QStringLiteral("insert into filler with recursive n(i) as (select 1 union all "
+                                                       "select i + 1 from n where i < 400) select randomblob(400) from n")}));
+        QFile cut(file);
+        QVERIFY(cut.resize(cut.size() - 65536));
     } else if (setup == QLatin1String("text")) {
         QFile text(file);
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -61,6 +70,16 @@ void TstBankFileCheck::opensWithKey()
     QCOMPARE(why.isEmpty(), opens);
     if (!opens)
         QVERIFY2(why.contains(file), qPrintable(why));
+    // Told as cut short, not as some other file.
+    if (setup == QLatin1String("cut")) {
+        const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+        QCOMPARE(BankFileCheck::examine(file, key), BankFileCheck::Damaged);
+        // With a journal the engine would play back, the engine judges.
+        QFile journal(file + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        QCOMPARE(BankFileCheck::examine(file, key), BankFileCheck::Fine);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstBankFileCheck)
