@@ -355,6 +355,9 @@ void DataRecoveryWidget::retry(const QString& status)
         setStatus(status);
     m_requesting = false;
     m_state = 0;
+    // No busy or half-full bar is left over a failure.
+    ui->progressBar->setRange(0, 100);
+    ui->progressBar->setValue(0);
     ui->pushButton_startdatarecovery->setText(QStringLiteral("重新尝试"));
     reopenBank();
 }

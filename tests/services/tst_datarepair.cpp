@@ -10,6 +10,7 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -253,6 +254,10 @@ void TstDataRepair::failedRequestsOfferRetry()
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
     QCOMPARE(dialog->statusText(), status);
+    // No busy or half-full bar stays over the failure.
+    const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 0);
     QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("escaped"))));
     // A partial download is gone.
