@@ -9,6 +9,9 @@
 class ReplyLength
 {
 public:
+    // The body length the reply announced, as the bytes read will count
+    // it; -1 when there is none to compare (no length, a compressed body).
+    static qint64 announced(const QNetworkReply* reply);
     // `received`: the body bytes read from the reply, all reads together.
     static bool complete(const QNetworkReply* reply, qint64 received);
     // The reply's own error; RemoteHostClosedError when it ended without

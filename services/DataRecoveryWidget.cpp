@@ -8,6 +8,7 @@
 #include "DataToUiThreadClass.h"
 #include "DownLoadQThread.h"
 #include "FolderTree.h"
+#include "NetworkFailureText.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -76,6 +77,13 @@ QString DataRecoveryWidget::buttonText() const
 void DataRecoveryWidget::setStatus(const QString& text)
 {
     ui->label_text->setText(text);
+}
+
+void DataRecoveryWidget::setStallMs(int ms)
+{
+    m_stallMs = ms;
+    if (m_downloader)
+        m_downloader->setStallMs(ms);
 }
 
 void DataRecoveryWidget::setSkinColor(const QString& colour)
@@ -149,6 +157,7 @@ int DataRecoveryWidget::getDbJson()
         return -1;
     if (!m_downloader) {
         m_downloader = new DownLoadQThread(nullptr);
+        m_downloader->setStallMs(m_stallMs);
         connect(m_downloader, SIGNAL(sendUpdateDataProgress(qint64,qint64)), this, SLOT(receiveUpdateDataProgress(qint64,qint64)));
         connect(m_downloader, SIGNAL(sendGetJsonFinish(QByteArray)), this, SLOT(receiveGetJsonFinish(QByteArray)));
         connect(m_downloader, SIGNAL(sendDownFileFinish(QString)), this, SLOT(receiveDownFileFinish(QString)));
@@ -194,7 +203,9 @@ void DataRecoveryWidget::receiveUpdateDataProgress(qint64 received, qint64 total
 
 void DataRecoveryWidget::receiveNetworkError(QNetworkReply::NetworkError code)
 {
-    m_networkError = QStringLiteral("网络连接错误:%1").arg(int(code));
+    // The number is for the log; the user reads what happened.
+    qDebug() << "[Error:]" << NetworkFailureText::logText(code);
+    m_networkError = NetworkFailureText::sentence(code);
     setStatus(m_networkError);
 }
 
@@ -203,7 +214,7 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
     m_requesting = false;
     qDebug() << "json:" << QString::fromUtf8(body.constData());
     if (body.isEmpty()) {
-        retry(QStringLiteral("没有获取到Json文件信息."));
+        retry(m_networkError.isEmpty() ? QStringLiteral("没有获取到Json文件信息.") : m_networkError);
         return;
     }
     m_state = 1;
@@ -358,6 +369,9 @@ void DataRecoveryWidget::retry(const QString& status)
         setStatus(status);
     m_requesting = false;
     m_state = 0;
+    // No busy or half-full bar is left over a failure.
+    ui->progressBar->setRange(0, 100);
+    ui->progressBar->setValue(0);
     ui->pushButton_startdatarecovery->setText(QStringLiteral("重新尝试"));
     reopenBank();
 }

@@ -36,6 +36,9 @@ public:
     int getDbJson();
     QString getDownLink(const QByteArray& reply);
 
+    // Milliseconds without a byte before a request fails (30 s by default).
+    void setStallMs(int ms);
+
     int state() const { return m_state; }
     QString statusText() const;
     QString buttonText() const;
@@ -82,4 +85,5 @@ private:
     int m_state = 0;
     bool m_requesting = false;
     QString m_networkError;
+    int m_stallMs = 30000;
 };

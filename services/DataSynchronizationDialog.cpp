@@ -1,6 +1,7 @@
 #include "DataSynchronizationDialog.h"
 
 #include "DataSynchronizationThread.h"
+#include "NetworkFailureText.h"
 #include "NetworkManager.h"
 #include "PublicData.h"
 #include "ReadJsonAndWriteJson.h"
@@ -137,7 +138,7 @@ void DataSynchronizationDialog::start()
     m_busy = true;
     m_applyFailed = false;
     m_replyFailed = false;
-    m_networkError.clear();
+    m_networkError = QNetworkReply::NoError;
 
     clearEntries();
     const QString error = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSyncTimes(data->dataSynchronization, m_entries);
@@ -174,8 +175,14 @@ void DataSynchronizationDialog::slotError(QNetworkReply::NetworkError code)
     if (m_closing)
         return;
     m_replyFailed = true;
-    m_networkError = QStringLiteral("网络已断开，请稍候再试:[%1]").arg(int(code));
-    fail(QStringLiteral("警告") + m_networkError);
+    m_networkError = code;
+    qDebug() << "[Error:]" << NetworkFailureText::logText(code);
+    fail(failureText(code, 0));
+}
+
+QString DataSynchronizationDialog::failureText(QNetworkReply::NetworkError error, int status)
+{
+    return QStringLiteral("数据同步失败：") + NetworkFailureText::sentence(error, status);
 }
 
 void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
@@ -183,10 +190,12 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
     if (m_closing)
         return;
     if (status != 200 || m_replyFailed) {
-        // A failed or cut-off reply is never taken for the server's answer.
-        const QString reason = body.trimmed().isEmpty() ? m_networkError : body;
+        // A failed or cut-off reply is never taken for the server's answer,
+        // and what did arrive of it is not shown.
+        qDebug() << "[Error:]" << "record request failed:" << NetworkFailureText::logText(m_networkError, status)
+                 << body.size() << "characters";
         m_replyFailed = false;
-        fail(QStringLiteral("连接错误:") + reason);
+        fail(failureText(m_networkError, status));
         return;
     }
     if (!m_busy)

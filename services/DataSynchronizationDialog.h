@@ -59,6 +59,8 @@ private:
     void downloadReply(int status, const QString& body);
     void uploadReply(int status, const QString& body);
     void fail(const QString& text);
+    // What the user reads about a failed request; the numbers go to the log.
+    static QString failureText(QNetworkReply::NetworkError error, int status);
     void setStatus(const QString& text);
     void clearEntries();
     void shutDown();
@@ -76,5 +78,5 @@ private:
     bool m_applyFailed = false;
     bool m_replyFailed = false;
     bool m_closing = false;
-    QString m_networkError;
+    QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
 };

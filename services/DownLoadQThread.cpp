@@ -1,8 +1,8 @@
 #include "DownLoadQThread.h"
 
+#include "DownloadWatch.h"
 #include "FolderTree.h"
 #include "PublicData.h"
-#include "ReplyLength.h"
 #include "ServiceHosts.h"
 #include "SubjectCatalogue.h"
 
@@ -49,8 +49,11 @@ QNetworkReply* DownLoadQThread::get(const QUrl& url, bool clientHeaders)
         PublicData::setRequestHeaders(request);
     QNetworkReply* reply = m_manager->get(request);
     m_reply = reply;
+    auto* watch = new DownloadWatch(reply, m_stallMs);
     connect(reply, &QNetworkReply::downloadProgress, this, &DownLoadQThread::updateDataReadProgress);
-    connect(reply, &QNetworkReply::errorOccurred, this, &DownLoadQThread::slotError);
+    // The watch's abort is reported as its reason (timed out, refused).
+    connect(reply, &QNetworkReply::errorOccurred, this,
+            [this, watch](QNetworkReply::NetworkError code) { slotError(watch->error(code)); });
     return reply;
 }
 
@@ -160,8 +163,10 @@ void DownLoadQThread::updateDataReadProgress(qint64 received, qint64 total)
 
 QNetworkReply::NetworkError DownLoadQThread::finishedError(QNetworkReply* reply, qint64 received)
 {
-    const QNetworkReply::NetworkError error = ReplyLength::error(reply, received);
-    if (error != reply->error())
+    const DownloadWatch* watch = DownloadWatch::of(reply);
+    const QNetworkReply::NetworkError error = watch ? watch->finishedError(received) : reply->error();
+    // A failure the reply did not report itself is reported here.
+    if (reply->error() == QNetworkReply::NoError && error != QNetworkReply::NoError)
         slotError(error);
     return error;
 }

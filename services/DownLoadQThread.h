@@ -17,7 +17,9 @@ class QNetworkAccessManager;
 // or an empty path when the transfer failed (network error, a status other
 // than 200, a file that could not be written); the partial file is then
 // deleted. A text request ends with sendGetJsonFinish: the body, empty on
-// any failure. Network errors are also reported on their own first.
+// any failure. Network errors are also reported on their own first. Every
+// request ends: one that brings no bytes for the stall time fails as timed
+// out, one larger than the cap or than it announced is refused.
 class DownLoadQThread : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,9 @@ public:
     int copyDirectory(const QString& source, const QString& target, bool overwrite);
     // Links inside are removed themselves; 0 or -1.
     static int removeDirWithContent(const QString& folder);
+
+    // Milliseconds without a byte before a request fails (30 s by default).
+    void setStallMs(int ms) { m_stallMs = ms; }
 
     QString getErrorString() const { return m_errorText; }
     QString fileName() const { return m_fileName; }
@@ -66,4 +71,5 @@ private:
     QString m_fileName;
     QFile* m_file = nullptr;
     QString m_errorText;
+    int m_stallMs = 30000;
 };

@@ -1,6 +1,7 @@
 #include "NetworkManager.h"
 
 #include "ConfigFile.h"
+#include "NetworkFailureText.h"
 #include "ReplyLength.h"
 #include "ServiceHosts.h"
 
@@ -119,7 +120,8 @@ void NetworkManager::track(QNetworkReply* reply)
     connect(reply, &QNetworkReply::errorOccurred, this, [this, reply](QNetworkReply::NetworkError code) {
         if (reply != m_reply)
             return;
-        qDebug() << "Error:" << reply->errorString();
+        // Not errorString(): it holds the whole URL with the user's numbers.
+        qDebug() << "Error:" << NetworkFailureText::logText(code);
         emit sendReplyError(code);
     });
     m_timer->start(g_timeoutMs);

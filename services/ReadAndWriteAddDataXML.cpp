@@ -7,6 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 const char* const ReadAndWriteAddDataXML::kTimeFormat = "yyyy-MM-dd hh:mm:ss:zzz";
 
@@ -24,6 +25,45 @@ QString cleaned(QString text)
     text.remove(QLatin1Char('&'));
     text.remove(QLatin1Char('$'));
     return text;
+}
+
+// The document carries the user's answers and notes: both directions log
+// its size and record count only, never its text.
+void logDocument(const char* direction, const QString& text, int records)
+{
+    qDebug().noquote() << QStringLiteral("sync document %1: %2 characters, %3 records")
+                              .arg(QLatin1String(direction))
+                              .arg(text.size())
+                              .arg(records);
+}
+
+int recordCount(const QList<SyncTableData*>& entries, int from = 0)
+{
+    int count = 0;
+    for (int i = from; i < entries.size(); ++i)
+        count += entries.at(i)->rows.size();
+    return count;
+}
+
+// Entities declared in a DOCTYPE would expand into the fields: a document
+// with one is not read at all.
+bool hasDoctype(const QString& text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return true;
+        case QXmlStreamReader::StartElement:
+            return false;
+        case QXmlStreamReader::Invalid:
+            // A declaration this reader gives up on is still a DOCTYPE.
+            return text.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive);
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void appendInstruction(QDomDocument& document)
@@ -57,7 +97,7 @@ int ReadAndWriteAddDataXML::buildSyncXml(const QString& fileName, const QList<Sy
     if (!entries.isEmpty())
         writeSyncXml(document, entries);
     m_xmlData = document.toString(1);
-    qDebug().noquote() << "sendxmldata:" + m_xmlData;
+    logDocument("sent", m_xmlData, recordCount(entries));
     return 0;
 }
 
@@ -105,22 +145,29 @@ int ReadAndWriteAddDataXML::parseSyncXml(const QString& text, QList<SyncTableDat
         m_errorText = QLatin1String(kEmptyName);
         return -1;
     }
-    // The document carries the user's answers and notes: only its size is logged.
-    qDebug() << "sync document:" << text.size() << "characters";
+    if (hasDoctype(text)) {
+        logDocument("received", text, 0);
+        m_errorText = QStringLiteral("Parse error: a document with a DOCTYPE is not read");
+        return -1;
+    }
     QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
     if (!document.setContent(text, false, &message, &line, &column)) {
+        logDocument("received", text, 0);
         m_errorText = QStringLiteral("Parse error at line %1, column %2: %3").arg(line).arg(column).arg(message);
         return -1;
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("root")) {
+        logDocument("received", text, 0);
         m_errorText = QLatin1String(kNotRoot);
         return -1;
     }
+    const int before = entries.size();
     readSyncTables(root, entries);
+    logDocument("received", text, recordCount(entries, before));
     return 0;
 }
 

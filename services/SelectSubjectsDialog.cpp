@@ -4,7 +4,8 @@
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "PublicData.h"
-#include "ReplyLength.h"
+#include "DownloadWatch.h"
+#include "NetworkFailureText.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -126,6 +127,7 @@ void SelectSubjectsDialog::startJsonRequest(const QUrl& url)
 {
     QNetworkReply* reply = m_manager.get(QNetworkRequest(url));
     m_reply = reply;
+    new DownloadWatch(reply, m_stallMs);
     connect(reply, &QNetworkReply::finished, this, &SelectSubjectsDialog::httpJsonFinished);
     connect(reply, &QNetworkReply::downloadProgress, this, &SelectSubjectsDialog::updateDataReadProgress);
 }
@@ -137,11 +139,14 @@ void SelectSubjectsDialog::httpJsonFinished()
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
-    const QNetworkReply::NetworkError error = ReplyLength::error(reply, body.size());
-    if (error != QNetworkReply::NoError || status != 200)
-        qDebug() << "[Error:]" << "catalogue request failed:" << error << status;
-    else
+    const DownloadWatch* watch = DownloadWatch::of(reply);
+    const QNetworkReply::NetworkError error = watch ? watch->finishedError(body.size()) : reply->error();
+    if (error != QNetworkReply::NoError || status != 200) {
+        qDebug() << "[Error:]" << "catalogue request failed:" << NetworkFailureText::logText(error, status);
+        ui->label_title->setText(QStringLiteral("获取科目列表失败：") + NetworkFailureText::sentence(error, status));
+    } else {
         parseSubjectJson(body);
+    }
     reply->deleteLater();
     if (m_reply == reply)
         m_reply = nullptr;

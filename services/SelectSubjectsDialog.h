@@ -36,6 +36,9 @@ public:
     void setSkinColor(const QString& colour);
     void startSelectSubjects(const QString& link, int mode);
 
+    // Milliseconds without a byte before a download fails (30 s by default).
+    void setStallMs(int ms) { m_stallMs = ms; }
+
     void setTitleText(const QString& text);
     QString titleText() const;
     bool isDownloading() const { return m_downloading; }
@@ -100,4 +103,5 @@ private:
     int m_startMode = 0;
     QPointer<SelectSubjectCell> m_requestingCell;
     QString m_errorText;
+    int m_stallMs = 30000;
 };

@@ -3,7 +3,8 @@
 #include "ui_SelectSubjectsDialog.h"
 
 #include "ConfigFile.h"
-#include "ReplyLength.h"
+#include "DownloadWatch.h"
+#include "NetworkFailureText.h"
 #include "SelectSubjectCell.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
@@ -53,6 +54,7 @@ void SelectSubjectsDialog::startRequest(const QUrl& url)
 {
     QNetworkReply* reply = m_manager.get(QNetworkRequest(url));
     m_reply = reply;
+    new DownloadWatch(reply, m_stallMs);
     connect(reply, &QNetworkReply::finished, this, &SelectSubjectsDialog::httpFinished);
     connect(reply, &QNetworkReply::readyRead, this, &SelectSubjectsDialog::httpReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &SelectSubjectsDialog::updateDataReadProgress);
@@ -87,7 +89,8 @@ void SelectSubjectsDialog::httpFinished()
     if (m_reply == reply)
         m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QNetworkReply::NetworkError error = reply->error();
+    const DownloadWatch* watch = DownloadWatch::of(reply);
+    QNetworkReply::NetworkError error = watch ? watch->error(reply->error()) : reply->error();
     QString archive;
     bool written = true;
     if (m_file) {
@@ -95,8 +98,8 @@ void SelectSubjectsDialog::httpFinished()
         m_file->close();
         written = written && m_file->error() == QFileDevice::NoError;
         // What was saved is what arrived: a package cut short is a network failure.
-        if (written)
-            error = ReplyLength::error(reply, m_file->size());
+        if (written && watch)
+            error = watch->finishedError(m_file->size());
         archive = m_file->fileName();
         delete m_file;
         m_file = nullptr;
@@ -104,11 +107,12 @@ void SelectSubjectsDialog::httpFinished()
     reply->deleteLater();
 
     if (error != QNetworkReply::NoError || status != 200 || !written || archive.isEmpty()) {
-        qDebug() << "[Error:]" << "package download failed:" << m_url.toString(QUrl::RemoveQuery) << error << status;
+        qDebug() << "[Error:]" << "package download failed:" << m_url.toString(QUrl::RemoveQuery)
+                 << NetworkFailureText::logText(error, status);
         if (!archive.isEmpty())
             QFile::remove(archive);
         downloadFailed(error != QNetworkReply::NoError || status != 200
-                           ? QStringLiteral("下载科目失败,请检查网络后重试.")
+                           ? QStringLiteral("下载科目失败：") + NetworkFailureText::sentence(error, status)
                            : QStringLiteral("保存科目数据包失败."));
         return;
     }

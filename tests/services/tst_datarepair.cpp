@@ -11,6 +11,7 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -247,9 +248,18 @@ void TstDataRepair::failedRequestsOfferRetry_data()
     QTest::addColumn<Reply>("package");
     QTest::addColumn<QString>("status");
     const Reply info = Reply::json("{\"downlink\":\"x\"}");
-    QTest::newRow("no information") << Reply::empty(500) << Reply::ok(m_package) << QStringLiteral("没有获取到Json文件信息.");
-    QTest::newRow("404 package") << info << Reply::empty(404) << QStringLiteral("网络连接错误:203");
-    QTest::newRow("truncated package") << info << Reply::truncated(m_package) << QStringLiteral("网络连接错误:2");  // closed by the server
+    const QString timedOut = QStringLiteral("连接服务器超时，请检查网络后再试。");
+    QTest::newRow("no information") << Reply::empty(200) << Reply::ok(m_package) << QStringLiteral("没有获取到Json文件信息.");
+    QTest::newRow("information 500") << Reply::empty(500) << Reply::ok(m_package)
+                                     << QStringLiteral("服务器暂时出现故障，请稍后再试。");
+    QTest::newRow("information stalls") << Reply::stall() << Reply::ok(m_package) << timedOut;
+    QTest::newRow("404 package") << info << Reply::empty(404) << QStringLiteral("服务器上没有找到所需的文件，请稍后再试。");
+    QTest::newRow("truncated package") << info << Reply::truncated(m_package)
+                                       << QStringLiteral("连接中途断开，数据没有收全，请重试。");
+    QTest::newRow("package stalls") << info << Reply::stall() << timedOut;
+    // Headers and two bytes of a large package, then nothing.
+    QTest::newRow("package stalls after two bytes")
+        << info << Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nPK") << timedOut;
     QTest::newRow("not a zip") << info << Reply::ok("<html/>") << QStringLiteral("数据包无法解压.");
     QTest::newRow("bank without key") << info << Reply::ok(PackageFixture::zip({{QStringLiteral("MedicalDB.db"), "junk"}}))
                                       << QStringLiteral("数据包中的题库无法打开.");
@@ -266,13 +276,18 @@ void TstDataRepair::failedRequestsOfferRetry()
     m_server->route("GET", "/installnew_LCYS.zip", package);
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
     auto* dialog = new DataRecoveryWidget;
+    dialog->setStallMs(500);
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
     QCOMPARE(dialog->statusText(), status);
+    // No busy or half-full bar stays over the failure.
+    const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 0);
     QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("escaped"))));
     // A partial download is gone.
-    if (status.startsWith(QStringLiteral("网络")))
+    if (!status.contains(QStringLiteral("数据包")))
         QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("DataRecovery/installnew_LCYS.zip"))));
     delete dialog;
 }

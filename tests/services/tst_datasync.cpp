@@ -3,6 +3,7 @@
 #include "DataSynchronizationThread.h"
 #include "HttpStandIn.h"
 #include "JobsBank.h"
+#include "LogMessageHandler.h"
 #include "NetworkManager.h"
 #include "OfflineOutbox.h"
 #include "PublicData.h"
@@ -11,6 +12,7 @@
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -112,6 +114,7 @@ private slots:
     void automaticClosesOnlyAfterSuccess();
     void destroyedWhileApplying();
     void staleReplyDoesNotDisturbCurrent();
+    void notesNeverReachTheLog();
 
 private:
     DataSynchronizationDialog* runDialog(bool automatic = false);
@@ -243,17 +246,23 @@ void TstDataSync::failuresKeepStoredTimes_data()
     const Reply doc = Reply::ok(document({}));
     QTest::newRow("refused with a message") << doc << Reply::json("{\"status\":\"N\",\"msg\":\"数据格式错误\"}") << false
                                             << "数据格式错误";
-    QTest::newRow("upload 500") << doc << Reply{500, "<html><body>Internal  error</body></html>"} << false
-                                << "连接错误:<html><body>Internal error</body></html>";
+    const QString failed = QStringLiteral("数据同步失败：");
+    const QString server = failed + QStringLiteral("服务器暂时出现故障，请稍后再试。");
+    const QString timedOut = failed + QStringLiteral("连接服务器超时，请检查网络后再试。");
+    const QString cutShort = failed + QStringLiteral("连接中途断开，数据没有收全，请重试。");
+    QTest::newRow("upload 500") << doc << Reply{500, "<html><body>Internal  error</body></html>"} << false << server;
     QTest::newRow("upload empty") << doc << Reply::empty() << false << "服务器回复无法识别";
     QTest::newRow("upload null") << doc << Reply::json("null") << false << "服务器回复无法识别";
     QTest::newRow("upload array") << doc << Reply::json("[{\"status\":\"Y\"}]") << false << "服务器回复无法识别";
     QTest::newRow("upload garbage") << doc << Reply::garbage() << false << "服务器回复无法识别";
-    QTest::newRow("upload stalls") << doc << Reply::stall() << false << "连接错误:网络已断开";
-    QTest::newRow("upload dropped") << doc << Reply::drop() << false << "连接错误:网络已断开";
-    QTest::newRow("upload cut short") << doc << Reply::truncated(accepted()) << false << "连接错误:";
-    QTest::newRow("download 500") << Reply{500, "down"} << Reply::json(accepted()) << false << "连接错误:down";
-    QTest::newRow("offline") << doc << Reply::json(accepted()) << true << "连接错误:网络已断开";
+    QTest::newRow("upload stalls") << doc << Reply::stall() << false << timedOut;
+    QTest::newRow("upload dropped") << doc << Reply::drop() << false << cutShort;
+    QTest::newRow("upload cut short") << doc << Reply::truncated(accepted()) << false << cutShort;
+    QTest::newRow("download 500") << Reply{500, "down"} << Reply::json(accepted()) << false << server;
+    QTest::newRow("download cut short") << Reply::truncated(document({"900|1|001|2|B|remote note|1"}))
+                                        << Reply::json(accepted()) << false << cutShort;
+    QTest::newRow("offline") << doc << Reply::json(accepted()) << true
+                             << failed + QStringLiteral("无法连接网络，请检查网络设置后再试。");
 }
 
 void TstDataSync::failuresKeepStoredTimes()
@@ -275,6 +284,9 @@ void TstDataSync::failuresKeepStoredTimes()
     QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
     QVERIFY2(statusText(dialog.data()).startsWith(status), qPrintable(statusText(dialog.data())));
+    // Nothing of a failed reply's body is shown.
+    QVERIFY2(!statusText(dialog.data()).contains(QRegularExpression(QStringLiteral("[<{]|down|status"))),
+             qPrintable(statusText(dialog.data())));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
     QCOMPARE(storedTimes(), before);
     QCOMPARE(PublicData::getPublicData()->dataSynchronization, before);
@@ -380,6 +392,51 @@ void TstDataSync::staleReplyDoesNotDisturbCurrent()
     QCOMPARE(finished.first().at(1).toString(), QStringLiteral("fast body"));
     QCOMPARE(errors.size(), 0);
     QCOMPARE(m_server->lastRequest().queryValue("q"), QStringLiteral("a b"));
+}
+
+
+void TstDataSync::notesNeverReachTheLog()
+{
+    const QString local = QStringLiteral("LOCALNOTE7f3e");
+    const QString remote = QStringLiteral("REMOTENOTE9c1a");
+    QCOMPARE(SqliteClass::getInstance()->execSql(
+                 QStringLiteral("update tQue set userNote = '%1' where queId = 2").arg(local)),
+             0);
+    // The downloaded note lands on question 1, whose journal row goes up again.
+    m_server->route("GET", "/getRec.php", Reply::ok(document({"900|1|001|2|B|" + remote + "|1"})));
+    m_server->routeSequence("POST", "/recInput.php", {Reply::truncated(accepted()), Reply::json(accepted())});
+
+    // The program's own log, written into the program folder.
+    const QtMessageHandler previous = qInstallMessageHandler(logMessageHandler);
+    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    dialog->on_pushButton_startdatasync_clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    qInstallMessageHandler(previous);
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("数据同步完成."));
+
+    const auto uploads = m_server->requestsTo(QStringLiteral("/recInput.php"));
+    QCOMPARE(uploads.size(), 2);
+    for (const HttpStandIn::Request& upload : uploads) {
+        QVERIFY(upload.formValue("data").contains(local));
+        QVERIFY(upload.formValue("data").contains(remote));
+    }
+    int logs = 0;
+    QDirIterator it(m_folder->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileName().contains(QLatin1String("log"), Qt::CaseInsensitive))
+            continue;
+        ++logs;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(!text.contains(local) && !text.contains(remote), qPrintable(text));
+        // Each document is logged by size and count.
+        QCOMPARE(text.count(QStringLiteral("sync document sent: ")), 2);
+        QCOMPARE(text.count(QStringLiteral("sync document received: ")), 2);
+    }
+    QCOMPARE(logs, 1);
 }
 
 QTEST_MAIN(TstDataSync)

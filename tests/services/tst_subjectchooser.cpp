@@ -68,6 +68,8 @@ private slots:
     void folderNames_data();
     void folderNames();
     void catalogueRows();
+    void catalogueFailureSaysWhy_data();
+    void catalogueFailureSaysWhy();
     void searchLabelsAndCopiesState();
     void downloadInstallsAndSwitches();
     void failedDownloadsChangeNothing_data();
@@ -174,6 +176,28 @@ void TstSubjectChooser::catalogueRows()
     delete dialog;
 }
 
+void TstSubjectChooser::catalogueFailureSaysWhy_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("message");
+    const QString failed = QStringLiteral("获取科目列表失败：");
+    QTest::newRow("404") << Reply::empty(404) << failed + QStringLiteral("服务器上没有找到所需的文件，请稍后再试。");
+    QTest::newRow("stalls") << Reply::stall() << failed + QStringLiteral("连接服务器超时，请检查网络后再试。");
+}
+
+void TstSubjectChooser::catalogueFailureSaysWhy()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, message);
+    m_server->route("GET", "/courseMenu/cataData.php", reply);
+    auto* dialog = new SelectSubjectsDialog;
+    dialog->setStallMs(500);
+    dialog->startSelectSubjects(QString(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->titleText(), message, 15000);
+    QVERIFY(dialog->subjectCells().isEmpty());
+    delete dialog;
+}
+
 void TstSubjectChooser::searchLabelsAndCopiesState()
 {
     SelectSubjectsDialog* dialog = openCatalogue();
@@ -224,14 +248,19 @@ void TstSubjectChooser::failedDownloadsChangeNothing_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<QString>("message");
-    const QString network = QStringLiteral("下载科目失败,请检查网络后重试.");
+    const QString failed = QStringLiteral("下载科目失败：");
+    const QString cutShort = failed + QStringLiteral("连接中途断开，数据没有收全，请重试。");
+    const QString timedOut = failed + QStringLiteral("连接服务器超时，请检查网络后再试。");
     const QString unpack = QStringLiteral("科目数据包无法解压.");
     const QByteArray bank = PackageFixture::fileBytes(SampleBank::builtFile());
     const QByteArray good = PackageFixture::package();
-    QTest::newRow("404") << Reply::empty(404) << network;
-    QTest::newRow("500 with a zip") << Reply{500, good} << network;
-    QTest::newRow("dropped") << Reply::drop() << network;
-    QTest::newRow("truncated") << Reply::truncated(good) << network;
+    QTest::newRow("404") << Reply::empty(404) << failed + QStringLiteral("服务器上没有找到所需的文件，请稍后再试。");
+    QTest::newRow("500 with a zip") << Reply{500, good} << failed + QStringLiteral("服务器暂时出现故障，请稍后再试。");
+    QTest::newRow("dropped") << Reply::drop() << cutShort;
+    QTest::newRow("truncated") << Reply::truncated(good) << cutShort;
+    QTest::newRow("stalls") << Reply::stall() << timedOut;
+    QTest::newRow("stalls after two bytes")
+        << Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nPK") << timedOut;
     QTest::newRow("not a zip") << Reply::ok("<html>not found</html>") << unpack;
     QTest::newRow("no bank") << Reply::ok(PackageFixture::zip({{QStringLiteral("images.zip"), "x"}}))
                              << QStringLiteral("科目数据包中没有题库文件.");
@@ -266,6 +295,7 @@ void TstSubjectChooser::failedDownloadsChangeNothing()
 
     SelectSubjectsDialog* dialog = openCatalogue();
     QVERIFY(dialog);
+    dialog->setStallMs(500);
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
     SelectSubjectCell* cell = row(dialog, QStringLiteral("内科学"));
     button(cell, "pushButton_save")->click();

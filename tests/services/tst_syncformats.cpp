@@ -192,6 +192,14 @@ void TstSyncFormats::parseFailures_data()
     QTest::newRow("html page") << QStringLiteral("<html><body>500</body></html>") << "Not a root file";
     QTest::newRow("ends inside an element") << QStringLiteral("<root>\n<Table Table_Name=\"t\">") << "Parse error at line 2";
     QTest::newRow("not xml") << QStringLiteral("{\"status\":\"Y\"}") << "Parse error at line 1, column 1: ";
+    // Declared entities would expand into the fields.
+    QTest::newRow("DOCTYPE with an entity")
+        << QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE root [<!ENTITY n \"expanded\">]><root><Table Table_Name=\"tQueLog\">"
+                          "<TableDataList id=\"1\"><queId>1</queId><type>004</type><userNote>&n;</userNote>"
+                          "</TableDataList></Table></root>")
+        << "Parse error: a document with a DOCTYPE";
+    QTest::newRow("DOCTYPE after a comment") << QStringLiteral("<!-- c --><!DOCTYPE root SYSTEM \"x.dtd\"><root/>")
+                                             << "Parse error: a document with a DOCTYPE";
 }
 
 void TstSyncFormats::parseFailures()

@@ -39,6 +39,13 @@ HttpStandIn::Reply HttpStandIn::Reply::stall()
     return r;
 }
 
+HttpStandIn::Reply HttpStandIn::Reply::stallAfter(const QByteArray& bytes)
+{
+    Reply r = stall();
+    r.body = bytes;
+    return r;
+}
+
 HttpStandIn::Reply HttpStandIn::Reply::drop()
 {
     Reply r;
@@ -253,6 +260,8 @@ void HttpStandIn::answer(QTcpSocket* socket, const Request& request)
     switch (reply.fault) {
     case Fault::Stall:
         m_stalled.append(socket);
+        if (!reply.body.isEmpty())
+            socket->write(reply.body);
         return;
     case Fault::Drop:
         socket->abort();

@@ -32,7 +32,8 @@ class HttpStandIn : public QObject
 public:
     enum class Fault {
         None,     // status, headers and body as given
-        Stall,    // never answers; the connection stays open
+        Stall,    // writes `body` as it is (nothing for stall()), then never
+                  // ends; the connection stays open
         Drop,     // closes the connection without an answer (a client may
                   // then send the request once more, and see the drop again)
         Truncate, // announces the whole body, sends half of it, then closes
@@ -56,6 +57,8 @@ public:
         // A 200 reply whose body is not what any parser expects.
         static Reply garbage();
         static Reply stall();
+        // Raw bytes (say a status line, headers and part of a body), then a stall.
+        static Reply stallAfter(const QByteArray& bytes);
         static Reply drop();
         static Reply truncated(const QByteArray& body);
         static Reply raw(const QByteArray& bytes);
