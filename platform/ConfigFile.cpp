@@ -131,8 +131,10 @@ bool edit(const QString& path, Edit change)
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(5000))
         return false;
+    // A file its owner made read-only stays as it is, though the folder
+    // would let a new one take its name.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isWritable() || !f.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = f.readAll();
     f.close();

@@ -81,6 +81,9 @@ void TestConfigFile::unchangedValueLeavesFileAlone()
     if (QFileInfo(ConfigFile::fileName()).isWritable())
         QSKIP("running with rights that ignore file modes");
     QVERIFY(!ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0")));
+    // A changed value is refused too: the read-only file is not replaced.
+    QVERIFY(!ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("5")));
+    QCOMPARE(configBytes(), text);
 }
 
 // Lines the program does not set stay as their owner spelled them: a
