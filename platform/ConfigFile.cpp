@@ -1,10 +1,15 @@
 #include "ConfigFile.h"
 
+#include "AtomicFile.h"
+#include "ConfigLines.h"
+
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextCodec>
 
 namespace {
@@ -55,38 +60,96 @@ QTextCodec* codecOf(const QString& path)
     return isUtf8(fileBytes(path)) ? QTextCodec::codecForName("UTF-8") : gb2312();
 }
 
-// Turns a UTF-8 file into GB2312 before anything is written to it, keeping
-// its mode; the settings writer then only touches the changed key.
-bool convertToGb2312(const QString& path)
+// What the settings writer makes of one key: its section, its key and the
+// whole "key=value" line, escaped and encoded as every reader expects them.
+struct Entry
 {
-    const QByteArray bytes = fileBytes(path);
-    if (!isUtf8(bytes))
-        return true;
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    QByteArray section;
+    QByteArray key;
+    QByteArray line;
+};
+
+bool encodeEntry(const QString& key, const QString& value, Entry* entry)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
         return false;
-    out.write(gb2312()->fromUnicode(text));
-    return out.commit();
+    const QString path = dir.filePath(QStringLiteral("entry.ini"));
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setIniCodec(gb2312());
+        s.setValue(key, value);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return false;
+    }
+    QList<QByteArray> lines = fileBytes(path).split('\n');
+    lines.removeAll(QByteArray());
+    if (lines.size() != 2 || !lines.at(0).startsWith('[') || !lines.at(0).endsWith(']'))
+        return false;
+    const int equals = lines.at(1).indexOf('=');
+    if (equals <= 0)
+        return false;
+    entry->section = lines.at(0).mid(1, lines.at(0).size() - 2);
+    entry->key = lines.at(1).left(equals);
+    entry->line = lines.at(1);
+    return true;
 }
 
-// Writes through the settings and gives a file that did not exist the
-// owner-only mode: it holds the bank key.
-template <typename Change>
-bool write(Change change)
+// Every reader makes one settings object per read, and the settings keep a
+// file's parsed content while its size and time stamp stay the same. A
+// rewrite of the same size within one millisecond would go unseen.
+void markChanged(const QString& path, const QDateTime& before)
 {
-    const QString path = ConfigFile::fileName();
-    const bool existed = QFile::exists(path);
-    if (existed && !convertToGb2312(path))
-        return false;
+    if (!before.isValid() || QFileInfo(path).lastModified() > before)
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        f.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
+}
+
+// Creates the file through the settings, with the owner-only mode: it holds
+// the bank key.
+template <typename Change>
+bool create(const QString& path, Change change)
+{
     QSettings s(path, QSettings::IniFormat);
     s.setIniCodec(gb2312());
     change(s);
     s.sync();
-    if (!existed && QFile::exists(path))
+    if (QFile::exists(path))
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return s.status() == QSettings::NoError;
+}
+
+// Changes the lines of one key and nothing else; a UTF-8 file is written
+// back as GB2312 with the same text. Replaced in one step, keeping its mode.
+template <typename Edit>
+bool edit(const QString& path, Edit change)
+{
+    // The lock the settings writer itself takes on this file.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000))
+        return false;
+    // A file its owner made read-only stays as it is, though the folder
+    // would let a new one take its name.
+    QFile f(path);
+    if (!QFileInfo(path).isWritable() || !f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = f.readAll();
+    f.close();
+    if (isUtf8(bytes)) {
+        QTextCodec::ConverterState state;
+        bytes = gb2312()->fromUnicode(
+            QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state));
+    }
+    ConfigLines lines(bytes);
+    change(lines);
+    const QDateTime before = QFileInfo(path).lastModified();
+    if (!AtomicFile::write(path, lines.text()))
+        return false;
+    markChanged(path, before);
+    return true;
 }
 }
 
@@ -111,7 +174,13 @@ bool ConfigFile::setValue(const QString& key, const QString& value)
     // The answer still says whether a write would have worked.
     if (contains(key) && ConfigFile::value(key) == value)
         return QFileInfo(fileName()).isWritable();
-    return write([&](QSettings& s) { s.setValue(key, value); });
+    const QString path = fileName();
+    if (!QFile::exists(path))
+        return create(path, [&](QSettings& s) { s.setValue(key, value); });
+    Entry entry;
+    if (!encodeEntry(key, value, &entry))
+        return false;
+    return edit(path, [&](ConfigLines& lines) { lines.set(entry.section, entry.key, entry.line); });
 }
 
 bool ConfigFile::contains(const QString& key)
@@ -125,5 +194,8 @@ bool ConfigFile::remove(const QString& key)
 {
     if (!contains(key))
         return true;
-    return write([&](QSettings& s) { s.remove(key); });
+    Entry entry;
+    if (!encodeEntry(key, QString(), &entry))
+        return false;
+    return edit(fileName(), [&](ConfigLines& lines) { lines.remove(entry.section, entry.key); });
 }

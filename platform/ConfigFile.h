@@ -16,9 +16,11 @@ public:
     // is valid UTF-8 but not GB2312 is read as UTF-8 (and converted to GB2312
     // by the next write). Values are cut at 4096 characters.
     static QString value(const QString& key, const QString& defaultValue = QString());
-    // Writes and flushes; false when the settings report an error. An
-    // unchanged value is not written again; the answer then says whether the
-    // file could be written.
+    // Writes the key's own line and no other: every line the program does not
+    // set keeps its bytes (a UTF-8 file becomes GB2312 with the same text).
+    // The file is replaced in one step, flushed, keeping its mode. False when
+    // it could not be written. An unchanged value is not written again; the
+    // answer then says whether the file could be written.
     static bool setValue(const QString& key, const QString& value);
     static bool contains(const QString& key);
     static bool remove(const QString& key);

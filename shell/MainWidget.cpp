@@ -1,6 +1,7 @@
 #include "MainWidget.h"
 
 #include "AboutApp.h"
+#include "BankDamageNotice.h"
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "HomePageWidget.h"
@@ -115,6 +116,16 @@ MainWidget::MainWidget(QWidget* parent)
     ui->pushButton_max->setToolTip(QStringLiteral("最大化"));
     ui->pushButton_exit->setToolTip(QStringLiteral("退出"));
     ui->pushButton_config->setToolTip(QStringLiteral("菜单"));
+
+    m_damageNotice = new BankDamageNotice(this);
+    connect(m_damageNotice, &BankDamageNotice::sendWayOut, this, [this](int way) {
+        if (way == BankDamageNotice::Repair)
+            receiveDataRecoveryWidget();
+        else if (way == BankDamageNotice::Restore)
+            receiveBkData();
+        else
+            showSelectSubjects();
+    });
 }
 
 MainWidget::~MainWidget()
@@ -256,6 +267,8 @@ void MainWidget::showMainWindow()
         m_welcome->close();
     show();
     StartupProbe::markAfterPaint(this, "window-shown");
+    m_damageNotice->setSkinColor(m_skinColor);
+    m_damageNotice->checkAfterPaint(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
     createNavigation();
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();

@@ -12,6 +12,7 @@
 #include <functional>
 
 class AboutApp;
+class BankDamageNotice;
 class ChoiceDialog;
 class NavigationForm;
 class QMenu;
@@ -153,6 +154,7 @@ private:
     QPointer<QWidget> m_selectSubjects;
     QPointer<ChoiceDialog> m_choiceDialog;
     AboutApp* m_aboutApp = nullptr;
+    BankDamageNotice* m_damageNotice = nullptr;
     QPointer<QWidget> m_feedback;
     QPointer<QWidget> m_dataRecovery;
     QPointer<QWidget> m_dataSynchronization;

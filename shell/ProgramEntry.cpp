@@ -4,7 +4,9 @@
 #include "DpiAwareness.h"
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
+#include "ProgramFolder.h"
 #include "QtTranslation.h"
+#include "SingleInstanceGuard.h"
 #include "StartProblemNotice.h"
 
 #include <QApplication>
@@ -18,6 +20,11 @@ int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainO
     setupDpiAwareness();
     DisplayEnvironment::avoidOpenGl();
     QApplication app(argc, argv);
+    // A second start in the same folder brings the first one to the front
+    // and ends before it reads or writes anything there.
+    SingleInstanceGuard guard(ProgramFolder::path());
+    if (!guard.claim())
+        return 0;
     return run(app, makeMainObject);
 }
 

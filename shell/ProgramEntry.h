@@ -39,7 +39,8 @@ std::unique_ptr<StartableObject> makeStartable()
 class ProgramEntry
 {
 public:
-    // The whole of main: DPI set-up, the application object, then run().
+    // The whole of main: DPI set-up, the application object, the one-program-
+    // per-folder guard (a second start ends here), then run().
     static int main(int& argc, char** argv, const StartableFactory& makeMainObject);
 
     // Everything after the application object: font, program folder as the

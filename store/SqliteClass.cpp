@@ -1,6 +1,7 @@
 #include "SqliteClass.h"
 #include "StoreLock.h"
 
+#include "BankDamage.h"
 #include "ConfigFile.h"
 #include "StoreStatement.h"
 #include "VSQLiteCipherDriver.h"
@@ -98,6 +99,8 @@ int SqliteClass::openDB(const QString& path, const QString& key, int mode)
     if (mode == 1) {
         result = openDBFile(path, key);
     } else {
+        // The bank in use: damage the engine finds in it is told to the user.
+        BankDamage::instance()->watch(path + QStringLiteral("/MedicalDB.db"));
         result = openDBFile(path + QStringLiteral("/MedicalDB.db"), key);
         m_dbPath = path;
     }

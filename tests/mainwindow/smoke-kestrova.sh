@@ -9,6 +9,8 @@
 #          Esc asks for confirmation, OK ends the program with exit code 0.
 # handoff: AppModel/model missing and a stand-in UpdateTarnel: the program
 #          starts it with one empty argument and ends without a window.
+# twice:   as window, and a second start in the same folder ends at once
+#          with exit code 0 without opening the bank; the first goes on.
 # screenshots: as window, and on the way the home page and the practice
 #          page (one question answered) are saved as home.png and
 #          practice.png in <folder>.
@@ -16,7 +18,7 @@ set -uo pipefail
 
 kestrova=${1:?Kestrova}
 banktool=${2:?banktool}
-variant=${3:?window or handoff}
+variant=${3:?window, twice or handoff}
 
 prog=$(mktemp -d)
 pid=""
@@ -113,6 +115,21 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 window=$(xdotool search --onlyvisible --name '^Kestrova$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 700 ] || fail "main window is ${WIDTH}x${HEIGHT}"
+
+if [ "$variant" = twice ]; then
+  config_before=$(md5sum < "$prog/Config.ini")
+  opened_before=$(grep -c "filePath" "$prog/quillomarlogs.txt")
+  (cd / && exec "$prog/Kestrova") &
+  second=$!
+  wait_for 150 bash -c "! kill -0 $second 2>/dev/null" || { kill "$second"; fail "the second start did not end"; }
+  wait "$second"
+  code=$?
+  [ "$code" -eq 0 ] || fail "the second start ended with exit code $code"
+  kill -0 "$pid" 2>/dev/null || fail "the first program ended"
+  [ "$(md5sum < "$prog/Config.ini")" = "$config_before" ] || fail "the second start wrote Config.ini"
+  [ "$(grep -c "filePath" "$prog/quillomarlogs.txt")" = "$opened_before" ] || fail "the second start opened the bank"
+  [ "$(xdotool search --onlyvisible --name '^Kestrova$' | wc -l)" -eq 1 ] || fail "more than one main window"
+fi
 
 if [ "$variant" = screenshots ]; then
   shooter=${4:?screenshot tool}

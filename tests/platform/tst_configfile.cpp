@@ -10,6 +10,10 @@ private slots:
     void chineseValuesSurviveWrites();
     void utf8FileIsReadAndWrittenBackAsGb2312();
     void unchangedValueLeavesFileAlone();
+    void onlyTheChangedLineIsWritten_data();
+    void onlyTheChangedLineIsWritten();
+    void valueWrittenBackReadsTheSame_data();
+    void valueWrittenBackReadsTheSame();
     void modeIsOwnerOnlyAndKept();
     void hugeValueIsCut();
 };
@@ -77,6 +81,98 @@ void TestConfigFile::unchangedValueLeavesFileAlone()
     if (QFileInfo(ConfigFile::fileName()).isWritable())
         QSKIP("running with rights that ignore file modes");
     QVERIFY(!ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0")));
+    // A changed value is refused too: the read-only file is not replaced.
+    QVERIFY(!ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("5")));
+    QCOMPARE(configBytes(), text);
+}
+
+// Lines the program does not set stay as their owner spelled them: a
+// rewrite of the whole file turns "80,153,2,255" into "80, 153, 2, 255".
+void TestConfigFile::onlyTheChangedLineIsWritten_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");   // null: the key is removed
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray head = "; written by hand\r\n[QuestionCell]\r\nSkinColor=80,153,2,255\r\nSkinImage = \r\n\r\n";
+    const QByteArray tail = "[Data]\r\nDBKey=k,e y\r\nDBPath=./data\r\n";
+    QTest::newRow("value changed in place")
+        << head + "[AppModel]\r\nmodel=1\r\nIsDataSycnchronization = 0\r\n\r\n" + tail << "AppModel/model" << "0"
+        << head + "[AppModel]\r\nmodel=0\r\nIsDataSycnchronization = 0\r\n\r\n" + tail;
+    QTest::newRow("key added to its section")
+        << head + "[AppModel]\r\nIsDataSycnchronization = 0\r\n\r\n" + tail << "AppModel/model" << "0"
+        << head + "[AppModel]\r\nIsDataSycnchronization = 0\r\nmodel=0\r\n\r\n" + tail;
+    QTest::newRow("section added at the end")
+        << head + tail << "Remove/Type" << "0"
+        << head + tail + "\r\n[Remove]\r\nType=0\r\n";
+    QTest::newRow("last line without its line end")
+        << QByteArray("[Data]\nDBPath=./data") << "Data/DBPath" << "./data/two"
+        << QByteArray("[Data]\nDBPath=./data/two");
+    QTest::newRow("new section after a last line without its end")
+        << QByteArray("[Data]\nDBPath=./data") << "AppModel/model" << "1"
+        << QByteArray("[Data]\nDBPath=./data\n\n[AppModel]\nmodel=1\n");
+    QTest::newRow("key removed")
+        << head + "[DownLoadUrl]\r\nUrl=http://x/y\r\nName=a\r\n" + tail << "DownLoadUrl/Url" << QString()
+        << head + "[DownLoadUrl]\r\nName=a\r\n" + tail;
+    QTest::newRow("the same key twice: both follow")
+        << QByteArray("[AppModel]\nmodel=1\n[Data]\nDBPath=\n[AppModel]\nmodel=2\n") << "AppModel/model" << "0"
+        << QByteArray("[AppModel]\nmodel=0\n[Data]\nDBPath=\n[AppModel]\nmodel=0\n");
+    QTest::newRow("a key of the same name elsewhere is left")
+        << QByteArray("[Other]\nmodel=1\n[AppModel]\nmodel=1\n") << "AppModel/model" << "0"
+        << QByteArray("[Other]\nmodel=1\n[AppModel]\nmodel=0\n");
+    QTest::newRow("Chinese lines stay, the set one is GB2312")
+        << QTextCodec::codecForName("GB2312")->fromUnicode(QStringLiteral("[ContactUs]\nContact1=客服 400, 8\n[Logo]\nName=旧\n"))
+        << "Logo/Name" << "新名"
+        << QTextCodec::codecForName("GB2312")->fromUnicode(QStringLiteral("[ContactUs]\nContact1=客服 400, 8\n[Logo]\nName=新名\n"));
+    QTest::newRow("a UTF-8 file comes back as GB2312 with the same text")
+        << QStringLiteral("[ContactUs]\nContact1=客服：400,000\n[AppModel]\nmodel=1\n").toUtf8() << "AppModel/model" << "0"
+        << QTextCodec::codecForName("GB2312")->fromUnicode(QStringLiteral("[ContactUs]\nContact1=客服：400,000\n[AppModel]\nmodel=0\n"));
+}
+
+void TestConfigFile::onlyTheChangedLineIsWritten()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    TempProgramFolder folder;
+    QVERIFY(writeConfig(before));
+    const QString other = QStringLiteral("QuestionCell/SkinColor");
+    const QString otherBefore = ConfigFile::value(other);
+    if (value.isNull())
+        QVERIFY(ConfigFile::remove(key));
+    else
+        QVERIFY(ConfigFile::setValue(key, value));
+    QCOMPARE(configBytes(), after);
+    QCOMPARE(ConfigFile::value(key), value.isNull() ? QString() : value);
+    QCOMPARE(ConfigFile::value(other), otherBefore);
+}
+
+// Whatever the program sets, the settings reader gives back as it was set;
+// written twice in a row (the same size, within the same instant) the
+// second value is the one read.
+void TestConfigFile::valueWrittenBackReadsTheSame_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("colour with commas") << "80,153,2,255";
+    QTest::newRow("quotes, semicolon, equals") << "a\"b;c=d";
+    QTest::newRow("outer blanks") << "  x  ";
+    QTest::newRow("backslash and line break") << "C:\\data\nzwei";
+    QTest::newRow("Chinese") << "外科学（中级）";
+    QTest::newRow("empty") << "";
+}
+
+void TestConfigFile::valueWrittenBackReadsTheSame()
+{
+    QFETCH(QString, value);
+    TempProgramFolder folder;
+    QVERIFY(writeConfig("[QuestionCell]\nSkinImage=\n"));
+    for (const QString& v : {value, value + QStringLiteral("1"), value + QStringLiteral("2")}) {
+        QVERIFY(ConfigFile::setValue(QStringLiteral("QuestionCell/SkinColor"), v));
+        QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinColor")), v);
+    }
+    QVERIFY(configBytes().startsWith("[QuestionCell]\nSkinImage=\n"));
 }
 
 // The file holds the bank key: a new one is the owner's only, and a rewrite

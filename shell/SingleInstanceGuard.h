@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// One running program per program folder. The first start holds a lock file
+// in the folder and listens on a local socket named after the folder; a later
+// start asks that one to bring its windows to the front and ends, before it
+// opens the bank or writes anything in the folder.
+class SingleInstanceGuard : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstanceGuard(const QString& folder, QObject* parent = nullptr);
+    ~SingleInstanceGuard() override;
+
+    // True: this process is the folder's program and goes on. False: another
+    // one holds the folder (it has been asked to come to the front); this one
+    // must end. A folder that cannot hold a lock file (read-only) is not
+    // guarded: the program starts.
+    bool claim();
+
+    static QString lockFileName();
+    // Per user, from a hash of the folder's path: two folders never share one.
+    static QString socketName(const QString& folder);
+    // Shows the program's windows in front; a minimised one comes back.
+    static void raiseWindows();
+
+signals:
+    // Another start asked for this program's windows.
+    void raiseRequested();
+
+private:
+    void listen();
+    bool askHolderToRaise();
+
+    QString m_folder;
+    QLockFile m_lock;
+    QLocalServer* m_server = nullptr;
+};

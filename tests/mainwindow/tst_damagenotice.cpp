@@ -1,0 +1,145 @@
+#include "BankDamage.h"
+#include "BankQuickCheck.h"
+#include "MainWidget.h"
+#include "SampleBank.h"
+#include "ServiceDialogRecorder.h"
+#include "SqliteClass.h"
+#include "StartProblemNotice.h"
+#include "TempProgramFolder.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QtTest>
+
+// A damaged bank is told to the user once, with the ways out.
+class TestDamageNotice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void damagedBankIsToldWithItsWaysOut_data();
+    void damagedBankIsToldWithItsWaysOut();
+    void wholeBankStartsWithoutNotice();
+};
+
+namespace {
+// As `dd if=/dev/urandom of=<file> bs=1024 seek=<kb> count=<count> conv=notrunc`.
+bool spoil(const QString& file, int kb, int count)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(kb) * 1024))
+        return false;
+    QByteArray noise(count * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& c : noise)
+        c = char(generator.generate());
+    return f.write(noise) == noise.size();
+}
+
+QList<QDialog*> notices()
+{
+    QList<QDialog*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("题库文件已损坏"))
+            shown.append(dialog);
+    }
+    return shown;
+}
+
+QPushButton* button(QDialog* dialog, const QString& text)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+}
+
+void TestDamageNotice::initTestCase()
+{
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+    StartProblemNotice::setQuit([] {});
+    MainWidget::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
+}
+
+void TestDamageNotice::cleanup()
+{
+    for (QDialog* dialog : notices())
+        dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqliteClass::getInstance()->closeDB();
+}
+
+void TestDamageNotice::damagedBankIsToldWithItsWaysOut_data()
+{
+    QTest::addColumn<int>("kb");        // where the noise goes, as dd's seek
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("entry");     // the dialog that opens
+    const int last = -1;
+    QTest::newRow("pages the start reads, repair")
+        << 8 << 64 << "数据修复" << int(ServiceDialogFactory::DataRepair);
+    QTest::newRow("pages the start reads, restore")
+        << 8 << 64 << "还原备份" << int(ServiceDialogFactory::Backup);
+    QTest::newRow("pages the start reads, another subject")
+        << 8 << 64 << "选择其他科目" << int(ServiceDialogFactory::SubjectChooser);
+    QTest::newRow("last page, found by the quick check")
+        << last << 1 << "数据修复" << int(ServiceDialogFactory::DataRepair);
+}
+
+void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
+{
+    QFETCH(int, kb);
+    QFETCH(int, count);
+    QFETCH(QString, choice);
+    QFETCH(int, entry);
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    const QString bank = folder.filePath(QStringLiteral("data/MedicalDB.db"));
+    QVERIFY(spoil(bank, kb >= 0 ? kb : int(QFileInfo(bank).size() / 1024) - 1, count));
+
+    ServiceDialogRecorder dialogs;
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QVERIFY(window.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(notices().size(), 1, 20000);
+    QDialog* notice = notices().first();
+    const QString text = notice->findChild<QLabel*>(QStringLiteral("label_message"))->text();
+    QVERIFY2(text.contains(QDir(folder.path()).filePath(QStringLiteral("data/MedicalDB.db"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("损坏")), qPrintable(text));
+    for (const QString& way : {"数据修复", "还原备份", "选择其他科目", "关闭"})
+        QVERIFY2(button(notice, way), qPrintable(way));
+
+    // Later failures on the same bank add no second notice.
+    SqliteClass::getInstance()->selectQueTotalCount();
+    if (BankQuickCheck* check = window.findChild<BankQuickCheck*>())
+        QVERIFY(check->wait(60000));
+    QTest::qWait(50);
+    QCOMPARE(notices().size(), 1);
+
+    QTest::mouseClick(button(notice, choice), Qt::LeftButton);
+    QTRY_VERIFY(notices().isEmpty());
+    QCOMPARE(dialogs.entriesAsked().count(ServiceDialogFactory::Entry(entry)), 1);
+}
+
+void TestDamageNotice::wholeBankStartsWithoutNotice()
+{
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs;
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QVERIFY(window.isVisible());
+    QTRY_VERIFY(window.findChild<BankQuickCheck*>());
+    QVERIFY(window.findChild<BankQuickCheck*>()->wait(60000));
+    QTest::qWait(50);
+    QVERIFY(notices().isEmpty());
+}
+
+QTEST_MAIN(TestDamageNotice)
+#include "tst_damagenotice.moc"
