@@ -363,17 +363,16 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
         return;
     }
     const PackageSignature::Kind kind = curType == ProgramStep ? PackageSignature::Program : PackageSignature::Database;
+    const char* kindName = kind == PackageSignature::Program ? "program" : "database";
     const QString version = installingVersion();
     QString why;
     if (!PackageSignature::verifyPackage(packagePath(), kind, version, signature,
                                          ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), &why)) {
-        qDebug() << "package not installed:" << packagePath() << "as" << (kind == PackageSignature::Program ? "program" : "database")
-                 << version << why;
+        qDebug() << "package not installed:" << packagePath() << "as" << kindName << version << why;
         startMainProgram();
         return;
     }
-    qDebug() << "package signature verified:" << packagePath() << "as"
-             << (kind == PackageSignature::Program ? "program" : "database") << version;
+    qDebug() << "package signature verified:" << packagePath() << "as" << kindName << version;
     packageDone(installPackage());
 }
 
