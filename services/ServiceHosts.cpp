@@ -1,6 +1,7 @@
 #include "ServiceHosts.h"
 
 #include "ConfigFile.h"
+#include "ServerBaseUrl.h"
 
 #include <QUrlQuery>
 
@@ -32,17 +33,7 @@ QString ServiceHosts::configKey(Host host)
 
 QString ServiceHosts::base(Host host)
 {
-    QString text = ConfigFile::value(configKey(host)).trimmed();
-    while (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    if (text.isEmpty())
-        return QString();
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
-        return QString();
-    return text;
+    return ServerBaseUrl::checked(ConfigFile::value(configKey(host)));
 }
 
 bool ServiceHosts::isOffline(Host host)

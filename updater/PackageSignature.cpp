@@ -1,5 +1,6 @@
 #include "PackageSignature.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <openssl/evp.h>
@@ -56,11 +57,23 @@ bool PackageSignature::verify(const QByteArray& data, const QByteArray& signatur
     return true;
 }
 
-bool PackageSignature::verifyFile(const QString& fileName, const QByteArray& signatureText,
-                                  const QString& publicKeyText, QString* why)
+QByteArray PackageSignature::statement(Kind kind, const QString& version, const QByteArray& sha256)
 {
+    return QByteArrayLiteral("kestrova-package 1\n")
+        + "kind: " + (kind == Program ? "program" : "database") + '\n'
+        + "version: " + version.toUtf8() + '\n'
+        + "sha256: " + sha256.toHex() + '\n';
+}
+
+bool PackageSignature::verifyPackage(const QString& fileName, Kind kind, const QString& version,
+                                     const QByteArray& signatureText, const QString& publicKeyText, QString* why)
+{
+    // A version with a line break would add a line of its own.
+    if (version.isEmpty() || version.contains(QLatin1Char('\n')) || version.contains(QLatin1Char('\r')))
+        return failWith(why, "no usable version to check the package against");
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return failWith(why, "package file cannot be read");
-    return verify(file.readAll(), signatureText, publicKeyText, why);
+    return verify(statement(kind, version, hash.result()), signatureText, publicKeyText, why);
 }

@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "ProgramLauncher.h"
 #include "ReplyLength.h"
+#include "ServerBaseUrl.h"
 #include "VersionList.h"
 #include "ui_UpdateTarnelDialog.h"
 
@@ -108,10 +109,19 @@ void UpdateTarnelDialog::clearLeftovers()
         if (!FolderTree::remove(work))
             qDebug() << "work folder left over and not removed:" << work;
     }
-    const QStringList temporaries = QDir(rootPath).entryList(
-        {AtomicFile::temporaryPrefix() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : temporaries)
-        QFile::remove(QDir(rootPath).filePath(name));
+    // A package puts files at the top of the program folder or one folder
+    // down, so that is where its temporaries can be; links are not entered.
+    QStringList folders{rootPath};
+    const QDir root(rootPath);
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        folders << root.filePath(name);
+    for (const QString& folder : qAsConst(folders)) {
+        const QDir dir(folder);
+        const QStringList temporaries = dir.entryList({AtomicFile::temporaryPrefix() + QLatin1Char('*')},
+                                                      QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : temporaries)
+            QFile::remove(dir.filePath(name));
+    }
     if (!FolderTree::makePath(work))
         qDebug() << "work folder cannot be made:" << work;
 }
@@ -141,11 +151,9 @@ void UpdateTarnelDialog::readIni()
 
 QNetworkReply* UpdateTarnelDialog::get(const QString& hostKey, const QString& path, bool form)
 {
-    QString base = ConfigFile::value(QStringLiteral("Server/") + hostKey).trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    // Without a host the URL has no scheme: the request fails at once with
-    // a network error.
+    // Only an http or https base is used. Without one the URL has no
+    // scheme: the request fails at once with a network error.
+    const QString base = ServerBaseUrl::checked(ConfigFile::value(QStringLiteral("Server/") + hostKey));
     QNetworkRequest request(QUrl(base + path));
     if (form)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -218,6 +226,7 @@ void UpdateTarnelDialog::recieveUpdateFinish(QNetworkReply* r)
     }
     const QString text = VersionList::replyText(body);
     qDebug() << "recieveUpdateFinish:all:" << text;
+    announcedVersion = text.trimmed();
 
     QStringList list;
     if (!text.isEmpty()) {
@@ -345,24 +354,38 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray signature = r->readAll();
     const QNetworkReply::NetworkError error = ReplyLength::error(r, signature.size());
+    // Without a signature that holds for this kind and version nothing more
+    // is installed in this run: what answered may be replaying old packages.
     if (error != QNetworkReply::NoError || status != 200) {
         qDebug() << "signature not received:" << r->url().toString() << "error:" << int(error)
                  << "status:" << status;
-        packageDone(false);
+        startMainProgram();
         return;
     }
-    packageDone(installPackage(signature));
+    const PackageSignature::Kind kind = curType == ProgramStep ? PackageSignature::Program : PackageSignature::Database;
+    const char* kindName = kind == PackageSignature::Program ? "program" : "database";
+    const QString version = installingVersion();
+    QString why;
+    if (!PackageSignature::verifyPackage(packagePath(), kind, version, signature,
+                                         ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), &why)) {
+        qDebug() << "package not installed:" << packagePath() << "as" << kindName << version << why;
+        startMainProgram();
+        return;
+    }
+    qDebug() << "package signature verified:" << packagePath() << "as" << kindName << version;
+    packageDone(installPackage());
 }
 
-bool UpdateTarnelDialog::installPackage(const QByteArray& signature)
+QString UpdateTarnelDialog::installingVersion() const
+{
+    // The program package is named without a version: it is checked as the
+    // version service announced it. A database package as its name gives it.
+    return curType == ProgramStep ? announcedVersion : VerList.value(VerIndex);
+}
+
+bool UpdateTarnelDialog::installPackage()
 {
     const QString package = packagePath();
-    QString why;
-    if (!PackageSignature::verifyFile(package, signature,
-                                      ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), &why)) {
-        qDebug() << "package not installed:" << package << why;
-        return false;
-    }
     const QString staging = package + QStringLiteral(".unpacked");
     ArchiveExtractor extractor(m_options.unpackSizeLimit);
     if (!extractor.extract(package, staging)) {

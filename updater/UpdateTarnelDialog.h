@@ -66,7 +66,8 @@ private:
     void download(const QString& path);
     void downloadFinished(QNetworkReply* reply);
     void signatureFinished(QNetworkReply* reply);
-    bool installPackage(const QByteArray& signature);
+    QString installingVersion() const;
+    bool installPackage();
     void packageDone(bool installed);
     void writeIni();
     void slotError(int code);
@@ -101,6 +102,7 @@ private:
     int VerIndex = 0;
     int listSize = 0;
     QStringList VerList;
+    QString announcedVersion;  // the last version reply, trimmed
     QString rootPath;
     bool m_ending = false;
 };

@@ -86,12 +86,22 @@ void TstServicesStandIn::chooserInstallsTheSecondSubject()
 void TstServicesStandIn::updatePackagesAreSigned()
 {
     TempProgramFolder folder;
-    ServicesStandIn standIn(folder.path(), folder.filePath(QStringLiteral("work")));
+    const QString work = folder.filePath(QStringLiteral("work"));
+    ServicesStandIn standIn(folder.path(), work);
     QVERIFY2(standIn.start(), qPrintable(standIn.errorText()));
     QVERIFY(ServicesStandIn::writeServerUrls(folder.path(), standIn.baseUrl(), standIn.updatePublicKey()));
     QCOMPARE(ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), standIn.updatePublicKey());
-    const QByteArray package("PK\x03\x04 package bytes");
-    standIn.addSignedPackage(QStringLiteral("/client/dll/v2.zip"), package);
+    // The key is kept, owner-only, for the next start on the same work folder.
+    const QFileInfo keyFile(work + QStringLiteral("/update-signing-key"));
+    QCOMPARE(keyFile.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    {
+        ServicesStandIn again(folder.path(), work);
+        QVERIFY2(again.start(), qPrintable(again.errorText()));
+        QCOMPARE(again.updatePublicKey(), standIn.updatePublicKey());
+    }
+    ConfigFile::setValue(QStringLiteral("Version/DATABASE"), QStringLiteral("1.004"));
+    standIn.offerDatabaseUpdate();
 
     QNetworkAccessManager manager;
     auto fetch = [&](const QString& path) {
@@ -102,8 +112,10 @@ void TstServicesStandIn::updatePackagesAreSigned()
         reply->deleteLater();
         return body;
     };
-    QCOMPARE(fetch(QStringLiteral("/client/dll/v2.zip")), package);
-    const QByteArray signature = QByteArray::fromBase64(fetch(QStringLiteral("/client/dll/v2.zip.sig")).trimmed());
+    QCOMPARE(fetch(QStringLiteral("/client/verDll.php")), QByteArray("1.005"));
+    const QByteArray package = fetch(QStringLiteral("/client/dll/v1.005.zip"));
+    QVERIFY(package.startsWith("PK"));
+    const QByteArray signature = QByteArray::fromBase64(fetch(QStringLiteral("/client/dll/v1.005.zip.sig")).trimmed());
     QCOMPARE(signature.size(), 64);
     const QByteArray raw = QByteArray::fromBase64(standIn.updatePublicKey().toLatin1());
     EVP_PKEY* key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
@@ -117,10 +129,14 @@ void TstServicesStandIn::updatePackagesAreSigned()
         EVP_MD_CTX_free(context);
         return ok;
     };
-    QVERIFY(verifies(package));
-    QVERIFY(!verifies(package + 'x'));
+    // Signed as the database package 1.005 and as nothing else.
+    QVERIFY(verifies(QByteArray("kestrova-package 1\nkind: database\nversion: 1.005\nsha256: ")
+                     + QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex() + '\n'));
+    QVERIFY(!verifies(PackageSigner::statement("database", "1.004", package)));
+    QVERIFY(!verifies(PackageSigner::statement("program", "1.005", package)));
+    QVERIFY(!verifies(package));
     EVP_PKEY_free(key);
-    // Nothing newer than the program folder's versions: the updater finds no update.
+    // The program is not offered anew.
     QCOMPARE(fetch(QStringLiteral("/client/verProgram.php")), ConfigFile::value(QStringLiteral("Version/PROGRAM"), QStringLiteral("1.000")).toLatin1());
 }
 

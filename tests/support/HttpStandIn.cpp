@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 QByteArray routeKey(const QByteArray& method, const QString& path)
@@ -288,11 +291,36 @@ void HttpStandIn::answer(QTcpSocket* socket, const Request& request)
         socket->disconnectFromHost();
         return;
     }
+    if (reply.paceMs > 0 && request.method.toUpper() != "HEAD" && !reply.body.isEmpty()) {
+        socket->write(out);
+        sendPaced(socket, reply.body, reply.paceMs, close);
+        return;
+    }
     if (request.method.toUpper() != "HEAD")
         out += reply.body;
     socket->write(out);
     if (close)
         socket->disconnectFromHost();
+}
+
+void HttpStandIn::sendPaced(QTcpSocket* socket, const QByteArray& body, int paceMs, bool close)
+{
+    const int pieces = 20;
+    const int piece = (body.size() + pieces - 1) / pieces;
+    // Owned by the socket: a socket that goes away stops its sending.
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<int>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, piece, sent, close] {
+        socket->write(body.mid(*sent, piece));
+        *sent += piece;
+        if (*sent < body.size())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (close)
+            socket->disconnectFromHost();
+    });
+    timer->start(qMax(1, paceMs / pieces));
 }
 
 QByteArray HttpStandIn::reasonPhrase(int status)

@@ -50,6 +50,9 @@ public:
         QByteArray contentType = "text/html; charset=utf-8";
         Fault fault = Fault::None;
         QList<QPair<QByteArray, QByteArray>> headers;
+        // Above 0: a whole reply whose body goes out in 20 pieces spread
+        // over about this many milliseconds, as from a slow line.
+        int paceMs = 0;
 
         static Reply ok(const QByteArray& body) { return Reply{200, body}; }
         static Reply json(const QByteArray& body, int status = 200);
@@ -122,6 +125,7 @@ private slots:
 private:
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
+    static void sendPaced(QTcpSocket* socket, const QByteArray& body, int paceMs, bool close);
     static QByteArray reasonPhrase(int status);
 
     QTcpServer* m_server;

@@ -21,6 +21,7 @@ private slots:
     void stallNeverAnswers();
     void sequenceAndHandler();
     void keepAliveServesSeveralRequests();
+    void pacedBodyArrivesWholeInPieces();
 
 private:
     QNetworkReply* get(const QUrl& url);
@@ -184,6 +185,26 @@ void TestHttpStandIn::keepAliveServesSeveralRequests()
     for (const auto& r : server.requests())
         seen.insert(r.queryValue(QStringLiteral("i")));
     QCOMPARE(seen.size(), 10);
+}
+
+void TestHttpStandIn::pacedBodyArrivesWholeInPieces()
+{
+    HttpStandIn server;
+    const QByteArray body(1000, 'p');
+    HttpStandIn::Reply reply = HttpStandIn::Reply::ok(body);
+    reply.paceMs = 400;
+    server.route("GET", "/slow", reply);
+    std::unique_ptr<QNetworkReply> r(get(server.url(QStringLiteral("/slow"))));
+    QSignalSpy progress(r.get(), &QNetworkReply::downloadProgress);
+    QVERIFY(waitFor(r.get()));
+    QCOMPARE(r->error(), QNetworkReply::NoError);
+    QCOMPARE(r->readAll(), body);
+    QVERIFY(progress.size() > 2);
+    // The connection stays usable afterwards.
+    server.route("GET", "/n", HttpStandIn::Reply::ok("n"));
+    std::unique_ptr<QNetworkReply> next(get(server.url(QStringLiteral("/n"))));
+    QVERIFY(waitFor(next.get()));
+    QCOMPARE(next->readAll(), QByteArray("n"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpStandIn)

@@ -31,6 +31,7 @@ UpdaterStage::UpdaterStage()
 
 void UpdaterStage::serveVersions(const QByteArray& program, const QByteArray& database)
 {
+    m_programVersion = QString::fromUtf8(program).trimmed();
     server.route("GET", QStringLiteral("/client/verProgram.php"), HttpStandIn::Reply::ok(program));
     server.route("GET", QStringLiteral("/client/verDll.php"), HttpStandIn::Reply::ok(database));
 }
@@ -40,7 +41,11 @@ void UpdaterStage::servePackage(const QString& path, const QByteArray& zip)
     HttpStandIn::Reply reply(200, zip);
     reply.contentType = "application/zip";
     server.route("GET", path, reply);
-    server.route("GET", path + QStringLiteral(".sig"), HttpStandIn::Reply::ok(signer.sign(zip)));
+    const bool program = path.startsWith(QLatin1String("/client/program/"));
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const QString version = program ? m_programVersion : name.mid(1, name.size() - int(strlen("v.zip")));
+    server.route("GET", path + QStringLiteral(".sig"),
+                 HttpStandIn::Reply::ok(signer.signPackage(program ? "program" : "database", version, zip)));
 }
 
 QStringList UpdaterStage::started() const

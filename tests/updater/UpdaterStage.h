@@ -2,7 +2,7 @@
 
 #include "HttpStandIn.h"
 #include "TempProgramFolder.h"
-#include "TestSigner.h"
+#include "PackageSigner.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,10 +21,12 @@ public:
 
     TempProgramFolder folder;
     HttpStandIn server;
-    TestSigner signer;
+    PackageSigner signer;
 
     void serveVersions(const QByteArray& program, const QByteArray& database);
-    // A package at `path` with a good signature at `path` + ".sig".
+    // A package at `path` with a good signature at `path` + ".sig": signed
+    // as the program package at the served program version, or as a
+    // database package at the version its name gives ("v1.002.zip").
     void servePackage(const QString& path, const QByteArray& zip);
 
     QStringList started() const;         // lines of started.txt
@@ -34,4 +36,7 @@ public:
     QByteArray fileContent(const QString& name) const;
 
     static QByteArray fakeProgram(const QByteArray& marker);
+
+private:
+    QString m_programVersion;
 };

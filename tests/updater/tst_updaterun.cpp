@@ -19,6 +19,9 @@ class TestUpdateRun : public QObject
 private slots:
     void wholeRun();
     void nothingNewerKeepsWindowHidden();
+    void programSignatureNamesKindAndVersion_data();
+    void programSignatureNamesKindAndVersion();
+    void replayedPackageInstallsOnlyAsItsOwnVersion();
     void faults_data();
     void faults();
     void interruptedInstallIsRepairedByTheNextRun();
@@ -121,6 +124,62 @@ void TestUpdateRun::nothingNewerKeepsWindowHidden()
     QCOMPARE(stage.config("AppModel/model"), QStringLiteral("1"));
 }
 
+void TestUpdateRun::programSignatureNamesKindAndVersion_data()
+{
+    QTest::addColumn<QByteArray>("announced");
+    QTest::addColumn<QByteArray>("kind");      // as signed
+    QTest::addColumn<QString>("version");      // as signed
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("as announced") << QByteArray("1.001") << QByteArray("program") << "1.001" << true;
+    QTest::newRow("announced with blanks") << QByteArray(" 1.001\n") << QByteArray("program") << "1.001" << true;
+    QTest::newRow("a database package's") << QByteArray("1.001") << QByteArray("database") << "1.001" << false;
+    QTest::newRow("an older version's") << QByteArray("1.001") << QByteArray("program") << "1.000" << false;
+    QTest::newRow("announced otherwise") << QByteArray("1.0010") << QByteArray("program") << "1.001" << false;
+}
+
+void TestUpdateRun::programSignatureNamesKindAndVersion()
+{
+    QFETCH(QByteArray, announced);
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, version);
+    QFETCH(bool, installed);
+    UpdaterStage stage;
+    stage.serveVersions(announced, "1.000");
+    ZipFixture program;
+    program.addFile(QStringLiteral("Kestrova"), UpdaterStage::fakeProgram("new"), 0100755);
+    const QString path = QStringLiteral("/client/program/morvinel.zip");
+    stage.servePackage(path, program.bytes());
+    stage.server.route("GET", path + ".sig", HttpStandIn::Reply::ok(stage.signer.signPackage(kind, version, program.bytes())));
+
+    QVERIFY(run(stage));
+    QCOMPARE(stage.config("Version/PROGRAM"), installed ? QStringLiteral("1.001") : QStringLiteral("1.000"));
+    QCOMPARE(stage.started(), QStringList{QDir(stage.folder.path()).canonicalPath()
+                                          + (installed ? "|1||new" : "|1||old")});
+    // A refused package ends the run: the database is not asked for.
+    QCOMPARE(stage.requestPaths().contains("/client/verDll.php"), installed);
+    QVERIFY(!QFileInfo::exists(stage.folder.filePath("update")));
+}
+
+void TestUpdateRun::replayedPackageInstallsOnlyAsItsOwnVersion()
+{
+    // One signed package, offered as every newer version.
+    UpdaterStage stage;
+    stage.serveVersions("1.000", "1.003");
+    const QByteArray zip = zipOf({"x/", "x/one.txt=1"});
+    const QByteArray signature = stage.signer.signPackage("database", "1.001", zip);
+    for (const char* version : {"1.001", "1.002", "1.003"}) {
+        const QString path = QStringLiteral("/client/dll/v%1.zip").arg(version);
+        stage.server.route("GET", path, HttpStandIn::Reply::ok(zip));
+        stage.server.route("GET", path + ".sig", HttpStandIn::Reply::ok(signature));
+    }
+    QVERIFY(run(stage));
+    QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.001"));
+    QCOMPARE(stage.fileContent("x/one.txt"), QByteArray("1"));
+    QVERIFY(!stage.requestPaths().contains("/client/dll/v1.003.zip"));
+    QCOMPARE(stage.started().size(), 1);
+}
+
 void TestUpdateRun::faults_data()
 {
     QTest::addColumn<QString>("fault");
@@ -128,7 +187,8 @@ void TestUpdateRun::faults_data()
 
     for (const char* fault : {"version stall", "refused port", "offline", "empty version reply",
                               "version 500", "version cut short", "package 404", "package stall", "not a zip", "truncated zip",
-                              "bad signature", "missing signature", "no key", "parent entry",
+                              "bad signature", "missing signature", "no key", "zip signed alone",
+                              "signed for another version", "signed as program", "file version url", "parent entry",
                               "absolute entry", "symlink entry", "over the cap"})
         QTest::newRow(fault) << fault << "1.000";
     QTest::newRow("second package missing") << "second package missing" << "1.001";
@@ -185,6 +245,21 @@ void TestUpdateRun::faults()
         stage.server.route("GET", v1 + ".sig", HttpStandIn::Reply::empty(404));
     } else if (fault == "no key") {
         ConfigFile::setValue("Server/UpdatePublicKey", "");
+    } else if (fault == "zip signed alone") {
+        stage.server.route("GET", v1 + ".sig", HttpStandIn::Reply::ok(stage.signer.sign(good)));
+    } else if (fault == "signed for another version") {
+        stage.server.route("GET", v1 + ".sig", HttpStandIn::Reply::ok(stage.signer.signPackage("database", "1.002", good)));
+    } else if (fault == "signed as program") {
+        stage.server.route("GET", v1 + ".sig", HttpStandIn::Reply::ok(stage.signer.signPackage("program", "1.001", good)));
+    } else if (fault == "file version url") {
+        // Version answers read from local files would start real downloads.
+        QVERIFY(QDir().mkpath(stage.folder.filePath("answers/client")));
+        for (const char* name : {"verProgram.php=1.000", "verDll.php=1.002"}) {
+            QFile f(stage.folder.filePath("answers/client/") + QString::fromLatin1(name).section('=', 0, 0));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(name).split('=').at(1));
+        }
+        ConfigFile::setValue("Server/ApiUrl", QUrl::fromLocalFile(stage.folder.filePath("answers")).toString());
     } else if (fault == "parent entry") {
         ZipFixture zip;
         zip.addFile(QStringLiteral("../x"), "escaped");
@@ -221,6 +296,11 @@ void TestUpdateRun::faults()
     QCOMPARE(QFileInfo::exists(outside), outsideBefore);
     const bool installed = database != QLatin1String("1.000");
     QCOMPARE(QFileInfo::exists(stage.folder.filePath("x/one.txt")), installed);
+    // Once the first package is refused, the second is not asked for.
+    if (!installed)
+        QVERIFY(!stage.requestPaths().contains(v2));
+    if (fault == "file version url")
+        QCOMPARE(stage.requestPaths(), QStringList());
     if (fault == "config entry first") {
         QCOMPARE(stage.config("Server/ApiUrl"), stage.server.baseUrlText());
         QVERIFY(!QFileInfo::exists(stage.folder.filePath("MedicalDB.db")));
@@ -254,6 +334,11 @@ void TestUpdateRun::interruptedInstallIsRepairedByTheNextRun()
     QFile temp(stage.folder.filePath(".kestrova-part-b.txt.abc123"));
     QVERIFY(temp.open(QIODevice::WriteOnly));
     temp.close();
+    // Packages also install one folder down: their temporaries are there.
+    QVERIFY(QDir().mkpath(stage.folder.filePath("images")));
+    QFile nested(stage.folder.filePath("images/.kestrova-part-a.png.def456"));
+    QVERIFY(nested.open(QIODevice::WriteOnly));
+    nested.close();
     QVERIFY(QFile::remove(stage.folder.filePath("started.txt")));
     ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0"));
 
@@ -262,6 +347,7 @@ void TestUpdateRun::interruptedInstallIsRepairedByTheNextRun()
     QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.001"));
     QVERIFY(!QFileInfo::exists(stage.folder.filePath("update")));
     QVERIFY(!QFileInfo::exists(temp.fileName()));
+    QVERIFY(!QFileInfo::exists(nested.fileName()));
     QCOMPARE(stage.started().size(), 1);
 }
 

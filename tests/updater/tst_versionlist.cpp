@@ -2,7 +2,7 @@
 
 #include "PackageInstaller.h"
 #include "PackageSignature.h"
-#include "TestSigner.h"
+#include "PackageSigner.h"
 #include "VersionList.h"
 
 // The window-free rules of an update run: which versions to fetch, where a
@@ -18,6 +18,9 @@ private slots:
     void installTargets();
     void signatures_data();
     void signatures();
+    void packageStatement();
+    void packageChecks_data();
+    void packageChecks();
 };
 
 void TestVersionList::versionList_data()
@@ -106,8 +109,8 @@ void TestVersionList::signatures_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("accepted");
 
-    static TestSigner signer;
-    static TestSigner other;
+    static PackageSigner signer;
+    static PackageSigner other;
     const QByteArray data = "PK package bytes";
     const QByteArray sig = signer.sign(data);
     const QString key = signer.publicKeyText();
@@ -137,6 +140,71 @@ void TestVersionList::signatures()
     QString why;
     QCOMPARE(PackageSignature::verify(data, signature, key, &why), accepted);
     QCOMPARE(why.isEmpty(), accepted);
+}
+
+void TestVersionList::packageStatement()
+{
+    const QByteArray sha = QCryptographicHash::hash("zip", QCryptographicHash::Sha256);
+    QCOMPARE(PackageSignature::statement(PackageSignature::Database, "1.002", sha),
+             QByteArray("kestrova-package 1\nkind: database\nversion: 1.002\n"
+                        "sha256: 4a70fe9aa6436e02c2dea340fbd1e352e4ef2d8ce6ca52ad25d4b95471fc8bf2\n"));
+    QCOMPARE(PackageSignature::statement(PackageSignature::Program, "2.010", sha),
+             PackageSigner::statement("program", "2.010", "zip"));
+}
+
+void TestVersionList::packageChecks_data()
+{
+    QTest::addColumn<QByteArray>("signedKind");
+    QTest::addColumn<QString>("signedVersion");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("accepted");
+
+    const int program = PackageSignature::Program;
+    const int database = PackageSignature::Database;
+    QTest::newRow("database as signed") << QByteArray("database") << "1.002" << database << "1.002" << true;
+    QTest::newRow("program as signed") << QByteArray("program") << "1.002" << program << "1.002" << true;
+    QTest::newRow("other version") << QByteArray("database") << "1.002" << database << "1.003" << false;
+    QTest::newRow("database as program") << QByteArray("database") << "1.002" << program << "1.002" << false;
+    QTest::newRow("program as database") << QByteArray("program") << "1.002" << database << "1.002" << false;
+    QTest::newRow("no version") << QByteArray("database") << "" << database << "" << false;
+    QTest::newRow("version with a line") << QByteArray("database") << "1.002\nkind: program"
+                                         << database << "1.002\nkind: program" << false;
+}
+
+void TestVersionList::packageChecks()
+{
+    QFETCH(QByteArray, signedKind);
+    QFETCH(QString, signedVersion);
+    QFETCH(int, kind);
+    QFETCH(QString, version);
+    QFETCH(bool, accepted);
+    static PackageSigner signer;
+    QTemporaryDir dir;
+    const QString package = dir.filePath("v.zip");
+    const QByteArray zip = "PK zip bytes";
+    QFile f(package);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(zip);
+    f.close();
+    const QByteArray signature = signer.signPackage(signedKind, signedVersion, zip);
+    QString why;
+    QCOMPARE(PackageSignature::verifyPackage(package, PackageSignature::Kind(kind), version, signature,
+                                             signer.publicKeyText(), &why), accepted);
+    QCOMPARE(why.isEmpty(), accepted);
+    if (accepted) {
+        // Another zip under the same statement is refused, and so is a
+        // signature over the zip alone.
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("x");
+        f.close();
+        QVERIFY(!PackageSignature::verifyPackage(package, PackageSignature::Kind(kind), version, signature,
+                                                 signer.publicKeyText()));
+        QVERIFY(!PackageSignature::verifyPackage(package, PackageSignature::Kind(kind), version,
+                                                 signer.sign(zip + "x"), signer.publicKeyText()));
+        QVERIFY(!PackageSignature::verifyPackage(dir.filePath("missing.zip"), PackageSignature::Kind(kind), version,
+                                                 signature, signer.publicKeyText()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVersionList)

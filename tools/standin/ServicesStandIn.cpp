@@ -13,8 +13,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include <openssl/evp.h>
-
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -161,48 +159,23 @@ void ServicesStandIn::addRepairRoutes()
     });
 }
 
-bool ServicesStandIn::makeSigningKey()
+bool ServicesStandIn::useSigningKey()
 {
-    EVP_PKEY* key = nullptr;
-    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    bool ok = context && EVP_PKEY_keygen_init(context) > 0 && EVP_PKEY_keygen(context, &key) > 0;
-    QByteArray privateKey(32, '\0');
-    QByteArray publicKey(32, '\0');
-    size_t privateLength = 32;
-    size_t publicLength = 32;
-    ok = ok && EVP_PKEY_get_raw_private_key(key, reinterpret_cast<unsigned char*>(privateKey.data()), &privateLength) > 0
-        && EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(publicKey.data()), &publicLength) > 0;
-    EVP_PKEY_free(key);
-    EVP_PKEY_CTX_free(context);
-    if (!ok)
-        return fail(QStringLiteral("cannot make an Ed25519 key"));
-    m_privateKey = privateKey;
-    m_publicKey = QString::fromLatin1(publicKey.toBase64());
+    // Kept in the work folder, so the key a program folder was given stays
+    // good for the next start.
+    if (!QDir().mkpath(m_workFolder) || !m_signer.useKeyFile(m_workFolder + QStringLiteral("/update-signing-key")))
+        return fail(QStringLiteral("cannot keep an update signing key in %1").arg(m_workFolder));
     return true;
 }
 
-QByteArray ServicesStandIn::sign(const QByteArray& bytes) const
-{
-    EVP_PKEY* key = EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
-                                                 reinterpret_cast<const unsigned char*>(m_privateKey.constData()),
-                                                 size_t(m_privateKey.size()));
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    QByteArray signature(64, '\0');
-    size_t length = 64;
-    const bool ok = key && context && EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key) > 0
-        && EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                          reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size())) > 0;
-    EVP_MD_CTX_free(context);
-    EVP_PKEY_free(key);
-    return ok ? signature.toBase64() + '\n' : QByteArray();
-}
-
-void ServicesStandIn::addSignedPackage(const QString& path, const QByteArray& bytes)
+void ServicesStandIn::addSignedPackage(const QString& path, const QByteArray& kind, const QString& version,
+                                       const QByteArray& bytes, int paceMs)
 {
     HttpStandIn::Reply package = HttpStandIn::Reply::ok(bytes);
     package.contentType = "application/zip";
+    package.paceMs = paceMs;
     m_server.route("GET", path, package);
-    m_server.route("GET", path + QStringLiteral(".sig"), HttpStandIn::Reply{200, sign(bytes)});
+    m_server.route("GET", path + QStringLiteral(".sig"), HttpStandIn::Reply{200, m_signer.signPackage(kind, version, bytes)});
 }
 
 void ServicesStandIn::addVersionRoutes()
@@ -218,7 +191,7 @@ bool ServicesStandIn::start()
 {
     if (!m_server.isListening())
         return fail(QStringLiteral("cannot listen on 127.0.0.1"));
-    if (!makeSigningKey())
+    if (!useSigningKey())
         return false;
     for (const Subject& subject : subjects()) {
         if (!buildPackage(subject))

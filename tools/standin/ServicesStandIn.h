@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpStandIn.h"
+#include "PackageSigner.h"
 #include "SqliteData.h"
 
 #include <QByteArray>
@@ -48,11 +49,18 @@ public:
     static bool writeServerUrls(const QString& programFolder, const QString& base,
                                 const QString& updatePublicKey = QString());
 
-    // The update signing key made at start: the raw Ed25519 public key,
-    // base64, as [Server] UpdatePublicKey wants it.
-    QString updatePublicKey() const { return m_publicKey; }
-    // Serves `bytes` at `path` and their signature at `path` + ".sig".
-    void addSignedPackage(const QString& path, const QByteArray& bytes);
+    // The update signing key, made at the first start and kept in the work
+    // folder: the raw Ed25519 public key, base64, as [Server]
+    // UpdatePublicKey wants it.
+    QString updatePublicKey() const { return m_signer.publicKeyText(); }
+    // Serves `bytes` at `path` and at `path` + ".sig" their signature as
+    // the package `kind` ("program", "database") at `version`; with
+    // `paceMs`, the package takes about that long to arrive.
+    void addSignedPackage(const QString& path, const QByteArray& kind, const QString& version,
+                          const QByteArray& bytes, int paceMs = 0);
+    // Announces the database version after the program folder's and serves
+    // its signed package, slowly enough to watch the updater at work.
+    void offerDatabaseUpdate();
 
 private:
     bool buildPackage(const Subject& subject);
@@ -64,16 +72,14 @@ private:
     void addFeedbackRoutes();
     bool fail(const QString& text);
     QString programSetting(const QString& key) const;
-    bool makeSigningKey();
-    QByteArray sign(const QByteArray& bytes) const;
+    bool useSigningKey();
 
     QString m_programFolder;
     QString m_workFolder;
     HttpStandIn m_server;
     QHash<QString, QByteArray> m_packages;  // by code
     QString m_error;
-    QByteArray m_privateKey;  // raw Ed25519
-    QString m_publicKey;
+    PackageSigner m_signer;
 
     struct StoredRecord
     {

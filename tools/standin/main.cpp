@@ -1,9 +1,11 @@
-// kestrova-standin --program <folder> [--work <folder>] [--ready <file>]
+// kestrova-standin --program <folder> [--work <folder>] [--ready <file>] [--update]
 // kestrova-standin --program <folder> --offline
 //
 // Serves the maker's services on 127.0.0.1 until it is stopped, after
-// pointing the program folder's [Server] hosts at itself; writes the base URL
-// to the ready file once it answers. --offline only clears those hosts.
+// pointing the program folder's [Server] hosts and update key at itself;
+// writes the base URL to the ready file once it answers. --update also
+// offers the next database version as a signed package. --offline only
+// clears those hosts.
 #include "ServicesStandIn.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,7 @@ int main(int argc, char* argv[])
     };
     const QString program = option(QStringLiteral("--program"));
     if (program.isEmpty() || !QFile::exists(program + QStringLiteral("/Config.ini"))) {
-        err << "usage: kestrova-standin --program <program folder with Config.ini> [--work <folder>] [--ready <file>] [--offline]\n";
+        err << "usage: kestrova-standin --program <program folder with Config.ini> [--work <folder>] [--ready <file>] [--update] [--offline]\n";
         return 2;
     }
     if (args.contains(QStringLiteral("--offline")))
@@ -53,6 +55,8 @@ int main(int argc, char* argv[])
         err << "kestrova-standin: " << standIn.errorText() << '\n';
         return 1;
     }
+    if (args.contains(QStringLiteral("--update")))
+        standIn.offerDatabaseUpdate();
     if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl(), standIn.updatePublicKey())) {
         err << "kestrova-standin: cannot write " << program << "/Config.ini\n";
         return 1;
