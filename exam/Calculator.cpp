@@ -239,82 +239,85 @@ void Calculator::refresh()
     m_memoryMark->setText(m_engine.hasMemory() ? QStringLiteral("M") : QString());
 }
 
-void Calculator::keyPressEvent(QKeyEvent* event)
+QString Calculator::faceForKey(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    QString face;
     if (mods == Qt::ControlModifier) {
         switch (event->key()) {
         case Qt::Key_L:
-            face = QStringLiteral("MC");
-            break;
+            return QStringLiteral("MC");
         case Qt::Key_R:
-            face = QStringLiteral("MR");
-            break;
+            return QStringLiteral("MR");
         case Qt::Key_P:
-            face = QStringLiteral("M+");
-            break;
+            return QStringLiteral("M+");
         case Qt::Key_Q:
-            face = QStringLiteral("M−");
-            break;
-        case Qt::Key_W:
-            close();
-            return;
+            return QStringLiteral("M−");
         default:
-            break;
-        }
-    } else if (mods == Qt::NoModifier) {
-        const int key = event->key();
-        if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-            face = QString::number(key - Qt::Key_0);
-        } else {
-            switch (key) {
-            case Qt::Key_Period:
-            case Qt::Key_Comma:
-                face = QStringLiteral(".");
-                break;
-            case Qt::Key_Plus:
-                face = QStringLiteral("+");
-                break;
-            case Qt::Key_Minus:
-                face = QStringLiteral("−");
-                break;
-            case Qt::Key_Asterisk:
-            case Qt::Key_X:
-                face = QStringLiteral("×");
-                break;
-            case Qt::Key_Slash:
-                face = QStringLiteral("÷");
-                break;
-            case Qt::Key_Enter:
-            case Qt::Key_Return:
-            case Qt::Key_Equal:
-                face = QStringLiteral("=");
-                break;
-            case Qt::Key_Percent:
-                face = QStringLiteral("%");
-                break;
-            case Qt::Key_At:
-                face = QStringLiteral("√");
-                break;
-            case Qt::Key_F9:
-                face = QStringLiteral("±");
-                break;
-            case Qt::Key_Escape:
-                face = QStringLiteral("C");
-                break;
-            case Qt::Key_Delete:
-                face = QStringLiteral("CE");
-                break;
-            case Qt::Key_Backspace:
-                face = QStringLiteral("←");
-                break;
-            default:
-                break;
-            }
+            return QString();
         }
     }
-    if (QPushButton* b = m_buttons.value(face)) {
+    if (mods != Qt::NoModifier)
+        return QString();
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return QString::number(key - Qt::Key_0);
+    switch (key) {
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        return QStringLiteral(".");
+    case Qt::Key_Plus:
+        return QStringLiteral("+");
+    case Qt::Key_Minus:
+        return QStringLiteral("−");
+    case Qt::Key_Asterisk:
+    case Qt::Key_X:
+        return QStringLiteral("×");
+    case Qt::Key_Slash:
+        return QStringLiteral("÷");
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Equal:
+        return QStringLiteral("=");
+    case Qt::Key_Percent:
+        return QStringLiteral("%");
+    case Qt::Key_At:
+        return QStringLiteral("√");
+    case Qt::Key_F9:
+        return QStringLiteral("±");
+    case Qt::Key_Escape:
+        return QStringLiteral("C");
+    case Qt::Key_Delete:
+        return QStringLiteral("CE");
+    case Qt::Key_Backspace:
+        return QStringLiteral("←");
+    default:
+        return QString();
+    }
+}
+
+bool Calculator::event(QEvent* event)
+{
+    // The exam room's keys ("2" calculator, "3" help, "4" submit, the arrows)
+    // are its shortcuts: while the calculator has the keyboard, its own keys
+    // come first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!faceForKey(key).isEmpty() || key->matches(QKeySequence::Close)
+            || (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void Calculator::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
+    }
+    if (QPushButton* b = m_buttons.value(faceForKey(event))) {
         b->click();
         event->accept();
         return;

@@ -39,12 +39,15 @@ public:
     QPushButton* button(const QString& face) const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The button face a key stands for; empty for other keys.
+    static QString faceForKey(const QKeyEvent* event);
     QPushButton* addKey(const QString& face, const QString& keyName, std::function<void()> action);
     void refresh();
 

@@ -575,7 +575,10 @@ void TstExamRoom::calculatorKeepsOneWindow()
     QPointer<Calculator> first = open.first();
     QVERIFY(first->isVisible());
     QVERIFY(first->isWindow());
-    QTest::keyClicks(first.data(), QStringLiteral("7*6="));
+    // The room's own keys 2, 3 and 4 are digits while the calculator has
+    // the keyboard.
+    QVERIFY(QTest::qWaitForWindowActive(first.data()));
+    QTest::keyClicks(first.data(), QStringLiteral("14*3="));
     QCOMPARE(first->displayText(), QStringLiteral("42"));
 
     // A second press brings the same one back, figures and all.
