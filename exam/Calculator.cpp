@@ -18,7 +18,10 @@ namespace {
 // The exam room's own blue, used when no valid skin colour is given.
 const char* const kRoomBlue = "44,154,213,255";
 
+// The first rule keeps the exam room's blue, which its style sheet gives
+// every widget inside it, off the calculator's own parts.
 const char* const kBaseStyle =
+    "QWidget{background-color: transparent;}"
     "#calculatorPanel{background-color: rgb(245, 248, 250);border: 1px solid rgb(%1);}"
     "#calculatorTitle{background-color: rgb(%1);}"
     "#calculatorTitle QLabel{color: white;font: 75 11pt \"微软雅黑\";background: transparent;}"
