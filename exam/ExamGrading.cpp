@@ -70,10 +70,8 @@ QString ExamGrading::submitQuestion(const QStringList& unansweredNumbers)
 {
     if (unansweredNumbers.isEmpty())
         return QStringLiteral("您确定要提交试卷吗?");
-    QString listed;
-    for (const QString& number : unansweredNumbers)
-        listed += number + QStringLiteral(", ");
-    return QStringLiteral("您有[%1项]没有选择答案.确定要提交试卷吗?").arg(listed);
+    // "3, 5, 7项": a comma between the numbers, none before "项".
+    return QStringLiteral("您有[%1项]没有选择答案.确定要提交试卷吗?").arg(unansweredNumbers.join(QStringLiteral(", ")));
 }
 
 QString ExamGrading::resultText(const Counts& counts)
@@ -83,9 +81,4 @@ QString ExamGrading::resultText(const Counts& counts)
         .arg(counts.right)
         .arg(counts.wrong)
         .arg(counts.notAnswered);
-}
-
-QString ExamGrading::alreadySubmittedText()
-{
-    return QStringLiteral("您已经提交过了。");
 }

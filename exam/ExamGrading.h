@@ -33,5 +33,4 @@ public:
     // The submission question, naming the numbers left unanswered.
     static QString submitQuestion(const QStringList& unansweredNumbers);
     static QString resultText(const Counts& counts);
-    static QString alreadySubmittedText();
 };

@@ -14,7 +14,7 @@
 #include "ViewReport.h"
 
 #include <QLabel>
-#include <QMessageBox>
+#include <QPushButton>
 
 namespace ExamPaperSteps {
 
@@ -73,13 +73,14 @@ bool recordAnswer(MainQuestion* shown, const QString& answer, int state)
     return true;
 }
 
-void showAlreadySubmitted()
+void turnSubmitIntoExit(QPushButton* submit)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"), ExamGrading::alreadySubmittedText(),
-                                QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(true);
-    box->show();
+    submit->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: url(:/machine/images/machine/btn_exit_normal.png);}\n"
+                       "QPushButton:hover{border-image: url(:/machine/images/machine/btn_exit_hover.png);}\n"
+                       "QPushButton:pressed{border-image: url(:/machine/images/machine/btn_exit_pressed.png);}"));
+    submit->setToolTip(QStringLiteral("退出考试"));
+    submit->setAccessibleName(QStringLiteral("退出考试"));
 }
 
 QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards)

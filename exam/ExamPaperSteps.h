@@ -12,6 +12,7 @@ class MyMessageBox;
 class NewTalkExamCell;
 class PaperNumbering;
 class PaperPart;
+class QPushButton;
 class QLabel;
 class QWidget;
 class QuestionTypeTipDialog4;
@@ -34,8 +35,9 @@ int placeOnCard(PaperNumbering& numbering, NewTalkExamCell* card, int queTypeId,
 // Keeps the answer and its state on the shown question; false without one.
 bool recordAnswer(MainQuestion* shown, const QString& answer, int state);
 
-// "您已经提交过了。" in the standard information box.
-void showAlreadySubmitted();
+// A graded paper has nothing more to hand in: the submit button becomes
+// "退出考试", which closes the exam window.
+void turnSubmitIntoExit(QPushButton* submit);
 // The submission question, naming the number of every question without an
 // answer, the shown one (orange on the card) included.
 QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards);

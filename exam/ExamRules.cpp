@@ -33,6 +33,17 @@ QString ExamRules::enterPartRefusal(const QString& partBefore, const QString& ta
     return QStringLiteral("当前题型[%1]还有未答完的题，不能进入[%2]！").arg(partBefore, target);
 }
 
+int ExamRules::refusedEntryPart(int current, int target, const QList<bool>& unfinished, bool currentUnanswered)
+{
+    if (target <= 0 || (!unfinished.value(target - 1) && !currentUnanswered))
+        return -1;
+    for (int part = qMax(current, 0); part < target; ++part) {
+        if (unfinished.value(part) || (part == current && currentUnanswered))
+            return part;
+    }
+    return target - 1;
+}
+
 ExamRules::Decision ExamRules::select(const Position& at, int targetPart, int targetIndex)
 {
     if (at.submitted)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The order in which a candidate may move through an exam paper: parts are
@@ -50,6 +51,12 @@ public:
     // " A C", blanks between the letters.
     static bool isSingleLetter(const QString& answer);
     static QString enterPartRefusal(const QString& partBefore, const QString& target);
+    // Entering part `target` is refused while the part before it has
+    // unanswered numbers (`unfinished`, by part) or the shown question of
+    // part `current` has no answer. Returns the part the refusal names:
+    // the first unfinished one from the current part on, where the
+    // candidate has something left to answer; -1 when the entry may go on.
+    static int refusedEntryPart(int current, int target, const QList<bool>& unfinished, bool currentUnanswered);
 
     static const QString kNoWayBack;
 };

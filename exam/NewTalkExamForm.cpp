@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTimer>
 
 namespace {
@@ -66,7 +65,7 @@ NewTalkExamForm::~NewTalkExamForm()
     delete m_help.data();
     delete m_timer;
     delete m_viewer.data();
-    delete m_calculator;
+    delete m_calculator.data();
     delete ui;
     // A window destroyed without being closed still frees the room.
     SqliteClass::getInstance()->setTalkExamOpen(false);
@@ -79,6 +78,7 @@ bool NewTalkExamForm::isOpen()
 
 void NewTalkExamForm::setSkinColor(const QString& colour)
 {
+    m_skinColor = colour;
     ui->widget_cellform->setSkinColor(colour, 0);
     ui->widget_cellform->setStyleSheet(QStringLiteral("background-color:rgb(255,255,255,255)"));
 }
@@ -325,8 +325,12 @@ void NewTalkExamForm::enterPart(int part)
     const MainQuestion* current = questionAt(m_currentPart, m_currentIndex);
     const bool currentUnanswered = !current || current->subQuestions.isEmpty()
                                    || current->subQuestions.first()->userStatus == 0;
-    if (!TempNewTalkExamCellList.at(part - 1)->unansweredNumbers().isEmpty() || currentUnanswered) {
-        showTip(ExamRules::enterPartRefusal(m_keptParts.at(part - 1)->name, m_keptParts.at(part)->name));
+    QList<bool> unfinished;
+    for (int i = 0; i < part; ++i)
+        unfinished << !TempNewTalkExamCellList.at(i)->unansweredNumbers().isEmpty();
+    const int named = ExamRules::refusedEntryPart(m_currentPart, part, unfinished, currentUnanswered);
+    if (named >= 0) {
+        showTip(ExamRules::enterPartRefusal(m_keptParts.at(named)->name, m_keptParts.at(part)->name));
         return;
     }
     m_tipDialog2 = new QuestionTypeTipDialog2();
@@ -434,7 +438,11 @@ void NewTalkExamForm::on_btn_submit_clicked()
     if (!m_ready || m_total == 0)
         return;
     if (m_submitted) {
-        ExamPaperSteps::showAlreadySubmitted();
+        // The button reads "退出考试" now: the room closes with the result
+        // it left open.
+        if (m_tipDialog4)
+            m_tipDialog4->close();
+        close();
         return;
     }
     m_tipDialog3 = new QuestionTypeTipDialog3();
@@ -457,24 +465,13 @@ void NewTalkExamForm::receiveDialog3(int)
     }
     ui->widget_cellform->showCurrentAnswer();
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, TempNewTalkExamCellList, ui->label);
+    ExamPaperSteps::turnSubmitIntoExit(ui->btn_submit);
     ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
 }
 
 void NewTalkExamForm::on_pushButton_clicked()
 {
-    if (m_calculator) {
-        // Only one calculator: the earlier one is closed first.
-        m_calculator->close();
-        delete m_calculator;
-        m_calculator = nullptr;
-    }
-    const QString program = Calculator::find();
-    if (program.isEmpty()) {
-        qDebug() << "no calculator installed";
-        return;
-    }
-    m_calculator = new QProcess;
-    m_calculator->start(program, QStringList());
+    Calculator::openFor(m_calculator, this, m_skinColor);
 }
 
 void NewTalkExamForm::on_pushButton_2_clicked()

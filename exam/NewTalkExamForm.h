@@ -9,13 +9,13 @@
 #include <QString>
 #include <QWidget>
 
+class Calculator;
 class DataToUiThreadClass;
 class HelpDialog;
 class MainQuestion;
 class MyMessageBox;
 class NewTalkExamCell;
 class PaperPart;
-class QProcess;
 class QTimer;
 class QuestionTypeTipDialog;
 class QuestionTypeTipDialog2;
@@ -131,5 +131,6 @@ private:
     int m_paperMode = 0;
     int m_talkExamKind = 0;
     MyMessageBox* m_messageBox = nullptr;
-    QProcess* m_calculator = nullptr;
+    QPointer<Calculator> m_calculator;
+    QString m_skinColor;
 };

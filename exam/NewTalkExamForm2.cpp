@@ -65,6 +65,7 @@ NewTalkExamForm2::~NewTalkExamForm2()
 
 void NewTalkExamForm2::setSkinColor(const QString& colour)
 {
+    m_skinColor = colour;
     ui->widget_cellform->setSkinColor(colour, 0);
     ui->widget_cellform->setStyleSheet(QStringLiteral("background-color:rgb(255,255,255,255)"));
 }
@@ -325,7 +326,11 @@ void NewTalkExamForm2::on_btn_submit_clicked()
     if (!m_ready || m_total == 0)
         return;
     if (m_submitted) {
-        ExamPaperSteps::showAlreadySubmitted();
+        // The button reads "退出考试" now: the room closes with the result
+        // it left open.
+        if (m_tipDialog4)
+            m_tipDialog4->close();
+        close();
         return;
     }
     m_tipDialog3 = new QuestionTypeTipDialog3();
@@ -342,13 +347,13 @@ void NewTalkExamForm2::receiveDialog3(int)
     m_submitted = true;
     ui->widget_cellform->showCurrentAnswer();
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, TempNewTalkExamCellList, ui->label);
+    ExamPaperSteps::turnSubmitIntoExit(ui->btn_submit);
     ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
 }
 
 void NewTalkExamForm2::on_pushButton_clicked()
 {
-    if (!Calculator::start())
-        qDebug() << "no calculator installed";
+    Calculator::openFor(m_calculator, this, m_skinColor);
 }
 
 void NewTalkExamForm2::on_pushButton_2_clicked()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class Calculator;
 class DataToUiThreadClass;
 class HelpDialog;
 class MainQuestion;
@@ -106,6 +107,8 @@ private:
     QString m_currentNumber;
     QPointer<ViewReport> m_viewer;
     QPointer<HelpDialog> m_help;
+    QPointer<Calculator> m_calculator;
+    QString m_skinColor;
     int m_answered = 0;
     int m_total = 0;
     bool m_submitted = false;

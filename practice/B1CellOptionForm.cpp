@@ -155,8 +155,11 @@ void B1CellOptionForm::applyChoice(const QString& text, bool restoring)
     }
     m_userAnswer = answer;
     m_answerState = status;
-    if (m_displayMode == 0 && !takenBack)
+    if (m_displayMode == 0 && !takenBack) {
         showAnswer();
+        if (!restoring)
+            m_actions->keepInView();
+    }
     emit sendAnswerState(m_index, m_answerState, answer);
 }
 

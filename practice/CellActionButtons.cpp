@@ -1,5 +1,6 @@
 #include "CellActionButtons.h"
 
+#include "ButtonRowInView.h"
 #include "CellStore.h"
 #include "NoteDialog.h"
 
@@ -13,6 +14,12 @@ CellActionButtons::CellActionButtons(QPushButton* showAnswer, QPushButton* mark,
     , m_error(error)
     , m_hover(hover)
 {
+    QObject::connect(m_showAnswer, &QPushButton::clicked, m_showAnswer, [this] { keepInView(); });
+}
+
+void CellActionButtons::keepInView()
+{
+    ButtonRowInView::keep({m_showAnswer, m_mark, m_note, m_error});
 }
 
 void CellActionButtons::setSkinColor(const QString& colour)

@@ -38,6 +38,9 @@ public:
     void saveNote(int queId, const QString& note);
     // True while the note editor this opened is on screen.
     bool isNoteOpen() const;
+    // An answer opened above the buttons by the user: they stay whole in
+    // the page's view. "显示答案" does this by itself.
+    void keepInView();
 
 private:
     void drawFavourite();

@@ -176,6 +176,11 @@ bool PlainAnswerCell::isFilling() const
     return m_filling;
 }
 
+void PlainAnswerCell::keepButtonsInView()
+{
+    m_actions->keepInView();
+}
+
 void PlainAnswerCell::on_pushButton_mark_clicked()
 {
     m_actions->toggleFavourite(m_questionId);

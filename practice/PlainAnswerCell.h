@@ -87,6 +87,8 @@ protected:
     // An exam answer: kept as the state and reported, never stored.
     void reportExamAnswer(int status, const QString& answer);
     bool isExam() const;
+    // The answer opened by the user: the action buttons stay in view.
+    void keepButtonsInView();
     // True while a question is being filled in, when edits are no answers.
     bool isFilling() const;
 

@@ -306,10 +306,12 @@ void QuestionCellForm::selectOption(int index)
                 if (right >= 0)
                     m_rows.at(right)->setResultMark(3, m_showAtOnce);
             }
-            if (m_showAtOnce)
+            if (m_showAtOnce) {
                 showAnswer();
-            else
+                m_actions->keepInView();
+            } else {
                 m_revealed = true;
+            }
         }
     }
     const int status = recordAnswer();

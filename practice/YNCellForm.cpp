@@ -103,8 +103,10 @@ void YNCellForm::choose(const QString& letter)
         return;
     }
     if (m_displayMode == 0) {
-        if (m_revealAtOnce)
+        if (m_revealAtOnce) {
             showAnswer();
+            keepButtonsInView();
+        }
         if (!storeAnswer(letter, status))
             return;
     }

@@ -7,6 +7,7 @@
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "SubQuestion.h"
+#include "TableHeaderLine.h"
 #include "PageWaiting.h"
 #include "ui_FindQuestionWidget.h"
 
@@ -25,6 +26,9 @@ FindQuestionWidget::FindQuestionWidget(QWidget* parent)
     ui->tableWidget->setFocusPolicy(Qt::NoFocus);
     ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->tableWidget->setShowGrid(false);
+    // The progress and count line stands above the table, the whole width.
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->tableWidget),
+                                     new TableHeaderLine(ui->tableWidget, this));
     ui->widget_cell->hide();
 }
 

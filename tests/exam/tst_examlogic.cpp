@@ -99,6 +99,8 @@ private slots:
     void grading();
     void submitQuestion_data();
     void submitQuestion();
+    void refusedEntryNamesUnfinishedPart_data();
+    void refusedEntryNamesUnfinishedPart();
 };
 
 void TstExamLogic::numbering_data()
@@ -447,7 +449,10 @@ void TstExamLogic::submitQuestion_data()
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QString>("text");
     QTest::newRow("all answered") << QStringList{} << "您确定要提交试卷吗?";
-    QTest::newRow("3, 5, 7") << QStringList{"3", "5", "7"} << "您有[3, 5, 7, 项]没有选择答案.确定要提交试卷吗?";
+    QTest::newRow("3, 5, 7") << QStringList{"3", "5", "7"} << "您有[3, 5, 7项]没有选择答案.确定要提交试卷吗?";
+    QTest::newRow("one") << QStringList{"5"} << "您有[5项]没有选择答案.确定要提交试卷吗?";
+    QTest::newRow("group numbers last") << QStringList{"12", "30.2", "30.3"}
+                                        << "您有[12, 30.2, 30.3项]没有选择答案.确定要提交试卷吗?";
 }
 
 void TstExamLogic::submitQuestion()
@@ -455,6 +460,37 @@ void TstExamLogic::submitQuestion()
     QFETCH(QStringList, numbers);
     QFETCH(QString, text);
     QCOMPARE(ExamGrading::submitQuestion(numbers), text);
+}
+
+void TstExamLogic::refusedEntryNamesUnfinishedPart_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QList<bool>>("unfinished");
+    QTest::addColumn<bool>("currentUnanswered");
+    QTest::addColumn<int>("named");
+
+    QTest::newRow("next part, all done") << 0 << 1 << QList<bool>{false} << false << -1;
+    QTest::newRow("next part, a grey number") << 0 << 1 << QList<bool>{true} << false << 0;
+    QTest::newRow("next part, shown question open") << 0 << 1 << QList<bool>{false} << true << 0;
+    // Two parts ahead from an open part: the candidate's own part is named,
+    // not the untouched one between.
+    QTest::newRow("two ahead from an open part") << 0 << 2 << QList<bool>{true, true} << false << 0;
+    QTest::newRow("two ahead, shown question open") << 0 << 2 << QList<bool>{false, true} << true << 0;
+    QTest::newRow("two ahead from a finished part") << 0 << 2 << QList<bool>{false, true} << false << 1;
+    QTest::newRow("three ahead from the second part") << 1 << 4 << QList<bool>{false, false, true, true} << false << 2;
+    QTest::newRow("earlier parts are not named") << 2 << 3 << QList<bool>{true, true, true} << false << 2;
+    QTest::newRow("first part is never entered") << 0 << 0 << QList<bool>{} << true << -1;
+}
+
+void TstExamLogic::refusedEntryNamesUnfinishedPart()
+{
+    QFETCH(int, current);
+    QFETCH(int, target);
+    QFETCH(QList<bool>, unfinished);
+    QFETCH(bool, currentUnanswered);
+    QFETCH(int, named);
+    QCOMPARE(ExamRules::refusedEntryPart(current, target, unfinished, currentUnanswered), named);
 }
 
 QTEST_MAIN(TstExamLogic)

@@ -1,7 +1,9 @@
+#include "Calculator.h"
 #include "ExamClock.h"
 #include "ExamGrading.h"
 #include "ExamRoomFixture.h"
 #include "FontSetup.h"
+#include "HelpDialog.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
 #include "NewTalkExamCell.h"
@@ -11,6 +13,7 @@
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
+#include "QuestionTypeTipDialog5.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -28,7 +31,6 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
 
 using namespace ExamRoomFixture;
@@ -71,11 +73,6 @@ QStringList recordKinds()
     return kinds;
 }
 
-bool processAlive(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
-}
-
 } // namespace
 
 class TstExamRoom : public QObject
@@ -95,6 +92,7 @@ private slots:
     void emptyPaperClosesRoom();
     void partOrderInTheRoom();
     void unansweredPartBlocksEntry();
+    void refusalNamesTheUnfinishedPart();
     void submissionGradesAndStores_data();
     void submissionGradesAndStores();
     void clockTexts_data();
@@ -103,7 +101,8 @@ private slots:
     void textsFitInTheRoom();
     void timeUpAsksToSubmit();
     void examAnswersLeaveTheBankAlone();
-    void calculatorKeepsOneProcess();
+    void calculatorKeepsOneWindow();
+    void windowTitles();
     void closingWhileDrawing();
 
 private:
@@ -335,6 +334,30 @@ void TstExamRoom::unansweredPartBlocksEntry()
     freeRows(rows);
 }
 
+void TstExamRoom::refusalNamesTheUnfinishedPart()
+{
+    QList<PaperPart*> rows = mockRows({{1, 2}, {2, 2}, {6, 2}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    QCOMPARE(partTypes(room), (QList<int>{1, 2, 6}));
+
+    // On the first part with nothing answered, a number two parts on names
+    // the part the candidate is in.
+    room->cardParts().at(2)->clickLabel(0);
+    QCOMPARE(takeNotice(), QStringLiteral("当前题型[题型1]还有未答完的题，不能进入[题型6]！"));
+    // The first part done, the part between is what is left.
+    pickOption(room, 0);
+    room->on_btn_next_clicked();
+    pickOption(room, 0);
+    room->cardParts().at(2)->clickLabel(1);
+    QCOMPARE(takeNotice(), QStringLiteral("当前题型[题型2]还有未答完的题，不能进入[题型6]！"));
+    QCOMPARE(room->currentPart(), 0);
+    QVERIFY(shown<QuestionTypeTipDialog2>().isEmpty());
+    freeRows(rows);
+}
+
 void TstExamRoom::submissionGradesAndStores_data()
 {
     QTest::addColumn<int>("mode");
@@ -374,10 +397,8 @@ void TstExamRoom::submissionGradesAndStores()
     // The shown question has no answer either: it is listed with the grey ones.
     QStringList open = grey;
     open.insert(1, QStringLiteral("3"));
-    QString listed;
-    for (const QString& n : open)
-        listed += n + QStringLiteral(", ");
-    QCOMPARE(content(confirm), QStringLiteral("您有[%1项]没有选择答案.确定要提交试卷吗?").arg(listed));
+    QCOMPARE(content(confirm),
+             QStringLiteral("您有[%1项]没有选择答案.确定要提交试卷吗?").arg(open.join(QStringLiteral(", "))));
     press(confirm, "btn_cancel");
     QVERIFY(!room->isSubmitted());
 
@@ -399,17 +420,28 @@ void TstExamRoom::submissionGradesAndStores()
     room->receiveTimeOut();
     QCOMPARE(labelText(room, "label_time"), clock);
 
-    // Once only: a second submission says so and stores nothing more.
-    room->on_btn_submit_clicked();
-    QMessageBox* info = shown<QMessageBox>().last();
-    QCOMPARE(info->text(), QStringLiteral("您已经提交过了。"));
-    QVERIFY(shown<QuestionTypeTipDialog3>().isEmpty());
+    // Once only: a second confirmation stores nothing more.
     room->receiveDialog3(0);
     QCOMPARE(recordKinds(), records);
     // After grading every number can be visited, answers shown.
     room->cardParts().first()->clickLabel(0);
     QVERIFY(takeNotice().isEmpty());
     QCOMPARE(room->currentNumber(), QStringLiteral("1"));
+
+    // The submit button is the way out now: it closes the room and the
+    // result it left open, asking nothing.
+    auto* exit = room->findChild<QPushButton*>(QStringLiteral("btn_submit"));
+    QCOMPARE(exit->toolTip(), QStringLiteral("退出考试"));
+    QVERIFY(exit->styleSheet().contains(QLatin1String("btn_exit_normal.png")));
+    QVERIFY(QPixmap(QStringLiteral(":/machine/images/machine/btn_exit_normal.png")).size() == exit->size());
+    QPointer<NewTalkExamForm> watched = room;
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QTRY_VERIFY(watched.isNull());
+    QVERIFY(shown<QuestionTypeTipDialog4>().isEmpty());
+    QVERIFY(shown<QuestionTypeTipDialog3>().isEmpty());
+    QVERIFY(shown<QMessageBox>().isEmpty());
+    QVERIFY(!SqliteClass::getInstance()->isTalkExamOpen());
+    QCOMPARE(recordKinds(), records);
     freeRows(rows);
 }
 
@@ -532,49 +564,63 @@ void TstExamRoom::examAnswersLeaveTheBankAlone()
     freeRows(rows);
 }
 
-void TstExamRoom::calculatorKeepsOneProcess()
+void TstExamRoom::calculatorKeepsOneWindow()
 {
-    QTemporaryDir bin;
-    const QString pids = bin.filePath(QStringLiteral("pids"));
-    QFile script(bin.filePath(QStringLiteral("xcalc")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1'\nexec /bin/sleep 60\n").arg(pids).toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8());
-
-    auto readPids = [&] {
-        QFile f(pids);
-        QList<qint64> list;
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : f.readAll().split('\n')) {
-                if (!line.trimmed().isEmpty())
-                    list << line.trimmed().toLongLong();
-            }
-        }
-        return list;
-    };
-
     QPointer<NewTalkExamForm> room = newRoom();
+    room->setSkinColor(QStringLiteral("20,120,60,255"));
     // The calculator works while the paper is still drawn.
     room->on_pushButton_clicked();
-    QTRY_COMPARE(readPids().size(), 1);
-    const qint64 first = readPids().first();
-    room->on_pushButton_clicked();
-    QTRY_COMPARE(readPids().size(), 2);
-    QTRY_VERIFY(!processAlive(first));
-    const qint64 second = readPids().last();
-    QVERIFY(processAlive(second));
-    delete room.data();
-    QTRY_VERIFY(!processAlive(second));
+    QList<Calculator*> open = room->findChildren<Calculator*>();
+    QCOMPARE(open.size(), 1);
+    QPointer<Calculator> first = open.first();
+    QVERIFY(first->isVisible());
+    QVERIFY(first->isWindow());
+    // The room's own keys 2, 3 and 4 are digits while the calculator has
+    // the keyboard.
+    QVERIFY(QTest::qWaitForWindowActive(first.data()));
+    QTest::keyClicks(first.data(), QStringLiteral("14*3="));
+    QCOMPARE(first->displayText(), QStringLiteral("42"));
 
-    // With none installed the key does nothing.
-    qputenv("PATH", QTemporaryDir().path().toUtf8());
-    room = newRoom();
+    // A second press brings the same one back, figures and all.
+    first->hide();
     room->on_pushButton_clicked();
-    QCOMPARE(readPids().size(), 2);
-    qputenv("PATH", oldPath);
+    QCOMPARE(room->findChildren<Calculator*>().size(), 1);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->displayText(), QStringLiteral("42"));
+
+    // Closed, the next press makes a fresh one.
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    room->on_pushButton_clicked();
+    QCOMPARE(room->findChildren<Calculator*>().size(), 1);
+    QPointer<Calculator> second = room->findChild<Calculator*>();
+    QCOMPARE(second->displayText(), QStringLiteral("0"));
+
+    delete room.data();
+    QVERIFY(second.isNull());
+}
+
+void TstExamRoom::windowTitles()
+{
+    // Each window of the room says what it is, in the task bar too.
+    const QList<QPair<QWidget*, QString>> windows = {
+        {new HelpDialog, QStringLiteral("帮助")},
+        {new QuestionTypeTipDialog, QStringLiteral("试卷描述")},
+        {new QuestionTypeTipDialog2, QStringLiteral("进入下一题型")},
+        {new QuestionTypeTipDialog3, QStringLiteral("交卷确认")},
+        {new QuestionTypeTipDialog4, QStringLiteral("考试结果")},
+        {new QuestionTypeTipDialog5, QStringLiteral("提示")},
+        {new Calculator, QStringLiteral("计算器")},
+    };
+    for (const auto& w : windows) {
+        QCOMPARE(w.first->windowTitle(), w.second);
+        delete w.first;
+    }
+    QList<PaperPart*> rows = mockRows({{1, 1}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QCOMPARE(room->windowTitle(), QStringLiteral("模拟考场"));
+    freeRows(rows);
 }
 
 void TstExamRoom::closingWhileDrawing()

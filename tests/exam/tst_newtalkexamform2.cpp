@@ -335,7 +335,7 @@ void TstNewTalkExamForm2::submissionNamesTheShownQuestion()
     const QList<QuestionTypeTipDialog3*> confirms = shown<QuestionTypeTipDialog3>();
     QCOMPARE(confirms.size(), 1);
     QCOMPARE(confirms.first()->findChild<QLabel*>(QStringLiteral("content"))->text(),
-             QStringLiteral("您有[1, 2, 项]没有选择答案.确定要提交试卷吗?"));
+             QStringLiteral("您有[1, 2项]没有选择答案.确定要提交试卷吗?"));
     press(confirms.first(), "btn_cancel");
     QVERIFY(!window->isSubmitted());
 }

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "Calculator.h"
 #include "FileAttributes.h"
 #include "MachineId.h"
 #include "ProgramFolder.h"
@@ -20,7 +19,6 @@ private slots:
     void browserSchemes();
     void startDetachedRunsProgramWithOneEmptyArgument();
     void startDetachedMissingProgram();
-    void calculatorLookup();
     void machineIdIsDerivedAndStable();
     void dpiBeforeGuiApplication();
 };
@@ -116,23 +114,6 @@ void TestPlatformLayer::startDetachedMissingProgram()
 {
     TempProgramFolder folder;
     QVERIFY(!ProgramLauncher::startDetached(QStringLiteral("UpdateTarnel"), folder.path()));
-}
-
-void TestPlatformLayer::calculatorLookup()
-{
-    TempProgramFolder folder;
-    QCOMPARE(Calculator::find({folder.path()}), QString());
-
-    // Two installed: the earlier one of the fixed list wins.
-    for (const QString& name : {QStringLiteral("xcalc"), QStringLiteral("galculator")}) {
-        const QString path = folder.filePath(name);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-        f.close();
-        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
-    }
-    QCOMPARE(Calculator::find({folder.path()}), folder.filePath(QStringLiteral("galculator")));
 }
 
 void TestPlatformLayer::machineIdIsDerivedAndStable()

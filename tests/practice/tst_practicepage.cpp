@@ -1,3 +1,4 @@
+#include "ButtonRowInView.h"
 #include "CRoundProcessBar.h"
 #include "CellButtonStyle.h"
 #include "CellBk.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -113,6 +115,10 @@ private slots:
     void chapterReport();
     void reportFailureShowsNothing();
     void answerMovesRing();
+    void answerKeepsButtonsInView_data();
+    void answerKeepsButtonsInView();
+    void buttonRowScroll_data();
+    void buttonRowScroll();
     void typeWithoutCellTakesItsNumber();
     void errorReportOfAQuestion();
     void explanationWhileMouseOnLabel();
@@ -426,6 +432,113 @@ void TstPracticePage::answerMovesRing()
     page->setSkinColor(QStringLiteral("255,127,167,255"));
     QCOMPARE(child<QLabel>(cell, "label_id")->styleSheet(),
              CellButtonStyle::numberLabelStyle(QStringLiteral("255,127,167,255")));
+}
+
+void TstPracticePage::answerKeepsButtonsInView_data()
+{
+    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<QString>("font");
+    QTest::newRow("1 a page") << "1" << "12";
+    QTest::newRow("1 a page, large font") << "1" << "18";
+    QTest::newRow("5 a page") << "5" << "12";
+    QTest::newRow("5 a page, large font") << "5" << "18";
+}
+
+void TstPracticePage::answerKeepsButtonsInView()
+{
+    QFETCH(QString, pageSize);
+    QFETCH(QString, font);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), pageSize);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), font);
+    // The question area of the main window on a 1366 x 768 screen.
+    auto page = openPage(kFirstSection);
+    page->resize(810, 620);
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QTRY_COMPARE(page->lastNumber(), pageSize.toInt());
+    auto* area = child<QScrollArea>(page.get(), "scrollArea");
+    QWidget* viewport = area->viewport();
+    QRect shown(viewport->mapTo(page.get(), QPoint(0, 0)), viewport->size());
+    auto buttonsOf = [](QWidget* cell) {
+        QList<QPushButton*> row;
+        for (const char* name : {"pushButton_showanswer", "pushButton_mark", "pushButton_note", "pushButton_error"}) {
+            auto* b = child<QPushButton>(cell, name);
+            if (b && b->isVisible())
+                row << b;
+        }
+        return row;
+    };
+    auto inView = [&](QPushButton* b) {
+        return shown.contains(QRect(b->mapTo(page.get(), QPoint(0, 0)), b->size()));
+    };
+
+    // A cell whose buttons the reader has just at the bottom of the question
+    // area: the page is scrolled down to them, or made lower when they sit
+    // high up on the only cell of the page.
+    QScrollBar* bar = area->verticalScrollBar();
+    QuestionCellForm* cell = nullptr;
+    int scrollTo = -1;
+    QVBoxLayout* cells = child<QVBoxLayout>(page.get(), "verticalLayout_add");
+    for (int i = 0; i < cells->count() && !cell; ++i) {
+        auto* candidate = qobject_cast<QuestionCellForm*>(cells->itemAt(i)->widget());
+        if (!candidate || buttonsOf(candidate).isEmpty())
+            continue;
+        QPushButton* b = buttonsOf(candidate).first();
+        const int value = b->mapTo(area->widget(), QPoint(0, b->height())).y() + 8 - viewport->height();
+        if (value >= 0 && value <= bar->maximum()) {
+            cell = candidate;
+            scrollTo = value;
+        }
+    }
+    if (!cell)
+        cell = qobject_cast<QuestionCellForm*>(cells->itemAt(0)->widget());
+    QVERIFY(cell);
+    QPushButton* first = buttonsOf(cell).first();
+    auto below = [&] { return viewport->height() - (first->mapTo(viewport, QPoint(0, 0)).y() + first->height()); };
+    if (scrollTo >= 0)
+        bar->setValue(scrollTo);
+    else
+        page->resize(page->width(), page->height() - below() + 8);
+    QTRY_VERIFY2(below() >= 0 && below() <= 12, qPrintable(QString::number(below())));
+    shown = QRect(viewport->mapTo(page.get(), QPoint(0, 0)), viewport->size());
+    QVERIFY(inView(first));
+
+    auto* table = child<QTableWidget>(cell, "tableWidget_questions");
+    auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0));
+    QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
+    QVERIFY(cell->isAnswerRevealed());
+    QVERIFY(child<QLabel>(cell, "textEdit_prompt")->isVisible());
+
+    // Whole, inside the question area, and nothing lies over them.
+    const QList<QPushButton*> row = buttonsOf(cell);
+    QCOMPARE(row.size(), 4);
+    for (QPushButton* b : row) {
+        QTRY_VERIFY2(inView(b), qPrintable(b->objectName()));
+        const QPoint centre = b->mapTo(page.get(), b->rect().center());
+        QCOMPARE(page->childAt(centre), b);
+    }
+}
+
+void TstPracticePage::buttonRowScroll_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("expected");
+    // A viewport 400 high, a margin of 6.
+    QTest::newRow("whole in view: stays") << 0 << 300 << 340 << 0;
+    QTest::newRow("half below: just enough") << 0 << 380 << 420 << 26;
+    QTest::newRow("far below") << 100 << 900 << 940 << 546;
+    QTest::newRow("above: up to it") << 500 << 300 << 340 << 294;
+    QTest::newRow("taller than the view: its top") << 0 << 100 << 700 << 94;
+}
+
+void TstPracticePage::buttonRowScroll()
+{
+    QFETCH(int, value);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, expected);
+    QCOMPARE(ButtonRowInView::scrollValue(value, 400, top, bottom, 6), expected);
 }
 
 void TstPracticePage::typeWithoutCellTakesItsNumber()

@@ -11,8 +11,11 @@
 #include "SqliteClass.h"
 #include "StoreStatement.h"
 #include "SubQuestion.h"
+#include "TableHeaderLine.h"
 #include "TempProgramFolder.h"
 
+#include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +55,10 @@ private slots:
     void hitOpensInSearchModeAndStoresNothing();
     void failedLookupHidesTheView();
     void clearDuringSearchLeavesNothing();
+    void countLineShowsWholeText_data();
+    void countLineShowsWholeText();
+    void countLineElidesOnlyBeyondTwoLines_data();
+    void countLineElidesOnlyBeyondTwoLines();
 
 private:
     void search(const QString& typed);
@@ -218,6 +225,83 @@ void TstFindQuestion::clearDuringSearchLeavesNothing()
     QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("btnSearch")), Qt::LeftButton);
     QVERIFY(done());
     QCOMPARE(m_table->rowCount(), 300);
+}
+
+void TstFindQuestion::countLineShowsWholeText_data()
+{
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("wide page") << 1000 << "高血压危象";
+    QTest::newRow("1366 screen") << 806 << "高血压危象";
+    QTest::newRow("narrow page") << 600 << "高血压危象";
+    QTest::newRow("narrow page, short keyword") << 600 << "高血压";
+}
+
+void TstFindQuestion::countLineShowsWholeText()
+{
+    QFETCH(int, pageWidth);
+    QFETCH(QString, keyword);
+    m_page->resize(pageWidth, 600);
+    auto* line = m_page->findChild<TableHeaderLine*>();
+    QVERIFY(line);
+    search(keyword);
+    QVERIFY(done());
+    const QString full = m_table->horizontalHeaderItem(0)->text();
+    QVERIFY(full.startsWith(QStringLiteral("关键字【%1】:搜索到[").arg(keyword)));
+
+    // Before and after a hit opens (the view takes part of the width), the
+    // whole line is there, inside the table's column, none of it clipped.
+    for (int opened = 0; opened < 2; ++opened) {
+        if (opened) {
+            emit m_table->clicked(m_table->model()->index(0, 0));
+            QVERIFY(m_view->isVisible());
+        }
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(line->text(), full);
+        QCOMPARE(line->toolTip(), full);
+        QVERIFY(line->isVisible());
+        const QRect room = line->contentsRect();
+        const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                              Qt::TextWordWrap, full);
+        QVERIFY2(needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(needed.height()).arg(room.height())));
+        QVERIFY(line->geometry().left() >= m_table->geometry().left());
+        QVERIFY(line->geometry().right() <= m_table->geometry().right());
+        // No header row, so no corner square beside it.
+        QVERIFY(m_table->horizontalHeader()->isHidden());
+        for (const QAbstractButton* corner : m_table->findChildren<QAbstractButton*>())
+            QVERIFY(!corner->isVisible());
+    }
+}
+
+void TstFindQuestion::countLineElidesOnlyBeyondTwoLines_data()
+{
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("one line") << 1 << false;
+    QTest::newRow("two lines") << 3 << false;
+    QTest::newRow("far too long") << 40 << true;
+}
+
+void TstFindQuestion::countLineElidesOnlyBeyondTwoLines()
+{
+    QFETCH(int, repeat);
+    QFETCH(bool, elided);
+    QFont font;
+    font.setPixelSize(16);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("搜索")) * 5;   // ten characters
+    const QString text = QString(QStringLiteral("关键字【葡萄糖】")).repeated(repeat).left(repeat * 6 + 1);
+    const QString shown = TableHeaderLine::fitted(text, font, width, 2);
+    if (!elided) {
+        QCOMPARE(shown, text);
+        return;
+    }
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(shown.size() < text.size());
+    QVERIFY(text.startsWith(shown.left(shown.size() - 1).left(10)));
+    const QRect needed = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, shown);
+    QVERIFY(needed.height() <= 2 * metrics.lineSpacing() + 1);
 }
 
 QTEST_MAIN(TstFindQuestion)

@@ -325,6 +325,7 @@ void addMachineArt(ArtCatalogue &catalogue)
         {"btn_next", 110, Glyph::ChevronRight, "下一题", true, false, true},
         {"btn_help", 106, Glyph::Question, "帮助", false, false, true},
         {"btn_submit", 106, Glyph::Submit, "交卷", false, true, true},
+        {"btn_exit", 106, Glyph::Close, "退出考试", false, true, true},
         {"btn_cal", 106, Glyph::Calculator, "计算器", false, false, false},
     };
     for (const Bar &b : bars) {
