@@ -1,8 +1,10 @@
 #include "MainWidget.h"
 
 #include "AboutApp.h"
+#include "AccessibleNames.h"
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "FocusRing.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
@@ -12,6 +14,7 @@
 #include "ProgramLauncher.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
+#include "ShellKeys.h"
 #include "SkinColor.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
@@ -115,6 +118,9 @@ MainWidget::MainWidget(QWidget* parent)
     ui->pushButton_max->setToolTip(QStringLiteral("最大化"));
     ui->pushButton_exit->setToolTip(QStringLiteral("退出"));
     ui->pushButton_config->setToolTip(QStringLiteral("菜单"));
+
+    AccessibleNames::install();
+    m_keys = new ShellKeys(this);
 }
 
 MainWidget::~MainWidget()
@@ -236,6 +242,7 @@ int MainWidget::initMainWindow()
     }
     m_skinColor = m_welcome->skinColor();
     m_skinImage = m_welcome->skinImage();
+    FocusRing::install(m_skinColor);
     m_logoPath = m_welcome->logoImagePath();
 
     QString value;
@@ -397,6 +404,7 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
 {
     m_skinColor = colour;
     m_skinImage = image;
+    FocusRing::install(colour);
     ConfigFile::setValue(QStringLiteral("QuestionCell/SkinColor"), colour);
     ConfigFile::setValue(QStringLiteral("QuestionCell/SkinImage"), image);
     if (!image.isEmpty()) {
@@ -421,6 +429,7 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
 void MainWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
+    FocusRing::install(colour);
 }
 
 void MainWidget::createConfigMenu()

@@ -15,6 +15,7 @@ class AboutApp;
 class ChoiceDialog;
 class NavigationForm;
 class QMenu;
+class ShellKeys;
 class SkinDialog;
 class SqliteData;
 class WelcomeWidget;
@@ -68,6 +69,7 @@ public:
     QString skinColor() const;
     QString skinImage() const;
     NavigationForm* navigation() const;
+    ShellKeys* keys() const { return m_keys; }
     WelcomeWidget* welcome() const;
     bool isExiting() const;
 
@@ -146,6 +148,7 @@ private:
     QString m_skinColor;
     QString m_skinImage;
     NavigationForm* m_navigation = nullptr;
+    ShellKeys* m_keys = nullptr;
     WelcomeWidget* m_welcome = nullptr;
     QMap<int, PageEntry> m_pages;
     QPointer<QWidget> m_configDialog;
