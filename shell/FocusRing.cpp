@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QRect>
 #include <QStringList>
 
 namespace {
@@ -112,7 +113,12 @@ void FocusRing::place()
         m_frame->hide();
         return;
     }
-    m_frame->setGeometry(m_target->geometry().adjusted(-2, -2, 2, 2));
+    // Kept inside the parent: a control as wide as its parent (a question
+    // of the practice page) shows the frame on its own edges.
+    QRect place = m_target->geometry().adjusted(-2, -2, 2, 2);
+    if (QWidget* parent = m_frame->parentWidget())
+        place &= parent->rect();
+    m_frame->setGeometry(place);
     m_frame->show();
     m_frame->raise();
 }

@@ -2,8 +2,10 @@
 
 #include "KeyHelp.h"
 #include "MainWidget.h"
+#include "NavigationForm.h"
 #include "ShortcutListDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -15,6 +17,23 @@ namespace {
 const int kSidebarOrder[] = {0, 1, 11, 2, 3, 4, 5, 6, 7};
 const int kSidebarKeys = 9;
 const int kSearchPage = 7;
+
+// The sidebar button of a page, pressed as a click would press it.
+const char* sidebarButton(int page)
+{
+    switch (page) {
+    case 0: return "pushButton_HomePage";
+    case 1: return "pushButton_ExamQuestions";
+    case 2: return "pushButton_ErrorQuestion";
+    case 3: return "pushButton_Collection";
+    case 4: return "pushButton_UserText";
+    case 5: return "pushButton_SimulatedExamination";
+    case 6: return "pushButton_Talk";
+    case 7: return "pushButton_FindQuestion";
+    case 11: return "pushButton_yati";
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
@@ -78,7 +97,15 @@ void ShellKeys::openPage(int index)
 {
     if (!m_window || !m_window->hasPage(index))
         return;
-    m_window->receiveButtonSlot(index);
+    // Through the sidebar, so that its highlight follows; without one the
+    // window switches itself.
+    QAbstractButton* button = nullptr;
+    if (m_window->navigation() && sidebarButton(index))
+        button = m_window->navigation()->findChild<QAbstractButton*>(QLatin1String(sidebarButton(index)));
+    if (button && !button->isHidden() && button->isEnabled())
+        button->click();
+    else
+        m_window->receiveButtonSlot(index);
     QWidget* page = m_window->page(index);
     if (index == kSearchPage && page) {
         if (auto* box = page->findChild<QLineEdit*>()) {

@@ -4,6 +4,7 @@
 // question to the graded paper.
 #include "AccessibleNames.h"
 #include "B1CellForm.h"
+#include "FocusRing.h"
 #include "ExamCellForm.h"
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
@@ -204,6 +205,10 @@ void TstKeyboardOnly::chapterPractisedByKeys()
             QWidget* cell = cellsOf(page).first();
             // The new question holds the focus.
             QCOMPARE(QApplication::focusWidget(), cell);
+            // The focus frame is drawn where the question shows it.
+            FocusRing* ring = FocusRing::instance();
+            QVERIFY(ring && ring->target() == cell && ring->frame() && ring->frame()->isVisible());
+            QVERIFY(ring->frame()->parentWidget()->rect().contains(ring->frame()->geometry()));
             QVERIFY2(answerByKeys(cell), qPrintable(QStringLiteral("question %1").arg(number)));
             QCOMPARE(page->answeredCount(), number);
             QVERIFY(key(Qt::Key_Right));
