@@ -21,6 +21,7 @@ LabelForm::LabelForm(QWidget* parent)
     ui->pushButton->setStyleSheet(QStringLiteral("\nfont: 75 11pt \"微软雅黑\";"));
     ui->pushButton->setText(QStringLiteral("1"));
     ui->verticalLayout->addWidget(ui->pushButton);
+    setFocusProxy(ui->pushButton);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -248,7 +248,7 @@ void TstKeyboardOnly::chapterPractisedByKeys()
 void TstKeyboardOnly::mockExamSatByKeys()
 {
     QVERIFY(openSampleBank(*m_folder));
-    QList<PaperPart*> rows = mockRows({{1, 3}});
+    QList<PaperPart*> rows = mockRows({{1, 3}, {6, 2}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
@@ -275,9 +275,12 @@ void TstKeyboardOnly::mockExamSatByKeys()
     QCOMPARE(room->answeredCount(), 3);
 
     // The answer card: Tab reaches it, → moves along, Enter opens a number.
+    // Each part's numbers follow its header in the Tab order.
     QVERIFY(tabUntil([](const QWidget* focus) {
-        return focus && focus->accessibleName() == QStringLiteral("第1题");
+        return focus && focus->accessibleName() == QStringLiteral("展开或收起本部分");
     }));
+    QVERIFY(key(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第1题"));
     QVERIFY(key(Qt::Key_Right));
     QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
     QVERIFY(key(Qt::Key_Return));
@@ -311,7 +314,7 @@ void TstKeyboardOnly::mockExamSatByKeys()
     QuestionTypeTipDialog4* graded = shown<QuestionTypeTipDialog4>().value(0);
     QVERIFY(graded);
     QCOMPARE(graded->findChild<QLabel*>(QStringLiteral("content"))->text(),
-             QStringLiteral("本次共[3]题\n正确: %1题  错误: %2题  未答: 0题").arg(right).arg(3 - right));
+             QStringLiteral("本次共[5]题\n正确: %1题  错误: %2题  未答: 2题").arg(right).arg(3 - right));
     freeRows(rows);
 }
 
