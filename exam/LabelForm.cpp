@@ -21,6 +21,7 @@ LabelForm::LabelForm(QWidget* parent)
     ui->pushButton->setStyleSheet(QStringLiteral("\nfont: 75 11pt \"微软雅黑\";"));
     ui->pushButton->setText(QStringLiteral("1"));
     ui->verticalLayout->addWidget(ui->pushButton);
+    setFocusProxy(ui->pushButton);
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -54,6 +55,9 @@ void LabelForm::setState(int state)
 {
     m_state = state;
     ui->pushButton->setStyleSheet(stateStyle(state));
+    ui->pushButton->setAccessibleDescription(state == 1   ? QStringLiteral("当前题")
+                                             : state == 2 ? QStringLiteral("已答")
+                                                          : QStringLiteral("未答"));
 }
 
 int LabelForm::state() const
@@ -76,6 +80,7 @@ void LabelForm::setText(const QString& text)
 {
     m_text = shortNumber(text);
     ui->pushButton->setText(m_text);
+    ui->pushButton->setAccessibleName(QStringLiteral("第%1题").arg(m_text));
 }
 
 QString LabelForm::text() const

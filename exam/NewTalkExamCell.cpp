@@ -50,6 +50,10 @@ void NewTalkExamCell::addLabel(int index)
     label->setIndex(index);
     label->setText(m_labelText);
     ui->gridLayout->addWidget(label, n / m_columns, n % m_columns, 1, 1);
+    // Tab reaches the numbers in card order, right after the part's header.
+    // (the number buttons themselves: Qt skips a container without focus).
+    QWidget* before = m_labels.isEmpty() ? static_cast<QWidget*>(ui->toolButton) : m_labels.last()->focusProxy();
+    QWidget::setTabOrder(before, label->focusProxy());
     m_labels << label;
     label->setState(0);
 }

@@ -4,6 +4,7 @@
 #include "DataToUiThreadClass.h"
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
+#include "ExamRoomKeys.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
@@ -40,6 +41,7 @@ NewTalkExamForm::NewTalkExamForm(QWidget* parent)
     , ui(new Ui::NewTalkExamForm)
 {
     ui->setupUi(this);
+    new ExamRoomKeys(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui->label_time->setText(ExamClock::placeholderText());
 

@@ -4,6 +4,7 @@
 #include "DataToUiThreadClass.h"
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
+#include "ExamRoomKeys.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
@@ -35,6 +36,7 @@ NewTalkExamForm2::NewTalkExamForm2(QWidget* parent)
     , ui(new Ui::NewTalkExamForm2)
 {
     ui->setupUi(this);
+    new ExamRoomKeys(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui->label_time->setText(m_clock.text());
 

@@ -6,6 +6,7 @@
 #include "ui_NoteDialog.h"
 
 #include <QCursor>
+#include <QShortcut>
 
 NoteDialog::NoteDialog(QWidget* parent)
     : QDialog(parent)
@@ -17,6 +18,15 @@ NoteDialog::NoteDialog(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     setModal(true);
+    // Esc leaves without saving (and closes, so the editor is freed);
+    // Ctrl+Enter saves from inside the text box.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QShortcut::activated, this, &NoteDialog::on_pushButton_exit_clicked);
+    for (int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* save = new QShortcut(QKeySequence(Qt::CTRL + enter), this);
+        connect(save, &QShortcut::activated, this, &NoteDialog::on_pushButton_save_clicked);
+    }
+    ui->textEdit->setFocus();
 }
 
 NoteDialog::~NoteDialog()

@@ -1,5 +1,6 @@
 #include "QuestionAnswerCellForm.h"
 
+#include "AccessibleNames.h"
 #include "AnswerCell_QLabel.h"
 #include "SqliteClass.h"
 
@@ -63,6 +64,9 @@ int QuestionAnswerCellForm::setOptionText(const QString& key, const QString& tex
     SqliteClass* store = SqliteClass::getInstance();
     ui->label_text->setTextFormat(Qt::RichText);
     ui->label_text->setText(store->imageTagsToInlineHtml(text));
+    const QString prefix = key + QLatin1Char('.');
+    setAccessibleName(AccessibleNames::optionName(key, text.startsWith(prefix) ? text.mid(prefix.size()) : text));
+    describeState();
     return store->getImageHeight();
 }
 
@@ -96,6 +100,7 @@ void QuestionAnswerCellForm::setChecked(int state)
     // Each new sheet styles the label again: only a change is set.
     if (!style.isEmpty() && style != ui->label_icon->styleSheet())
         ui->label_icon->setStyleSheet(style);
+    describeState();
 }
 
 void QuestionAnswerCellForm::setResultMark(int mark, bool draw)
@@ -112,6 +117,20 @@ void QuestionAnswerCellForm::setResultMark(int mark, bool draw)
     if (!sheet.isEmpty() && sheet != ui->label_right->styleSheet())
         ui->label_right->setStyleSheet(sheet);
     m_mark = mark;
+    if (mark == 3 || mark == 2)
+        m_markShown = draw;
+    describeState();
+}
+
+void QuestionAnswerCellForm::describeState()
+{
+    const QString state = AccessibleNames::optionState(m_checked == 1, m_mark, m_markShown);
+    if (state == accessibleDescription())
+        return;
+    setAccessibleDescription(state);
+    // A row judged in view is read out at once; rows being filled are not.
+    if (isVisible())
+        AccessibleNames::announce(this, QAccessible::DescriptionChanged);
 }
 
 int QuestionAnswerCellForm::isChecked() const

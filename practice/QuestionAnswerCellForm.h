@@ -42,6 +42,8 @@ public slots:
     void receiveclick();
 
 private:
+    void describeState();
+
     struct Form
     {
         QHBoxLayout* horizontalLayout = nullptr;
@@ -53,6 +55,7 @@ private:
     int m_checked = 0;
     int m_index = 0;
     int m_mark = 0;
+    bool m_markShown = false;
     QString m_key;
     int m_answerMode = 0;
 };

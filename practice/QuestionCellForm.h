@@ -49,6 +49,7 @@ public:
     int answerState() const;
 
     int displayMode() const;
+    int optionCount() const { return m_rows.size(); }
     QString userAnswer() const;
     bool isAnswerRevealed() const;
     bool isNoteOpen() const;

@@ -8,6 +8,7 @@
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
 #include "PracticeCellPool.h"
+#include "PracticeKeys.h"
 #include "PracticePaging.h"
 #include "PracticeTexts.h"
 #include "QuestionErrorReport.h"
@@ -90,6 +91,16 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
     m_restBuilder = new QTimer(this);
     m_restBuilder->setInterval(0);
     connect(m_restBuilder, &QTimer::timeout, this, &SingleQuestionModelFrom::buildRestCell);
+
+    m_keys = new PracticeKeys(this, [this] {
+        QList<QWidget*> cells;
+        for (int i = 0; i < ui->verticalLayout_add->count(); ++i) {
+            if (QWidget* cell = ui->verticalLayout_add->itemAt(i)->widget())
+                cells << cell;
+        }
+        return cells;
+    });
+    m_keys->setPaging([this] { ui->pushButton_up->click(); }, [this] { ui->pushButton_down->click(); });
 }
 
 SingleQuestionModelFrom::~SingleQuestionModelFrom()
@@ -235,6 +246,7 @@ void SingleQuestionModelFrom::receiveQuestionBycateIdBycount(QList<MainQuestion*
     }
     placeCells(cells, true);
     ui->scrollArea->verticalScrollBar()->setValue(0);
+    m_keys->pageShown();
     m_restPending = true;
     m_restFirst = first;
     m_restBuilder->start();
@@ -270,6 +282,7 @@ void SingleQuestionModelFrom::showCells(const QList<QWidget*>& cells, int firstN
     m_firstNumber = firstNumber;
     m_lastNumber = lastNumber;
     ui->scrollArea->verticalScrollBar()->setValue(0);
+    m_keys->pageShown();
     startNextPage();
 }
 
@@ -309,6 +322,7 @@ void SingleQuestionModelFrom::finishPage()
     m_rest = NextPage();
     m_restPending = false;
     placeCells(rest.cells, false);
+    m_keys->prepareCells();
     m_firstNumber = m_restFirst;
     m_lastNumber = rest.index + rest.numbered;
     startNextPage();

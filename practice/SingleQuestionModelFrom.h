@@ -14,6 +14,7 @@ class InterpretationForm;
 class MainQuestion;
 class MyMessageBox;
 class PracticeCellPool;
+class PracticeKeys;
 class QTimer;
 class ReturnQuestionsDialog;
 class SqliteData;
@@ -123,6 +124,7 @@ private:
     QPointer<QWidget> m_errorReport;
 
     PracticeCellPool* m_cells = nullptr;
+    PracticeKeys* m_keys = nullptr;
     // The worker's job is a page the reader asked for, not the next page
     // read ahead.
     bool m_jobWanted = false;

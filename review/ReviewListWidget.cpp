@@ -2,6 +2,7 @@
 
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
+#include "PracticeKeys.h"
 #include "ReviewQuestionView.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -40,6 +41,21 @@ void ReviewListWidget::attachForm(const Form& form)
     table->setShowGrid(false);
     m_form.splitter->setStretchFactor(1, 3);
     m_form.message->hide();
+    ScrollAreaCellForm* view = m_form.cell;
+    m_keys = new PracticeKeys(this, [view] {
+        QWidget* cell = view->currentCell();
+        return cell ? QList<QWidget*>{cell} : QList<QWidget*>();
+    });
+    m_keys->setPaging([this] { showRow(m_shownRow - 1); },
+                      [this] { showRow(m_shownRow + 1); });
+}
+
+void ReviewListWidget::showRow(int row)
+{
+    if (row < 0 || row >= m_form.table->rowCount())
+        return;
+    m_form.table->setCurrentCell(row, 0);
+    on_tableWidget_clicked(m_form.table->model()->index(row, 0));
 }
 
 void ReviewListWidget::setSkinColor(const QString& colour)
@@ -91,6 +107,7 @@ void ReviewListWidget::emptyList()
         m_form.cell->clearQuestions();
     qDeleteAll(m_questions);
     m_questions.clear();
+    m_shownRow = -1;
 }
 
 void ReviewListWidget::receiveRow(int index, MainQuestion* group)
@@ -132,4 +149,7 @@ void ReviewListWidget::on_tableWidget_clicked(const QModelIndex& index)
     if (!index.isValid() || row < 0 || row >= m_questions.size())
         return;
     ReviewQuestionView::showInPractice(m_form.cell, m_questions.at(row), row);
+    m_shownRow = row;
+    if (m_keys)
+        m_keys->pageShown();
 }

@@ -12,6 +12,7 @@ class QSplitter;
 class QTableWidget;
 class ScrollAreaCellForm;
 class PageWaiting;
+class PracticeKeys;
 
 // What the favourites, wrong-question and notes pages share: a one-column
 // list of questions read by the page's own worker, the clicked question
@@ -58,10 +59,14 @@ protected:
 
 private:
     void emptyList();
+    // Selects and shows the row; nothing outside the list.
+    void showRow(int row);
 
     Form m_form;
     QList<MainQuestion*> m_questions;
     DataToUiThreadClass* m_worker;
     int m_taskCode;
     PageWaiting* m_waiting;
+    PracticeKeys* m_keys = nullptr;
+    int m_shownRow = -1;
 };

@@ -1,9 +1,11 @@
 #include "MainWidget.h"
 
 #include "AboutApp.h"
+#include "AccessibleNames.h"
 #include "BankDamageNotice.h"
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "FocusRing.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
@@ -13,6 +15,7 @@
 #include "ProgramLauncher.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
+#include "ShellKeys.h"
 #include "SkinColor.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
@@ -126,6 +129,8 @@ MainWidget::MainWidget(QWidget* parent)
         else
             showSelectSubjects();
     });
+    AccessibleNames::install();
+    m_keys = new ShellKeys(this);
 }
 
 MainWidget::~MainWidget()
@@ -247,6 +252,7 @@ int MainWidget::initMainWindow()
     }
     m_skinColor = m_welcome->skinColor();
     m_skinImage = m_welcome->skinImage();
+    FocusRing::install(m_skinColor);
     m_logoPath = m_welcome->logoImagePath();
 
     QString value;
@@ -410,6 +416,7 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
 {
     m_skinColor = colour;
     m_skinImage = image;
+    FocusRing::install(colour);
     ConfigFile::setValue(QStringLiteral("QuestionCell/SkinColor"), colour);
     ConfigFile::setValue(QStringLiteral("QuestionCell/SkinImage"), image);
     if (!image.isEmpty()) {
@@ -434,6 +441,7 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
 void MainWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
+    FocusRing::install(colour);
 }
 
 void MainWidget::createConfigMenu()

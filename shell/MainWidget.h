@@ -16,6 +16,7 @@ class BankDamageNotice;
 class ChoiceDialog;
 class NavigationForm;
 class QMenu;
+class ShellKeys;
 class SkinDialog;
 class SqliteData;
 class WelcomeWidget;
@@ -69,6 +70,7 @@ public:
     QString skinColor() const;
     QString skinImage() const;
     NavigationForm* navigation() const;
+    ShellKeys* keys() const { return m_keys; }
     WelcomeWidget* welcome() const;
     bool isExiting() const;
 
@@ -147,6 +149,7 @@ private:
     QString m_skinColor;
     QString m_skinImage;
     NavigationForm* m_navigation = nullptr;
+    ShellKeys* m_keys = nullptr;
     WelcomeWidget* m_welcome = nullptr;
     QMap<int, PageEntry> m_pages;
     QPointer<QWidget> m_configDialog;

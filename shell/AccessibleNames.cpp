@@ -1,0 +1,201 @@
+#include "AccessibleNames.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+// "Form/object" names first, then object names alone.
+const QHash<QString, QString>& nameTable()
+{
+    static const QHash<QString, QString> table{
+        // Title bars and dialogs.
+        {QStringLiteral("pushButton_exit"), QStringLiteral("关闭")},
+        {QStringLiteral("pushButton_close"), QStringLiteral("关闭")},
+        {QStringLiteral("pushButton_min"), QStringLiteral("最小化")},
+        {QStringLiteral("pushButton_max"), QStringLiteral("最大化")},
+        {QStringLiteral("pushButton_skin"), QStringLiteral("换肤")},
+        {QStringLiteral("MainWidget/pushButton"), QStringLiteral("设置菜单")},
+        {QStringLiteral("NavigationForm/pushButton_hover"), QStringLiteral("展开或收起侧边栏")},
+        // The sidebar's image buttons carry their captions in the picture.
+        {QStringLiteral("NavigationForm/pushButton_HomePage"), QStringLiteral("首页")},
+        {QStringLiteral("NavigationForm/pushButton_ExamQuestions"), QStringLiteral("考试题库")},
+        {QStringLiteral("NavigationForm/pushButton_yati"), QStringLiteral("押题板")},
+        {QStringLiteral("NavigationForm/pushButton_ErrorQuestion"), QStringLiteral("错题重做")},
+        {QStringLiteral("NavigationForm/pushButton_Collection"), QStringLiteral("我的收藏")},
+        {QStringLiteral("NavigationForm/pushButton_UserText"), QStringLiteral("学习笔记")},
+        {QStringLiteral("NavigationForm/pushButton_SimulatedExamination"), QStringLiteral("模拟考场")},
+        {QStringLiteral("NavigationForm/pushButton_Talk"), QStringLiteral("人机对话")},
+        {QStringLiteral("NavigationForm/pushButton_FindQuestion"), QStringLiteral("试题查找")},
+        {QStringLiteral("NavigationForm/pushButton_wenguzhixin"), QStringLiteral("温故知新")},
+        {QStringLiteral("NavigationForm/pushButton_kuaisubeiti"), QStringLiteral("快速背题")},
+        {QStringLiteral("NavigationForm/pushButton_xuexibaogao"), QStringLiteral("学习报告")},
+        {QStringLiteral("NavigationForm/pushButton_movefuntions"), QStringLiteral("更多功能")},
+        // The practice page.
+        {QStringLiteral("SingleQuestionModelFrom/pushButton_bk"), QStringLiteral("设置背景色")},
+        {QStringLiteral("SingleQuestionModelFrom/pushButton_font"), QStringLiteral("字体")},
+        {QStringLiteral("SingleQuestionModelFrom/lineEdit"), QStringLiteral("每页题数")},
+        {QStringLiteral("SingleQuestionModelFrom/checkBox_answer"), QStringLiteral("答题后立即显示答案")},
+        {QStringLiteral("SingleQuestionModelFrom/scrollArea"), QStringLiteral("本页题目")},
+        {QStringLiteral("ScrollAreaCellForm/scrollArea"), QStringLiteral("题目")},
+        {QStringLiteral("NewTalkExamForm/scrollArea"), QStringLiteral("答题卡")},
+        {QStringLiteral("NewTalkExamForm2/scrollArea"), QStringLiteral("答题卡")},
+        {QStringLiteral("NewTalkExamCell/toolButton"), QStringLiteral("展开或收起本部分")},
+        {QStringLiteral("NoteDialog/textEdit"), QStringLiteral("笔记内容")},
+        {QStringLiteral("ViewReport/textEdit"), QStringLiteral("报告内容")},
+        {QStringLiteral("FindQuestionWidget/lineEdit"), QStringLiteral("搜索关键词")},
+        {QStringLiteral("FindQuestionWidget/btnSearch"), QStringLiteral("搜索")},
+        {QStringLiteral("NewKnowWidget/tabWidget"), QStringLiteral("温故知新")},
+        {QStringLiteral("SimulatedExaminatinWidget/tableWidget"), QStringLiteral("题型与题数")},
+        {QStringLiteral("ExamQuestionsWidget/treeWidget"), QStringLiteral("科目与章节")},
+        {QStringLiteral("ExamQuestionsWidget/tableWidget"), QStringLiteral("本章各节")},
+        {QStringLiteral("tableWidget_questions"), QStringLiteral("选项")},
+        {QStringLiteral("textEdit_answer"), QStringLiteral("答题框")},
+        // The exam rooms.
+        {QStringLiteral("btn_last"), QStringLiteral("上一题")},
+        {QStringLiteral("btn_next"), QStringLiteral("下一题")},
+        {QStringLiteral("btn_submit"), QStringLiteral("交卷")},
+        {QStringLiteral("NewTalkExamForm/pushButton"), QStringLiteral("计算器")},
+        {QStringLiteral("NewTalkExamForm/pushButton_2"), QStringLiteral("帮助")},
+        {QStringLiteral("NewTalkExamForm2/pushButton"), QStringLiteral("计算器")},
+        {QStringLiteral("NewTalkExamForm2/pushButton_2"), QStringLiteral("帮助")},
+        {QStringLiteral("NewTalkExamCell/pushButton"), QStringLiteral("展开或收起本部分")},
+        // Review and search pages.
+        {QStringLiteral("tableWidget"), QStringLiteral("题目列表")},
+        {QStringLiteral("treeWidget"), QStringLiteral("目录")},
+    };
+    return table;
+}
+
+bool needsName(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return false;
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text().trimmed().isEmpty();
+    return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractItemView*>(widget);
+}
+
+class Namer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            AccessibleNames::nameIfMissing(widget);
+            AccessibleNames::reachByKeys(widget);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void AccessibleNames::install()
+{
+    static Namer* namer = nullptr;
+    if (namer || !qApp)
+        return;
+    namer = new Namer(qApp);
+    qApp->installEventFilter(namer);
+}
+
+QString AccessibleNames::nameFor(const QWidget* widget)
+{
+    const QString object = widget->objectName();
+    const QHash<QString, QString>& table = nameTable();
+    if (!object.isEmpty()) {
+        for (const QWidget* form = widget->parentWidget(); form; form = form->parentWidget()) {
+            const auto it = table.constFind(QLatin1String(form->metaObject()->className()) + QLatin1Char('/') + object);
+            if (it != table.constEnd())
+                return *it;
+        }
+    }
+    if (!widget->toolTip().isEmpty())
+        return plain(widget->toolTip());
+    // The box inside a combo box or an item view's editor is read as its owner.
+    if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget()) {
+        const QWidget* owner = widget->parentWidget();
+        if (qobject_cast<const QComboBox*>(owner))
+            return owner->accessibleName().isEmpty() ? QStringLiteral("输入框") : owner->accessibleName();
+        if (owner->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            return QStringLiteral("编辑");
+    }
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (!edit->placeholderText().isEmpty())
+            return edit->placeholderText();
+    }
+    if (auto* edit = qobject_cast<const QTextEdit*>(widget)) {
+        if (!edit->placeholderText().isEmpty())
+            return edit->placeholderText();
+    }
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(widget)) {
+        if (!edit->placeholderText().isEmpty())
+            return edit->placeholderText();
+    }
+    return table.value(object);
+}
+
+void AccessibleNames::nameIfMissing(QWidget* widget)
+{
+    if (!widget || !needsName(widget))
+        return;
+    const QString name = nameFor(widget);
+    if (!name.isEmpty())
+        widget->setAccessibleName(name);
+}
+
+void AccessibleNames::reachByKeys(QWidget* widget)
+{
+    // Dialog buttons were kept out of the focus chain for looks only; the
+    // focus frame now shows where the focus is.
+    auto* button = qobject_cast<QPushButton*>(widget);
+    if (button && button->focusPolicy() == Qt::NoFocus && !button->text().isEmpty()
+        && qobject_cast<QDialog*>(button->window()))
+        button->setFocusPolicy(Qt::StrongFocus);
+}
+
+void AccessibleNames::announce(QWidget* widget, QAccessible::Event type)
+{
+    if (!widget)
+        return;
+    QAccessibleEvent event(widget, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString AccessibleNames::plain(const QString& text)
+{
+    QString result = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    return result.simplified();
+}
+
+QString AccessibleNames::optionName(const QString& letter, const QString& text)
+{
+    return QStringLiteral("选项 %1：%2").arg(letter, plain(text));
+}
+
+QString AccessibleNames::optionState(bool checked, int mark, bool shown)
+{
+    QString state = checked ? QStringLiteral("已选") : QStringLiteral("未选");
+    if (shown && mark == 3)
+        state += checked ? QStringLiteral("，回答正确") : QStringLiteral("，正确答案");
+    else if (shown && mark == 2)
+        state += QStringLiteral("，回答错误");
+    return state;
+}

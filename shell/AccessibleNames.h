@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+// Chinese names for screen readers. Buttons with a text are read by their
+// text; the image buttons, boxes and tables that have none are named here
+// before they are first shown, from a table by form and object name, else
+// from their tool tip or placeholder.
+class AccessibleNames
+{
+public:
+    // Once per program: names every widget polished from then on, and lets
+    // the text buttons of dialogs take the focus.
+    static void install();
+    // The name the table or the widget's hints give; empty when none.
+    static QString nameFor(const QWidget* widget);
+    // Names `widget` when it has no name of its own.
+    static void nameIfMissing(QWidget* widget);
+    static void reachByKeys(QWidget* widget);
+
+    // Tells a screen reader that `widget` changed (a new question in view,
+    // an answer judged).
+    static void announce(QWidget* widget, QAccessible::Event type);
+    // Rich text as a screen reader should read it.
+    static QString plain(const QString& text);
+    // An option row: "选项 A：text", and what it shows once judged (3 right,
+    // 2 wrong, as the row marks them).
+    static QString optionName(const QString& letter, const QString& text);
+    static QString optionState(bool checked, int mark, bool shown);
+};

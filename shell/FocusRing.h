@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// A frame in the skin's colour around whatever control holds the keyboard
+// focus, drawn over the control's parent so that no style sheet of the
+// control itself has to change. The mouse passes through it.
+class FocusRing : public QObject
+{
+    Q_OBJECT
+public:
+    // Once per program; later calls only change the colour.
+    static void install(const QString& skinColour);
+    static FocusRing* instance();
+
+    QWidget* frame() const;
+    QWidget* target() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FocusRing(QObject* parent);
+    void follow(QWidget* focus);
+    void place();
+
+    QColor m_colour;
+    QPointer<QWidget> m_target;
+    QPointer<QWidget> m_frame;
+};
