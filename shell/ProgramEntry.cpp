@@ -4,6 +4,8 @@
 #include "DpiAwareness.h"
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
+#include "ProgramFolder.h"
+#include "ProgramFolderLayout.h"
 #include "QtTranslation.h"
 #include "StartProblemNotice.h"
 
@@ -28,9 +30,14 @@ int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)
     DisplayEnvironment::useChineseLocale();
     app.setFont(QFont(QStringLiteral("微软雅黑"), 10, QFont::Normal, false));
 
-    // Every relative path of the program resolves against its own folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Every relative path of the program resolves against its own folder;
+    // an installed program's first start lays the user's folder out.
+    QString layoutProblem;
+    const bool laidOut = ProgramFolderLayout::prepare(&layoutProblem);
+    QDir::setCurrent(ProgramFolder::path());
     qInstallMessageHandler(logMessageHandler);
+    if (!laidOut)
+        qDebug() << "[Error:]" << "program folder not laid out:" << layoutProblem;
 
     // Declared before the main object so that it outlives it.
     QTranslator translator;
