@@ -8,7 +8,7 @@
 
 bool ProgramLauncher::startDetached(const QString& fileName, const QString& folder, qint64* pid)
 {
-    const QDir dir(folder.isEmpty() ? ProgramFolder::path() : folder);
+    const QDir dir(folder.isEmpty() ? ProgramFolder::executableFolder() : folder);
     const QString program = QFileInfo(dir.absoluteFilePath(fileName)).absoluteFilePath();
     if (!QFileInfo(program).isFile())
         return false;

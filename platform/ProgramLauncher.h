@@ -8,7 +8,8 @@
 class ProgramLauncher
 {
 public:
-    // `fileName` is looked up in `folder` (empty: the program folder).
+    // `fileName` is looked up in `folder` (empty: the running executable's
+    // folder), which is also the child's starting folder.
     // True once the process has started; `pid` receives its id.
     static bool startDetached(const QString& fileName, const QString& folder = QString(),
                               qint64* pid = nullptr);

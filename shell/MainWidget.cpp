@@ -165,7 +165,7 @@ void MainWidget::applyLogoType()
 
 bool MainWidget::startUpdater()
 {
-    const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::path() : updaterFolder());
+    const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::executableFolder() : updaterFolder());
     const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
     // Exactly one empty argument, as the updater expects from its peer.
     const QStringList arguments{QString()};

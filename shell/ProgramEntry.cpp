@@ -5,6 +5,7 @@
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
 #include "ProgramFolder.h"
+#include "ProgramFolderLayout.h"
 #include "QtTranslation.h"
 #include "SingleInstanceGuard.h"
 #include "StartProblemNotice.h"
@@ -20,6 +21,10 @@ int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainO
     setupDpiAwareness();
     DisplayEnvironment::avoidOpenGl();
     QApplication app(argc, argv);
+    // An installed program's very first start has no folder to hold the
+    // lock in yet: lay it out first (safe against a second start doing the
+    // same, and nothing once it exists).
+    ProgramFolderLayout::prepare();
     // A second start in the same folder brings the first one to the front
     // and ends before it reads or writes anything there.
     SingleInstanceGuard guard(ProgramFolder::path());
@@ -35,9 +40,14 @@ int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)
     DisplayEnvironment::useChineseLocale();
     app.setFont(QFont(QStringLiteral("微软雅黑"), 10, QFont::Normal, false));
 
-    // Every relative path of the program resolves against its own folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Every relative path of the program resolves against its own folder;
+    // an installed program's first start lays the user's folder out.
+    QString layoutProblem;
+    const bool laidOut = ProgramFolderLayout::prepare(&layoutProblem);
+    QDir::setCurrent(ProgramFolder::path());
     qInstallMessageHandler(logMessageHandler);
+    if (!laidOut)
+        qDebug() << "[Error:]" << "program folder not laid out:" << layoutProblem;
 
     // Declared before the main object so that it outlives it.
     QTranslator translator;

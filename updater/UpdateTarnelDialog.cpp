@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -241,10 +242,30 @@ void UpdateTarnelDialog::recieveUpdateFinish(QNetworkReply* r)
             startMainProgram();
         return;
     }
+    if (curType == ProgramStep && !m_options.packageManagedFolder.isEmpty()) {
+        announceProgramVersion(list.last());
+        return;
+    }
     if (curType == ProgramStep && ConfigFile::value(QStringLiteral("Logo/Type")).toInt() == 1)
         ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(:/images/varnhallogo.png);"));
     show();
     startDownloads(list);
+}
+
+void UpdateTarnelDialog::announceProgramVersion(const QString& version)
+{
+    // The package manager owns the program files: the user is told, and the
+    // run goes on with the user's own data once the message is closed.
+    qDebug() << "newer program left to the package manager:" << version;
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
+                                QStringLiteral("新版本%1已发布，请通过软件包管理器更新。").arg(version),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this] {
+        if (!m_ending)
+            CheckDataBaseUpdate();
+    });
+    box->open();
 }
 
 void UpdateTarnelDialog::startDownloads(const QStringList& list)
@@ -450,7 +471,8 @@ void UpdateTarnelDialog::startMainProgram()
     FolderTree::remove(QDir(rootPath).filePath(tempDirName));
     ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("1"));
     QDir::setCurrent(rootPath);
-    if (ProgramLauncher::startDetached(mainProgramName, rootPath))
+    const QString programFiles = m_options.packageManagedFolder.isEmpty() ? rootPath : m_options.packageManagedFolder;
+    if (ProgramLauncher::startDetached(mainProgramName, programFiles))
         qDebug() << mainProgramName;
     else
         qDebug() << "start error1";

@@ -62,6 +62,7 @@ private:
     void CheckDataBaseUpdate();
     void sendVersionRequest(const QString& path);
     void recieveUpdateFinish(QNetworkReply* reply);
+    void announceProgramVersion(const QString& version);
     void startDownloads(const QStringList& list);
     void download(const QString& path);
     void downloadFinished(QNetworkReply* reply);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramFolder.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -17,6 +19,12 @@ struct UpdaterOptions
     qint64 packageSizeLimit = qint64(1) << 30;
     // Bytes a package may unpack to.
     qint64 unpackSizeLimit = qint64(2) << 30;
+    // Folder of the executables when the package manager owns them (an
+    // installed program): no program package is installed, a newer program
+    // is only announced, and the main program is started from here. Empty:
+    // the executables lie in the program folder and are updated there.
+    QString packageManagedFolder =
+        ProgramFolder::isInstalled() ? ProgramFolder::executableFolder() : QString();
     // Ends the updater; tests record the call instead.
     std::function<void()> quit = [] { QCoreApplication::quit(); };
 };

@@ -1,9 +1,12 @@
 #include "DisplayEnvironment.h"
 #include "FontSetup.h"
+#include "ProgramFolder.h"
+#include "ProgramFolderLayout.h"
 #include "UpdateTarnelDialog.h"
 #include "UpdaterLog.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 
 int main(int argc, char** argv)
@@ -14,8 +17,12 @@ int main(int argc, char** argv)
     FontSetup::installSubstitutes();
     DisplayEnvironment::useChineseLocale();
     // Every relative path resolves against the program folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QString layoutProblem;
+    const bool laidOut = ProgramFolderLayout::prepare(&layoutProblem);
+    QDir::setCurrent(ProgramFolder::path());
     qInstallMessageHandler(updaterLogMessageHandler);
+    if (!laidOut)
+        qDebug() << "program folder not laid out:" << layoutProblem;
     UpdateTarnelDialog dialog;
     return app.exec();
 }

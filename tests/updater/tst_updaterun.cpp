@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "FileFaults.h"
+#include "ModalDialogHandler.h"
 #include "UpdateTarnelDialog.h"
 #include "UpdaterStage.h"
 #include "ZipFixture.h"
@@ -25,6 +26,7 @@ private slots:
     void faults_data();
     void faults();
     void interruptedInstallIsRepairedByTheNextRun();
+    void packageManagedProgramIsOnlyAnnounced();
     void secondUpdaterEndsAtOnce();
     void exitDuringDownloadStartsNothing();
     void windowFormAndDrag();
@@ -349,6 +351,44 @@ void TestUpdateRun::interruptedInstallIsRepairedByTheNextRun()
     QVERIFY(!QFileInfo::exists(temp.fileName()));
     QVERIFY(!QFileInfo::exists(nested.fileName()));
     QCOMPARE(stage.started().size(), 1);
+}
+
+void TestUpdateRun::packageManagedProgramIsOnlyAnnounced()
+{
+    UpdaterStage stage;
+    // The executables lie elsewhere, owned by the package manager; the
+    // program folder is the user's.
+    const QString programFiles = stage.folder.filePath(QStringLiteral("installed"));
+    QVERIFY(QDir().mkpath(programFiles));
+    QFile installed(QDir(programFiles).filePath(QStringLiteral("Kestrova")));
+    QVERIFY(installed.open(QIODevice::WriteOnly));
+    // Like the stage's fake, but its record goes to the program folder.
+    installed.write("#!/bin/sh\nprintf '%s|%s|%s|installed\\n' \"$(pwd)\" \"$#\" \"$1\" >> \"$(dirname \"$0\")/../started.txt\"\n");
+    installed.close();
+    QVERIFY(installed.setPermissions(installed.permissions() | QFile::ExeOwner));
+    stage.serveVersions("1.001", "1.001");
+    ZipFixture program;
+    program.addFile(QStringLiteral("Kestrova"), UpdaterStage::fakeProgram("new"), 0100755);
+    stage.servePackage(QStringLiteral("/client/program/morvinel.zip"), program.bytes());
+    stage.servePackage(QStringLiteral("/client/dll/v1.001.zip"), zipOf({"one.txt=1"}));
+
+    ModalDialogHandler dialogs;
+    dialogs.close();
+    UpdaterOptions options;
+    options.packageManagedFolder = programFiles;
+    QVERIFY(run(stage, options));
+    QVERIFY(dialogs.allHandled());
+    QCOMPARE(dialogs.seen().size(), 1);
+    QVERIFY(dialogs.seen().first().texts.contains(QStringLiteral("新版本1.001已发布，请通过软件包管理器更新。")));
+
+    QCOMPARE(stage.requestPaths(), (QStringList{"/client/verProgram.php", "/client/verDll.php", "/client/dll/v1.001.zip",
+                                                "/client/dll/v1.001.zip.sig"}));
+    QCOMPARE(stage.config("Version/PROGRAM"), QStringLiteral("1.000"));
+    QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.001"));
+    QCOMPARE(stage.fileContent("one.txt"), QByteArray("1"));
+    QVERIFY(stage.fileContent("Kestrova").contains("|old"));
+    // Started from where the package manager put it.
+    QCOMPARE(stage.started(), QStringList{QDir(programFiles).canonicalPath() + "|1||installed"});
 }
 
 void TestUpdateRun::secondUpdaterEndsAtOnce()

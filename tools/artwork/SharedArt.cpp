@@ -66,14 +66,10 @@ void wordMark(QPainter &p, const QSize &size, qreal left, const QString &first,
 
 }
 
-QImage productLogo(const QSize &size, bool onDark)
+// The product's emblem filling the square `mark`.
+static void productMark(QPainter &p, const QRectF &mark, bool onDark, qreal stroke = 2.3)
 {
-    QImage img = canvas(size.width(), size.height());
-    QPainter p(&img);
-    prepare(p);
-    const qreal h = size.height();
-    const qreal s = h * 0.82;
-    const QRectF mark(h * 0.08, (h - s) / 2, s, s);
+    const qreal s = mark.width();
     QLinearGradient g(mark.topLeft(), mark.bottomRight());
     g.setColorAt(0, onDark ? QColor(255, 255, 255) : Colors::brandLight);
     g.setColorAt(1, onDark ? QColor(236, 246, 230) : Colors::brandDark);
@@ -90,14 +86,39 @@ QImage productLogo(const QSize &size, bool onDark)
     p.drawRoundedRect(QRectF(c.x() - arm, c.y() - bar / 2, 2 * arm, bar), bar * 0.3, bar * 0.3);
     const qreal bw = s * 0.7;
     Glyphs::draw(p, Glyphs::Glyph::OpenBook,
-                 QRectF(mark.center().x() - bw / 2, mark.top() + s * 0.33, bw, bw * 0.82), ink, 2.3);
+                 QRectF(mark.center().x() - bw / 2, mark.top() + s * 0.33, bw, bw * 0.82), ink, stroke);
     p.setPen(Qt::NoPen);
+}
+
+QImage productLogo(const QSize &size, bool onDark)
+{
+    QImage img = canvas(size.width(), size.height());
+    QPainter p(&img);
+    prepare(p);
+    const qreal h = size.height();
+    const qreal s = h * 0.82;
+    const QRectF mark(h * 0.08, (h - s) / 2, s, s);
+    productMark(p, mark, onDark);
     const QColor word = onDark ? QColor(255, 255, 255) : QColor(46, 46, 46);
     const QColor accent = onDark ? QColor(255, 255, 255) : Colors::brand;
     wordMark(p, size, mark.right() + h * 0.16, QStringLiteral("Kes"), QStringLiteral("trova"), accent, word,
              onDark ? QColor(255, 255, 255, 220) : Colors::textMuted);
     p.end();
     return centred(img);
+}
+
+QImage programIcon(int size)
+{
+    QImage img = canvas(size, size);
+    QPainter p(&img);
+    prepare(p);
+    // The freedesktop icon grid leaves a small margin round a square mark.
+    const qreal margin = size * 0.0625;
+    const qreal mark = size - 2 * margin;
+    // The book's line keeps the weight it has in the splash logo's mark.
+    productMark(p, QRectF(margin, margin, mark, mark), false, qMax(1.2, mark * 2.3 / 134));
+    p.end();
+    return img;
 }
 
 QImage partnerLogo(const QSize &size, bool onDark)

@@ -11,6 +11,8 @@ namespace SharedArt {
 // draws them white for the splash backgrounds.
 QImage productLogo(const QSize &size, bool onDark);
 QImage partnerLogo(const QSize &size, bool onDark);
+// The program's icon for the desktop menus: the product mark alone.
+QImage programIcon(int size);
 
 // Splash and updater background (1024 x 700).
 QImage splashBackground();

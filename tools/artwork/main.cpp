@@ -9,6 +9,7 @@
 #include "ArtGroups.h"
 #include "ArtKit.h"
 #include "Glyphs.h"
+#include "SharedArt.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -52,7 +53,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption sheetOption("sheet", "Contact sheet PNG to write.", "png");
     const QCommandLineOption groupOption("group-sheets", "Folder for one sheet per resource folder.", "dir");
     const QCommandLineOption glyphOption("glyph-sheet", "PNG showing every line icon large.", "png");
-    parser.addOptions({outOption, framesOption, sheetOption, groupOption, glyphOption});
+    const QCommandLineOption iconsOption("icons", "Folder for the program's hicolor icons.", "dir");
+    parser.addOptions({outOption, framesOption, sheetOption, groupOption, glyphOption, iconsOption});
     parser.process(app);
     if (!parser.isSet(outOption) || !parser.isSet(framesOption)) {
         err << "artwork-gen: --out and --frames are required\n";
@@ -99,6 +101,19 @@ int main(int argc, char *argv[])
             QString name = sheet.first;
             name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1String(".qrc"), QLatin1String(".png"));
             sheet.second.convertToFormat(QImage::Format_RGB32).save(dir.filePath(name), "png");
+        }
+    }
+    if (parser.isSet(iconsOption)) {
+        // The desktop menus' sizes of the hicolor theme.
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(parser.value(iconsOption)).arg(size);
+            QDir().mkpath(folder);
+            QImageWriter writer(folder + QStringLiteral("/kestrova.png"), "png");
+            writer.setCompression(100);
+            if (!writer.write(SharedArt::programIcon(size))) {
+                err << "artwork-gen: " << writer.fileName() << ": " << writer.errorString() << "\n";
+                return 1;
+            }
         }
     }
     if (parser.isSet(glyphOption))
