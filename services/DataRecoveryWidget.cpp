@@ -50,6 +50,8 @@ DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
     setModal(true);
     // Texts from the server and the file system are shown as they are.
     ui->label_text->setTextFormat(Qt::PlainText);
+    // "Do not close" stands only while a repair runs.
+    ui->label_tip->hide();
 }
 
 DataRecoveryWidget::~DataRecoveryWidget()
@@ -160,6 +162,7 @@ int DataRecoveryWidget::getDbJson()
     qDebug() << "tempurl:" << ServiceHosts::forLog(url);
     const int result = m_downloader->getJson(url);
     m_requesting = result == 0;
+    ui->label_tip->setVisible(m_requesting);
     m_networkError.clear();
     return result;
 }
@@ -330,6 +333,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         return;
     }
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
+    ui->label_tip->hide();
     setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
     qDebug() << statusText();
     if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
@@ -344,6 +348,7 @@ void DataRecoveryWidget::retry(const QString& status)
         setStatus(status);
     m_requesting = false;
     m_state = 0;
+    ui->label_tip->hide();
     ui->pushButton_startdatarecovery->setText(QStringLiteral("重新尝试"));
     reopenBank();
 }

@@ -10,6 +10,7 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,6 +63,12 @@ QString largeBank()
         qWarning("large bank not built: %s", qPrintable(sink));
     SqliteClass::getInstance()->closeDB();
     return file;
+}
+
+// The red "do not close" line.
+bool warningShown(const DataRecoveryWidget* dialog)
+{
+    return !dialog->findChild<QLabel*>(QStringLiteral("label_tip"))->isHidden();
 }
 
 } // namespace
@@ -144,10 +151,13 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
     serveRepair(m_package);
     const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
     auto* dialog = new DataRecoveryWidget;
+    QVERIFY(!warningShown(dialog));
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
+    QVERIFY(warningShown(dialog));
     QVERIFY(done.wait(30000));
     QCOMPARE(dialog->buttonText(), QStringLiteral("关闭"));
+    QVERIFY(!warningShown(dialog));
 
     const HttpStandIn::Request info = m_server->requestsTo(QStringLiteral("/mobi/verDb.php")).first();
     QCOMPARE(info.queryValue(QStringLiteral("dir1")), QStringLiteral("Y"));
@@ -243,6 +253,7 @@ void TstDataRepair::failedRequestsOfferRetry()
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
     QCOMPARE(dialog->statusText(), status);
+    QVERIFY(!warningShown(dialog));
     QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("escaped"))));
     // A partial download is gone.
@@ -257,8 +268,10 @@ void TstDataRepair::secondPressWhileRequestingIsIgnored()
     auto* dialog = new DataRecoveryWidget;
     dialog->initDataRecovery(false);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
+    QVERIFY(!warningShown(dialog));
     start->click();
     QTRY_COMPARE(m_server->requestCount(), 1);
+    QVERIFY(warningShown(dialog));
     start->click();
     QTest::qWait(200);
     QCOMPARE(m_server->requestCount(), 1);
