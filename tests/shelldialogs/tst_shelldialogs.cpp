@@ -579,6 +579,8 @@ void TestShellDialogs::examDateInChineseUnderAnyLocale()
     QCOMPARE(edit->locale().language(), QLocale::Chinese);
     QCOMPARE(edit->text(), QLocale(QLocale::Chinese, QLocale::China).toString(edit->date(), edit->displayFormat()));
     QVERIFY(!edit->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    edit->setDate(QDate(2027, 8, 9));
+    QCOMPARE(edit->text(), QStringLiteral("2027年8月9日"));
 }
 
 void TestShellDialogs::aboutLogo_data()
@@ -672,7 +674,7 @@ void TestShellDialogs::historyTimeAndRow()
     QSignalSpy spy(&cell, &HomePageTableCell::sendTableCellData);
     cell.setAnswerHistory(3, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                           QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)));
-    QCOMPARE(cell.findChild<QLabel*>("label_time")->text(), QStringLiteral("2016-03-05 14-07-09"));
+    QCOMPARE(cell.findChild<QLabel*>("label_time")->text(), QStringLiteral("2016年3月5日 14:07:09"));
     QTest::mouseClick(cell.findChild<QPushButton*>("pushButton_learn"), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 3);
