@@ -1,5 +1,7 @@
 #include "WindowTranslucency.h"
 
+#include "WindowShapeMask.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
@@ -51,4 +53,5 @@ void WindowTranslucency::apply(QWidget* window)
     palette.setColor(QPalette::Window, Qt::white);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+    WindowShapeMask::install(window);
 }
