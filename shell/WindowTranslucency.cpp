@@ -1,5 +1,6 @@
 #include "WindowTranslucency.h"
 
+#include "TranslucentStyledBackground.h"
 #include "WindowShapeMask.h"
 
 #include <QGuiApplication>
@@ -46,6 +47,7 @@ void WindowTranslucency::apply(QWidget* window)
 {
     if (available()) {
         window->setAttribute(Qt::WA_TranslucentBackground);
+        TranslucentStyledBackground::install(window);
         return;
     }
     window->setAttribute(Qt::WA_TranslucentBackground, false);

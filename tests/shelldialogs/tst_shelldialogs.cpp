@@ -103,6 +103,7 @@ private slots:
     void roundedDialogsCutToTheirPanel_data();
     void roundedDialogsCutToTheirPanel();
     void shapeFollowsResizeAndSkipsPlainWindows();
+    void seeThroughWindowKeepsItsOwnStyledPanel();
     void formTexts();
 
     void messageBoxOnlyHides();
@@ -341,6 +342,25 @@ void TestShellDialogs::shapeFollowsResizeAndSkipsPlainWindows()
     QTRY_COMPARE(rounded.mask().boundingRect(), QRect(10, 10, 280, 130));
     // Nothing of its own drawn: the window stays square rather than vanishing.
     QVERIFY(plain.mask().isEmpty());
+}
+
+void TestShellDialogs::seeThroughWindowKeepsItsOwnStyledPanel()
+{
+    // A window whose panel is its own style-sheet background, as the exam's
+    // paper description.
+    for (int composited : {1, 0}) {
+        QDialog tip;
+        tip.setObjectName(QStringLiteral("tip"));
+        tip.setStyleSheet(QStringLiteral("#tip{background-color: rgb(10, 20, 30);}"));
+        tip.resize(120, 80);
+        WindowTranslucency::setAvailableForTesting(composited);
+        WindowTranslucency::apply(&tip);
+        WindowTranslucency::setAvailableForTesting(-1);
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        QCOMPARE(tip.testAttribute(Qt::WA_TranslucentBackground), composited == 1);
+        QCOMPARE(tip.grab().toImage().pixelColor(60, 40), QColor(10, 20, 30));
+    }
 }
 
 void TestShellDialogs::formTexts()
