@@ -300,9 +300,17 @@ bool NavigationForm::filterEntryEvent(QWidget* entry, QEvent* event)
         m_clickGuard.pointerAt(static_cast<QMouseEvent*>(event)->globalPos());
         return false;
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+        // The closed sidebar's edge beside the handle opens it, as the
+        // handle does.
+        if (!m_expanded) {
+            openFromHandle(global);
+            return true;
+        }
         // Swallowed: the entry is never pressed, so its release clicks nothing.
-        return !m_clickGuard.acceptsPress(static_cast<QMouseEvent*>(event)->globalPos(), m_animating);
+        return !m_clickGuard.acceptsPress(global, m_animating);
+    }
     default:
         return false;
     }

@@ -271,6 +271,17 @@ void TestNavigation::openingFromTheHandleClicksNoEntry()
     // Back at the first spot, it still answers: the aim has changed.
     QTest::mouseClick(arrived, Qt::LeftButton, Qt::NoModifier, arrived->mapFromGlobal(aim));
     QCOMPARE(clicked.size(), 2);
+
+    // Closed again: the strip of the entries left in view opens the
+    // sidebar, it does not open the page of the entry whose edge it is.
+    sidebar->collapse();
+    QTRY_VERIFY(!sidebar->isAnimating());
+    const QPoint strip = window.mapToGlobal(QPoint(sidebar->geometry().right() - 15, aim.y() - window.mapToGlobal(QPoint()).y()));
+    auto* edge = qobject_cast<PushButton*>(window.childAt(window.mapFromGlobal(strip)));
+    QVERIFY(edge);
+    QTest::mouseClick(edge, Qt::LeftButton, Qt::NoModifier, edge->mapFromGlobal(strip));
+    QCOMPARE(clicked.size(), 2);
+    QVERIFY(sidebar->isExpanded());
 }
 
 void TestNavigation::skins()
