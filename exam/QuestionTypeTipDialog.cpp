@@ -1,5 +1,6 @@
 #include "QuestionTypeTipDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_QuestionTypeTipDialog.h"
 
 QuestionTypeTipDialog::QuestionTypeTipDialog(QWidget* parent)
@@ -7,7 +8,7 @@ QuestionTypeTipDialog::QuestionTypeTipDialog(QWidget* parent)
     , ui(new Ui::QuestionTypeTipDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFramelessDialogLook(this);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog::clickConfirm);

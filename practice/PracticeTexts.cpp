@@ -1,6 +1,8 @@
 #include "PracticeTexts.h"
 
-#include <QLocale>
+#include "ShownTime.h"
+
+#include <QDateTime>
 
 QString PracticeTexts::chapterReport(int mode, const QString& chapter, int total, int right, int answered)
 {
@@ -19,11 +21,7 @@ QString PracticeTexts::chapterReport(int mode, const QString& chapter, int total
 
 QString PracticeTexts::lastPractice(const QDateTime& time)
 {
-    if (time.isNull())
-        return QString();
-    // The weekday is Chinese whatever the system's language.
-    static const QLocale chinese(QLocale::Chinese, QLocale::China);
-    return chinese.toString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd"));
+    return ShownTime::dateTime(time);
 }
 
 QString PracticeTexts::totalLabel(const QString& total)

@@ -11,8 +11,7 @@ public:
     // names the chapter; modes 0 and 2 do not.
     static QString chapterReport(int mode, const QString& chapter, int total, int right, int answered);
 
-    // Last practice time of a section row, "yyyy-MM-dd hh:mm:ss" and the
-    // abbreviated weekday, always in Chinese; a null time gives "".
+    // Last practice time of a section row, in Chinese; a null time gives "".
     static QString lastPractice(const QDateTime& time);
 
     // "总题数:%1" of the practice page's header.

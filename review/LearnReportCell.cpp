@@ -1,10 +1,10 @@
 #include "LearnReportCell.h"
 
+#include "ShownTime.h"
 #include "SqliteData.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -56,8 +56,7 @@ void LearnReportCell::setReport(SqliteData* record)
     m_record = record;
     if (!record)
         return;
-    // The program's own locale names the weekday, not the system's.
-    m_dateText = QLocale().toString(record->dateTime, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd"));
+    m_dateText = ShownTime::dateTime(record->dateTime);
     ui->label_text->setText(m_dateText);
     bool ok = false;
     const int id = record->text[0].toInt(&ok, 10);

@@ -4,6 +4,7 @@
 #include "ChoiceDialog.h"
 #include "SqliteClass.h"
 #include "ui_ConfigDialog.h"
+#include "ShownTime.h"
 #include "WindowTranslucency.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ QString ConfigDialog::backupTime(const QString& folder)
     const QFileInfo info(BankBackup::backupFile(folder));
     if (!info.exists())
         return QString();
-    return info.lastModified().toString(Qt::TextDate);
+    return ShownTime::dateTime(info.lastModified());
 }
 
 void ConfigDialog::setStatus(const QString& text)

@@ -52,6 +52,8 @@ DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
     setModal(true);
     // Texts from the server and the file system are shown as they are.
     ui->label_text->setTextFormat(Qt::PlainText);
+    // "Do not close" stands only while a repair runs.
+    ui->label_tip->hide();
 }
 
 DataRecoveryWidget::~DataRecoveryWidget()
@@ -170,6 +172,7 @@ int DataRecoveryWidget::getDbJson()
     qDebug() << "tempurl:" << ServiceHosts::forLog(url);
     const int result = m_downloader->getJson(url);
     m_requesting = result == 0;
+    ui->label_tip->setVisible(m_requesting);
     m_networkError.clear();
     return result;
 }
@@ -341,6 +344,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     // is told, but the repair stands and the window is rebuilt on it.
     const bool backedUp = AtomicFile::copy(mergeFile(), backup);
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
+    ui->label_tip->hide();
     if (backedUp) {
         setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
     } else {
@@ -369,6 +373,7 @@ void DataRecoveryWidget::retry(const QString& status)
         setStatus(status);
     m_requesting = false;
     m_state = 0;
+    ui->label_tip->hide();
     // No busy or half-full bar is left over a failure.
     ui->progressBar->setRange(0, 100);
     ui->progressBar->setValue(0);

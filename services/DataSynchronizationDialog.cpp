@@ -35,6 +35,16 @@ DataSynchronizationDialog::DataSynchronizationDialog(QWidget* parent)
     setModal(true);
     // The status line shows texts from the server and the store.
     ui->label_text_2->setTextFormat(Qt::PlainText);
+    m_runningTip = ui->label_tip_2->text();
+    setRunning(false);
+}
+
+void DataSynchronizationDialog::setRunning(bool running)
+{
+    m_busy = running;
+    // "Do not close" only while a synchronisation runs; the explanation
+    // below it stays.
+    ui->label_tip_2->setText(running ? m_runningTip : m_runningTip.section(QLatin1Char('\n'), 1));
 }
 
 DataSynchronizationDialog::~DataSynchronizationDialog()
@@ -135,7 +145,7 @@ void DataSynchronizationDialog::start()
     if (m_busy)
         return;
     ui->pushButton_startdatasync->setText(QStringLiteral("数据同步中..."));
-    m_busy = true;
+    setRunning(true);
     m_applyFailed = false;
     m_replyFailed = false;
     m_networkError = QNetworkReply::NoError;
@@ -164,7 +174,7 @@ void DataSynchronizationDialog::start()
 
 void DataSynchronizationDialog::fail(const QString& text)
 {
-    m_busy = false;
+    setRunning(false);
     // Server and store texts: shortened, shown as plain text.
     setStatus(ServerText::readable(text));
     ui->pushButton_startdatasync->setText(QString::fromUtf8(kStartText));
@@ -276,7 +286,7 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     if (store->setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
         qDebug() << store->getErrorText();
     PublicData::getPublicData()->dataSynchronization = json;
-    m_busy = false;
+    setRunning(false);
     // Feedback kept while offline can go now that the server answers.
     store->sendOfflineRecords();
     if (m_automatic)

@@ -74,9 +74,11 @@ private:
     QList<SyncTableData*> m_entries;
     int m_phase = 0;
     bool m_busy = false;
+    void setRunning(bool running);
     bool m_automatic = false;
     bool m_applyFailed = false;
     bool m_replyFailed = false;
     bool m_closing = false;
     QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
+    QString m_runningTip;  // the form's tip, warning line first
 };

@@ -10,6 +10,11 @@ AboutApp::AboutApp(QWidget* parent)
 {
     ui->setupUi(this);
     setFramelessDialogLook(this);
+    // Logo, contact and version keep together in the middle of the panel;
+    // the room left over goes above and below them.
+    ui->verticalLayout_2->insertStretch(1, 1);
+    ui->verticalLayout_2->addStretch(1);
+    ui->label_message->hide();
 }
 
 AboutApp::~AboutApp()
@@ -20,6 +25,7 @@ AboutApp::~AboutApp()
 void AboutApp::setMessage(const QString& message)
 {
     ui->label_message->setText(message);
+    ui->label_message->setVisible(!message.trimmed().isEmpty());
 }
 
 void AboutApp::setVersion(const QString& version)

@@ -2,6 +2,7 @@
 
 #include "LabelElider.h"
 #include "SkinColor.h"
+#include "ShownTime.h"
 #include "SqliteClass.h"
 
 #include <QDebug>
@@ -69,9 +70,7 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
     m_row = row;
     m_textElider->setFullText(QStringLiteral("%1 > %2 > %3")
                                   .arg(chapterName, sectionName, SqliteClass::getInstance()->removeImageTags(questionText)));
-    const QString when = time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) : QString();
-    label_time->setText(when);
-    qDebug() << when;
+    label_time->setText(ShownTime::dateTime(time));
 }
 
 QString HomePageTableCell::buttonStyleSheet(const QString& colour)

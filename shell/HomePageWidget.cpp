@@ -11,7 +11,7 @@
 #include "SqliteData.h"
 #include "StartupProbe.h"
 #include "StudyDays.h"
-#include "SystemBrowser.h"
+#include "WebPageLink.h"
 #include "ui_HomePageWidget.h"
 
 #include <QDebug>
@@ -309,9 +309,7 @@ void HomePageWidget::on_pushButton_startlearn_clicked()
 
 void HomePageWidget::openTutorial(const QString& key)
 {
-    const QString address = ConfigFile::value(QStringLiteral("ContactUs/") + key);
-    if (!address.isEmpty())
-        SystemBrowser::openUrl(QUrl(address, QUrl::TolerantMode));
+    WebPageLink::openOrTell(ConfigFile::value(QStringLiteral("ContactUs/") + key), m_skinColor);
 }
 
 void HomePageWidget::on_pushButton_clicked()

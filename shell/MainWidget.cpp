@@ -22,7 +22,7 @@
 #include "StartCheck.h"
 #include "StartProblemNotice.h"
 #include "StartupProbe.h"
-#include "SystemBrowser.h"
+#include "WebPageLink.h"
 #include "WelcomeWidget.h"
 #include "WindowPlacement.h"
 #include "ui_MainWidget.h"
@@ -31,6 +31,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,10 +50,9 @@ QString& updaterFolder()
     return folder;
 }
 
-// Room for the bank's title and the contact line in the window's narrowest
-// form (1024 pixels): longer texts are elided, never widen the window.
+// Room for the bank's title in the window's narrowest form (1024 pixels):
+// a longer title is elided, never widens the window.
 const int kTitleWidth = 480;
-const int kContactWidth = 900;
 
 // Edition whose logo type is 0 or 2 report the maker's own agent id.
 const int kMakerAgentId = 282;
@@ -98,7 +98,6 @@ MainWidget::MainWidget(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ui->pushButton_config->hide();
     ui->label_Varnholt->hide();
     // The title comes from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
@@ -107,10 +106,14 @@ MainWidget::MainWidget(QWidget* parent)
     m_version = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
     m_dbPath = ConfigFile::value(QStringLiteral("Data/DBPath"));
     m_downloadUrl = ConfigFile::value(QStringLiteral("DownLoadUrl/Url"));
+    // The window keeps its size whatever the page or the texts: a page wider
+    // than its area is cut, the contact line elided to the room it has.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     QString contact = m_contact;
-    LabelElider::setText(ui->label_Contactus, contact.replace(QLatin1Char('\n'), QLatin1Char('\t')), kContactWidth);
+    (new LabelElider(ui->label_Contactus))->setFullText(contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
 
     ui->pushButton_skin->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_config->setFocusPolicy(Qt::NoFocus);
     ui->pushButton_min->setFocusPolicy(Qt::NoFocus);
     ui->pushButton_max->setFocusPolicy(Qt::NoFocus);
     ui->pushButton_exit->setFocusPolicy(Qt::NoFocus);
@@ -834,8 +837,7 @@ void MainWidget::openWebPage(const QString& page)
                 address = base + QLatin1Char('/');
         }
     }
-    // An empty or refused address shows nothing.
-    SystemBrowser::openUrl(address);
+    WebPageLink::openOrTell(address, m_skinColor);
 }
 
 void MainWidget::receiveBkData()

@@ -5,8 +5,11 @@
 #include "SkinColor.h"
 #include "ui_NavigationForm.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimeLine>
 
 namespace {
@@ -29,6 +32,26 @@ NavigationForm::NavigationForm(QWidget* parent)
     m_formHandleStyle = ui->pushButton_hover->styleSheet();
     m_slideDistance = width() - kHandleWidth;
     initButtons();
+    placeInScrollArea();
+}
+
+void NavigationForm::placeInScrollArea()
+{
+    // In a low window the entries scroll: "更多功能" at the bottom stays
+    // reachable.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea_left"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Like the entries, never the keyboard's: Esc stays the window's.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedWidth(ui->widget_left->maximumWidth());
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background: transparent;}"));
+    delete ui->horizontalLayout->replaceWidget(ui->widget_left, scroll);
+    scroll->setWidget(ui->widget_left);
+    scroll->viewport()->setAutoFillBackground(false);
 }
 
 NavigationForm::~NavigationForm()
@@ -68,9 +91,11 @@ void NavigationForm::initButtons()
         entry.button->setId(id++);
         entry.button->setFocusPolicy(Qt::NoFocus);
         connect(entry.button, SIGNAL(clicked(bool)), this, SLOT(receiveButtonSlot()));
+        entry.button->installEventFilter(this);
         m_buttons.append(entry.button);
     }
     ui->pushButton_movefuntions->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_movefuntions->installEventFilter(this);
 }
 
 void NavigationForm::updateSlideDistance()
@@ -257,12 +282,50 @@ void NavigationForm::setSkinColor(const QString& colour)
         QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
 }
 
+void NavigationForm::openFromHandle(const QPoint& global)
+{
+    if (m_expanded)
+        return;
+    m_clickGuard.openedAt(global);
+    expand();
+}
+
+bool NavigationForm::filterEntryEvent(QWidget* entry, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverMove:
+        m_clickGuard.pointerAt(entry->mapToGlobal(static_cast<QHoverEvent*>(event)->pos()));
+        return false;
+    case QEvent::MouseMove:
+        m_clickGuard.pointerAt(static_cast<QMouseEvent*>(event)->globalPos());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+        // The closed sidebar's edge beside the handle opens it, as the
+        // handle does.
+        if (!m_expanded) {
+            openFromHandle(global);
+            return true;
+        }
+        // Swallowed: the entry is never pressed, so its release clicks nothing.
+        return !m_clickGuard.acceptsPress(global, m_animating);
+    }
+    default:
+        return false;
+    }
+}
+
 bool NavigationForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->pushButton_hover && event->type() == QEvent::Enter && m_hoverArmed
         && !m_animating) {
-        expand();
+        const auto* enter = dynamic_cast<QEnterEvent*>(event);
+        openFromHandle(enter ? enter->globalPos() : QCursor::pos());
         m_hoverArmed = false;
+    } else if (watched != ui->pushButton_hover && watched->isWidgetType()) {
+        if (filterEntryEvent(static_cast<QWidget*>(watched), event))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -285,7 +348,7 @@ void NavigationForm::on_pushButton_hover_clicked()
     if (m_expanded)
         collapse();
     else
-        expand();
+        openFromHandle(QCursor::pos());
 }
 
 void NavigationForm::on_pushButton_movefuntions_clicked()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SidebarClickGuard.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -67,8 +69,11 @@ private slots:
 
 private:
     void initButtons();
+    void placeInScrollArea();
     void createTimeLines();
     QString handleStyleSheet(const QString& suffix) const;
+    void openFromHandle(const QPoint& global);
+    bool filterEntryEvent(QWidget* entry, QEvent* event);
 
     Ui::NavigationForm* ui;
     int m_currentId = -1;
@@ -85,4 +90,5 @@ private:
     bool m_examOutlineOffered = true;
     bool m_animating = false;
     QString m_formHandleStyle;
+    SidebarClickGuard m_clickGuard;
 };

@@ -1,6 +1,7 @@
 #include "SetExamTime.h"
 
 #include "FramelessDialogLook.h"
+#include "ShownTime.h"
 #include "SkinColor.h"
 #include "ui_SetExamTime.h"
 
@@ -12,6 +13,7 @@ SetExamTime::SetExamTime(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFramelessDialogLook(this);
+    ui->dateEdit->setDisplayFormat(ShownTime::dateFormat());
     ui->dateEdit->setDate(QDate::currentDate());
 }
 

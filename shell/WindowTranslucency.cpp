@@ -1,5 +1,8 @@
 #include "WindowTranslucency.h"
 
+#include "TranslucentStyledBackground.h"
+#include "WindowShapeMask.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
@@ -44,6 +47,7 @@ void WindowTranslucency::apply(QWidget* window)
 {
     if (available()) {
         window->setAttribute(Qt::WA_TranslucentBackground);
+        TranslucentStyledBackground::install(window);
         return;
     }
     window->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -51,4 +55,5 @@ void WindowTranslucency::apply(QWidget* window)
     palette.setColor(QPalette::Window, Qt::white);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+    WindowShapeMask::install(window);
 }

@@ -5,8 +5,8 @@ class QWidget;
 
 // Frameless windows with a rounded panel keep a see-through margin around
 // it only where a compositing manager draws one. Without it (a plain X
-// session, VNC, many remote desktops) that margin comes out black, so the
-// windows are drawn opaque, with square corners, instead.
+// session, VNC, many remote desktops) that margin would come out black, so
+// the windows are drawn opaque and cut to the outline of their panel.
 class WindowTranslucency
 {
 public:
@@ -19,6 +19,7 @@ public:
     // Tests fix the answer: 1 yes, 0 no, -1 ask the window system again.
     static void setAvailableForTesting(int available);
 
-    // A see-through background where available, else an opaque white one.
+    // A see-through background where available, else an opaque white one
+    // under a shape mask (WindowShapeMask).
     static void apply(QWidget* window);
 };

@@ -3,6 +3,7 @@
 // the page area holds only that page, and what the walk left behind is
 // emptied, not shown again on the way back.
 #include "ErrorQuestionWidget.h"
+#include "ConfigFile.h"
 #include "ExamInstaller.h"
 #include "ExamOutlineWidget.h"
 #include "FindQuestionWidget.h"
@@ -42,6 +43,7 @@ private slots:
     void cleanup();
 
     void walkThroughReviewAndExamPages();
+    void windowKeepsItsSizeOnEveryPage();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -76,6 +78,33 @@ void TstPageWalk::cleanup()
     SqliteClass::getInstance()->closeDB();
     StoreClock::useSystemClock();
     m_folder.reset();
+}
+
+void TstPageWalk::windowKeepsItsSizeOnEveryPage()
+{
+    // A contact line far longer than the footer, as an edition may set.
+    QVERIFY(ConfigFile::setValue(QStringLiteral("ContactUs/Contact1"), QStringLiteral("客服热线 400-000-0000 ").repeated(12)));
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    auto window = std::make_unique<MainWidget>();
+    QCOMPARE(window->startUp(), 0);
+    const QSize size = window->size();
+    QCOMPARE(size.width(), 1024);
+    auto settled = [&window] {
+        return QTest::qWaitFor([&window] { return !window->navigation()->isAnimating(); });
+    };
+    QVERIFY(settled());
+    QCOMPARE(window->size(), size);
+    // Every page, then the home page again with the sidebar open beside it.
+    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0}) {
+        window->receiveButtonSlot(index);
+        QVERIFY(settled());
+        QCoreApplication::processEvents();
+        QVERIFY2(window->size() == size, qPrintable(QStringLiteral("page %1: %2 x %3").arg(index).arg(window->width()).arg(window->height())));
+    }
+    window->navigation()->expand();
+    QVERIFY(settled());
+    QCoreApplication::processEvents();
+    QCOMPARE(window->size(), size);
 }
 
 void TstPageWalk::walkThroughReviewAndExamPages()

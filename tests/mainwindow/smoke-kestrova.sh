@@ -11,9 +11,10 @@
 #          starts it with one empty argument and ends without a window.
 # twice:   as window, and a second start in the same folder ends at once
 #          with exit code 0 without opening the bank; the first goes on.
-# screenshots: as window, and on the way the home page and the practice
-#          page (one question answered) are saved as home.png and
-#          practice.png in <folder>.
+# screenshots: the home page, the practice page (one question answered),
+#          recent learning (a review page) and the exam room are saved as
+#          home.png, practice.png, review.png and exam.png in <folder>; the
+#          program is then ended (the exam room stays open).
 set -uo pipefail
 
 kestrova=${1:?Kestrova}
@@ -144,7 +145,16 @@ if [ "$variant" = screenshots ]; then
   click_at 833 126    # first section: 开始学习
   click_at 322 352    # option C
   "$shooter" "$window" "$shots/practice.png" || fail "no picture of the practice page"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  click_at 114 496    # sidebar: 温故知新, today's answer
+  "$shooter" "$window" "$shots/review.png" || fail "no picture of a review page"
+  click_at 114 355    # sidebar: 模拟考场
+  click_at 774 591    # 开始考试
+  wait_for 100 bash -c "xdotool search --onlyvisible --name '^模拟考场$' >/dev/null 2>&1" || fail "no exam room"
+  sleep 2
+  room=$(xdotool search --onlyvisible --name '^模拟考场$' | head -n 1)
+  "$shooter" "$room" "$shots/exam.png" || fail "no picture of the exam room"
+  echo "smoke: pictures taken"
+  exit 0
 fi
 
 # Esc asks "确定要退出程序吗？"; the confirmation's OK button ends the program.

@@ -16,7 +16,9 @@
 #include "StudyDays.h"
 #include "TempProgramFolder.h"
 
+#include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -97,6 +99,8 @@ private slots:
     void storedExamDateCountsDown();
     void tutorialLinkDefaults_data();
     void tutorialLinkDefaults();
+    void tutorialLinksOpenOrSayWhy_data();
+    void tutorialLinksOpenOrSayWhy();
     void historyRowOpensItsSectionOnce();
     void historyRowTextEndsWithinItsWidth_data();
     void historyRowTextEndsWithinItsWidth();
@@ -416,6 +420,71 @@ void TestHomePage::tutorialLinkDefaults()
                             "ContactUs/Licensedpharmacist"})
         found << ConfigFile::value(QLatin1String(key));
     QCOMPARE(found, links);
+}
+
+// Stands for the browser: records what the program asks it to open.
+class BrowserRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    BrowserRecorder()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    }
+    ~BrowserRecorder() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QStringList opened;
+
+public slots:
+    void openUrl(const QUrl& url) { opened.append(url.toString()); }
+};
+
+void TestHomePage::tutorialLinksOpenOrSayWhy_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("message");  // empty: opened
+    QTest::newRow("site set") << "http://127.0.0.1:8765" << "" << "";
+    QTest::newRow("no site address") << "" << "" << "未设置网站地址，无法打开此链接。";
+    QTest::newRow("not a web address") << "" << "file:///etc/passwd"
+                                       << "网址“file:///etc/passwd”无法打开：只能打开 http 或 https 网址。";
+}
+
+void TestHomePage::tutorialLinksOpenOrSayWhy()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, link);
+    QFETCH(QString, message);
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n[Logo]\r\nType=0\r\n"));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), site));
+    BrowserRecorder browser;
+    HomePageWidget home;
+    if (!link.isEmpty())
+        QVERIFY(ConfigFile::setValue(QStringLiteral("ContactUs/Physicianqualification"), link));
+    child<QPushButton>(&home, "pushButton_2")->click();
+
+    MyMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<MyMessageBox*>(widget); shown && shown->isVisible())
+            box = shown;
+    }
+    if (message.isEmpty()) {
+        QCOMPARE(browser.opened, QStringList{site + QStringLiteral("/chanpin")});
+        QVERIFY(!box);
+        return;
+    }
+    QVERIFY(browser.opened.isEmpty());
+    QVERIFY(box);
+    QCOMPARE(child<QLabel>(box, "label_message")->text(), message);
+    // The box goes with its window once closed.
+    QPointer<MyMessageBox> closed(box);
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closed);
 }
 
 void TestHomePage::historyRowOpensItsSectionOnce()

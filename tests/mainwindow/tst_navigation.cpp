@@ -47,6 +47,8 @@ private slots:
     void slideRunsOnItsTimeline();
     void expandAndCollapseWhenAlreadyThere();
     void hoverHandleOpensOncePerVisit();
+    void openingFromTheHandleClicksNoEntry_data();
+    void openingFromTheHandleClicksNoEntry();
     void skins();
     void moreFunctionsPopup();
     void popupButtons_data();
@@ -214,6 +216,71 @@ void TestNavigation::hoverHandleOpensOncePerVisit()
     QApplication::sendEvent(sidebar, &enter);
     QVERIFY(!handle->isHidden());
     QApplication::sendEvent(handle, &enter);
+    QVERIFY(sidebar->isExpanded());
+}
+
+void TestNavigation::openingFromTheHandleClicksNoEntry_data()
+{
+    QTest::addColumn<bool>("byClick");  // else by the pointer reaching the handle
+    QTest::newRow("pointer reaches the handle") << false;
+    QTest::newRow("click on the handle") << true;
+}
+
+void TestNavigation::openingFromTheHandleClicksNoEntry()
+{
+    QFETCH(bool, byClick);
+    QWidget window;
+    window.resize(1024, 700);
+    auto* sidebar = new NavigationForm(&window);
+    sidebar->setGeometry(NavigationForm::ClosedX, 0, sidebar->width(), window.height());
+    sidebar->updateSlideDistance();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicked(sidebar, &NavigationForm::sendClickedButtonId);
+    auto* handle = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
+    const QPoint aim = handle->mapToGlobal(handle->rect().center());
+    QCursor::setPos(aim);
+
+    if (byClick) {
+        handle->click();
+    } else {
+        QEnterEvent enter(handle->mapFromGlobal(aim), window.mapFromGlobal(aim), aim);
+        QApplication::sendEvent(handle, &enter);
+    }
+    QVERIFY(sidebar->isExpanded());
+    auto entryUnderAim = [&] { return qobject_cast<PushButton*>(window.childAt(window.mapFromGlobal(aim))); };
+    // While it slides, whatever passes under the pointer is not pressed.
+    QTRY_VERIFY(sidebar->x() > NavigationForm::ClosedX);
+    if (PushButton* passing = entryUnderAim())
+        QTest::mouseClick(passing, Qt::LeftButton, Qt::NoModifier, passing->mapFromGlobal(aim));
+    QTRY_VERIFY(!sidebar->isAnimating());
+    QCOMPARE(sidebar->x(), NavigationForm::OpenX);
+
+    // Open: an entry has arrived under the pointer, and the click that was
+    // meant for the handle does not open its page.
+    PushButton* arrived = entryUnderAim();
+    QVERIFY(arrived);
+    QTest::mouseClick(arrived, Qt::LeftButton, Qt::NoModifier, arrived->mapFromGlobal(aim));
+    QVERIFY(clicked.isEmpty());
+    QCOMPARE(sidebar->currentId(), -1);
+
+    // Once the pointer has moved on, the entry answers.
+    const QPoint moved = aim + QPoint(40, 0);
+    QTest::mouseClick(arrived, Qt::LeftButton, Qt::NoModifier, arrived->mapFromGlobal(moved));
+    QCOMPARE(firstArguments(clicked), QList<int>{arrived->id()});
+    // Back at the first spot, it still answers: the aim has changed.
+    QTest::mouseClick(arrived, Qt::LeftButton, Qt::NoModifier, arrived->mapFromGlobal(aim));
+    QCOMPARE(clicked.size(), 2);
+
+    // Closed again: the strip of the entries left in view opens the
+    // sidebar, it does not open the page of the entry whose edge it is.
+    sidebar->collapse();
+    QTRY_VERIFY(!sidebar->isAnimating());
+    const QPoint strip = window.mapToGlobal(QPoint(sidebar->geometry().right() - 15, aim.y() - window.mapToGlobal(QPoint()).y()));
+    auto* edge = qobject_cast<PushButton*>(window.childAt(window.mapFromGlobal(strip)));
+    QVERIFY(edge);
+    QTest::mouseClick(edge, Qt::LeftButton, Qt::NoModifier, edge->mapFromGlobal(strip));
+    QCOMPARE(clicked.size(), 2);
     QVERIFY(sidebar->isExpanded());
 }
 

@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "MainWidget.h"
+#include "NavigationForm.h"
 #include "MyMessageBox.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
@@ -222,6 +223,9 @@ void TestStartProblems::longTextsDoNotWidenTheWindow()
         MainWidget window;
         QCOMPARE(window.startUp(), 0);
         QVERIFY(window.isVisible());
+        QCoreApplication::processEvents();
+        // The sidebar's opening slide narrows the footer's room last.
+        QTRY_VERIFY(!window.navigation()->isAnimating());
         QCoreApplication::processEvents();
         if (!longTexts) {
             plainWidth = window.frameGeometry().width();

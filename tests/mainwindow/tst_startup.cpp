@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
 
@@ -121,6 +122,8 @@ private slots:
     void pageAreaHoldsOnePage();
     void moreFunctionsOpenTheirDialogs_data();
     void moreFunctionsOpenTheirDialogs();
+    void configMenuActions_data();
+    void configMenuActions();
     void exitCancelledKeepsRunning();
     void exitConfirmed_data();
     void exitConfirmed();
@@ -322,7 +325,7 @@ void TestStartUp::windowShowsOverTheBank()
     QVERIFY(!window->welcome()->isVisible());
     QCOMPARE(child<QLabel>(window.get(), "label_title")->text(), QString::fromUtf8(kSampleTitle));
     QCOMPARE(child<QLabel>(window.get(), "label_Contactus")->text(), QStringLiteral("热线 400\t网站 example"));
-    QVERIFY(child<QPushButton>(window.get(), "pushButton_config")->isHidden());
+    QVERIFY(child<QPushButton>(window.get(), "pushButton_config")->isVisible());
     QVERIFY(child<QPushButton>(window.get(), "pushButton_config")->menu());
     QCOMPARE(window->navigation()->currentId(), 0);
     QVERIFY(window->navigation()->isExpanded());
@@ -543,8 +546,8 @@ void TestStartUp::moreFunctionsOpenTheirDialogs_data()
     QTest::newRow("feedback") << 2 << int(ServiceDialogFactory::Feedback);
     QTest::newRow("data repair") << 5 << int(ServiceDialogFactory::DataRepair);
     QTest::newRow("about box") << 4 << -1;
-    QTest::newRow("online course, offline") << 0 << -1;
-    QTest::newRow("exam information, offline") << 3 << -1;
+    QTest::newRow("online course, no site address") << 0 << -1;
+    QTest::newRow("exam information, no site address") << 3 << -1;
     QTest::newRow("unknown") << 9 << -1;
 }
 
@@ -569,11 +572,69 @@ void TestStartUp::moreFunctionsOpenTheirDialogs()
         QCOMPARE(dialogs.calls.first().request.mode, 0);
     }
     QWidget* about = nullptr;
+    MyMessageBox* message = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("AboutApp") && widget->isVisible())
             about = widget;
+        if (auto* box = qobject_cast<MyMessageBox*>(widget); box && box->isVisible())
+            message = box;
     }
     QCOMPARE(about != nullptr, code == 4);
+    // Without a site address a web page cannot open, and the user is told so.
+    QCOMPARE(message != nullptr, code == 0 || code == 3);
+    if (message) {
+        QCOMPARE(message->findChild<QLabel*>(QStringLiteral("label_message"))->text(),
+                 QStringLiteral("未设置网站地址，无法打开此链接。"));
+        message->close();
+    }
+}
+
+void TestStartUp::configMenuActions_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("entry");  // -1: none
+    QTest::newRow("subject chooser") << 0 << int(ServiceDialogFactory::SubjectChooser);
+    QTest::newRow("feedback") << 2 << int(ServiceDialogFactory::Feedback);
+    QTest::newRow("about box") << 3 << -1;
+}
+
+void TestStartUp::configMenuActions()
+{
+    QFETCH(int, action);
+    QFETCH(int, entry);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
+                                              "[DownLoadUrl]\r\nUrl=http://127.0.0.1:1/pkg.zip\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+
+    auto* button = child<QPushButton>(window.get(), "pushButton_config");
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->toolTip(), QStringLiteral("菜单"));
+    QVERIFY(button->menu());
+    const QList<QAction*> actions = button->menu()->actions();
+    QStringList texts;
+    for (const QAction* each : actions)
+        texts.append(each->text());
+    QCOMPARE(texts, (QStringList{QStringLiteral("在线下载科目"), QStringLiteral("在线课程"),
+                                 QStringLiteral("意见反馈"), QStringLiteral("关于软件")}));
+
+    actions.at(action)->trigger();
+    if (entry < 0) {
+        QVERIFY(dialogs.calls.isEmpty());
+    } else {
+        QCOMPARE(dialogs.calls.size(), 1);
+        QCOMPARE(int(dialogs.calls.first().entry), entry);
+        QCOMPARE(dialogs.calls.first().request.skinColor, window->skinColor());
+        QCOMPARE(dialogs.calls.first().request.mode, 0);
+        // The chooser opens on the catalogue, not on a start-up package.
+        QVERIFY(dialogs.calls.first().request.downloadUrl.isEmpty());
+    }
+    bool aboutShown = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        aboutShown = aboutShown || (widget->inherits("AboutApp") && widget->isVisible());
+    QCOMPARE(aboutShown, action == 3);
 }
 
 void TestStartUp::exitCancelledKeepsRunning()

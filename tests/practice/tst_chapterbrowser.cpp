@@ -135,7 +135,7 @@ void TstChapterBrowser::firstShowLoadsLaterShowsRefresh()
     QCOMPARE(browser.rowAt(1)->getCorrectCount(), 2);
     QCOMPARE(child<CRoundProcessBar>(browser.rowAt(1), "progressBar_learn_2")->currentValue(), QStringLiteral("3"));
     QCOMPARE(titleOf(browser.rowAt(1)), QStringLiteral("2. 第二节 细胞的生物电现象"));
-    QRegularExpression practised(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 周[一二三四五六日]$"));
+    QRegularExpression practised(QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日 \\d\\d:\\d\\d:\\d\\d$"));
     QVERIFY2(practised.match(browser.rowAt(1)->getLastTime()).hasMatch(), qPrintable(browser.rowAt(1)->getLastTime()));
     QCOMPARE(browser.rowAt(0)->getLearnedCount(), 0);
     QCOMPARE(browser.rowAt(0)->getLastTime(), QString());

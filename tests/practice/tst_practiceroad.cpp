@@ -219,7 +219,7 @@ void TstPracticeRoad::chapterPracticeRoad()
     QTRY_VERIFY(next.isNull());
     QCOMPARE(browser->rowCount(), 3);
     QCOMPARE(browser->rowAt(1)->getLearnedCount(), 1);
-    QVERIFY(browser->rowAt(1)->getLastTime().contains(QStringLiteral("周")));
+    QVERIFY(browser->rowAt(1)->getLastTime().contains(QStringLiteral("日 ")));
 
     // Opening the first section again starts at the answered count.
     QTest::mouseClick(child<QPushButton>(browser->rowAt(0), "pushButton_learn"), Qt::LeftButton);

@@ -184,8 +184,8 @@ void TstPracticeTexts::lastPracticeInChineseWhateverTheLocale()
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QDateTime monday(QDate(2024, 1, 1), QTime(8, 9, 10));
-    QCOMPARE(PracticeTexts::lastPractice(monday), QStringLiteral("2024-01-01 08:09:10 周一"));
-    QCOMPARE(PracticeTexts::lastPractice(monday.addDays(6)), QStringLiteral("2024-01-07 08:09:10 周日"));
+    QCOMPARE(PracticeTexts::lastPractice(monday), QStringLiteral("2024年1月1日 08:09:10"));
+    QCOMPARE(PracticeTexts::lastPractice(monday.addDays(6).addSecs(12 * 3600)), QStringLiteral("2024年1月7日 20:09:10"));
     QCOMPARE(PracticeTexts::lastPractice(QDateTime()), QString());
     QLocale::setDefault(previous);
 }

@@ -92,7 +92,7 @@ private slots:
         LearnReportCell cell(nullptr, kSkin);
         cell.setReport(record);
         cell.setRow(2);
-        const QString expected = QStringLiteral("2016-03-07 09:05:00 ") + QLocale().dayName(1, QLocale::ShortFormat);
+        const QString expected = QStringLiteral("2016年3月7日 09:05:00");
         QCOMPARE(cell.reportText(), expected);
         QCOMPARE(cell.findChild<QLabel*>(QStringLiteral("label_text"))->text(), expected);
         QCOMPARE(cell.reportId(), 12);

@@ -102,11 +102,11 @@ void TstBackup::backupAndRestore()
         waitIdle(dialog.data());
         const QFileInfo info(BankBackup::backupFile(folder()));
         QCOMPARE(statusText(dialog.data()),
-                 QStringLiteral("您已备份成功! ") + info.lastModified().toString(Qt::TextDate));
+                 QStringLiteral("您已备份成功! ") + info.lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
     }
     QVERIFY(BankFileCheck::opensWithKey(BankBackup::backupFile(folder())));
     QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(nullptr))->findChild<QLabel*>("label_text")->text(),
-             QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(Qt::TextDate));
+             QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
 
     // Made after the backup: gone after the restore.
     SqliteClass* store = SqliteClass::getInstance();
@@ -114,7 +114,7 @@ void TstBackup::backupAndRestore()
     QCOMPARE(store->setSysConfig(QStringLiteral("sysKeMu"), QStringLiteral("999")), 0);
     PublicData::getPublicData()->keMu = QStringLiteral("999");
 
-    const QString backupTime = QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(Qt::TextDate);
+    const QString backupTime = QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss"));
     dialog->on_pushButton_Reduction_clicked();
     ChoiceDialog* choice = shownChoice();
     QVERIFY(choice);

@@ -11,6 +11,7 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,6 +65,12 @@ QString largeBank()
         qWarning("large bank not built: %s", qPrintable(sink));
     SqliteClass::getInstance()->closeDB();
     return file;
+}
+
+// The red "do not close" line.
+bool warningShown(const DataRecoveryWidget* dialog)
+{
+    return !dialog->findChild<QLabel*>(QStringLiteral("label_tip"))->isHidden();
 }
 
 } // namespace
@@ -147,10 +154,13 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
     serveRepair(m_package);
     const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
     auto* dialog = new DataRecoveryWidget;
+    QVERIFY(!warningShown(dialog));
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
+    QVERIFY(warningShown(dialog));
     QVERIFY(done.wait(30000));
     QCOMPARE(dialog->buttonText(), QStringLiteral("关闭"));
+    QVERIFY(!warningShown(dialog));
 
     const HttpStandIn::Request info = m_server->requestsTo(QStringLiteral("/mobi/verDb.php")).first();
     QCOMPARE(info.queryValue(QStringLiteral("dir1")), QStringLiteral("Y"));
@@ -284,6 +294,7 @@ void TstDataRepair::failedRequestsOfferRetry()
     const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("progressBar"));
     QCOMPARE(bar->maximum(), 100);
     QCOMPARE(bar->value(), 0);
+    QVERIFY(!warningShown(dialog));
     QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("escaped"))));
     // A partial download is gone.
@@ -298,8 +309,10 @@ void TstDataRepair::secondPressWhileRequestingIsIgnored()
     auto* dialog = new DataRecoveryWidget;
     dialog->initDataRecovery(false);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
+    QVERIFY(!warningShown(dialog));
     start->click();
     QTRY_COMPARE(m_server->requestCount(), 1);
+    QVERIFY(warningShown(dialog));
     start->click();
     QTest::qWait(200);
     QCOMPARE(m_server->requestCount(), 1);

@@ -75,6 +75,13 @@ QString statusText(DataSynchronizationDialog* dialog)
     return dialog->findChild<QLabel*>(QStringLiteral("label_text_2"))->text();
 }
 
+// The red "do not close" line above the explanation.
+bool warningShown(DataSynchronizationDialog* dialog)
+{
+    const QString tip = dialog->findChild<QLabel*>(QStringLiteral("label_tip_2"))->text();
+    return tip.contains(QStringLiteral("数据同步中,请不要关闭程序"));
+}
+
 QString buttonText(DataSynchronizationDialog* dialog)
 {
     return dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatasync"))->text();
@@ -174,9 +181,12 @@ void TstDataSync::firstAndNextSynchronisation()
 
     QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
     QVERIFY(dialog->isBusy());
+    QVERIFY(warningShown(dialog.data()));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步中..."));
     QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
     QVERIFY(!dialog->isBusy());
+    QVERIFY(!warningShown(dialog.data()));
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("label_tip_2"))->text().startsWith(QStringLiteral("同步答题记录数据")));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步完成"));
 
     const auto downloads = m_server->requestsTo(QStringLiteral("/getRec.php"));
@@ -283,6 +293,7 @@ void TstDataSync::failuresKeepStoredTimes()
 
     QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    QVERIFY(!warningShown(dialog.data()));
     QVERIFY2(statusText(dialog.data()).startsWith(status), qPrintable(statusText(dialog.data())));
     // Nothing of a failed reply's body is shown.
     QVERIFY2(!statusText(dialog.data()).contains(QRegularExpression(QStringLiteral("[<{]|down|status"))),

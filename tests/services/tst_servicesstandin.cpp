@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "DataSynchronizationDialog.h"
+#include "InstallStatsReport.h"
 #include "JobsBank.h"
 #include "LoginBaseClass.h"
 #include "PackageFixture.h"
@@ -29,6 +30,7 @@ private slots:
     void updatePackagesAreSigned();
     void recordsComeBackToTheirUser();
     void feedbackNeedsTheProgramKey();
+    void sitePagesAndInstallReport();
 };
 
 namespace {
@@ -202,6 +204,44 @@ void TstServicesStandIn::feedbackNeedsTheProgramKey()
     QCOMPARE(answer([](LoginBaseClass& c) { c.submitFeedBack(QStringLiteral("题目很好"), QString()); }),
              QStringLiteral("1 校验失败"));
     SqliteClass::getInstance()->closeDB();
+}
+
+void TstServicesStandIn::sitePagesAndInstallReport()
+{
+    TempProgramFolder folder;
+    ServicesStandIn standIn(folder.path(), folder.filePath(QStringLiteral("work")));
+    QVERIFY2(standIn.start(), qPrintable(standIn.errorText()));
+    QVERIFY(ServicesStandIn::writeServerUrls(folder.path(), standIn.baseUrl()));
+    QCOMPARE(ConfigFile::value(QStringLiteral("Server/SiteUrl")), standIn.baseUrl());
+
+    QNetworkAccessManager manager;
+    auto fetch = [&](const QString& address, int* status = nullptr) {
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(address)));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        done.wait(10000);
+        if (status)
+            *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return QString::fromUtf8(body);
+    };
+    // Each page the program links to answers with a page of its own.
+    const QList<QPair<QString, QString>> pages{{"/app", "手机版下载"}, {"/chanpin", "更多辅导产品"}, {"/gift.html", "领取活动礼包"}};
+    for (const auto& page : pages) {
+        int status = 0;
+        const QString body = fetch(standIn.baseUrl() + page.first, &status);
+        QCOMPARE(status, 200);
+        QVERIFY2(body.contains(QStringLiteral("<h1>") + page.second + QStringLiteral("</h1>")), qPrintable(page.first));
+    }
+
+    // The install report: accepted when signed with the folder's signing text.
+    InstallStatsReport::Values values;
+    values.machineId = QStringLiteral("mac-1");
+    values.editionCode = QStringLiteral("Y");
+    values.editionId = QStringLiteral("K2027LCYS01K");
+    const QString statsKey = ConfigFile::value(QStringLiteral("Server/StatsKey"));
+    QCOMPARE(fetch(InstallStatsReport::requestUrl(standIn.baseUrl(), statsKey, values)), QStringLiteral("0"));
+    QCOMPARE(fetch(InstallStatsReport::requestUrl(standIn.baseUrl(), statsKey + QStringLiteral("x"), values)), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TstServicesStandIn)

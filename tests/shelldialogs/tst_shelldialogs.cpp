@@ -6,6 +6,7 @@
 #include <QMovie>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -99,6 +100,10 @@ private slots:
     void windowSetup();
     void translucencyDecision_data();
     void translucencyDecision();
+    void roundedDialogsCutToTheirPanel_data();
+    void roundedDialogsCutToTheirPanel();
+    void shapeFollowsResizeAndSkipsPlainWindows();
+    void seeThroughWindowKeepsItsOwnStyledPanel();
     void formTexts();
 
     void messageBoxOnlyHides();
@@ -124,6 +129,8 @@ private slots:
     void aboutLogo_data();
     void aboutLogo();
     void aboutKeepsCustomLogoAndVersion();
+    void aboutLinesStayTogether_data();
+    void aboutLinesStayTogether();
 
     void historyText_data();
     void historyText();
@@ -267,6 +274,93 @@ void TestShellDialogs::translucencyDecision()
     QFETCH(bool, compositor);
     QFETCH(bool, translucent);
     QCOMPARE(WindowTranslucency::translucentFor(platform, compositor), translucent);
+}
+
+void TestShellDialogs::roundedDialogsCutToTheirPanel_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("MyMessageBox") << "MyMessageBox";
+    QTest::newRow("ChoiceDialog") << "ChoiceDialog";
+    QTest::newRow("SetExamTime") << "SetExamTime";
+    QTest::newRow("AboutApp") << "AboutApp";
+}
+
+void TestShellDialogs::roundedDialogsCutToTheirPanel()
+{
+    QFETCH(QString, kind);
+    for (int composited : {0, 1}) {
+        WindowTranslucency::setAvailableForTesting(composited);
+        std::unique_ptr<QWidget> w(make(kind));
+        WindowTranslucency::setAvailableForTesting(-1);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRegion mask = w->mask();
+        if (composited) {
+            // The compositor draws the see-through margin itself.
+            QVERIFY(mask.isEmpty());
+            continue;
+        }
+        // Without one: the shadow margin and the rounded corners are cut
+        // away, the panel itself stays whole.
+        const QRect all = w->rect();
+        QVERIFY(!mask.isEmpty());
+        QVERIFY(mask.contains(all.center()));
+        for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
+            QVERIFY2(!mask.contains(corner), qPrintable(kind));
+        const QRect panel = mask.boundingRect();
+        QVERIFY(panel.width() > all.width() / 2 && panel.height() > all.height() / 2);
+        QVERIFY(!mask.contains(panel.topLeft()));  // a rounded corner, not a square one
+        QVERIFY(mask.contains(panel.topLeft() + QPoint(12, 12)));
+    }
+}
+
+void TestShellDialogs::shapeFollowsResizeAndSkipsPlainWindows()
+{
+    WindowTranslucency::setAvailableForTesting(0);
+    QWidget rounded;
+    auto* panel = new QWidget(&rounded);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setStyleSheet(QStringLiteral("#panel{background: white; border-radius: 8px;}"));
+    auto* layout = new QVBoxLayout(&rounded);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(panel);
+    WindowTranslucency::apply(&rounded);
+    WindowTranslucency::apply(&rounded);  // a second call adds nothing
+    QWidget plain;  // opaque to its edges
+    WindowTranslucency::apply(&plain);
+    WindowTranslucency::setAvailableForTesting(-1);
+
+    rounded.resize(200, 100);
+    rounded.show();
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rounded));
+    QCOMPARE(rounded.mask().boundingRect(), QRect(10, 10, 180, 80));
+    QVERIFY(!rounded.mask().contains(QPoint(10, 10)));
+    QVERIFY(rounded.mask().contains(QPoint(100, 50)));
+    rounded.resize(300, 150);
+    QTRY_COMPARE(rounded.mask().boundingRect(), QRect(10, 10, 280, 130));
+    // Nothing of its own drawn: the window stays square rather than vanishing.
+    QVERIFY(plain.mask().isEmpty());
+}
+
+void TestShellDialogs::seeThroughWindowKeepsItsOwnStyledPanel()
+{
+    // A window whose panel is its own style-sheet background, as the exam's
+    // paper description.
+    for (int composited : {1, 0}) {
+        QDialog tip;
+        tip.setObjectName(QStringLiteral("tip"));
+        tip.setStyleSheet(QStringLiteral("#tip{background-color: rgb(10, 20, 30);}"));
+        tip.resize(120, 80);
+        WindowTranslucency::setAvailableForTesting(composited);
+        WindowTranslucency::apply(&tip);
+        WindowTranslucency::setAvailableForTesting(-1);
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        QCOMPARE(tip.testAttribute(Qt::WA_TranslucentBackground), composited == 1);
+        QCOMPARE(tip.grab().toImage().pixelColor(60, 40), QColor(10, 20, 30));
+    }
 }
 
 void TestShellDialogs::formTexts()
@@ -579,6 +673,8 @@ void TestShellDialogs::examDateInChineseUnderAnyLocale()
     QCOMPARE(edit->locale().language(), QLocale::Chinese);
     QCOMPARE(edit->text(), QLocale(QLocale::Chinese, QLocale::China).toString(edit->date(), edit->displayFormat()));
     QVERIFY(!edit->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    edit->setDate(QDate(2027, 8, 9));
+    QCOMPARE(edit->text(), QStringLiteral("2027年8月9日"));
 }
 
 void TestShellDialogs::aboutLogo_data()
@@ -636,6 +732,34 @@ void TestShellDialogs::aboutKeepsCustomLogoAndVersion()
     QVERIFY(!about.isVisible());
 }
 
+void TestShellDialogs::aboutLinesStayTogether_data()
+{
+    QTest::addColumn<QString>("contact");
+    QTest::newRow("no contact") << QString();
+    QTest::newRow("contact") << QStringLiteral("客服热线：400-000-0000");
+    QTest::newRow("two contact lines") << QStringLiteral("客服热线：400-000-0000\n网址：www.example.com");
+}
+
+void TestShellDialogs::aboutLinesStayTogether()
+{
+    QFETCH(QString, contact);
+    AboutApp about;
+    about.setMessage(contact);
+    about.setVersion(QStringLiteral("1.002"));
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto* logo = about.findChild<QLabel*>(QStringLiteral("label_logo"));
+    auto* message = about.findChild<QLabel*>(QStringLiteral("label_message"));
+    auto* version = about.findChild<QLabel*>(QStringLiteral("label_V"));
+    QCOMPARE(message->isVisible(), !contact.isEmpty());
+    // No empty band between the logo and the lines under it.
+    const QLabel* below = contact.isEmpty() ? version : message;
+    QVERIFY2(below->geometry().top() - logo->geometry().bottom() <= 12,
+             qPrintable(QStringLiteral("gap %1").arg(below->geometry().top() - logo->geometry().bottom())));
+    QVERIFY(version->geometry().top() - below->geometry().bottom() <= 12);
+    QVERIFY(version->geometry().height() <= version->sizeHint().height() + 2);
+}
+
 void TestShellDialogs::historyText_data()
 {
     QTest::addColumn<QString>("question");
@@ -672,7 +796,7 @@ void TestShellDialogs::historyTimeAndRow()
     QSignalSpy spy(&cell, &HomePageTableCell::sendTableCellData);
     cell.setAnswerHistory(3, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                           QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)));
-    QCOMPARE(cell.findChild<QLabel*>("label_time")->text(), QStringLiteral("2016-03-05 14-07-09"));
+    QCOMPARE(cell.findChild<QLabel*>("label_time")->text(), QStringLiteral("2016年3月5日 14:07:09"));
     QTest::mouseClick(cell.findChild<QPushButton*>("pushButton_learn"), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 3);

@@ -202,6 +202,7 @@ bool ServicesStandIn::start()
     addVersionRoutes();
     addRecordRoutes();
     addFeedbackRoutes();
+    addSiteRoutes();
     return true;
 }
 
@@ -211,7 +212,7 @@ bool ServicesStandIn::writeServerUrls(const QString& programFolder, const QStrin
     if (!QDir::setCurrent(programFolder))
         return false;
     bool ok = true;
-    for (const char* key : {"Server/ApiUrl", "Server/RecordUrl", "Server/PackageUrl"})
+    for (const char* key : {"Server/ApiUrl", "Server/RecordUrl", "Server/PackageUrl", "Server/SiteUrl"})
         ok = ConfigFile::setValue(QLatin1String(key), base) && ok;
     if (!updatePublicKey.isEmpty())
         ok = ConfigFile::setValue(QStringLiteral("Server/UpdatePublicKey"), updatePublicKey) && ok;

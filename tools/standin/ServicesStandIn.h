@@ -44,7 +44,7 @@ public:
     QString errorText() const { return m_error; }
     HttpStandIn& server() { return m_server; }
 
-    // Points the program folder's [Server] hosts at this server, or (empty
+    // Points the program folder's [Server] hosts (the web site too) at this server, or (empty
     // base) back to offline; with a key, also [Server] UpdatePublicKey.
     static bool writeServerUrls(const QString& programFolder, const QString& base,
                                 const QString& updatePublicKey = QString());
@@ -70,6 +70,7 @@ private:
     void addVersionRoutes();
     void addRecordRoutes();
     void addFeedbackRoutes();
+    void addSiteRoutes();
     bool fail(const QString& text);
     QString programSetting(const QString& key) const;
     bool useSigningKey();
