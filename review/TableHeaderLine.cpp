@@ -15,7 +15,7 @@ const int kPadding = 8;   // left and right, as the style sheet gives it
 
 TableHeaderLine::TableHeaderLine(QTableWidget* table, QWidget* parent)
     : QLabel(parent)
-    , m_table(table)
+    , m_model(table->model())
 {
     setObjectName(QStringLiteral("tableHeaderLine"));
     setTextFormat(Qt::PlainText);
@@ -28,7 +28,7 @@ TableHeaderLine::TableHeaderLine(QTableWidget* table, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     table->horizontalHeader()->hide();
-    QAbstractItemModel* model = table->model();
+    QAbstractItemModel* model = m_model.data();
     connect(model, &QAbstractItemModel::headerDataChanged, this, &TableHeaderLine::follow);
     connect(model, &QAbstractItemModel::modelReset, this, &TableHeaderLine::follow);
     connect(model, &QAbstractItemModel::columnsInserted, this, &TableHeaderLine::follow);
@@ -78,8 +78,9 @@ int TableHeaderLine::textWidth() const
 
 void TableHeaderLine::follow()
 {
-    const QTableWidgetItem* item = m_table->columnCount() > 0 ? m_table->horizontalHeaderItem(0) : nullptr;
-    m_full = item ? item->text() : QString();
+    m_full = m_model && m_model->columnCount() > 0
+                 ? m_model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()
+                 : QString();
     setToolTip(m_full);
     setVisible(!m_full.isEmpty());
     refit();

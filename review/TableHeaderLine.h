@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 
 class QFont;
@@ -40,6 +42,8 @@ private:
     void refit();
     int textWidth() const;
 
-    QTableWidget* m_table;
+    // Read through the model, never the table: the model still signals
+    // while the table is being destroyed.
+    QPointer<QAbstractItemModel> m_model;
     QString m_full;
 };
