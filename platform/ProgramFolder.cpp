@@ -35,7 +35,7 @@ QString ProgramFolder::installedDefaults()
 
 QString ProgramFolder::userFolder()
 {
-    // The base directory specification: a relative value is to be ignored.
+    // XDG: a relative XDG_DATA_HOME is not to be trusted, so it is ignored.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
