@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class ReviewSchedule;
+
+// The review schedule of the bank in use, opened beside it on first use and
+// reopened when another bank is opened. Every answer path tells it about
+// judged answers through noteAnswer(); pages read it through schedule().
+class ReviewBook
+{
+public:
+    // Null while review is off ([Review] Enabled=0), no bank is open, or the
+    // schedule file cannot be opened (logged). Valid until release() or the
+    // next bank change; use it on one thread at a time or through its own
+    // locking (ReviewSchedule is thread-safe).
+    static ReviewSchedule* schedule();
+
+    // The review day: the store clock's local date.
+    static QDate today();
+
+    // A judged answer to `questionId`: a wrong one enters it (once) or
+    // counts as a lapse; a right one moves a scheduled question on and
+    // leaves others alone. False when nothing was written.
+    static bool noteAnswer(int questionId, bool right);
+
+    // Closes the file (before a restore or repair replaces it); the next
+    // schedule() opens it again.
+    static void release();
+};
