@@ -1,5 +1,7 @@
 #include "CellStore.h"
 
+#include "BankSchema.h"
+#include "ReviewBook.h"
 #include "SaveFailureNotice.h"
 #include "SqliteClass.h"
 
@@ -32,7 +34,12 @@ bool written(int result)
 
 bool CellStore::writeAnswer(int queId, const QString& answer, int status)
 {
-    return written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal));
+    if (!written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal)))
+        return false;
+    // The answer is kept; a schedule that cannot follow is only logged.
+    if (status == BankSchema::Wrong || status == BankSchema::Right)
+        ReviewBook::noteAnswer(queId, status == BankSchema::Right);
+    return true;
 }
 
 bool CellStore::writeFavourite(int queId, bool favourite)
