@@ -20,44 +20,13 @@ build=${1:?build folder}
 variant=${2:?installed or portable}
 
 work=$(mktemp -d)
-pid=""
-finish() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap finish EXIT
+log=""
+source "$(dirname "$0")/../support/smoke-lib.sh"
 
 root=$work/root
 home=$work/home
 user=$home/.local/share/kestrova
 program=$root/usr/lib/kestrova
-log=""
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -n "$log" ] && [ -f "$log" ]; then
-    echo "--- program log:" >&2
-    cat "$log" >&2
-  fi
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command that follows.
-wait_for() {
-  local tries=$1
-  shift
-  while [ "$tries" -gt 0 ]; do
-    if "$@"; then
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
 
 # Every file and folder under the install root with its size, time and mode.
 snapshot() {
@@ -99,17 +68,12 @@ EOF2
   exit 0
 fi
 
-[ -n "${DISPLAY:-}" ] || fail "no X display (run under xvfb-run)"
-command -v xdotool >/dev/null || fail "xdotool is missing (tools/setup-deps installs it)"
+need_display
 before=$(snapshot)
 log=$user/quillomarlogs.txt
 start
 
-main_window_up() {
-  grep -q "^model=0" "$user/Config.ini" 2>/dev/null \
-    && [ -n "$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null)" ]
-}
-wait_for 300 main_window_up || fail "the main window did not show on the user's folder"
+wait_for 300 main_window_up_in "$user/Config.ini" || fail "the main window did not show on the user's folder"
 [ "$(stat -c %a "$user/Config.ini")" = 600 ] || fail "Config.ini mode $(stat -c %a "$user/Config.ini")"
 [ "$(stat -c %a "$user")" = 700 ] || fail "user folder mode $(stat -c %a "$user")"
 [ -s "$log" ] || fail "no log in the user's folder"

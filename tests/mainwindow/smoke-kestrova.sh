@@ -22,41 +22,11 @@ banktool=${2:?banktool}
 variant=${3:?window, twice or handoff}
 
 prog=$(mktemp -d)
-pid=""
-finish() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-  rm -rf "$prog"
-}
-trap finish EXIT
+work=$prog
+log=$prog/quillomarlogs.txt
+source "$(dirname "$0")/../support/smoke-lib.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -f "$prog/quillomarlogs.txt" ]; then
-    echo "--- program log:" >&2
-    cat "$prog/quillomarlogs.txt" >&2
-  fi
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command that follows.
-wait_for() {
-  local tries=$1
-  shift
-  while [ "$tries" -gt 0 ]; do
-    if "$@"; then
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-[ -n "${DISPLAY:-}" ] || fail "no X display (run under xvfb-run)"
-command -v xdotool >/dev/null || fail "xdotool is missing (tools/setup-deps installs it)"
+need_display
 
 cp "$kestrova" "$prog/Kestrova"
 model_line="model=1"
@@ -108,10 +78,7 @@ fi
 (cd / && exec "$prog/Kestrova") &
 pid=$!
 
-main_window_up() {
-  grep -q "^model=0" "$prog/Config.ini" && [ -n "$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null)" ]
-}
-wait_for 300 main_window_up || fail "the main window did not show"
+wait_for 300 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 window=$(xdotool search --onlyvisible --name '^Kestrova$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -1,0 +1,51 @@
+# Shared by the shell tests that start the real program under xvfb-run.
+# The caller sets `work` (a throw-away folder removed at exit), `pid` (the
+# program, once started) and `log` (the program's log, shown on failure).
+
+work=${work:?set work before sourcing smoke-lib.sh}
+pid=""
+log=${log:-}
+
+finish() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$log" ] && [ -f "$log" ]; then
+    echo "--- program log:" >&2
+    cat "$log" >&2
+  fi
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command that follows.
+wait_for() {
+  local tries=$1
+  shift
+  while [ "$tries" -gt 0 ]; do
+    if "$@"; then
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+need_display() {
+  [ -n "${DISPLAY:-}" ] || fail "no X display (run under xvfb-run)"
+  command -v xdotool >/dev/null || fail "xdotool is missing (tools/setup-deps installs it)"
+}
+
+# The main window is up once the program has marked its Config.ini ($1) as
+# started and shows a window of its title.
+main_window_up_in() {
+  grep -q "^model=0" "$1" 2>/dev/null \
+    && [ -n "$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null)" ]
+}
