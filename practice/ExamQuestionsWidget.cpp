@@ -25,6 +25,9 @@ ExamQuestionsWidget::ExamQuestionsWidget(QWidget* parent)
             &ExamQuestionsWidget::receiveQuestionBycateId);
     buildChapterTree();
     ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    // Tab goes on to the next section's buttons; the table would otherwise
+    // take it to move its own current cell and keep the focus where it is.
+    ui->tableWidget->setTabKeyNavigation(false);
     ui->treeWidget->setFocusPolicy(Qt::NoFocus);
 }
 

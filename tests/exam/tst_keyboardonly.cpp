@@ -182,13 +182,15 @@ void TstKeyboardOnly::chapterPractisedByKeys()
     QCOMPARE(window->startUp(), 0);
     QVERIFY(activate(window.get()));
 
-    // Alt+2: the chapter browser; Tab to the first section's learn button.
+    // Alt+2: the chapter browser; Tab reaches every section's learn button
+    // and comes round to the first.
     QVERIFY(key(Qt::Key_2, Qt::AltModifier));
     QCOMPARE(window->currentPageIndex(), 1);
     auto* browser = qobject_cast<ExamQuestionsWidget*>(window->page(1));
     QVERIFY(browser);
     QTRY_VERIFY(browser->rowCount() == 3 && !browser->isLoading());
-    QVERIFY(tabTo(browser->rowAt(0)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"))));
+    for (int row : {0, 1, 2, 0})
+        QVERIFY(tabTo(browser->rowAt(row)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"))));
     QVERIFY(key(Qt::Key_Space));
 
     int answeredInChapter = 0;
