@@ -6,8 +6,8 @@
 #include "ExamQuestionsWidget.h"
 #include "ExamRoomFixture.h"
 #include "MainWidget.h"
+#include "MainWindowFixture.h"
 #include "NewTalkExamForm.h"
-#include "PageFactory.h"
 #include "PaperPart.h"
 #include "PracticeInstaller.h"
 #include "QuestionAnswerCellForm.h"
@@ -15,13 +15,11 @@
 #include "QuestionTypeTipDialog3.h"
 #include "ReviewInstaller.h"
 #include "SampleBank.h"
-#include "ServiceDialogRecorder.h"
 #include "ShellKeys.h"
 #include "SingleQuestionModelFrom.h"
 #include "MainQuestion.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
-#include "TempProgramFolder.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -105,8 +103,7 @@ private slots:
     void optionRowsReadTheirJudging();
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TstAccessibleNames::initTestCase()
@@ -116,9 +113,7 @@ void TstAccessibleNames::initTestCase()
 
 void TstAccessibleNames::init()
 {
-    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
-                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n")));
-    m_dialogs.reset(new ServiceDialogRecorder);
+    m_fixture.reset(new MainWindowFixture);
     PracticeInstaller::install();
     ReviewInstaller::install();
     ExamInstaller::install();
@@ -128,19 +123,14 @@ void TstAccessibleNames::cleanup()
 {
     QAccessible::installUpdateHandler(nullptr);
     closeEverything();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PageFactory::reset();
-    m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 void TstAccessibleNames::everyPageAndDialogNamesItsControls()
 {
-    QVERIFY(SampleBank::installInto(m_folder->path()));
-    auto owned = std::make_unique<MainWidget>();
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
     MainWidget* window = owned.get();
-    QCOMPARE(window->startUp(), 0);
     QStringList missing;
 
     for (int index = 0; index <= 12; ++index) {
@@ -198,7 +188,7 @@ void TstAccessibleNames::everyPageAndDialogNamesItsControls()
 
 void TstAccessibleNames::optionRowsReadTheirJudging()
 {
-    QVERIFY(openSampleBank(*m_folder));
+    QVERIFY(openSampleBank(m_fixture->folder()));
     // The first question of section 111: "C" is right.
     MainQuestion* first = nullptr;
     QVERIFY(SqliteClass::getInstance()->selectQuestionByIndex(first, 111, 0) >= 0 && first);

@@ -2,17 +2,15 @@
 // starting one exam in the exam room.
 #include "ExamInstaller.h"
 #include "MainWidget.h"
+#include "MainWindowFixture.h"
 #include "NewTalkExamForm.h"
-#include "PageFactory.h"
 #include "PracticeInstaller.h"
 #include "SampleBank.h"
-#include "ServiceDialogRecorder.h"
 #include "SimulatedExaminatinWidget.h"
 #include "SqliteClass.h"
 #include "TalkLoginDialog.h"
 #include "TalkWelcomeDialog.h"
 #include "TalkWidget.h"
-#include "TempProgramFolder.h"
 #include "YaTiCell.h"
 #include "YaTiWidget.h"
 
@@ -38,8 +36,7 @@ private:
     NewTalkExamForm* readyExamRoom();
     void closeExamRoom();
 
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TstExamPagesRoad::initTestCase()
@@ -49,10 +46,7 @@ void TstExamPagesRoad::initTestCase()
 
 void TstExamPagesRoad::init()
 {
-    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
-                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
-                                                          "[Remove]\r\nType=2\r\n")));
-    m_dialogs.reset(new ServiceDialogRecorder);
+    m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
     PracticeInstaller::install();
     ExamInstaller::install();
 }
@@ -60,15 +54,8 @@ void TstExamPagesRoad::init()
 void TstExamPagesRoad::cleanup()
 {
     closeExamRoom();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && !qobject_cast<MainWidget*>(w))
-            w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PageFactory::reset();
-    m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
-    m_folder.reset();
+    MainWindowFixture::closeOtherWindows();
+    m_fixture.reset();
 }
 
 NewTalkExamForm* TstExamPagesRoad::readyExamRoom()
@@ -98,9 +85,8 @@ void TstExamPagesRoad::closeExamRoom()
 
 void TstExamPagesRoad::eachPageStartsAnExam()
 {
-    QVERIFY(SampleBank::installInto(m_folder->path()));
-    std::unique_ptr<MainWidget> window(new MainWidget);
-    QCOMPARE(window->startUp(), 0);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
 
     // Page 5: the mock exam of the sample bank's chosen chapters.
     window->receiveButtonSlot(5);

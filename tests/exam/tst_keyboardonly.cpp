@@ -10,8 +10,8 @@
 #include "ExamQuestionsWidget.h"
 #include "ExamRoomFixture.h"
 #include "MainWidget.h"
+#include "MainWindowFixture.h"
 #include "NewTalkExamForm.h"
-#include "PageFactory.h"
 #include "PaperPart.h"
 #include "PracticeInstaller.h"
 #include "QuestionCellForm.h"
@@ -21,12 +21,10 @@
 #include "ReturnQuestionsDialog.h"
 #include "ReviewInstaller.h"
 #include "SampleBank.h"
-#include "ServiceDialogRecorder.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "MainQuestion.h"
-#include "TempProgramFolder.h"
 #include "YNCellForm.h"
 
 #include <QLabel>
@@ -117,8 +115,7 @@ private:
     // cell is of no kind the keys answer.
     bool answerByKeys(QWidget* cell);
 
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TstKeyboardOnly::initTestCase()
@@ -128,10 +125,7 @@ void TstKeyboardOnly::initTestCase()
 
 void TstKeyboardOnly::init()
 {
-    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
-                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
-                                                          "[Remove]\r\nType=2\r\n")));
-    m_dialogs.reset(new ServiceDialogRecorder);
+    m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
     // As the main window does at start, for the exam rooms made here alone.
     AccessibleNames::install();
     PracticeInstaller::install();
@@ -142,11 +136,7 @@ void TstKeyboardOnly::init()
 void TstKeyboardOnly::cleanup()
 {
     closeEverything();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PageFactory::reset();
-    m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 bool TstKeyboardOnly::answerByKeys(QWidget* cell)
@@ -177,9 +167,8 @@ bool TstKeyboardOnly::answerByKeys(QWidget* cell)
 
 void TstKeyboardOnly::chapterPractisedByKeys()
 {
-    QVERIFY(SampleBank::installInto(m_folder->path()));
-    auto window = std::make_unique<MainWidget>();
-    QCOMPARE(window->startUp(), 0);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
     QVERIFY(activate(window.get()));
 
     // Alt+2: the chapter browser; Tab reaches every section's learn button
@@ -249,7 +238,7 @@ void TstKeyboardOnly::chapterPractisedByKeys()
 
 void TstKeyboardOnly::mockExamSatByKeys()
 {
-    QVERIFY(openSampleBank(*m_folder));
+    QVERIFY(openSampleBank(m_fixture->folder()));
     QList<PaperPart*> rows = mockRows({{1, 3}, {6, 2}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);

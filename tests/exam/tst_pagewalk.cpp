@@ -9,19 +9,17 @@
 #include "FindQuestionWidget.h"
 #include "LearnReportWidget.h"
 #include "MainWidget.h"
+#include "MainWindowFixture.h"
 #include "NavigationForm.h"
 #include "NewKnowWidget.h"
-#include "PageFactory.h"
 #include "PracticeInstaller.h"
 #include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
-#include "ServiceDialogRecorder.h"
 #include "SimulatedExaminatinWidget.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "StoreClock.h"
-#include "TempProgramFolder.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -46,8 +44,7 @@ private slots:
     void windowKeepsItsSizeOnEveryPage();
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TstPageWalk::initTestCase()
@@ -57,9 +54,7 @@ void TstPageWalk::initTestCase()
 
 void TstPageWalk::init()
 {
-    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
-                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n")));
-    m_dialogs.reset(new ServiceDialogRecorder);
+    m_fixture.reset(new MainWindowFixture);
     StoreClock::setFixedNow(QDateTime(QDate(2026, 1, 5), QTime(18, 0)));
     PracticeInstaller::install();
     ReviewInstaller::install();
@@ -68,25 +63,17 @@ void TstPageWalk::init()
 
 void TstPageWalk::cleanup()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && !qobject_cast<MainWidget*>(w))
-            w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PageFactory::reset();
-    m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
+    MainWindowFixture::closeOtherWindows();
+    m_fixture.reset();
     StoreClock::useSystemClock();
-    m_folder.reset();
 }
 
 void TstPageWalk::windowKeepsItsSizeOnEveryPage()
 {
     // A contact line far longer than the footer, as an edition may set.
     QVERIFY(ConfigFile::setValue(QStringLiteral("ContactUs/Contact1"), QStringLiteral("客服热线 400-000-0000 ").repeated(12)));
-    QVERIFY(SampleBank::installInto(m_folder->path()));
-    auto window = std::make_unique<MainWidget>();
-    QCOMPARE(window->startUp(), 0);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
     const QSize size = window->size();
     QCOMPARE(size.width(), 1024);
     auto settled = [&window] {
@@ -109,9 +96,8 @@ void TstPageWalk::windowKeepsItsSizeOnEveryPage()
 
 void TstPageWalk::walkThroughReviewAndExamPages()
 {
-    QVERIFY(SampleBank::installInto(m_folder->path()));
-    auto window = std::make_unique<MainWidget>();
-    QCOMPARE(window->startUp(), 0);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
     SqliteClass* store = SqliteClass::getInstance();
     // Today (the fixed now): three questions answered wrong, one right.
     QCOMPARE(store->execSql(QStringLiteral(

@@ -7,18 +7,16 @@
 #include "ExamCellForm.h"
 #include "ExamQuestionsWidget.h"
 #include "MainWidget.h"
+#include "MainWindowFixture.h"
 #include "NavigationForm.h"
-#include "PageFactory.h"
 #include "PracticeInstaller.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionCellForm.h"
 #include "ReturnQuestionsDialog.h"
 #include "SampleBank.h"
 #include "SampleSections.h"
-#include "ServiceDialogRecorder.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
-#include "TempProgramFolder.h"
 #include "YNCellForm.h"
 
 #include <QComboBox>
@@ -88,12 +86,10 @@ private slots:
     void pagesFillThePageArea();
 
 private:
-    std::unique_ptr<MainWidget> startedWindow();
     ExamQuestionsWidget* showBrowser(MainWidget* window);
     SingleQuestionModelFrom* practicePage(MainWidget* window);
 
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TstPracticeRoad::initTestCase()
@@ -103,10 +99,7 @@ void TstPracticeRoad::initTestCase()
 
 void TstPracticeRoad::init()
 {
-    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
-                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"
-                                                          "[Remove]\r\nType=2\r\n")));
-    m_dialogs.reset(new ServiceDialogRecorder);
+    m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
     PracticeInstaller::install();
 }
 
@@ -116,21 +109,7 @@ void TstPracticeRoad::cleanup()
         if (qobject_cast<ReturnQuestionsDialog*>(w))
             w->close();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PageFactory::reset();
-    m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
-    m_folder.reset();
-}
-
-std::unique_ptr<MainWidget> TstPracticeRoad::startedWindow()
-{
-    if (!SampleBank::installInto(m_folder->path()))
-        return nullptr;
-    std::unique_ptr<MainWidget> window(new MainWidget);
-    if (window->startUp() != 0)
-        return nullptr;
-    return window;
+    m_fixture.reset();
 }
 
 ExamQuestionsWidget* TstPracticeRoad::showBrowser(MainWidget* window)
@@ -153,7 +132,7 @@ SingleQuestionModelFrom* TstPracticeRoad::practicePage(MainWidget* window)
 
 void TstPracticeRoad::chapterPracticeRoad()
 {
-    std::unique_ptr<MainWidget> window = startedWindow();
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
     ExamQuestionsWidget* browser = showBrowser(window.get());
     QVERIFY(browser);
@@ -237,7 +216,7 @@ void TstPracticeRoad::chapterPracticeRoad()
 
 void TstPracticeRoad::lastSectionOfTheChapter()
 {
-    std::unique_ptr<MainWidget> window = startedWindow();
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
     ExamQuestionsWidget* browser = showBrowser(window.get());
     QVERIFY(browser);
@@ -276,7 +255,7 @@ void TstPracticeRoad::lastSectionOfTheChapter()
 // title bar and the footer, as the home page does.
 void TstPracticeRoad::pagesFillThePageArea()
 {
-    std::unique_ptr<MainWidget> window = startedWindow();
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
     window->resize(1024, 700);
     ExamQuestionsWidget* browser = showBrowser(window.get());

@@ -4,16 +4,14 @@
 #include "ErrorQuestionWidget.h"
 #include "FindQuestionWidget.h"
 #include "MainWidget.h"
+#include "MainWindowFixture.h"
 #include "NewKnowWidget.h"
-#include "PageFactory.h"
 #include "PracticeInstaller.h"
 #include "QuickBackQuestions.h"
 #include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
-#include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
-#include "TempProgramFolder.h"
 #include "UserTextWidget.h"
 
 #include <QLineEdit>
@@ -36,8 +34,7 @@ private slots:
     void switchingBetweenPages();
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ServiceDialogRecorder> m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TstReviewPages::initTestCase()
@@ -47,27 +44,20 @@ void TstReviewPages::initTestCase()
 
 void TstReviewPages::init()
 {
-    m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
-                                         + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n")));
-    m_dialogs.reset(new ServiceDialogRecorder);
+    m_fixture.reset(new MainWindowFixture);
     PracticeInstaller::install();
     ReviewInstaller::install();
 }
 
 void TstReviewPages::cleanup()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PageFactory::reset();
-    m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 void TstReviewPages::switchingBetweenPages()
 {
-    QVERIFY(SampleBank::installInto(m_folder->path()));
-    auto window = std::make_unique<MainWidget>();
-    QCOMPARE(window->startUp(), 0);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
     // Three questions answered wrong, one of them a favourite.
     QCOMPARE(SqliteClass::getInstance()->execSql(QStringLiteral(
                  "update tQue set userStatus = '2', userAnswer = 'E', userTime = '2026-01-05 08:00:00:000' "

@@ -1,0 +1,312 @@
+#include "ExamPaperWindow.h"
+
+#include "Calculator.h"
+#include "DataToUiThreadClass.h"
+#include "ExamGrading.h"
+#include "ExamPaperSteps.h"
+#include "ExamRoomKeys.h"
+#include "HelpDialog.h"
+#include "MainQuestion.h"
+#include "MyMessageBox.h"
+#include "NewTalkExamCell.h"
+#include "PaperAssembly.h"
+#include "PaperPart.h"
+#include "QuestionTypeTipDialog.h"
+#include "QuestionTypeTipDialog2.h"
+#include "QuestionTypeTipDialog3.h"
+#include "QuestionTypeTipDialog4.h"
+#include "ScrollAreaCellForm.h"
+#include "SqliteClass.h"
+#include "ViewReport.h"
+#include "WaitingForm.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+ExamPaperWindow::ExamPaperWindow(ClockRule clockRule, int fractionDigits, QWidget* parent)
+    : QWidget(parent)
+    , m_numbering(fractionDigits)
+    , m_clockRule(clockRule)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_worker = new DataToUiThreadClass;
+    connect(m_worker, &DataToUiThreadClass::sendTalkError, this, &ExamPaperWindow::receiveTalkError);
+    connect(m_worker, &DataToUiThreadClass::sendTalkQuesion, this, &ExamPaperWindow::receiveTalkQuestion);
+}
+
+ExamPaperWindow::~ExamPaperWindow()
+{
+    if (m_worker) {
+        // Drops the questions not yet delivered, with their records.
+        m_worker->stop();
+        delete m_worker;
+    }
+    delete m_messageBox;
+    // The view must let go of the shown question before the paper goes.
+    if (m_view.questions)
+        m_view.questions->clearQuestions();
+    // Every part is the window's own, mock-exam parts included (copies).
+    ExamPaperSteps::freeParts(m_paperParts);
+    qDeleteAll(m_cardParts);
+    delete m_help.data();
+    delete m_timer;
+    delete m_viewer.data();
+    delete m_calculator.data();
+}
+
+void ExamPaperWindow::attachView(const View& view)
+{
+    m_view = view;
+    new ExamRoomKeys(this);
+    connect(m_view.questions, &ScrollAreaCellForm::sendScrollState, this, &ExamPaperWindow::receiveState);
+}
+
+void ExamPaperWindow::setSkinColor(const QString& colour)
+{
+    m_skinColor = colour;
+    m_view.questions->setSkinColor(colour, 0);
+    m_view.questions->setStyleSheet(QStringLiteral("background-color:rgb(255,255,255,255)"));
+}
+
+bool ExamPaperWindow::beginPaper(int mode)
+{
+    if (m_started)
+        return false;
+    m_started = true;
+    m_paperMode = mode;
+    if (mode == 1)
+        setWindowTitle(QStringLiteral("模拟考场"));
+    else if (mode == 2)
+        setWindowTitle(QStringLiteral("押题版"));
+    m_numbering.reset();
+    m_answered = 0;
+    if (!m_waiting)
+        m_waiting = new WaitingForm(this);
+    m_waiting->setGeometry(0, 0, width(), height());
+    m_waiting->show();
+    m_waiting->raise();
+    return true;
+}
+
+void ExamPaperWindow::startTalkExam(int kind)
+{
+    if (!beginPaper(0))
+        return;
+    m_talkExamKind = kind;
+    m_paperParts = dialogueParts(kind);
+    startDrawing(DialogueTask);
+}
+
+void ExamPaperWindow::startMockExam(const QList<PaperPart*>& rows)
+{
+    if (!beginPaper(1))
+        return;
+    SqliteClass* store = SqliteClass::getInstance();
+    m_paperParts = PaperAssembly::mockParts(rows, [store](int typeId) { return store->isQueTypeUsed(typeId); });
+    startDrawing(MockTask);
+}
+
+void ExamPaperWindow::startPredictedPaper(int cateId, int mode)
+{
+    if (!beginPaper(mode))
+        return;
+    m_view.questions->setExamMode(mode);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->selectYtQueTypes(m_paperParts, cateId) < 0)
+        qDebug() << store->getErrorText();
+    startDrawing(PredictedTask, cateId);
+}
+
+void ExamPaperWindow::startDrawing(DrawTask task, int cateId)
+{
+    partsRead(task);
+    if (task == PredictedTask) {
+        QList<int> typeIds;
+        for (const PaperPart* part : qAsConst(m_paperParts))
+            typeIds << part->queTypeId;
+        m_worker->setTask(task, cateId);
+        m_worker->setTaskIdList(typeIds);
+    } else {
+        m_worker->setTaskTypeList(task, m_paperParts);
+    }
+    m_keptParts = m_paperParts;
+    m_worker->start();
+}
+
+bool ExamPaperWindow::endDrawing(int result)
+{
+    if (m_ready)
+        return false;
+    if (result == -1)
+        qDebug() << SqliteClass::getInstance()->getErrorText();
+    if (m_waiting)
+        m_waiting->close();
+    if (m_worker) {
+        // Not deleted inside its own delivery.
+        m_worker->stop();
+        m_worker->deleteLater();
+        m_worker = nullptr;
+    }
+    return true;
+}
+
+void ExamPaperWindow::openPaper()
+{
+    m_total = ExamGrading::questionCount(m_keptParts);
+    m_ready = true;
+
+    m_view.timeBar->setRange(0, m_clock.totalSeconds());
+    showClock();
+    m_view.count->setText(ExamGrading::progressText(m_total, m_answered));
+    m_view.countBar->setRange(0, m_total);
+    m_view.countBar->setValue(m_answered);
+
+    QStringList names;
+    QStringList descriptions;
+    for (int i = 0; i < m_cardParts.size(); ++i) {
+        m_cardParts.at(i)->setPartIndex(i);
+        names << m_keptParts.at(i)->name;
+        descriptions << m_keptParts.at(i)->memo;
+    }
+    if (m_total == 0) {
+        ExamPaperSteps::showPaperEmpty(m_messageBox, this);
+        return;
+    }
+    m_timer = new QTimer;
+    connect(m_timer, &QTimer::timeout, this, &ExamPaperWindow::receiveTimeOut);
+    m_timer->start(1000);
+    if (!m_cardParts.isEmpty())
+        m_cardParts.first()->clickLabel(0);
+    m_tipDialog = new QuestionTypeTipDialog();
+    m_tipDialog->setPartNames(names);
+    m_tipDialog->setTypeDescriptions(descriptions);
+    m_tipDialog->show();
+}
+
+MainQuestion* ExamPaperWindow::questionAt(int part, int index) const
+{
+    return ExamPaperSteps::questionAt(m_keptParts, part, index);
+}
+
+void ExamPaperWindow::receiveNewTalkExam(int part, int index, QString number)
+{
+    MainQuestion* chosen = questionAt(part, index);
+    if (!m_ready || !chosen || (!m_submitted && !allowsMove(part, index)))
+        return;
+    m_currentPart = part;
+    m_currentIndex = index;
+    m_currentNumber = number;
+    if (!m_submitted && m_previousIndex != -1) {
+        const int state = m_view.questions->currentState() != 0 ? 2 : 0;
+        m_cardParts.at(m_previousPart)->setLabelState(m_previousIndex, state);
+    }
+    m_previousPart = part;
+    m_previousIndex = index;
+    chosen->queTypeId = m_keptParts.at(part)->queTypeId;
+    m_view.questions->addTalkQuestion(chosen, index, number, m_submitted);
+    if (!m_submitted)
+        m_cardParts.at(part)->setLabelState(index, 1);
+}
+
+void ExamPaperWindow::askToEnterPart(int part)
+{
+    m_tipDialog2 = new QuestionTypeTipDialog2();
+    m_tipDialog2->setPartIndex(part);
+    m_tipDialog2->setEnterPartText(m_keptParts.at(part)->memo, m_keptParts.at(part - 1)->name,
+                                   m_keptParts.at(part)->name);
+    connect(m_tipDialog2, &QuestionTypeTipDialog2::sendNextSignal, this, &ExamPaperWindow::receiveNextSignal);
+    m_tipDialog2->show();
+}
+
+void ExamPaperWindow::receiveState(int, int, QString answer)
+{
+    // A graded paper keeps its answers.
+    if (!m_ready || m_submitted
+        || !ExamPaperSteps::recordAnswer(questionAt(m_currentPart, m_currentIndex), answer,
+                                         m_view.questions->currentState()))
+        return;
+    m_answered = ExamGrading::answeredCount(m_keptParts);
+    m_view.count->setText(ExamGrading::progressText(m_total, m_answered));
+    m_view.countBar->setValue(m_answered);
+}
+
+void ExamPaperWindow::showClock()
+{
+    m_view.time->setText(m_clock.text());
+    m_view.timeBar->setValue(m_clockRule == ClockRule::HandsInAtZero ? m_clock.elapsedSeconds()
+                                                                      : m_clock.remainingSeconds());
+}
+
+void ExamPaperWindow::receiveTimeOut()
+{
+    const bool handsIn = m_clockRule == ClockRule::HandsInAtZero;
+    if (!m_timer || (handsIn && m_submitted))
+        return;
+    if (m_clock.tick()) {
+        // Not deleted inside its own timeout.
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+        if (handsIn)
+            on_btn_submit_clicked();
+    }
+    showClock();
+}
+
+void ExamPaperWindow::on_btn_submit_clicked()
+{
+    if (!m_ready || m_total == 0)
+        return;
+    if (m_submitted) {
+        // The button reads "退出考试" now: the room closes with the result
+        // it left open.
+        if (m_tipDialog4)
+            m_tipDialog4->close();
+        close();
+        return;
+    }
+    m_tipDialog3 = new QuestionTypeTipDialog3();
+    connect(m_tipDialog3, &QuestionTypeTipDialog3::sendSignal, this, &ExamPaperWindow::receiveDialog3);
+    m_tipDialog3->show();
+    m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(m_keptParts, m_cardParts));
+}
+
+void ExamPaperWindow::receiveDialog3(int)
+{
+    // A second confirmation (the time ran out while one was open) grades
+    // and stores nothing more.
+    if (!m_ready || m_submitted)
+        return;
+    m_submitted = true;
+    if (m_clockRule == ClockRule::HandsInAtZero && m_timer) {
+        // The clock stops with the graded paper. Not deleted here: this may
+        // run inside the timer's own time-up.
+        m_timer->stop();
+    }
+    m_view.questions->showCurrentAnswer();
+    m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
+    ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
+    ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
+}
+
+void ExamPaperWindow::on_pushButton_clicked()
+{
+    Calculator::openFor(m_calculator, this, m_skinColor);
+}
+
+void ExamPaperWindow::on_pushButton_2_clicked()
+{
+    if (!m_ready || m_keptParts.isEmpty())
+        return;
+    ExamPaperSteps::openHelp(m_help, m_keptParts.value(m_currentPart));
+}
+
+void ExamPaperWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_waiting)
+        m_waiting->setGeometry(0, 0, width(), height());
+}
