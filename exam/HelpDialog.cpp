@@ -1,5 +1,6 @@
 #include "HelpDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_HelpDialog.h"
 
 HelpDialog::HelpDialog(QWidget* parent)
@@ -7,8 +8,7 @@ HelpDialog::HelpDialog(QWidget* parent)
     , ui(new Ui::HelpDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowModality(Qt::ApplicationModal);
+    FramelessDialogLook::apply(this);
 }
 
 HelpDialog::~HelpDialog()

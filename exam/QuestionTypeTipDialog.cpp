@@ -8,9 +8,7 @@ QuestionTypeTipDialog::QuestionTypeTipDialog(QWidget* parent)
     , ui(new Ui::QuestionTypeTipDialog)
 {
     ui->setupUi(this);
-    setFramelessDialogLook(this);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog::clickConfirm);
     ui->content->setWordWrap(true);
 }

@@ -1,5 +1,6 @@
 #include "QuestionTypeTipDialog2.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_QuestionTypeTipDialog2.h"
 
 QuestionTypeTipDialog2::QuestionTypeTipDialog2(QWidget* parent)
@@ -7,9 +8,7 @@ QuestionTypeTipDialog2::QuestionTypeTipDialog2(QWidget* parent)
     , ui(new Ui::QuestionTypeTipDialog2)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog2::clickConfirm);
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog2::clickCancel);
 }

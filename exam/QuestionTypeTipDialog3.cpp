@@ -1,5 +1,6 @@
 #include "QuestionTypeTipDialog3.h"
 
+#include "FramelessDialogLook.h"
 #include "QuestionTypeTipDialog2.h"
 #include "ui_QuestionTypeTipDialog3.h"
 
@@ -8,9 +9,7 @@ QuestionTypeTipDialog3::QuestionTypeTipDialog3(QWidget* parent)
     , ui(new Ui::QuestionTypeTipDialog3)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog3::clickConfirm);
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog3::clickCancel);
 }

@@ -1,5 +1,6 @@
 #include "QuestionTypeTipDialog4.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_QuestionTypeTipDialog4.h"
 
 QuestionTypeTipDialog4::QuestionTypeTipDialog4(QWidget* parent)
@@ -7,9 +8,7 @@ QuestionTypeTipDialog4::QuestionTypeTipDialog4(QWidget* parent)
     , ui(new Ui::QuestionTypeTipDialog4)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog4::clickConfirm);
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog4::clickCancel);
 }

@@ -1,5 +1,6 @@
 #include "QuestionTypeTipDialog5.h"
 
+#include "FramelessDialogLook.h"
 #include "ui_QuestionTypeTipDialog5.h"
 
 QuestionTypeTipDialog5::QuestionTypeTipDialog5(QWidget* parent)
@@ -7,9 +8,7 @@ QuestionTypeTipDialog5::QuestionTypeTipDialog5(QWidget* parent)
     , ui(new Ui::QuestionTypeTipDialog5)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog5::clickConfirm);
 }
 

@@ -15,8 +15,7 @@ ClearQuestionsRecord::ClearQuestionsRecord(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->label_message->setWordWrap(true);
     // Also shows the store's error text.
     ui->label_tishi->setTextFormat(Qt::PlainText);

@@ -1,8 +1,8 @@
 #include "NoteDialog.h"
 
 #include "CellStore.h"
+#include "FramelessDialogLook.h"
 #include "SkinColor.h"
-#include "WindowTranslucency.h"
 #include "ui_NoteDialog.h"
 
 #include <QCursor>
@@ -14,10 +14,7 @@ NoteDialog::NoteDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    WindowTranslucency::apply(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-    setModal(true);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // Esc leaves without saving (and closes, so the editor is freed);
     // Ctrl+Enter saves from inside the text box.
     auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);

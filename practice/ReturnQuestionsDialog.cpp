@@ -10,8 +10,7 @@ ReturnQuestionsDialog::ReturnQuestionsDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     // The chapter name comes from the bank. A long one wraps instead of
     // losing the line's first and last characters to the centring.
     ui->label_text->setTextFormat(Qt::PlainText);

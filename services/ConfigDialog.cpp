@@ -2,10 +2,10 @@
 
 #include "BankBackup.h"
 #include "ChoiceDialog.h"
+#include "FramelessDialogLook.h"
 #include "SqliteClass.h"
 #include "ui_ConfigDialog.h"
 #include "ShownTime.h"
-#include "WindowTranslucency.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,10 +19,7 @@ ConfigDialog::ConfigDialog(QWidget* parent)
       m_drag(this)
 {
     ui->setupUi(this);
-    WindowTranslucency::apply(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-    setModal(true);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->label_text->setTextFormat(Qt::PlainText);
     const QString time = backupTime(SqliteClass::getInstance()->getDBPath());
     setStatus(time.isEmpty() ? QStringLiteral("您还未备份数据库") : time);

@@ -7,12 +7,12 @@
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
 #include "DownLoadQThread.h"
+#include "FramelessDialogLook.h"
 #include "FolderTree.h"
 #include "NetworkFailureText.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
-#include "WindowTranslucency.h"
 #include "SqliteClass.h"
 #include "SubjectCatalogue.h"
 
@@ -46,10 +46,7 @@ DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-    WindowTranslucency::apply(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // Texts from the server and the file system are shown as they are.
     ui->label_text->setTextFormat(Qt::PlainText);
     // "Do not close" stands only while a repair runs.

@@ -1,6 +1,7 @@
 #include "DataSynchronizationDialog.h"
 
 #include "DataSynchronizationThread.h"
+#include "FramelessDialogLook.h"
 #include "NetworkFailureText.h"
 #include "NetworkManager.h"
 #include "PublicData.h"
@@ -11,7 +12,6 @@
 #include "SqliteClass.h"
 #include "SyncTableData.h"
 #include "ui_DataSynchronizationDialog.h"
-#include "WindowTranslucency.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -29,10 +29,7 @@ DataSynchronizationDialog::DataSynchronizationDialog(QWidget* parent)
       m_drag(this)
 {
     ui->setupUi(this);
-    WindowTranslucency::apply(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-    setModal(true);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // The status line shows texts from the server and the store.
     ui->label_text_2->setTextFormat(Qt::PlainText);
     m_runningTip = ui->label_tip_2->text();

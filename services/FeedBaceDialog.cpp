@@ -1,5 +1,6 @@
 #include "FeedBaceDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "LoginBaseClass.h"
 #include "MyMessageBox.h"
 #include "PublicData.h"
@@ -7,7 +8,6 @@
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "ui_FeedBaceDialog.h"
-#include "WindowTranslucency.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -23,10 +23,7 @@ FeedBaceDialog::FeedBaceDialog(QWidget* parent)
       m_messageBox(new MyMessageBox(nullptr))
 {
     ui->setupUi(this);
-    WindowTranslucency::apply(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->lineEdit_userphonenumber->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]*[1-9][0-9]*$"), Qt::CaseSensitive), this));
     const QString phone = PublicData::getPublicData()->userMobile;

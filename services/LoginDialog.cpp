@@ -1,5 +1,6 @@
 #include "LoginDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "LoginWindowFrame.h"
 #include "RetrievePasswordDialog.h"
 #include "ui_LoginDialog.h"
@@ -12,8 +13,7 @@ LoginDialog::LoginDialog(QWidget* parent, const QString& colour)
       m_drag(this)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    FramelessDialogLook::apply(this, FramelessDialogLook::SquarePanel, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // The password never shows in the clear.
     ui->lineEdit_2->setEchoMode(QLineEdit::Password);
     if (!colour.isEmpty())

@@ -1,5 +1,6 @@
 #include "RetrievePasswordDialog.h"
 
+#include "FramelessDialogLook.h"
 #include "LoginWindowFrame.h"
 #include "ui_RetrievePasswordDialog.h"
 
@@ -12,9 +13,8 @@ RetrievePasswordDialog::RetrievePasswordDialog(QWidget* parent)
       m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose | FramelessDialogLook::SquarePanel,
+                               Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
 }
 
 RetrievePasswordDialog::~RetrievePasswordDialog()

@@ -5,11 +5,11 @@
 #include "ConfigFile.h"
 #include "PublicData.h"
 #include "DownloadWatch.h"
+#include "FramelessDialogLook.h"
 #include "NetworkFailureText.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
-#include "WindowTranslucency.h"
 #include "SubjectCatalogue.h"
 #include "SubjectFolders.h"
 #include "SubjectPackageInstaller.h"
@@ -34,11 +34,8 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    WindowTranslucency::apply(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     // Frameless and modal, but not above other programs' windows.
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, windowFlags());
     m_downloadDir = QStringLiteral("IniFilePath");
     QDir().mkpath(m_downloadDir);
     ui->treeWidget->header()->hide();

@@ -9,7 +9,7 @@ AboutApp::AboutApp(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this);
     // Logo, contact and version keep together in the middle of the panel;
     // the room left over goes above and below them.
     ui->verticalLayout_2->insertStretch(1, 1);

@@ -10,8 +10,7 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->label_message->setWordWrap(true);
     // Questions may name things from a server (levels, subjects): plain text.
     ui->label_message->setTextFormat(Qt::PlainText);

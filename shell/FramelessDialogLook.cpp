@@ -4,9 +4,12 @@
 
 #include <QDialog>
 
-void setFramelessDialogLook(QDialog* dialog)
+void FramelessDialogLook::apply(QDialog* dialog, Options options, Qt::WindowFlags hints)
 {
-    WindowTranslucency::apply(dialog);
-    dialog->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    dialog->setModal(true);
+    if (!options.testFlag(SquarePanel))
+        WindowTranslucency::apply(dialog);
+    dialog->setWindowFlags(Qt::FramelessWindowHint | hints);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (options.testFlag(DeleteOnClose))
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -10,7 +10,7 @@ MyMessageBox::MyMessageBox(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this);
     ui->label_message->setWordWrap(true);
     // Messages may carry text from a server or a bank: never rendered as HTML.
     ui->label_message->setTextFormat(Qt::PlainText);

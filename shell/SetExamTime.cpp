@@ -11,8 +11,7 @@ SetExamTime::SetExamTime(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->dateEdit->setDisplayFormat(ShownTime::dateFormat());
     ui->dateEdit->setDate(QDate::currentDate());
 }

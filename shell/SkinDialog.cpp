@@ -9,8 +9,7 @@ SkinDialog::SkinDialog(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFramelessDialogLook(this);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
 }
 
 SkinDialog::~SkinDialog()

@@ -1,3 +1,4 @@
+#include "DialogLookCheck.h"
 #include "FontSetup.h"
 #include "HelpDialog.h"
 #include "LabelForm.h"
@@ -7,12 +8,15 @@
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
 #include "QuestionTypeTipDialog5.h"
+#include "WindowTranslucency.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +53,8 @@ private slots:
     void submitAndResultDialogs();
     void helpDialogHidesOnly();
     void helpDialogTextsFit();
+    void tipDialogsWindow_data();
+    void tipDialogsWindow();
 };
 
 void TstAnswerCard::buttonsFillRowsOfFive()
@@ -243,6 +249,51 @@ void TstAnswerCard::helpDialogTextsFit()
         QVERIFY2(place.contains(needed), qPrintable(QStringLiteral("%1 needs %2x%3 of %4x%5")
                                                         .arg(label->objectName()).arg(needed.width())
                                                         .arg(needed.height()).arg(place.width()).arg(place.height())));
+    }
+}
+
+void TstAnswerCard::tipDialogsWindow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("hints");
+    QTest::addColumn<bool>("deleteOnClose");
+    const int onTop = int(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const int systemMenu = int(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    QTest::newRow("paper description") << 1 << onTop << true;
+    QTest::newRow("enter part") << 2 << systemMenu << true;
+    QTest::newRow("submit") << 3 << systemMenu << true;
+    QTest::newRow("result") << 4 << systemMenu << true;
+    QTest::newRow("notice") << 5 << systemMenu << true;
+    QTest::newRow("help") << 0 << onTop << false;
+}
+
+// The dialogs' artwork has a soft see-through edge: without a compositor
+// the window is cut to the panel instead of standing on a square backing.
+void TstAnswerCard::tipDialogsWindow()
+{
+    QFETCH(int, kind);
+    QFETCH(int, hints);
+    QFETCH(bool, deleteOnClose);
+    for (int composited : {1, 0}) {
+        WindowTranslucency::setAvailableForTesting(composited);
+        std::unique_ptr<QDialog> w;
+        switch (kind) {
+        case 1: w.reset(new QuestionTypeTipDialog); break;
+        case 2: w.reset(new QuestionTypeTipDialog2); break;
+        case 3: w.reset(new QuestionTypeTipDialog3); break;
+        case 4: w.reset(new QuestionTypeTipDialog4); break;
+        case 5: w.reset(new QuestionTypeTipDialog5); break;
+        default: w.reset(new HelpDialog); break;
+        }
+        WindowTranslucency::setAvailableForTesting(-1);
+        const QString fault =
+            DialogLookCheck::setupFault(w.get(), Qt::WindowFlags(hints), deleteOnClose, composited == 1);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (!composited) {
+            const QString cut = DialogLookCheck::cutFault(w.get());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
     }
 }
 

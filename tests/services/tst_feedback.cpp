@@ -1,7 +1,9 @@
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
+#include "DataRecoveryWidget.h"
 #include "DataServicesInstaller.h"
 #include "DataSynchronizationDialog.h"
+#include "DialogLookCheck.h"
 #include "FeedBaceDialog.h"
 #include "HttpStandIn.h"
 #include "JobsBank.h"
@@ -35,6 +37,21 @@ void write(FeedBaceDialog* dialog, const QString& text)
     dialog->findChild<QTextEdit*>(QStringLiteral("textEdit"))->setPlainText(text);
 }
 
+QDialog* makeDialog(const QString& kind)
+{
+    if (kind == QLatin1String("feedback"))
+        return new FeedBaceDialog(nullptr);
+    if (kind == QLatin1String("backup"))
+        return new ConfigDialog(nullptr);
+    if (kind == QLatin1String("synchronisation"))
+        return new DataSynchronizationDialog(nullptr);
+    if (kind == QLatin1String("repair"))
+        return new DataRecoveryWidget(nullptr);
+    if (kind == QLatin1String("login"))
+        return new LoginDialog(nullptr, QString());
+    return new RetrievePasswordDialog(nullptr);
+}
+
 } // namespace
 
 class TstFeedback : public QObject
@@ -55,6 +72,8 @@ private slots:
     void loginWindows();
     void opaqueWithoutCompositor_data();
     void opaqueWithoutCompositor();
+    void windowSetup_data();
+    void windowSetup();
 
 private:
     TempProgramFolder* m_folder = nullptr;
@@ -284,16 +303,43 @@ void TstFeedback::opaqueWithoutCompositor()
     QFETCH(QString, kind);
     for (int composited : {1, 0}) {
         WindowTranslucency::setAvailableForTesting(composited);
-        QScopedPointer<QWidget> w;
-        if (kind == QLatin1String("feedback"))
-            w.reset(new FeedBaceDialog(nullptr));
-        else if (kind == QLatin1String("backup"))
-            w.reset(new ConfigDialog(nullptr));
-        else
-            w.reset(new DataSynchronizationDialog(nullptr));
+        QScopedPointer<QWidget> w(makeDialog(kind));
         WindowTranslucency::setAvailableForTesting(-1);
         QCOMPARE(w->testAttribute(Qt::WA_TranslucentBackground), composited == 1);
         QCOMPARE(w->autoFillBackground(), composited == 0);
+    }
+}
+
+void TstFeedback::windowSetup_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<bool>("deleteOnClose");
+    QTest::newRow("feedback") << "feedback" << true << true;
+    QTest::newRow("backup") << "backup" << true << true;
+    QTest::newRow("synchronisation") << "synchronisation" << true << true;
+    QTest::newRow("repair") << "repair" << true << true;
+    // Square windows painted to their edges keep their own background.
+    QTest::newRow("login") << "login" << false << false;
+    QTest::newRow("password") << "password" << false << true;
+}
+
+// The services' dialogs: frameless, above the main window, application-modal.
+void TstFeedback::windowSetup()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, rounded);
+    QFETCH(bool, deleteOnClose);
+    for (int composited : {1, 0}) {
+        WindowTranslucency::setAvailableForTesting(composited);
+        QScopedPointer<QDialog> w(makeDialog(kind));
+        WindowTranslucency::setAvailableForTesting(-1);
+        const QString fault = DialogLookCheck::setupFault(
+            w.data(), Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint, deleteOnClose,
+            rounded && composited == 1);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // Opaque white under the cut; a square window keeps its own background.
+        QCOMPARE(w->autoFillBackground(), rounded && composited == 0);
     }
 }
 

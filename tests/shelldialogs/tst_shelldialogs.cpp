@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "AboutApp.h"
+#include "DialogLookCheck.h"
 #include "DisplayEnvironment.h"
 #include "ChoiceDialog.h"
 #include "HomePageTableCell.h"
@@ -293,21 +294,19 @@ void TestShellDialogs::roundedDialogsCutToTheirPanel()
         std::unique_ptr<QWidget> w(make(kind));
         WindowTranslucency::setAvailableForTesting(-1);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QRegion mask = w->mask();
         if (composited) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
             // The compositor draws the see-through margin itself.
-            QVERIFY(mask.isEmpty());
+            QVERIFY(w->mask().isEmpty());
             continue;
         }
         // Without one: the shadow margin and the rounded corners are cut
         // away, the panel itself stays whole.
+        const QString cut = DialogLookCheck::cutFault(w.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(kind + QLatin1String(": ") + cut));
+        const QRegion mask = w->mask();
         const QRect all = w->rect();
-        QVERIFY(!mask.isEmpty());
-        QVERIFY(mask.contains(all.center()));
-        for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
-            QVERIFY2(!mask.contains(corner), qPrintable(kind));
         const QRect panel = mask.boundingRect();
         QVERIFY(panel.width() > all.width() / 2 && panel.height() > all.height() / 2);
         QVERIFY(!mask.contains(panel.topLeft()));  // a rounded corner, not a square one
