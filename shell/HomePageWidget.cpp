@@ -394,8 +394,7 @@ void HomePageWidget::setSkinColor(const QString& colour)
                        "color: rgb(255, 255, 255);}QPushButton:hover{background-color: rgb(%2);}")
             .arg(colour, hover));
     // The accent bars before the section titles, and the rows already shown.
-    for (QLabel* bar : {ui->label_12, ui->label_13, ui->label_3})
-        bar->setStyleSheet(QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour));
+    SkinColor::paintAccentBars({ui->label_12, ui->label_13, ui->label_3}, colour);
     for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
         if (auto* cell = qobject_cast<HomePageTableCell*>(ui->tableWidget->cellWidget(row, 0)))
             cell->setSkinColor(colour);
