@@ -163,7 +163,7 @@ void TestStartUp::cleanup()
 {
     MainWidget::setUpdaterLauncher(MainWidget::UpdaterLauncher());
     MainWidget::setUpdaterFolder(QString());
-    HomePageWidget::setQuestionBankCleanUp({});
+    ServiceDialogFactory::setBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<ChoiceDialog*>(widget))
             delete widget;
@@ -725,7 +725,7 @@ void TestStartUp::rebuildReplacesTheWindow()
     recordLaunches(&launched, false);
 
     int cleanUps = 0;
-    HomePageWidget::setQuestionBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
+    ServiceDialogFactory::setBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
 
     MainObject owner;
     QCOMPARE(owner.start(), 0);
