@@ -6,6 +6,7 @@
 #include "MockExamSetup.h"
 #include "PaperPart.h"
 #include "QuestionType.h"
+#include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "WaitingForm.h"
@@ -102,6 +103,7 @@ void SimulatedExaminatinWidget::hideOverlay()
 void SimulatedExaminatinWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
+    SkinColor::paintAccentBars({ui->label_10, ui->label_11}, colour);
     QString itemColour = colour;
     // The indentation of a chosen row stays plain, like the row itself.
     ui->treeWidget->setStyleSheet(SqliteClass::getInstance()->getTreeWidgetStyle(itemColour)

@@ -4,6 +4,7 @@
 #include "DataToUiThreadClass.h"
 #include "ExamCellForm.h"
 #include "PracticeTexts.h"
+#include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "ui_ExamQuestionsWidget.h"
@@ -42,6 +43,7 @@ ExamQuestionsWidget::~ExamQuestionsWidget()
 void ExamQuestionsWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
+    SkinColor::paintAccentBars({ui->label_10, ui->label_11}, colour);
     // Rows already shown follow at once.
     for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
         if (ExamCellForm* cell = rowAt(row))

@@ -13,6 +13,7 @@
 #include "PracticeTexts.h"
 #include "QuestionErrorReport.h"
 #include "ReturnQuestionsDialog.h"
+#include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "StyleSetting.h"
@@ -139,6 +140,7 @@ void SingleQuestionModelFrom::setSkinColor(const QString& colour)
 {
     m_messageBox->setButtonColor(colour);
     ui->progressBar_count->setBarColor(colour);
+    SkinColor::paintAccentBars({ui->label_10}, colour);
     m_skinColor = colour;
     finishPage();
     m_cells->setSkinColor(colour);

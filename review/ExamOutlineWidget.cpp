@@ -2,6 +2,7 @@
 
 #include "ExamOutline.h"
 #include "ExamOutlineData.h"
+#include "SkinColor.h"
 #include "SqliteClass.h"
 #include "ViewReport.h"
 #include "ui_ExamOutlineWidget.h"
@@ -36,6 +37,7 @@ ExamOutlineWidget::~ExamOutlineWidget()
 
 void ExamOutlineWidget::setSkinColor(const QString& colour)
 {
+    SkinColor::paintAccentBars({ui->label_10, ui->label_11}, colour);
     ui->widget_view->setSkinColor(colour);
 }
 

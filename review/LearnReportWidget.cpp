@@ -4,6 +4,7 @@
 #include "LearnReportCell.h"
 #include "ReportColour.h"
 #include "ReportLines.h"
+#include "SkinColor.h"
 #include "SqliteClass.h"
 #include "ViewReport.h"
 #include "ui_LearnReportWidget.h"
@@ -43,6 +44,7 @@ LearnReportWidget::~LearnReportWidget()
 void LearnReportWidget::setSkinColor(const QString& colour)
 {
     skinColor = colour;
+    SkinColor::paintAccentBars({ui->label_10, ui->label_12}, colour);
     ui->widget_view->setComboBoxColor(colour);
 }
 

@@ -4,7 +4,6 @@
 #include "DataRecoveryWidget.h"
 #include "DataSynchronizationDialog.h"
 #include "FeedBaceDialog.h"
-#include "HomePageWidget.h"
 #include "RemoveExtraDataDialog.h"
 #include "SelectSubjectsDialog.h"
 #include "ServiceDialogFactory.h"
@@ -69,7 +68,7 @@ QWidget* openFeedback(const ServiceDialogFactory::Request& request)
 
 void DataServicesInstaller::install()
 {
-    HomePageWidget::setQuestionBankCleanUp(&RemoveExtraDataDialog::runHidden);
+    ServiceDialogFactory::setBankCleanUp(&RemoveExtraDataDialog::runHidden);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser, &openSubjectChooser);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Synchronization, &openSynchronization);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::DataRepair, &openDataRepair);

@@ -1,8 +1,7 @@
 #pragma once
 
-// Plugs the data services into the shell at start: the home page's bank
-// clean-up, and the main window's data-service dialogs
-// (ServiceDialogFactory).
+// Plugs the data services into the shell at start (ServiceDialogFactory):
+// the main window's data-service dialogs and the home page's bank clean-up.
 class DataServicesInstaller
 {
 public:

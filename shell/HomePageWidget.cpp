@@ -5,6 +5,7 @@
 #include "HomePageTableCell.h"
 #include "MyMessageBox.h"
 #include "PublicData.h"
+#include "ServiceDialogFactory.h"
 #include "SetExamTime.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
@@ -20,12 +21,6 @@
 #include <QUrl>
 
 namespace {
-HomePageWidget::CleanUp& questionBankCleanUp()
-{
-    static HomePageWidget::CleanUp cleanUp;
-    return cleanUp;
-}
-
 const char kExamTimeKey[] = "ExamTime";
 const char kDateFormat[] = "yyyy-MM-dd";
 
@@ -91,11 +86,6 @@ HomePageWidget::~HomePageWidget()
     delete ui;
 }
 
-void HomePageWidget::setQuestionBankCleanUp(const CleanUp& cleanUp)
-{
-    questionBankCleanUp() = cleanUp;
-}
-
 void HomePageWidget::applyContactDefaults()
 {
     // The first link stands for all three: once it differs from its
@@ -136,12 +126,8 @@ void HomePageWidget::applyTutorialButtons()
 
 int HomePageWidget::cleanUpQuestionBank()
 {
-    const CleanUp& cleanUp = questionBankCleanUp();
-    if (!cleanUp) {
-        qDebug() << "[Error:]" << "RemoveExtraDataDialog not available";
-        return -1;
-    }
-    return cleanUp();
+    // It lives with the data services, which plug it in at start.
+    return ServiceDialogFactory::runBankCleanUp();
 }
 
 void HomePageWidget::runCleanUpRule()
@@ -394,8 +380,7 @@ void HomePageWidget::setSkinColor(const QString& colour)
                        "color: rgb(255, 255, 255);}QPushButton:hover{background-color: rgb(%2);}")
             .arg(colour, hover));
     // The accent bars before the section titles, and the rows already shown.
-    for (QLabel* bar : {ui->label_12, ui->label_13, ui->label_3})
-        bar->setStyleSheet(QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour));
+    SkinColor::paintAccentBars({ui->label_12, ui->label_13, ui->label_3}, colour);
     for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
         if (auto* cell = qobject_cast<HomePageTableCell*>(ui->tableWidget->cellWidget(row, 0)))
             cell->setSkinColor(colour);

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 
 class DataToUiThreadClass;
 class MyMessageBox;
@@ -28,14 +27,8 @@ class HomePageWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // The bank clean-up: 0 when it succeeded, -1 when not. It lives with
-    // the data services, which plug it in at start.
-    using CleanUp = std::function<int()>;
-
     explicit HomePageWidget(QWidget* parent = nullptr);
     ~HomePageWidget() override;
-
-    static void setQuestionBankCleanUp(const CleanUp& cleanUp);
 
     // Refreshes the figures and starts loading the history; 0.
     int initData();

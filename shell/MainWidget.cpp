@@ -16,7 +16,6 @@
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
 #include "ShellKeys.h"
-#include "SkinColor.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "StartCheck.h"
@@ -431,13 +430,13 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
         if (m_navigation)
             m_navigation->setSkinColor(colour);
     }
-    // The home page, the page in view and an open practice page follow at
-    // once; the others when next shown.
-    if (QWidget* home = page(0))
-        QMetaObject::invokeMethod(home, "setSkinColor", Q_ARG(QString, colour));
-    const auto current = m_pages.constFind(m_currentIndex);
-    if (m_currentIndex != 0 && current != m_pages.constEnd() && current->page)
-        giveSkinColor(*current);
+    // Every page follows at once, in view or not, and the open practice
+    // forms; each paints its own bars and cells.
+    const QMap<int, PageEntry> pages = m_pages;
+    for (const PageEntry& entry : pages) {
+        if (entry.page)
+            giveSkinColor(entry);
+    }
     givePracticeSkinColor();
 }
 
@@ -544,6 +543,10 @@ void MainWidget::addPage(int index, QWidget* page, const std::function<void()>& 
     PageEntry entry;
     entry.page = page;
     entry.onSwitch = onSwitch;
+    const QPointer<QWidget> added = page;
+    entry.setSkinColor = [added](const QString& colour) {
+        QMetaObject::invokeMethod(added, "setSkinColor", Q_ARG(QString, colour));
+    };
     entry.collapsesSidebar = collapsesSidebar;
     m_pages.insert(index, entry);
 }
@@ -618,9 +621,6 @@ void MainWidget::giveSkinColor(const PageEntry& entry)
 {
     if (entry.setSkinColor)
         entry.setSkinColor(m_skinColor);
-    else
-        QMetaObject::invokeMethod(entry.page, "setSkinColor", Q_ARG(QString, m_skinColor));
-    SkinColor::paintAccentBars(entry.page, m_skinColor);
 }
 
 void MainWidget::givePracticeSkinColor()
@@ -628,16 +628,10 @@ void MainWidget::givePracticeSkinColor()
     if (!PageFactory::hasPractice())
         return;
     const PageFactory::Practice& practice = PageFactory::practice();
-    if (m_practicePage) {
-        if (practice.setPageSkinColor)
-            practice.setPageSkinColor(m_practicePage, m_skinColor);
-        SkinColor::paintAccentBars(m_practicePage, m_skinColor);
-    }
-    if (m_practiceDialog) {
-        if (practice.setDialogSkinColor)
-            practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
-        SkinColor::paintAccentBars(m_practiceDialog, m_skinColor);
-    }
+    if (m_practicePage && practice.setPageSkinColor)
+        practice.setPageSkinColor(m_practicePage, m_skinColor);
+    if (m_practiceDialog && practice.setDialogSkinColor)
+        practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
 }
 
 void MainWidget::receiveButtonSlot(int index)
@@ -718,7 +712,6 @@ void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QS
     clearPageArea();
     if (practice.setPageSkinColor)
         practice.setPageSkinColor(created, m_skinColor);
-    SkinColor::paintAccentBars(created, m_skinColor);
     ui->verticalLayout_main->addWidget(created);
     created->show();
     if (practice.setChapterData)
@@ -761,7 +754,6 @@ void MainWidget::receiveQuestionForm(SqliteData* record)
         return;
     if (practice.setDialogSkinColor)
         practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
-    SkinColor::paintAccentBars(m_practiceDialog, m_skinColor);
     if (practice.loadChapterQuestions)
         practice.loadChapterQuestions(m_practiceDialog, record);
 }

@@ -54,8 +54,10 @@ public:
 
     // A page of the page area by index (0 to 12). The window owns it; a
     // switch to the index adds it to the page area, hands it the skin colour
-    // (its slot or invokable setSkinColor(QString)), shows it and runs
-    // `onSwitch`. Pages of other libraries come from PageFactory.
+    // (its slot or invokable setSkinColor(QString), which also paints the
+    // page's accent bars), shows it and runs `onSwitch`. A skin change hands
+    // the colour to every page at once. Pages of other libraries come from
+    // PageFactory.
     void addPage(int index, QWidget* page, const std::function<void()>& onSwitch = {},
                  bool collapsesSidebar = false);
     QWidget* page(int index) const;

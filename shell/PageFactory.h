@@ -21,6 +21,9 @@ public:
     {
         // A new page without parent.
         std::function<QWidget*()> create;
+        // The page's one way to take a skin colour, at every switch and at
+        // every skin change: it styles its own widgets, accent bars and
+        // cells included; the window never looks inside a page.
         std::function<void(QWidget* page, const QString& colour)> setSkinColor;
         // What a switch to the page runs once it is shown (reload a list,
         // refresh the current row, ...).

@@ -9,6 +9,12 @@ QHash<int, ServiceDialogFactory::Opener>& openers()
     static QHash<int, ServiceDialogFactory::Opener> table;
     return table;
 }
+
+ServiceDialogFactory::CleanUp& bankCleanUp()
+{
+    static ServiceDialogFactory::CleanUp cleanUp;
+    return cleanUp;
+}
 }
 
 void ServiceDialogFactory::setOpener(Entry entry, const Opener& opener)
@@ -49,4 +55,18 @@ QString ServiceDialogFactory::entryName(Entry entry)
         return QStringLiteral("FeedBaceDialog");
     }
     return QString();
+}
+
+void ServiceDialogFactory::setBankCleanUp(const CleanUp& cleanUp)
+{
+    bankCleanUp() = cleanUp;
+}
+
+int ServiceDialogFactory::runBankCleanUp()
+{
+    if (!bankCleanUp()) {
+        qDebug() << "[Error:]" << "RemoveExtraDataDialog not available";
+        return -1;
+    }
+    return bankCleanUp()();
 }

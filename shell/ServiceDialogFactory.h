@@ -8,7 +8,8 @@ class QObject;
 class QWidget;
 
 // The data-services dialogs that the main window opens: subject chooser,
-// synchronisation, data repair, backup and restore, feedback. They are built
+// synchronisation, data repair, backup and restore, feedback; and the bank
+// clean-up that the home page runs after a subject change. They are built
 // in a library that comes after the shell, so each one is plugged in here by
 // the program's entry point. An entry that has nothing plugged in is not
 // available: open() answers null and the caller goes on without the dialog.
@@ -45,10 +46,18 @@ public:
 
     // Returns the shown dialog, or null when it could not be opened.
     using Opener = std::function<QWidget*(const Request&)>;
+    // Runs the bank clean-up without showing anything: 0 when it succeeded,
+    // -1 when not.
+    using CleanUp = std::function<int()>;
 
     // An empty opener makes the entry unavailable again.
     static void setOpener(Entry entry, const Opener& opener);
     static bool isAvailable(Entry entry);
     static QWidget* open(Entry entry, const Request& request);
     static QString entryName(Entry entry);
+
+    // An empty clean-up takes it out again.
+    static void setBankCleanUp(const CleanUp& cleanUp);
+    // -1 when none is plugged in.
+    static int runBankCleanUp();
 };

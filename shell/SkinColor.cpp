@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QStringList>
-#include <QVariant>
 
 bool SkinColor::isValid(const QString& colour)
 {
@@ -38,22 +37,14 @@ QString SkinColor::buttonStyleSheet(const QString& colour)
         .arg(colour, hover(colour));
 }
 
-void SkinColor::paintAccentBars(QWidget* root, const QString& colour)
+void SkinColor::paintAccentBars(std::initializer_list<QLabel*> bars, const QString& colour)
 {
-    if (!root || !isValid(colour))
+    if (!isValid(colour))
         return;
-    static const char* const kBar = "skinAccentBar";
-    QList<QLabel*> labels = root->findChildren<QLabel*>();
-    if (auto* label = qobject_cast<QLabel*>(root))
-        labels.prepend(label);
-    for (QLabel* label : labels) {
-        if (!label->property(kBar).toBool()) {
-            if (!label->styleSheet().contains(QLatin1String("HomePage/title.png")))
-                continue;
-            label->setProperty(kBar, true);
-        }
-        const QString sheet = QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour);
-        if (label->styleSheet() != sheet)
-            label->setStyleSheet(sheet);
+    const QString sheet = QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour);
+    for (QLabel* bar : bars) {
+        // The same sheet again would only polish the label anew.
+        if (bar && bar->styleSheet() != sheet)
+            bar->setStyleSheet(sheet);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-class QWidget;
+#include <initializer_list>
+
+class QLabel;
 
 // The skin colour text "r,g,b,a" that pages and dialogs splice into their
 // style sheets. It comes from Config.ini, so it is checked before use.
@@ -16,8 +18,8 @@ public:
     // The small dialogs' filled, rounded button in this colour, lighter on
     // hover; the text must be valid.
     static QString buttonStyleSheet(const QString& colour);
-    // The short accent bars before section titles (drawn from the green
-    // title picture in the forms) under `root` take the colour; an invalid
-    // colour changes nothing.
-    static void paintAccentBars(QWidget* root, const QString& colour);
+    // A page's short accent bars before its section titles (the forms draw
+    // them from the green title picture) take the colour; each page names
+    // its own. An invalid colour changes nothing.
+    static void paintAccentBars(std::initializer_list<QLabel*> bars, const QString& colour);
 };

@@ -8,6 +8,7 @@
 #include "MyMessageBox.h"
 #include "RemoveExtraDataDialog.h"
 #include "SampleBank.h"
+#include "ServiceDialogFactory.h"
 #include "SetExamTime.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
@@ -129,7 +130,7 @@ void TestHomePage::init()
 void TestHomePage::cleanup()
 {
     StudyDays::setToday(QDate());
-    HomePageWidget::setQuestionBankCleanUp({});
+    ServiceDialogFactory::setBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("SetExamTime"))
             delete widget;
@@ -546,7 +547,7 @@ void TestHomePage::cleanUpRule()
     if (!sabotage.isEmpty())
         QCOMPARE(store->execSql(sabotage), 0);
     int runs = 0;
-    HomePageWidget::setQuestionBankCleanUp([&runs, cleanUpResult] {
+    ServiceDialogFactory::setBankCleanUp([&runs, cleanUpResult] {
         ++runs;
         return cleanUpResult;
     });

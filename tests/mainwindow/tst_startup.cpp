@@ -12,6 +12,7 @@
 #include "PublicData.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
+#include "SkinColor.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "StartProblemNotice.h"
@@ -31,6 +32,23 @@ Q_DECLARE_METATYPE(ServiceDialogFactory::Entry)
 
 namespace {
 const char kSampleTitle[] = "2027 临床执业医师 题库";
+
+// A page of another area with an accent bar drawn from the green picture,
+// which it colours itself when handed a skin colour.
+class AccentBarPage : public QWidget
+{
+    Q_OBJECT
+public:
+    AccentBarPage()
+        : bar(new QLabel(this))
+    {
+        bar->setStyleSheet(QStringLiteral("border-image: url(:/HomePage/images/HomePage/title.png);"));
+    }
+    QLabel* const bar;
+
+public slots:
+    void setSkinColor(const QString& colour) { SkinColor::paintAccentBars({bar}, colour); }
+};
 
 struct LaunchRecord
 {
@@ -145,7 +163,7 @@ void TestStartUp::cleanup()
 {
     MainWidget::setUpdaterLauncher(MainWidget::UpdaterLauncher());
     MainWidget::setUpdaterFolder(QString());
-    HomePageWidget::setQuestionBankCleanUp({});
+    ServiceDialogFactory::setBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<ChoiceDialog*>(widget))
             delete widget;
@@ -443,9 +461,8 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
     // A page in view with an accent bar drawn from the green picture.
-    auto* shown = new QWidget;
-    auto* bar = new QLabel(shown);
-    bar->setStyleSheet(QStringLiteral("border-image: url(:/HomePage/images/HomePage/title.png);"));
+    auto* shown = new AccentBarPage;
+    QLabel* bar = shown->bar;
     window->addPage(2, shown, {});
     window->receiveButtonSlot(2);
 
@@ -708,7 +725,7 @@ void TestStartUp::rebuildReplacesTheWindow()
     recordLaunches(&launched, false);
 
     int cleanUps = 0;
-    HomePageWidget::setQuestionBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
+    ServiceDialogFactory::setBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
 
     MainObject owner;
     QCOMPARE(owner.start(), 0);
