@@ -4,6 +4,7 @@
 #include "DataToUiThreadClass.h"
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
+#include "ExamReviewNotes.h"
 #include "ExamRoomKeys.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
@@ -351,6 +352,7 @@ void NewTalkExamForm2::receiveDialog3(int)
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, TempNewTalkExamCellList, ui->label);
     ExamPaperSteps::turnSubmitIntoExit(ui->btn_submit);
     ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
+    ExamReviewNotes::note(m_keptParts, m_paperMode);
 }
 
 void NewTalkExamForm2::on_pushButton_clicked()

@@ -52,12 +52,22 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     ReviewSchedule* reviews = schedule();
     if (!reviews || questionId <= 0)
         return false;
-    const QDate day = today();
-    if (right)
-        return reviews->recordAnswer(questionId, true, day);
-    if (reviews->enterWrong(questionId, day))
-        return true;
-    return reviews->recordAnswer(questionId, false, day);
+    const ReviewSchedule::Note note = reviews->noteJudged(questionId, right, today());
+    if (note == ReviewSchedule::Note::Failed)
+        qWarning() << "review schedule not written for question" << questionId << ":" << reviews->lastError();
+    return note == ReviewSchedule::Note::Written;
+}
+
+int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
+{
+    ReviewSchedule* reviews = schedule();
+    if (!reviews || answers.isEmpty())
+        return 0;
+    const int written = reviews->noteGraded(answers, today());
+    if (written < 0)
+        qWarning() << "review schedule not written for a graded paper of" << answers.size()
+                   << "questions:" << reviews->lastError();
+    return written;
 }
 
 void ReviewBook::release()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 class ReviewSchedule;
 
@@ -22,8 +24,13 @@ public:
 
     // A judged answer to `questionId`: a wrong one enters it (once) or
     // counts as a lapse; a right one moves a scheduled question on and
-    // leaves others alone. False when nothing was written.
+    // leaves others alone. False when nothing was written; a failed write
+    // is logged (the question id and the file's error, never its text).
     static bool noteAnswer(int questionId, bool right);
+
+    // The judged questions of a graded exam paper (question id, right), in
+    // one write: the number written, -1 on a failed write (logged).
+    static int noteGraded(const QVector<QPair<int, bool>>& answers);
 
     // Closes the file (before a restore or repair replaces it); the next
     // schedule() opens it again.
