@@ -2,11 +2,16 @@
 
 #include "ReviewListWidget.h"
 
+class QLabel;
+class QPushButton;
+
 namespace Ui {
 class CollectionWidget;
 }
 
 // The favourites page: questions marked as favourite, oldest answer first.
+// The shown question can be added to the review schedule by hand
+// ("加入复习", a button under the list and the list's context menu).
 class CollectionWidget : public ReviewListWidget
 {
     Q_OBJECT
@@ -17,7 +22,10 @@ public:
 public slots:
     void receiveMarkQuestion(int index, MainQuestion* group);
     void receiveThreadMarkQuestion(int result);
+    void addShownToReview();
 
 private:
     Ui::CollectionWidget* ui;
+    QPushButton* m_addToReview;
+    QLabel* m_reviewMessage;
 };

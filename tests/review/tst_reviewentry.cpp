@@ -9,6 +9,7 @@
 #include "MainQuestion.h"
 #include "ReviewBank.h"
 #include "ReviewBook.h"
+#include "ReviewByHand.h"
 #include "ReviewSchedule.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -19,7 +20,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -61,6 +64,7 @@ private slots:
     void practiceAnswers();
     void reviewPageAnswers_data();
     void reviewPageAnswers();
+    void favouriteAddedByHand();
     void switchedOffWritesNothing();
     void failedWriteKeepsTheAnswer();
 
@@ -166,10 +170,52 @@ void TstReviewEntry::reviewPageAnswers()
     QCOMPARE(ReviewBook::schedule()->dueCount(kNow.date().addDays(400)), 1);
 }
 
+void TstReviewEntry::favouriteAddedByHand()
+{
+    CollectionWidget page;
+    page.show();
+    page.reloadQuestions();
+    QVERIFY(QTest::qWaitFor([&page] { return !page.isLoading(); }));
+    auto* add = page.findChild<QPushButton*>(QStringLiteral("pushButton_addReview"));
+    auto* said = page.findChild<QLabel*>(QStringLiteral("label_review"));
+    QVERIFY(add && said);
+    QCOMPARE(add->text(), QStringLiteral("加入复习"));
+    QVERIFY(add->isVisible());
+
+    // Row 0 is question 1: due today, never reviewed.
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(said->text(), ReviewByHand::message(ReviewByHand::Added));
+    ReviewItem it = scheduled(1);
+    QCOMPARE(it.due, kNow.date());
+    QCOMPARE(it.reviews, 0);
+    QVERIFY(it.memory.isNew());
+    QCOMPARE(ReviewBook::schedule()->dueCount(kNow.date()), 1);
+
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(said->text(), QStringLiteral("这道题已在复习计划中。"));
+    QCOMPARE(scheduled(1).due, kNow.date());
+
+    // The list's context menu adds the row it was opened on (question 5).
+    auto* list = page.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QCOMPARE(list->actions().size(), 1);
+    list->setCurrentCell(2, 0);
+    list->actions().first()->trigger();
+    QCOMPARE(page.shownQuestion()->subQuestions.first()->queId, 5);
+    QCOMPARE(scheduled(5).due, kNow.date());
+
+    // Its first judged answer is its first review.
+    QVERIFY(CellStore::writeAnswer(5, QStringLiteral("A"), BankSchema::Right));
+    it = scheduled(5);
+    QCOMPARE(it.reviews, 1);
+    QCOMPARE(it.lapses, 0);
+    QVERIFY(it.due > kNow.date());
+}
+
 void TstReviewEntry::switchedOffWritesNothing()
 {
     QVERIFY(ConfigFile::setValue(QStringLiteral("Review/Enabled"), QStringLiteral("0")));
     QVERIFY(!ReviewBook::schedule());
+    QCOMPARE(ReviewByHand::add(4), ReviewByHand::ReviewOff);
     QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QVERIFY(!QFile::exists(ReviewSchedule::fileBeside(
         QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")))));
