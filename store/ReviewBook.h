@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ReviewSchedule.h"
+
 #include <QDate>
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QVector>
-
-class ReviewSchedule;
 
 // The review schedule of the bank in use, opened beside it on first use and
 // reopened when another bank is opened. Every answer path tells it about
@@ -14,7 +15,8 @@ class ReviewBook
 {
 public:
     // Null while review is off ([Review] Enabled=0), no bank is open, or the
-    // schedule file cannot be opened (logged). Valid until release() or the
+    // schedule file cannot be opened (logged). Opening prunes questions the
+    // bank no longer holds. Valid until release() or the
     // next bank change; use it on one thread at a time or through its own
     // locking (ReviewSchedule is thread-safe).
     static ReviewSchedule* schedule();
@@ -31,6 +33,10 @@ public:
     // The judged questions of a graded exam paper (question id, right), in
     // one write: the number written, -1 on a failed write (logged).
     static int noteGraded(const QVector<QPair<int, bool>>& answers);
+
+    // Due on or before `day` (most overdue first, at most `limit`, 0: all),
+    // only questions the open bank holds: the list the review pages use.
+    static QList<ReviewItem> dueList(const QDate& day, int limit = 0);
 
     // Closes the file (before a restore or repair replaces it); the next
     // schedule() opens it again.

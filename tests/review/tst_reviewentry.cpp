@@ -65,6 +65,7 @@ private slots:
     void reviewPageAnswers_data();
     void reviewPageAnswers();
     void favouriteAddedByHand();
+    void missingQuestionsPrunedAndSkipped();
     void switchedOffWritesNothing();
     void failedWriteKeepsTheAnswer();
 
@@ -209,6 +210,39 @@ void TstReviewEntry::favouriteAddedByHand()
     QCOMPARE(it.reviews, 1);
     QCOMPARE(it.lapses, 0);
     QVERIFY(it.due > kNow.date());
+}
+
+void TstReviewEntry::missingQuestionsPrunedAndSkipped()
+{
+    const QDate today = kNow.date();
+    const QString file = ReviewSchedule::fileBeside(
+        QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")));
+    {
+        // Left from an earlier bank: 999 is no question of this one.
+        ReviewSchedule earlier(file);
+        QVERIFY(earlier.open());
+        QVERIFY(earlier.addByHand(4, today.addDays(-1)));
+        QVERIFY(earlier.addByHand(999, today.addDays(-2)));
+    }
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    QVERIFY(schedule->contains(4));
+    QVERIFY(!schedule->contains(999));
+
+    // One that goes missing while the schedule is open is skipped, also
+    // when it is the most overdue and the list is cut short.
+    QVERIFY(schedule->addByHand(998, today.addDays(-5)));
+    QCOMPARE(schedule->dueList(today, 1).first().questionId, 998);
+    QList<ReviewItem> due = ReviewBook::dueList(today, 1);
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due.first().questionId, 4);
+    due = ReviewBook::dueList(today);
+    QCOMPARE(due.size(), 1);
+
+    // The next opening drops it.
+    ReviewBook::release();
+    QVERIFY(!ReviewBook::schedule()->contains(998));
+    QVERIFY(ReviewBook::schedule()->contains(4));
 }
 
 void TstReviewEntry::switchedOffWritesNothing()
