@@ -1,5 +1,6 @@
 #include "ReviewBook.h"
 
+#include "AtomicFile.h"
 #include "ReviewSchedule.h"
 #include "ReviewSettings.h"
 #include "SqliteClass.h"
@@ -145,6 +146,14 @@ QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
             break;
     }
     return kept;
+}
+
+bool ReviewBook::copyFile(const QString& source, const QString& target)
+{
+    QMutexLocker locker(&g_lock);
+    if (g_schedule && g_schedule->file() == source)
+        return g_schedule->copyTo(target);
+    return AtomicFile::copy(source, target);
 }
 
 void ReviewBook::release()

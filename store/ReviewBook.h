@@ -38,6 +38,10 @@ public:
     // only questions the open bank holds: the list the review pages use.
     static QList<ReviewItem> dueList(const QDate& day, int limit = 0);
 
+    // Copies a schedule file (a bank's or a backup's) to `target` in one
+    // step; the one in use is copied between its writes.
+    static bool copyFile(const QString& source, const QString& target);
+
     // Closes the file (before a restore or repair replaces it); the next
     // schedule() opens it again.
     static void release();

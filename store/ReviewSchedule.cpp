@@ -1,5 +1,7 @@
 #include "ReviewSchedule.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -127,6 +129,16 @@ void ReviewSchedule::close()
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+}
+
+bool ReviewSchedule::copyTo(const QString& target)
+{
+    QMutexLocker lock(&m_lock);
+    if (!AtomicFile::copy(m_file, target)) {
+        m_error = QStringLiteral("copy: not written");
+        return false;
+    }
+    return true;
 }
 
 QString ReviewSchedule::lastError() const

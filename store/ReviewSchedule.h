@@ -41,6 +41,9 @@ public:
 
     bool open();
     void close();
+    // Copies the file between writes (nothing half-written) into `target`,
+    // which is replaced in one step.
+    bool copyTo(const QString& target);
     QString lastError() const;
     QString file() const { return m_file; }
 
