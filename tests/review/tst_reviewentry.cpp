@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -66,6 +67,8 @@ private slots:
     void reviewPageAnswers();
     void favouriteAddedByHand();
     void missingQuestionsPrunedAndSkipped();
+    void dueAtLocalMidnight_data();
+    void dueAtLocalMidnight();
     void switchedOffWritesNothing();
     void failedWriteKeepsTheAnswer();
 
@@ -86,6 +89,7 @@ void TstReviewEntry::cleanup()
     ReviewBook::release();
     SqliteClass::getInstance()->closeDB();
     StoreClock::useSystemClock();
+    QLocale::setDefault(QLocale::system());
     m_folder.reset();
 }
 
@@ -243,6 +247,41 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
     ReviewBook::release();
     QVERIFY(!ReviewBook::schedule()->contains(998));
     QVERIFY(ReviewBook::schedule()->contains(4));
+}
+
+void TstReviewEntry::dueAtLocalMidnight_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China);
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("C") << QLocale::c();
+}
+
+void TstReviewEntry::dueAtLocalMidnight()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+
+    // Answered wrong half a minute before midnight: due from the first
+    // minute of the next day, not before.
+    const QDate day(2024, 12, 31);
+    StoreClock::setFixedNow(QDateTime(day, QTime(23, 59, 30)));
+    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(ReviewByHand::add(1) == ReviewByHand::Added);
+    QCOMPARE(ReviewBook::today(), day);
+    QList<ReviewItem> due = ReviewBook::dueList(ReviewBook::today());
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due.first().questionId, 1);
+
+    StoreClock::setFixedNow(QDateTime(day.addDays(1), QTime(0, 0, 30)));
+    QCOMPARE(ReviewBook::today(), QDate(2025, 1, 1));
+    due = ReviewBook::dueList(ReviewBook::today());
+    QCOMPARE(due.size(), 2);
+    // Most overdue first: the one added by hand was due a day earlier.
+    QCOMPARE(due.at(0).questionId, 1);
+    QCOMPARE(due.at(1).questionId, 4);
+    QCOMPARE(ReviewBook::schedule()->dueCount(ReviewBook::today()), 2);
+    QCOMPARE(ReviewBook::schedule()->dueCounts(ReviewBook::today(), 30).first(), 2);
 }
 
 void TstReviewEntry::switchedOffWritesNothing()
