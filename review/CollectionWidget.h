@@ -2,6 +2,7 @@
 
 #include "ReviewListWidget.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -19,6 +20,9 @@ public:
     explicit CollectionWidget(QWidget* parent = nullptr);
     ~CollectionWidget() override;
 
+    // The list's colours, and the button's.
+    void setSkinColor(const QString& colour);
+
 public slots:
     void receiveMarkQuestion(int index, MainQuestion* group);
     void receiveThreadMarkQuestion(int result);
@@ -28,4 +32,6 @@ private:
     Ui::CollectionWidget* ui;
     QPushButton* m_addToReview;
     QLabel* m_reviewMessage;
+    QAction* m_reviewAction;
+    QString m_skinColor = QStringLiteral("80,153,2,255");
 };
