@@ -4,6 +4,7 @@
 #include "DataToUiThreadClass.h"
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
+#include "ExamReviewNotes.h"
 #include "ExamRoomKeys.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
@@ -290,6 +291,7 @@ void ExamPaperWindow::receiveDialog3(int)
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
     ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
     ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
+    ExamReviewNotes::note(m_keptParts, m_paperMode);
 }
 
 void ExamPaperWindow::on_pushButton_clicked()

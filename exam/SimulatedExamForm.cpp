@@ -2,6 +2,7 @@
 
 #include "ChoiceDialog.h"
 #include "ExamClock.h"
+#include "ExamReviewNotes.h"
 #include "MainQuestion.h"
 #include "PaperPart.h"
 #include "QuestionTypeButtonCell.h"
@@ -181,6 +182,7 @@ void SimulatedExamForm::receiveChoiceDialogOk()
     if (!m_report)
         m_report = new ViewReport(nullptr);
     m_report->showExamReport(m_entries);
+    ExamReviewNotes::note(m_entries);
 }
 
 void SimulatedExamForm::on_pushButton_exit_clicked()

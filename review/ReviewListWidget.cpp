@@ -75,6 +75,11 @@ bool ReviewListWidget::isLoading() const
     return m_worker->isRunning() || m_waiting->isShown();
 }
 
+const MainQuestion* ReviewListWidget::shownQuestion() const
+{
+    return m_questions.value(m_shownRow, nullptr);
+}
+
 void ReviewListWidget::reloadQuestions()
 {
     // The latest load wins: what a stopped one has not delivered is dropped.

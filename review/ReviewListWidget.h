@@ -34,6 +34,8 @@ public:
     int rowCount() const;
     const QList<MainQuestion*>& questions() const { return m_questions; }
     bool isLoading() const;
+    // The question shown in the one-question view, null when none.
+    const MainQuestion* shownQuestion() const;
 
 public slots:
     void on_tableWidget_clicked(const QModelIndex& index);

@@ -5,6 +5,8 @@
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "PublicData.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SqliteClass.h"
 #include "StoreLock.h"
 
@@ -37,6 +39,29 @@ QString BankBackup::backupFile(const QString& folder)
     return QDir(folder).filePath(QStringLiteral("BKMedicalDB.db"));
 }
 
+QString BankBackup::scheduleFile(const QString& folder)
+{
+    return ReviewSchedule::fileBeside(bankFile(folder));
+}
+
+QString BankBackup::backupScheduleFile(const QString& folder)
+{
+    return ReviewSchedule::fileBeside(backupFile(folder));
+}
+
+bool BankBackup::carrySchedule(const QString& folder)
+{
+    const QString source = scheduleFile(folder);
+    const QString target = backupScheduleFile(folder);
+    if (!QFileInfo(source).isFile())
+        return !QFileInfo::exists(target) || QFile::remove(target);
+    if (ReviewBook::copyFile(source, target))
+        return true;
+    qWarning() << "[Error:]" << "review schedule not copied beside the backup:" << target;
+    QFile::remove(target);
+    return false;
+}
+
 bool BankBackup::renameOver(const QString& from, const QString& to)
 {
     if (FileFaults::fails(FileFaults::Step::Rename, to))
@@ -63,6 +88,7 @@ bool BankBackup::backup(const QString& folder, QString* error)
         removeWithJournal(part);
         return false;
     }
+    carrySchedule(folder);
     return true;
 }
 
@@ -115,6 +141,8 @@ bool BankBackup::restore(const QString& folder, QString* error)
     SqliteClass* store = SqliteClass::getInstance();
     // No other thread runs a statement between the close and the reopening.
     StoreLock lock(store->mutex());
+    // The schedule is opened again (and pruned) on the restored bank.
+    ReviewBook::release();
     store->closeDB();
     if (!renameOver(part, target)) {
         reopen(folder);
@@ -123,6 +151,13 @@ bool BankBackup::restore(const QString& folder, QString* error)
     AtomicFile::syncFolder(folder);
     // A journal left beside the old file must never be played onto the new one.
     QFile::remove(target + QStringLiteral("-journal"));
+    const QString schedule = backupScheduleFile(folder);
+    if (QFileInfo(schedule).isFile()) {
+        if (AtomicFile::copy(schedule, scheduleFile(folder)))
+            QFile::remove(scheduleFile(folder) + QStringLiteral("-journal"));
+        else
+            qWarning() << "[Error:]" << "review schedule not restored; the current one is kept";
+    }
     reopen(folder);
     return true;
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The one backup copy of the open bank, "BKMedicalDB.db" beside
-// "MedicalDB.db" in the data folder. Both directions write a temporary file
+// "MedicalDB.db" in the data folder, with the review schedule beside each
+// ("BKMedicalDB.review.db", "MedicalDB.review.db"). Both directions write a temporary file
 // beside the target first and rename it over the target only when it is
 // complete, so a failure leaves the old file as it was.
 class BankBackup
@@ -11,12 +12,23 @@ class BankBackup
 public:
     static QString bankFile(const QString& folder);
     static QString backupFile(const QString& folder);
+    static QString scheduleFile(const QString& folder);
+    static QString backupScheduleFile(const QString& folder);
 
-    // Copies the open bank (live, through the store) into the backup.
+    // Copies the open bank (live, through the store) into the backup, and
+    // the review schedule beside it (carrySchedule).
     static bool backup(const QString& folder, QString* error = nullptr);
 
+    // Makes the schedule beside the backup the bank's current one: a copy,
+    // or none when the bank has none, so a restore never pairs a backup
+    // with an older schedule. A failed copy removes the backup's schedule
+    // and is logged; the bank's backup stands. False on a failure.
+    static bool carrySchedule(const QString& folder);
+
     // Puts the backup in place of the bank and opens the bank again; the
-    // backup must open with the key. The store's lock is held from the close
+    // backup must open with the key. The backup's review schedule replaces
+    // the bank's; a backup without one leaves the bank's schedule as it is
+    // (pruned to the restored bank's questions when next opened). The store's lock is held from the close
     // to the reopening. On any failure the bank stays as it was and is
     // opened again; `error` then says why in a sentence for the user.
     static bool restore(const QString& folder, QString* error = nullptr);

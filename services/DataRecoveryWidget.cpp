@@ -3,6 +3,7 @@
 
 #include "ArchiveExtractor.h"
 #include "AtomicFile.h"
+#include "BankBackup.h"
 #include "BankFileCheck.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
@@ -11,6 +12,7 @@
 #include "FolderTree.h"
 #include "NetworkFailureText.h"
 #include "PublicData.h"
+#include "ReviewBook.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
@@ -331,6 +333,9 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         return;
     }
     m_state = 2;
+    // The review schedule beside the bank stays; it is opened again (and
+    // pruned) on the repaired bank.
+    ReviewBook::release();
     const QString bank = m_mergeFolder + QStringLiteral("/MedicalDB.db");
     const QString backup = m_mergeFolder + QStringLiteral("/BKMedicalDB.db");
     if (!AtomicFile::copy(mergeFile(), bank)) {
@@ -340,6 +345,9 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     // The bank is repaired from here on: a backup that cannot be renewed
     // is told, but the repair stands and the window is rebuilt on it.
     const bool backedUp = AtomicFile::copy(mergeFile(), backup);
+    // The renewed backup pairs with the schedule as it stands.
+    if (backedUp)
+        BankBackup::carrySchedule(m_mergeFolder);
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
     ui->label_tip->hide();
     if (backedUp) {

@@ -1,14 +1,17 @@
 #include "ReviewBook.h"
 
+#include "AtomicFile.h"
 #include "ReviewSchedule.h"
 #include "ReviewSettings.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "StoreStatement.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <memory>
 
@@ -17,28 +20,65 @@ namespace {
 QMutex g_lock;
 std::unique_ptr<ReviewSchedule> g_schedule;
 
+// Ids bound per statement when checking which questions the bank holds.
+const int kIdsPerStatement = 500;
+
+// Drops what the bank no longer holds, once per opening: one read of the
+// bank's ids. A bank that cannot be read, or reads empty, prunes nothing.
+void pruneMissing(ReviewSchedule& reviews)
+{
+    QSet<int> ids;
+    {
+        StoreStatement st(QStringLiteral("select queId from tQue"));
+        if (!st.exec()) {
+            qWarning() << "review schedule not pruned: the bank's questions could not be read";
+            return;
+        }
+        while (st.next())
+            ids.insert(st.toInt(0));
+    }
+    if (ids.isEmpty())
+        return;
+    const int removed = reviews.prune([&ids](int id) { return ids.contains(id); });
+    if (removed < 0)
+        qWarning() << "review schedule not pruned:" << reviews.lastError();
+    else if (removed > 0)
+        qInfo() << "review schedule: dropped" << removed << "questions no longer in the bank";
+}
+
 } // namespace
 
 ReviewSchedule* ReviewBook::schedule()
 {
     const ReviewSettings settings = ReviewSettings::load();
     const QString folder = SqliteClass::getInstance()->getDBPath();
-    QMutexLocker locker(&g_lock);
-    if (!settings.enabled || folder.isEmpty()) {
-        g_schedule.reset();
-        return nullptr;
+    const QString file = folder.isEmpty()
+        ? QString()
+        : ReviewSchedule::fileBeside(QDir(folder).filePath(QStringLiteral("MedicalDB.db")));
+    {
+        QMutexLocker locker(&g_lock);
+        if (!settings.enabled || file.isEmpty()) {
+            g_schedule.reset();
+            return nullptr;
+        }
+        if (g_schedule && g_schedule->file() == file)
+            return g_schedule.get();
     }
-    const QString file = ReviewSchedule::fileBeside(QDir(folder).filePath(QStringLiteral("MedicalDB.db")));
-    if (g_schedule && g_schedule->file() == file)
-        return g_schedule.get();
 
+    // Opened and pruned without the lock: the prune reads the bank under the
+    // store's lock, which a restore holds while it calls release().
     std::unique_ptr<ReviewSchedule> opened(new ReviewSchedule(file, FsrsScheduler(settings.retention)));
     if (!opened->open()) {
         qWarning() << "review schedule not opened:" << opened->lastError();
+        QMutexLocker locker(&g_lock);
         g_schedule.reset();
         return nullptr;
     }
-    g_schedule = std::move(opened);
+    pruneMissing(*opened);
+
+    QMutexLocker locker(&g_lock);
+    if (!g_schedule || g_schedule->file() != file)
+        g_schedule = std::move(opened);
     return g_schedule.get();
 }
 
@@ -52,12 +92,68 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     ReviewSchedule* reviews = schedule();
     if (!reviews || questionId <= 0)
         return false;
-    const QDate day = today();
-    if (right)
-        return reviews->recordAnswer(questionId, true, day);
-    if (reviews->enterWrong(questionId, day))
-        return true;
-    return reviews->recordAnswer(questionId, false, day);
+    const ReviewSchedule::Note note = reviews->noteJudged(questionId, right, today());
+    if (note == ReviewSchedule::Note::Failed)
+        qWarning() << "review schedule not written for question" << questionId << ":" << reviews->lastError();
+    return note == ReviewSchedule::Note::Written;
+}
+
+int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
+{
+    ReviewSchedule* reviews = schedule();
+    if (!reviews || answers.isEmpty())
+        return 0;
+    const int written = reviews->noteGraded(answers, today());
+    if (written < 0)
+        qWarning() << "review schedule not written for a graded paper of" << answers.size()
+                   << "questions:" << reviews->lastError();
+    return written;
+}
+
+QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
+{
+    ReviewSchedule* reviews = schedule();
+    if (!reviews)
+        return {};
+    const QList<ReviewItem> due = reviews->dueList(day);
+    if (due.isEmpty())
+        return due;
+
+    QSet<int> inBank;
+    for (int from = 0; from < due.size(); from += kIdsPerStatement) {
+        const int count = qMin(kIdsPerStatement, due.size() - from);
+        QString marks = QStringLiteral("?");
+        marks += QStringLiteral(",?").repeated(count - 1);
+        QVariantList ids;
+        ids.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            ids << due.at(i).questionId;
+        StoreStatement st(QStringLiteral("select queId from tQue where queId in (%1)").arg(marks), ids);
+        if (!st.exec()) {
+            qWarning() << "review due list: the bank's questions could not be read";
+            return {};
+        }
+        while (st.next())
+            inBank.insert(st.toInt(0));
+    }
+
+    QList<ReviewItem> kept;
+    for (const ReviewItem& item : due) {
+        if (!inBank.contains(item.questionId))
+            continue;
+        kept.append(item);
+        if (limit > 0 && kept.size() >= limit)
+            break;
+    }
+    return kept;
+}
+
+bool ReviewBook::copyFile(const QString& source, const QString& target)
+{
+    QMutexLocker locker(&g_lock);
+    if (g_schedule && g_schedule->file() == source)
+        return g_schedule->copyTo(target);
+    return AtomicFile::copy(source, target);
 }
 
 void ReviewBook::release()

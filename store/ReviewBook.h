@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QDate>
-#include <QString>
+#include "ReviewSchedule.h"
 
-class ReviewSchedule;
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVector>
 
 // The review schedule of the bank in use, opened beside it on first use and
 // reopened when another bank is opened. Every answer path tells it about
@@ -12,7 +15,8 @@ class ReviewBook
 {
 public:
     // Null while review is off ([Review] Enabled=0), no bank is open, or the
-    // schedule file cannot be opened (logged). Valid until release() or the
+    // schedule file cannot be opened (logged). Opening prunes questions the
+    // bank no longer holds. Valid until release() or the
     // next bank change; use it on one thread at a time or through its own
     // locking (ReviewSchedule is thread-safe).
     static ReviewSchedule* schedule();
@@ -22,8 +26,21 @@ public:
 
     // A judged answer to `questionId`: a wrong one enters it (once) or
     // counts as a lapse; a right one moves a scheduled question on and
-    // leaves others alone. False when nothing was written.
+    // leaves others alone. False when nothing was written; a failed write
+    // is logged (the question id and the file's error, never its text).
     static bool noteAnswer(int questionId, bool right);
+
+    // The judged questions of a graded exam paper (question id, right), in
+    // one write: the number written, -1 on a failed write (logged).
+    static int noteGraded(const QVector<QPair<int, bool>>& answers);
+
+    // Due on or before `day` (most overdue first, at most `limit`, 0: all),
+    // only questions the open bank holds: the list the review pages use.
+    static QList<ReviewItem> dueList(const QDate& day, int limit = 0);
+
+    // Copies a schedule file (a bank's or a backup's) to `target` in one
+    // step; the one in use is copied between its writes.
+    static bool copyFile(const QString& source, const QString& target);
 
     // Closes the file (before a restore or repair replaces it); the next
     // schedule() opens it again.

@@ -1,5 +1,7 @@
 #include "ReviewSchedule.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -129,6 +131,16 @@ void ReviewSchedule::close()
     }
 }
 
+bool ReviewSchedule::copyTo(const QString& target)
+{
+    QMutexLocker lock(&m_lock);
+    if (!AtomicFile::copy(m_file, target)) {
+        m_error = QStringLiteral("copy: not written");
+        return false;
+    }
+    return true;
+}
+
 QString ReviewSchedule::lastError() const
 {
     QMutexLocker lock(&m_lock);
@@ -185,25 +197,34 @@ bool ReviewSchedule::contains(int questionId)
 
 bool ReviewSchedule::item(int questionId, ReviewItem& out)
 {
-    QMutexLocker lock(&m_lock);
-    if (!ensureOpen())
-        return false;
-    const QByteArray sql = QByteArray("select ") + kColumns + " from schedule where question_id = ?";
-    Statement st(m_db, sql.constData());
-    if (!st.ok())
-        return fail(QStringLiteral("prepare"));
-    st.bind(1, questionId);
-    if (st.step() != SQLITE_ROW)
-        return false;
-    out = readItem(st.get());
-    return true;
+    return find(questionId, out) == 1;
 }
 
-bool ReviewSchedule::enterWrong(int questionId, const QDate& day)
+int ReviewSchedule::find(int questionId, ReviewItem& out)
 {
     QMutexLocker lock(&m_lock);
-    if (!ensureOpen() || !day.isValid() || contains(questionId))
-        return false;
+    if (!ensureOpen())
+        return -1;
+    const QByteArray sql = QByteArray("select ") + kColumns + " from schedule where question_id = ?";
+    Statement st(m_db, sql.constData());
+    if (!st.ok()) {
+        fail(QStringLiteral("prepare"));
+        return -1;
+    }
+    st.bind(1, questionId);
+    const int result = st.step();
+    if (result == SQLITE_DONE)
+        return 0;
+    if (result != SQLITE_ROW) {
+        fail(QStringLiteral("read"));
+        return -1;
+    }
+    out = readItem(st.get());
+    return 1;
+}
+
+ReviewItem ReviewSchedule::firstWrong(int questionId, const QDate& day) const
+{
     ReviewItem it;
     it.questionId = questionId;
     it.memory = m_scheduler.next(FsrsMemory(), 0, FsrsScheduler::Grade::Again);
@@ -211,7 +232,28 @@ bool ReviewSchedule::enterWrong(int questionId, const QDate& day)
     it.due = m_scheduler.dueDate(day, it.memory);
     it.reviews = 1;
     it.lapses = 1;
-    return write(it);
+    return it;
+}
+
+ReviewItem ReviewSchedule::answered(ReviewItem it, bool right, const QDate& day) const
+{
+    const int elapsed = it.lastReview.isValid() ? qMax(0, int(it.lastReview.daysTo(day))) : 0;
+    const FsrsScheduler::Grade grade = right ? FsrsScheduler::Grade::Good : FsrsScheduler::Grade::Again;
+    it.memory = m_scheduler.next(it.memory, elapsed, grade);
+    it.lastReview = day;
+    it.due = m_scheduler.dueDate(day, it.memory);
+    it.reviews += 1;
+    if (!right)
+        it.lapses += 1;
+    return it;
+}
+
+bool ReviewSchedule::enterWrong(int questionId, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid() || contains(questionId))
+        return false;
+    return write(firstWrong(questionId, day));
 }
 
 bool ReviewSchedule::addByHand(int questionId, const QDate& day)
@@ -231,15 +273,47 @@ bool ReviewSchedule::recordAnswer(int questionId, bool right, const QDate& day)
     ReviewItem it;
     if (!day.isValid() || !item(questionId, it))
         return false;
-    const int elapsed = it.lastReview.isValid() ? qMax(0, int(it.lastReview.daysTo(day))) : 0;
-    const FsrsScheduler::Grade grade = right ? FsrsScheduler::Grade::Good : FsrsScheduler::Grade::Again;
-    it.memory = m_scheduler.next(it.memory, elapsed, grade);
-    it.lastReview = day;
-    it.due = m_scheduler.dueDate(day, it.memory);
-    it.reviews += 1;
-    if (!right)
-        it.lapses += 1;
-    return write(it);
+    return write(answered(it, right, day));
+}
+
+ReviewSchedule::Note ReviewSchedule::noteJudged(int questionId, bool right, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (questionId <= 0 || !day.isValid())
+        return Note::Unchanged;
+    ReviewItem it;
+    const int found = find(questionId, it);
+    if (found < 0)
+        return Note::Failed;
+    if (found == 0 && right)
+        return Note::Unchanged;
+    return write(found == 0 ? firstWrong(questionId, day) : answered(it, right, day)) ? Note::Written : Note::Failed;
+}
+
+int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !exec("begin immediate"))
+        return -1;
+    int written = 0;
+    for (const QPair<int, bool>& answer : answers) {
+        const Note note = noteJudged(answer.first, answer.second, day);
+        if (note == Note::Failed) {
+            const QString error = m_error;
+            exec("rollback");
+            m_error = error;
+            return -1;
+        }
+        if (note == Note::Written)
+            ++written;
+    }
+    if (!exec("commit")) {
+        const QString error = m_error;
+        exec("rollback");
+        m_error = error;
+        return -1;
+    }
+    return written;
 }
 
 bool ReviewSchedule::remove(int questionId)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVector>
@@ -40,6 +41,9 @@ public:
 
     bool open();
     void close();
+    // Copies the file between writes (nothing half-written) into `target`,
+    // which is replaced in one step.
+    bool copyTo(const QString& target);
     QString lastError() const;
     QString file() const { return m_file; }
 
@@ -52,6 +56,16 @@ public:
     // scheduled is left alone (false).
     bool recordAnswer(int questionId, bool right, const QDate& day);
     bool remove(int questionId);
+
+    // What a judged answer did to the schedule.
+    enum class Note { Written, Unchanged, Failed };
+    // A judged answer on `day`: a wrong one enters an unscheduled question
+    // (its first review) or counts as a lapse; a right one moves a scheduled
+    // question on and leaves others alone.
+    Note noteJudged(int questionId, bool right, const QDate& day);
+    // The judged answers of a graded paper (question id, right) in one
+    // transaction: the number written, -1 when nothing could be written.
+    int noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day);
 
     bool contains(int questionId);
     bool item(int questionId, ReviewItem& out);
@@ -66,6 +80,10 @@ public:
     int prune(const std::function<bool(int)>& exists);
 
 private:
+    // 1 found, 0 not scheduled, -1 the read failed.
+    int find(int questionId, ReviewItem& out);
+    ReviewItem firstWrong(int questionId, const QDate& day) const;
+    ReviewItem answered(ReviewItem it, bool right, const QDate& day) const;
     bool ensureOpen();
     bool exec(const char* sql);
     bool write(const ReviewItem& item);

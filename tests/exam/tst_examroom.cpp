@@ -14,9 +14,13 @@
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
 #include "QuestionTypeTipDialog5.h"
+#include "QuestionOption.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
+#include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
 
@@ -50,6 +54,17 @@ QList<int> partTypes(const NewTalkExamForm* room)
 QString labelText(NewTalkExamForm* room, const char* name)
 {
     return room->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+// The row of the shown question's option that is (or is not) its answer.
+int optionRow(const MainQuestion* group, bool right)
+{
+    const SubQuestion* q = group->subQuestions.first();
+    for (int i = 0; i < q->options.size(); ++i) {
+        if ((q->options.at(i)->optName == q->answer) == right)
+            return i;
+    }
+    return -1;
 }
 
 QString content(QWidget* dialog)
@@ -95,6 +110,8 @@ private slots:
     void refusalNamesTheUnfinishedPart();
     void submissionGradesAndStores_data();
     void submissionGradesAndStores();
+    void gradingEntersTheReviewSchedule_data();
+    void gradingEntersTheReviewSchedule();
     void clockTexts_data();
     void clockTexts();
     void textsFitInTheRoom_data();
@@ -128,6 +145,8 @@ void TstExamRoom::cleanup()
 {
     closeEverything();
     QVERIFY(!NewTalkExamForm::isOpen());
+    ReviewBook::release();
+    StoreClock::useSystemClock();
     SqliteClass::getInstance()->closeDB();
     m_folder.reset();
 }
@@ -442,6 +461,72 @@ void TstExamRoom::submissionGradesAndStores()
     QVERIFY(shown<QMessageBox>().isEmpty());
     QVERIFY(!SqliteClass::getInstance()->isTalkExamOpen());
     QCOMPARE(recordKinds(), records);
+    freeRows(rows);
+}
+
+void TstExamRoom::gradingEntersTheReviewSchedule_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("mock exam") << 1 << true;
+    QTest::newRow("dialogue exam") << 0 << true;
+    // A predicted paper's ids are not the bank's questions.
+    QTest::newRow("predicted paper") << 2 << false;
+}
+
+void TstExamRoom::gradingEntersTheReviewSchedule()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, noted);
+    const QDate today(2024, 6, 3);
+    StoreClock::setFixedNow(QDateTime(today, QTime(9, 0)));
+    QList<PaperPart*> rows = mockRows({{1, 3}});
+    NewTalkExamForm* room = newRoom();
+    if (mode == 1)
+        room->startMockExam(rows);
+    else if (mode == 0)
+        room->startTalkExam(1);
+    else
+        room->startPredictedPaper(1, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    const QList<MainQuestion*>& groups = room->keptParts().first()->groups;
+    QVERIFY(groups.size() >= 3);
+    const int first = groups.at(0)->subQuestions.first()->queId;
+    const int second = groups.at(1)->subQuestions.first()->queId;
+    const int third = groups.at(2)->subQuestions.first()->queId;
+
+    // The first question was answered wrong three days ago: a right answer
+    // now is its second review. The second is answered wrong, the third not.
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    QVERIFY(schedule->enterWrong(first, today.addDays(-3)));
+    pickOption(room, optionRow(groups.at(0), true));
+    room->cardParts().first()->clickLabel(1);
+    pickOption(room, optionRow(groups.at(1), false));
+    room->cardParts().first()->clickLabel(2);
+    room->on_btn_submit_clicked();
+    press(shown<QuestionTypeTipDialog3>().first(), "btn_confirm");
+    QVERIFY(room->isSubmitted());
+    QCOMPARE(groups.at(0)->subQuestions.first()->userStatus, 3);
+    QCOMPARE(groups.at(1)->subQuestions.first()->userStatus, 2);
+
+    ReviewItem it;
+    QVERIFY(schedule->item(first, it));
+    QCOMPARE(it.reviews, noted ? 2 : 1);
+    QCOMPARE(it.lapses, 1);
+    QCOMPARE(it.lastReview, noted ? today : today.addDays(-3));
+    QCOMPARE(schedule->item(second, it), noted);
+    if (noted) {
+        QCOMPARE(it.reviews, 1);
+        QCOMPARE(it.lastReview, today);
+    }
+    QVERIFY(!schedule->contains(third));
+
+    // A second confirmation grades nothing again.
+    room->receiveDialog3(0);
+    QVERIFY(schedule->item(first, it));
+    QCOMPARE(it.reviews, noted ? 2 : 1);
     freeRows(rows);
 }
 

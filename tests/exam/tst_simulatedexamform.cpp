@@ -6,6 +6,8 @@
 #include "MainQuestion.h"
 #include "PaperPart.h"
 #include "QuestionTypeButtonCell.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SimulatedExamForm.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -62,6 +64,7 @@ private slots:
     void numbersFollowTheDrawnQuestions();
     void numberStatesOnTheWay();
     void submissionGradesAndStoresOnce();
+    void wrongAnswersEnterTheReviewSchedule();
     void timeUpAsksOneQuestionAtATime();
     void clockAndLooks();
 
@@ -87,6 +90,8 @@ void TstSimulatedExamForm::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qDeleteAll(m_rows);
     m_rows.clear();
+    ReviewBook::release();
+    SqliteClass::getInstance()->setDBPath(QString());
     closeBank();
     m_folder.reset();
 }
@@ -219,6 +224,24 @@ void TstSimulatedExamForm::clockAndLooks()
     QCOMPARE(window.submissionDialog()->findChild<QLabel*>(QStringLiteral("label_message"))->text(),
              QStringLiteral("您确定要交卷吗？"));
     window.submissionDialog()->close();
+}
+
+void TstSimulatedExamForm::wrongAnswersEnterTheReviewSchedule()
+{
+    // The bank in use, as the program opens it.
+    SqliteClass::getInstance()->setDBPath(m_folder->filePath(QStringLiteral("data")));
+    SimulatedExamForm* window = startedWindow({{1, 3}});
+    const QList<MainQuestion*>& entries = window->entries();
+    QCOMPARE(entries.size(), 3);
+    window->receiveState(0, 2, QStringLiteral("E"));
+    window->receiveState(1, 3, QStringLiteral("A"));
+    window->receiveChoiceDialogOk();
+    QVERIFY(window->isSubmitted());
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    QVERIFY(schedule->contains(entries.at(0)->subQuestions.first()->queId));
+    QVERIFY(!schedule->contains(entries.at(1)->subQuestions.first()->queId));
+    QVERIFY(!schedule->contains(entries.at(2)->subQuestions.first()->queId));
 }
 
 QTEST_MAIN(TstSimulatedExamForm)

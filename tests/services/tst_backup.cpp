@@ -7,7 +7,10 @@
 #include "FileFaults.h"
 #include "JobsBank.h"
 #include "PublicData.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SqliteClass.h"
+#include "StoreClock.h"
 #include "TempProgramFolder.h"
 
 #include <QApplication>
@@ -49,6 +52,8 @@ private slots:
     void cleanup();
     void backupAndRestore();
     void restoreWithoutBackup();
+    void scheduleTravelsWithTheBank();
+    void backupWithoutScheduleKeepsTheCurrentOne();
     void restoreCancelled();
     void failuresKeepFiles_data();
     void failuresKeepFiles();
@@ -81,6 +86,8 @@ void TstBackup::cleanup()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<ChoiceDialog*>(w))
             w->close();
+    ReviewBook::release();
+    StoreClock::useSystemClock();
     SqliteClass::getInstance()->closeDB();
     delete m_folder;
     m_folder = nullptr;
@@ -136,6 +143,55 @@ void TstBackup::restoreWithoutBackup()
     dialog->on_pushButton_Reduction_clicked();
     QCOMPARE(statusText(dialog.data()), QStringLiteral("您还没有备份文件"));
     QVERIFY(!shownChoice());
+}
+
+namespace {
+
+int reviewsOfFirst()
+{
+    ReviewItem it;
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    return schedule && schedule->item(1, it) ? it.reviews : 0;
+}
+
+} // namespace
+
+void TstBackup::scheduleTravelsWithTheBank()
+{
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
+    QVERIFY(ReviewBook::noteAnswer(1, false));
+    QVERIFY(BankBackup::backup(folder()));
+    QVERIFY(QFileInfo(BankBackup::backupScheduleFile(folder())).isFile());
+
+    // Reviewed again after the backup: the restore goes back to one review.
+    QVERIFY(ReviewBook::noteAnswer(1, false));
+    QCOMPARE(reviewsOfFirst(), 2);
+    QVERIFY(BankBackup::restore(folder()));
+    QCOMPARE(reviewsOfFirst(), 1);
+    const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "BKMedicalDB.review.db", "MedicalDB.db", "MedicalDB.review.db"}));
+
+    // Still the file beside the bank, written to after the restore.
+    QVERIFY(ReviewBook::noteAnswer(1, true));
+    ReviewSchedule again(BankBackup::scheduleFile(folder()));
+    ReviewItem it;
+    QVERIFY(again.item(1, it));
+    QCOMPARE(it.reviews, 2);
+}
+
+void TstBackup::backupWithoutScheduleKeepsTheCurrentOne()
+{
+    // A schedule left beside an older backup goes with that backup.
+    QVERIFY(QFile::copy(QFINDTESTDATA("tst_backup.cpp"), BankBackup::backupScheduleFile(folder())));
+    QVERIFY(BankBackup::backup(folder()));
+    QVERIFY(!QFileInfo::exists(BankBackup::backupScheduleFile(folder())));
+
+    // Users expect a restore not to forget what they review when the backup
+    // holds no schedule: the current one stays.
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
+    QVERIFY(ReviewBook::noteAnswer(1, false));
+    QVERIFY(BankBackup::restore(folder()));
+    QCOMPARE(reviewsOfFirst(), 1);
 }
 
 void TstBackup::restoreCancelled()

@@ -7,6 +7,8 @@
 #include "ModalDialogHandler.h"
 #include "PackageFixture.h"
 #include "PublicData.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
@@ -137,6 +139,7 @@ void TstDataRepair::init()
 
 void TstDataRepair::cleanup()
 {
+    ReviewBook::release();
     SqliteClass::getInstance()->closeDB();
     SqliteClass::getInstance()->setDBPath(QString());
     delete m_server;
@@ -152,6 +155,15 @@ void TstDataRepair::serveRepair(const QByteArray& package)
 void TstDataRepair::wholeRepairKeepsUserRecords()
 {
     serveRepair(m_package);
+    // A review schedule beside the bank: one question of the bank, one
+    // the bank does not hold.
+    const int question = PackageFixture::value(bank(), QLatin1String(kQuestion)).toInt();
+    {
+        ReviewSchedule schedule(ReviewSchedule::fileBeside(bank()));
+        QVERIFY(schedule.open());
+        QVERIFY(schedule.enterWrong(question, QDate(2024, 6, 3)));
+        QVERIFY(schedule.addByHand(987654, QDate(2024, 6, 3)));
+    }
     const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
     auto* dialog = new DataRecoveryWidget;
     QVERIFY(!warningShown(dialog));
@@ -176,6 +188,14 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
     QCOMPARE(PackageFixture::fileBytes(backup()), PackageFixture::fileBytes(bank()));
     QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("data/images/xindiantu1.png"))).isFile());
     QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
+    // The schedule is kept, and goes with the renewed backup; opened on the
+    // repaired bank it drops what the bank does not hold.
+    QVERIFY(ReviewBook::schedule());
+    QVERIFY(ReviewBook::schedule()->contains(question));
+    QVERIFY(!ReviewBook::schedule()->contains(987654));
+    ReviewSchedule carried(ReviewSchedule::fileBeside(backup()));
+    QVERIFY(carried.open());
+    QVERIFY(carried.contains(question));
     // The bank is open again for the rebuilt window.
     QString value, memo;
     QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);

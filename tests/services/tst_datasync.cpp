@@ -8,6 +8,8 @@
 #include "OfflineOutbox.h"
 #include "PublicData.h"
 #include "ReadAndWriteAddDataXML.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SqliteClass.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
@@ -154,6 +156,8 @@ void TstDataSync::init()
 void TstDataSync::cleanup()
 {
     SqliteClass::getInstance()->setOutboxSender(nullptr);
+    ReviewBook::release();
+    SqliteClass::getInstance()->setDBPath(QString());
     SqliteClass::getInstance()->closeDB();
     delete m_server;
     delete m_folder;
@@ -174,6 +178,10 @@ DataSynchronizationDialog* TstDataSync::runDialog(bool automatic)
 
 void TstDataSync::firstAndNextSynchronisation()
 {
+    // The bank's folder as the program opens it, so its review schedule is
+    // open while the synchronisation applies answers.
+    SqliteClass::getInstance()->setDBPath(m_folder->path());
+    QVERIFY(ReviewBook::schedule());
     OfflineOutbox::install();
     m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
     m_server->route("GET", "/getRec.php", Reply::ok(document({"900|1|001|2|B|remote note|1"})));
@@ -213,6 +221,9 @@ void TstDataSync::firstAndNextSynchronisation()
     // The downloaded row is applied to the question.
     QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer||'|'||userNote||'|'||userFav from tQue where queId=1"),
              QStringLiteral("2|B|remote note|1"));
+    // A wrong answer given on another machine is no review on this one.
+    QVERIFY(ReviewBook::schedule());
+    QCOMPARE(ReviewBook::schedule()->dueCount(QDate(2100, 1, 1)), 0);
     const QString expected = QStringLiteral("[\n    {\n        \"id\": 3,\n        \"sysTime\": \"%1\",\n"
                                             "        \"tableName\": \"tQueLog\"\n    }\n]\n")
                                  .arg(QLatin1String(kServerTime));

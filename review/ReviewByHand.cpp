@@ -1,0 +1,38 @@
+#include "ReviewByHand.h"
+
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
+#include "ReviewSettings.h"
+
+#include <QDebug>
+
+ReviewByHand::Result ReviewByHand::add(int questionId)
+{
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    if (!schedule)
+        return ReviewSettings::load().enabled ? Failed : ReviewOff;
+    if (questionId <= 0)
+        return Failed;
+    if (schedule->contains(questionId))
+        return AlreadyScheduled;
+    if (!schedule->addByHand(questionId, ReviewBook::today())) {
+        qWarning() << "review schedule not written for question" << questionId << ":" << schedule->lastError();
+        return Failed;
+    }
+    return Added;
+}
+
+QString ReviewByHand::message(Result result)
+{
+    switch (result) {
+    case Added:
+        return QStringLiteral("已加入复习，今天就可以复习这道题。");
+    case AlreadyScheduled:
+        return QStringLiteral("这道题已在复习计划中。");
+    case ReviewOff:
+        return QStringLiteral("复习功能未开启，无法加入复习。");
+    case Failed:
+        break;
+    }
+    return QStringLiteral("加入复习失败，请稍后再试。");
+}

@@ -1,0 +1,315 @@
+// Judged answers enter the review schedule beside the bank: from practice
+// cells, from the favourites, wrong-question and notes pages, and never from
+// an answer that is only shown.
+#include "BankSchema.h"
+#include "CellStore.h"
+#include "CollectionWidget.h"
+#include "ConfigFile.h"
+#include "ErrorQuestionWidget.h"
+#include "MainQuestion.h"
+#include "ReviewBank.h"
+#include "ReviewBook.h"
+#include "ReviewByHand.h"
+#include "ReviewSchedule.h"
+#include "ScrollAreaCellForm.h"
+#include "SqliteClass.h"
+#include "StoreClock.h"
+#include "SubQuestion.h"
+#include "TempProgramFolder.h"
+#include "UserTextWidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 6, 3), QTime(21, 15));
+
+std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
+{
+    if (kind == QLatin1String("wrong"))
+        return std::make_unique<ErrorQuestionWidget>();
+    if (kind == QLatin1String("favourites"))
+        return std::make_unique<CollectionWidget>();
+    return std::make_unique<UserTextWidget>();
+}
+
+ReviewItem scheduled(int id)
+{
+    ReviewItem it;
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    if (schedule)
+        schedule->item(id, it);
+    return it;
+}
+
+} // namespace
+
+class TstReviewEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void practiceAnswers_data();
+    void practiceAnswers();
+    void reviewPageAnswers_data();
+    void reviewPageAnswers();
+    void favouriteAddedByHand();
+    void missingQuestionsPrunedAndSkipped();
+    void dueAtLocalMidnight_data();
+    void dueAtLocalMidnight();
+    void switchedOffWritesNothing();
+    void failedWriteKeepsTheAnswer();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TstReviewEntry::init()
+{
+    m_folder.reset(new TempProgramFolder);
+    QVERIFY(ReviewBank::open(m_folder->path()));
+    StoreClock::setFixedNow(kNow);
+}
+
+void TstReviewEntry::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReviewBook::release();
+    SqliteClass::getInstance()->closeDB();
+    StoreClock::useSystemClock();
+    QLocale::setDefault(QLocale::system());
+    m_folder.reset();
+}
+
+void TstReviewEntry::practiceAnswers_data()
+{
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<int>("reviews"); // 0: not scheduled
+    QTest::addColumn<int>("lapses");
+
+    const int wrong = BankSchema::Wrong;
+    const int right = BankSchema::Right;
+    const int shown = BankSchema::Shown;
+    QTest::newRow("wrong enters") << QList<int>{wrong} << 1 << 1;
+    QTest::newRow("wrong twice is one entry") << QList<int>{wrong, wrong} << 2 << 2;
+    QTest::newRow("right after wrong is Good") << QList<int>{wrong, right} << 2 << 1;
+    QTest::newRow("right alone enters nothing") << QList<int>{right} << 0 << 0;
+    QTest::newRow("shown answer is no grade") << QList<int>{shown, 0} << 0 << 0;
+}
+
+void TstReviewEntry::practiceAnswers()
+{
+    QFETCH(QList<int>, statuses);
+    QFETCH(int, reviews);
+    QFETCH(int, lapses);
+
+    for (int status : statuses)
+        QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), status));
+    const ReviewItem it = scheduled(4);
+    QCOMPARE(it.reviews, reviews);
+    QCOMPARE(it.lapses, lapses);
+    if (reviews > 0) {
+        QCOMPARE(it.lastReview, kNow.date());
+        QVERIFY(it.due > kNow.date());
+    }
+    // Kept beside the bank, in a file of its own.
+    QCOMPARE(ReviewBook::schedule()->file(),
+             QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.review.db")));
+}
+
+void TstReviewEntry::reviewPageAnswers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("questionId");
+    QTest::addColumn<int>("wrongOption");
+
+    // Question 4 answers B (options A, B, C); question 1 answers A (A, B).
+    QTest::newRow("wrong questions") << "wrong" << 1 << 4 << 0;
+    QTest::newRow("favourites") << "favourites" << 0 << 1 << 1;
+    QTest::newRow("notes") << "notes" << 1 << 4 << 2;
+}
+
+void TstReviewEntry::reviewPageAnswers()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    QFETCH(int, questionId);
+    QFETCH(int, wrongOption);
+
+    std::unique_ptr<ReviewListWidget> page = makePage(kind);
+    page->show();
+    page->reloadQuestions();
+    QVERIFY(QTest::qWaitFor([&page] { return !page->isLoading(); }));
+    auto* list = page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    emit list->clicked(list->model()->index(row, 0));
+    QCOMPARE(page->questions().at(row)->subQuestions.first()->queId, questionId);
+    QVERIFY(!ReviewBook::schedule()->contains(questionId));
+
+    auto* view = page->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cell"));
+    QVERIFY(view->currentCell());
+    auto* options = view->currentCell()->findChild<QTableWidget*>(QStringLiteral("tableWidget_questions"));
+    QVERIFY(options);
+    QTest::mouseClick(options->cellWidget(wrongOption, 0)->findChild<QLabel*>(QStringLiteral("label_text")),
+                      Qt::LeftButton);
+
+    // Stored as a practice answer, and entered once.
+    QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = ? and userStatus = '2'"),
+                               {questionId}),
+             1);
+    const ReviewItem it = scheduled(questionId);
+    QCOMPARE(it.reviews, 1);
+    QCOMPARE(it.lastReview, kNow.date());
+    QCOMPARE(ReviewBook::schedule()->dueCount(kNow.date().addDays(400)), 1);
+}
+
+void TstReviewEntry::favouriteAddedByHand()
+{
+    CollectionWidget page;
+    page.show();
+    page.reloadQuestions();
+    QVERIFY(QTest::qWaitFor([&page] { return !page.isLoading(); }));
+    auto* add = page.findChild<QPushButton*>(QStringLiteral("pushButton_addReview"));
+    auto* said = page.findChild<QLabel*>(QStringLiteral("label_review"));
+    QVERIFY(add && said);
+    QCOMPARE(add->text(), QStringLiteral("加入复习"));
+    QVERIFY(add->isVisible());
+
+    // Row 0 is question 1: due today, never reviewed.
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(said->text(), ReviewByHand::message(ReviewByHand::Added));
+    ReviewItem it = scheduled(1);
+    QCOMPARE(it.due, kNow.date());
+    QCOMPARE(it.reviews, 0);
+    QVERIFY(it.memory.isNew());
+    QCOMPARE(ReviewBook::schedule()->dueCount(kNow.date()), 1);
+
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(said->text(), QStringLiteral("这道题已在复习计划中。"));
+    QCOMPARE(scheduled(1).due, kNow.date());
+
+    // The list's context menu adds the row it was opened on (question 5).
+    auto* list = page.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QCOMPARE(list->actions().size(), 1);
+    list->setCurrentCell(2, 0);
+    list->actions().first()->trigger();
+    QCOMPARE(page.shownQuestion()->subQuestions.first()->queId, 5);
+    QCOMPARE(scheduled(5).due, kNow.date());
+
+    // Its first judged answer is its first review.
+    QVERIFY(CellStore::writeAnswer(5, QStringLiteral("A"), BankSchema::Right));
+    it = scheduled(5);
+    QCOMPARE(it.reviews, 1);
+    QCOMPARE(it.lapses, 0);
+    QVERIFY(it.due > kNow.date());
+}
+
+void TstReviewEntry::missingQuestionsPrunedAndSkipped()
+{
+    const QDate today = kNow.date();
+    const QString file = ReviewSchedule::fileBeside(
+        QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")));
+    {
+        // Left from an earlier bank: 999 is no question of this one.
+        ReviewSchedule earlier(file);
+        QVERIFY(earlier.open());
+        QVERIFY(earlier.addByHand(4, today.addDays(-1)));
+        QVERIFY(earlier.addByHand(999, today.addDays(-2)));
+    }
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    QVERIFY(schedule->contains(4));
+    QVERIFY(!schedule->contains(999));
+
+    // One that goes missing while the schedule is open is skipped, also
+    // when it is the most overdue and the list is cut short.
+    QVERIFY(schedule->addByHand(998, today.addDays(-5)));
+    QCOMPARE(schedule->dueList(today, 1).first().questionId, 998);
+    QList<ReviewItem> due = ReviewBook::dueList(today, 1);
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due.first().questionId, 4);
+    due = ReviewBook::dueList(today);
+    QCOMPARE(due.size(), 1);
+
+    // The next opening drops it.
+    ReviewBook::release();
+    QVERIFY(!ReviewBook::schedule()->contains(998));
+    QVERIFY(ReviewBook::schedule()->contains(4));
+}
+
+void TstReviewEntry::dueAtLocalMidnight_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China);
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("C") << QLocale::c();
+}
+
+void TstReviewEntry::dueAtLocalMidnight()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+
+    // Answered wrong half a minute before midnight: due from the first
+    // minute of the next day, not before.
+    const QDate day(2024, 12, 31);
+    StoreClock::setFixedNow(QDateTime(day, QTime(23, 59, 30)));
+    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(ReviewByHand::add(1) == ReviewByHand::Added);
+    QCOMPARE(ReviewBook::today(), day);
+    QList<ReviewItem> due = ReviewBook::dueList(ReviewBook::today());
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due.first().questionId, 1);
+
+    StoreClock::setFixedNow(QDateTime(day.addDays(1), QTime(0, 0, 30)));
+    QCOMPARE(ReviewBook::today(), QDate(2025, 1, 1));
+    due = ReviewBook::dueList(ReviewBook::today());
+    QCOMPARE(due.size(), 2);
+    // Most overdue first: the one added by hand was due a day earlier.
+    QCOMPARE(due.at(0).questionId, 1);
+    QCOMPARE(due.at(1).questionId, 4);
+    QCOMPARE(ReviewBook::schedule()->dueCount(ReviewBook::today()), 2);
+    QCOMPARE(ReviewBook::schedule()->dueCounts(ReviewBook::today(), 30).first(), 2);
+}
+
+void TstReviewEntry::switchedOffWritesNothing()
+{
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Review/Enabled"), QStringLiteral("0")));
+    QVERIFY(!ReviewBook::schedule());
+    QCOMPARE(ReviewByHand::add(4), ReviewByHand::ReviewOff);
+    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(!QFile::exists(ReviewSchedule::fileBeside(
+        QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")))));
+}
+
+void TstReviewEntry::failedWriteKeepsTheAnswer()
+{
+    // The schedule file is spoilt under the open schedule: the practice
+    // answer is kept, and the failure is logged with the id only.
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    {
+        QFile spoilt(schedule->file());
+        QVERIFY(spoilt.open(QIODevice::ReadWrite));
+        spoilt.write(QByteArray(4096, 'x'));
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^review schedule not written for question 4 : ")));
+    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = 4 and userAnswer = 'A'")), 1);
+}
+
+QTEST_MAIN(TstReviewEntry)
+#include "tst_reviewentry.moc"
