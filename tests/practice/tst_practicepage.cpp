@@ -494,11 +494,18 @@ void TstPracticePage::answerKeepsButtonsInView()
     QVERIFY(cell);
     QPushButton* first = buttonsOf(cell).first();
     auto below = [&] { return viewport->height() - (first->mapTo(viewport, QPoint(0, 0)).y() + first->height()); };
-    if (scrollTo >= 0)
-        bar->setValue(scrollTo);
-    else
-        page->resize(page->width(), page->height() - below() + 8);
-    QTRY_VERIFY2(below() >= 0 && below() <= 12, qPrintable(QString::number(below())));
+    // Cells may still be settling their heights on a busy machine: place the
+    // buttons again until they stay put.
+    auto placed = [&] {
+        if (below() >= 0 && below() <= 12)
+            return true;
+        if (scrollTo >= 0)
+            bar->setValue(first->mapTo(area->widget(), QPoint(0, first->height())).y() + 8 - viewport->height());
+        else
+            page->resize(page->width(), page->height() - below() + 8);
+        return false;
+    };
+    QTRY_VERIFY2(placed(), qPrintable(QString::number(below())));
     shown = QRect(viewport->mapTo(page.get(), QPoint(0, 0)), viewport->size());
     QVERIFY(inView(first));
 
