@@ -3,16 +3,15 @@
 #include "AboutApp.h"
 #include "AccessibleNames.h"
 #include "BankDamageNotice.h"
-#include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "EditionWebPages.h"
 #include "FocusRing.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
 #include "NavigationForm.h"
 #include "PageFactory.h"
-#include "ProgramFolder.h"
-#include "ProgramLauncher.h"
+#include "ProgramExit.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
 #include "ShellKeys.h"
@@ -21,16 +20,14 @@
 #include "SqliteClass.h"
 #include "StartCheck.h"
 #include "StartProblemNotice.h"
+#include "StartUpStep.h"
 #include "StartupProbe.h"
-#include "WebPageLink.h"
 #include "WelcomeWidget.h"
 #include "WindowPlacement.h"
 #include "ui_MainWidget.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -38,24 +35,9 @@
 #include <QTimer>
 
 namespace {
-MainWidget::UpdaterLauncher& updaterLauncher()
-{
-    static MainWidget::UpdaterLauncher launcher;
-    return launcher;
-}
-
-QString& updaterFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 // Room for the bank's title in the window's narrowest form (1024 pixels):
 // a longer title is elided, never widens the window.
 const int kTitleWidth = 480;
-
-// Edition whose logo type is 0 or 2 report the maker's own agent id.
-const int kMakerAgentId = 282;
 
 // The page table: 0 home, 1 chapter browser, 2 wrong questions, 3 favourites,
 // 4 notes, 5 mock-exam set-up, 6 dialogue exam, 7 search, 8 recent learning,
@@ -132,6 +114,8 @@ MainWidget::MainWidget(QWidget* parent)
         else
             showSelectSubjects();
     });
+    m_exit = new ProgramExit(this);
+    connect(m_exit, &ProgramExit::confirmed, this, &MainWidget::receiveChoiceDialogOk);
     AccessibleNames::install();
     m_keys = new ShellKeys(this);
 }
@@ -148,73 +132,26 @@ MainWidget::~MainWidget()
     delete ui;
 }
 
-void MainWidget::setUpdaterLauncher(const UpdaterLauncher& launcher)
-{
-    updaterLauncher() = launcher;
-}
-
-void MainWidget::setUpdaterFolder(const QString& folder)
-{
-    updaterFolder() = folder;
-}
-
-void MainWidget::applyLogoType()
-{
-    m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
-    PublicData* publicData = PublicData::getPublicData();
-    publicData->agentId = (m_logoType == 0 || m_logoType == 2) ? kMakerAgentId : m_logoType;
-    publicData->logoType = m_logoType;
-}
-
-bool MainWidget::startUpdater()
-{
-    const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::executableFolder() : updaterFolder());
-    const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
-    // Exactly one empty argument, as the updater expects from its peer.
-    const QStringList arguments{QString()};
-    if (updaterLauncher())
-        return updaterLauncher()(program, arguments);
-    const QFileInfo info(program);
-    return ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
-}
-
 int MainWidget::startUp()
 {
-    // Without its settings the program can neither hand over nor open a bank.
-    const QString config = StartCheck::configProblem();
-    if (!config.isEmpty()) {
-        qDebug() << "[Error:]" << config;
-        reportStartProblem(config);
+    const StartUpStep::Outcome step = StartUpStep::run();
+    m_logoType = step.logoType;
+    switch (step.next) {
+    case StartUpStep::EndProgram:
+        return -1;
+    case StartUpStep::ReportProblem:
+        reportStartProblem(step.problem);
         return 0;
-    }
-    // Known before anything can open (the subject chooser sends the agent id).
-    applyLogoType();
-
-    const QString model = ConfigFile::value(QStringLiteral("AppModel/model"));
-    if (model.toInt() != 1) {
-        // The updater hands back by writing AppModel/model = 1. Where the
-        // settings cannot be written that never sticks, and the two
-        // programs would start each other for ever.
-        if (!ConfigFile::setValue(QStringLiteral("AppModel/model"), model.isEmpty() ? QStringLiteral("0") : model)) {
-            qDebug() << "[Error:]" << "AppModel/model cannot be written, UpdateTarnel not started";
-        } else if (startUpdater()) {
-            qDebug() << "启动UpdateTarnel.exe成功";
-            return -1;
-        } else {
-            qDebug() << "启动UpdateTarnel.exe失败.";
-        }
-    }
-
-    if (!QDir(QStringLiteral("./data")).exists()) {
+    case StartUpStep::ChooseSubject:
         showSelectSubjects();
-        if (!m_selectSubjects) {
-            const QString cause = QStringLiteral("找不到题库文件夹“%1”。").arg(StartCheck::resolvedFolder(QString()));
-            StartProblemNotice::show(StartCheck::message(cause, false));
-        }
+        if (!m_selectSubjects)
+            StartProblemNotice::show(StartCheck::message(step.problem, false));
         return 0;
+    case StartUpStep::OpenBank:
+        break;
     }
     initMainWindow();
-    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0"));
+    StartUpStep::finish();
     return 0;
 }
 
@@ -340,7 +277,7 @@ void MainWidget::on_pushButton_clicked()
 {
     openDataSynchronization(ui->checkBox->isChecked());
     // Without a synchronisation dialog an exit must not wait for one.
-    if (!m_dataSynchronization && m_exiting)
+    if (!m_dataSynchronization && m_exit->isExiting())
         receiveDataSynchronization();
 }
 
@@ -351,14 +288,8 @@ void MainWidget::on_checkBox_clicked()
 
 void MainWidget::receiveDataSynchronization()
 {
-    if (m_exiting) {
-        // Closing the synchronisation dialog stops its thread before the
-        // program ends.
-        if (m_dataSynchronization)
-            m_dataSynchronization->close();
-        hide();
-        close();
-        QApplication::quit();
+    if (m_exit->isExiting()) {
+        m_exit->end(m_dataSynchronization);
         return;
     }
     receiveButtonSlot(m_currentIndex);
@@ -368,23 +299,18 @@ void MainWidget::receiveDataSynchronization()
 
 void MainWidget::on_pushButton_exit_clicked()
 {
-    m_choiceDialog = new ChoiceDialog(nullptr);
-    m_choiceDialog->setSkinColor(m_skinColor);
-    connect(m_choiceDialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogOk()));
-    m_choiceDialog->setMessage(QStringLiteral("确定要退出程序吗？"));
-    m_choiceDialog->show();
+    m_exit->ask(m_skinColor);
 }
 
 void MainWidget::receiveChoiceDialogOk()
 {
-    m_exiting = true;
+    m_exit->begin();
+    // With automatic synchronisation a last one runs; its closing ends.
     if (ui->checkBox->isChecked()) {
         on_pushButton_clicked();
         return;
     }
-    hide();
-    close();
-    QApplication::quit();
+    m_exit->end();
 }
 
 void MainWidget::on_pushButton_min_clicked()
@@ -819,25 +745,7 @@ void MainWidget::receiveMoveFunctionOutOutline(int code)
 
 void MainWidget::openWebPage(const QString& page)
 {
-    const bool curriculum = page == QLatin1String("OnLineCurriculum");
-    const bool information = page == QLatin1String("OnLineInformation");
-    QString address;
-    if (curriculum || information) {
-        const bool partner = m_logoType == 1;
-        QString base = ConfigFile::value(partner ? QStringLiteral("Server/PartnerUrl")
-                                                 : QStringLiteral("Server/SiteUrl")).trimmed();
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        if (!base.isEmpty()) {
-            if (!partner)
-                address = base + QStringLiteral("/chanpin");
-            else if (curriculum)
-                address = base + QStringLiteral("/selcourse/selectCourse.shtm?courseEduId=90168");
-            else
-                address = base + QLatin1Char('/');
-        }
-    }
-    WebPageLink::openOrTell(address, m_skinColor);
+    EditionWebPages::open(page, m_logoType, m_skinColor);
 }
 
 void MainWidget::receiveBkData()
@@ -897,7 +805,7 @@ WelcomeWidget* MainWidget::welcome() const
 
 bool MainWidget::isExiting() const
 {
-    return m_exiting;
+    return m_exit->isExiting();
 }
 
 void MainWidget::mousePressEvent(QMouseEvent* event)

@@ -13,8 +13,8 @@
 
 class AboutApp;
 class BankDamageNotice;
-class ChoiceDialog;
 class NavigationForm;
+class ProgramExit;
 class QMenu;
 class ShellKeys;
 class SkinDialog;
@@ -27,18 +27,13 @@ class MainWidget;
 
 // The program's one main window: a frameless window with its own title bar,
 // a page area, the sliding sidebar over its left edge and a contact line.
-// It runs the start-up step (hand-off to the updater, first-run subject
-// choice, opening the bank through the splash), switches pages, applies
-// skins, and asks its owner to rebuild it after a subject change or a data
-// repair.
+// It acts on the start-up step (StartUpStep: the subject chooser or the bank
+// opened through the splash), switches pages, applies skins, and asks its
+// owner to rebuild it after a subject change or a data repair.
 class MainWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // Starts `program` (an absolute path) detached with `arguments`; true
-    // once it runs.
-    using UpdaterLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
-
     explicit MainWidget(QWidget* parent = nullptr);
     ~MainWidget() override;
 
@@ -73,11 +68,6 @@ public:
     ShellKeys* keys() const { return m_keys; }
     WelcomeWidget* welcome() const;
     bool isExiting() const;
-
-    // The updater is looked up in `folder` (empty: the program folder) and
-    // started through `launcher` (empty: detached, by absolute path).
-    static void setUpdaterLauncher(const UpdaterLauncher& launcher);
-    static void setUpdaterFolder(const QString& folder);
 
 signals:
     void sendMainWidget();
@@ -131,8 +121,6 @@ private:
         bool collapsesSidebar = false;
     };
 
-    void applyLogoType();
-    bool startUpdater();
     void openSubjectChooser(const QString& address, int mode);
     // The chooser (when it can be shown) and a message naming the cause.
     void reportStartProblem(const QString& cause);
@@ -155,9 +143,9 @@ private:
     QPointer<QWidget> m_configDialog;
     QPointer<SkinDialog> m_skinDialog;
     QPointer<QWidget> m_selectSubjects;
-    QPointer<ChoiceDialog> m_choiceDialog;
     AboutApp* m_aboutApp = nullptr;
     BankDamageNotice* m_damageNotice = nullptr;
+    ProgramExit* m_exit = nullptr;
     QPointer<QWidget> m_feedback;
     QPointer<QWidget> m_dataRecovery;
     QPointer<QWidget> m_dataSynchronization;
@@ -170,7 +158,6 @@ private:
     QString m_downloadUrl;
     QString m_logoPath;
     int m_currentIndex = -1;
-    bool m_exiting = false;
     bool m_outboxDue = false;
 
     // The chapter practice: the open page and dialog, and the section, mode

@@ -15,6 +15,7 @@
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "StartProblemNotice.h"
+#include "StartUpStep.h"
 #include "TempProgramFolder.h"
 #include "WelcomeWidget.h"
 
@@ -42,7 +43,7 @@ struct LaunchRecord
 // The updater launcher seam: records each call and answers `result`.
 void recordLaunches(LaunchRecord* record, bool result)
 {
-    MainWidget::setUpdaterLauncher([record, result](const QString& program, const QStringList& arguments) {
+    StartUpStep::setUpdaterLauncher([record, result](const QString& program, const QStringList& arguments) {
         ++record->calls;
         record->program = program;
         record->arguments = arguments;
@@ -143,8 +144,8 @@ void TestStartUp::initTestCase()
 
 void TestStartUp::cleanup()
 {
-    MainWidget::setUpdaterLauncher(MainWidget::UpdaterLauncher());
-    MainWidget::setUpdaterFolder(QString());
+    StartUpStep::setUpdaterLauncher(StartUpStep::UpdaterLauncher());
+    StartUpStep::setUpdaterFolder(QString());
     HomePageWidget::setQuestionBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<ChoiceDialog*>(widget))
@@ -223,7 +224,7 @@ void TestStartUp::handOffToRealScript()
     script.write("#!/bin/sh\nprintf '%s:[%s]' \"$#\" \"$1\" > \"$(dirname \"$0\")/handed-over.txt\"\n");
     script.close();
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    MainWidget::setUpdaterFolder(folder.path());
+    StartUpStep::setUpdaterFolder(folder.path());
 
     MainWidget window;
     QCOMPARE(window.startUp(), -1);
