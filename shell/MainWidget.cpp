@@ -46,9 +46,10 @@ const int kTitleWidth = 480;
 const int kLastPage = 12;
 const int kChapterBrowser = 1;
 const int kSearchPage = 7;
-// Created with the window after the home page and the chapter browser, in
-// this order; the others on their first switch.
-const int kCreatedAtStart[] = {2, 3, 4, 6, 5, 8, 10, 9};
+// Built after the home page, in this order, in idle turns once the window
+// has been painted (or at once when asked for first); the others on their
+// first switch. The first paint needs only the home page.
+const int kBuiltAfterFirstPaint[] = {1, 2, 3, 4, 6, 5, 8, 10, 9, kSearchPage};
 // Cleared by every switch, in this order.
 const int kClearedBySwitch[] = {8, 2, 3, 4};
 
@@ -220,8 +221,8 @@ void MainWidget::showMainWindow()
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the window has been drawn:
     // its read of the store would otherwise wait behind the home page's
-    // counts before the first paint.
-    m_outboxDue = true;
+    // counts before the first paint. The other pages follow it.
+    m_firstPaintDue = true;
 }
 
 void MainWidget::reportStartProblem(const QString& cause)
@@ -359,7 +360,7 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
     }
     // The home page, the page in view and an open practice page follow at
     // once; the others when next shown.
-    if (QWidget* home = page(0))
+    if (QWidget* home = builtPage(0))
         QMetaObject::invokeMethod(home, "setSkinColor", Q_ARG(QString, colour));
     const auto current = m_pages.constFind(m_currentIndex);
     if (m_currentIndex != 0 && current != m_pages.constEnd() && current->page)
@@ -431,15 +432,21 @@ void MainWidget::createPages()
     home->startLoading();
     addPage(0, home, [home] { home->initData(); });
 
-    if (QWidget* browser = createFactoryPage(kChapterBrowser)) {
-        connect(browser, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
-        connect(browser, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
-                SLOT(receiveQuestionForm(SqliteData*)));
-        connect(browser, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
-                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    m_pendingPages.clear();
+    for (int index : kBuiltAfterFirstPaint) {
+        if (PageFactory::hasPage(index) && !builtPage(index))
+            m_pendingPages.append(index);
     }
-    for (int index : kCreatedAtStart)
-        createFactoryPage(index);
+}
+
+void MainWidget::buildPendingPage()
+{
+    if (m_pendingPages.isEmpty())
+        return;
+    createFactoryPage(m_pendingPages.takeFirst());
+    // One page a turn: input and the home page's figures come in between.
+    if (!m_pendingPages.isEmpty())
+        QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
 }
 
 QWidget* MainWidget::createFactoryPage(int index)
@@ -447,9 +454,17 @@ QWidget* MainWidget::createFactoryPage(int index)
     const PageFactory::Page* made = PageFactory::page(index);
     if (!made)
         return nullptr;
+    m_pendingPages.removeAll(index);
     QWidget* created = made->create();
     if (!created)
         return nullptr;
+    if (index == kChapterBrowser) {
+        connect(created, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
+        connect(created, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
+                SLOT(receiveQuestionForm(SqliteData*)));
+        connect(created, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
+                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    }
     PageEntry entry;
     entry.page = created;
     // The factory's table entry lives as long as the process.
@@ -472,9 +487,17 @@ void MainWidget::addPage(int index, QWidget* page, const std::function<void()>& 
     entry.onSwitch = onSwitch;
     entry.collapsesSidebar = collapsesSidebar;
     m_pages.insert(index, entry);
+    m_pendingPages.removeAll(index);
 }
 
-QWidget* MainWidget::page(int index) const
+QWidget* MainWidget::page(int index)
+{
+    if (m_pendingPages.contains(index))
+        createFactoryPage(index);
+    return builtPage(index);
+}
+
+QWidget* MainWidget::builtPage(int index) const
 {
     const auto it = m_pages.constFind(index);
     return it == m_pages.constEnd() ? nullptr : it->page.data();
@@ -482,7 +505,7 @@ QWidget* MainWidget::page(int index) const
 
 bool MainWidget::hasPage(int index) const
 {
-    return page(index) || PageFactory::hasPage(index);
+    return builtPage(index) || PageFactory::hasPage(index);
 }
 
 int MainWidget::currentPageIndex() const
@@ -569,11 +592,12 @@ void MainWidget::givePracticeSkinColor()
 void MainWidget::receiveButtonSlot(int index)
 {
     clearPageArea();
-    // The search page exists from the first switch on; every switch drops
+    // The search page exists from the first switch on (from the first
+    // paint's idle turns when that switch comes before); every switch drops
     // its results.
-    if (page(kSearchPage))
+    if (builtPage(kSearchPage))
         clearPage(kSearchPage);
-    else
+    else if (!m_pendingPages.contains(kSearchPage))
         createFactoryPage(kSearchPage);
     for (int listed : kClearedBySwitch)
         clearPage(listed);
@@ -582,7 +606,7 @@ void MainWidget::receiveButtonSlot(int index)
     m_currentIndex = index;
 
     if (index >= 0 && index <= kLastPage) {
-        if (!page(index))
+        if (!builtPage(index))
             createFactoryPage(index);
         const auto it = m_pages.constFind(index);
         if (it != m_pages.constEnd() && it->page) {
@@ -839,10 +863,11 @@ void MainWidget::mouseMoveEvent(QMouseEvent* event)
 
 void MainWidget::paintEvent(QPaintEvent*)
 {
-    if (m_outboxDue) {
-        m_outboxDue = false;
+    if (m_firstPaintDue) {
+        m_firstPaintDue = false;
         // Bound to this window: one closed before its loop ran sends nothing.
         QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+        QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 
 #include "FramelessDrag.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -47,13 +48,14 @@ public:
     void openWebPage(const QString& page);
     void setSkinColor(const QString& colour);
 
-    // A page of the page area by index (0 to 12). The window owns it; a
+    // A page of the page area by index (0 to 12); one still due after the
+    // first paint is built when asked for. The window owns it; a
     // switch to the index adds it to the page area, hands it the skin colour
     // (its slot or invokable setSkinColor(QString)), shows it and runs
     // `onSwitch`. Pages of other libraries come from PageFactory.
     void addPage(int index, QWidget* page, const std::function<void()>& onSwitch = {},
                  bool collapsesSidebar = false);
-    QWidget* page(int index) const;
+    QWidget* page(int index);
     int currentPageIndex() const;
     // True when the index has a page or one can be created for it.
     bool hasPage(int index) const;
@@ -128,6 +130,8 @@ private:
     void toggleMaximized();
     // Creates a page that PageFactory offers for the index; null when none.
     QWidget* createFactoryPage(int index);
+    QWidget* builtPage(int index) const;
+    void buildPendingPage();
     void clearPage(int index);
     void giveSkinColor(const PageEntry& entry);
     void givePracticeSkinColor();
@@ -158,7 +162,9 @@ private:
     QString m_downloadUrl;
     QString m_logoPath;
     int m_currentIndex = -1;
-    bool m_outboxDue = false;
+    bool m_firstPaintDue = false;
+    // Pages of the table still to build after the first paint, in order.
+    QList<int> m_pendingPages;
 
     // The chapter practice: the open page and dialog, and the section, mode
     // and chapter text of the last opening (kept to move on to the next).
