@@ -3,16 +3,15 @@
 #include "AboutApp.h"
 #include "AccessibleNames.h"
 #include "BankDamageNotice.h"
-#include "ChoiceDialog.h"
 #include "ConfigFile.h"
+#include "EditionWebPages.h"
 #include "FocusRing.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
 #include "NavigationForm.h"
 #include "PageFactory.h"
-#include "ProgramFolder.h"
-#include "ProgramLauncher.h"
+#include "ProgramExit.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
 #include "ShellKeys.h"
@@ -20,16 +19,14 @@
 #include "SqliteClass.h"
 #include "StartCheck.h"
 #include "StartProblemNotice.h"
+#include "StartUpStep.h"
 #include "StartupProbe.h"
-#include "WebPageLink.h"
 #include "WelcomeWidget.h"
 #include "WindowPlacement.h"
 #include "ui_MainWidget.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -37,24 +34,9 @@
 #include <QTimer>
 
 namespace {
-MainWidget::UpdaterLauncher& updaterLauncher()
-{
-    static MainWidget::UpdaterLauncher launcher;
-    return launcher;
-}
-
-QString& updaterFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 // Room for the bank's title in the window's narrowest form (1024 pixels):
 // a longer title is elided, never widens the window.
 const int kTitleWidth = 480;
-
-// Edition whose logo type is 0 or 2 report the maker's own agent id.
-const int kMakerAgentId = 282;
 
 // The page table: 0 home, 1 chapter browser, 2 wrong questions, 3 favourites,
 // 4 notes, 5 mock-exam set-up, 6 dialogue exam, 7 search, 8 recent learning,
@@ -63,9 +45,10 @@ const int kMakerAgentId = 282;
 const int kLastPage = 12;
 const int kChapterBrowser = 1;
 const int kSearchPage = 7;
-// Created with the window after the home page and the chapter browser, in
-// this order; the others on their first switch.
-const int kCreatedAtStart[] = {2, 3, 4, 6, 5, 8, 10, 9};
+// Built after the home page, in this order, in idle turns once the window
+// has been painted (or at once when asked for first); the others on their
+// first switch. The first paint needs only the home page.
+const int kBuiltAfterFirstPaint[] = {1, 2, 3, 4, 6, 5, 8, 10, 9, kSearchPage};
 // Cleared by every switch, in this order.
 const int kClearedBySwitch[] = {8, 2, 3, 4};
 
@@ -131,6 +114,8 @@ MainWidget::MainWidget(QWidget* parent)
         else
             showSelectSubjects();
     });
+    m_exit = new ProgramExit(this);
+    connect(m_exit, &ProgramExit::confirmed, this, &MainWidget::receiveChoiceDialogOk);
     AccessibleNames::install();
     m_keys = new ShellKeys(this);
 }
@@ -147,73 +132,26 @@ MainWidget::~MainWidget()
     delete ui;
 }
 
-void MainWidget::setUpdaterLauncher(const UpdaterLauncher& launcher)
-{
-    updaterLauncher() = launcher;
-}
-
-void MainWidget::setUpdaterFolder(const QString& folder)
-{
-    updaterFolder() = folder;
-}
-
-void MainWidget::applyLogoType()
-{
-    m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
-    PublicData* publicData = PublicData::getPublicData();
-    publicData->agentId = (m_logoType == 0 || m_logoType == 2) ? kMakerAgentId : m_logoType;
-    publicData->logoType = m_logoType;
-}
-
-bool MainWidget::startUpdater()
-{
-    const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::executableFolder() : updaterFolder());
-    const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
-    // Exactly one empty argument, as the updater expects from its peer.
-    const QStringList arguments{QString()};
-    if (updaterLauncher())
-        return updaterLauncher()(program, arguments);
-    const QFileInfo info(program);
-    return ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
-}
-
 int MainWidget::startUp()
 {
-    // Without its settings the program can neither hand over nor open a bank.
-    const QString config = StartCheck::configProblem();
-    if (!config.isEmpty()) {
-        qDebug() << "[Error:]" << config;
-        reportStartProblem(config);
+    const StartUpStep::Outcome step = StartUpStep::run();
+    m_logoType = step.logoType;
+    switch (step.next) {
+    case StartUpStep::EndProgram:
+        return -1;
+    case StartUpStep::ReportProblem:
+        reportStartProblem(step.problem);
         return 0;
-    }
-    // Known before anything can open (the subject chooser sends the agent id).
-    applyLogoType();
-
-    const QString model = ConfigFile::value(QStringLiteral("AppModel/model"));
-    if (model.toInt() != 1) {
-        // The updater hands back by writing AppModel/model = 1. Where the
-        // settings cannot be written that never sticks, and the two
-        // programs would start each other for ever.
-        if (!ConfigFile::setValue(QStringLiteral("AppModel/model"), model.isEmpty() ? QStringLiteral("0") : model)) {
-            qDebug() << "[Error:]" << "AppModel/model cannot be written, UpdateTarnel not started";
-        } else if (startUpdater()) {
-            qDebug() << "启动UpdateTarnel.exe成功";
-            return -1;
-        } else {
-            qDebug() << "启动UpdateTarnel.exe失败.";
-        }
-    }
-
-    if (!QDir(QStringLiteral("./data")).exists()) {
+    case StartUpStep::ChooseSubject:
         showSelectSubjects();
-        if (!m_selectSubjects) {
-            const QString cause = QStringLiteral("找不到题库文件夹“%1”。").arg(StartCheck::resolvedFolder(QString()));
-            StartProblemNotice::show(StartCheck::message(cause, false));
-        }
+        if (!m_selectSubjects)
+            StartProblemNotice::show(StartCheck::message(step.problem, false));
         return 0;
+    case StartUpStep::OpenBank:
+        break;
     }
     initMainWindow();
-    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0"));
+    StartUpStep::finish();
     return 0;
 }
 
@@ -282,8 +220,8 @@ void MainWidget::showMainWindow()
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the window has been drawn:
     // its read of the store would otherwise wait behind the home page's
-    // counts before the first paint.
-    m_outboxDue = true;
+    // counts before the first paint. The other pages follow it.
+    m_firstPaintDue = true;
 }
 
 void MainWidget::reportStartProblem(const QString& cause)
@@ -339,7 +277,7 @@ void MainWidget::on_pushButton_clicked()
 {
     openDataSynchronization(ui->checkBox->isChecked());
     // Without a synchronisation dialog an exit must not wait for one.
-    if (!m_dataSynchronization && m_exiting)
+    if (!m_dataSynchronization && m_exit->isExiting())
         receiveDataSynchronization();
 }
 
@@ -350,14 +288,8 @@ void MainWidget::on_checkBox_clicked()
 
 void MainWidget::receiveDataSynchronization()
 {
-    if (m_exiting) {
-        // Closing the synchronisation dialog stops its thread before the
-        // program ends.
-        if (m_dataSynchronization)
-            m_dataSynchronization->close();
-        hide();
-        close();
-        QApplication::quit();
+    if (m_exit->isExiting()) {
+        m_exit->end(m_dataSynchronization);
         return;
     }
     receiveButtonSlot(m_currentIndex);
@@ -367,23 +299,18 @@ void MainWidget::receiveDataSynchronization()
 
 void MainWidget::on_pushButton_exit_clicked()
 {
-    m_choiceDialog = new ChoiceDialog(nullptr);
-    m_choiceDialog->setSkinColor(m_skinColor);
-    connect(m_choiceDialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogOk()));
-    m_choiceDialog->setMessage(QStringLiteral("确定要退出程序吗？"));
-    m_choiceDialog->show();
+    m_exit->ask(m_skinColor);
 }
 
 void MainWidget::receiveChoiceDialogOk()
 {
-    m_exiting = true;
+    m_exit->begin();
+    // With automatic synchronisation a last one runs; its closing ends.
     if (ui->checkBox->isChecked()) {
         on_pushButton_clicked();
         return;
     }
-    hide();
-    close();
-    QApplication::quit();
+    m_exit->end();
 }
 
 void MainWidget::on_pushButton_min_clicked()
@@ -504,15 +431,21 @@ void MainWidget::createPages()
     home->startLoading();
     addPage(0, home, [home] { home->initData(); });
 
-    if (QWidget* browser = createFactoryPage(kChapterBrowser)) {
-        connect(browser, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
-        connect(browser, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
-                SLOT(receiveQuestionForm(SqliteData*)));
-        connect(browser, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
-                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    m_pendingPages.clear();
+    for (int index : kBuiltAfterFirstPaint) {
+        if (PageFactory::hasPage(index) && !builtPage(index))
+            m_pendingPages.append(index);
     }
-    for (int index : kCreatedAtStart)
-        createFactoryPage(index);
+}
+
+void MainWidget::buildPendingPage()
+{
+    if (m_pendingPages.isEmpty())
+        return;
+    createFactoryPage(m_pendingPages.takeFirst());
+    // One page a turn: input and the home page's figures come in between.
+    if (!m_pendingPages.isEmpty())
+        QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
 }
 
 QWidget* MainWidget::createFactoryPage(int index)
@@ -520,9 +453,17 @@ QWidget* MainWidget::createFactoryPage(int index)
     const PageFactory::Page* made = PageFactory::page(index);
     if (!made)
         return nullptr;
+    m_pendingPages.removeAll(index);
     QWidget* created = made->create();
     if (!created)
         return nullptr;
+    if (index == kChapterBrowser) {
+        connect(created, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
+        connect(created, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
+                SLOT(receiveQuestionForm(SqliteData*)));
+        connect(created, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
+                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    }
     PageEntry entry;
     entry.page = created;
     // The factory's table entry lives as long as the process.
@@ -549,9 +490,17 @@ void MainWidget::addPage(int index, QWidget* page, const std::function<void()>& 
     };
     entry.collapsesSidebar = collapsesSidebar;
     m_pages.insert(index, entry);
+    m_pendingPages.removeAll(index);
 }
 
-QWidget* MainWidget::page(int index) const
+QWidget* MainWidget::page(int index)
+{
+    if (m_pendingPages.contains(index))
+        createFactoryPage(index);
+    return builtPage(index);
+}
+
+QWidget* MainWidget::builtPage(int index) const
 {
     const auto it = m_pages.constFind(index);
     return it == m_pages.constEnd() ? nullptr : it->page.data();
@@ -559,7 +508,7 @@ QWidget* MainWidget::page(int index) const
 
 bool MainWidget::hasPage(int index) const
 {
-    return page(index) || PageFactory::hasPage(index);
+    return builtPage(index) || PageFactory::hasPage(index);
 }
 
 int MainWidget::currentPageIndex() const
@@ -637,11 +586,12 @@ void MainWidget::givePracticeSkinColor()
 void MainWidget::receiveButtonSlot(int index)
 {
     clearPageArea();
-    // The search page exists from the first switch on; every switch drops
+    // The search page exists from the first switch on (from the first
+    // paint's idle turns when that switch comes before); every switch drops
     // its results.
-    if (page(kSearchPage))
+    if (builtPage(kSearchPage))
         clearPage(kSearchPage);
-    else
+    else if (!m_pendingPages.contains(kSearchPage))
         createFactoryPage(kSearchPage);
     for (int listed : kClearedBySwitch)
         clearPage(listed);
@@ -650,7 +600,7 @@ void MainWidget::receiveButtonSlot(int index)
     m_currentIndex = index;
 
     if (index >= 0 && index <= kLastPage) {
-        if (!page(index))
+        if (!builtPage(index))
             createFactoryPage(index);
         const auto it = m_pages.constFind(index);
         if (it != m_pages.constEnd() && it->page) {
@@ -811,25 +761,7 @@ void MainWidget::receiveMoveFunctionOutOutline(int code)
 
 void MainWidget::openWebPage(const QString& page)
 {
-    const bool curriculum = page == QLatin1String("OnLineCurriculum");
-    const bool information = page == QLatin1String("OnLineInformation");
-    QString address;
-    if (curriculum || information) {
-        const bool partner = m_logoType == 1;
-        QString base = ConfigFile::value(partner ? QStringLiteral("Server/PartnerUrl")
-                                                 : QStringLiteral("Server/SiteUrl")).trimmed();
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        if (!base.isEmpty()) {
-            if (!partner)
-                address = base + QStringLiteral("/chanpin");
-            else if (curriculum)
-                address = base + QStringLiteral("/selcourse/selectCourse.shtm?courseEduId=90168");
-            else
-                address = base + QLatin1Char('/');
-        }
-    }
-    WebPageLink::openOrTell(address, m_skinColor);
+    EditionWebPages::open(page, m_logoType, m_skinColor);
 }
 
 void MainWidget::receiveBkData()
@@ -889,7 +821,7 @@ WelcomeWidget* MainWidget::welcome() const
 
 bool MainWidget::isExiting() const
 {
-    return m_exiting;
+    return m_exit->isExiting();
 }
 
 void MainWidget::mousePressEvent(QMouseEvent* event)
@@ -923,10 +855,11 @@ void MainWidget::mouseMoveEvent(QMouseEvent* event)
 
 void MainWidget::paintEvent(QPaintEvent*)
 {
-    if (m_outboxDue) {
-        m_outboxDue = false;
+    if (m_firstPaintDue) {
+        m_firstPaintDue = false;
         // Bound to this window: one closed before its loop ran sends nothing.
         QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+        QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 
 #include "FramelessDrag.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -13,8 +14,8 @@
 
 class AboutApp;
 class BankDamageNotice;
-class ChoiceDialog;
 class NavigationForm;
+class ProgramExit;
 class QMenu;
 class ShellKeys;
 class SkinDialog;
@@ -27,18 +28,13 @@ class MainWidget;
 
 // The program's one main window: a frameless window with its own title bar,
 // a page area, the sliding sidebar over its left edge and a contact line.
-// It runs the start-up step (hand-off to the updater, first-run subject
-// choice, opening the bank through the splash), switches pages, applies
-// skins, and asks its owner to rebuild it after a subject change or a data
-// repair.
+// It acts on the start-up step (StartUpStep: the subject chooser or the bank
+// opened through the splash), switches pages, applies skins, and asks its
+// owner to rebuild it after a subject change or a data repair.
 class MainWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // Starts `program` (an absolute path) detached with `arguments`; true
-    // once it runs.
-    using UpdaterLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
-
     explicit MainWidget(QWidget* parent = nullptr);
     ~MainWidget() override;
 
@@ -52,7 +48,8 @@ public:
     void openWebPage(const QString& page);
     void setSkinColor(const QString& colour);
 
-    // A page of the page area by index (0 to 12). The window owns it; a
+    // A page of the page area by index (0 to 12); one still due after the
+    // first paint is built when asked for. The window owns it; a
     // switch to the index adds it to the page area, hands it the skin colour
     // (its slot or invokable setSkinColor(QString), which also paints the
     // page's accent bars), shows it and runs `onSwitch`. A skin change hands
@@ -60,7 +57,7 @@ public:
     // PageFactory.
     void addPage(int index, QWidget* page, const std::function<void()>& onSwitch = {},
                  bool collapsesSidebar = false);
-    QWidget* page(int index) const;
+    QWidget* page(int index);
     int currentPageIndex() const;
     // True when the index has a page or one can be created for it.
     bool hasPage(int index) const;
@@ -75,11 +72,6 @@ public:
     ShellKeys* keys() const { return m_keys; }
     WelcomeWidget* welcome() const;
     bool isExiting() const;
-
-    // The updater is looked up in `folder` (empty: the program folder) and
-    // started through `launcher` (empty: detached, by absolute path).
-    static void setUpdaterLauncher(const UpdaterLauncher& launcher);
-    static void setUpdaterFolder(const QString& folder);
 
 signals:
     void sendMainWidget();
@@ -133,8 +125,6 @@ private:
         bool collapsesSidebar = false;
     };
 
-    void applyLogoType();
-    bool startUpdater();
     void openSubjectChooser(const QString& address, int mode);
     // The chooser (when it can be shown) and a message naming the cause.
     void reportStartProblem(const QString& cause);
@@ -142,6 +132,8 @@ private:
     void toggleMaximized();
     // Creates a page that PageFactory offers for the index; null when none.
     QWidget* createFactoryPage(int index);
+    QWidget* builtPage(int index) const;
+    void buildPendingPage();
     void clearPage(int index);
     void giveSkinColor(const PageEntry& entry);
     void givePracticeSkinColor();
@@ -157,9 +149,9 @@ private:
     QPointer<QWidget> m_configDialog;
     QPointer<SkinDialog> m_skinDialog;
     QPointer<QWidget> m_selectSubjects;
-    QPointer<ChoiceDialog> m_choiceDialog;
     AboutApp* m_aboutApp = nullptr;
     BankDamageNotice* m_damageNotice = nullptr;
+    ProgramExit* m_exit = nullptr;
     QPointer<QWidget> m_feedback;
     QPointer<QWidget> m_dataRecovery;
     QPointer<QWidget> m_dataSynchronization;
@@ -172,8 +164,9 @@ private:
     QString m_downloadUrl;
     QString m_logoPath;
     int m_currentIndex = -1;
-    bool m_exiting = false;
-    bool m_outboxDue = false;
+    bool m_firstPaintDue = false;
+    // Pages of the table still to build after the first paint, in order.
+    QList<int> m_pendingPages;
 
     // The chapter practice: the open page and dialog, and the section, mode
     // and chapter text of the last opening (kept to move on to the next).

@@ -5,6 +5,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
 #include "StartProblemNotice.h"
+#include "StartUpStep.h"
 #include "TempProgramFolder.h"
 
 #include <QDialog>
@@ -64,7 +65,7 @@ void TestDamageNotice::initTestCase()
 {
     QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
     StartProblemNotice::setQuit([] {});
-    MainWidget::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
+    StartUpStep::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
 }
 
 void TestDamageNotice::cleanup()

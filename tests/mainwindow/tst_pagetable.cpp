@@ -18,6 +18,9 @@
 
 namespace {
 QStringList* g_log = nullptr;
+// Plugged in by the case; those of the start list come after the first paint.
+QList<int> g_plugged;
+const QList<int> kBuiltAfterFirstPaint{1, 2, 3, 4, 6, 5, 8, 10, 9, 7};
 
 void note(const QString& entry)
 {
@@ -100,6 +103,7 @@ protected:
 
 void plugInPages(const QList<int>& indices)
 {
+    g_plugged = indices;
     for (int index : indices) {
         PageFactory::Page page;
         page.create = [index]() -> QWidget* {
@@ -204,6 +208,7 @@ void TestPageTable::init()
 void TestPageTable::cleanup()
 {
     PageFactory::reset();
+    g_plugged.clear();
     g_log = nullptr;
     releaseDeleted();
     m_folder.reset();
@@ -216,7 +221,15 @@ std::unique_ptr<MainWidget> TestPageTable::startedWindow()
     std::unique_ptr<MainWidget> window(new MainWidget);
     if (window->startUp() != 0)
         return nullptr;
-    return window;
+    // The first paint's idle turns build the other pages.
+    const bool built = QTest::qWaitFor([this] {
+        for (int index : kBuiltAfterFirstPaint) {
+            if (g_plugged.contains(index) && !m_log.contains(QStringLiteral("create %1").arg(index)))
+                return false;
+        }
+        return true;
+    });
+    return built ? std::move(window) : nullptr;
 }
 
 QLayout* TestPageTable::pageArea(MainWidget* window) const
@@ -230,8 +243,8 @@ void TestPageTable::pagesAreCreatedInTableOrder()
     ServiceDialogRecorder dialogs;
     std::unique_ptr<MainWidget> window = startedWindow();
     QVERIFY(window);
-    // The browser and the listed pages with the window, the search page by
-    // the first switch (to the home page), the last two on their first use.
+    // The home page with the window; after its first paint the browser, the
+    // listed pages and the search page; the last two on their first use.
     QCOMPARE(only(m_log, QStringLiteral("create")),
              (QStringList{"create 1", "create 2", "create 3", "create 4", "create 6", "create 5", "create 8",
                           "create 10", "create 9", "create 7"}));

@@ -6,6 +6,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
 #include "StartProblemNotice.h"
+#include "StartUpStep.h"
 #include "TempProgramFolder.h"
 
 #include <QLabel>
@@ -113,7 +114,7 @@ void TestStartProblems::initTestCase()
 {
     QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
     StartProblemNotice::setQuit([this] { ++m_quits; });
-    MainWidget::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
+    StartUpStep::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
 }
 
 void TestStartProblems::cleanup()

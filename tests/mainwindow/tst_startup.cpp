@@ -16,6 +16,7 @@
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "StartProblemNotice.h"
+#include "StartUpStep.h"
 #include "TempProgramFolder.h"
 #include "WelcomeWidget.h"
 
@@ -60,7 +61,7 @@ struct LaunchRecord
 // The updater launcher seam: records each call and answers `result`.
 void recordLaunches(LaunchRecord* record, bool result)
 {
-    MainWidget::setUpdaterLauncher([record, result](const QString& program, const QStringList& arguments) {
+    StartUpStep::setUpdaterLauncher([record, result](const QString& program, const QStringList& arguments) {
         ++record->calls;
         record->program = program;
         record->arguments = arguments;
@@ -161,8 +162,8 @@ void TestStartUp::initTestCase()
 
 void TestStartUp::cleanup()
 {
-    MainWidget::setUpdaterLauncher(MainWidget::UpdaterLauncher());
-    MainWidget::setUpdaterFolder(QString());
+    StartUpStep::setUpdaterLauncher(StartUpStep::UpdaterLauncher());
+    StartUpStep::setUpdaterFolder(QString());
     ServiceDialogFactory::setBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<ChoiceDialog*>(widget))
@@ -241,7 +242,7 @@ void TestStartUp::handOffToRealScript()
     script.write("#!/bin/sh\nprintf '%s:[%s]' \"$#\" \"$1\" > \"$(dirname \"$0\")/handed-over.txt\"\n");
     script.close();
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    MainWidget::setUpdaterFolder(folder.path());
+    StartUpStep::setUpdaterFolder(folder.path());
 
     MainWidget window;
     QCOMPARE(window.startUp(), -1);

@@ -1,0 +1,40 @@
+#include "ProgramExit.h"
+
+#include "ChoiceDialog.h"
+
+#include <QApplication>
+#include <QWidget>
+
+ProgramExit::ProgramExit(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+{
+}
+
+void ProgramExit::ask(const QString& skinColor)
+{
+    m_question = new ChoiceDialog(nullptr);
+    m_question->setSkinColor(skinColor);
+    connect(m_question, &ChoiceDialog::sendOk, this, &ProgramExit::confirmed);
+    m_question->setMessage(QStringLiteral("确定要退出程序吗？"));
+    m_question->show();
+}
+
+void ProgramExit::begin()
+{
+    m_exiting = true;
+}
+
+bool ProgramExit::isExiting() const
+{
+    return m_exiting;
+}
+
+void ProgramExit::end(QWidget* synchronisation)
+{
+    if (synchronisation)
+        synchronisation->close();
+    m_window->hide();
+    m_window->close();
+    QApplication::quit();
+}

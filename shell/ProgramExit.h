@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class ChoiceDialog;
+class QWidget;
+
+// The way out of the program from the main window: the user confirms,
+// then the window closes and the event loop ends, at once or once a last
+// synchronisation (which the window runs) has closed its dialog.
+class ProgramExit : public QObject
+{
+    Q_OBJECT
+public:
+    // `window` owns this and is the window that closes.
+    explicit ProgramExit(QWidget* window);
+
+    // Asks "确定要退出程序吗？" in the skin colour; confirmed() on 确定.
+    void ask(const QString& skinColor);
+    // From the confirmation on: the program is leaving and never turns back.
+    void begin();
+    bool isExiting() const;
+    // Closes `synchronisation` (its thread stops before the program ends),
+    // hides and closes the window and quits the application.
+    void end(QWidget* synchronisation = nullptr);
+
+signals:
+    void confirmed();
+
+private:
+    QWidget* m_window;
+    QPointer<ChoiceDialog> m_question;
+    bool m_exiting = false;
+};

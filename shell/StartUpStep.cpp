@@ -1,0 +1,103 @@
+#include "StartUpStep.h"
+
+#include "ConfigFile.h"
+#include "ProgramFolder.h"
+#include "ProgramLauncher.h"
+#include "PublicData.h"
+#include "StartCheck.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+StartUpStep::UpdaterLauncher& updaterLauncher()
+{
+    static StartUpStep::UpdaterLauncher launcher;
+    return launcher;
+}
+
+QString& updaterFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Edition whose logo type is 0 or 2 report the maker's own agent id.
+const int kMakerAgentId = 282;
+}
+
+void StartUpStep::setUpdaterLauncher(const UpdaterLauncher& launcher)
+{
+    updaterLauncher() = launcher;
+}
+
+void StartUpStep::setUpdaterFolder(const QString& folder)
+{
+    updaterFolder() = folder;
+}
+
+int StartUpStep::applyLogoType()
+{
+    const int logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
+    PublicData* publicData = PublicData::getPublicData();
+    publicData->agentId = (logoType == 0 || logoType == 2) ? kMakerAgentId : logoType;
+    publicData->logoType = logoType;
+    return logoType;
+}
+
+bool StartUpStep::startUpdater()
+{
+    const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::executableFolder() : updaterFolder());
+    const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
+    // Exactly one empty argument, as the updater expects from its peer.
+    const QStringList arguments{QString()};
+    if (updaterLauncher())
+        return updaterLauncher()(program, arguments);
+    const QFileInfo info(program);
+    return ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
+}
+
+StartUpStep::Outcome StartUpStep::run()
+{
+    Outcome outcome;
+    // Without its settings the program can neither hand over nor open a bank.
+    const QString config = StartCheck::configProblem();
+    if (!config.isEmpty()) {
+        qDebug() << "[Error:]" << config;
+        outcome.next = ReportProblem;
+        outcome.problem = config;
+        return outcome;
+    }
+    // Known before anything can open (the subject chooser sends the agent id).
+    outcome.logoType = applyLogoType();
+
+    const QString model = ConfigFile::value(QStringLiteral("AppModel/model"));
+    if (model.toInt() != 1) {
+        // The updater hands back by writing AppModel/model = 1. Where the
+        // settings cannot be written that never sticks, and the two
+        // programs would start each other for ever.
+        if (!ConfigFile::setValue(QStringLiteral("AppModel/model"), model.isEmpty() ? QStringLiteral("0") : model)) {
+            qDebug() << "[Error:]" << "AppModel/model cannot be written, UpdateTarnel not started";
+        } else if (startUpdater()) {
+            qDebug() << "启动UpdateTarnel.exe成功";
+            outcome.next = EndProgram;
+            return outcome;
+        } else {
+            qDebug() << "启动UpdateTarnel.exe失败.";
+        }
+    }
+
+    if (!QDir(QStringLiteral("./data")).exists()) {
+        outcome.next = ChooseSubject;
+        outcome.problem = QStringLiteral("找不到题库文件夹“%1”。").arg(StartCheck::resolvedFolder(QString()));
+        return outcome;
+    }
+    outcome.next = OpenBank;
+    return outcome;
+}
+
+void StartUpStep::finish()
+{
+    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("0"));
+}

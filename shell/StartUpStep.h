@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a start does before the main window opens anything: it checks the
+// settings, takes the edition from Logo/Type, hands over to the updater
+// unless the updater has just handed back, and looks for the data folder.
+// The window acts on the outcome.
+class StartUpStep
+{
+public:
+    // Starts `program` (an absolute path) detached with `arguments`; true
+    // once it runs.
+    using UpdaterLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+    enum Next {
+        // The updater runs: the program ends without its event loop.
+        EndProgram,
+        // The settings cannot be read: `problem` says why.
+        ReportProblem,
+        // No data folder: only the subject chooser opens (`problem` says
+        // why, for when no chooser can).
+        ChooseSubject,
+        OpenBank,
+    };
+
+    struct Outcome
+    {
+        Next next = OpenBank;
+        QString problem;
+        // Logo/Type, 0 when the settings could not be read.
+        int logoType = 0;
+    };
+
+    static Outcome run();
+    // After the window has tried the bank: the updater's hand-back is used up.
+    static void finish();
+
+    // The updater is looked up in `folder` (empty: the program folder) and
+    // started through `launcher` (empty: detached, by absolute path).
+    static void setUpdaterLauncher(const UpdaterLauncher& launcher);
+    static void setUpdaterFolder(const QString& folder);
+
+private:
+    static int applyLogoType();
+    static bool startUpdater();
+};
