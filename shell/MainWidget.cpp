@@ -725,10 +725,38 @@ void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QS
         practice.setChapterData(created, record, mode, chapter);
 }
 
+void MainWidget::receiveStartReview()
+{
+    const PageFactory::Practice& practice = PageFactory::practice();
+    if (!practice.createPage || !practice.startReview)
+        return;
+    closeQuestionForms();
+    QWidget* created = practice.createPage();
+    if (!created)
+        return;
+    m_practicePage = created;
+    connect(created, SIGNAL(sendQuestionsFormCloseEvent(int)), this, SLOT(receiveSingReturn(int)));
+    clearPageArea();
+    if (practice.setPageSkinColor)
+        practice.setPageSkinColor(created, m_skinColor);
+    SkinColor::paintAccentBars(created, m_skinColor);
+    ui->verticalLayout_main->addWidget(created);
+    created->show();
+    practice.startReview(created);
+}
+
 void MainWidget::receiveSingReturn(int code)
 {
     if (code == 1) {
         receiveButtonSlot(kChapterBrowser);
+        return;
+    }
+    if (code == 2) {
+        // From review mode: back home, whose review line is read again.
+        if (m_navigation)
+            m_navigation->clickHomeButton();
+        else
+            receiveButtonSlot(0);
         return;
     }
     if (code != 0)

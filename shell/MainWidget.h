@@ -96,6 +96,8 @@ public slots:
     void receiveStartlearn();
     void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
     void receiveSingReturn(int code);
+    // Opens the practice page in review mode (today's due questions).
+    void receiveStartReview();
     void receiveQuestionForm(SqliteData* record);
     void receiveShowType(int type);
     void receiveHoverIn(int x, int frame);
