@@ -499,6 +499,7 @@ void MainWidget::createPages()
     connect(home, SIGNAL(sendStartlearn()), this, SLOT(receiveStartlearn()));
     connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
             SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    connect(home, SIGNAL(sendStartReview()), this, SLOT(receiveStartReview()));
     home->setSkinColor(m_skinColor);
     // The home page comes first; its bank counts run while the other pages
     // are built.
