@@ -16,6 +16,7 @@
 #include "ReviewSettings.h"
 #include "ReviewTexts.h"
 #include "SqliteClass.h"
+#include "SubQuestion.h"
 #include "ui_SingleQuestionModelFrom.h"
 
 #include <QDebug>
@@ -65,6 +66,12 @@ void SingleQuestionModelFrom::showNextReview()
             qDebug() << store->getErrorText();
         if (!group)
             return false;
+        // Asked afresh: the answer stored before is not shown (it stays
+        // stored until the new one replaces it).
+        for (SubQuestion* question : qAsConst(group->subQuestions)) {
+            question->userAnswer.clear();
+            question->userStatus = 0;
+        }
         cell = m_cells->take(group, m_review->position(), ui->checkBox_answer->isChecked());
         if (cell)
             cell->ensurePolished();

@@ -145,7 +145,12 @@ std::unique_ptr<SingleQuestionModelFrom> TstReviewMode::openReview()
 
 void TstReviewMode::reviewsDueQuestionsLikePractice()
 {
-    // Two wrong yesterday, one three days ago and so more overdue.
+    // Two wrong yesterday, one three days ago and so more overdue; the
+    // first also with its practice answer stored.
+    setDay(kToday.addDays(-1));
+    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(kGlucose, QStringLiteral("D"), QStringLiteral("2"),
+                                                         QStringLiteral("001")),
+             0);
     wrongOn(kGlucose, kToday.addDays(-1));
     wrongOn(kSodiumPump, kToday.addDays(-1));
     wrongOn(kCarrier, kToday.addDays(-3));
@@ -165,7 +170,9 @@ void TstReviewMode::reviewsDueQuestionsLikePractice()
     QCOMPARE(page->answeredCount(), 1);
     QTest::mouseClick(next, Qt::LeftButton);
 
+    // Asked afresh, without the answer given before.
     QCOMPARE(shownQuestion(*page), kGlucose);
+    QVERIFY(qobject_cast<QuestionCellForm*>(shownCell(*page))->userAnswer().isEmpty());
     pick(*page, QLatin1Char('A'));   // wrong
     QTest::mouseClick(next, Qt::LeftButton);
 
