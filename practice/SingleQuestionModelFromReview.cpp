@@ -7,7 +7,6 @@
 #include "AnswerJudge.h"
 #include "MainQuestion.h"
 #include "PracticeCellPool.h"
-#include "PracticeKeys.h"
 #include "PracticeTexts.h"
 #include "ReadableText.h"
 #include "ReviewBook.h"
