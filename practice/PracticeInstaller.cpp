@@ -28,6 +28,7 @@ void PracticeInstaller::install()
     practice.setChapterData = [](QWidget* page, SqliteData* record, int mode, const QString& chapter) {
         static_cast<SingleQuestionModelFrom*>(page)->setChapterData(record, mode, chapter);
     };
+    practice.startReview = [](QWidget* page) { static_cast<SingleQuestionModelFrom*>(page)->startReview(); };
     practice.currentRow = [](QWidget* page) { return browser(page)->currentRow(); };
     practice.openRow = [](QWidget* page, int row) { browser(page)->receiveSingle(row); };
     practice.createDialog = [] { return new QuestionsForm(nullptr); };

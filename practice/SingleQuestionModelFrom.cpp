@@ -13,6 +13,7 @@
 #include "PracticeTexts.h"
 #include "QuestionErrorReport.h"
 #include "ReturnQuestionsDialog.h"
+#include "ReviewSession.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
@@ -401,8 +402,12 @@ void SingleQuestionModelFrom::clearCells()
     }
 }
 
-void SingleQuestionModelFrom::receiveState(int, int, QString)
+void SingleQuestionModelFrom::receiveState(int, int state, QString)
 {
+    if (m_review) {
+        noteReviewAnswer(state);
+        return;
+    }
     const int done = SqliteClass::getInstance()->selectDoneCountByCateId(m_cateId);
     if (done == -1) {
         qDebug() << SqliteClass::getInstance()->getErrorText();
@@ -441,6 +446,13 @@ void SingleQuestionModelFrom::loadPage(int cateId, int start, int count)
 
 void SingleQuestionModelFrom::on_pushButton_down_clicked()
 {
+    if (m_review) {
+        if (m_reviewDone)
+            emit sendQuestionsFormCloseEvent(2);
+        else
+            showNextReview();
+        return;
+    }
     finishPage();
     PracticePaging::Range range;
     if (PracticePaging::nextPage(m_lastNumber, m_total, m_pageSize, &range))
@@ -451,6 +463,8 @@ void SingleQuestionModelFrom::on_pushButton_down_clicked()
 
 void SingleQuestionModelFrom::on_pushButton_up_clicked()
 {
+    if (m_review)
+        return;
     finishPage();
     PracticePaging::Range range;
     if (!PracticePaging::previousPage(m_firstNumber, m_pageSize, &range)) {
@@ -587,7 +601,7 @@ void SingleQuestionModelFrom::showChapterReport()
 
 void SingleQuestionModelFrom::on_pushButton_return_clicked()
 {
-    emit sendQuestionsFormCloseEvent(1);
+    emit sendQuestionsFormCloseEvent(m_review ? 2 : 1);
 }
 
 void SingleQuestionModelFrom::receiveReturnQuestion(int model)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "PracticeClock.h"
 
 class CellBk;
@@ -17,6 +19,7 @@ class PracticeCellPool;
 class PracticeKeys;
 class QTimer;
 class ReturnQuestionsDialog;
+class ReviewSession;
 class SqliteData;
 
 namespace Ui {
@@ -28,7 +31,8 @@ class SingleQuestionModelFrom;
 // the answers themselves. Around them: the section title, a ring of the
 // answered questions, a clock, paging, the page size, the question area's
 // background and font (kept in Config.ini) and, after the last page, the
-// chapter report.
+// chapter report. In review mode it shows today's due questions of the
+// review schedule instead of a section.
 class SingleQuestionModelFrom : public QWidget
 {
     Q_OBJECT
@@ -52,9 +56,18 @@ public:
 
     static QString buttonStyle(const QString& colour);
 
+    // Review mode: the questions due today (at most [Review] DailyLimit),
+    // most overdue first, one at a time, each answer stored by its cell as
+    // in practice; after the last one, what was reviewed. Instead of
+    // setChapterData.
+    void startReview();
+    // Null outside review mode.
+    const ReviewSession* reviewSession() const { return m_review.get(); }
+
 signals:
-    // 0: on to the next section; 1: back to the chapter list. The receiver
-    // may delete the page; the page touches nothing after emitting.
+    // 0: on to the next section; 1: back to the chapter list; 2: back to
+    // the home page (review mode). The receiver may delete the page; the
+    // page touches nothing after emitting.
     void sendQuestionsFormCloseEvent(int way);
 
 public slots:
@@ -97,6 +110,9 @@ private:
     int readPageSize();
     void setPagingTexts(int pageSize);
     QPoint popupPosition(QWidget* anchor) const;
+    void showNextReview();
+    void showReviewSummary();
+    void noteReviewAnswer(int state);
 
     Ui::SingleQuestionModelFrom* ui;
     QTimer* m_timer = nullptr;
@@ -151,4 +167,7 @@ private:
     bool m_restPending = false;
     int m_restFirst = 0;
     QTimer* m_restBuilder = nullptr;
+
+    std::unique_ptr<ReviewSession> m_review;
+    bool m_reviewDone = false;
 };

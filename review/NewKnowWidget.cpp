@@ -2,6 +2,7 @@
 
 #include "CurveBuckets.h"
 #include "DataToUiThreadClass.h"
+#include "DueForecastChart.h"
 #include "MainQuestion.h"
 #include "PageWaiting.h"
 #include "ReviewQuestionView.h"
@@ -41,6 +42,9 @@ NewKnowWidget::NewKnowWidget(QWidget* parent)
     , m_waiting(new PageWaiting(this))
 {
     ui->setupUi(this);
+    // The review schedule's next 30 days, under the curve.
+    m_dueChart = new DueForecastChart(ui->tab_2);
+    ui->verticalLayout->addWidget(m_dueChart);
     connect(m_worker, qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion), this,
             &NewKnowWidget::receiveThreadNewKnowQuestion);
     connect(m_worker, qOverload<int, MainQuestion*>(&DataToUiThreadClass::sendNewKnowQuestion), this,
@@ -74,6 +78,7 @@ void NewKnowWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
     ui->widget_2->setAxisColor(colour);
+    m_dueChart->setAxisColor(colour);
     QString copy = colour;
     ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
     ui->widget_cell->setSkinColor(colour, 1);
@@ -110,6 +115,7 @@ void NewKnowWidget::reloadQuestions()
     // A load still running is given up, so the lists hold one load's rows.
     m_worker->stop();
     emptyLists();
+    m_dueChart->refresh();
     m_waiting->show();
     m_worker->setTask(m_taskCode, -1);
     m_worker->start(QThread::InheritPriority);

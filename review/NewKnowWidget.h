@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DataToUiThreadClass;
+class DueForecastChart;
 class MainQuestion;
 class PageWaiting;
 
@@ -37,6 +38,7 @@ public:
     int shownRange() const { return m_range; }
     const QList<MainQuestion*>& shownQuestions() const { return m_shown; }
     const QList<MainQuestion*>& allQuestions() const { return m_all; }
+    DueForecastChart* dueChart() const { return m_dueChart; }
 
 public slots:
     void receiveNewKnowQuestion(int index, MainQuestion* group);
@@ -66,4 +68,5 @@ private:
     QString m_skinColor;
     int m_range = -1;
     PageWaiting* m_waiting;
+    DueForecastChart* m_dueChart;
 };

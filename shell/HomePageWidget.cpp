@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
 #include "HomePageTableCell.h"
+#include "HomeReviewLine.h"
 #include "MyMessageBox.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
@@ -66,6 +67,10 @@ HomePageWidget::HomePageWidget(QWidget* parent)
     ui->tableWidget->horizontalHeader()->setVisible(false);
     ui->tableWidget->verticalHeader()->setVisible(false);
     ui->label_text->setTextFormat(Qt::RichText);
+    // Today's review sits at the end of the figures' title row.
+    m_reviewLine = new HomeReviewLine(this);
+    ui->horizontalLayout_5->addWidget(m_reviewLine);
+    connect(m_reviewLine, &HomeReviewLine::startReview, this, &HomePageWidget::sendStartReview);
 
     m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
     if (m_logoType == 0 || m_logoType == 2)
@@ -146,6 +151,7 @@ void HomePageWidget::runCleanUpRule()
 
 int HomePageWidget::initData()
 {
+    m_reviewLine->refresh();
     // An early load whose rows are still current stands for this one.
     const qint64 earlyStamp = m_earlyStamp;
     m_earlyStamp = -1;
@@ -157,6 +163,7 @@ int HomePageWidget::initData()
 
 void HomePageWidget::startLoading()
 {
+    m_reviewLine->refresh();
     m_earlyStamp = SqliteClass::getInstance()->changeStamp();
     startLoad();
 }
@@ -363,6 +370,7 @@ void HomePageWidget::setSkinColor(const QString& colour)
     if (!SkinColor::isValid(colour))
         return;
     m_skinColor = colour;
+    m_reviewLine->setSkinColor(colour);
     const QString bar = QStringLiteral(
         "QProgressBar{border:none;background-color: rgb(230, 230, 230);border-radius:7px;text-align:center;"
         "min-height:15px;}QProgressBar::chunk {background-color: rgb(%1);border-radius:7px;}")

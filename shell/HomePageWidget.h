@@ -9,6 +9,7 @@
 
 
 class DataToUiThreadClass;
+class HomeReviewLine;
 class MyMessageBox;
 class SetExamTime;
 class SqliteData;
@@ -42,12 +43,15 @@ public:
     int historyCount() const;
     bool isLoading() const;
     SetExamTime* examTimeDialog() const;
+    HomeReviewLine* reviewLine() const { return m_reviewLine; }
     MyMessageBox* expiredMessage() const;
 
 signals:
     void sendStartlearn();
     // The record stays the page's; the receiver uses it during the call.
     void sendSqliteData(SqliteData* record, int mode, QString chapterName);
+    // The review line's button: today's review on the practice page.
+    void sendStartReview();
 
 public slots:
     void setSkinColor(const QString& colour);
@@ -88,6 +92,7 @@ private:
     QString m_skinColor;
     DataToUiThreadClass* m_worker = nullptr;
     MyMessageBox* m_expiredMessage = nullptr;
+    HomeReviewLine* m_reviewLine = nullptr;
     int m_logoType = 0;
     // The store's change stamp when startLoading() ran; -1 when no early
     // load is waiting for the first visit.

@@ -425,6 +425,7 @@ void MainWidget::createPages()
     connect(home, SIGNAL(sendStartlearn()), this, SLOT(receiveStartlearn()));
     connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
             SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    connect(home, SIGNAL(sendStartReview()), this, SLOT(receiveStartReview()));
     home->setSkinColor(m_skinColor);
     // The home page comes first; its bank counts run while the other pages
     // are built.
@@ -652,11 +653,18 @@ void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QS
     m_sectionRecord->text[0] = record->text[0];
     m_chapterText = chapter;
     m_chapterMode = mode;
-    closeQuestionForms();
+    QWidget* created = openPracticePage();
+    if (created && practice.setChapterData)
+        practice.setChapterData(created, record, mode, chapter);
+}
 
-    QWidget* created = practice.createPage();
+QWidget* MainWidget::openPracticePage()
+{
+    const PageFactory::Practice& practice = PageFactory::practice();
+    closeQuestionForms();
+    QWidget* created = practice.createPage ? practice.createPage() : nullptr;
     if (!created)
-        return;
+        return nullptr;
     m_practicePage = created;
     connect(created, SIGNAL(sendQuestionsFormCloseEvent(int)), this, SLOT(receiveSingReturn(int)));
     clearPageArea();
@@ -664,14 +672,30 @@ void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QS
         practice.setPageSkinColor(created, m_skinColor);
     ui->verticalLayout_main->addWidget(created);
     created->show();
-    if (practice.setChapterData)
-        practice.setChapterData(created, record, mode, chapter);
+    return created;
+}
+
+void MainWidget::receiveStartReview()
+{
+    const PageFactory::Practice& practice = PageFactory::practice();
+    if (!practice.startReview)
+        return;
+    if (QWidget* created = openPracticePage())
+        practice.startReview(created);
 }
 
 void MainWidget::receiveSingReturn(int code)
 {
     if (code == 1) {
         receiveButtonSlot(kChapterBrowser);
+        return;
+    }
+    if (code == 2) {
+        // From review mode: back home, whose review line is read again.
+        if (m_navigation)
+            m_navigation->clickHomeButton();
+        else
+            receiveButtonSlot(0);
         return;
     }
     if (code != 0)

@@ -62,6 +62,8 @@ public:
     // True when the index has a page or one can be created for it.
     bool hasPage(int index) const;
     void closeQuestionForms();
+    // A new practice page in the page area, in the skin, told where to go back.
+    QWidget* openPracticePage();
     // The open chapter-practice page and dialog, null when none.
     QWidget* practicePage() const;
     QWidget* practiceDialog() const;
@@ -90,6 +92,8 @@ public slots:
     void receiveStartlearn();
     void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
     void receiveSingReturn(int code);
+    // Opens the practice page in review mode (today's due questions).
+    void receiveStartReview();
     void receiveQuestionForm(SqliteData* record);
     void receiveShowType(int type);
     void receiveHoverIn(int x, int frame);

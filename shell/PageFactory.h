@@ -42,6 +42,9 @@ public:
         std::function<void(QWidget* page, const QString& colour)> setPageSkinColor;
         // Hands the section over; the record stays the caller's.
         std::function<void(QWidget* page, SqliteData* record, int mode, const QString& chapter)> setChapterData;
+        // Puts a new page in review mode (today's due questions) instead of
+        // handing it a section; it then asks for the home page (way 2).
+        std::function<void(QWidget* page)> startReview;
         // The browser's selected section row, -1 when none.
         std::function<int(QWidget* browser)> currentRow;
         // Makes the browser send the section of `row` for practice.

@@ -382,6 +382,18 @@ QVector<int> ReviewSchedule::dueCounts(const QDate& from, int days)
     return counts;
 }
 
+QDate ReviewSchedule::nextDueAfter(const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid())
+        return QDate();
+    Statement st(m_db, "select min(due) from schedule where due > ?");
+    if (!st.ok())
+        return QDate();
+    st.bind(1, dayText(day));
+    return st.step() == SQLITE_ROW ? dayFrom(sqlite3_column_text(st.get(), 0)) : QDate();
+}
+
 int ReviewSchedule::prune(const std::function<bool(int)>& exists)
 {
     QMutexLocker lock(&m_lock);

@@ -75,6 +75,8 @@ public:
     // Questions falling due on each of `days` days from `from` (the first
     // count includes everything overdue).
     QVector<int> dueCounts(const QDate& from, int days);
+    // The nearest due day after `day`; null when nothing falls due later.
+    QDate nextDueAfter(const QDate& day);
     // Removes every question `exists` refuses; the number removed, -1 on
     // failure.
     int prune(const std::function<bool(int)>& exists);

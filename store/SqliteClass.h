@@ -134,6 +134,10 @@ public:
     int selectQueOptions(QList<QuestionOption*>& list, int queId);
     int selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId);
     int selectQuestionByIndex(MainQuestion*& group, int cateId, int position);
+    // One question as the practice page shows it (a group of its own, with
+    // its options); `group` stays null when the bank has no such question
+    // or it is deleted.
+    int selectQuestionById(MainQuestion*& group, int queId);
 
     // Review lists.
     int selectErrorQuestions();

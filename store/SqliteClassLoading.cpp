@@ -99,6 +99,27 @@ int SqliteClass::selectQuestionByIndex(MainQuestion*& group, int cateId, int pos
     return 0;
 }
 
+int SqliteClass::selectQuestionById(MainQuestion*& group, int queId)
+{
+    StoreStatement st(kPageColumns + QStringLiteral("where tQue.queId = ? and tCateList.cateListId ==tQue.cateListId "
+                                                    "and tQue.IsDel != '1'"),
+                      {queId});
+    if (!st.exec())
+        return -1;
+    if (!st.next())
+        return 0;
+    auto* built = new MainQuestion;
+    SubQuestion* question = pageQuestion(st);
+    built->subQuestions << question;
+    fillPageGroup(this, built, st, 0);
+    if (selectQueOptions(question->options, question->queId) < 0) {
+        delete built;
+        return -1;
+    }
+    group = built;
+    return 0;
+}
+
 int SqliteClass::selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId)
 {
     StoreStatement st(kPageColumns + QStringLiteral("where tCateList.cateListId = ? and tCateList.cateListId ==tQue.cateListId "

@@ -2,6 +2,7 @@
 
 #include "BankSchema.h"
 
+#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -55,10 +56,34 @@ QDateTime readFixedTime(const QString& text)
 
 } // namespace
 
+int StoreClock::daysAhead()
+{
+#ifdef KESTROVA_SHIFTABLE_CLOCK
+    bool ok = false;
+    const int days = qEnvironmentVariableIntValue("KESTROVA_DAYS_AHEAD", &ok);
+    return ok ? qBound(-3650, days, 3650) : 0;
+#else
+    return 0;
+#endif
+}
+
 QDateTime StoreClock::now()
 {
-    QMutexLocker locker(&g_lock);
-    return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime();
+    {
+        QMutexLocker locker(&g_lock);
+        if (g_fixed.isValid())
+            return g_fixed;
+    }
+    const int days = daysAhead();
+    const QDateTime current = QDateTime::currentDateTime();
+    if (days == 0)
+        return current;
+    static const bool told = [days] {
+        qWarning() << "store clock moved on by KESTROVA_DAYS_AHEAD days:" << days;
+        return true;
+    }();
+    Q_UNUSED(told)
+    return current.addDays(days);
 }
 
 void StoreClock::setFixedNow(const QDateTime& fixed)

@@ -6,10 +6,17 @@
 // The store's one reading of the local clock, and the readers of the time
 // texts it writes. Tests fix "now" so that stored times never depend on the
 // day they run.
+//
+// Builds other than Release also read KESTROVA_DAYS_AHEAD (whole days, may
+// be negative) and move the system clock on by that much, so that a person
+// trying the program can see tomorrow's review without touching the
+// machine's clock. An installed program never reads it.
 class StoreClock
 {
 public:
     static QDateTime now();
+    // The days KESTROVA_DAYS_AHEAD moves the clock on; 0 in a Release build.
+    static int daysAhead();
 
     // Every later now() answers `fixed` until useSystemClock().
     static void setFixedNow(const QDateTime& fixed);

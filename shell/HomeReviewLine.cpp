@@ -1,0 +1,64 @@
+#include "HomeReviewLine.h"
+
+#include "PublicData.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
+#include "ReviewSettings.h"
+#include "SkinColor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+HomeReviewLine::HomeReviewLine(QWidget* parent)
+    : QWidget(parent)
+    , m_label(new QLabel(this))
+    , m_button(new QPushButton(QStringLiteral("开始复习"), this))
+{
+    setObjectName(QStringLiteral("HomeReviewLine"));
+    m_label->setObjectName(QStringLiteral("label_review"));
+    m_button->setObjectName(QStringLiteral("pushButton_review"));
+    m_label->setStyleSheet(QStringLiteral("color: rgb(34, 34, 34);font: 12pt \"微软雅黑\";"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setAccessibleName(QStringLiteral("开始今日复习"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(m_label);
+    layout->addWidget(m_button);
+    connect(m_button, &QPushButton::clicked, this, &HomeReviewLine::startReview);
+    hide();
+}
+
+QString HomeReviewLine::text(int count)
+{
+    return QStringLiteral("今日复习 %1 题").arg(count);
+}
+
+void HomeReviewLine::refresh()
+{
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    if (!schedule) {
+        m_count = -1;
+        hide();
+        return;
+    }
+    m_count = qMin(schedule->dueCount(ReviewBook::today()), ReviewSettings::load().dailyLimit);
+    m_label->setText(text(m_count));
+    m_button->setEnabled(m_count > 0);
+    m_button->setToolTip(m_count > 0 ? QString() : QStringLiteral("今天没有到期的复习题"));
+    show();
+}
+
+void HomeReviewLine::setSkinColor(const QString& colour)
+{
+    if (!SkinColor::isValid(colour))
+        return;
+    const QString hover = PublicData::getPublicData()->getLighterColor(colour);
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton{border-radius:5px;min-height:30px;min-width:96px;padding:0px 12px;"
+                       "font: 12pt \"微软雅黑\";background-color: rgb(%1);color: rgb(255, 255, 255);}"
+                       "QPushButton:hover{background-color: rgb(%2);}"
+                       "QPushButton:disabled{background-color: rgb(200, 200, 200);color: rgb(255, 255, 255);}")
+            .arg(colour, hover));
+}

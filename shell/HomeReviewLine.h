@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The home page's line of today's review: "今日复习 N 题", N being the
+// questions of the review schedule due today (held at [Review] DailyLimit),
+// and the button that opens the practice page in review mode (off while
+// nothing is due). Hidden while review is off or no bank is open.
+class HomeReviewLine : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HomeReviewLine(QWidget* parent = nullptr);
+
+    // Reads the count again: one indexed count in the schedule file.
+    void refresh();
+    void setSkinColor(const QString& colour);
+
+    // -1 while hidden.
+    int count() const { return m_count; }
+    static QString text(int count);
+
+signals:
+    void startReview();
+
+private:
+    QLabel* m_label;
+    QPushButton* m_button;
+    int m_count = -1;
+};

@@ -1,0 +1,277 @@
+#include "ConfigFile.h"
+#include "QuestionAnswerCellForm.h"
+#include "QuestionCellForm.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
+#include "ReviewSession.h"
+#include "SampleSections.h"
+#include "SingleQuestionModelFrom.h"
+#include "SqliteClass.h"
+#include "StoreClock.h"
+#include "TempProgramFolder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSkin = QStringLiteral("80,153,2,255");
+const QDate kToday(2026, 3, 10);
+// Single-choice questions of the sample bank and their right answers;
+// 111003 is a deleted one.
+const int kGlucose = 111001;   // C
+const int kSodiumPump = 111002;   // B
+const int kCarrier = 112001;   // B
+const int kDeleted = 111003;
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void setDay(const QDate& day, const QTime& time = QTime(10, 0))
+{
+    StoreClock::setFixedNow(QDateTime(day, time));
+}
+
+// A wrong answer in practice on `day`, as the cells report it.
+void wrongOn(int queId, const QDate& day)
+{
+    setDay(day);
+    QVERIFY(ReviewBook::noteAnswer(queId, false));
+}
+
+QWidget* shownCell(SingleQuestionModelFrom& page)
+{
+    QVBoxLayout* layout = child<QVBoxLayout>(&page, "verticalLayout_add");
+    return layout->count() == 1 ? layout->itemAt(0)->widget() : nullptr;
+}
+
+int shownQuestion(SingleQuestionModelFrom& page)
+{
+    return page.reviewSession() ? page.reviewSession()->current() : 0;
+}
+
+// Clicks option `letter` of the single-choice cell on show.
+void pick(SingleQuestionModelFrom& page, QChar letter)
+{
+    auto* cell = qobject_cast<QuestionCellForm*>(shownCell(page));
+    QVERIFY(cell);
+    auto* table = child<QTableWidget>(cell, "tableWidget_questions");
+    auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(letter.unicode() - 'A', 0));
+    QVERIFY(option);
+    QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
+}
+
+QString storedStatus(int queId)
+{
+    return QString::number(SampleSections::number(QStringLiteral("select userStatus from tQue where queId = ?"), {queId}));
+}
+
+int journalRows(int queId)
+{
+    return SampleSections::number(QStringLiteral("select count(*) from tQueLog where queId = ? and type = '001'"),
+                                  {queId});
+}
+
+ReviewItem scheduled(int queId)
+{
+    ReviewItem it;
+    ReviewSchedule* schedule = ReviewBook::schedule();
+    if (schedule)
+        schedule->item(queId, it);
+    return it;
+}
+
+QString summaryText(SingleQuestionModelFrom& page)
+{
+    QLabel* label = child<QLabel>(&page, "label_reviewSummary");
+    return label && label->isVisibleTo(&page) ? label->text() : QString();
+}
+
+} // namespace
+
+class TstReviewMode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void reviewsDueQuestionsLikePractice();
+    void questionsNoLongerInTheBankAreSkipped();
+    void leavingMidwayKeepsWhatWasAnswered();
+    void dailyLimitCapsTheSitting();
+    void nothingDueShowsTheSummaryAtOnce();
+
+private:
+    std::unique_ptr<SingleQuestionModelFrom> openReview();
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TstReviewMode::init()
+{
+    m_folder.reset();
+    m_folder.reset(new TempProgramFolder);
+    QVERIFY(SampleSections::open(m_folder->path()));
+}
+
+void TstReviewMode::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReviewBook::release();
+    SqliteClass::getInstance()->closeDB();
+    StoreClock::useSystemClock();
+    m_folder.reset();
+}
+
+std::unique_ptr<SingleQuestionModelFrom> TstReviewMode::openReview()
+{
+    setDay(kToday);
+    std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom);
+    page->setSkinColor(kSkin);
+    page->show();
+    page->startReview();
+    return page;
+}
+
+void TstReviewMode::reviewsDueQuestionsLikePractice()
+{
+    // Two wrong yesterday, one three days ago and so more overdue; the
+    // first also with its practice answer stored.
+    setDay(kToday.addDays(-1));
+    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(kGlucose, QStringLiteral("D"), QStringLiteral("2"),
+                                                         QStringLiteral("001")),
+             0);
+    wrongOn(kGlucose, kToday.addDays(-1));
+    wrongOn(kSodiumPump, kToday.addDays(-1));
+    wrongOn(kCarrier, kToday.addDays(-3));
+    const int journalBefore = journalRows(kGlucose);
+
+    auto page = openReview();
+    QVERIFY(page->reviewSession());
+    QCOMPARE(page->reviewSession()->total(), 3);
+    QCOMPARE(child<QLabel>(page.get(), "label_title")->text(), QStringLiteral("今日复习"));
+    QCOMPARE(child<QLabel>(page.get(), "label_tatol")->text(), QStringLiteral("总题数:3"));
+    QVERIFY(!child<QPushButton>(page.get(), "pushButton_up")->isVisible());
+    QVERIFY(!child<QPushButton>(page.get(), "pushButton_cellcount")->isVisible());
+
+    QPushButton* next = child<QPushButton>(page.get(), "pushButton_down");
+    QCOMPARE(shownQuestion(*page), kCarrier);
+    pick(*page, QLatin1Char('B'));   // right
+    QCOMPARE(page->answeredCount(), 1);
+    QTest::mouseClick(next, Qt::LeftButton);
+
+    // Asked afresh, without the answer given before.
+    QCOMPARE(shownQuestion(*page), kGlucose);
+    QVERIFY(qobject_cast<QuestionCellForm*>(shownCell(*page))->userAnswer().isEmpty());
+    pick(*page, QLatin1Char('A'));   // wrong
+    QTest::mouseClick(next, Qt::LeftButton);
+
+    QCOMPARE(shownQuestion(*page), kSodiumPump);
+    pick(*page, QLatin1Char('B'));   // right
+    QTest::mouseClick(next, Qt::LeftButton);
+
+    // Stored as practice answers, each with one journal row for the
+    // synchronisation, and each moving the schedule once.
+    QCOMPARE(storedStatus(kCarrier), QStringLiteral("3"));
+    QCOMPARE(storedStatus(kGlucose), QStringLiteral("2"));
+    QCOMPARE(storedStatus(kSodiumPump), QStringLiteral("3"));
+    QCOMPARE(journalRows(kGlucose), journalBefore + 1);
+    for (int id : {kCarrier, kGlucose, kSodiumPump}) {
+        const ReviewItem it = scheduled(id);
+        QCOMPARE(it.reviews, 2);
+        QCOMPARE(it.lastReview, kToday);
+        QVERIFY(it.due > kToday);
+    }
+    QCOMPARE(scheduled(kGlucose).lapses, 2);
+    QCOMPARE(scheduled(kGlucose).due, kToday.addDays(1));
+
+    const QString summary = summaryText(*page);
+    QVERIFY2(summary.startsWith(QStringLiteral("本次复习 3 题，答对 2 题，答错 1 题。")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("下次复习：2026年3月11日（明天）")), qPrintable(summary));
+    QCOMPARE(shownCell(*page), child<QLabel>(page.get(), "label_reviewSummary"));
+
+    QCOMPARE(next->text(), QStringLiteral("返回首页"));
+    QSignalSpy closed(page.get(), &SingleQuestionModelFrom::sendQuestionsFormCloseEvent);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toInt(), 2);
+}
+
+void TstReviewMode::questionsNoLongerInTheBankAreSkipped()
+{
+    wrongOn(kGlucose, kToday.addDays(-2));
+    wrongOn(999999, kToday.addDays(-2));   // never in this bank
+    wrongOn(kDeleted, kToday.addDays(-1));
+    wrongOn(kCarrier, kToday.addDays(-1));
+
+    auto page = openReview();
+    QCOMPARE(page->reviewSession()->total(), 4);
+    QCOMPARE(shownQuestion(*page), kGlucose);
+    QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_down"), Qt::LeftButton);
+    QCOMPARE(shownQuestion(*page), kCarrier);
+    QCOMPARE(page->reviewSession()->position(), 4);
+    pick(*page, QLatin1Char('B'));
+    QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_down"), Qt::LeftButton);
+
+    const ReviewSession::Summary done = page->reviewSession()->summary();
+    QCOMPARE(done.reviewed, 1);
+    QCOMPARE(done.skipped, 2);
+    QCOMPARE(done.passed, 1);
+    const QString summary = summaryText(*page);
+    QVERIFY2(summary.contains(QStringLiteral("有 2 题无法载入，已跳过。")), qPrintable(summary));
+    // The one left unanswered and the two that did not load are still due.
+    QVERIFY2(summary.contains(QStringLiteral("今天还有 3 题待复习。")), qPrintable(summary));
+}
+
+void TstReviewMode::leavingMidwayKeepsWhatWasAnswered()
+{
+    wrongOn(kGlucose, kToday.addDays(-2));
+    wrongOn(kSodiumPump, kToday.addDays(-1));
+    {
+        auto page = openReview();
+        QCOMPARE(shownQuestion(*page), kGlucose);
+        pick(*page, QLatin1Char('C'));
+        QSignalSpy closed(page.get(), &SingleQuestionModelFrom::sendQuestionsFormCloseEvent);
+        QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_return"), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(0).toInt(), 2);
+    }
+    QCOMPARE(storedStatus(kGlucose), QStringLiteral("3"));
+    QVERIFY(scheduled(kGlucose).due > kToday);
+    QCOMPARE(storedStatus(kSodiumPump), QStringLiteral("0"));
+    QCOMPARE(scheduled(kSodiumPump).reviews, 1);
+    QCOMPARE(ReviewBook::schedule()->dueCount(kToday), 1);
+}
+
+void TstReviewMode::dailyLimitCapsTheSitting()
+{
+    ConfigFile::setValue(QStringLiteral("Review/DailyLimit"), QStringLiteral("2"));
+    wrongOn(kGlucose, kToday.addDays(-1));
+    wrongOn(kSodiumPump, kToday.addDays(-1));
+    wrongOn(kCarrier, kToday.addDays(-3));
+    auto page = openReview();
+    QCOMPARE(page->reviewSession()->total(), 2);
+    QCOMPARE(shownQuestion(*page), kCarrier);
+}
+
+void TstReviewMode::nothingDueShowsTheSummaryAtOnce()
+{
+    wrongOn(kGlucose, kToday);   // due tomorrow
+    auto page = openReview();
+    QCOMPARE(page->reviewSession()->total(), 0);
+    QCOMPARE(summaryText(*page), QStringLiteral("今天没有到期的复习题。\n下次复习：2026年3月11日（明天）"));
+    QCOMPARE(child<QPushButton>(page.get(), "pushButton_down")->text(), QStringLiteral("返回首页"));
+}
+
+QTEST_MAIN(TstReviewMode)
+#include "tst_reviewmode.moc"
