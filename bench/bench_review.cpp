@@ -50,7 +50,9 @@ bool run(const QString& sql)
 }
 
 // The user's state on the first `answered` live questions: the first
-// `wrong` of them wrong, the rest right, spread over the last 400 days;
+// `wrong` of them wrong, the rest right, spread over the last 401 days (a
+// few of them today: the generator deletes every 50th question, so every
+// 400th would leave none);
 // `marked` favourites and notes; `hits` question texts carry the marker.
 bool setState(int answered, int wrong, int marked, int hits)
 {
@@ -58,7 +60,7 @@ bool setState(int answered, int wrong, int marked, int hits)
     return run(QStringLiteral("update tQue set userStatus = '0', userFav = '0', userNote = '', "
                               "queText = replace(queText, '%1', '')").arg(kMarker))
         && run(QStringLiteral("update tQue set userStatus = '3', userAnswer = 'A', userTime = "
-                              "strftime('%Y-%m-%d %H:%M:%S:000', 'now', 'localtime', '-' || (queId % 400) || ' days') "
+                              "strftime('%Y-%m-%d %H:%M:%S:000', 'now', 'localtime', '-' || (queId % 401) || ' days') "
                               "where queId in (") + live.arg(answered) + QStringLiteral(")"))
         && run(QStringLiteral("update tQue set userStatus = '2' where queId in (") + live.arg(wrong) + QStringLiteral(")"))
         && run(QStringLiteral("update tQue set userFav = '1', userNote = '笔记' where queId in (")
@@ -175,15 +177,17 @@ int main(int argc, char* argv[])
             listRow(wrong),
             listRow(favourites),
             listRow(notes),
+            // The table opens on today's rows, as a user sees it; emptied
+            // first, so that rows of the load before are not counted.
             measure(
-                repetitions, [&recent] { recent.reloadQuestions(); },
-                [&recent] { return recent.allQuestions().size(); }, [&recent] { return !recent.isLoading(); }),
+                repetitions, [&recent] { recent.clearQuestions(); recent.reloadQuestions(); },
+                [&] { return tableOf(&recent)->rowCount(); }, [&recent] { return !recent.isLoading(); }),
             measure(
                 repetitions, [&] { search.clearResults(); searchButton->click(); },
                 [&] { return tableOf(&search)->rowCount(); }, [&search] { return !search.isSearching(); }),
         };
         const QStringList names{QStringLiteral("wrong questions"), QStringLiteral("favourites"), QStringLiteral("notes"),
-                                QStringLiteral("recent learning"), QStringLiteral("search")};
+                                QStringLiteral("recent (today)"), QStringLiteral("search")};
         for (int i = 0; i < names.size(); ++i) {
             if (step == 0)
                 table.append(Row{names.at(i), figures.at(i), Figures()});

@@ -1,10 +1,21 @@
 // Start-up as a user feels it: from starting the program to its main window
 // painted, and to the home page's figures painted, on an enciphered bank of
-// 50,000 questions; and the resident memory at that moment. A bare Qt
-// window started the same way is the floor; both run in turn in one run.
-// Needs an X display (run it under xvfb-run).
+// 50,000 questions; and the resident memory at that moment.
 //
-//   bench_startup [repetitions] [questions] [program to measure instead of the built one]
+// The floor is a bare Qt window of the main window's size (bench_startup_bare),
+// reported the way the program reports its own. It is measured twice: with
+// the program's own process settings applied the same way (ProcessSettings,
+// so no OpenGL integration and the same scale factor), which is the floor
+// the ratios and targets use; and the old-style floor, this bench's own
+// window with Qt's defaults as it was measured before, shown only so that
+// older figures can be read against it. Every program and both
+// floors run in turn within each repetition. Needs an X display (run it
+// under xvfb-run).
+//
+//   bench_startup [repetitions] [questions] [program to measure instead of the built one...]
+//
+// With several programs (say a build from before a change and one from
+// after), each is measured in the same run against the same floors.
 #include "BankTool.h"
 #include "StartupProbe.h"
 
@@ -23,9 +34,13 @@
 
 namespace {
 
-const double kWindowTargetMs = 200;
-const double kHomeTargetMs = 250;
-const double kMemoryTargetMb = 70;
+// Targets as ratios to the same-settings floor; memory is allowed more on a
+// large bank, whose pages and figures the program holds.
+const double kWindowTargetRatio = 1.5;
+const double kHomeTargetRatio = 1.6;
+const double kSmallBankMemoryTargetRatio = 1.4;
+const double kLargeBankMemoryTargetRatio = 1.6;
+const int kSmallBankQuestions = 1000;
 
 double median(std::vector<double> values)
 {
@@ -33,10 +48,11 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The floor: a plain top-level window of the main window's size, reported
-// the way the program reports its own.
+// The old-style floor: a plain top-level window started by this bench (which
+// loads the libraries it links) with Qt's defaults.
 int runBareWindow(int argc, char** argv)
 {
+    qunsetenv("QT_XCB_GL_INTEGRATION");
     QApplication app(argc, argv);
     QWidget window;
     window.resize(1000, 680);
@@ -91,7 +107,16 @@ Sample measure(const QString& program, const QStringList& arguments, const QStri
     return sample;
 }
 
-bool prepareFolder(const QString& folder, int questions, const QString& program)
+bool copyProgram(const QString& program, const QString& folder)
+{
+    if (!QFile::copy(program, folder + QStringLiteral("/Kestrova")))
+        return false;
+    return QFile::setPermissions(folder + QStringLiteral("/Kestrova"),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Config.ini and a generated bank in data/.
+bool prepareFolder(const QString& folder, int questions)
 {
     const QString source = QStringLiteral(KESTROVA_SOURCE_DIR);
     QFile config(source + QStringLiteral("/tools/default-config.ini"));
@@ -102,10 +127,6 @@ bool prepareFolder(const QString& folder, int questions, const QString& program)
         return false;
     out.write(config.readAll());
     out.close();
-    if (!QFile::copy(program, folder + QStringLiteral("/Kestrova")))
-        return false;
-    QFile::setPermissions(folder + QStringLiteral("/Kestrova"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir(folder).mkpath(QStringLiteral("data"));
     QString log;
     QTextStream sink(&log);
@@ -118,12 +139,40 @@ bool prepareFolder(const QString& folder, int questions, const QString& program)
     return rc == 0;
 }
 
-void line(const char* what, const std::vector<double>& ours, const std::vector<double>& bare, double target,
-          const char* unit)
+// Each program's own folder: the program, its Config.ini and a copy of the
+// one generated bank, so that no run sees another's records or lock.
+bool copyFolder(const QString& from, const QString& to)
 {
-    const double m = median(ours), b = median(bare);
-    std::printf("%-34s %8.1f %s   bare window %8.1f %s   ratio %5.2f   target < %.0f %s  %s\n", what, m, unit, b, unit,
-                b > 0 ? m / b : 0.0, target, unit, m < target ? "met" : "MISSED");
+    const QStringList files{QStringLiteral("Config.ini"), QStringLiteral("data/MedicalDB.db")};
+    QDir(to).mkpath(QStringLiteral("data"));
+    for (const QString& file : files) {
+        if (!QFile::copy(from + QLatin1Char('/') + file, to + QLatin1Char('/') + file))
+            return false;
+    }
+    return true;
+}
+
+struct Series
+{
+    std::vector<double> window, home, memory;
+
+    void add(const Sample& sample)
+    {
+        window.push_back(sample.windowMs);
+        home.push_back(sample.homeMs);
+        memory.push_back(sample.residentMb);
+    }
+};
+
+void line(const char* what, const std::vector<double>& ours, const std::vector<double>& floor,
+          const std::vector<double>& oldFloor, double targetRatio, const char* unit)
+{
+    const double m = median(ours), f = median(floor), o = median(oldFloor);
+    const double ratio = f > 0 ? m / f : 0.0;
+    std::printf("  %-34s %7.1f %s   floor %7.1f %s  ratio %5.2f (target <= %.1f, %s)   "
+                "old-style floor %7.1f %s  ratio %5.2f\n",
+                what, m, unit, f, unit, ratio, targetRatio, ratio <= targetRatio ? "met" : "MISSED", o, unit,
+                o > 0 ? m / o : 0.0);
 }
 
 }
@@ -139,35 +188,72 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int repetitions = argc > 1 ? QByteArray(argv[1]).toInt() : 7;
     const int questions = argc > 2 ? QByteArray(argv[2]).toInt() : 50000;
-    const QString program = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(KESTROVA_PROGRAM);
+    QStringList programs;
+    for (int i = 3; i < argc; ++i)
+        programs << QString::fromLocal8Bit(argv[i]);
+    if (programs.isEmpty())
+        programs << QStringLiteral(KESTROVA_PROGRAM);
 
     QTemporaryDir folder;
-    if (!folder.isValid() || !prepareFolder(folder.path(), questions, program)) {
+    const QString bankFolder = folder.path() + QStringLiteral("/bank");
+    if (!folder.isValid() || !QDir().mkpath(bankFolder) || !prepareFolder(bankFolder, questions)) {
         std::fprintf(stderr, "could not lay out the program folder\n");
         return 1;
     }
-    std::printf("start-up on a %d-question bank, %d runs each, medians\n", questions, repetitions);
-    std::vector<double> window, home, memory, bareWindow, bareHome, bareMemory;
+    QStringList folders;
+    for (int i = 0; i < programs.size(); ++i) {
+        const QString own = folder.path() + QStringLiteral("/program%1").arg(i + 1);
+        if (!copyFolder(bankFolder, own) || !copyProgram(programs.at(i), own)) {
+            std::fprintf(stderr, "could not lay out the folder of %s\n", qPrintable(programs.at(i)));
+            return 1;
+        }
+        folders << own;
+    }
+    const QByteArray gl = qgetenv("QT_XCB_GL_INTEGRATION");
+    std::printf("start-up on a %d-question bank, %d runs each, medians; QT_XCB_GL_INTEGRATION in the "
+                "environment: %s\n",
+                questions, repetitions, gl.isEmpty() ? "not set" : gl.constData());
+    std::printf("floor: a bare window started with the program's own settings; old-style floor: a bare window "
+                "as measured before (Qt's defaults, OpenGL integration loaded)\n");
+    std::vector<Series> ours(programs.size());
+    Series floor, oldFloor;
     const QString self = QCoreApplication::applicationFilePath();
+    const int kinds = programs.size() + 2;
     for (int i = 0; i < repetitions; ++i) {
-        const Sample ours = measure(folder.path() + QStringLiteral("/Kestrova"), {QString()}, folder.path());
-        const Sample bare = measure(self, {QStringLiteral("--bare")}, folder.path());
-        if (ours.homeMs < 0 || bare.homeMs < 0) {
-            std::fprintf(stderr, "run %d: no probe line (program %s, bare %s)\n", i + 1,
-                         ours.homeMs < 0 ? "silent" : "ok", bare.homeMs < 0 ? "silent" : "ok");
+        std::vector<Sample> samples(kinds);
+        // Each repetition starts with a different one, so none always runs
+        // first after the others.
+        for (int k = 0; k < kinds; ++k) {
+            const int which = (i + k) % kinds;
+            if (which < programs.size()) {
+                samples[which] = measure(folders.at(which) + QStringLiteral("/Kestrova"), {QString()},
+                                         folders.at(which));
+            } else {
+                if (which == programs.size())
+                    samples[which] = measure(QStringLiteral(KESTROVA_BARE_WINDOW), {}, bankFolder);
+                else
+                    samples[which] = measure(self, {QStringLiteral("--bare")}, bankFolder);
+            }
+        }
+        const bool complete = std::all_of(samples.begin(), samples.end(), [](const Sample& s) { return s.homeMs >= 0; });
+        if (!complete) {
+            std::fprintf(stderr, "run %d: a start printed no probe line\n", i + 1);
             continue;
         }
-        window.push_back(ours.windowMs);
-        home.push_back(ours.homeMs);
-        memory.push_back(ours.residentMb);
-        bareWindow.push_back(bare.windowMs);
-        bareHome.push_back(bare.homeMs);
-        bareMemory.push_back(bare.residentMb);
+        for (int p = 0; p < programs.size(); ++p)
+            ours[p].add(samples[p]);
+        floor.add(samples[programs.size()]);
+        oldFloor.add(samples[programs.size() + 1]);
     }
-    if (window.empty())
+    if (floor.window.empty())
         return 1;
-    line("launch -> main window shown", window, bareWindow, kWindowTargetMs, "ms");
-    line("launch -> home page figures drawn", home, bareHome, kHomeTargetMs, "ms");
-    line("resident memory at the home page", memory, bareMemory, kMemoryTargetMb, "MB");
+    const double memoryTarget =
+        questions <= kSmallBankQuestions ? kSmallBankMemoryTargetRatio : kLargeBankMemoryTargetRatio;
+    for (int p = 0; p < programs.size(); ++p) {
+        std::printf("%s (%zu runs)\n", qPrintable(programs.at(p)), ours[p].window.size());
+        line("launch -> main window shown", ours[p].window, floor.window, oldFloor.window, kWindowTargetRatio, "ms");
+        line("launch -> home page figures drawn", ours[p].home, floor.home, oldFloor.home, kHomeTargetRatio, "ms");
+        line("resident memory at the home page", ours[p].memory, floor.memory, oldFloor.memory, memoryTarget, "MB");
+    }
     return 0;
 }

@@ -33,6 +33,15 @@ QString counterStyle(const char* rgba)
     return QStringLiteral("border:0px;font: 75 12pt \"微软雅黑\";color:rgb(%1);").arg(QLatin1String(rgba));
 }
 
+// The table's row `row` (from 0) for `group`.
+QTableWidgetItem* rowItem(int row, const MainQuestion* group)
+{
+    const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
+    auto* item = new QTableWidgetItem(QStringLiteral("  [%1]%2").arg(row + 1).arg(text));
+    item->setToolTip(item->text());
+    return item;
+}
+
 } // namespace
 
 NewKnowWidget::NewKnowWidget(QWidget* parent)
@@ -94,6 +103,8 @@ void NewKnowWidget::emptyLists()
     // Neither a row nor the view may refer to a group about to be freed.
     ui->widget_cell->clearQuestions();
     m_shown.clear();
+    m_tableRows.clear();
+    m_earlierFrom = -1;
     m_today.clear();
     m_week.clear();
     m_month.clear();
@@ -116,6 +127,17 @@ void NewKnowWidget::reloadQuestions()
     m_worker->stop();
     emptyLists();
     m_dueChart->refresh();
+    // The page opens on today's questions: they are listed as they come,
+    // as every other list fills, and the rest follows once all are read.
+    m_loadDay = StoreClock::now().date();
+    m_range = 0;
+    pressRange(2);
+    QTableWidget* table = ui->tableWidget;
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(0);
     m_waiting->show();
     m_worker->setTask(m_taskCode, -1);
     m_worker->start(QThread::InheritPriority);
@@ -130,22 +152,49 @@ void NewKnowWidget::receiveNewKnowQuestion(int index, MainQuestion* group)
 {
     if (!group)
         return;
+    // The earlier part numbers its rows from 0 again.
+    if (index == 0 && !m_all.isEmpty() && m_earlierFrom < 0)
+        m_earlierFrom = m_all.size();
     m_all.append(group);
-    placeQuestion(m_all.size() - 1, group);
+    placeQuestion(group);
+    if (m_range == 0 && !m_today.isEmpty() && m_today.last() == group) {
+        m_shown.append(group);
+        appendRow(group);
+    }
 }
 
-void NewKnowWidget::placeQuestion(int index, MainQuestion* group)
+void NewKnowWidget::placeQuestion(MainQuestion* group)
 {
     if (group->subQuestions.isEmpty())
         return;
     const QDateTime answered = group->subQuestions.first()->userTime;
-    const QDate today = StoreClock::now().date();
-    if (CurveBuckets::inRange(0, answered, today))
-        m_today << index;
-    if (CurveBuckets::inRange(1, answered, today))
-        m_week << index;
-    if (CurveBuckets::inRange(2, answered, today))
-        m_month << index;
+    if (CurveBuckets::inRange(0, answered, m_loadDay))
+        m_today << group;
+    if (CurveBuckets::inRange(1, answered, m_loadDay))
+        m_week << group;
+    if (CurveBuckets::inRange(2, answered, m_loadDay))
+        m_month << group;
+}
+
+void NewKnowWidget::placeAll()
+{
+    if (m_earlierFrom > 0)
+        m_all = m_all.mid(m_earlierFrom) + m_all.mid(0, m_earlierFrom);
+    m_earlierFrom = -1;
+    m_today.clear();
+    m_week.clear();
+    m_month.clear();
+    for (MainQuestion* group : qAsConst(m_all))
+        placeQuestion(group);
+}
+
+void NewKnowWidget::appendRow(MainQuestion* group)
+{
+    QTableWidget* table = ui->tableWidget;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, rowItem(row, group));
+    m_tableRows.append(group);
 }
 
 void NewKnowWidget::receiveThreadNewKnowQuestion(int result)
@@ -154,6 +203,9 @@ void NewKnowWidget::receiveThreadNewKnowQuestion(int result)
     m_waiting->close();
     if (result == -1)
         qDebug() << QStringLiteral("\"%1\"").arg(SqliteClass::getInstance()->getErrorText());
+    // Both parts in the order of their answers, and the ranges of today.
+    m_loadDay = StoreClock::now().date();
+    placeAll();
     // The page opens on today's questions; with nothing answered the
     // counters and the chart start from 0, not from an earlier load.
     on_pushButton_day_clicked();
@@ -209,37 +261,28 @@ void NewKnowWidget::showRange(int range)
 {
     m_range = range;
     m_shown.clear();
-    if (range == 3) {
-        m_shown = m_all;
-    } else {
-        const QList<int>& positions = range == 0 ? m_today : range == 1 ? m_week : m_month;
-        for (int position : positions) {
-            if (position >= 0 && position < m_all.size())
-                m_shown << m_all.at(position);
-        }
-    }
+    m_shown = range == 3 ? m_all : range == 0 ? m_today : range == 1 ? m_week : m_month;
     const QStringList counts = ui->widget_2->setData(range, m_shown).split(QLatin1Char(','));
     ui->pushButton->setText(QStringLiteral("已做总题数:%1").arg(counts.value(0)));
     ui->pushButton_2->setText(QStringLiteral("正确题数:%1").arg(counts.value(1)));
     ui->pushButton_3->setText(QStringLiteral("错误题数:%1").arg(counts.value(2)));
 
     QTableWidget* table = ui->tableWidget;
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->hide();
     ui->widget_cell->clearQuestions();
-    table->clear();
-    table->setColumnCount(1);
-    table->setRowCount(m_shown.size());
+    // Rows listed while loading stay when they are the range's rows.
+    if (m_tableRows != m_shown || table->rowCount() != m_shown.size()) {
+        table->verticalHeader()->hide();
+        table->horizontalHeader()->hide();
+        table->clear();
+        table->setColumnCount(1);
+        table->setRowCount(m_shown.size());
+        for (int i = 0; i < m_shown.size(); ++i)
+            table->setItem(i, 0, rowItem(i, m_shown.at(i)));
+        m_tableRows = m_shown;
+    }
     if (m_shown.isEmpty()) {
         ui->widget_cell->hide();
         return;
-    }
-    for (int i = 0; i < m_shown.size(); ++i) {
-        const MainQuestion* group = m_shown.at(i);
-        const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
-        auto* item = new QTableWidgetItem(QStringLiteral("  [%1]%2").arg(i + 1).arg(text));
-        item->setToolTip(item->text());
-        table->setItem(i, 0, item);
     }
     ui->widget_cell->show();
     table->selectRow(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QModelIndex>
 #include <QString>
@@ -52,19 +53,27 @@ public slots:
     void receiveDownQestion();
 
 private:
-    void placeQuestion(int index, MainQuestion* group);
+    void placeQuestion(MainQuestion* group);
+    void placeAll();
     void pressRange(int position);
     void emptyLists();
     void clickCurrentRow();
+    void appendRow(MainQuestion* group);
 
     Ui::NewKnowWidget* ui;
+    // Oldest answer first once loaded. While loading, in the order the rows
+    // come: today's part first, then from m_earlierFrom on the earlier part.
     QList<MainQuestion*> m_all;
+    int m_earlierFrom = -1;
     DataToUiThreadClass* m_worker;
     int m_taskCode = 9;
-    QList<int> m_today;
-    QList<int> m_week;
-    QList<int> m_month;
+    QDate m_loadDay;
+    QList<MainQuestion*> m_today;
+    QList<MainQuestion*> m_week;
+    QList<MainQuestion*> m_month;
     QList<MainQuestion*> m_shown;
+    // What the table lists, row by row.
+    QList<MainQuestion*> m_tableRows;
     QString m_skinColor;
     int m_range = -1;
     PageWaiting* m_waiting;

@@ -1,9 +1,9 @@
 #include "ProgramEntry.h"
 
 #include "DisplayEnvironment.h"
-#include "DpiAwareness.h"
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
+#include "ProcessSettings.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderLayout.h"
 #include "QtTranslation.h"
@@ -18,8 +18,7 @@
 
 int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainObject)
 {
-    setupDpiAwareness();
-    DisplayEnvironment::avoidOpenGl();
+    ProcessSettings::apply();
     QApplication app(argc, argv);
     // An installed program's very first start has no folder to hold the
     // lock in yet: lay it out first (safe against a second start doing the

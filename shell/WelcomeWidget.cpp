@@ -6,12 +6,12 @@
 #include "LabelElider.h"
 #include "LogoFile.h"
 #include "MachineId.h"
+#include "PictureBackground.h"
 #include "PublicData.h"
 #include "ReplyLength.h"
 #include "SqliteClass.h"
 #include "StyleSetting.h"
 #include "WindowPlacement.h"
-#include "WindowTranslucency.h"
 #include "ui_WelcomeWidget.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,11 @@ WelcomeWidget::WelcomeWidget(QWidget* parent)
     , m_drag(this)
 {
     ui->setupUi(this);
-    WindowTranslucency::apply(this);
+    // Decoded only if the splash is painted: a start that goes straight on
+    // to the main window never draws it. The picture covers the whole
+    // window, so there is nothing to see through and no outline to cut out
+    // (cutting it would draw the splash off screen at every start).
+    PictureBackground::install(ui->widget, QStringLiteral(":/Welcome/images/Welcome/beijing.jpg"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     // Closing the splash must not end the program: during a rebuild it
     // closes before the new main window is shown.

@@ -2,6 +2,7 @@
 
 #include "PaperPart.h"
 #include "SqliteClass.h"
+#include "StoreClock.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -280,7 +281,9 @@ void DataToUiThreadClass::runTask(int task)
         runSections();
         break;
     case 9:
-        end(qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion), store->selectNewKnowQuestions());
+        // The page opens on today: its rows first.
+        end(qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion),
+            store->selectNewKnowQuestionsRecentFirst(StoreClock::now().date()));
         break;
     case 10:
         end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickBackCate(m_id));

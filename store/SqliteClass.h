@@ -141,7 +141,13 @@ public:
 
     // Review lists.
     int selectErrorQuestions();
+    // Every answered question, oldest answer first.
     int selectNewKnowQuestions();
+    // The same rows in two parts: those answered on or after `recentFrom`,
+    // so that a page opening on today has its rows at once, then the
+    // earlier ones (and those without a time). Each part is oldest first and
+    // numbered from 0; the whole list is the second part, then the first.
+    int selectNewKnowQuestionsRecentFirst(const QDate& recentFrom);
     int selectCollectQuestions();
     int selectNoteQuestions();
     int selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId);

@@ -46,9 +46,10 @@ bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& 
 }
 
 template <typename Emit>
-int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emit emitOne)
+int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emit emitOne,
+             const QVariantList& values = QVariantList())
 {
-    StoreStatement st(sql);
+    StoreStatement st(sql, values);
     if (!st.exec())
         return -1;
     int index = 0;
@@ -95,7 +96,10 @@ int SqliteClass::selectErrorQuestions()
                     shape, [this](int i, MainQuestion* g) { emit sendErrorQuestion(i, g); });
 }
 
-int SqliteClass::selectNewKnowQuestions()
+namespace {
+
+// Every answered question; `part` narrows it down and binds `values`.
+int readAnswered(SqliteClass* store, const QString& part, const QVariantList& values)
 {
     ListShape shape;
     shape.fav = 7;
@@ -103,12 +107,32 @@ int SqliteClass::selectNewKnowQuestions()
     shape.stem = 11;
     shape.typeId = 12;
     shape.fillStem = false;
-    return readList(this,
+    return readList(store,
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
                                    "a.cateListId,a.prompt,a.userStatus ,b.publicQueText,b.queTypeId  from tQue a, tCateList b "
-                                   "where a.userStatus != '0' and a.cateListId = b.cateListId and a.IsDel != '1' "
-                                   "order by a.userTime"),
-                    shape, [this](int i, MainQuestion* g) { emit sendNewKnowQuestion(i, g); });
+                                   "where a.userStatus != '0' and a.cateListId = b.cateListId and a.IsDel != '1' %1"
+                                   "order by a.userTime").arg(part),
+                    shape, [store](int i, MainQuestion* g) { emit store->sendNewKnowQuestion(i, g); }, values);
+}
+
+} // namespace
+
+int SqliteClass::selectNewKnowQuestions()
+{
+    return readAnswered(this, QString(), QVariantList());
+}
+
+int SqliteClass::selectNewKnowQuestionsRecentFirst(const QDate& recentFrom)
+{
+    if (!recentFrom.isValid())
+        return selectNewKnowQuestions();
+    // Both parts split on the comparison the order uses, so together they
+    // hold every row once and in the same order. Stored times begin with
+    // their day, so every time read as that day or later is in the first.
+    const QVariantList from{recentFrom.toString(QStringLiteral("yyyy-MM-dd"))};
+    if (readAnswered(this, QStringLiteral("and a.userTime >= ? "), from) != 0)
+        return -1;
+    return readAnswered(this, QStringLiteral("and (a.userTime < ? or a.userTime is null) "), from);
 }
 
 int SqliteClass::selectCollectQuestions()

@@ -157,6 +157,8 @@ bool VSQLiteCipherDriver::open(const QString& db, const QString& /*user*/, const
     }
     // Room for a whole large bank: the home page's counts read every question
     // row, and with the default cache each count deciphers the table again.
+    // A limit, not an allocation: pages are held only once read, so a bank
+    // of a few MB never holds more than its own size.
     // After keying: the pragma reads the schema. A wrong key fails here
     // silently and again, reported, at the first statement.
     sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include "InstallStatsReport.h"
 #include "LogoFile.h"
 #include "MachineId.h"
+#include "PictureBackground.h"
 #include "PublicData.h"
 #include "SampleBank.h"
 #include "SqliteClass.h"
@@ -83,6 +84,7 @@ private slots:
     void editionLogo();
     void missingEditionRowLeavesTitleEmpty();
     void dragFollowsLeftButtonOnly();
+    void backgroundDecodedWhenFirstPainted();
 
     void reportRequestAndReply_data();
     void reportRequestAndReply();
@@ -225,6 +227,28 @@ void TestWelcome::readOnlyBankBecomesWritable()
     QVERIFY(logged(QStringLiteral("修改文件属性成功.")));
     QVERIFY(splash.isVisible());
     QVERIFY(child<QLabel>(&splash, "label_text")->isVisible());
+}
+
+void TestWelcome::backgroundDecodedWhenFirstPainted()
+{
+    WelcomeWidget splash;
+    QWidget* area = child<QWidget>(&splash, "widget");
+    auto* background = area->findChild<PictureBackground*>();
+    QVERIFY(background);
+    QVERIFY(!background->isDecoded());
+
+    const QImage drawn = area->grab().toImage();
+    QVERIFY(background->isDecoded());
+    QImage picture(QStringLiteral(":/Welcome/images/Welcome/beijing.jpg"));
+    QVERIFY(!picture.isNull());
+    picture = picture.scaled(area->size());
+    // A point no label or button covers shows the picture as it is.
+    for (const QPoint& point : {QPoint(100, 450), QPoint(900, 100)}) {
+        const QColor want = picture.pixelColor(point), got = drawn.pixelColor(point);
+        QVERIFY2(qAbs(want.red() - got.red()) <= 2 && qAbs(want.green() - got.green()) <= 2
+                     && qAbs(want.blue() - got.blue()) <= 2,
+                 qPrintable(QStringLiteral("%1 drawn, %2 in the picture").arg(got.name(), want.name())));
+    }
 }
 
 void TestWelcome::settingsReachSplashAndPublicData_data()

@@ -85,6 +85,8 @@ private slots:
     void rangeButtonsShowTheirRange();
     void nothingAnsweredShowsZero();
     void reloadDuringLoadKeepsOneLoad();
+    void todayListedBeforeTheRest();
+    void recentFirstPartsMakeTheWholeList();
 
 private:
     bool openPage(const QStringList& extra);
@@ -336,6 +338,71 @@ void TstRecentLearning::reloadDuringLoadKeepsOneLoad()
     QCOMPARE(m_page->allQuestions().size(), expected);
     QCOMPARE(rows(*m_page).size(), 600);
     QCOMPARE(counters(*m_page).first(), QStringLiteral("已做总题数:600"));
+}
+
+// Today's rows reach the table while the earlier ones are still coming; the
+// whole list stays in the order of the answers.
+void TstRecentLearning::todayListedBeforeTheRest()
+{
+    QVERIFY(openPage(aroundNow()));
+    auto* table = m_page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    bool loadingAtFirstRow = false;
+    int readAtFirstRow = -1;
+    const QMetaObject::Connection watch =
+        connect(table->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (readAtFirstRow >= 0)
+                return;
+            loadingAtFirstRow = m_page->isLoading();
+            readAtFirstRow = m_page->allQuestions().size();
+        });
+    m_page->reloadQuestions();
+    QVERIFY(QTest::qWaitFor([this] { return !m_page->isLoading(); }));
+    disconnect(watch);
+    QVERIFY(loadingAtFirstRow);
+    QVERIFY2(readAtFirstRow >= 1 && readAtFirstRow < 8, qPrintable(QString::number(readAtFirstRow)));
+    QCOMPARE(rows(*m_page), (QStringList{"  [1]高血压的诊断标准", "  [2]高血压危象的处理"}));
+    QCOMPARE(counters(*m_page), (QStringList{"已做总题数:2", "正确题数:1", "错误题数:1"}));
+
+    QList<int> ids;
+    for (const MainQuestion* group : m_page->allQuestions())
+        ids << group->subQuestions.first()->queId;
+    // The unreadable time sorts after every date, the later answer after today's.
+    QCOMPARE(ids.mid(ids.size() - 4), (QList<int>{5, 4, 20, 1}));
+    QCOMPARE(ids.mid(ids.size() - 6, 2), (QList<int>{6, 3}));
+}
+
+// The two parts the page reads hold the rows of the whole list once each:
+// the earlier part followed by the recent one is the whole list in order.
+void TstRecentLearning::recentFirstPartsMakeTheWholeList()
+{
+    m_folder.reset(new TempProgramFolder);
+    QStringList extra = aroundNow();
+    extra << QStringLiteral("update tQue set userTime = null where queId = 6");
+    QVERIFY(ReviewBank::open(m_folder->path(), extra));
+    SqliteClass* store = SqliteClass::getInstance();
+    QList<QPair<int, int>> read;
+    const QMetaObject::Connection collect =
+        connect(store, &SqliteClass::sendNewKnowQuestion, this, [&read](int index, MainQuestion* group) {
+            read << qMakePair(index, group->subQuestions.first()->queId);
+            delete group;
+        });
+    QCOMPARE(store->selectNewKnowQuestions(), 0);
+    QList<int> whole;
+    for (const auto& row : qAsConst(read))
+        whole << row.second;
+    read.clear();
+    QCOMPARE(store->selectNewKnowQuestionsRecentFirst(kNow.date()), 0);
+    disconnect(collect);
+
+    int second = 1;
+    while (second < read.size() && read.at(second).first != 0)
+        ++second;
+    QList<int> recent, earlier;
+    for (int i = 0; i < read.size(); ++i)
+        (i < second ? recent : earlier) << read.at(i).second;
+    QCOMPARE(recent, (QList<int>{5, 4, 20, 1}));
+    QCOMPARE(earlier + recent, whole);
+    QCOMPARE(earlier.first(), 6);   // no time at all
 }
 
 QTEST_MAIN(TstRecentLearning)

@@ -1,0 +1,10 @@
+#include "ProcessSettings.h"
+
+#include "DisplayEnvironment.h"
+#include "DpiAwareness.h"
+
+void ProcessSettings::apply()
+{
+    setupDpiAwareness();
+    DisplayEnvironment::avoidOpenGl();
+}
