@@ -114,11 +114,11 @@ int main(int argc, char* argv[])
         repetitions,
         [] {
             ReviewBook::release();
-            ReviewSchedule* schedule = ReviewBook::schedule();
+            const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
             return schedule ? schedule->dueCount(ReviewBook::today()) : -1;
         },
         rows);
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     for (int i = 0; i < kMissing; ++i)
         schedule->addByHand(questions * 10 + i, today.addDays(-40));
 

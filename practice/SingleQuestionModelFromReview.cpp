@@ -25,7 +25,7 @@
 void SingleQuestionModelFrom::startReview()
 {
     QList<int> due;
-    if (ReviewSchedule* schedule = ReviewBook::schedule()) {
+    if (const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule()) {
         const QList<ReviewItem> items = schedule->dueList(ReviewBook::today(), ReviewSettings::load().dailyLimit);
         for (const ReviewItem& item : items)
             due << item.questionId;
@@ -108,7 +108,7 @@ void SingleQuestionModelFrom::showReviewSummary()
     const QDate today = ReviewBook::today();
     int stillDue = 0;
     QDate next;
-    if (ReviewSchedule* schedule = ReviewBook::schedule()) {
+    if (const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule()) {
         stillDue = schedule->dueCount(today);
         next = schedule->nextDueAfter(today);
     }

@@ -40,7 +40,7 @@ void DueForecastChart::setAxisColor(const QString& colour)
 
 void DueForecastChart::refresh()
 {
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     if (!schedule) {
         hide();
         return;

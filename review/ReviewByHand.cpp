@@ -8,7 +8,7 @@
 
 ReviewByHand::Result ReviewByHand::add(int questionId)
 {
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     if (!schedule)
         return ReviewSettings::load().enabled ? Failed : ReviewOff;
     if (questionId <= 0)

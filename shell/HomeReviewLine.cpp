@@ -37,7 +37,7 @@ QString HomeReviewLine::text(int count)
 
 void HomeReviewLine::refresh()
 {
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     if (!schedule) {
         m_count = -1;
         hide();

@@ -18,7 +18,7 @@
 namespace {
 
 QMutex g_lock;
-std::unique_ptr<ReviewSchedule> g_schedule;
+std::shared_ptr<ReviewSchedule> g_schedule;
 
 // Ids bound per statement when checking which questions the bank holds.
 const int kIdsPerStatement = 500;
@@ -48,7 +48,7 @@ void pruneMissing(ReviewSchedule& reviews)
 
 } // namespace
 
-ReviewSchedule* ReviewBook::schedule()
+std::shared_ptr<ReviewSchedule> ReviewBook::schedule()
 {
     const ReviewSettings settings = ReviewSettings::load();
     const QString folder = SqliteClass::getInstance()->getDBPath();
@@ -62,7 +62,7 @@ ReviewSchedule* ReviewBook::schedule()
             return nullptr;
         }
         if (g_schedule && g_schedule->file() == file)
-            return g_schedule.get();
+            return g_schedule;
     }
 
     // Opened and pruned without the lock: the prune reads the bank under the
@@ -79,7 +79,7 @@ ReviewSchedule* ReviewBook::schedule()
     QMutexLocker locker(&g_lock);
     if (!g_schedule || g_schedule->file() != file)
         g_schedule = std::move(opened);
-    return g_schedule.get();
+    return g_schedule;
 }
 
 QDate ReviewBook::today()
@@ -89,7 +89,7 @@ QDate ReviewBook::today()
 
 bool ReviewBook::noteAnswer(int questionId, bool right)
 {
-    ReviewSchedule* reviews = schedule();
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || questionId <= 0)
         return false;
     const ReviewSchedule::Note note = reviews->noteJudged(questionId, right, today());
@@ -100,7 +100,7 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
 
 int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
 {
-    ReviewSchedule* reviews = schedule();
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || answers.isEmpty())
         return 0;
     const int written = reviews->noteGraded(answers, today());
@@ -112,7 +112,7 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
 
 QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
 {
-    ReviewSchedule* reviews = schedule();
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews)
         return {};
     const QList<ReviewItem> due = reviews->dueList(day);

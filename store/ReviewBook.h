@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 // The review schedule of the bank in use, opened beside it on first use and
 // reopened when another bank is opened. Every answer path tells it about
 // judged answers through noteAnswer(); pages read it through schedule().
@@ -16,10 +18,9 @@ class ReviewBook
 public:
     // Null while review is off ([Review] Enabled=0), no bank is open, or the
     // schedule file cannot be opened (logged). Opening prunes questions the
-    // bank no longer holds. Valid until release() or the
-    // next bank change; use it on one thread at a time or through its own
-    // locking (ReviewSchedule is thread-safe).
-    static ReviewSchedule* schedule();
+    // bank no longer holds. A holder keeps its copy open across release()
+    // and a bank change. ReviewSchedule is thread-safe.
+    static std::shared_ptr<ReviewSchedule> schedule();
 
     // The review day: the store clock's local date.
     static QDate today();

@@ -498,7 +498,7 @@ void TstExamRoom::gradingEntersTheReviewSchedule()
 
     // The first question was answered wrong three days ago: a right answer
     // now is its second review. The second is answered wrong, the third not.
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->enterWrong(first, today.addDays(-3)));
     pickOption(room, optionRow(groups.at(0), true));

@@ -237,7 +237,7 @@ void TstSimulatedExamForm::wrongAnswersEnterTheReviewSchedule()
     window->receiveState(1, 3, QStringLiteral("A"));
     window->receiveChoiceDialogOk();
     QVERIFY(window->isSubmitted());
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->contains(entries.at(0)->subQuestions.first()->queId));
     QVERIFY(!schedule->contains(entries.at(1)->subQuestions.first()->queId));

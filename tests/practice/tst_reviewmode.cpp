@@ -84,7 +84,7 @@ int journalRows(int queId)
 ReviewItem scheduled(int queId)
 {
     ReviewItem it;
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     if (schedule)
         schedule->item(queId, it);
     return it;

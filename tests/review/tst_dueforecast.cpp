@@ -95,7 +95,7 @@ void TstDueForecast::curveTabShowsTheNextThirtyDays()
 {
     m_folder.reset(new TempProgramFolder);
     QVERIFY(ReviewBank::open(m_folder->path()));
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->enterWrong(1, kToday.addDays(-5)));   // overdue: counted today
     QVERIFY(schedule->addByHand(2, kToday));

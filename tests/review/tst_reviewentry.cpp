@@ -45,7 +45,7 @@ std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
 ReviewItem scheduled(int id)
 {
     ReviewItem it;
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     if (schedule)
         schedule->item(id, it);
     return it;
@@ -71,6 +71,7 @@ private slots:
     void dueAtLocalMidnight();
     void switchedOffWritesNothing();
     void failedWriteKeepsTheAnswer();
+    void heldScheduleOutlivesRelease();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -228,7 +229,7 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
         QVERIFY(earlier.addByHand(4, today.addDays(-1)));
         QVERIFY(earlier.addByHand(999, today.addDays(-2)));
     }
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->contains(4));
     QVERIFY(!schedule->contains(999));
@@ -298,7 +299,7 @@ void TstReviewEntry::failedWriteKeepsTheAnswer()
 {
     // The schedule file is spoilt under the open schedule: the practice
     // answer is kept, and the failure is logged with the id only.
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     QVERIFY(schedule);
     {
         QFile spoilt(schedule->file());
@@ -310,6 +311,22 @@ void TstReviewEntry::failedWriteKeepsTheAnswer()
     QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = 4 and userAnswer = 'A'")), 1);
 }
+
+void TstReviewEntry::heldScheduleOutlivesRelease()
+{
+    // A page reading the schedule while a restore lets it go keeps a
+    // working copy; the next reader opens the file again.
+    const std::shared_ptr<ReviewSchedule> held = ReviewBook::schedule();
+    QVERIFY(held);
+    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    ReviewBook::release();
+    QVERIFY(held->contains(4));
+    QCOMPARE(held->dueCount(kNow.date().addDays(400)), 1);
+    const std::shared_ptr<ReviewSchedule> reopened = ReviewBook::schedule();
+    QVERIFY(reopened && reopened != held);
+    QVERIFY(reopened->contains(4));
+}
+
 
 QTEST_MAIN(TstReviewEntry)
 #include "tst_reviewentry.moc"

@@ -150,7 +150,7 @@ namespace {
 int reviewsOfFirst()
 {
     ReviewItem it;
-    ReviewSchedule* schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     return schedule && schedule->item(1, it) ? it.reviews : 0;
 }
 
