@@ -58,7 +58,7 @@ QString LearnReportWidget::kindButtonStyle(bool selected) const
     if (selected) {
         return QStringLiteral("QPushButton{border-radius:5px;min-height:25px;min-width:90px;max-height:25px;"
                               "max-width:90px;font: 75 11pt \"微软雅黑\";color: rgb(255, 255, 255);"
-                              "background-color: rgb(%1);border:1px solid  rgb(%1);}")
+                              "background-color: rgba(%1);border:1px solid  rgba(%1);}")
             .arg(ReportColour::checked(skinColor));
     }
     return QStringLiteral("QPushButton{border-radius:5px;min-height:25px;min-width:90px;max-height:25px;"

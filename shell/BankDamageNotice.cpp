@@ -98,9 +98,9 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("题库文件已损坏"));
     const QString colour = SkinColor::isValid(m_skinColor) ? m_skinColor : QStringLiteral("80,153,2,255");
-    dialog->setStyleSheet(QStringLiteral("QDialog{background:white; border:1px solid rgb(%1);}"
+    dialog->setStyleSheet(QStringLiteral("QDialog{background:white; border:1px solid rgba(%1);}"
                                          "QLabel{font: 11pt \"微软雅黑\";}"
-                                         "QLabel#label_title{font: bold 13pt \"微软雅黑\"; color: rgb(%1);}")
+                                         "QLabel#label_title{font: bold 13pt \"微软雅黑\"; color: rgba(%1);}")
                               .arg(colour));
 
     auto* layout = new QVBoxLayout(dialog);

@@ -351,7 +351,7 @@ void TestStartUp::windowShowsOverTheBank()
     // Before any skin is picked: no picture, the default colour.
     QCOMPARE(window->skinColor(), QStringLiteral("80,153,2,255"));
     QVERIFY(!child<QWidget>(window.get(), "widget")->styleSheet().contains(QLatin1String("_d.jpg")));
-    QVERIFY(child<QWidget>(window->navigation(), "widget_left")->styleSheet().contains(QLatin1String("rgb(80,153,2,255)")));
+    QVERIFY(child<QWidget>(window->navigation(), "widget_left")->styleSheet().contains(QLatin1String("rgba(80,153,2,255)")));
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
     QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
     QVERIFY(dialogs.calls.isEmpty());
@@ -480,16 +480,16 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
              QStringLiteral("QWidget#widget{border-image: url(:/Skin/images/Skin/%1_d.jpg);}").arg(image));
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
              QStringLiteral("border-image: url(:/Skin/images/Skin/%1_b.jpg);").arg(image));
-    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour));
+    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgba(%1);").arg(colour));
 
     // A colour skin without pictures takes the picture away again.
     window->receiveSkinDialogColor(QString(), colour);
     QCOMPARE(child<QWidget>(window.get(), "widget")->styleSheet(), QStringLiteral("border-image: none;"));
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
-             QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
+             QStringLiteral("border-image: none;background-color:rgba(%1);").arg(colour));
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")), QString());
     window->receiveSkinDialogColor(QString(), QStringLiteral("87,87,87,255"));
-    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgb(87,87,87,255);"));
+    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgba(87,87,87,255);"));
 }
 
 void TestStartUp::titleBarMaximisesAndDrags()
