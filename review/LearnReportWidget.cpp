@@ -46,6 +46,15 @@ void LearnReportWidget::setSkinColor(const QString& colour)
     skinColor = colour;
     SkinColor::paintAccentBars({ui->label_10, ui->label_12}, colour);
     ui->widget_view->setComboBoxColor(colour);
+    // A skin picked while a kind is listed reaches its button at once.
+    if (m_shownKind >= 0)
+        styleKindButtons();
+}
+
+void LearnReportWidget::styleKindButtons()
+{
+    ui->pushButton_talk->setStyleSheet(kindButtonStyle(m_shownKind == kTalkKind));
+    ui->pushButton_noni->setStyleSheet(kindButtonStyle(m_shownKind == kMockKind));
 }
 
 void LearnReportWidget::showTalkRecords()
@@ -68,16 +77,16 @@ QString LearnReportWidget::kindButtonStyle(bool selected) const
 
 void LearnReportWidget::on_pushButton_talk_clicked()
 {
-    ui->pushButton_noni->setStyleSheet(kindButtonStyle(false));
-    ui->pushButton_talk->setStyleSheet(kindButtonStyle(true));
+    m_shownKind = kTalkKind;
+    styleKindButtons();
     loadRecords(kTalkKind);
     ui->widget_view->setHtml(QString());
 }
 
 void LearnReportWidget::on_pushButton_noni_clicked()
 {
-    ui->pushButton_noni->setStyleSheet(kindButtonStyle(true));
-    ui->pushButton_talk->setStyleSheet(kindButtonStyle(false));
+    m_shownKind = kMockKind;
+    styleKindButtons();
     loadRecords(kMockKind);
 }
 
