@@ -20,11 +20,13 @@
 #include "WelcomeWidget.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QScreen>
 
 #include <memory>
 
@@ -136,6 +138,7 @@ private slots:
     void editionLogo();
     void skinChoiceIsStoredAndApplied_data();
     void skinChoiceIsStoredAndApplied();
+    void skinChooserOpensInsideTheWindow();
     void titleBarMaximisesAndDrags();
     void pageAreaHoldsOnePage();
     void moreFunctionsOpenTheirDialogs_data();
@@ -490,6 +493,39 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")), QString());
     window->receiveSkinDialogColor(QString(), QStringLiteral("87,87,87,255"));
     QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgba(87,87,87,255);"));
+}
+
+// The chooser opens under the skin button and inside the window, however
+// near the window's right edge the button stands.
+void TestStartUp::skinChooserOpensInsideTheWindow()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    window->showNormal();
+    window->setGeometry(available.left() + 60, available.top() + 50, available.width() - 120, available.height() - 100);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    auto* button = child<QPushButton>(window.get(), "pushButton_skin");
+    button->click();
+    SkinDialog* chooser = window->findChild<SkinDialog*>();
+    QVERIFY(chooser && chooser->isVisible());
+    // On the screen, wherever the chooser lives.
+    const QRect panel(chooser->mapToGlobal(QPoint(0, 0)), chooser->size());
+    QVERIFY(!panel.isEmpty());
+    const QRect windowArea(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QVERIFY2(windowArea.contains(panel), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(panel.x())
+                                                        .arg(panel.y())
+                                                        .arg(panel.width())
+                                                        .arg(panel.height())));
+    QVERIFY(available.contains(panel));
+    // Just under the button.
+    QCOMPARE(panel.top(), button->mapToGlobal(QPoint(0, button->height())).y());
+    chooser->close();
 }
 
 void TestStartUp::titleBarMaximisesAndDrags()
