@@ -22,8 +22,8 @@ const char* const kRoomBlue = "44,154,213,255";
 // every widget inside it, off the calculator's own parts.
 const char* const kBaseStyle =
     "QWidget{background-color: transparent;}"
-    "#calculatorPanel{background-color: rgb(245, 248, 250);border: 1px solid rgb(%1);}"
-    "#calculatorTitle{background-color: rgb(%1);}"
+    "#calculatorPanel{background-color: rgb(245, 248, 250);border: 1px solid rgba(%1);}"
+    "#calculatorTitle{background-color: rgba(%1);}"
     "#calculatorTitle QLabel{color: white;font: 75 11pt \"微软雅黑\";background: transparent;}"
     "#calculatorClose{border: none;color: white;font: 14pt \"微软雅黑\";background: transparent;}"
     "#calculatorClose:hover{background-color: rgb(232, 17, 35);}"
@@ -33,12 +33,12 @@ const char* const kBaseStyle =
     "#calculatorDisplay{color: rgb(40, 40, 40);font: 75 20pt \"微软雅黑\";}"
     "QPushButton{background-color: white;border: 1px solid rgb(200, 206, 212);border-radius: 3px;"
     "color: rgb(40, 40, 40);font: 12pt \"微软雅黑\";min-width: 48px;min-height: 36px;}"
-    "QPushButton:hover{border-color: rgb(%1);}"
+    "QPushButton:hover{border-color: rgba(%1);}"
     "QPushButton:pressed{background-color: rgb(225, 232, 238);}"
     "QPushButton[role=\"operation\"]{background-color: rgb(235, 241, 246);}"
     "QPushButton[role=\"memory\"]{font: 10pt \"微软雅黑\";color: rgb(80, 80, 80);}"
-    "#calculatorEquals{background-color: rgb(%1);color: white;border: none;font: 75 14pt \"微软雅黑\";}"
-    "#calculatorEquals:hover{background-color: rgb(%2);}";
+    "#calculatorEquals{background-color: rgba(%1);color: white;border: none;font: 75 14pt \"微软雅黑\";}"
+    "#calculatorEquals:hover{background-color: rgba(%2);}";
 
 } // namespace
 

@@ -69,7 +69,7 @@ void ExamPaperWindow::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
     m_view.questions->setSkinColor(colour, 0);
-    m_view.questions->setStyleSheet(QStringLiteral("background-color:rgb(255,255,255,255)"));
+    m_view.questions->setStyleSheet(QStringLiteral("background-color:rgba(255,255,255,255)"));
 }
 
 bool ExamPaperWindow::beginPaper(int mode)

@@ -47,7 +47,7 @@ QString LabelForm::stateStyle(int state)
         colour = QStringLiteral("255,96,0,255");
     else if (state == 2)
         colour = QStringLiteral("41,157,216,255");
-    return QStringLiteral("border:1px solid rgb(131,131,131,255);font: 75 11pt \"微软雅黑\";background-color:rgb(%1);")
+    return QStringLiteral("border:1px solid rgba(131,131,131,255);font: 75 11pt \"微软雅黑\";background-color:rgba(%1);")
         .arg(colour);
 }
 

@@ -46,7 +46,7 @@ SimulatedExamForm::SimulatedExamForm(QWidget* parent, const QString& skinColour)
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
 
-    ui->widget_title->setStyleSheet(QStringLiteral("background-color: rgb(%1)").arg(skinColour));
+    ui->widget_title->setStyleSheet(QStringLiteral("background-color: rgba(%1)").arg(skinColour));
     ui->widget->setSkinColor(skinColour, 0);
 
     // Hover: red and green raised by 20, at most 255.

@@ -52,7 +52,7 @@ QString B1CellOptionForm::comboStyle(const QString& colour)
                           "font: 75 12pt \"微软雅黑\";}"
                           "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:15px;"
                           "border-left-width:1px;border-left-color:darkgray;border-left-style:solid;"
-                          "border-top-right-radius:3px;border-bottom-right-radius:3px;background-color: rgb(%1);}"
+                          "border-top-right-radius:3px;border-bottom-right-radius:3px;background-color: rgba(%1);}"
                           "QComboBox::down-arrow{image: url(:/icon/images/icon/sewlectoff.png);}"
                           "QComboBox QAbstractItemView{border:1px solid darkgray;selection-background-color:lightgray;selection-color:rgb(34, 34, 34);}")
         .arg(colour);

@@ -12,14 +12,14 @@ QString CellButtonStyle::style(const QString& colour, bool filled, FilledHover h
     if (!filled) {
         return QStringLiteral("QPushButton{%1border:1px solid rgb(120, 120, 120);color: rgb(120, 120, 120);"
                               "background-color: transparent;}"
-                              "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgb(%2);"
-                              "border:1px solid rgb(%2);}")
+                              "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgba(%2);"
+                              "border:1px solid rgba(%2);}")
             .arg(kBox, colour);
     }
     const QString hoverBackground = hover == HoverWhite ? QStringLiteral("rgb(255, 255, 255)")
-                                                        : QStringLiteral("rgb(%1)").arg(colour);
-    return QStringLiteral("QPushButton{%1color: rgb(255, 255, 255);background-color: rgb(%2);"
-                          "border:1px solid rgb(%2);}"
+                                                        : QStringLiteral("rgba(%1)").arg(colour);
+    return QStringLiteral("QPushButton{%1color: rgb(255, 255, 255);background-color: rgba(%2);"
+                          "border:1px solid rgba(%2);}"
                           "QPushButton:hover{background-color: %3;border:1px solid rgb(120, 120, 120);"
                           "color: rgb(120, 120, 120);}")
         .arg(kBox, colour, hoverBackground);
@@ -27,10 +27,10 @@ QString CellButtonStyle::style(const QString& colour, bool filled, FilledHover h
 
 QString CellButtonStyle::numberLabelStyle(const QString& colour)
 {
-    return QStringLiteral("font: 75 28pt \"微软雅黑\";color: rgb(%1);").arg(colour);
+    return QStringLiteral("font: 75 28pt \"微软雅黑\";color: rgba(%1);").arg(colour);
 }
 
 QString CellButtonStyle::typeNameLabelStyle(const QString& colour)
 {
-    return QStringLiteral("font: 75 14pt \"微软雅黑\";color: rgb(%1);").arg(colour);
+    return QStringLiteral("font: 75 14pt \"微软雅黑\";color: rgba(%1);").arg(colour);
 }

@@ -47,7 +47,7 @@ QString ClearQuestionsRecord::progressStyleSheet(const QString& colour)
 {
     return QStringLiteral("QProgressBar{border:0px;background-color: rgb(230, 230, 230);border-radius:7px;"
                           "text-align:center;min-height:15px;}"
-                          "QProgressBar::chunk{background-color: rgb(%1);border-radius:7px;}")
+                          "QProgressBar::chunk{background-color: rgba(%1);border-radius:7px;}")
         .arg(colour);
 }
 

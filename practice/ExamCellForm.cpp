@@ -29,8 +29,8 @@ void ExamCellForm::setSkinColor(const QString& colour)
     ui->pushButton_learn->setStyleSheet(
         QStringLiteral("QPushButton{border-radius:3px;border:1px solid rgb(120, 120, 120);color: rgb(120, 120, 120);"
                        "font: 75 9pt \"微软雅黑\";}"
-                       "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgb(%1);"
-                       "border:1px solid rgb(%1);}")
+                       "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgba(%1);"
+                       "border:1px solid rgba(%1);}")
             .arg(colour));
     ui->progressBar_learn_2->update();
     ui->progressBar_true_2->update();

@@ -28,7 +28,7 @@ SIMPLE_CASE_EXPLAINECellForm::~SIMPLE_CASE_EXPLAINECellForm()
 
 void SIMPLE_CASE_EXPLAINECellForm::styleOwnWidgets(const QString& colour)
 {
-    ui->textEdit_answer->setStyleSheet(QStringLiteral("border:1px solid rgb(%1);").arg(colour));
+    ui->textEdit_answer->setStyleSheet(QStringLiteral("border:1px solid rgba(%1);").arg(colour));
 }
 
 QString SIMPLE_CASE_EXPLAINECellForm::stemText(const MainQuestion* group) const

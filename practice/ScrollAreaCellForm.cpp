@@ -88,7 +88,7 @@ void ScrollAreaCellForm::setSkinColor(const QString& colour, int style)
         ui->scrollArea->setStyleSheet(
             QStringLiteral("border:0px;background-color: transparent;font: 75 %1pt \"微软雅黑\";").arg(m_questionFont));
     } else if (style == 0) {
-        ui->scrollArea->setStyleSheet(QStringLiteral("background-color: rgb(%1);font: 75 %2pt \"微软雅黑\";")
+        ui->scrollArea->setStyleSheet(QStringLiteral("background-color: rgba(%1);font: 75 %2pt \"微软雅黑\";")
                                           .arg(m_questionColor, m_questionFont));
     }
 }

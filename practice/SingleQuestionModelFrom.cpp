@@ -132,8 +132,8 @@ QString SingleQuestionModelFrom::buttonStyle(const QString& colour)
 {
     return QStringLiteral("QPushButton{border-radius:3px;border:1px solid rgb(120, 120, 120);"
                           "color: rgb(120, 120, 120);font: 75 11pt \"微软雅黑\";}"
-                          "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgb(%1);"
-                          "border:1px solid rgb(%1);}")
+                          "QPushButton:hover{color: rgb(255, 255, 255);background-color: rgba(%1);"
+                          "border:1px solid rgba(%1);}")
         .arg(colour);
 }
 
@@ -513,7 +513,7 @@ void SingleQuestionModelFrom::applyCellStyle(const QString& picture, const QStri
     ui->pushButton_bk->setToolTip(QStringLiteral("设置背景色"));
     ui->pushButton_bk->setStyleSheet(
         QStringLiteral("QPushButton{border-image: url(:/QuestionCell/images/QuestionCell/%1);}").arg(picture));
-    ui->scrollArea->setStyleSheet(QStringLiteral("border:0px;background-color: rgb(%1);font: 75 %2pt \"微软雅黑\";")
+    ui->scrollArea->setStyleSheet(QStringLiteral("border:0px;background-color: rgba(%1);font: 75 %2pt \"微软雅黑\";")
                                       .arg(colour, fontSize));
     // The cells' own grey texts would be too faint on a dark background.
     ReadableText::apply(ui->scrollAreaWidgetContents, colour);

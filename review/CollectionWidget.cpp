@@ -54,7 +54,7 @@ CollectionWidget::CollectionWidget(QWidget* parent)
         QMenu menu(this);
         menu.setStyleSheet(QStringLiteral("QMenu{background-color: white; border: 1px solid rgb(200, 200, 200);}"
                                           "QMenu::item{padding: 6px 24px; color: black;}"
-                                          "QMenu::item:selected{background-color: rgb(%1); color: white;}")
+                                          "QMenu::item:selected{background-color: rgba(%1); color: white;}")
                                .arg(m_skinColor));
         menu.addAction(m_reviewAction);
         menu.exec(ui->tableWidget->viewport()->mapToGlobal(pos));

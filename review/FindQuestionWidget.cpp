@@ -55,10 +55,10 @@ void FindQuestionWidget::setSkinColor(const QString& colour)
     m_skinColor = colour;
     const QString hover = SkinColor::hover(colour);
     ui->btnSearch->setStyleSheet(
-        QStringLiteral("QPushButton{background-color: rgb(%1);border-top-right-radius:5px;border-bottom-right-radius:5px;}"
-                       "QPushButton:hover{ background-color: rgb(%2);};")
+        QStringLiteral("QPushButton{background-color: rgba(%1);border-top-right-radius:5px;border-bottom-right-radius:5px;}"
+                       "QPushButton:hover{ background-color: rgba(%2);};")
             .arg(colour, hover));
-    ui->label->setStyleSheet(QStringLiteral("font: 75 12pt \"微软雅黑\";color: rgb(%1);").arg(colour));
+    ui->label->setStyleSheet(QStringLiteral("font: 75 12pt \"微软雅黑\";color: rgba(%1);").arg(colour));
     ui->widget_cell->setSkinColor(colour, 1);
 }
 

@@ -96,12 +96,12 @@ SqliteData* LearnReportCell::record() const
 QString LearnReportCell::buttonStyle(bool selected) const
 {
     if (selected) {
-        return QStringLiteral("QPushButton{width:80px;height:23px;border-radius:5px;border:1px solid rgb(%1);"
-                              "color:rgb(255,255,255);background-color: rgb(%1);}")
+        return QStringLiteral("QPushButton{width:80px;height:23px;border-radius:5px;border:1px solid rgba(%1);"
+                              "color:rgb(255,255,255);background-color: rgba(%1);}")
             .arg(m_skinColor);
     }
-    return QStringLiteral("QPushButton{width:80px;height:23px;border-radius:5px;border:1px solid rgb(%1);"
-                          "color:rgb(%1);}QPushButton:hover{color:rgb(255,255,255);background-color: rgb(%1);}")
+    return QStringLiteral("QPushButton{width:80px;height:23px;border-radius:5px;border:1px solid rgba(%1);"
+                          "color:rgba(%1);}QPushButton:hover{color:rgb(255,255,255);background-color: rgba(%1);}")
         .arg(m_skinColor);
 }
 

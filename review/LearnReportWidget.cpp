@@ -46,6 +46,15 @@ void LearnReportWidget::setSkinColor(const QString& colour)
     skinColor = colour;
     SkinColor::paintAccentBars({ui->label_10, ui->label_12}, colour);
     ui->widget_view->setComboBoxColor(colour);
+    // A skin picked while a kind is listed reaches its button at once.
+    if (m_shownKind >= 0)
+        styleKindButtons();
+}
+
+void LearnReportWidget::styleKindButtons()
+{
+    ui->pushButton_talk->setStyleSheet(kindButtonStyle(m_shownKind == kTalkKind));
+    ui->pushButton_noni->setStyleSheet(kindButtonStyle(m_shownKind == kMockKind));
 }
 
 void LearnReportWidget::showTalkRecords()
@@ -58,7 +67,7 @@ QString LearnReportWidget::kindButtonStyle(bool selected) const
     if (selected) {
         return QStringLiteral("QPushButton{border-radius:5px;min-height:25px;min-width:90px;max-height:25px;"
                               "max-width:90px;font: 75 11pt \"微软雅黑\";color: rgb(255, 255, 255);"
-                              "background-color: rgb(%1);border:1px solid  rgb(%1);}")
+                              "background-color: rgba(%1);border:1px solid  rgba(%1);}")
             .arg(ReportColour::checked(skinColor));
     }
     return QStringLiteral("QPushButton{border-radius:5px;min-height:25px;min-width:90px;max-height:25px;"
@@ -68,16 +77,16 @@ QString LearnReportWidget::kindButtonStyle(bool selected) const
 
 void LearnReportWidget::on_pushButton_talk_clicked()
 {
-    ui->pushButton_noni->setStyleSheet(kindButtonStyle(false));
-    ui->pushButton_talk->setStyleSheet(kindButtonStyle(true));
+    m_shownKind = kTalkKind;
+    styleKindButtons();
     loadRecords(kTalkKind);
     ui->widget_view->setHtml(QString());
 }
 
 void LearnReportWidget::on_pushButton_noni_clicked()
 {
-    ui->pushButton_noni->setStyleSheet(kindButtonStyle(true));
-    ui->pushButton_talk->setStyleSheet(kindButtonStyle(false));
+    m_shownKind = kMockKind;
+    styleKindButtons();
     loadRecords(kMockKind);
 }
 

@@ -39,9 +39,12 @@ private slots:
 private:
     void loadRecords(int kind);
     QString kindButtonStyle(bool selected) const;
+    void styleKindButtons();
 
     Ui::LearnReportWidget* ui;
     QString skinColor;
+    // The kind of records listed (talk or mock exam); -1 before the first.
+    int m_shownKind = -1;
     int pendingRow = -1;
     int pendingRecordId = 0;
     QPointer<ChoiceDialog> m_choice;

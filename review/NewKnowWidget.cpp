@@ -30,7 +30,7 @@ QIcon swatch(const QColor& colour)
 
 QString counterStyle(const char* rgba)
 {
-    return QStringLiteral("border:0px;font: 75 12pt \"微软雅黑\";color:rgb(%1);").arg(QLatin1String(rgba));
+    return QStringLiteral("border:0px;font: 75 12pt \"微软雅黑\";color:rgba(%1);").arg(QLatin1String(rgba));
 }
 
 // The table's row `row` (from 0) for `group`.
@@ -218,11 +218,11 @@ QString NewKnowWidget::rangeButtonStyle(bool selected, int position) const
         corners = QStringLiteral("border-top-left-radius:5px;border-bottom-left-radius:5px;");
     else if (position == 4)
         corners = QStringLiteral("border-top-right-radius:5px;border-bottom-right-radius:5px;");
-    const QString look = selected ? QStringLiteral("color:rgb(255,255,255);background-color: rgb(%1);")
-                                  : QStringLiteral("color:rgb(%1);");
+    const QString look = selected ? QStringLiteral("color:rgb(255,255,255);background-color: rgba(%1);")
+                                  : QStringLiteral("color:rgba(%1);");
     QString style = QStringLiteral("QPushButton{width:70px;height:23px;") + corners
-                    + QStringLiteral("border:1px solid rgb(%1);") + look
-                    + QStringLiteral("}QPushButton:hover{color:rgb(255,255,255);background-color: rgb(%1);}");
+                    + QStringLiteral("border:1px solid rgba(%1);") + look
+                    + QStringLiteral("}QPushButton:hover{color:rgb(255,255,255);background-color: rgba(%1);}");
     return style.replace(QLatin1String("%1"), m_skinColor);
 }
 

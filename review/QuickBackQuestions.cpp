@@ -143,8 +143,8 @@ void QuickBackQuestions::loadSubChapters(int cateId)
 QString QuickBackQuestions::cellButtonStyle() const
 {
     return QStringLiteral("QPushButton{max-width:80px;font: 75 12pt \"微软雅黑\";max-height:23px;border-radius:5px;"
-                          "border:1px solid rgb(%1);color:rgb(%2);}"
-                          "QPushButton:hover{color:rgb(255,255,255);background-color: rgb(%3);}")
+                          "border:1px solid rgba(%1);color:rgba(%2);}"
+                          "QPushButton:hover{color:rgb(255,255,255);background-color: rgba(%3);}")
         .arg(m_skinColor, m_skinColor, m_skinColor);
 }
 

@@ -32,7 +32,7 @@ const int kOverlayInset = 15;
 
 QString backgroundSheet(const QColor& colour)
 {
-    return QStringLiteral("background-color:rgb(%1,%2,%3,%4);")
+    return QStringLiteral("background-color:rgba(%1,%2,%3,%4);")
         .arg(colour.red())
         .arg(colour.green())
         .arg(colour.blue())
@@ -158,7 +158,7 @@ void ViewReport::setComboBoxColor(const QString& colour)
         "QComboBox:editable {background: white;} QComboBox::drop-down { subcontrol-origin: padding; "
         "subcontrol-position: top right; width: 15px; border-left-width: 1px;  border-left-color: darkgray; "
         "border-left-style: solid; /* just a single line */ border-top-right-radius: 3px; /* same radius as the "
-        "QComboBox */  border-bottom-right-radius: 3px;background-color: rgb(%1);}QComboBox::down-arrow {  "
+        "QComboBox */  border-bottom-right-radius: 3px;background-color: rgba(%1);}QComboBox::down-arrow {  "
         "image: url(:/icon/images/icon/sewlectoff.png);}  QComboBox QAbstractItemView { border: 1px solid "
         "darkgray;selection-background-color: lightgray;}")
                               .arg(ReportColour::checked(colour));
@@ -170,7 +170,7 @@ void ViewReport::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
     setComboBoxColor(colour);
-    ui->widget->setStyleSheet(QStringLiteral("background-color: rgb(%1)").arg(ReportColour::checked(colour)));
+    ui->widget->setStyleSheet(QStringLiteral("background-color: rgba(%1)").arg(ReportColour::checked(colour)));
 
     const QColor text = ReportColour::parse(ConfigFile::value(QStringLiteral("QuestionCell/") + kTextColorKey));
     const QColor background = ReportColour::parse(ConfigFile::value(QStringLiteral("QuestionCell/") + kBackgroundKey));

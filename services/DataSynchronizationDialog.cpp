@@ -90,11 +90,11 @@ void DataSynchronizationDialog::setSkinColor(const QString& colour)
         return;
     ui->pushButton_startdatasync->setStyleSheet(
         QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";color: rgb(255, 255, 255);"
-                       "background-color: rgb(%1);}QPushButton:hover{background-color: rgb(%2);}")
+                       "background-color: rgba(%1);}QPushButton:hover{background-color: rgba(%2);}")
             .arg(colour, SkinColor::hover(colour)));
     ui->progressBar_2->setStyleSheet(
         QStringLiteral("QProgressBar{ border:none; background-color: rgb(230, 230, 230); text-align:center;} "
-                       "QProgressBar::chunk { background-color: rgb(%1);}")
+                       "QProgressBar::chunk { background-color: rgba(%1);}")
             .arg(colour));
 }
 

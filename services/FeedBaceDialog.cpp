@@ -67,8 +67,8 @@ void FeedBaceDialog::setSkinColor(const QString& colour)
     m_skinColor = colour;
     m_messageBox->setButtonColor(colour);
     const QString sheet = QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 10pt \"微软雅黑\";"
-                                         "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                                         "QPushButton:hover{background-color: rgb(%2);}")
+                                         "color: rgb(255, 255, 255);background-color: rgba(%1);}"
+                                         "QPushButton:hover{background-color: rgba(%2);}")
                               .arg(colour, SkinColor::hover(colour));
     ui->pushButton_cancel->setStyleSheet(sheet);
     ui->pushButton_submit->setStyleSheet(sheet);

@@ -17,7 +17,7 @@ LoginDialog::LoginDialog(QWidget* parent, const QString& colour)
     // The password never shows in the clear.
     ui->lineEdit_2->setEchoMode(QLineEdit::Password);
     if (!colour.isEmpty())
-        ui->widget_title->setStyleSheet(QStringLiteral("background-color: rgb(%1);").arg(colour));
+        ui->widget_title->setStyleSheet(QStringLiteral("background-color: rgba(%1);").arg(colour));
 }
 
 LoginDialog::~LoginDialog()

@@ -45,8 +45,8 @@ void SelectSubjectCell::setSkinColor(const QString& colour)
     if (!SkinColor::isValid(colour))
         return;
     const QString style = QStringLiteral(
-        "QPushButton{   min-height:20px; max-width:60px;\t border-radius:5px;     background-color: rgb(%1);  "
-        "color: rgb(255, 255, 255);    font: 75 10pt \"微软雅黑\"; }QPushButton:hover{ background-color: rgb(%2);"
+        "QPushButton{   min-height:20px; max-width:60px;\t border-radius:5px;     background-color: rgba(%1);  "
+        "color: rgb(255, 255, 255);    font: 75 10pt \"微软雅黑\"; }QPushButton:hover{ background-color: rgba(%2);"
         "color: rgb(255, 255, 255);\t}").arg(colour, SkinColor::hover(colour));
     ui->pushButton_save->setStyleSheet(style);
     ui->pushButton_deletesubject->setStyleSheet(style);

@@ -79,12 +79,12 @@ void SelectSubjectsDialog::setSkinColor(const QString& colour)
     if (!SkinColor::isValid(colour))
         return;
     ui->pushButton_searchsubject->setStyleSheet(
-        QStringLiteral("QPushButton{  background-color: rgb(%1);  border-top-right-radius:5px;   "
-                       "border-bottom-right-radius:5px;  }QPushButton:hover{ background-color: rgb(%2);};")
+        QStringLiteral("QPushButton{  background-color: rgba(%1);  border-top-right-radius:5px;   "
+                       "border-bottom-right-radius:5px;  }QPushButton:hover{ background-color: rgba(%2);};")
             .arg(colour, SkinColor::hover(colour)));
     ui->progressBar->setStyleSheet(
         QStringLiteral("QProgressBar{ border:none; background-color: rgb(230, 230, 230); text-align:center;} "
-                       "QProgressBar::chunk { background-color: rgb(%1);}").arg(colour));
+                       "QProgressBar::chunk { background-color: rgba(%1);}").arg(colour));
 }
 
 void SelectSubjectsDialog::startSelectSubjects(const QString& link, int mode)

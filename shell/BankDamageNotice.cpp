@@ -3,6 +3,7 @@
 #include "BankDamage.h"
 #include "BankQuickCheck.h"
 #include "ConfigFile.h"
+#include "FramelessDrag.h"
 #include "ServiceDialogFactory.h"
 #include "SkinColor.h"
 #include "StartProblemNotice.h"
@@ -11,7 +12,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -49,6 +52,8 @@ QDialog* BankDamageNotice::dialog() const
 
 bool BankDamageNotice::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_dialog && watched == m_dialog.data())
+        return dragNotice(event);
     if (watched == m_window && event->type() == QEvent::Paint) {
         m_window->removeEventFilter(this);
         // After this paint pass has reached the screen.
@@ -62,6 +67,26 @@ bool BankDamageNotice::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return false;
+}
+
+bool BankDamageNotice::dragNotice(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        // The title area: the margin above the message and the title line.
+        const auto* message = m_dialog->findChild<QLabel*>(QStringLiteral("label_message"));
+        if (message && mouse->pos().y() >= message->y())
+            return false;
+        m_drag->press(mouse);
+    } else if (type == QEvent::MouseMove) {
+        m_drag->move(mouse);
+    } else {
+        m_drag->release(mouse);
+    }
+    return m_drag->isDragging();
 }
 
 void BankDamageNotice::receiveDamage()
@@ -98,9 +123,9 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("题库文件已损坏"));
     const QString colour = SkinColor::isValid(m_skinColor) ? m_skinColor : QStringLiteral("80,153,2,255");
-    dialog->setStyleSheet(QStringLiteral("QDialog{background:white; border:1px solid rgb(%1);}"
+    dialog->setStyleSheet(QStringLiteral("QDialog{background:white; border:1px solid rgba(%1);}"
                                          "QLabel{font: 11pt \"微软雅黑\";}"
-                                         "QLabel#label_title{font: bold 13pt \"微软雅黑\"; color: rgb(%1);}")
+                                         "QLabel#label_title{font: bold 13pt \"微软雅黑\"; color: rgba(%1);}")
                               .arg(colour));
 
     auto* layout = new QVBoxLayout(dialog);
@@ -142,6 +167,14 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
     connect(later, &QPushButton::clicked, dialog, &QDialog::close);
     buttons->addWidget(later);
     layout->addLayout(buttons);
+    // Esc is 关闭 wherever the focus is in the notice, and the notice opens
+    // with the focus on 关闭, so that the key reaches it at once.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+    connect(escape, &QShortcut::activated, later, &QPushButton::click);
+    later->setFocus();
+
+    m_drag = std::make_unique<FramelessDrag>(dialog);
+    dialog->installEventFilter(this);
 
     dialog->adjustSize();
     // Over the middle of the main window.

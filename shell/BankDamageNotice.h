@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class BankQuickCheck;
+class FramelessDrag;
 class QDialog;
 class QWidget;
 
@@ -42,10 +45,13 @@ protected:
 
 private:
     void showNotice(const QString& file, const QString& damage);
+    bool dragNotice(QEvent* event);
 
     QWidget* m_window;
     QString m_bank;
     QString m_skinColor;
     QPointer<QDialog> m_dialog;
     BankQuickCheck* m_check = nullptr;
+    // Moves the notice by its title area.
+    std::unique_ptr<FramelessDrag> m_drag;
 };

@@ -75,9 +75,9 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
 
 QString HomePageTableCell::buttonStyleSheet(const QString& colour)
 {
-    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;background-color: rgb(%1);"
+    return QStringLiteral("QPushButton{border-image: none;border-radius:5px;background-color: rgba(%1);"
                           "color: rgb(255, 255, 255);font: bold 12pt \"微软雅黑\";}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
+                          "QPushButton:hover{background-color: rgba(%2);}")
         .arg(colour, SkinColor::hover(colour));
 }
 

@@ -373,19 +373,19 @@ void HomePageWidget::setSkinColor(const QString& colour)
     m_reviewLine->setSkinColor(colour);
     const QString bar = QStringLiteral(
         "QProgressBar{border:none;background-color: rgb(230, 230, 230);border-radius:7px;text-align:center;"
-        "min-height:15px;}QProgressBar::chunk {background-color: rgb(%1);border-radius:7px;}")
+        "min-height:15px;}QProgressBar::chunk {background-color: rgba(%1);border-radius:7px;}")
                             .arg(colour);
     ui->progress_study_progress->setStyleSheet(bar);
     ui->progress_right_rate->setStyleSheet(bar);
     const QString hover = PublicData::getPublicData()->getLighterColor(colour);
     ui->pushButton_startlearn->setStyleSheet(
-        QStringLiteral("QPushButton{background-color: rgb(%1);border-radius:5px;color: rgb(255, 255, 255);"
-                       "font: 16pt \"微软雅黑\";}QPushButton:hover{background-color: rgb(%2);}")
+        QStringLiteral("QPushButton{background-color: rgba(%1);border-radius:5px;color: rgb(255, 255, 255);"
+                       "font: 16pt \"微软雅黑\";}QPushButton:hover{background-color: rgba(%2);}")
             .arg(colour, hover));
     ui->pushbutton_examtime->setStyleSheet(
         QStringLiteral("QPushButton{border-radius:5px;max-height:34px;min-width:176px;max-width:176px;"
-                       "min-height:34px;font: 12pt \"微软雅黑\";background-color: rgb(%1);"
-                       "color: rgb(255, 255, 255);}QPushButton:hover{background-color: rgb(%2);}")
+                       "min-height:34px;font: 12pt \"微软雅黑\";background-color: rgba(%1);"
+                       "color: rgb(255, 255, 255);}QPushButton:hover{background-color: rgba(%2);}")
             .arg(colour, hover));
     // The accent bars before the section titles, and the rows already shown.
     SkinColor::paintAccentBars({ui->label_12, ui->label_13, ui->label_3}, colour);

@@ -57,8 +57,8 @@ void HomeReviewLine::setSkinColor(const QString& colour)
     const QString hover = PublicData::getPublicData()->getLighterColor(colour);
     m_button->setStyleSheet(
         QStringLiteral("QPushButton{border-radius:5px;min-height:30px;min-width:96px;padding:0px 12px;"
-                       "font: 12pt \"微软雅黑\";background-color: rgb(%1);color: rgb(255, 255, 255);}"
-                       "QPushButton:hover{background-color: rgb(%2);}"
+                       "font: 12pt \"微软雅黑\";background-color: rgba(%1);color: rgb(255, 255, 255);}"
+                       "QPushButton:hover{background-color: rgba(%2);}"
                        "QPushButton:disabled{background-color: rgb(200, 200, 200);color: rgb(255, 255, 255);}")
             .arg(colour, hover));
 }

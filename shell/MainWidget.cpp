@@ -11,6 +11,7 @@
 #include "LogoFile.h"
 #include "NavigationForm.h"
 #include "PageFactory.h"
+#include "PopupPlacement.h"
 #include "ProgramExit.h"
 #include "PublicData.h"
 #include "ServiceDialogFactory.h"
@@ -30,7 +31,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -336,8 +339,16 @@ void MainWidget::on_pushButton_skin_clicked()
     m_skinDialog = new SkinDialog(this);
     connect(m_skinDialog, SIGNAL(sendSkinDialogColor(QString,QString)), this,
             SLOT(receiveSkinDialogColor(QString,QString)));
+    // The chooser may stand inside this window (a frameless dialog with a
+    // parent) or as a window of its own: placed in the coordinates it lives in.
+    QWidget* holder = m_skinDialog->isWindow() ? nullptr : m_skinDialog->parentWidget();
+    const QPoint origin = holder ? holder->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     const QPushButton* button = ui->pushButton_skin;
-    m_skinDialog->move(button->x() - button->width(), button->y() + button->height());
+    const QRect buttonArea(button->mapToGlobal(QPoint(0, 0)) - origin, button->size());
+    const QRect windowArea(mapToGlobal(QPoint(0, 0)) - origin, size());
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry().translated(-origin) : QRect();
+    m_skinDialog->move(PopupPlacement::below(buttonArea, m_skinDialog->size(), windowArea, available));
     m_skinDialog->show();
 }
 

@@ -279,7 +279,7 @@ void NavigationForm::setSkinColor(const QString& colour)
     if (!SkinColor::isValid(colour))
         return;
     ui->widget_left->setStyleSheet(
-        QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
+        QStringLiteral("border-image: none;background-color:rgba(%1);").arg(colour));
 }
 
 void NavigationForm::openFromHandle(const QPoint& global)

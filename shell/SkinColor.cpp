@@ -32,8 +32,8 @@ QString SkinColor::hover(const QString& colour)
 QString SkinColor::buttonStyleSheet(const QString& colour)
 {
     return QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                          "color: rgb(255, 255, 255);background-color: rgb(%1);}"
-                          "QPushButton:hover{background-color: rgb(%2);}")
+                          "color: rgb(255, 255, 255);background-color: rgba(%1);}"
+                          "QPushButton:hover{background-color: rgba(%2);}")
         .arg(colour, hover(colour));
 }
 
@@ -41,7 +41,7 @@ void SkinColor::paintAccentBars(std::initializer_list<QLabel*> bars, const QStri
 {
     if (!isValid(colour))
         return;
-    const QString sheet = QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour);
+    const QString sheet = QStringLiteral("border-image: none;background-color: rgba(%1);").arg(colour);
     for (QLabel* bar : bars) {
         // The same sheet again would only polish the label anew.
         if (bar && bar->styleSheet() != sheet)

@@ -27,16 +27,16 @@ QString keyFingerprint(const QString& key)
 const char kTableStyle[] =
     "QTableWidget{  border:0px;font: 75 12pt \"微软雅黑\";}"
     "QHeaderView::section{border:0px;min-height:35px;font: 75 12pt \"微软雅黑\";}"
-    "QTableWidget::item {color: rgb(%1);border-bottom:1px solid rgb(230,230,230,255);}"
-    "QTableWidget::item:hover {background-color: rgb(240, 240, 240,125);color: rgb(%1);}"
-    "QTableWidget::item:selected {background-color: rgb(240,240,240,125);color: rgb(%1);}";
+    "QTableWidget::item {color: rgba(%1);border-bottom:1px solid rgba(230,230,230,255);}"
+    "QTableWidget::item:hover {background-color: rgba(240, 240, 240,125);color: rgba(%1);}"
+    "QTableWidget::item:selected {background-color: rgba(240,240,240,125);color: rgba(%1);}";
 
 const char kTreeStyle[] =
     "QTreeWidget{border:0px;font: 75 12pt \"微软雅黑\";}"
-    "QTreeWidget::item {font: 75 12pt \"微软雅黑\";color: rgb(%1);border:0px;min-height:35px; "
-    "border-bottom:1px solid rgb(230,230,230,255);}"
-    "QTreeWidget::item:hover { background-color: rgb(240, 240, 240,125);color: rgb(%1);} "
-    "QTreeWidget::item:selected { background-color: rgb(240,240,240,125);color: rgb(%1);}";
+    "QTreeWidget::item {font: 75 12pt \"微软雅黑\";color: rgba(%1);border:0px;min-height:35px; "
+    "border-bottom:1px solid rgba(230,230,230,255);}"
+    "QTreeWidget::item:hover { background-color: rgba(240, 240, 240,125);color: rgba(%1);} "
+    "QTreeWidget::item:selected { background-color: rgba(240,240,240,125);color: rgba(%1);}";
 
 const char kListItemGrey[] = "91,91,91,255";
 

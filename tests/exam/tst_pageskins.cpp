@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -24,9 +25,21 @@ const QString kStartColour = QStringLiteral("80,153,2,255");
 // The skin chooser's third tile.
 const QString kPink = QStringLiteral("255,127,167,255");
 
+// Qt's style parser warns about a colour it reads only in part; a program
+// log that took warnings would get a line for each style sheet.
+int g_colourWarnings = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countColourWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("parseColorValue")))
+        ++g_colourWarnings;
+    g_previousHandler(type, context, message);
+}
+
 QString barSheet(const QString& colour)
 {
-    return QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour);
+    return QStringLiteral("border-image: none;background-color: rgba(%1);").arg(colour);
 }
 
 // The labels under `page` that stand as accent bars in `colour`; a label
@@ -77,6 +90,9 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
     auto window = std::make_unique<MainWidget>();
     QCOMPARE(window->startUp(), 0);
     QCOMPARE(window->skinColor(), kStartColour);
+    g_colourWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countColourWarnings);
+    auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
 
     // Every page once, so that each exists and has had its colour; then the
     // practice page of a section in view, the others hidden.
@@ -118,7 +134,11 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
     for (QWidget* page : pages) {
         for (QLabel* bar : bars.value(page))
             QVERIFY2(bar->styleSheet() == barSheet(kPink), page->metaObject()->className());
+        // Polishing reads every sheet under the page.
+        page->ensurePolished();
     }
+    window->ensurePolished();
+    QCOMPARE(g_colourWarnings, 0);
 }
 
 QTEST_MAIN(TstPageSkins)

@@ -216,7 +216,7 @@ void TstSimulatedExamForm::clockAndLooks()
     // Hover colour capped at 255.
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("pushButton_submit"))
                 ->styleSheet()
-                .contains(QStringLiteral("rgb(255,120,0,255)")));
+                .contains(QStringLiteral("rgba(255,120,0,255)")));
     // Without a paper nothing moves and the question asks plainly.
     window.receiveClicked(0);
     QCOMPARE(window.currentIndex(), -1);

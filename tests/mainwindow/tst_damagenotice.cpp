@@ -23,6 +23,7 @@ private slots:
     void cleanup();
     void damagedBankIsToldWithItsWaysOut_data();
     void damagedBankIsToldWithItsWaysOut();
+    void noticeMovesByItsTitleAndClosesOnEscape();
     void wholeBankStartsWithoutNotice();
 };
 
@@ -126,6 +127,50 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
     QTest::mouseClick(button(notice, choice), Qt::LeftButton);
     QTRY_VERIFY(notices().isEmpty());
     QCOMPARE(dialogs.entriesAsked().count(ServiceDialogFactory::Entry(entry)), 1);
+}
+
+// Frameless as it is, the notice is moved by its title area and Esc is its
+// 关闭: no way out is taken.
+void TestDamageNotice::noticeMovesByItsTitleAndClosesOnEscape()
+{
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    QVERIFY(spoil(folder.filePath(QStringLiteral("data/MedicalDB.db")), 8, 64));
+    ServiceDialogRecorder dialogs;
+    MainWidget window;
+    QCOMPARE(window.startUp(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(notices().size(), 1, 20000);
+    QDialog* notice = notices().first();
+    if (BankQuickCheck* check = window.findChild<BankQuickCheck*>())
+        QVERIFY(check->wait(60000));
+
+    const auto drag = [notice](const QPoint& from, const QPoint& by) {
+        const QPoint global = notice->mapToGlobal(from);
+        QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(notice, &press);
+        QMouseEvent move(QEvent::MouseMove, from + by, global + by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(notice, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, from + by, global + by, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(notice, &release);
+    };
+    const QPoint start = notice->pos();
+    auto* title = notice->findChild<QLabel*>(QStringLiteral("label_title"));
+    drag(QPoint(notice->width() - 20, title->geometry().center().y()), QPoint(-40, 30));
+    QCOMPARE(notice->pos(), start + QPoint(-40, 30));
+    // Below the title the notice stays where it is.
+    auto* message = notice->findChild<QLabel*>(QStringLiteral("label_message"));
+    drag(QPoint(notice->width() - 10, message->geometry().bottom() + 4), QPoint(50, 50));
+    QCOMPARE(notice->pos(), start + QPoint(-40, 30));
+
+    // Esc from the widget that has the focus when the notice opens.
+    const int asked = dialogs.entriesAsked().size();
+    QWidget* focus = notice->focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(qobject_cast<QPushButton*>(focus), button(notice, QStringLiteral("关闭")));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QTRY_VERIFY(notices().isEmpty());
+    QCOMPARE(dialogs.entriesAsked().size(), asked);
 }
 
 void TestDamageNotice::wholeBankStartsWithoutNotice()

@@ -295,7 +295,7 @@ void TestNavigation::skins()
     const QString arrows = handle->styleSheet();
     QVERIFY(arrows.contains(QLatin1String("zhankaixiangyou.png")));
     sidebar.setSkinColor(QStringLiteral("80,153,2,255"));
-    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgb(80,153,2,255);"));
+    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgba(80,153,2,255);"));
     sidebar.expand();
     QVERIFY(handle->styleSheet().contains(QLatin1String("shouqixiangzuo.png")));
     QVERIFY(!QPixmap(QStringLiteral(":/MenuIcon/images/MenuIcon/shouqixiangzuo.png")).isNull());
@@ -316,7 +316,7 @@ void TestNavigation::skins()
 
     // A colour keeps the picture words for the handle.
     sidebar.setSkinColor(QStringLiteral("255,127,167,255"));
-    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgb(255,127,167,255);"));
+    QCOMPARE(panel->styleSheet(), QStringLiteral("border-image: none;background-color:rgba(255,127,167,255);"));
     sidebar.expand();
     QCOMPARE(handle->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/Skin/images/Skin/blue_in.png); }"));
 }

@@ -21,11 +21,13 @@
 #include "WelcomeWidget.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QScreen>
 
 #include <memory>
 
@@ -137,6 +139,7 @@ private slots:
     void editionLogo();
     void skinChoiceIsStoredAndApplied_data();
     void skinChoiceIsStoredAndApplied();
+    void skinChooserOpensInsideTheWindow();
     void titleBarMaximisesAndDrags();
     void pageAreaHoldsOnePage();
     void moreFunctionsOpenTheirDialogs_data();
@@ -352,7 +355,7 @@ void TestStartUp::windowShowsOverTheBank()
     // Before any skin is picked: no picture, the default colour.
     QCOMPARE(window->skinColor(), QStringLiteral("80,153,2,255"));
     QVERIFY(!child<QWidget>(window.get(), "widget")->styleSheet().contains(QLatin1String("_d.jpg")));
-    QVERIFY(child<QWidget>(window->navigation(), "widget_left")->styleSheet().contains(QLatin1String("rgb(80,153,2,255)")));
+    QVERIFY(child<QWidget>(window->navigation(), "widget_left")->styleSheet().contains(QLatin1String("rgba(80,153,2,255)")));
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
     QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
     QVERIFY(dialogs.calls.isEmpty());
@@ -481,16 +484,49 @@ void TestStartUp::skinChoiceIsStoredAndApplied()
              QStringLiteral("QWidget#widget{border-image: url(:/Skin/images/Skin/%1_d.jpg);}").arg(image));
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
              QStringLiteral("border-image: url(:/Skin/images/Skin/%1_b.jpg);").arg(image));
-    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgb(%1);").arg(colour));
+    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgba(%1);").arg(colour));
 
     // A colour skin without pictures takes the picture away again.
     window->receiveSkinDialogColor(QString(), colour);
     QCOMPARE(child<QWidget>(window.get(), "widget")->styleSheet(), QStringLiteral("border-image: none;"));
     QCOMPARE(child<QWidget>(window->navigation(), "widget_left")->styleSheet(),
-             QStringLiteral("border-image: none;background-color:rgb(%1);").arg(colour));
+             QStringLiteral("border-image: none;background-color:rgba(%1);").arg(colour));
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/SkinImage")), QString());
     window->receiveSkinDialogColor(QString(), QStringLiteral("87,87,87,255"));
-    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgb(87,87,87,255);"));
+    QCOMPARE(bar->styleSheet(), QStringLiteral("border-image: none;background-color: rgba(87,87,87,255);"));
+}
+
+// The chooser opens under the skin button and inside the window, however
+// near the window's right edge the button stands.
+void TestStartUp::skinChooserOpensInsideTheWindow()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    window->showNormal();
+    window->setGeometry(available.left() + 60, available.top() + 50, available.width() - 120, available.height() - 100);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    auto* button = child<QPushButton>(window.get(), "pushButton_skin");
+    button->click();
+    SkinDialog* chooser = window->findChild<SkinDialog*>();
+    QVERIFY(chooser && chooser->isVisible());
+    // On the screen, wherever the chooser lives.
+    const QRect panel(chooser->mapToGlobal(QPoint(0, 0)), chooser->size());
+    QVERIFY(!panel.isEmpty());
+    const QRect windowArea(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QVERIFY2(windowArea.contains(panel), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(panel.x())
+                                                        .arg(panel.y())
+                                                        .arg(panel.width())
+                                                        .arg(panel.height())));
+    QVERIFY(available.contains(panel));
+    // Just under the button.
+    QCOMPARE(panel.top(), button->mapToGlobal(QPoint(0, button->height())).y());
+    chooser->close();
 }
 
 void TestStartUp::titleBarMaximisesAndDrags()

@@ -192,9 +192,9 @@ void TstAnswerJudge::fillInAnswerLine()
 void TstAnswerJudge::noteDialogPlacementAndColour()
 {
     QCOMPARE(NoteDialog::placement(QPoint(800, 600), QSize(493, 306)), QPoint(307, 284));
-    QVERIFY(NoteDialog::saveButtonStyle("80,153,2,255").contains("QPushButton:hover{background-color: rgb(100,173,2,255);}"));
-    QVERIFY(NoteDialog::saveButtonStyle("255,127,167,255").contains("rgb(255,147,167,255)"));
-    QVERIFY(NoteDialog::saveButtonStyle("80,153,2,255").contains("background-color: rgb(80,153,2,255);}"));
+    QVERIFY(NoteDialog::saveButtonStyle("80,153,2,255").contains("QPushButton:hover{background-color: rgba(100,173,2,255);}"));
+    QVERIFY(NoteDialog::saveButtonStyle("255,127,167,255").contains("rgba(255,147,167,255)"));
+    QVERIFY(NoteDialog::saveButtonStyle("80,153,2,255").contains("background-color: rgba(80,153,2,255);}"));
 }
 
 QTEST_MAIN(TstAnswerJudge)

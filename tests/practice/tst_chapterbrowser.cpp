@@ -299,7 +299,7 @@ void TstChapterBrowser::rowsTakeNewSkinAtOnce()
     QCOMPARE(browser.rowAt(0), old);
     // Rows already shown follow the skin at once, new ones are made in it.
     QCOMPARE(child<CRoundProcessBar>(old, "progressBar_learn_2")->barColor(), QStringLiteral("255,127,167,255"));
-    QVERIFY(child<QPushButton>(old, "pushButton_learn")->styleSheet().contains(QLatin1String("rgb(255,127,167,255)")));
+    QVERIFY(child<QPushButton>(old, "pushButton_learn")->styleSheet().contains(QLatin1String("rgba(255,127,167,255)")));
     auto* tree = child<QTreeWidget>(&browser, "treeWidget");
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
     browser.on_treeWidget_clicked(tree->currentIndex());

@@ -206,7 +206,7 @@ void TstPracticePage::firstRunWritesDefaults()
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionbutton")), QStringLiteral("bg6.png"));
     QVERIFY(child<QPushButton>(&page, "pushButton_bk")->styleSheet().contains(QStringLiteral("bg6.png")));
     QCOMPARE(child<QScrollArea>(&page, "scrollArea")->styleSheet(),
-             QStringLiteral("border:0px;background-color: rgb(255,255,255,255);font: 75 12pt \"微软雅黑\";"));
+             QStringLiteral("border:0px;background-color: rgba(255,255,255,255);font: 75 12pt \"微软雅黑\";"));
 }
 
 void TstPracticePage::popupsRestyleAndStore()
@@ -233,12 +233,12 @@ void TstPracticePage::popupsRestyleAndStore()
     QCOMPARE(child<QPushButton>(&page, "pushButton_bk")->styleSheet(),
              QStringLiteral("QPushButton{border-image: url(:/QuestionCell/images/QuestionCell/bg3.png);}"));
     QCOMPARE(child<QScrollArea>(&page, "scrollArea")->styleSheet(),
-             QStringLiteral("border:0px;background-color: rgb(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
+             QStringLiteral("border:0px;background-color: rgba(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
 
     // The next page reads what was stored.
     SingleQuestionModelFrom next;
     QCOMPARE(child<QScrollArea>(&next, "scrollArea")->styleSheet(),
-             QStringLiteral("border:0px;background-color: rgb(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
+             QStringLiteral("border:0px;background-color: rgba(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
 }
 
 void TstPracticePage::showAnswerSwitchIsStored()

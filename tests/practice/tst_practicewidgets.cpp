@@ -282,10 +282,10 @@ void TstPracticeWidgets::reportLook()
 
     dialog.setSkinColor(QStringLiteral("255,127,167,255"));
     const QString sheet = child<QPushButton>(&dialog, "pushButton_next")->styleSheet();
-    QVERIFY(sheet.contains(QStringLiteral("background-color: rgb(255,127,167,255)")));
-    QVERIFY(sheet.contains(QStringLiteral("hover{background-color: rgb(255,147,167,255)")));
+    QVERIFY(sheet.contains(QStringLiteral("background-color: rgba(255,127,167,255)")));
+    QVERIFY(sheet.contains(QStringLiteral("hover{background-color: rgba(255,147,167,255)")));
     QVERIFY(ReturnQuestionsDialog::buttonStyleSheet(QStringLiteral("81,153,2,255"))
-                .contains(QStringLiteral("rgb(101,173,2,255)")));
+                .contains(QStringLiteral("rgba(101,173,2,255)")));
     QCOMPARE(child<QPushButton>(&dialog, "pushButton_returnquestions")->styleSheet(), sheet);
 }
 
@@ -519,11 +519,11 @@ void TstPracticeWidgets::clearLook()
     QVERIFY(dialog.testAttribute(Qt::WA_DeleteOnClose));
     dialog.setSkinColor(QStringLiteral("255,127,167,255"));
     const QString sheet = child<QPushButton>(&dialog, "pushButton_save")->styleSheet();
-    QVERIFY(sheet.contains(QStringLiteral("background-color: rgb(255,127,167,255)")));
-    QVERIFY(sheet.contains(QStringLiteral("hover{background-color: rgb(255,147,167,255)")));
+    QVERIFY(sheet.contains(QStringLiteral("background-color: rgba(255,127,167,255)")));
+    QVERIFY(sheet.contains(QStringLiteral("hover{background-color: rgba(255,147,167,255)")));
     QVERIFY(child<QProgressBar>(&dialog, "progressBar")
                 ->styleSheet()
-                .contains(QStringLiteral("chunk{background-color: rgb(255,127,167,255);border-radius:7px;}")));
+                .contains(QStringLiteral("chunk{background-color: rgba(255,127,167,255);border-radius:7px;}")));
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

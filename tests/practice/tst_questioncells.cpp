@@ -452,7 +452,7 @@ void TstQuestionCells::favourite()
 
     QTest::mouseClick(mark, Qt::LeftButton);
     QCOMPARE(mark->text(), QStringLiteral("已收藏"));
-    QVERIFY(mark->styleSheet().contains("background-color: rgb(80,153,2,255)"));
+    QVERIFY(mark->styleSheet().contains("background-color: rgba(80,153,2,255)"));
     QCOMPARE(PracticeBank::stored(queId).fav, QStringLiteral("1"));
     QCOMPARE(PracticeBank::journalCount(queId, "005"), 1);
 

@@ -499,8 +499,8 @@ void TstScrollAreaCellForm::questionAreaStyle_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("sheet");
     QTest::newRow("defaults, exam") << "" << "" << 0
-                                    << "background-color: rgb(255,255,255,255);font: 75 12pt \"微软雅黑\";";
-    QTest::newRow("set, exam") << "16" << "1,2,3,4" << 0 << "background-color: rgb(1,2,3,4);font: 75 16pt \"微软雅黑\";";
+                                    << "background-color: rgba(255,255,255,255);font: 75 12pt \"微软雅黑\";";
+    QTest::newRow("set, exam") << "16" << "1,2,3,4" << 0 << "background-color: rgba(1,2,3,4);font: 75 16pt \"微软雅黑\";";
     QTest::newRow("set, review") << "16" << "1,2,3,4" << 1
                                  << "border:0px;background-color: transparent;font: 75 16pt \"微软雅黑\";";
     QTest::newRow("other style") << "16" << "1,2,3,4" << 2 << "";

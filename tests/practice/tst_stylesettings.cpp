@@ -90,7 +90,7 @@ void TestStyleSettings::questionAreaTakesNoStyleFromSettings()
     view.setSkinColor(QStringLiteral("80,153,2,255"), 0);
     const QString sheet = view.findChild<QScrollArea*>(QStringLiteral("scrollArea"))->styleSheet();
     QVERIFY2(!sheet.contains(QLatin1String("font-size")) && !sheet.contains(QLatin1Char('*')), qPrintable(sheet));
-    QVERIFY2(sheet.contains(QLatin1String("rgb(255,255,255,255)")) && sheet.contains(QLatin1String("72pt")),
+    QVERIFY2(sheet.contains(QLatin1String("rgba(255,255,255,255)")) && sheet.contains(QLatin1String("72pt")),
              qPrintable(sheet));
 }
 

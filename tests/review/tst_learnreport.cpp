@@ -137,6 +137,30 @@ private slots:
         QVERIFY(page.findChild<QLabel*>(QStringLiteral("label_question"))->text().contains(QStringLiteral("总题：10")));
     }
 
+    // A skin picked while the page lists records recolours the selected kind
+    // button at once, whichever kind is listed; the other stays grey.
+    void kindButtonsTakeANewSkin()
+    {
+        TempProgramFolder folder;
+        QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
+        const QString pink = QStringLiteral("255,127,167,255");
+        LearnReportWidget page;
+        page.setSkinColor(kSkin);
+        page.show();
+        page.showTalkRecords();
+        auto* talk = page.findChild<QPushButton*>(QStringLiteral("pushButton_talk"));
+        auto* mock = page.findChild<QPushButton*>(QStringLiteral("pushButton_noni"));
+        page.setSkinColor(pink);
+        QVERIFY(talk->styleSheet().contains(QStringLiteral("background-color: rgba(%1)").arg(pink)));
+        QVERIFY(!talk->styleSheet().contains(kSkin));
+        QVERIFY(!mock->styleSheet().contains(QLatin1String("background-color")));
+
+        mock->click();
+        page.setSkinColor(kSkin);
+        QVERIFY(mock->styleSheet().contains(QStringLiteral("background-color: rgba(%1)").arg(kSkin)));
+        QVERIFY(!talk->styleSheet().contains(QLatin1String("background-color")));
+    }
+
     void deletingRemovesTheRowAndRenumbersTheRest()
     {
         TempProgramFolder folder;

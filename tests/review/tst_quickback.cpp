@@ -125,7 +125,7 @@ void TstQuickBack::chapterListsItsSections()
     QCOMPARE(cell->cateId(), QStringLiteral("100"));
     auto* button = cell->findChild<QPushButton*>(QStringLiteral("pushButton"));
     QCOMPARE(button->text(), QStringLiteral("背题入口"));
-    QVERIFY(button->styleSheet().contains(QStringLiteral("border:1px solid rgb(80,153,2,255);color:rgb(80,153,2,255);")));
+    QVERIFY(button->styleSheet().contains(QStringLiteral("border:1px solid rgba(80,153,2,255);color:rgba(80,153,2,255);")));
 }
 
 void TstQuickBack::secondChapterDuringLoadWins()

@@ -299,7 +299,7 @@ void TstRecentLearning::rangeButtonsShowTheirRange()
     QCOMPARE(rows(*m_page).size(), rowCount);
     QCOMPARE(counters(*m_page), counts);
     QVERIFY(rows(*m_page).value(2, QStringLiteral("  [3]")).startsWith(QStringLiteral("  [3]")));
-    QVERIFY(pressed->styleSheet().contains(QStringLiteral("color:rgb(255,255,255);background-color: rgb(80,153,2,255);}")));
+    QVERIFY(pressed->styleSheet().contains(QStringLiteral("color:rgb(255,255,255);background-color: rgba(80,153,2,255);}")));
 }
 
 void TstRecentLearning::nothingAnsweredShowsZero()

@@ -232,7 +232,7 @@ private slots:
         if (backgroundColour == QColor(Qt::white))
             QCOMPARE(textOf(viewer)->styleSheet(), sheetBefore);
         else
-            QCOMPARE(textOf(viewer)->styleSheet(), QStringLiteral("background-color:rgb(0,255,0,255);"));
+            QCOMPARE(textOf(viewer)->styleSheet(), QStringLiteral("background-color:rgba(0,255,0,255);"));
         textOf(viewer)->append(QStringLiteral("后加"));
         QCOMPARE(formatsOf(textOf(viewer)->document()).last().foreground().color(), textColour);
     }
@@ -250,14 +250,14 @@ private slots:
         child<QPushButton>(first, "pushButton_background")->click();
         for (const QTextCharFormat& f : formatsOf(textOf(first)->document()))
             QCOMPARE(f.foreground().color(), QColor(10, 20, 30));
-        QCOMPARE(textOf(first)->styleSheet(), QStringLiteral("background-color:rgb(200,210,220,255);"));
+        QCOMPARE(textOf(first)->styleSheet(), QStringLiteral("background-color:rgba(200,210,220,255);"));
         QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/ViewReportFontColor")), QStringLiteral("10,20,30,255"));
         QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/ViewReportBkColor")), QStringLiteral("200,210,220,255"));
 
         ViewReport second;
         second.setSkinColor(kSkin);
         second.setHtml(kMixedHtml);
-        QCOMPARE(textOf(second)->styleSheet(), QStringLiteral("background-color:rgb(200,210,220,255);"));
+        QCOMPARE(textOf(second)->styleSheet(), QStringLiteral("background-color:rgba(200,210,220,255);"));
         QCOMPARE(iconColour(child<QPushButton>(second, "textcolor")), QColor(10, 20, 30));
         QCOMPARE(formatsOf(textOf(second)->document()).first().foreground().color(), QColor(10, 20, 30));
 

@@ -461,9 +461,9 @@ void TestShellDialogs::buttonColours()
                                                                               : kDefaultGreen));
         } else {
             const QString normalRule = sheet.section(QStringLiteral("QPushButton:hover"), 0, 0);
-            QVERIFY2(normalRule.contains(QStringLiteral("background-color: rgb(%1);").arg(background)),
+            QVERIFY2(normalRule.contains(QStringLiteral("background-color: rgba(%1);").arg(background)),
                      qPrintable(sheet));
-            QVERIFY2(sheet.endsWith(QStringLiteral("QPushButton:hover{background-color: rgb(%1);}").arg(hover)),
+            QVERIFY2(sheet.endsWith(QStringLiteral("QPushButton:hover{background-color: rgba(%1);}").arg(hover)),
                      qPrintable(sheet));
         }
     }
@@ -477,12 +477,12 @@ void TestShellDialogs::messageBoxStyleSheet()
     box.setButtonColor(QStringLiteral("80,153,2,255"));
     QCOMPARE(box.findChild<QPushButton*>("pushButton_save")->styleSheet(),
              QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";"
-                            "color: rgb(255, 255, 255);background-color: rgb(80,153,2,255);}"
-                            "QPushButton:hover{background-color: rgb(100,173,2,255);}"));
+                            "color: rgb(255, 255, 255);background-color: rgba(80,153,2,255);}"
+                            "QPushButton:hover{background-color: rgba(100,173,2,255);}"));
     QCOMPARE(HomePageTableCell::buttonStyleSheet(QStringLiteral("80,153,2,255")),
-             QStringLiteral("QPushButton{border-image: none;border-radius:5px;background-color: rgb(80,153,2,255);"
+             QStringLiteral("QPushButton{border-image: none;border-radius:5px;background-color: rgba(80,153,2,255);"
                             "color: rgb(255, 255, 255);font: bold 12pt \"微软雅黑\";}"
-                            "QPushButton:hover{background-color: rgb(100,173,2,255);}"));
+                            "QPushButton:hover{background-color: rgba(100,173,2,255);}"));
 }
 
 void TestShellDialogs::pushButtonStyles_data()

@@ -275,7 +275,7 @@ void TstSqliteClass::styles()
     const QString style = table ? store->getTableWidgetStyle(colour) : store->getTreeWidgetStyle(colour);
     QCOMPARE(colour, QStringLiteral("91,91,91,255"));
     QVERIFY(style.startsWith(start));
-    QCOMPARE(style.count(QStringLiteral("color: rgb(91,91,91,255)")), 3);
+    QCOMPARE(style.count(QStringLiteral("color: rgba(91,91,91,255)")), 3);
     QVERIFY(!style.contains(QStringLiteral("%1")));
     QVERIFY(!style.contains(QStringLiteral("80,153,2")));
 }
