@@ -31,6 +31,8 @@ BankDamageNotice::BankDamageNotice(QWidget* window)
 BankDamageNotice::~BankDamageNotice()
 {
     delete m_check;   // stops it first
+    if (m_dragged)
+        m_dragged->removeEventFilter(this);
     delete m_dialog.data();
 }
 
@@ -52,7 +54,7 @@ QDialog* BankDamageNotice::dialog() const
 
 bool BankDamageNotice::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_dialog && watched == m_dialog.data())
+    if (m_dragged && watched == m_dragged.data())
         return dragNotice(event);
     if (watched == m_window && event->type() == QEvent::Paint) {
         m_window->removeEventFilter(this);
@@ -174,6 +176,7 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
     later->setFocus();
 
     m_drag = std::make_unique<FramelessDrag>(dialog);
+    m_dragged = dialog;
     dialog->installEventFilter(this);
 
     dialog->adjustSize();

@@ -51,6 +51,9 @@ private:
     QString m_bank;
     QString m_skinColor;
     QPointer<QDialog> m_dialog;
+    // The same notice as a plain object: its events arrive while it is
+    // being destroyed, when it is no longer a QDialog.
+    QPointer<QObject> m_dragged;
     BankQuickCheck* m_check = nullptr;
     // Moves the notice by its title area.
     std::unique_ptr<FramelessDrag> m_drag;

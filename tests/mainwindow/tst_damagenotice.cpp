@@ -114,7 +114,7 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
     const QString text = notice->findChild<QLabel*>(QStringLiteral("label_message"))->text();
     QVERIFY2(text.contains(QDir(folder.path()).filePath(QStringLiteral("data/MedicalDB.db"))), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("损坏")), qPrintable(text));
-    for (const QString& way : {"数据修复", "还原备份", "选择其他科目", "关闭"})
+    for (const char* way : {"数据修复", "还原备份", "选择其他科目", "关闭"})
         QVERIFY2(button(notice, way), qPrintable(way));
 
     // Later failures on the same bank add no second notice.
