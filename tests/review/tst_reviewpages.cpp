@@ -96,12 +96,8 @@ void TstReviewPages::switchingBetweenPages()
     QCOMPARE(wrong->rowCount(), 3);
     QCOMPARE(favourites->rowCount(), 0);
 
-    window->receiveButtonSlot(7);
-    auto* search = qobject_cast<FindQuestionWidget*>(window->page(7));
+    FindQuestionWidget* search = MainWindowFixture::searchFor(*window, QStringLiteral("细胞"));
     QVERIFY(search && shown(7));
-    search->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("细胞"));
-    QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("btnSearch")), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([search] { return !search->isSearching(); }));
     auto* hits = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
     QVERIFY(hits->rowCount() > 0);
     QCOMPARE(wrong->rowCount(), 0);

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "FindQuestionWidget.h"
 #include "MainWidget.h"
 #include "PageFactory.h"
 #include "SampleBank.h"
@@ -8,6 +9,9 @@
 #include "TempProgramFolder.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 MainWindowFixture::MainWindowFixture(const QString& extraConfig)
     : m_folder(new TempProgramFolder(TempProgramFolder::defaultConfig()
@@ -56,4 +60,19 @@ void MainWindowFixture::closeOtherWindows()
         if (w->isVisible() && !qobject_cast<MainWidget*>(w))
             w->close();
     }
+}
+
+FindQuestionWidget* MainWindowFixture::searchFor(MainWidget& window, const QString& keyword)
+{
+    window.receiveButtonSlot(7);
+    auto* search = qobject_cast<FindQuestionWidget*>(window.page(7));
+    auto* box = search ? search->findChild<QLineEdit*>(QStringLiteral("lineEdit")) : nullptr;
+    auto* button = search ? search->findChild<QPushButton*>(QStringLiteral("btnSearch")) : nullptr;
+    if (!box || !button)
+        return nullptr;
+    box->setText(keyword);
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!QTest::qWaitFor([search] { return !search->isSearching(); }))
+        return nullptr;
+    return search;
 }

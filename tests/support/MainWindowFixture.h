@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class FindQuestionWidget;
 class MainWidget;
 class ServiceDialogRecorder;
 class TempProgramFolder;
@@ -25,6 +26,10 @@ public:
     // The sample bank copied into the folder and a main window started on
     // it; null, with a warning, when either fails.
     std::unique_ptr<MainWidget> startedWindow();
+
+    // The search page (7) shown and a search for `keyword` run to its end;
+    // null when the page is missing or the search does not end.
+    static FindQuestionWidget* searchFor(MainWidget& window, const QString& keyword);
 
     // Closes every shown top-level window but the main window.
     static void closeOtherWindows();
