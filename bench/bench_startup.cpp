@@ -1,6 +1,7 @@
 // Start-up as a user feels it: from starting the program to its main window
 // painted, and to the home page's figures painted, on an enciphered bank of
-// 50,000 questions; and the resident memory at that moment.
+// 50,000 questions; and the resident memory at that moment and two seconds
+// later, once what waits for the first paint has run.
 //
 // The floor is a bare Qt window of the main window's size (bench_startup_bare),
 // reported the way the program reports its own. It is measured twice: with
@@ -41,6 +42,7 @@ const double kHomeTargetRatio = 1.6;
 const double kSmallBankMemoryTargetRatio = 1.4;
 const double kLargeBankMemoryTargetRatio = 1.6;
 const int kSmallBankQuestions = 1000;
+const int kSettleMs = 2000;
 
 double median(std::vector<double> values)
 {
@@ -67,7 +69,21 @@ struct Sample
     double windowMs = -1;
     double homeMs = -1;
     double residentMb = -1;
+    double settledMb = -1;
 };
+
+// Resident memory of a running process, from outside it.
+double residentMbOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& row : status.readAll().split('\n')) {
+        if (row.startsWith("VmRSS:"))
+            return row.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024.0;
+    }
+    return -1;
+}
 
 // Starts `program` and reads its probe lines until the home page is drawn.
 Sample measure(const QString& program, const QStringList& arguments, const QString& folder)
@@ -102,6 +118,10 @@ Sample measure(const QString& program, const QStringList& arguments, const QStri
             }
         }
     }
+    // What the start left behind once the work deferred past the first
+    // paint (other pages, the install report) has run.
+    if (sample.homeMs >= 0 && !child.waitForFinished(kSettleMs))
+        sample.settledMb = residentMbOf(child.processId());
     child.kill();
     child.waitForFinished(5000);
     return sample;
@@ -154,13 +174,14 @@ bool copyFolder(const QString& from, const QString& to)
 
 struct Series
 {
-    std::vector<double> window, home, memory;
+    std::vector<double> window, home, memory, settled;
 
     void add(const Sample& sample)
     {
         window.push_back(sample.windowMs);
         home.push_back(sample.homeMs);
         memory.push_back(sample.residentMb);
+        settled.push_back(sample.settledMb);
     }
 };
 
@@ -254,6 +275,7 @@ int main(int argc, char** argv)
         line("launch -> main window shown", ours[p].window, floor.window, oldFloor.window, kWindowTargetRatio, "ms");
         line("launch -> home page figures drawn", ours[p].home, floor.home, oldFloor.home, kHomeTargetRatio, "ms");
         line("resident memory at the home page", ours[p].memory, floor.memory, oldFloor.memory, memoryTarget, "MB");
+        line("resident memory 2 s later", ours[p].settled, floor.settled, oldFloor.settled, memoryTarget, "MB");
     }
     return 0;
 }

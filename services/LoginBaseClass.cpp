@@ -16,17 +16,16 @@
 
 LoginBaseClass::LoginBaseClass(QObject* parent)
     : QObject(parent),
-      m_manager(new QNetworkAccessManager),
       m_appKey(ConfigFile::value(QStringLiteral("Server/AppKey"))),
       m_source(QStringLiteral("client"))
 {
-    connect(m_manager, &QNetworkAccessManager::finished, this, &LoginBaseClass::UserFeedBackFinish);
 }
 
 LoginBaseClass::~LoginBaseClass()
 {
     dropCurrent();
-    m_manager->deleteLater();
+    if (m_manager)
+        m_manager->deleteLater();
 }
 
 QString LoginBaseClass::md5Hex(const QString& text)
@@ -87,6 +86,12 @@ void LoginBaseClass::startRequest(const QString& path, const QList<QPair<QString
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // Made at the first request: the network stack (and its bearer plugins)
+    // would otherwise load before the main window's first paint.
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager;
+        connect(m_manager, &QNetworkAccessManager::finished, this, &LoginBaseClass::UserFeedBackFinish);
+    }
     m_reply = m_manager->get(request);
     QNetworkReply* reply = m_reply;
     connect(reply, &QNetworkReply::errorOccurred, this, [this, reply](QNetworkReply::NetworkError code) {

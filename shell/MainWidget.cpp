@@ -81,8 +81,10 @@ MainWidget::MainWidget(QWidget* parent)
     , m_drag(this)
     , m_skinFolder(QStringLiteral(":/Skin/images/Skin/"))
 {
-    ui->setupUi(this);
+    // Flags first: set after the form, they would polish every child's
+    // style sheet (and load its pictures) a second time.
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ui->setupUi(this);
     ui->label_Varnholt->hide();
     // The title comes from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
@@ -172,8 +174,10 @@ int MainWidget::initMainWindow()
         }
     }
 
-    if (!m_welcome)
+    if (!m_welcome) {
         m_welcome = new WelcomeWidget(nullptr);
+        m_welcome->deferInstallStats();
+    }
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
     // Nothing is opened (or created) before the folder and the file have
@@ -894,6 +898,10 @@ void MainWidget::paintEvent(QPaintEvent*)
         m_firstPaintDue = false;
         // Bound to this window: one closed before its loop ran sends nothing.
         QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+        // The install report loads the network stack and TLS; nothing on
+        // screen waits for it.
+        if (m_welcome)
+            QTimer::singleShot(0, m_welcome, &WelcomeWidget::sendInstallStats);
         QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
     }
     QPainter painter(this);

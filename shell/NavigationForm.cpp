@@ -21,9 +21,10 @@ NavigationForm::NavigationForm(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::NavigationForm)
 {
-    ui->setupUi(this);
-    // The hint alone: the sidebar stays a child of the main window.
+    // The hint alone: the sidebar stays a child of the main window. Before
+    // the form, so that its style sheets are polished once.
     setWindowFlags(Qt::WindowStaysOnTopHint);
+    ui->setupUi(this);
     ui->widget_user->setAttribute(Qt::WA_TranslucentBackground);
     ui->pushButton_username->hide();
     ui->pushButton_many->hide();

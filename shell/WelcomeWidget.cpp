@@ -28,13 +28,14 @@ WelcomeWidget::WelcomeWidget(QWidget* parent)
     , ui(new Ui::WelcomeWidget)
     , m_drag(this)
 {
+    // Flags before the form: its style sheets are then polished once.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     ui->setupUi(this);
     // Decoded only if the splash is painted: a start that goes straight on
     // to the main window never draws it. The picture covers the whole
     // window, so there is nothing to see through and no outline to cut out
     // (cutting it would draw the splash off screen at every start).
     PictureBackground::install(ui->widget, QStringLiteral(":/Welcome/images/Welcome/beijing.jpg"));
-    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     // Closing the splash must not end the program: during a rebuild it
     // closes before the new main window is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -108,8 +109,19 @@ int WelcomeWidget::initData(const QString& folder)
     m_machineId = MachineId::value();
     publicData->machineId = m_machineId;
     ui->label_text->show();
-    sendInstallStats();
+    if (!m_statsDeferred)
+        sendInstallStats();
     return 1;
+}
+
+void WelcomeWidget::deferInstallStats()
+{
+    m_statsDeferred = true;
+}
+
+bool WelcomeWidget::installStatsSent() const
+{
+    return m_pending == InstallStatsRequest;
 }
 
 QString WelcomeWidget::skinColor() const

@@ -27,6 +27,10 @@ public:
     // -1 when the bank in `folder` cannot be opened (the splash then stays
     // hidden), 1 once the data is read and the splash is shown.
     int initData(const QString& folder);
+    // initData then leaves the install report to a later sendInstallStats()
+    // (the main window sends it after its first paint).
+    void deferInstallStats();
+    bool installStatsSent() const;
 
     QString skinColor() const;
     QString skinImage() const;
@@ -67,4 +71,5 @@ private:
     QString m_machineId;
     int m_installType = 0;
     int m_pending = NoRequest;
+    bool m_statsDeferred = false;
 };

@@ -3,6 +3,7 @@
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "HomePageWidget.h"
+#include "HttpStandIn.h"
 #include "MainObject.h"
 #include "MainWidget.h"
 #include "ModalDialogHandler.h"
@@ -133,6 +134,7 @@ private slots:
     void withoutDataOnlyTheChooserOpens();
     void unreadableBankOpensTheChooser();
     void windowShowsOverTheBank();
+    void installReportWaitsForTheFirstPaint();
     void automaticSynchronisationAtStart_data();
     void automaticSynchronisationAtStart();
     void editionLogo_data();
@@ -359,6 +361,28 @@ void TestStartUp::windowShowsOverTheBank()
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
     QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
     QVERIFY(dialogs.calls.isEmpty());
+}
+
+void TestStartUp::installReportWaitsForTheFirstPaint()
+{
+    HttpStandIn server;
+    const QString reportPath = QStringLiteral("/client/clientInstallStats.php");
+    server.route("GET", reportPath, HttpStandIn::Reply::ok("0"));
+    TempProgramFolder folder(TempProgramFolder::defaultConfig().replace(
+                                 QStringLiteral("ApiUrl=\r\n"), QStringLiteral("ApiUrl=%1\r\n").arg(server.baseUrlText()))
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    // Nothing of the network is touched before the window is drawn ...
+    QVERIFY(!window->welcome()->installStatsSent());
+    // ... and the report goes out once after it.
+    QTRY_VERIFY(window->welcome()->installStatsSent());
+    QTRY_COMPARE(server.requestCount(), 1);
+    QCOMPARE(server.lastRequest().path, reportPath);
+    QTRY_COMPARE(ConfigFile::value(QStringLiteral("Logo/IsUseType")), QStringLiteral("1"));
+    QTest::qWait(50);
+    QCOMPARE(server.requestCount(), 1);
 }
 
 void TestStartUp::automaticSynchronisationAtStart_data()
