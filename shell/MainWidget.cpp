@@ -174,10 +174,8 @@ int MainWidget::initMainWindow()
         }
     }
 
-    if (!m_welcome) {
-        m_welcome = new WelcomeWidget(nullptr);
-        m_welcome->deferInstallStats();
-    }
+    if (!m_welcome)
+        m_welcome = new WelcomeWidget(nullptr, WelcomeWidget::Role::DataOnly);
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
     // Nothing is opened (or created) before the folder and the file have

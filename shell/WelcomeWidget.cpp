@@ -23,22 +23,26 @@ namespace {
 const char kDefaultSkinColor[] = "80,153,2,255";
 }
 
-WelcomeWidget::WelcomeWidget(QWidget* parent)
+WelcomeWidget::WelcomeWidget(QWidget* parent, Role role)
     : QWidget(parent)
-    , ui(new Ui::WelcomeWidget)
+    , ui(nullptr)
     , m_drag(this)
+    , m_role(role)
 {
     // Flags before the form: its style sheets are then polished once.
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    // Closing the splash must not end the program: during a rebuild it
+    // closes before the new main window is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (m_role == Role::DataOnly)
+        return;
+    ui = new Ui::WelcomeWidget;
     ui->setupUi(this);
     // Decoded only if the splash is painted: a start that goes straight on
     // to the main window never draws it. The picture covers the whole
     // window, so there is nothing to see through and no outline to cut out
     // (cutting it would draw the splash off screen at every start).
     PictureBackground::install(ui->widget, QStringLiteral(":/Welcome/images/Welcome/beijing.jpg"));
-    // Closing the splash must not end the program: during a rebuild it
-    // closes before the new main window is shown.
-    setAttribute(Qt::WA_QuitOnClose, false);
     move(WindowPlacement::centred(size()));
     ui->pushButton_exit->setFocusPolicy(Qt::NoFocus);
     // The title comes from the bank.
@@ -77,8 +81,10 @@ int WelcomeWidget::initData(const QString& folder)
     m_installType = ConfigFile::value(QStringLiteral("Logo/IsUseType")).toInt();
     publicData->isDataSynchronization =
         ConfigFile::value(QStringLiteral("AppModel/IsDataSycnchronization")) != QLatin1String("0");
-    QString contact = m_contactText;
-    LabelElider::setText(ui->label_ContactUs, contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
+    if (ui) {
+        QString contact = m_contactText;
+        LabelElider::setText(ui->label_ContactUs, contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
+    }
     // Both go into style sheets of every page: checked here, once.
     m_skinColor = StyleSetting::colour(ConfigFile::value(QStringLiteral("QuestionCell/SkinColor")),
                                        QString::fromLatin1(kDefaultSkinColor));
@@ -86,13 +92,15 @@ int WelcomeWidget::initData(const QString& folder)
     m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
 
     if (m_logoType == 1) {
-        ui->label_logo->setStyleSheet(
-            QStringLiteral("border-image: url(:/Welcome/images/Welcome/varnhallogo.png);"));
+        if (ui)
+            ui->label_logo->setStyleSheet(
+                QStringLiteral("border-image: url(:/Welcome/images/Welcome/varnhallogo.png);"));
     } else {
         const QString logo = LogoFile::find(PublicData().bigLogoPath);
         if (!logo.isEmpty()) {
             m_logoPath = logo;
-            ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(logo));
+            if (ui)
+                ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(logo));
         }
     }
 
@@ -100,23 +108,21 @@ int WelcomeWidget::initData(const QString& folder)
     QString memo;
     QString unused;
     store->selectSysConfig(QStringLiteral("sysTypeISN"), m_editionId, memo);
-    LabelElider::setText(ui->label_title, memo);
+    if (ui)
+        LabelElider::setText(ui->label_title, memo);
     store->selectSysConfig(QStringLiteral("sysTypeGoods"), m_editionCode, unused);
     store->selectSysConfig(QStringLiteral("sysKeMu"), publicData->keMu, unused);
     store->selectSysConfig(QStringLiteral("sysDataSynchronization"), publicData->dataSynchronization, unused);
 
-    show();
+    if (ui)
+        show();
     m_machineId = MachineId::value();
     publicData->machineId = m_machineId;
-    ui->label_text->show();
-    if (!m_statsDeferred)
+    if (ui)
+        ui->label_text->show();
+    if (m_role == Role::Splash)
         sendInstallStats();
     return 1;
-}
-
-void WelcomeWidget::deferInstallStats()
-{
-    m_statsDeferred = true;
 }
 
 bool WelcomeWidget::installStatsSent() const

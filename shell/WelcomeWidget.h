@@ -21,15 +21,18 @@ class WelcomeWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WelcomeWidget(QWidget* parent = nullptr);
+    // A splash shows itself once the data is read. When the main window
+    // follows at once (DataOnly) the splash would never be painted: no form
+    // is built, nothing is shown, and the install report waits for
+    // sendInstallStats() (the main window sends it after its first paint).
+    enum class Role { Splash, DataOnly };
+
+    explicit WelcomeWidget(QWidget* parent = nullptr, Role role = Role::Splash);
     ~WelcomeWidget() override;
 
     // -1 when the bank in `folder` cannot be opened (the splash then stays
     // hidden), 1 once the data is read and the splash is shown.
     int initData(const QString& folder);
-    // initData then leaves the install report to a later sendInstallStats()
-    // (the main window sends it after its first paint).
-    void deferInstallStats();
     bool installStatsSent() const;
 
     QString skinColor() const;
@@ -71,5 +74,5 @@ private:
     QString m_machineId;
     int m_installType = 0;
     int m_pending = NoRequest;
-    bool m_statsDeferred = false;
+    Role m_role = Role::Splash;
 };

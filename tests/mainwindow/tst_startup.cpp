@@ -374,7 +374,9 @@ void TestStartUp::installReportWaitsForTheFirstPaint()
     ServiceDialogRecorder dialogs;
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
-    // Nothing of the network is touched before the window is drawn ...
+    // The splash that the window replaces at once is never built, and
+    // nothing of the network is touched before the window is drawn ...
+    QVERIFY(window->welcome()->findChildren<QWidget*>().isEmpty());
     QVERIFY(!window->welcome()->installStatsSent());
     // ... and the report goes out once after it.
     QTRY_VERIFY(window->welcome()->installStatsSent());
