@@ -124,6 +124,9 @@ Sample measure(const QString& program, const QStringList& arguments, const QStri
         sample.settledMb = residentMbOf(child.processId());
     child.kill();
     child.waitForFinished(5000);
+    // A killed run leaves its lock file behind; a start after a normal exit
+    // finds none, and a left-over one costs the next start an extra check.
+    QFile::remove(folder + QStringLiteral("/Kestrova.lock"));
     return sample;
 }
 
