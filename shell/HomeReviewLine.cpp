@@ -6,8 +6,10 @@
 #include "ReviewSettings.h"
 #include "SkinColor.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 HomeReviewLine::HomeReviewLine(QWidget* parent)
@@ -30,12 +32,41 @@ HomeReviewLine::HomeReviewLine(QWidget* parent)
     hide();
 }
 
+HomeReviewLine::~HomeReviewLine()
+{
+    // The worker touches the store: it ends before the page goes.
+    if (m_opening.valid())
+        m_opening.wait();
+}
+
 QString HomeReviewLine::text(int count)
 {
     return QStringLiteral("今日复习 %1 题").arg(count);
 }
 
 void HomeReviewLine::refresh()
+{
+    if (!ReviewBook::needsOpening()) {
+        showCount();
+        return;
+    }
+    // One opening at a time; its count is read when it ends.
+    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    QPointer<HomeReviewLine> line(this);
+    m_opening = std::async(std::launch::async, [line] {
+        ReviewBook::schedule();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [line] {
+                if (line)
+                    line->showCount();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HomeReviewLine::showCount()
 {
     const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     if (!schedule) {

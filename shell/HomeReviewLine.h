@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <future>
+
 class QLabel;
 class QPushButton;
 
@@ -15,8 +17,12 @@ class HomeReviewLine : public QWidget
     Q_OBJECT
 public:
     explicit HomeReviewLine(QWidget* parent = nullptr);
+    ~HomeReviewLine() override;
 
-    // Reads the count again: one indexed count in the schedule file.
+    // Reads the count again: one indexed count in the schedule file. The
+    // first reading of a bank opens its schedule and prunes it against the
+    // bank's questions (a long read on a large bank): that runs on a worker
+    // and the line shows its count when it is done.
     void refresh();
     void setSkinColor(const QString& colour);
 
@@ -28,6 +34,9 @@ signals:
     void startReview();
 
 private:
+    void showCount();
+
+    std::future<void> m_opening;
     QLabel* m_label;
     QPushButton* m_button;
     int m_count = -1;

@@ -434,7 +434,11 @@ void MainWidget::receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reas
 
 void MainWidget::createPages()
 {
-    HomePageWidget* home = new HomePageWidget(nullptr);
+    // Made inside the page area (hidden until it is switched to): made
+    // without a parent, its move into the window would polish every style
+    // sheet of the page a second time.
+    HomePageWidget* home = new HomePageWidget(ui->verticalLayout_main->parentWidget());
+    home->hide();
     connect(home, SIGNAL(sendStartlearn()), this, SLOT(receiveStartlearn()));
     connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
             SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));

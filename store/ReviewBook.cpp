@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -22,20 +23,33 @@ std::shared_ptr<ReviewSchedule> g_schedule;
 
 // Ids bound per statement when checking which questions the bank holds.
 const int kIdsPerStatement = 500;
+// Ids read per statement when reading all of the bank's.
+const int kIdsPerSlice = 2000;
 
 // Drops what the bank no longer holds, once per opening: one read of the
 // bank's ids. A bank that cannot be read, or reads empty, prunes nothing.
 void pruneMissing(ReviewSchedule& reviews)
 {
+    // Read in slices, each under the store's lock on its own: the opening
+    // may run on a worker, and the window's thread must not wait for the
+    // whole table of a large bank.
     QSet<int> ids;
-    {
-        StoreStatement st(QStringLiteral("select queId from tQue"));
+    int after = std::numeric_limits<int>::min();
+    for (;;) {
+        StoreStatement st(QStringLiteral("select queId from tQue where queId > ? order by queId limit ?"),
+                          {after, kIdsPerSlice});
         if (!st.exec()) {
             qWarning() << "review schedule not pruned: the bank's questions could not be read";
             return;
         }
-        while (st.next())
-            ids.insert(st.toInt(0));
+        int read = 0;
+        while (st.next()) {
+            after = st.toInt(0);
+            ids.insert(after);
+            ++read;
+        }
+        if (read < kIdsPerSlice)
+            break;
     }
     if (ids.isEmpty())
         return;
@@ -48,13 +62,30 @@ void pruneMissing(ReviewSchedule& reviews)
 
 } // namespace
 
+namespace {
+
+QString scheduleFileOfOpenBank()
+{
+    const QString folder = SqliteClass::getInstance()->getDBPath();
+    return folder.isEmpty() ? QString()
+                            : ReviewSchedule::fileBeside(QDir(folder).filePath(QStringLiteral("MedicalDB.db")));
+}
+
+} // namespace
+
+bool ReviewBook::needsOpening()
+{
+    if (!ReviewSettings::load().enabled)
+        return false;
+    const QString file = scheduleFileOfOpenBank();
+    QMutexLocker locker(&g_lock);
+    return !file.isEmpty() && (!g_schedule || g_schedule->file() != file);
+}
+
 std::shared_ptr<ReviewSchedule> ReviewBook::schedule()
 {
     const ReviewSettings settings = ReviewSettings::load();
-    const QString folder = SqliteClass::getInstance()->getDBPath();
-    const QString file = folder.isEmpty()
-        ? QString()
-        : ReviewSchedule::fileBeside(QDir(folder).filePath(QStringLiteral("MedicalDB.db")));
+    const QString file = scheduleFileOfOpenBank();
     {
         QMutexLocker locker(&g_lock);
         if (!settings.enabled || file.isEmpty()) {

@@ -22,6 +22,11 @@ public:
     // and a bank change. ReviewSchedule is thread-safe.
     static std::shared_ptr<ReviewSchedule> schedule();
 
+    // Whether schedule() would open (and prune) a file first: review is on,
+    // a bank is open, and its schedule is not open yet. Such a first reading
+    // is the one worth moving off the window's thread.
+    static bool needsOpening();
+
     // The review day: the store clock's local date.
     static QDate today();
 

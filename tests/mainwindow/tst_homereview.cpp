@@ -48,6 +48,7 @@ private slots:
     void countAtAFixedClock_data();
     void countAtAFixedClock();
     void hiddenWhileReviewIsOff();
+    void pageGoesWhileTheScheduleOpens();
     void readAgainWhenTheHomePageIsShown();
 
 private:
@@ -127,10 +128,26 @@ void TstHomeReview::hiddenWhileReviewIsOff()
     // Nothing was written beside the bank either.
     QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("data/MedicalDB.review.db"))));
 
-    // Turned on again, the next visit shows it.
+    // Turned on again, the next visit shows it: the first reading opens the
+    // schedule on a worker, and the line follows when it is open.
     ConfigFile::setValue(QStringLiteral("Review/Enabled"), QStringLiteral("1"));
     home.initData();
-    QVERIFY(!home.reviewLine()->isHidden());
+    QTRY_VERIFY(!home.reviewLine()->isHidden());
+    QCOMPARE(home.reviewLine()->count(), 0);
+}
+
+void TstHomeReview::pageGoesWhileTheScheduleOpens()
+{
+    openBank();
+    ReviewBook::release();
+    {
+        HomePageWidget home;
+        home.initData();
+        QVERIFY(home.reviewLine()->isHidden());
+    }
+    // The late answer of the opening finds no line and changes nothing.
+    QCoreApplication::processEvents();
+    QVERIFY(!ReviewBook::needsOpening());
 }
 
 void TstHomeReview::readAgainWhenTheHomePageIsShown()
