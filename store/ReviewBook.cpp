@@ -20,6 +20,9 @@ namespace {
 
 QMutex g_lock;
 std::shared_ptr<ReviewSchedule> g_schedule;
+// Counts release() calls: an opening that a release overtook (its file may
+// have been replaced meanwhile) is not kept.
+int g_releases = 0;
 
 // Ids bound per statement when checking which questions the bank holds.
 const int kIdsPerStatement = 500;
@@ -32,7 +35,10 @@ void pruneMissing(ReviewSchedule& reviews)
 {
     // Read in slices, each under the store's lock on its own: the opening
     // may run on a worker, and the window's thread must not wait for the
-    // whole table of a large bank.
+    // whole table of a large bank. A bank reopened between two slices (a
+    // restore, a repair) would mix two banks' ids: then nothing is pruned.
+    SqliteClass* store = SqliteClass::getInstance();
+    const qint64 opening = store->changeStamp() >> 40;
     QSet<int> ids;
     int after = std::numeric_limits<int>::min();
     for (;;) {
@@ -50,6 +56,10 @@ void pruneMissing(ReviewSchedule& reviews)
         }
         if (read < kIdsPerSlice)
             break;
+    }
+    if (opening < 0 || store->changeStamp() >> 40 != opening) {
+        qWarning() << "review schedule not pruned: the bank was opened again while its questions were read";
+        return;
     }
     if (ids.isEmpty())
         return;
@@ -84,8 +94,20 @@ bool ReviewBook::needsOpening()
 
 std::shared_ptr<ReviewSchedule> ReviewBook::schedule()
 {
+    // A second try only when a release() came during the first opening.
+    for (int attempt = 0;; ++attempt) {
+        bool overtaken = false;
+        std::shared_ptr<ReviewSchedule> reviews = openSchedule(&overtaken);
+        if (!overtaken || attempt == 1)
+            return overtaken ? nullptr : reviews;
+    }
+}
+
+std::shared_ptr<ReviewSchedule> ReviewBook::openSchedule(bool* overtaken)
+{
     const ReviewSettings settings = ReviewSettings::load();
     const QString file = scheduleFileOfOpenBank();
+    int releases = 0;
     {
         QMutexLocker locker(&g_lock);
         if (!settings.enabled || file.isEmpty()) {
@@ -94,6 +116,7 @@ std::shared_ptr<ReviewSchedule> ReviewBook::schedule()
         }
         if (g_schedule && g_schedule->file() == file)
             return g_schedule;
+        releases = g_releases;
     }
 
     // Opened and pruned without the lock: the prune reads the bank under the
@@ -108,6 +131,10 @@ std::shared_ptr<ReviewSchedule> ReviewBook::schedule()
     pruneMissing(*opened);
 
     QMutexLocker locker(&g_lock);
+    if (g_releases != releases) {
+        *overtaken = true;
+        return nullptr;
+    }
     if (!g_schedule || g_schedule->file() != file)
         g_schedule = std::move(opened);
     return g_schedule;
@@ -191,4 +218,5 @@ void ReviewBook::release()
 {
     QMutexLocker locker(&g_lock);
     g_schedule.reset();
+    ++g_releases;
 }

@@ -51,4 +51,8 @@ public:
     // Closes the file (before a restore or repair replaces it); the next
     // schedule() opens it again.
     static void release();
+
+private:
+    // One opening; `overtaken` when a release() came while it ran.
+    static std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
 };

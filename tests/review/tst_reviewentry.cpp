@@ -14,6 +14,7 @@
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
 #include "UserTextWidget.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -67,6 +69,7 @@ private slots:
     void reviewPageAnswers();
     void favouriteAddedByHand();
     void missingQuestionsPrunedAndSkipped();
+    void pruneReadsALargeBankWhole();
     void dueAtLocalMidnight_data();
     void dueAtLocalMidnight();
     void switchedOffWritesNothing();
@@ -248,6 +251,46 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
     ReviewBook::release();
     QVERIFY(!ReviewBook::schedule()->contains(998));
     QVERIFY(ReviewBook::schedule()->contains(4));
+}
+
+void TstReviewEntry::pruneReadsALargeBankWhole()
+{
+    // Questions 10001 to 14500 (copies of question 4): the bank's ids are
+    // read in slices, and every slice counts.
+    SqliteClass* store = SqliteClass::getInstance();
+    QStringList columns;
+    {
+        StoreStatement st(QStringLiteral("pragma table_info(tQue)"));
+        QVERIFY(st.exec());
+        while (st.next())
+            columns << st.text(1);
+    }
+    QVERIFY(columns.contains(QStringLiteral("queId")));
+    QStringList copied = columns;
+    copied.replaceInStrings(QRegularExpression(QStringLiteral("^queId$")), QStringLiteral("n.i"));
+    QCOMPARE(store->execSql(QStringLiteral("with recursive n(i) as (select 10001 union all select i + 1 from n "
+                                           "where i < 14500) insert into tQue(%1) select %2 from n, tQue "
+                                           "where tQue.queId = 4")
+                                .arg(columns.join(QLatin1Char(',')), copied.join(QLatin1Char(',')))),
+             0);
+
+    const QDate today = kNow.date();
+    const QList<int> held{4, 10001, 12000, 12001, 14000, 14001, 14500};
+    const QList<int> gone{999, 14501};
+    {
+        ReviewSchedule earlier(ReviewSchedule::fileBeside(
+            QDir(store->getDBPath()).filePath(QStringLiteral("MedicalDB.db"))));
+        QVERIFY(earlier.open());
+        for (int id : held + gone)
+            QVERIFY(earlier.addByHand(id, today));
+    }
+    ReviewBook::release();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    for (int id : held)
+        QVERIFY2(schedule->contains(id), qPrintable(QString::number(id)));
+    for (int id : gone)
+        QVERIFY2(!schedule->contains(id), qPrintable(QString::number(id)));
 }
 
 void TstReviewEntry::dueAtLocalMidnight_data()
