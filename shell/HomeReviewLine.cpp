@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <system_error>
+
 HomeReviewLine::HomeReviewLine(QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
@@ -54,16 +56,21 @@ void HomeReviewLine::refresh()
     if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     QPointer<HomeReviewLine> line(this);
-    m_opening = std::async(std::launch::async, [line] {
-        ReviewBook::schedule();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [line] {
-                if (line)
-                    line->showCount();
-            },
-            Qt::QueuedConnection);
-    });
+    try {
+        m_opening = std::async(std::launch::async, [line] {
+            ReviewBook::schedule();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [line] {
+                    if (line)
+                        line->showCount();
+                },
+                Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: read it here, late rather than never.
+        showCount();
+    }
 }
 
 void HomeReviewLine::showCount()
