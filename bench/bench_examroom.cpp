@@ -6,7 +6,7 @@
 // programs do not inflate.
 //
 //   bench_examroom [repetitions] [questions]
-#include "BankTool.h"
+#include "BenchBank.h"
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
 #include "ScrollAreaCellForm.h"
@@ -16,12 +16,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -89,29 +87,14 @@ int main(int argc, char* argv[])
     const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 7;
     const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 50000;
 
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write("[Data]\r\nDBKey=" + kKey.toLatin1() + "\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
-
-    QString sink;
-    QTextStream toSink(&sink);
-    BankTool tool(toSink, toSink);
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(data).filePath(QStringLiteral("MedicalDB.db")), questions,
-                       true)) {
-        out << "bank not generated: " << sink << "\n";
+    BenchBank bank;
+    QString problem;
+    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+        out << problem << "\n";
         return 1;
     }
+    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(data, kKey, 0) != 2 || store->loadQueTypes() != 0) {
-        out << "bank not opened\n";
-        return 1;
-    }
     StoreStatement(QStringLiteral("update tCate set choose = '1'")).exec();
 
     // 100 questions over the single-question types the bank has.

@@ -7,7 +7,7 @@
 // targets.
 //
 //   bench_practicepage [repetitions] [questions] [pause ms]
-#include "BankTool.h"
+#include "BenchBank.h"
 #include "ExamCellForm.h"
 #include "ExamQuestionsWidget.h"
 #include "SingleQuestionModelFrom.h"
@@ -19,14 +19,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -163,30 +161,14 @@ int main(int argc, char* argv[])
     const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 50000;
     const int pauseMs = args.size() > 2 ? std::max(0, args.at(2).toInt()) : 300;
 
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write("[Data]\r\nDBKey=" + kKey.toLatin1() + "\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
-
-    QString sink;
-    QTextStream toSink(&sink);
-    BankTool tool(toSink, toSink);
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(data).filePath(QStringLiteral("MedicalDB.db")), questions,
-                       true)) {
-        out << "bank not generated: " << sink << "\n";
+    BenchBank bank;
+    QString problem;
+    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+        out << problem << "\n";
         return 1;
     }
-
+    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(data, kKey, 0) != 2 || store->loadQueTypes() != 0) {
-        out << "bank not opened\n";
-        return 1;
-    }
     // The first section of the first chapter: the row the browser shows first.
     const int chapter = firstInt(QStringLiteral("select cateId from tCate where faId = "
                                                 "(select cateId from tCate where faId = 0 order by ord limit 1) "

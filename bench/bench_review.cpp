@@ -6,7 +6,7 @@
 // Medians from one run.
 //
 //   bench_review [repetitions] [questions]
-#include "BankTool.h"
+#include "BenchBank.h"
 #include "CollectionWidget.h"
 #include "ErrorQuestionWidget.h"
 #include "FindQuestionWidget.h"
@@ -18,12 +18,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -119,29 +117,14 @@ int main(int argc, char* argv[])
     const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 9;
     const int questions = args.size() > 1 ? std::max(20000, args.at(1).toInt()) : 50000;
 
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write("[Data]\r\nDBKey=" + kKey.toLatin1() + "\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
-
-    QString sink;
-    QTextStream toSink(&sink);
-    BankTool tool(toSink, toSink);
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(data).filePath(QStringLiteral("MedicalDB.db")), questions,
-                       true)) {
-        out << "bank not generated: " << sink << "\n";
+    BenchBank bank;
+    QString problem;
+    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+        out << problem << "\n";
         return 1;
     }
+    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(data, kKey, 0) != 2 || store->loadQueTypes() != 0) {
-        out << "bank not opened\n";
-        return 1;
-    }
 
     ErrorQuestionWidget wrong;
     CollectionWidget favourites;

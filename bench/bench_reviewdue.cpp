@@ -6,7 +6,7 @@
 // Medians from one run; figures only, nothing asserted.
 //
 //   bench_reviewdue [repetitions] [questions] [scheduled]
-#include "BankTool.h"
+#include "BenchBank.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
@@ -16,9 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -59,30 +57,16 @@ int main(int argc, char* argv[])
     const int questions = args.size() > 1 ? std::max(20000, args.at(1).toInt()) : 50000;
     const int scheduled = args.size() > 2 ? std::max(100, args.at(2).toInt()) : 10000;
 
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write("[Data]\r\nDBKey=" + kKey.toLatin1() + "\r\n[Review]\r\nEnabled=1\r\nDailyLimit="
-                 + QByteArray::number(kDailyLimit) + "\r\nRetention=0.90\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
-
-    QString sink;
-    QTextStream toSink(&sink);
-    BankTool tool(toSink, toSink);
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(data).filePath(QStringLiteral("MedicalDB.db")), questions,
-                       true)) {
-        out << "bank not generated: " << sink << "\n";
+    const QByteArray review =
+        "[Review]\r\nEnabled=1\r\nDailyLimit=" + QByteArray::number(kDailyLimit) + "\r\nRetention=0.90\r\n";
+    BenchBank bank;
+    QString problem;
+    if (!bank.prepare(kKey, questions, review, false, &problem)) {
+        out << problem << "\n";
         return 1;
     }
+    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(data, kKey, 0) != 2) {
-        out << "bank not opened\n";
-        return 1;
-    }
 
     // Every scheduled question answered wrong on one of the last 30 days:
     // all due today, the most overdue a month late.

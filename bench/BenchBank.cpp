@@ -1,0 +1,42 @@
+#include "BenchBank.h"
+
+#include "BankTool.h"
+#include "SqliteClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+bool BenchBank::prepare(const QString& key, int questions, const QByteArray& moreConfig, bool loadTypes,
+                        QString* error)
+{
+    QFile config(m_dir.filePath(QStringLiteral("Config.ini")));
+    if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("no program folder");
+        return false;
+    }
+    config.write("[Data]\r\nDBKey=" + key.toLatin1() + "\r\n" + moreConfig);
+    config.close();
+    QDir::setCurrent(m_dir.path());
+
+    QString sink;
+    QTextStream toSink(&sink);
+    BankTool tool(toSink, toSink);
+    QDir().mkpath(dataFolder());
+    if (!tool.generate(BankTool::defaultSourceFolder(), QDir(dataFolder()).filePath(QStringLiteral("MedicalDB.db")),
+                       questions, true)) {
+        *error = QStringLiteral("bank not generated: ") + sink;
+        return false;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(dataFolder(), key, 0) != 2 || (loadTypes && store->loadQueTypes() != 0)) {
+        *error = QStringLiteral("bank not opened");
+        return false;
+    }
+    return true;
+}
+
+QString BenchBank::dataFolder() const
+{
+    return m_dir.filePath(QStringLiteral("data"));
+}
