@@ -8,6 +8,7 @@
 #include "ProgramFolderLayout.h"
 #include "QtTranslation.h"
 #include "SingleInstanceGuard.h"
+#include "StartWarmup.h"
 #include "StartProblemNotice.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainObject)
 {
     ProcessSettings::apply();
+    // After the environment is set: the worker reads it.
+    StartWarmup warmup;
     QApplication app(argc, argv);
     // An installed program's very first start has no folder to hold the
     // lock in yet: lay it out first (safe against a second start doing the
@@ -29,6 +32,7 @@ int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainO
     SingleInstanceGuard guard(ProgramFolder::path());
     if (!guard.claim())
         return 0;
+    warmup.wait();
     return run(app, makeMainObject);
 }
 

@@ -62,6 +62,12 @@ void put32le(unsigned char* p, uint32_t v)
 
 } // namespace
 
+bool PageCipher::loadAlgorithms()
+{
+    const Algorithms& a = algorithms();
+    return a.sha256 && a.md5 && a.aes;
+}
+
 PageCipher::PageCipher() : m_ctx(EVP_CIPHER_CTX_new()) {}
 
 PageCipher::~PageCipher()

@@ -24,6 +24,10 @@ public:
     PageCipher(const PageCipher&) = delete;
     PageCipher& operator=(const PageCipher&) = delete;
 
+    // Fetches the algorithms every later call uses (once per process; any
+    // thread). False when a provider lacks one.
+    static bool loadAlgorithms();
+
     // Derived key K: 4002 SHA-256 steps over the passphrase padded to 32
     // bytes. nPass <= 0 counts as empty. False when the digest is missing.
     static bool deriveKey(const void* pass, int nPass, unsigned char out[KeySize]);
