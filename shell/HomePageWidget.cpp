@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
+#include "HomeFiguresCache.h"
 #include "HomePageTableCell.h"
 #include "HomeReviewLine.h"
 #include "MyMessageBox.h"
@@ -17,6 +18,7 @@
 #include "ui_HomePageWidget.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QUrl>
@@ -184,12 +186,20 @@ void HomePageWidget::startLoad()
 
     // The bank-wide counts read the whole question table; they run on the
     // worker so that the window paints first. Until they arrive the page
-    // shows no figures rather than those of an earlier visit.
-    ui->label_text->clear();
-    ui->progress_study_progress->setRange(0, 1);
-    ui->progress_study_progress->setValue(0);
-    ui->progress_right_rate->setRange(0, 100);
-    ui->progress_right_rate->setValue(0);
+    // shows no figures rather than those of an earlier visit, unless the
+    // figures kept from an earlier start belong to the bank file as it is.
+    const HomeFiguresCache cache(bankFile());
+    m_figuresStamp = cache.stamp();
+    HomeFiguresCache::Figures kept;
+    if (cache.read(m_figuresStamp, &kept)) {
+        showFigures(kept.total, kept.done, kept.right, kept.wrong, kept.viewed);
+    } else {
+        ui->label_text->clear();
+        ui->progress_study_progress->setRange(0, 1);
+        ui->progress_study_progress->setValue(0);
+        ui->progress_right_rate->setRange(0, 100);
+        ui->progress_right_rate->setValue(0);
+    }
 
     clearHistory();
     ui->tableWidget->clear();
@@ -204,6 +214,16 @@ void HomePageWidget::receiveStatistics(int result, int total, int done, int righ
 {
     if (result == -1)
         return;
+    showFigures(total, done, right, wrong, viewed);
+    // Kept only when the bank was not written while it was counted.
+    const HomeFiguresCache cache(bankFile());
+    if (!m_figuresStamp.isEmpty() && cache.stamp() == m_figuresStamp)
+        cache.write(m_figuresStamp, HomeFiguresCache::Figures{total, done, right, wrong, viewed});
+    m_figuresStamp.clear();
+}
+
+void HomePageWidget::showFigures(int total, int done, int right, int wrong, int viewed)
+{
     ui->progress_study_progress->setRange(0, total);
     ui->progress_study_progress->setValue(done);
     ui->progress_right_rate->setRange(0, done == 0 ? 100 : done);
@@ -413,4 +433,10 @@ SetExamTime* HomePageWidget::examTimeDialog() const
 MyMessageBox* HomePageWidget::expiredMessage() const
 {
     return m_expiredMessage;
+}
+
+QString HomePageWidget::bankFile() const
+{
+    const QString folder = SqliteClass::getInstance()->getDBPath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
 }

@@ -84,6 +84,8 @@ private:
     void clearHistory();
     // Drops a running load and reads the figures and history afresh.
     void startLoad();
+    void showFigures(int total, int done, int right, int wrong, int viewed);
+    QString bankFile() const;
     void openTutorial(const QString& key);
 
     Ui::HomePageWidget* ui;
@@ -97,4 +99,7 @@ private:
     // The store's change stamp when startLoading() ran; -1 when no early
     // load is waiting for the first visit.
     qint64 m_earlyStamp = -1;
+    // The bank file's identity when the running count started; empty when
+    // its figures are not to be kept (see HomeFiguresCache).
+    QByteArray m_figuresStamp;
 };

@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "FontSetup.h"
+#include "HomeFiguresCache.h"
 #include "HomePageTableCell.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
@@ -94,6 +95,9 @@ private slots:
     void figuresOfAnEarlierVisitAreNotShown();
     void earlyLoadStandsForTheFirstVisit_data();
     void earlyLoadStandsForTheFirstVisit();
+    void keptFiguresShowAtOnceForTheSameBankOnly();
+    void damagedKeptFiguresReadAsNone_data();
+    void damagedKeptFiguresReadAsNone();
     void skinChangeReachesShownRowsAndBars();
     void chosenExamDate_data();
     void chosenExamDate();
@@ -310,6 +314,121 @@ void TestHomePage::earlyLoadStandsForTheFirstVisit()
     home.initData();
     QTRY_VERIFY(figures->text().contains(answerInBetween ? QStringLiteral("已做题数: 2\t")
                                                          : QStringLiteral("已做题数: 1\t")));
+}
+
+namespace {
+// As after a restart some time later: the bank was last written then.
+void lastWritten(const QString& file, int secondsAgo)
+{
+    QFile bank(file);
+    QVERIFY(bank.open(QIODevice::ReadWrite));
+    QVERIFY(bank.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
+
+void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    const QString bank = m_folder->filePath(QStringLiteral("data/MedicalDB.db"));
+    const QString kept = HomeFiguresCache(bank).cacheFile();
+    lastWritten(bank, 3600);
+    {
+        HomePageWidget home;
+        refresh(home);
+        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 0\t")));
+    }
+    QVERIFY(QFile::exists(kept));
+
+    // The next start shows them before its own count arrives.
+    {
+        HomePageWidget home;
+        home.initData();
+        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 0\t")));
+        QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->maximum(), 95);
+        QTRY_VERIFY(!home.isLoading());
+    }
+
+    // Written since, and left alone again: the kept figures are another
+    // bank's, so none show until the count; then the new ones are kept.
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
+    lastWritten(bank, 1800);
+    {
+        HomePageWidget home;
+        QLabel* figures = child<QLabel>(&home, "label_text");
+        home.initData();
+        QVERIFY(figures->text().isEmpty());
+        QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+        QTRY_VERIFY(!home.isLoading());
+    }
+    {
+        HomePageWidget home;
+        home.initData();
+        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 1\t")));
+        QTRY_VERIFY(!home.isLoading());
+    }
+
+    // Just written (as on coming back from practice): neither shown nor
+    // kept, since a further write might leave the file's time as it is.
+    const QByteArray before = contentOf(kept);
+    answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
+    {
+        HomePageWidget home;
+        QLabel* figures = child<QLabel>(&home, "label_text");
+        home.initData();
+        QVERIFY(figures->text().isEmpty());
+        QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 2\t")));
+        QTRY_VERIFY(!home.isLoading());
+    }
+    QCOMPARE(contentOf(kept), before);
+}
+
+void TestHomePage::damagedKeptFiguresReadAsNone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("sound") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1 4\n");
+    QTest::newRow("torn") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1");
+    QTest::newRow("other format") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 2 1 4\n");
+    QTest::newRow("other bank") << QByteArray("kestrova-home-figures 1\n1:2:3:4.5\n95 3 2 1 4\n");
+    QTest::newRow("a figure missing") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1\n");
+    QTest::newRow("negative") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 -3 2 1 4\n");
+    QTest::newRow("not a number") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 x 1 4\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestHomePage::damagedKeptFiguresReadAsNone()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("MedicalDB.db"));
+    QFile file(bank);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("bank") == 4);
+    file.close();
+    lastWritten(bank, 600);
+    const HomeFiguresCache cache(bank);
+    const QByteArray stamp = cache.stamp();
+    QVERIFY(!stamp.isEmpty());
+    QFile kept(cache.cacheFile());
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write(QByteArray(content).replace("STAMP", stamp));
+    kept.close();
+
+    HomeFiguresCache::Figures figures;
+    const bool sound = QByteArray(QTest::currentDataTag()) == "sound";
+    QCOMPARE(cache.read(stamp, &figures), sound);
+    if (sound) {
+        QCOMPARE(figures.total, 95);
+        QCOMPARE(figures.viewed, 4);
+    }
+    // A bank written moments ago has no identity to keep figures under.
+    lastWritten(bank, 0);
+    QVERIFY(cache.stamp().isEmpty());
+    QVERIFY(!cache.read(cache.stamp(), &figures));
 }
 
 void TestHomePage::skinChangeReachesShownRowsAndBars()
