@@ -19,17 +19,29 @@ HomeFiguresCache::HomeFiguresCache(const QString& bankFile)
     m_cacheFile = info.dir().filePath(info.completeBaseName() + QStringLiteral(".figures"));
 }
 
+namespace {
+bool statOf(const QString& file, struct stat* st)
+{
+    return !file.isEmpty() && ::stat(QFile::encodeName(file).constData(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+QByteArray identityOf(const struct stat& st)
+{
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+           + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
+           + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+}
+
 QByteArray HomeFiguresCache::stamp(const QDateTime& now) const
 {
     struct stat st;
-    if (m_bankFile.isEmpty() || ::stat(QFile::encodeName(m_bankFile).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!statOf(m_bankFile, &st))
         return QByteArray();
     const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     if (now.toMSecsSinceEpoch() - modifiedMs < qint64(kSettledSecs) * 1000)
         return QByteArray();
-    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
-           + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
-           + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    return identityOf(st);
 }
 
 bool HomeFiguresCache::read(const QByteArray& stamp, Figures* figures) const

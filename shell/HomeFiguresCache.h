@@ -8,9 +8,11 @@
 // on a large bank counting them means deciphering the whole question table,
 // and a start would otherwise show the page without them for that long.
 // Kept figures are only offered for the very bank file they were counted on
-// (device, inode, size and modification time), and only counted figures of
-// a bank that had been left alone for a while are kept, so that a later
-// write within the file system's time stamp resolution cannot go unseen.
+// (device, inode, size and modification time), and only while the bank has
+// been left alone for a while, so that a later write within the file
+// system's time stamp resolution cannot go unseen. The page keeps them when
+// a count ends with the bank unchanged since it started, and as it closes
+// when nothing was written through the store since its last count.
 class HomeFiguresCache
 {
 public:

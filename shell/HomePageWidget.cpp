@@ -17,6 +17,8 @@
 #include "WebPageLink.h"
 #include "ui_HomePageWidget.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +86,13 @@ HomePageWidget::HomePageWidget(QWidget* parent)
 
 HomePageWidget::~HomePageWidget()
 {
+    // Figures counted since the last write stand for the bank as it is left:
+    // the next start can show them at once.
+    if (m_countedStoreStamp != -1 && SqliteClass::getInstance()->changeStamp() == m_countedStoreStamp) {
+        const HomeFiguresCache cache(bankFile());
+        cache.write(cache.stamp(), HomeFiguresCache::Figures{m_counted[0], m_counted[1], m_counted[2],
+                                                                m_counted[3], m_counted[4]});
+    }
     delete m_expiredMessage;
     clearHistory();
     if (m_worker) {
@@ -190,6 +199,7 @@ void HomePageWidget::startLoad()
     // figures kept from an earlier start belong to the bank file as it is.
     const HomeFiguresCache cache(bankFile());
     m_figuresStamp = cache.stamp();
+    m_countStoreStamp = SqliteClass::getInstance()->changeStamp();
     HomeFiguresCache::Figures kept;
     if (cache.read(m_figuresStamp, &kept)) {
         showFigures(kept.total, kept.done, kept.right, kept.wrong, kept.viewed);
@@ -215,6 +225,9 @@ void HomePageWidget::receiveStatistics(int result, int total, int done, int righ
     if (result == -1)
         return;
     showFigures(total, done, right, wrong, viewed);
+    m_countedStoreStamp = m_countStoreStamp;
+    const int counted[5] = {total, done, right, wrong, viewed};
+    std::copy(counted, counted + 5, m_counted);
     // Kept only when the bank was not written while it was counted.
     const HomeFiguresCache cache(bankFile());
     if (!m_figuresStamp.isEmpty() && cache.stamp() == m_figuresStamp)

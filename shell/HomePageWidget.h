@@ -102,4 +102,10 @@ private:
     // The bank file's identity when the running count started; empty when
     // its figures are not to be kept (see HomeFiguresCache).
     QByteArray m_figuresStamp;
+    // The store's change stamp when the running count started, and when the
+    // shown figures' count did (-1: none counted); with the figures, kept
+    // as the page closes when the store has not changed since.
+    qint64 m_countStoreStamp = -1;
+    qint64 m_countedStoreStamp = -1;
+    int m_counted[5] = {0, 0, 0, 0, 0};
 };

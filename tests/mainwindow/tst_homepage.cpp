@@ -373,8 +373,8 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
         QTRY_VERIFY(!home.isLoading());
     }
 
-    // Just written (as on coming back from practice): neither shown nor
-    // kept, since a further write might leave the file's time as it is.
+    // Just written (as on coming back from practice): not kept as the count
+    // ends, since a further write might leave the file's time as it is...
     const QByteArray before = contentOf(kept);
     answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
     {
@@ -384,8 +384,25 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
         QVERIFY(figures->text().isEmpty());
         QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 2\t")));
         QTRY_VERIFY(!home.isLoading());
+        QCOMPARE(contentOf(kept), before);
+        // ...but as the page closes a while later, nothing written since.
+        lastWritten(bank, 600);
     }
-    QCOMPARE(contentOf(kept), before);
+    {
+        HomePageWidget home;
+        home.initData();
+        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 2\t")));
+        QTRY_VERIFY(!home.isLoading());
+        // Written after the count: nothing newer is kept as the page closes.
+        answer(112001, QString(), QStringLiteral("1"), QDateTime(kToday, QTime(12, 0)));
+        lastWritten(bank, 300);
+    }
+    HomePageWidget home;
+    QLabel* figures = child<QLabel>(&home, "label_text");
+    home.initData();
+    QVERIFY(figures->text().isEmpty());
+    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 3\t")));
+    QTRY_VERIFY(!home.isLoading());
 }
 
 void TestHomePage::damagedKeptFiguresReadAsNone_data()
