@@ -330,6 +330,21 @@ QByteArray contentOf(const QString& file)
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A visit of `home`: whether the figures with `done` answered questions
+// show at once or only once the page's own count has arrived.
+void visit(HomePageWidget& home, int done, bool atOnce)
+{
+    QLabel* figures = child<QLabel>(&home, "label_text");
+    const QString line = QStringLiteral("已做题数: %1\t").arg(done);
+    home.initData();
+    if (atOnce)
+        QVERIFY2(figures->text().contains(line), qPrintable(figures->text()));
+    else
+        QVERIFY2(figures->text().isEmpty(), qPrintable(figures->text()));
+    QTRY_VERIFY(figures->text().contains(line));
+    QTRY_VERIFY(!home.isLoading());
+}
 }
 
 void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
@@ -340,18 +355,15 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     lastWritten(bank, 3600);
     {
         HomePageWidget home;
-        refresh(home);
-        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 0\t")));
+        visit(home, 0, false);
     }
     QVERIFY(QFile::exists(kept));
 
     // The next start shows them before its own count arrives.
     {
         HomePageWidget home;
-        home.initData();
-        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 0\t")));
+        visit(home, 0, true);
         QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->maximum(), 95);
-        QTRY_VERIFY(!home.isLoading());
     }
 
     // Written since, and left alone again: the kept figures are another
@@ -360,17 +372,11 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     lastWritten(bank, 1800);
     {
         HomePageWidget home;
-        QLabel* figures = child<QLabel>(&home, "label_text");
-        home.initData();
-        QVERIFY(figures->text().isEmpty());
-        QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
-        QTRY_VERIFY(!home.isLoading());
+        visit(home, 1, false);
     }
     {
         HomePageWidget home;
-        home.initData();
-        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 1\t")));
-        QTRY_VERIFY(!home.isLoading());
+        visit(home, 1, true);
     }
 
     // Just written (as on coming back from practice): not kept as the count
@@ -379,30 +385,20 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
     {
         HomePageWidget home;
-        QLabel* figures = child<QLabel>(&home, "label_text");
-        home.initData();
-        QVERIFY(figures->text().isEmpty());
-        QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 2\t")));
-        QTRY_VERIFY(!home.isLoading());
+        visit(home, 2, false);
         QCOMPARE(contentOf(kept), before);
         // ...but as the page closes a while later, nothing written since.
         lastWritten(bank, 600);
     }
     {
         HomePageWidget home;
-        home.initData();
-        QVERIFY(child<QLabel>(&home, "label_text")->text().contains(QStringLiteral("已做题数: 2\t")));
-        QTRY_VERIFY(!home.isLoading());
+        visit(home, 2, true);
         // Written after the count: nothing newer is kept as the page closes.
         answer(112001, QString(), QStringLiteral("1"), QDateTime(kToday, QTime(12, 0)));
         lastWritten(bank, 300);
     }
     HomePageWidget home;
-    QLabel* figures = child<QLabel>(&home, "label_text");
-    home.initData();
-    QVERIFY(figures->text().isEmpty());
-    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 3\t")));
-    QTRY_VERIFY(!home.isLoading());
+    visit(home, 3, false);
 }
 
 void TestHomePage::damagedKeptFiguresReadAsNone_data()
