@@ -17,10 +17,7 @@
 #include "WebPageLink.h"
 #include "ui_HomePageWidget.h"
 
-#include <algorithm>
-
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QUrl>
@@ -89,9 +86,8 @@ HomePageWidget::~HomePageWidget()
     // Figures counted since the last write stand for the bank as it is left:
     // the next start can show them at once.
     if (m_countedStoreStamp != -1 && SqliteClass::getInstance()->changeStamp() == m_countedStoreStamp) {
-        const HomeFiguresCache cache(bankFile());
-        cache.write(cache.stamp(), HomeFiguresCache::Figures{m_counted[0], m_counted[1], m_counted[2],
-                                                                m_counted[3], m_counted[4]});
+        const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
+        cache.write(cache.stamp(), m_counted);
     }
     delete m_expiredMessage;
     clearHistory();
@@ -197,7 +193,7 @@ void HomePageWidget::startLoad()
     // worker so that the window paints first. Until they arrive the page
     // shows no figures rather than those of an earlier visit, unless the
     // figures kept from an earlier start belong to the bank file as it is.
-    const HomeFiguresCache cache(bankFile());
+    const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
     m_figuresStamp = cache.stamp();
     m_countStoreStamp = SqliteClass::getInstance()->changeStamp();
     HomeFiguresCache::Figures kept;
@@ -226,12 +222,11 @@ void HomePageWidget::receiveStatistics(int result, int total, int done, int righ
         return;
     showFigures(total, done, right, wrong, viewed);
     m_countedStoreStamp = m_countStoreStamp;
-    const int counted[5] = {total, done, right, wrong, viewed};
-    std::copy(counted, counted + 5, m_counted);
+    m_counted = HomeFiguresCache::Figures{total, done, right, wrong, viewed};
     // Kept only when the bank was not written while it was counted.
-    const HomeFiguresCache cache(bankFile());
+    const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
     if (!m_figuresStamp.isEmpty() && cache.stamp() == m_figuresStamp)
-        cache.write(m_figuresStamp, HomeFiguresCache::Figures{total, done, right, wrong, viewed});
+        cache.write(m_figuresStamp, m_counted);
     m_figuresStamp.clear();
 }
 
@@ -446,10 +441,4 @@ SetExamTime* HomePageWidget::examTimeDialog() const
 MyMessageBox* HomePageWidget::expiredMessage() const
 {
     return m_expiredMessage;
-}
-
-QString HomePageWidget::bankFile() const
-{
-    const QString folder = SqliteClass::getInstance()->getDBPath();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HomeFiguresCache.h"
+
 #include <QDate>
 #include <QList>
 #include <QModelIndex>
@@ -85,7 +87,6 @@ private:
     // Drops a running load and reads the figures and history afresh.
     void startLoad();
     void showFigures(int total, int done, int right, int wrong, int viewed);
-    QString bankFile() const;
     void openTutorial(const QString& key);
 
     Ui::HomePageWidget* ui;
@@ -107,5 +108,5 @@ private:
     // as the page closes when the store has not changed since.
     qint64 m_countStoreStamp = -1;
     qint64 m_countedStoreStamp = -1;
-    int m_counted[5] = {0, 0, 0, 0, 0};
+    HomeFiguresCache::Figures m_counted;
 };

@@ -18,9 +18,8 @@ public:
 
     void wait();
 
-    // The work itself, on the calling thread.
+private:
     static void warm();
 
-private:
     std::thread m_worker;
 };

@@ -8,7 +8,6 @@
 #include "StoreStatement.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -76,9 +75,8 @@ namespace {
 
 QString scheduleFileOfOpenBank()
 {
-    const QString folder = SqliteClass::getInstance()->getDBPath();
-    return folder.isEmpty() ? QString()
-                            : ReviewSchedule::fileBeside(QDir(folder).filePath(QStringLiteral("MedicalDB.db")));
+    const QString bank = SqliteClass::getInstance()->bankFile();
+    return bank.isEmpty() ? QString() : ReviewSchedule::fileBeside(bank);
 }
 
 } // namespace

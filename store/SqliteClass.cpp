@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlError>
@@ -235,6 +236,12 @@ QString SqliteClass::getDBPath()
 {
     StoreLock locker(&m_mutex);
     return m_dbPath;
+}
+
+QString SqliteClass::bankFile()
+{
+    const QString folder = getDBPath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
 }
 
 void SqliteClass::setDBPath(const QString& folder)

@@ -63,6 +63,8 @@ public:
     // Data folder.
     QString getDBPath();
     void setDBPath(const QString& folder);
+    // The bank file in the data folder; empty when no folder is set.
+    QString bankFile();
 
     // Question-type map.
     int loadQueTypes();
