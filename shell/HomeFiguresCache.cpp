@@ -10,16 +10,7 @@
 
 namespace {
 const QByteArray kHeader("kestrova-home-figures 1");
-}
 
-HomeFiguresCache::HomeFiguresCache(const QString& bankFile)
-    : m_bankFile(bankFile)
-{
-    const QFileInfo info(bankFile);
-    m_cacheFile = info.dir().filePath(info.completeBaseName() + QStringLiteral(".figures"));
-}
-
-namespace {
 bool statOf(const QString& file, struct stat* st)
 {
     return !file.isEmpty() && ::stat(QFile::encodeName(file).constData(), st) == 0 && S_ISREG(st->st_mode);
@@ -31,6 +22,13 @@ QByteArray identityOf(const struct stat& st)
            + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
            + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
 }
+}
+
+HomeFiguresCache::HomeFiguresCache(const QString& bankFile)
+    : m_bankFile(bankFile)
+{
+    const QFileInfo info(bankFile);
+    m_cacheFile = info.dir().filePath(info.completeBaseName() + QStringLiteral(".figures"));
 }
 
 QByteArray HomeFiguresCache::stamp(const QDateTime& now) const
