@@ -212,9 +212,12 @@ void TestUpdateRun::faults()
     const QByteArray good = zipOf({"x/", "x/one.txt=1"});
     stage.servePackage(v1, good);
     stage.servePackage(v2, zipOf({"two.txt=2"}));
+    // Short limits only where a stall is the case: on a loaded machine a
+    // good download can pause longer than that.
+    const bool stalls = fault == "version stall" || fault == "package stall";
     UpdaterOptions options;
-    options.versionTimeoutMs = 300;
-    options.stallTimeoutMs = 300;
+    options.versionTimeoutMs = stalls ? 300 : 10000;
+    options.stallTimeoutMs = stalls ? 300 : 10000;
 
     auto hostile = [&](ZipFixture& zip) {
         zip.addFile(QStringLiteral("harmless.txt"), "h");
