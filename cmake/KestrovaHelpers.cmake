@@ -116,4 +116,21 @@ function(kestrova_test name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  kestrova_test_cost(${name})
+endfunction()
+
+# kestrova_test_cost(<test>)
+# The slowest tests start first in a parallel run, so that a long one does
+# not start last and keep the run waiting. A build folder that has run its
+# tests before has ctest's own timings; a fresh one takes these
+# (KESTROVA_SLOW_TESTS, "name:seconds" pairs, in tests/CMakeLists.txt).
+function(kestrova_test_cost name)
+  foreach(_pair ${KESTROVA_SLOW_TESTS})
+    string(REPLACE ":" ";" _pair "${_pair}")
+    list(GET _pair 0 _test)
+    list(GET _pair 1 _seconds)
+    if(_test STREQUAL name)
+      set_tests_properties(${name} PROPERTIES COST ${_seconds})
+    endif()
+  endforeach()
 endfunction()
