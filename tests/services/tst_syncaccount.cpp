@@ -334,7 +334,10 @@ void TstSyncAccount::repeatedRefusalDoesNotLoop()
 {
     // The download is fine; the upload is refused whatever the token.
     m_server->route("GET", "/getRec.php", guarded(remoteRecord()));
-    m_server->route("POST", "/recInput.php", Reply::json("{\"status\":1,\"msg\":\"未登录\"}", 401));
+    // A challenge as servers send it with 401.
+    Reply refused = Reply::json("{\"status\":1,\"msg\":\"未登录\"}", 401);
+    refused.headers.append({"WWW-Authenticate", "Bearer realm=\"records\""});
+    m_server->route("POST", "/recInput.php", refused);
     m_server->route("POST", "/client/login.php", Reply::json(loginAccepted()));
 
     QScopedPointer<DataSynchronizationDialog> dialog(startSync());
