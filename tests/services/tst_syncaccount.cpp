@@ -336,7 +336,7 @@ void TstSyncAccount::repeatedRefusalDoesNotLoop()
     m_server->route("GET", "/getRec.php", guarded(remoteRecord()));
     // A challenge as servers send it with 401.
     Reply refused = Reply::json("{\"status\":1,\"msg\":\"未登录\"}", 401);
-    refused.headers.append({"WWW-Authenticate", "Bearer realm=\"records\""});
+    refused.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Bearer realm=\"records\"")));
     m_server->route("POST", "/recInput.php", refused);
     m_server->route("POST", "/client/login.php", Reply::json(loginAccepted()));
 
