@@ -204,6 +204,9 @@ void DataSynchronizationDialog::needLogin()
     // deleted when it closes, or with this dialog.
     m_login = new LoginDialog(nullptr, m_skinColour);
     m_login->setAttribute(Qt::WA_DeleteOnClose);
+    // The account of the refused token, if there was one.
+    if (!m_phone.isEmpty())
+        m_login->setPhone(m_phone);
     connect(m_login.data(), &LoginDialog::loggedIn, this, [this] {
         if (!m_closing && m_busy)
             run();

@@ -47,6 +47,13 @@ LoginDialog::~LoginDialog()
     delete ui;
 }
 
+void LoginDialog::setPhone(const QString& phone)
+{
+    ui->lineEdit->setText(phone);
+    if (!phone.isEmpty())
+        ui->lineEdit_2->setFocus();
+}
+
 QString LoginDialog::stateText() const
 {
     return ui->label_state->text();

@@ -26,6 +26,7 @@ public:
     ~LoginDialog() override;
 
     QString stateText() const;
+    void setPhone(const QString& phone);
 
 signals:
     void loggedIn();

@@ -311,6 +311,7 @@ void TstSyncAccount::refusedTokenAsksLoginOnceThenRetries()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->loginDialog(), 20000);
     QPointer<LoginDialog> login(dialog->loginDialog());
     QVERIFY(login->isVisible());
+    QCOMPARE(login->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->text(), QLatin1String(kPhone));
     QVERIFY(dialog->isBusy());
     // Refused: nothing applied, nothing stored, the refused token gone.
     QCOMPARE(JobsBank::one("select ifnull(userAnswer,'') from tQue where queId = 1"), QString());
