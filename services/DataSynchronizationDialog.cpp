@@ -1,7 +1,9 @@
 #include "DataSynchronizationDialog.h"
 
+#include "AccountToken.h"
 #include "DataSynchronizationThread.h"
 #include "FramelessDialogLook.h"
+#include "LoginDialog.h"
 #include "NetworkFailureText.h"
 #include "NetworkManager.h"
 #include "PublicData.h"
@@ -59,6 +61,7 @@ void DataSynchronizationDialog::shutDown()
     // The thread works on the entries: it stops before anything goes away.
     if (m_thread)
         m_thread->stop();
+    delete m_login.data();
     if (m_manager) {
         m_manager->disconnect(this);
         m_manager->deleteLater();   // aborts the request in flight
@@ -77,6 +80,11 @@ bool DataSynchronizationDialog::isBusy() const
     return m_busy;
 }
 
+LoginDialog* DataSynchronizationDialog::loginDialog() const
+{
+    return m_login;
+}
+
 void DataSynchronizationDialog::setAutoSynchronization(bool automatic)
 {
     m_automatic = automatic;
@@ -88,6 +96,7 @@ void DataSynchronizationDialog::setSkinColor(const QString& colour)
 {
     if (!SkinColor::isValid(colour))
         return;
+    m_skinColour = colour;
     ui->pushButton_startdatasync->setStyleSheet(
         QStringLiteral("QPushButton{border-image: none;border-radius:5px;font: 14pt \"微软雅黑\";color: rgb(255, 255, 255);"
                        "background-color: rgba(%1);}QPushButton:hover{background-color: rgba(%2);}")
@@ -126,7 +135,7 @@ QList<QPair<QString, QString>> DataSynchronizationDialog::requestFields(const QS
             {QStringLiteral("macId"), data->machineId},
             {QStringLiteral("keMu"), data->keMu},
             {key, value},
-            {QStringLiteral("mobi"), data->userMobile},
+            {QStringLiteral("mobi"), m_phone},
             {QStringLiteral("IDCard"), data->logoType == 1 ? data->userIdCard : QString()}};
 }
 
@@ -143,6 +152,13 @@ void DataSynchronizationDialog::start()
         return;
     ui->pushButton_startdatasync->setText(QStringLiteral("数据同步中..."));
     setRunning(true);
+    m_loginAsked = false;
+    run();
+}
+
+void DataSynchronizationDialog::run()
+{
+    PublicData* data = PublicData::getPublicData();
     m_applyFailed = false;
     m_replyFailed = false;
     m_networkError = QNetworkReply::NoError;
@@ -163,10 +179,43 @@ void DataSynchronizationDialog::start()
         connect(m_manager, &NetworkManager::sendReplyFinished, this, &DataSynchronizationDialog::receiveReplyFinished);
         connect(m_manager, &NetworkManager::sendReplyError, this, &DataSynchronizationDialog::slotError);
     }
+    // The records asked for and sent are the logged-in account's.
+    const AccountToken::Session session = AccountToken::current();
+    m_phone = session.isValid() ? session.phone : data->userMobile;
+    m_manager->setBearerToken(session.token);
     m_phase = 0;
     m_manager->setNetWorkType(3, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
                                                    requestFields(QStringLiteral("sysTime"), sysTime)));
     m_manager->getData();
+}
+
+void DataSynchronizationDialog::needLogin()
+{
+    // The server does not take the token it was sent (or wants one).
+    AccountToken::forget();
+    if (m_loginAsked) {
+        // Logged in just now and still refused: no second window.
+        fail(QStringLiteral("数据同步失败：服务器没有接受登录，请稍后再试。"));
+        return;
+    }
+    m_loginAsked = true;
+    setStatus(QStringLiteral("请先登录，登录后继续同步数据。"));
+    // A window of its own (a frameless child would sit inside this dialog);
+    // deleted when it closes, or with this dialog.
+    m_login = new LoginDialog(nullptr, m_skinColour);
+    m_login->setAttribute(Qt::WA_DeleteOnClose);
+    // The account of the refused token, if there was one.
+    if (!m_phone.isEmpty())
+        m_login->setPhone(m_phone);
+    connect(m_login.data(), &LoginDialog::loggedIn, this, [this] {
+        if (!m_closing && m_busy)
+            run();
+    });
+    connect(m_login.data(), &QDialog::rejected, this, [this] {
+        if (!m_closing && m_busy)
+            fail(QStringLiteral("没有登录，数据同步未进行。"));
+    });
+    m_login->show();
 }
 
 void DataSynchronizationDialog::fail(const QString& text)
@@ -181,8 +230,11 @@ void DataSynchronizationDialog::slotError(QNetworkReply::NetworkError code)
 {
     if (m_closing)
         return;
-    m_replyFailed = true;
     m_networkError = code;
+    // Answered by the login window once the reply's status is in.
+    if (code == QNetworkReply::AuthenticationRequiredError)
+        return;
+    m_replyFailed = true;
     qDebug() << "[Error:]" << NetworkFailureText::logText(code);
     fail(failureText(code, 0));
 }
@@ -196,6 +248,12 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
 {
     if (m_closing)
         return;
+    if (status == 401 && m_busy) {
+        qDebug() << "[Error:] record request refused: login needed";
+        m_replyFailed = false;
+        needLogin();
+        return;
+    }
     if (status != 200 || m_replyFailed) {
         // A failed or cut-off reply is never taken for the server's answer,
         // and what did arrive of it is not shown.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QString>
 
 namespace Ui {
@@ -12,6 +13,7 @@ class DataSynchronizationDialog;
 }
 
 class DataSynchronizationThread;
+class LoginDialog;
 class NetworkManager;
 class SyncTableData;
 
@@ -20,6 +22,10 @@ class SyncTableData;
 // them on the thread, collect the local journal rows after the last one
 // sent, upload them, and store the new times when the server accepts.
 // Frameless, modal, deleted when closed; closing it stops its thread.
+//
+// Both requests carry the login token (AccountToken). A server that answers
+// 401 gets the login window once per start; after a login the run starts
+// over from the stored times, so nothing of the refused run is lost.
 class DataSynchronizationDialog : public QDialog
 {
     Q_OBJECT
@@ -34,6 +40,8 @@ public:
     void setSkinColor(const QString& colour);
 
     bool isBusy() const;
+    // The login window while it is open.
+    LoginDialog* loginDialog() const;
 
 signals:
     void sendDataSychronizationClose();
@@ -55,6 +63,9 @@ protected:
 
 private:
     void start();
+    // One pass: download, apply, collect, upload.
+    void run();
+    void needLogin();
     void sendUpload(const QString& document);
     void downloadReply(int status, const QString& body);
     void uploadReply(int status, const QString& body);
@@ -81,4 +92,8 @@ private:
     bool m_closing = false;
     QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
     QString m_runningTip;  // the form's tip, warning line first
+    QString m_skinColour;
+    QString m_phone;       // the logged-in account's phone, else the user's
+    QPointer<LoginDialog> m_login;
+    bool m_loginAsked = false;  // the login window was shown in this start
 };

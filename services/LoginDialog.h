@@ -2,18 +2,21 @@
 
 #include "FramelessDrag.h"
 
+#include <QByteArray>
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 namespace Ui {
 class LoginDialog;
 }
 
-class RetrievePasswordDialog;
+class AccountLogin;
 
-// The user-login window. It talks to no server: logging in only closes it,
-// and the forgotten-password button opens the retrieval window.
+// The user-login window of the record server: phone number and password.
+// A login that the server accepts keeps its token (AccountToken; "记住密码"
+// keeps it across starts), emits loggedIn and accepts the window; a refusal
+// or a network failure is shown in the window, which stays open. The exit
+// button rejects it. The password is never kept.
 class LoginDialog : public QDialog
 {
     Q_OBJECT
@@ -22,7 +25,11 @@ public:
     explicit LoginDialog(QWidget* parent = nullptr, const QString& colour = QString());
     ~LoginDialog() override;
 
-    RetrievePasswordDialog* retrieveDialog() const;
+    QString stateText() const;
+    void setPhone(const QString& phone);
+
+signals:
+    void loggedIn();
 
 public slots:
     void on_pushButton_ForgetPassword_clicked();
@@ -36,8 +43,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void loginSucceeded(const QString& phone, const QByteArray& token);
+    void loginFailed(const QString& text);
+    void setWaiting(bool waiting);
+
     Ui::LoginDialog* ui;
-    QPointer<RetrievePasswordDialog> m_retrieve;
+    AccountLogin* m_login = nullptr;
+    QString m_server;
     FramelessDrag m_drag;
     bool m_titlePress = false;
 };

@@ -82,11 +82,23 @@ void NetworkManager::setFileName(const QString& folder)
                      .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss-zzz")));
 }
 
+void NetworkManager::setBearerToken(const QByteArray& token)
+{
+    m_bearer = token;
+}
+
+void NetworkManager::authorise(QNetworkRequest& request) const
+{
+    if (!m_bearer.isEmpty() && m_type != 2)
+        request.setRawHeader("Authorization", "Bearer " + m_bearer);
+}
+
 void NetworkManager::postData()
 {
     dropCurrent();
     QNetworkRequest request(QUrl(m_url.toString(QUrl::FullyEncoded), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    authorise(request);
     track(post(request, m_postData.toUtf8()));
 }
 
@@ -94,6 +106,7 @@ void NetworkManager::getData()
 {
     dropCurrent();
     QNetworkRequest request(m_url);
+    authorise(request);
     if (m_type == 2) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/zip"));
         m_authAnswered = false;

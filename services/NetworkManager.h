@@ -36,6 +36,9 @@ public:
     void postData();
     void getData();
     void setFileName(const QString& folder);
+    // Sent as "Authorization: Bearer <token>" with every later GET and POST
+    // (never with a file download); empty sends none.
+    void setBearerToken(const QByteArray& token);
 
     // Milliseconds before a request counts as failed (15 s by default).
     static void setTimeoutMs(int ms);
@@ -53,6 +56,7 @@ public slots:
 
 private:
     void track(QNetworkReply* reply);
+    void authorise(QNetworkRequest& request) const;
     void dropCurrent();
     QString targetFilePath() const;
 
@@ -62,6 +66,7 @@ private:
     QString m_fileName;
     QString m_folder;
     QString m_postData;
+    QByteArray m_bearer;
     QFile* m_file = nullptr;
     qint64 m_received = 0;   // type 2: body bytes already written
     QTimer* m_timer;

@@ -206,14 +206,16 @@ bool ServicesStandIn::start()
     return true;
 }
 
-bool ServicesStandIn::writeServerUrls(const QString& programFolder, const QString& base, const QString& updatePublicKey)
+bool ServicesStandIn::writeServerUrls(const QString& programFolder, const QString& base, const QString& updatePublicKey,
+                                      const QString& recordBase)
 {
     const QString previous = QDir::currentPath();
     if (!QDir::setCurrent(programFolder))
         return false;
     bool ok = true;
-    for (const char* key : {"Server/ApiUrl", "Server/RecordUrl", "Server/PackageUrl", "Server/SiteUrl"})
+    for (const char* key : {"Server/ApiUrl", "Server/PackageUrl", "Server/SiteUrl"})
         ok = ConfigFile::setValue(QLatin1String(key), base) && ok;
+    ok = ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), recordBase.isEmpty() ? base : recordBase) && ok;
     if (!updatePublicKey.isEmpty())
         ok = ConfigFile::setValue(QStringLiteral("Server/UpdatePublicKey"), updatePublicKey) && ok;
     QDir::setCurrent(previous);

@@ -45,9 +45,10 @@ public:
     HttpStandIn& server() { return m_server; }
 
     // Points the program folder's [Server] hosts (the web site too) at this server, or (empty
-    // base) back to offline; with a key, also [Server] UpdatePublicKey.
+    // base) back to offline; with a key, also [Server] UpdatePublicKey. A
+    // `recordBase` sends the records to that server instead.
     static bool writeServerUrls(const QString& programFolder, const QString& base,
-                                const QString& updatePublicKey = QString());
+                                const QString& updatePublicKey = QString(), const QString& recordBase = QString());
 
     // The update signing key, made at the first start and kept in the work
     // folder: the raw Ed25519 public key, base64, as [Server]

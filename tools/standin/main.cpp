@@ -1,10 +1,11 @@
-// kestrova-standin --program <folder> [--work <folder>] [--ready <file>] [--update]
+// kestrova-standin --program <folder> [--work <folder>] [--ready <file>] [--update] [--record-url <base URL>]
 // kestrova-standin --program <folder> --offline
 //
 // Serves the maker's services on 127.0.0.1 until it is stopped, after
 // pointing the program folder's [Server] hosts and update key at itself;
 // writes the base URL to the ready file once it answers. --update also
-// offers the next database version as a signed package. --offline only
+// offers the next database version as a signed package. --record-url points
+// [Server] RecordUrl at another server (the real one) instead. --offline only
 // clears those hosts.
 #include "ServicesStandIn.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char* argv[])
     };
     const QString program = option(QStringLiteral("--program"));
     if (program.isEmpty() || !QFile::exists(program + QStringLiteral("/Config.ini"))) {
-        err << "usage: kestrova-standin --program <program folder with Config.ini> [--work <folder>] [--ready <file>] [--update] [--offline]\n";
+        err << "usage: kestrova-standin --program <program folder with Config.ini> [--work <folder>] [--ready <file>] [--update] [--record-url <base URL>] [--offline]\n";
         return 2;
     }
     if (args.contains(QStringLiteral("--offline")))
@@ -57,7 +58,8 @@ int main(int argc, char* argv[])
     }
     if (args.contains(QStringLiteral("--update")))
         standIn.offerDatabaseUpdate();
-    if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl(), standIn.updatePublicKey())) {
+    const QString recordUrl = option(QStringLiteral("--record-url"));
+    if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl(), standIn.updatePublicKey(), recordUrl)) {
         err << "kestrova-standin: cannot write " << program << "/Config.ini\n";
         return 1;
     }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+
+class NetworkManager;
+
+// Logs in to the record server ([Server] RecordUrl): a form POST of "mobi"
+// and "password" to "/client/login.php", answered with
+// {"status":0,"token":"…","msg":""}. Exactly one of succeeded or failed
+// follows each start; failed carries a Chinese sentence for the user (the
+// server's own refusal when it gave one). One login at a time.
+class AccountLogin : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AccountLogin(QObject* parent = nullptr);
+
+    void start(const QString& phone, const QString& password);
+    bool isRunning() const;
+
+    // The reply's token, or empty with `refusal` set to what the user reads.
+    static QByteArray readReply(int httpStatus, const QByteArray& body, QString& refusal);
+
+signals:
+    void succeeded(QString phone, QByteArray token);
+    void failed(QString text);
+
+private:
+    void replyFinished(int status, const QString& body);
+
+    NetworkManager* m_manager = nullptr;
+    QString m_phone;
+    QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
+    bool m_running = false;
+};
