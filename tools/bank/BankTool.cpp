@@ -3,14 +3,18 @@
 #include "BankFileCheck.h"
 
 #include "ConfigFile.h"
+#include "CsvParser.h"
+#include "QuestionImport.h"
 #include "LargeBankGenerator.h"
 #include "SqlScript.h"
 #include "SqliteClass.h"
+#include "StoreStatement.h"
 #include "StoreTransaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,6 +65,9 @@ QString BankTool::usage()
         "      enciphers the file under the other Config.ini's key\n"
         "  sql <file> <statement> [--plain]\n"
         "      runs one statement and prints its rows\n"
+        "  import <questions.csv> -o <file> [--subject <name>] [--code <code>]\n"
+        "      builds an enciphered bank from a UTF-8 question CSV (see docs/import.md);\n"
+        "      the pictures it names go into images/ beside the bank\n"
         "\n"
         "The key is [Data] DBKey of the current folder's Config.ini unless --config names another.\n");
 }
@@ -89,7 +96,7 @@ QString BankTool::storeError() const
 int BankTool::run(const QStringList& arguments)
 {
     QStringList positional;
-    QString config, source = defaultSourceFolder(), newConfig;
+    QString config, source = defaultSourceFolder(), newConfig, output, subject, code;
     int questions = 50000;
     bool plain = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -108,6 +115,15 @@ int BankTool::run(const QStringList& arguments)
                 return 2;
         } else if (a == QLatin1String("--new-config")) {
             if (!next(&newConfig))
+                return 2;
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            if (!next(&output))
+                return 2;
+        } else if (a == QLatin1String("--subject")) {
+            if (!next(&subject))
+                return 2;
+        } else if (a == QLatin1String("--code")) {
+            if (!next(&code))
                 return 2;
         } else if (a == QLatin1String("--questions")) {
             QString n;
@@ -141,6 +157,7 @@ int BankTool::run(const QStringList& arguments)
     }
     source = absolute(source);
     newConfig = absolute(newConfig);
+    output = absolute(output);
     if (!config.isEmpty() && !useConfig(absolute(config)))
         return 1;
 
@@ -173,6 +190,12 @@ int BankTool::run(const QStringList& arguments)
             return 2;
         }
         ok = rekey(positional.at(0), newConfig);
+    } else if (command == QLatin1String("import")) {
+        if (!need(1) || output.isEmpty()) {
+            m_err << usage();
+            return 2;
+        }
+        ok = importCsv(positional.at(0), output, subject, code);
     } else if (isSql) {
         if (!need(2))
             return 2;
@@ -311,6 +334,23 @@ bool BankTool::copyImages(const QString& sourceFolder, const QString& dataFolder
     return true;
 }
 
+bool BankTool::checkBuilt(const QString& temporary)
+{
+    if (!openExisting(temporary, true))
+        return false;
+    SqliteClass* store = SqliteClass::getInstance();
+    QSqlQuery check(store->database());
+    const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
+                       && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
+    store->closeDB();
+    if (!sound) {
+        removeWithJournal(temporary);
+        return fail(QStringLiteral("the built bank fails its integrity check"));
+    }
+    return true;
+}
+
 bool BankTool::createSample(const QString& sourceFolder, const QString& dataFolder)
 {
     if (!requireKey())
@@ -338,17 +378,8 @@ bool BankTool::createSample(const QString& sourceFolder, const QString& dataFold
         removeWithJournal(temporary);
         return false;
     }
-    if (!openExisting(temporary, true))
+    if (!checkBuilt(temporary))
         return false;
-    QSqlQuery check(store->database());
-    const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
-                       && check.value(0).toString() == QLatin1String("ok");
-    check.finish();
-    store->closeDB();
-    if (!sound) {
-        removeWithJournal(temporary);
-        return fail(QStringLiteral("the built bank fails its integrity check"));
-    }
     if (!replaceFile(temporary, target) || !copyImages(sourceFolder, dataFolder))
         return false;
     m_out << "sample bank: " << target << '\n';
@@ -500,4 +531,89 @@ bool BankTool::runStatement(const QString& file, const QString& statement, bool 
     store->closeDB();
     m_out.flush();
     return ok;
+}
+
+bool BankTool::copyPictures(const QString& from, const QStringList& names, const QString& dataFolder)
+{
+    const QDir to(QDir(dataFolder).filePath(QStringLiteral("images")));
+    if (!names.isEmpty() && !QDir().mkpath(to.path()))
+        return fail(QStringLiteral("cannot create %1").arg(to.path()));
+    for (const QString& name : names) {
+        const QString target = to.filePath(name);
+        const QString temporary = target + QStringLiteral(".part");
+        QFile::remove(temporary);
+        if (!QFile::copy(QDir(from).filePath(name), temporary))
+            return fail(QStringLiteral("cannot copy %1").arg(QDir(from).filePath(name)));
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+            return fail(QStringLiteral("cannot move %1 into place").arg(name));
+    }
+    return true;
+}
+
+bool BankTool::importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code)
+{
+    if (!requireKey())
+        return false;
+    const QString edition = code.isEmpty() ? QStringLiteral("IMPORT") : code;
+    // The code goes into update and repair requests as it stands.
+    static const QRegularExpression codeShape(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    if (!codeShape.match(edition).hasMatch())
+        return fail(QStringLiteral("--code takes 1 to 32 letters, digits, '-' or '_'"));
+    const QFileInfo info(csv);
+    if (!info.isFile())
+        return fail(QStringLiteral("%1: %2").arg(csv, info.exists() ? QStringLiteral("not a regular file")
+                                                                     : QStringLiteral("does not exist")));
+    QFile in(csv);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(csv, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    in.close();
+
+    CsvParser parser;
+    QuestionImport questions;
+    const QDir pictureFolder = info.absoluteDir();
+    const bool good = parser.parse(bytes) && questions.read(parser.records(), [&](const QString& name) {
+        return QFileInfo(pictureFolder.filePath(name)).isFile();
+    });
+    if (!good) {
+        for (const CsvParser::Problem& problem : parser.problems().isEmpty() ? questions.problems() : parser.problems())
+            m_err << "line " << problem.line << ": " << problem.reason << '\n';
+        m_err << "banktool: " << csv << ": nothing written\n";
+        m_err.flush();
+        return false;
+    }
+
+    const QString title = subject.trimmed().isEmpty() ? info.completeBaseName() : subject.trimmed();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
+    const QString temporary = file + QStringLiteral(".building");
+    removeWithJournal(temporary);
+    Q_INIT_RESOURCE(banktool);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 1)
+        return fail(storeError());
+    bool ok = runScripts(QStringLiteral(":/bank"), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
+    if (ok) {
+        ok = StoreStatement(QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
+                            {QStringLiteral("K%1K").arg(edition), title})
+                 .exec()
+             && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
+             && questions.write(title);
+        if (!ok)
+            fail(storeError());
+    }
+    store->closeDB();
+    if (!ok) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    if (!checkBuilt(temporary))
+        return false;
+    if (!copyPictures(pictureFolder.path(), questions.pictures(), QFileInfo(file).absolutePath())
+        || !replaceFile(temporary, file)) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    m_out << "imported " << questions.questionCount() << " questions: " << file << '\n';
+    return true;
 }
