@@ -3,22 +3,19 @@
 #include "BankFileCheck.h"
 
 #include "ConfigFile.h"
-#include "CsvParser.h"
-#include "QuestionImport.h"
 #include "LargeBankGenerator.h"
 #include "SqlScript.h"
 #include "SqliteClass.h"
-#include "StoreStatement.h"
 #include "StoreTransaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,12 +25,6 @@ const QString kBankName = QStringLiteral("MedicalDB.db");
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
-
-void removeWithJournal(const QString& file)
-{
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
 }
 
 bool isImage(const QString& name)
@@ -79,6 +70,12 @@ QString BankTool::defaultSourceFolder()
 #else
     return QStringLiteral("tools/sample-bank");
 #endif
+}
+
+void BankTool::removeWithJournal(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
 }
 
 bool BankTool::fail(const QString& message)
@@ -316,18 +313,26 @@ bool BankTool::replaceFile(const QString& temporary, const QString& target)
 bool BankTool::copyImages(const QString& sourceFolder, const QString& dataFolder)
 {
     const QDir from(QDir(sourceFolder).filePath(QStringLiteral("images")));
+    const QString to = QDir(dataFolder).filePath(QStringLiteral("images"));
+    if (!QDir().mkpath(to))
+        return fail(QStringLiteral("cannot create %1").arg(to));
+    QStringList images = from.entryList(QDir::Files, QDir::Name);
+    images.erase(std::remove_if(images.begin(), images.end(), [](const QString& name) { return !isImage(name); }),
+                 images.end());
+    return copyPictures(from.path(), images, dataFolder);
+}
+
+bool BankTool::copyPictures(const QString& from, const QStringList& names, const QString& dataFolder)
+{
     const QDir to(QDir(dataFolder).filePath(QStringLiteral("images")));
-    if (!QDir().mkpath(to.path()))
+    if (!names.isEmpty() && !QDir().mkpath(to.path()))
         return fail(QStringLiteral("cannot create %1").arg(to.path()));
-    const QStringList files = from.entryList(QDir::Files, QDir::Name);
-    for (const QString& name : files) {
-        if (!isImage(name))
-            continue;
+    for (const QString& name : names) {
         const QString target = to.filePath(name);
         const QString temporary = target + QStringLiteral(".part");
         QFile::remove(temporary);
-        if (!QFile::copy(from.filePath(name), temporary))
-            return fail(QStringLiteral("cannot copy %1").arg(from.filePath(name)));
+        if (!QFile::copy(QDir(from).filePath(name), temporary))
+            return fail(QStringLiteral("cannot copy %1").arg(QDir(from).filePath(name)));
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
             return fail(QStringLiteral("cannot move %1 into place").arg(name));
     }
@@ -531,89 +536,4 @@ bool BankTool::runStatement(const QString& file, const QString& statement, bool 
     store->closeDB();
     m_out.flush();
     return ok;
-}
-
-bool BankTool::copyPictures(const QString& from, const QStringList& names, const QString& dataFolder)
-{
-    const QDir to(QDir(dataFolder).filePath(QStringLiteral("images")));
-    if (!names.isEmpty() && !QDir().mkpath(to.path()))
-        return fail(QStringLiteral("cannot create %1").arg(to.path()));
-    for (const QString& name : names) {
-        const QString target = to.filePath(name);
-        const QString temporary = target + QStringLiteral(".part");
-        QFile::remove(temporary);
-        if (!QFile::copy(QDir(from).filePath(name), temporary))
-            return fail(QStringLiteral("cannot copy %1").arg(QDir(from).filePath(name)));
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-            return fail(QStringLiteral("cannot move %1 into place").arg(name));
-    }
-    return true;
-}
-
-bool BankTool::importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code)
-{
-    if (!requireKey())
-        return false;
-    const QString edition = code.isEmpty() ? QStringLiteral("IMPORT") : code;
-    // The code goes into update and repair requests as it stands.
-    static const QRegularExpression codeShape(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
-    if (!codeShape.match(edition).hasMatch())
-        return fail(QStringLiteral("--code takes 1 to 32 letters, digits, '-' or '_'"));
-    const QFileInfo info(csv);
-    if (!info.isFile())
-        return fail(QStringLiteral("%1: %2").arg(csv, info.exists() ? QStringLiteral("not a regular file")
-                                                                     : QStringLiteral("does not exist")));
-    QFile in(csv);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(csv, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    in.close();
-
-    CsvParser parser;
-    QuestionImport questions;
-    const QDir pictureFolder = info.absoluteDir();
-    const bool good = parser.parse(bytes) && questions.read(parser.records(), [&](const QString& name) {
-        return QFileInfo(pictureFolder.filePath(name)).isFile();
-    });
-    if (!good) {
-        for (const CsvParser::Problem& problem : parser.problems().isEmpty() ? questions.problems() : parser.problems())
-            m_err << "line " << problem.line << ": " << problem.reason << '\n';
-        m_err << "banktool: " << csv << ": nothing written\n";
-        m_err.flush();
-        return false;
-    }
-
-    const QString title = subject.trimmed().isEmpty() ? info.completeBaseName() : subject.trimmed();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
-    const QString temporary = file + QStringLiteral(".building");
-    removeWithJournal(temporary);
-    Q_INIT_RESOURCE(banktool);
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 1)
-        return fail(storeError());
-    bool ok = runScripts(QStringLiteral(":/bank"), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
-    if (ok) {
-        ok = StoreStatement(QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
-                            {QStringLiteral("K%1K").arg(edition), title})
-                 .exec()
-             && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
-             && questions.write(title);
-        if (!ok)
-            fail(storeError());
-    }
-    store->closeDB();
-    if (!ok) {
-        removeWithJournal(temporary);
-        return false;
-    }
-    if (!checkBuilt(temporary))
-        return false;
-    if (!copyPictures(pictureFolder.path(), questions.pictures(), QFileInfo(file).absolutePath())
-        || !replaceFile(temporary, file)) {
-        removeWithJournal(temporary);
-        return false;
-    }
-    m_out << "imported " << questions.questionCount() << " questions: " << file << '\n';
-    return true;
 }

@@ -50,6 +50,7 @@ private:
     bool copyImages(const QString& sourceFolder, const QString& dataFolder);
     bool copyPictures(const QString& from, const QStringList& names, const QString& dataFolder);
     bool checkBuilt(const QString& temporary);
+    static void removeWithJournal(const QString& file);
     bool fail(const QString& message);
     QString storeError() const;
 
