@@ -57,6 +57,7 @@ private slots:
     void testConnection_data();
     void testConnection();
     void openedFromTheFactoryByKeys();
+    void shippedDefaultIsOffline();
 };
 
 void TstServerSettings::addressCheck_data()
@@ -233,6 +234,22 @@ void TstServerSettings::openedFromTheFactoryByKeys()
                                               ServiceDialogFactory::DataRepair, ServiceDialogFactory::Backup,
                                               ServiceDialogFactory::Feedback, ServiceDialogFactory::ServerSettings})
         ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
+}
+
+// The installed program talks to no server until a user sets one.
+void TstServerSettings::shippedDefaultIsOffline()
+{
+    QFile shipped(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/default-config.ini"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    TempProgramFolder folder;
+    QFile config(ConfigFile::fileName());
+    QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(shipped.readAll());
+    config.close();
+    for (const char* key : {"Server/ApiUrl", "Server/PackageUrl", "Server/RecordUrl", "Server/SiteUrl"}) {
+        QVERIFY2(ConfigFile::contains(QLatin1String(key)), key);
+        QVERIFY2(ConfigFile::value(QLatin1String(key)).isEmpty(), key);
+    }
 }
 
 QTEST_MAIN(TstServerSettings)
