@@ -6,6 +6,7 @@
 #include "FeedBaceDialog.h"
 #include "RemoveExtraDataDialog.h"
 #include "SelectSubjectsDialog.h"
+#include "ServerSettingsDialog.h"
 #include "ServiceDialogFactory.h"
 
 namespace {
@@ -64,6 +65,14 @@ QWidget* openFeedback(const ServiceDialogFactory::Request& request)
     return dialog;
 }
 
+QWidget* openServerSettings(const ServiceDialogFactory::Request& request)
+{
+    auto* dialog = new ServerSettingsDialog(nullptr);
+    dialog->setSkinColor(request.skinColor);
+    dialog->show();
+    return dialog;
+}
+
 } // namespace
 
 void DataServicesInstaller::install()
@@ -74,4 +83,5 @@ void DataServicesInstaller::install()
     ServiceDialogFactory::setOpener(ServiceDialogFactory::DataRepair, &openDataRepair);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Backup, &openBackup);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, &openFeedback);
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::ServerSettings, &openServerSettings);
 }

@@ -391,11 +391,13 @@ void MainWidget::createConfigMenu()
     if (m_configMenu)
         return;
     m_configMenu = new QMenu(this);
-    const QStringList texts{QStringLiteral("在线下载科目"), QStringLiteral("在线课程"),
-                            QStringLiteral("意见反馈"), QStringLiteral("关于软件")};
-    for (int i = 0; i < texts.size(); ++i) {
-        QAction* action = m_configMenu->addAction(texts.at(i));
-        action->setData(i);
+    // The data values name the actions in receiveConfigAction.
+    const QList<QPair<QString, int>> entries{{QStringLiteral("在线下载科目"), 0}, {QStringLiteral("在线课程"), 1},
+                                             {QStringLiteral("意见反馈"), 2}, {QStringLiteral("服务器设置"), 4},
+                                             {QStringLiteral("关于软件"), 3}};
+    for (const auto& entry : entries) {
+        QAction* action = m_configMenu->addAction(entry.first);
+        action->setData(entry.second);
         connect(action, SIGNAL(triggered(bool)), this, SLOT(receiveConfigAction(bool)));
     }
     ui->pushButton_config->setMenu(m_configMenu);
@@ -418,6 +420,9 @@ void MainWidget::receiveConfigAction(bool)
         break;
     case 3:
         receiveAboutApp();
+        break;
+    case 4:
+        openServerSettings();
         break;
     default:
         break;
@@ -820,6 +825,20 @@ void MainWidget::recieveFeedbace()
     request.skinColor = m_skinColor;
     request.mode = 0;
     m_feedback = ServiceDialogFactory::open(ServiceDialogFactory::Feedback, request);
+}
+
+void MainWidget::openServerSettings()
+{
+    // One window: a second choice of the entry brings the open one forward.
+    if (m_serverSettings) {
+        m_serverSettings->raise();
+        m_serverSettings->activateWindow();
+        return;
+    }
+    ServiceDialogFactory::Request request;
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    m_serverSettings = ServiceDialogFactory::open(ServiceDialogFactory::ServerSettings, request);
 }
 
 void MainWidget::receiveAboutApp()

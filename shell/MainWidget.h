@@ -43,6 +43,7 @@ public:
     int initMainWindow();
     void showSelectSubjects();
     void createConfigMenu();
+    void openServerSettings();
     void createPages();
     void createNavigation();
     void openWebPage(const QString& page);
@@ -157,6 +158,7 @@ private:
     BankDamageNotice* m_damageNotice = nullptr;
     ProgramExit* m_exit = nullptr;
     QPointer<QWidget> m_feedback;
+    QPointer<QWidget> m_serverSettings;
     QPointer<QWidget> m_dataRecovery;
     QPointer<QWidget> m_dataSynchronization;
     const QString m_skinFolder;

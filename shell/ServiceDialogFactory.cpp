@@ -53,6 +53,8 @@ QString ServiceDialogFactory::entryName(Entry entry)
         return QStringLiteral("ConfigDialog");
     case Feedback:
         return QStringLiteral("FeedBaceDialog");
+    case ServerSettings:
+        return QStringLiteral("ServerSettingsDialog");
     }
     return QString();
 }

@@ -8,8 +8,9 @@ class QObject;
 class QWidget;
 
 // The data-services dialogs that the main window opens: subject chooser,
-// synchronisation, data repair, backup and restore, feedback; and the bank
-// clean-up that the home page runs after a subject change. They are built
+// synchronisation, data repair, backup and restore, feedback, the server
+// address; and the bank clean-up that the home page runs after a subject
+// change. They are built
 // in a library that comes after the shell, so each one is plugged in here by
 // the program's entry point. An entry that has nothing plugged in is not
 // available: open() answers null and the caller goes on without the dialog.
@@ -21,7 +22,8 @@ public:
         Synchronization,  // DataSynchronizationDialog
         DataRepair,       // DataRecoveryWidget
         Backup,           // ConfigDialog
-        Feedback          // FeedBaceDialog
+        Feedback,         // FeedBaceDialog
+        ServerSettings    // ServerSettingsDialog
     };
 
     // What the window hands to an opener. The opener creates the dialog
@@ -35,6 +37,7 @@ public:
     //   DataRepair:      sendDataRecovery() -> receiveDataRecovery(); initDataRecovery(false)
     //   Backup:          nothing to connect
     //   Feedback:        setFeedbackMode(mode), 0 general feedback
+    //   ServerSettings:  nothing to connect
     struct Request
     {
         QObject* receiver = nullptr;

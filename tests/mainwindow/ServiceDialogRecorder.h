@@ -47,7 +47,7 @@ public:
     {
         return {ServiceDialogFactory::SubjectChooser, ServiceDialogFactory::Synchronization,
                 ServiceDialogFactory::DataRepair, ServiceDialogFactory::Backup,
-                ServiceDialogFactory::Feedback};
+                ServiceDialogFactory::Feedback, ServiceDialogFactory::ServerSettings};
     }
 
     QList<ServiceDialogFactory::Entry> entriesAsked() const

@@ -675,7 +675,8 @@ void TestStartUp::configMenuActions_data()
     QTest::addColumn<int>("entry");  // -1: none
     QTest::newRow("subject chooser") << 0 << int(ServiceDialogFactory::SubjectChooser);
     QTest::newRow("feedback") << 2 << int(ServiceDialogFactory::Feedback);
-    QTest::newRow("about box") << 3 << -1;
+    QTest::newRow("server settings") << 3 << int(ServiceDialogFactory::ServerSettings);
+    QTest::newRow("about box") << 4 << -1;
 }
 
 void TestStartUp::configMenuActions()
@@ -698,7 +699,7 @@ void TestStartUp::configMenuActions()
     for (const QAction* each : actions)
         texts.append(each->text());
     QCOMPARE(texts, (QStringList{QStringLiteral("在线下载科目"), QStringLiteral("在线课程"),
-                                 QStringLiteral("意见反馈"), QStringLiteral("关于软件")}));
+                                 QStringLiteral("意见反馈"), QStringLiteral("服务器设置"), QStringLiteral("关于软件")}));
 
     actions.at(action)->trigger();
     if (entry < 0) {
@@ -714,7 +715,7 @@ void TestStartUp::configMenuActions()
     bool aboutShown = false;
     for (QWidget* widget : QApplication::topLevelWidgets())
         aboutShown = aboutShown || (widget->inherits("AboutApp") && widget->isVisible());
-    QCOMPARE(aboutShown, action == 3);
+    QCOMPARE(aboutShown, action == 4);
 }
 
 void TestStartUp::exitCancelledKeepsRunning()

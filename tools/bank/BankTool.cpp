@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,12 +25,6 @@ const QString kBankName = QStringLiteral("MedicalDB.db");
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
-
-void removeWithJournal(const QString& file)
-{
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
 }
 
 bool isImage(const QString& name)
@@ -61,6 +56,9 @@ QString BankTool::usage()
         "      enciphers the file under the other Config.ini's key\n"
         "  sql <file> <statement> [--plain]\n"
         "      runs one statement and prints its rows\n"
+        "  import <questions.csv> -o <file> [--subject <name>] [--code <code>]\n"
+        "      builds an enciphered bank from a UTF-8 question CSV (see docs/import.md);\n"
+        "      the pictures it names go into images/ beside the bank\n"
         "\n"
         "The key is [Data] DBKey of the current folder's Config.ini unless --config names another.\n");
 }
@@ -72,6 +70,12 @@ QString BankTool::defaultSourceFolder()
 #else
     return QStringLiteral("tools/sample-bank");
 #endif
+}
+
+void BankTool::removeWithJournal(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
 }
 
 bool BankTool::fail(const QString& message)
@@ -89,7 +93,7 @@ QString BankTool::storeError() const
 int BankTool::run(const QStringList& arguments)
 {
     QStringList positional;
-    QString config, source = defaultSourceFolder(), newConfig;
+    QString config, source = defaultSourceFolder(), newConfig, output, subject, code;
     int questions = 50000;
     bool plain = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -108,6 +112,15 @@ int BankTool::run(const QStringList& arguments)
                 return 2;
         } else if (a == QLatin1String("--new-config")) {
             if (!next(&newConfig))
+                return 2;
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            if (!next(&output))
+                return 2;
+        } else if (a == QLatin1String("--subject")) {
+            if (!next(&subject))
+                return 2;
+        } else if (a == QLatin1String("--code")) {
+            if (!next(&code))
                 return 2;
         } else if (a == QLatin1String("--questions")) {
             QString n;
@@ -141,6 +154,7 @@ int BankTool::run(const QStringList& arguments)
     }
     source = absolute(source);
     newConfig = absolute(newConfig);
+    output = absolute(output);
     if (!config.isEmpty() && !useConfig(absolute(config)))
         return 1;
 
@@ -173,6 +187,12 @@ int BankTool::run(const QStringList& arguments)
             return 2;
         }
         ok = rekey(positional.at(0), newConfig);
+    } else if (command == QLatin1String("import")) {
+        if (!need(1) || output.isEmpty()) {
+            m_err << usage();
+            return 2;
+        }
+        ok = importCsv(positional.at(0), output, subject, code);
     } else if (isSql) {
         if (!need(2))
             return 2;
@@ -293,20 +313,45 @@ bool BankTool::replaceFile(const QString& temporary, const QString& target)
 bool BankTool::copyImages(const QString& sourceFolder, const QString& dataFolder)
 {
     const QDir from(QDir(sourceFolder).filePath(QStringLiteral("images")));
+    const QString to = QDir(dataFolder).filePath(QStringLiteral("images"));
+    if (!QDir().mkpath(to))
+        return fail(QStringLiteral("cannot create %1").arg(to));
+    QStringList images = from.entryList(QDir::Files, QDir::Name);
+    images.erase(std::remove_if(images.begin(), images.end(), [](const QString& name) { return !isImage(name); }),
+                 images.end());
+    return copyPictures(from.path(), images, dataFolder);
+}
+
+bool BankTool::copyPictures(const QString& from, const QStringList& names, const QString& dataFolder)
+{
     const QDir to(QDir(dataFolder).filePath(QStringLiteral("images")));
-    if (!QDir().mkpath(to.path()))
+    if (!names.isEmpty() && !QDir().mkpath(to.path()))
         return fail(QStringLiteral("cannot create %1").arg(to.path()));
-    const QStringList files = from.entryList(QDir::Files, QDir::Name);
-    for (const QString& name : files) {
-        if (!isImage(name))
-            continue;
+    for (const QString& name : names) {
         const QString target = to.filePath(name);
         const QString temporary = target + QStringLiteral(".part");
         QFile::remove(temporary);
-        if (!QFile::copy(from.filePath(name), temporary))
-            return fail(QStringLiteral("cannot copy %1").arg(from.filePath(name)));
+        if (!QFile::copy(QDir(from).filePath(name), temporary))
+            return fail(QStringLiteral("cannot copy %1").arg(QDir(from).filePath(name)));
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
             return fail(QStringLiteral("cannot move %1 into place").arg(name));
+    }
+    return true;
+}
+
+bool BankTool::checkBuilt(const QString& temporary)
+{
+    if (!openExisting(temporary, true))
+        return false;
+    SqliteClass* store = SqliteClass::getInstance();
+    QSqlQuery check(store->database());
+    const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
+                       && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
+    store->closeDB();
+    if (!sound) {
+        removeWithJournal(temporary);
+        return fail(QStringLiteral("the built bank fails its integrity check"));
     }
     return true;
 }
@@ -338,17 +383,8 @@ bool BankTool::createSample(const QString& sourceFolder, const QString& dataFold
         removeWithJournal(temporary);
         return false;
     }
-    if (!openExisting(temporary, true))
+    if (!checkBuilt(temporary))
         return false;
-    QSqlQuery check(store->database());
-    const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
-                       && check.value(0).toString() == QLatin1String("ok");
-    check.finish();
-    store->closeDB();
-    if (!sound) {
-        removeWithJournal(temporary);
-        return fail(QStringLiteral("the built bank fails its integrity check"));
-    }
     if (!replaceFile(temporary, target) || !copyImages(sourceFolder, dataFolder))
         return false;
     m_out << "sample bank: " << target << '\n';

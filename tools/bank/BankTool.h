@@ -26,6 +26,10 @@ public:
     bool decipher(const QString& in, const QString& out);
     bool rekey(const QString& file, const QString& newConfig);
     bool runStatement(const QString& file, const QString& statement, bool plain);
+    // Builds an enciphered bank from a question CSV (docs/import.md); the
+    // pictures it names go into "images" beside `file`. Every bad row is
+    // reported as "line N: reason" and nothing is written then.
+    bool importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code);
 
     static QString defaultSourceFolder();
 
@@ -44,6 +48,9 @@ private:
     bool openWorkingCopy(const QString& in, const QString& target, bool keyed, QString& temporary);
     bool recipher(const QString& in, const QString& out, bool toKeyed);
     bool copyImages(const QString& sourceFolder, const QString& dataFolder);
+    bool copyPictures(const QString& from, const QStringList& names, const QString& dataFolder);
+    bool checkBuilt(const QString& temporary);
+    static void removeWithJournal(const QString& file);
     bool fail(const QString& message);
     QString storeError() const;
 

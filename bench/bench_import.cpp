@@ -1,0 +1,103 @@
+// The question import against generating a bank of as many questions: a
+// 10,000-row CSV of the shapes a school writes (single questions, A3 and B1
+// groups, quoted stems of several lines) imported into an enciphered bank,
+// and `generate` of 10,000 questions as the floor. Prints
+//   <name> | <program> | <floor> | ratio <r>
+// with the median of three runs each.
+//
+//   bench_import [rows]      (default 10000)
+#include "BankTool.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+double medianMs(int runs, const std::function<bool()>& body, bool* ok)
+{
+    QList<double> times;
+    for (int r = 0; r < runs && *ok; ++r) {
+        QElapsedTimer t;
+        t.start();
+        *ok = body();
+        times << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+QByteArray questionsCsv(int rows)
+{
+    QByteArray csv = "\xEF\xBB\xBF章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片\r\n";
+    const QByteArray options = "甲选项,乙选项,丙选项,丁选项,戊选项,,,";
+    int written = 0;
+    for (int n = 0; written < rows; ++n) {
+        const QByteArray place = QStringLiteral("第%1章,第%2节,").arg(n / 400 + 1).arg(n / 40 + 1).toUtf8();
+        const QByteArray number = QByteArray::number(n);
+        if (n % 10 == 7 && rows - written >= 3) {
+            csv += place + "A3型题,\"（共用题干）病例" + number + "。\r\n第二行\",,,,,,,,,,,a" + number + ",\r\n";
+            for (int q = 0; q < 3; ++q, ++written)
+                csv += place + "A3型题,问题" + number + ',' + options + ",B,解析,a" + number + ",\r\n";
+        } else if (n % 10 == 9 && rows - written >= 2) {
+            csv += place + "B1型题,," + options + ",,,b" + number + ",\r\n";
+            for (int q = 0; q < 2; ++q, ++written)
+                csv += place + "B1型题,配伍" + number + ",,,,,,,,,C,解析,b" + number + ",\r\n";
+        } else {
+            csv += place + (n % 3 ? "A1型题,题目" : "X型题,题目") + number + ',' + options + (n % 3 ? ",D" : ",\"A, C\"")
+                   + ",解析" + number + ",,\r\n";
+            ++written;
+        }
+    }
+    return csv;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QTextStream out(stdout);
+    QString log;
+    QTextStream quiet(&log);
+    const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
+
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("Config.ini")));
+    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("[Data]\r\nDBKey=BenchKeyBenchKeyBenchKeyBen\r\n");
+    config.close();
+    QDir::setCurrent(dir.path());
+    QFile csv(dir.filePath(QStringLiteral("questions.csv")));
+    if (!csv.open(QIODevice::WriteOnly) || csv.write(questionsCsv(rows)) < 0)
+        return 1;
+    csv.close();
+
+    BankTool tool(quiet, quiet);
+    bool ok = true;
+    const double imported = medianMs(3, [&] {
+        return tool.importCsv(csv.fileName(), dir.filePath(QStringLiteral("imported.db")), QStringLiteral("基准"), QString());
+    }, &ok);
+    const double generated = medianMs(3, [&] {
+        return tool.generate(BankTool::defaultSourceFolder(), dir.filePath(QStringLiteral("generated.db")), rows, true);
+    }, &ok);
+    if (!ok) {
+        QTextStream(stderr) << log;
+        return 1;
+    }
+    out << QStringLiteral("import %1 rows (target under 10 s) | %2 ms | generate %1 questions %3 ms | ratio %4\n")
+               .arg(rows)
+               .arg(imported, 0, 'f', 0)
+               .arg(generated, 0, 'f', 0)
+               .arg(imported / generated, 0, 'f', 2);
+    return 0;
+}

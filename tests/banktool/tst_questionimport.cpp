@@ -1,0 +1,351 @@
+#include "BankTool.h"
+#include "ConfigFile.h"
+#include "CsvParser.h"
+#include "MainQuestion.h"
+#include "QuestionImport.h"
+#include "QuestionOption.h"
+#include "SqliteClass.h"
+#include "StoreStatement.h"
+#include "SubQuestion.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextCodec>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kHeader = "章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片\n";
+
+// A row of the question CSV from its filled columns; the rest stay empty.
+QByteArray row(const QString& type, const QString& stem, const QStringList& options, const QString& answer,
+               const QString& key = QString(), const QString& picture = QString(),
+               const QString& section = QStringLiteral("第一节"))
+{
+    QStringList fields{QStringLiteral("第一章"), section, type, stem};
+    for (int i = 0; i < 8; ++i)
+        fields << options.value(i);
+    fields << answer << QStringLiteral("解析") << key << picture;
+    return fields.join(QLatin1Char(',')).toUtf8() + '\n';
+}
+
+QStringList shown(const CsvParser& parser)
+{
+    QStringList out;
+    for (const CsvParser::Record& record : parser.records())
+        out << QString::number(record.line) + QLatin1Char(':') + record.fields.join(QLatin1Char('|'));
+    return out;
+}
+
+QStringList shown(const QList<CsvParser::Problem>& problems)
+{
+    QStringList out;
+    for (const CsvParser::Problem& problem : problems)
+        out << QStringLiteral("line %1: %2").arg(problem.line).arg(problem.reason);
+    return out;
+}
+
+// Reads a CSV body through both steps; the pictures that exist are "ok.png".
+QStringList problemsOf(const QByteArray& csv, QuestionImport* import)
+{
+    CsvParser parser;
+    if (!parser.parse(csv))
+        return shown(parser.problems());
+    import->read(parser.records(), [](const QString& name) { return name == QLatin1String("ok.png"); });
+    return shown(import->problems());
+}
+
+struct Tool
+{
+    QString out, err;
+    int run(const QStringList& args)
+    {
+        QTextStream o(&out), e(&err);
+        BankTool tool(o, e);
+        return tool.run(args);
+    }
+};
+
+int count(const QString& sql)
+{
+    StoreStatement st(sql);
+    return st.exec() && st.next() ? st.toInt(0) : -1;
+}
+
+const QStringList kFive{"甲", "乙", "丙", "丁", "戊"};
+
+} // namespace
+
+class TstQuestionImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csvRecords_data();
+    void csvRecords();
+    void csvProblems_data();
+    void csvProblems();
+    void badRows_data();
+    void badRows();
+    void groupsAndAnswers();
+    void exampleOpensInTheStore();
+    void refusedImportWritesNothing_data();
+    void refusedImportWritesNothing();
+    void hundredThousandRows();
+};
+
+void TstQuestionImport::csvRecords_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("plain") << QByteArray("a,b\nc,d\n") << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("no final line end") << QByteArray("a,b\nc,d") << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("BOM and CRLF") << QByteArray("\xEF\xBB\xBF题,干\r\nc,\r\n") << QStringList{"1:题|干", "2:c|"};
+    QTest::newRow("quoted comma and quote") << QByteArray("\"a,\"\"b\"\"\",c\n") << QStringList{"1:a,\"b\"|c"};
+    QTest::newRow("quoted newline counts lines") << QByteArray("\"x\ny\",z\r\nnext,1\n")
+                                                  << QStringList{"1:x\ny|z", "3:next|1"};
+    QTest::newRow("quoted CRLF kept as LF") << QByteArray("\"x\r\ny\"\r\n") << QStringList{"1:x\ny"};
+    QTest::newRow("empty fields") << QByteArray(",,\n") << QStringList{"1:||"};
+    QTest::newRow("empty quoted") << QByteArray("\"\",a\n") << QStringList{"1:|a"};
+}
+
+void TstQuestionImport::csvRecords()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, records);
+    CsvParser parser;
+    QVERIFY2(parser.parse(csv), qPrintable(shown(parser.problems()).join('\n')));
+    QCOMPARE(shown(parser), records);
+}
+
+void TstQuestionImport::csvProblems_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("problems");   // beginnings of the reported lines
+    QTest::newRow("unclosed quote names its first line")
+        << QByteArray("a,b\n\"never closed,\nmore\n") << QStringList{"line 2: a quoted field is never closed"};
+    QTest::newRow("text after closing quote") << QByteArray("ok\n\"a\"b,c\n") << QStringList{"line 2: text after a closing quote"};
+    QTest::newRow("bare quote") << QByteArray("ok\nab\"c\n") << QStringList{"line 2: a quote inside an unquoted field"};
+    const QByteArray gbk = QTextCodec::codecForName("GBK")->fromUnicode(QStringLiteral("第一章,题干"));
+    QTest::newRow("GBK lines named") << QByteArray("章,节\nok,fine\n" + gbk + "\n好,好\n" + gbk + "\n")
+                                     << QStringList{"line 3: not UTF-8", "line 5: not UTF-8"};
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\n\xE7\xAC") << QStringList{"line 2: not UTF-8"};
+    QTest::newRow("overlong form") << QByteArray("\xC0\xAF\n") << QStringList{"line 1: not UTF-8"};
+}
+
+void TstQuestionImport::csvProblems()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, problems);
+    CsvParser parser;
+    QVERIFY(!parser.parse(csv));
+    const QStringList got = shown(parser.problems());
+    QCOMPARE(got.size(), problems.size());
+    for (int i = 0; i < got.size(); ++i)
+        QVERIFY2(got.at(i).startsWith(problems.at(i)), qPrintable(got.at(i)));
+}
+
+void TstQuestionImport::badRows_data()
+{
+    QTest::addColumn<QByteArray>("body");        // rows after the titles (line 2 on)
+    QTest::addColumn<QStringList>("problems");   // parts of the reported lines, in order
+    const QByteArray a1 = row("A1型题", "题", kFive, "A");
+    QTest::newRow("unknown type") << row("A9型题", "题", kFive, "A") << QStringList{"line 2: unknown question type A9型题"};
+    QTest::newRow("answer not among the options")
+        << a1 + row("A1型题", "题", {"甲", "乙", "丙"}, "D") << QStringList{"line 3: answer D is not among the options (A-C)"};
+    QTest::newRow("two answers for A1") << row("A1型题", "题", kFive, "AB") << QStringList{"line 2: answer AB: this type has one answer"};
+    QTest::newRow("letter twice") << row("X型题", "题", kFive, "AbA") << QStringList{"line 2: answer AbA names A twice"};
+    QTest::newRow("no answer") << row("X型题", "题", kFive, "") << QStringList{"line 2: no answer"};
+    QTest::newRow("option gap") << row("A1型题", "题", {"甲", "", "丙"}, "A") << QStringList{"line 2: option B is empty"};
+    QTest::newRow("options on a free-text type") << row("简答题", "题", {"甲", "乙"}, "答")
+                                                 << QStringList{"line 2: 简答题 takes no options"};
+    QTest::newRow("A3 without a shared stem")
+        << row("A3型题", "问一", kFive, "A", "g1") + row("A3型题", "问二", kFive, "B", "g1")
+        << QStringList{"line 2: group g1 has no shared stem"};
+    QTest::newRow("B1 without shared options")
+        << row("B1型题", "问一", {}, "A", "b1") << QStringList{"line 2: group b1 has no shared options"};
+    QTest::newRow("group key missing") << row("A4型题", "共用题干", {}, "") << QStringList{"line 2: A4型题 needs a group key"};
+    QTest::newRow("shared stem without questions")
+        << row("A3型题", "共用题干", {}, "", "g1") + a1 << QStringList{"line 2: group g1 has a shared stem but no questions"};
+    QTest::newRow("group split over sections")
+        << row("A3型题", "共用题干", {}, "", "g1") + row("A3型题", "问", kFive, "A", "g1", {}, "第二节")
+        << QStringList{"line 2: group g1 has a shared stem but no questions",
+                       "line 3: group g1 started in another chapter or section on line 2"};
+    QTest::newRow("group key on a single type") << row("A1型题", "题", kFive, "A", "g1") << QStringList{"line 2: A1型题 takes no group key"};
+    QTest::newRow("B1 question with other options")
+        << row("B1型题", "", kFive, "", "b1") + row("B1型题", "问", {"x", "y"}, "A", "b1")
+        << QStringList{"line 2: group b1 has a shared option set but no questions",
+                       "line 3: a B1 question's options must be empty or those of its group b1"};
+    QTest::newRow("missing picture") << row("A1型题", "题", kFive, "A", {}, "gone.png") << QStringList{"line 2: picture gone.png is missing"};
+    QTest::newRow("picture with a path") << row("A1型题", "题", kFive, "A", {}, "../ok.png")
+                                         << QStringList{"line 2: picture ../ok.png is not a file name"};
+    QTest::newRow("wrong column count") << QByteArray("第一章,第一节,A1型题,题,甲,乙\n") << QStringList{"line 2: 6 columns, expected 16"};
+    QTest::newRow("every bad row is named")
+        << a1 + row("A1型题", "", kFive, "A") + a1 + row("判断题", "题", {}, "也许") + row("填空题", "题", {}, "")
+        << QStringList{"line 3: no question text", "line 5: answer 也许 is not among the options", "line 6: no answer"};
+    QTest::newRow("only titles") << QByteArray() << QStringList{"line 1: the file holds no questions"};
+}
+
+void TstQuestionImport::badRows()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, problems);
+    QuestionImport import;
+    const QStringList got = problemsOf(kHeader + body, &import);
+    QCOMPARE(got.size(), problems.size());
+    for (int i = 0; i < got.size(); ++i)
+        QVERIFY2(got.at(i).startsWith(problems.at(i)), qPrintable(got.join('\n')));
+}
+
+void TstQuestionImport::groupsAndAnswers()
+{
+    QuestionImport import;
+    const QByteArray csv = kHeader + row("A1型题", "题一", kFive, "c", {}, "ok.png")
+                           + row("A3型题", "\"共用\n题干\"", {}, "", "g1", "ok.png")
+                           + row("A3型题", "问一", kFive, "B", "g1")
+                           + row("B1型题", "", kFive, "", "b1")
+                           + row("X型题", "多选", kFive, "\"D, a，B\"")
+                           + row("B1型题", "问甲", {}, "E", "b1")
+                           + row("B1型题", "问乙", kFive, "A", "b1")
+                           + row("判断题", "对错", {}, "错误")
+                           + row("案例分析题", "病例", {}, "", "c1")
+                           + row("案例分析题", "问", kFive, "ACE", "c1")
+                           + row("填空题", "填", {}, "一||二", {}, {}, "第二节");
+    QVERIFY2(problemsOf(csv, &import).isEmpty(), qPrintable(problemsOf(csv, &import).join('\n')));
+    QCOMPARE(import.questionCount(), 8);
+    QCOMPARE(import.chapters().size(), 1);
+    QCOMPARE(import.chapters().first().sections.size(), 2);
+    QCOMPARE(import.pictures(), QStringList{"ok.png"});
+    const QList<QuestionImport::Group>& groups = import.groups();
+    QCOMPARE(groups.size(), 7);
+    QCOMPARE(groups.at(0).questions.first().text, QStringLiteral("题一[ok.png]"));
+    QCOMPARE(groups.at(0).questions.first().answer, QStringLiteral("C"));
+    QCOMPARE(groups.at(1).sharedStem, QStringLiteral("共用\n题干[ok.png]"));
+    QCOMPARE(groups.at(1).questions.size(), 1);
+    // B1 questions carry their group's options, given or not; the group's
+    // place is its head's, even with a question in between.
+    QCOMPARE(groups.at(2).type, 7);
+    QCOMPARE(groups.at(2).questions.size(), 2);
+    QCOMPARE(groups.at(2).questions.at(0).options, kFive);
+    QCOMPARE(groups.at(3).questions.first().answer, QStringLiteral("ABD"));
+    QCOMPARE(groups.at(4).questions.first().options, (QStringList{"正确", "错误"}));
+    QCOMPARE(groups.at(4).questions.first().answer, QStringLiteral("B"));
+    QCOMPARE(groups.at(5).type, 4);
+    QCOMPARE(groups.at(6).questions.first().answer, QStringLiteral("一||二"));
+}
+
+void TstQuestionImport::exampleOpensInTheStore()
+{
+    TempProgramFolder folder;
+    Tool tool;
+    const QString example = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
+    QVERIFY2(QFile::exists(example), qPrintable(example));
+    QCOMPARE(tool.run({"import", example, "-o", "data/MedicalDB.db", "--subject", "示例科目", "--code", "DEMO1"}), 0);
+    QVERIFY2(tool.err.isEmpty(), qPrintable(tool.err));
+    QVERIFY(QFile::exists(folder.filePath("data/images/ecg-example.png")));
+    QVERIFY(!QFile::exists(folder.filePath("data/MedicalDB.db.building")));
+
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->openDB(folder.filePath("data"), ConfigFile::value("Data/DBKey"), 0), 2);
+    QString value, memo;
+    QCOMPARE(store->selectSysConfig("sysTypeISN", value, memo), 0);
+    QCOMPARE(memo, QStringLiteral("示例科目"));
+    QCOMPARE(value, QStringLiteral("KDEMO1K"));
+    QCOMPARE(store->selectSysConfig("sysKeMu", value, memo), 0);
+    QCOMPARE(value, QStringLiteral("DEMO1"));
+    // Every question type of the program is in the example.
+    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
+    QCOMPARE(store->selectQueTotalCount(), count("select count(*) from tQue"));
+    QVERIFY(count("select count(*) from tQue") >= 18);
+
+    // The groups read back as the practice pages read them.
+    QVERIFY(store->loadQueTypes() >= 0);
+    int b1Section = count("select cateId from tCateList where queTypeId = 7");
+    QList<MainQuestion*> groups;
+    QCOMPARE(store->selectMainQuestionsByCateId(groups, b1Section), 0);
+    bool sawB1 = false;
+    for (MainQuestion* group : qAsConst(groups)) {
+        if (group->queTypeId != 7)
+            continue;
+        sawB1 = true;
+        QVERIFY(group->subQuestions.size() >= 2);
+        for (SubQuestion* question : qAsConst(group->subQuestions)) {
+            QCOMPARE(question->options.size(), 5);
+            QCOMPARE(question->options.first()->optName, QStringLiteral("A"));
+        }
+    }
+    qDeleteAll(groups);
+    QVERIFY(sawB1);
+    QCOMPARE(count("select count(*) from tCateList where queTypeId in (3, 4) and publicQueText = ''"), 0);
+    QCOMPARE(count("select count(*) from tCateList where publicQueText like '%[ecg-example.png]%'"), 1);
+    store->closeDB();
+}
+
+void TstQuestionImport::refusedImportWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("bad row") << QByteArray(kHeader + row("A1型题", "题", kFive, "A") + row("A1型题", "题", kFive, "Z"))
+                             << "line 3: answer Z is not among the options";
+    QTest::newRow("GBK file") << QByteArray(kHeader + QTextCodec::codecForName("GBK")->fromUnicode(
+                                                          QString::fromUtf8(row("A1型题", "题", kFive, "A"))))
+                              << "line 2: not UTF-8";
+    QTest::newRow("broken quote") << QByteArray(kHeader + "\"第一章,x\n") << "line 2: a quoted field is never closed";
+    QTest::newRow("missing picture") << QByteArray(kHeader + row("A1型题", "题", kFive, "A", {}, "ok.png"))
+                                     << "line 2: picture ok.png is missing";
+}
+
+// The existing bank stays as it was and nothing is left beside it.
+void TstQuestionImport::refusedImportWritesNothing()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, reported);
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.filePath("data")));
+    QFile old(folder.filePath("data/MedicalDB.db"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the bank before");
+    old.close();
+    QFile in(folder.filePath("questions.csv"));
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(csv);
+    in.close();
+
+    Tool tool;
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "data/MedicalDB.db"}), 1);
+    QVERIFY2(tool.err.startsWith(reported), qPrintable(tool.err));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the bank before"));
+    QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"MedicalDB.db"});
+}
+
+void TstQuestionImport::hundredThousandRows()
+{
+    TempProgramFolder folder;
+    const int rows = 100000;
+    {
+        QFile csv(folder.filePath("big.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        // A spreadsheet's "CSV UTF-8": a BOM and CRLF line ends.
+        QByteArray text = "\xEF\xBB\xBF" + kHeader;
+        text.replace("\n", "\r\n");
+        csv.write(text);
+        for (int i = 0; i < rows; ++i) {
+            QByteArray line = row("A1型题", QStringLiteral("\"题目%1\n第二行\"").arg(i), kFive, "C", {}, {},
+                                  QStringLiteral("第%1节").arg(i / 1000));
+            line.replace("\n", "\r\n");
+            csv.write(line);
+        }
+    }
+    Tool tool;
+    QCOMPARE(tool.run({"import", "big.csv", "-o", "big.db", "--subject", "大题库"}), 0);
+    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
+    QCOMPARE(count("select count(*) from tQue"), rows);
+    QCOMPARE(count("select count(*) from tCate where cateLevel = 3"), rows / 1000);
+    QCOMPARE(count("select count(*) from tQue where queText like '%\r%'"), 0);
+    SqliteClass::getInstance()->closeDB();
+}
+
+QTEST_GUILESS_MAIN(TstQuestionImport)
+#include "tst_questionimport.moc"

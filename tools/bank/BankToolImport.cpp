@@ -1,0 +1,84 @@
+// The import of a question CSV (docs/import.md).
+#include "BankTool.h"
+
+#include "ConfigFile.h"
+#include "CsvParser.h"
+#include "QuestionImport.h"
+#include "SqliteClass.h"
+#include "StoreStatement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+
+bool BankTool::importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code)
+{
+    if (!requireKey())
+        return false;
+    const QString edition = code.isEmpty() ? QStringLiteral("IMPORT") : code;
+    // The code goes into update and repair requests as it stands.
+    static const QRegularExpression codeShape(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    if (!codeShape.match(edition).hasMatch())
+        return fail(QStringLiteral("--code takes 1 to 32 letters, digits, '-' or '_'"));
+    const QFileInfo info(csv);
+    if (!info.isFile())
+        return fail(QStringLiteral("%1: %2").arg(csv, info.exists() ? QStringLiteral("not a regular file")
+                                                                     : QStringLiteral("does not exist")));
+    QFile in(csv);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(csv, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    in.close();
+
+    CsvParser parser;
+    QuestionImport questions;
+    const QDir pictureFolder = info.absoluteDir();
+    const bool good = parser.parse(bytes) && questions.read(parser.records(), [&](const QString& name) {
+        return QFileInfo(pictureFolder.filePath(name)).isFile();
+    });
+    if (!good) {
+        for (const CsvParser::Problem& problem : parser.problems().isEmpty() ? questions.problems() : parser.problems())
+            m_err << "line " << problem.line << ": " << problem.reason << '\n';
+        m_err << "banktool: " << csv << ": nothing written\n";
+        m_err.flush();
+        return false;
+    }
+
+    const QString title = subject.trimmed().isEmpty() ? info.completeBaseName() : subject.trimmed();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
+    const QString temporary = file + QStringLiteral(".building");
+    removeWithJournal(temporary);
+    Q_INIT_RESOURCE(banktool);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 1)
+        return fail(storeError());
+    bool ok = runScripts(QStringLiteral(":/bank"), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
+    if (ok) {
+        ok = StoreStatement(QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
+                            {QStringLiteral("K%1K").arg(edition), title})
+                 .exec()
+             && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
+             && questions.write(title);
+        if (!ok)
+            fail(storeError());
+    }
+    store->closeDB();
+    if (!ok) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    if (!checkBuilt(temporary))
+        return false;
+    if (!copyPictures(pictureFolder.path(), questions.pictures(), QFileInfo(file).absolutePath())
+        || !replaceFile(temporary, file)) {
+        removeWithJournal(temporary);
+        return false;
+    }
+    m_out << "imported " << questions.questionCount() << " questions: " << file << '\n';
+    return true;
+}

@@ -1,0 +1,415 @@
+#include "QuestionImport.h"
+
+#include "StoreStatement.h"
+#include "StoreTransaction.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct TypeName
+{
+    const char* name;
+    int id;
+};
+
+// The names of tQueType, then the longer names the exam pages show.
+const TypeName kTypeNames[] = {
+    {"A1型题", 1}, {"A2型题", 2}, {"A3型题", 3}, {"A4型题", 4}, {"X型题", 6}, {"B1型题", 7},
+    {"填空题", 10}, {"判断题", 11}, {"名词解释", 12}, {"简答题", 14}, {"病例分析题", 16},
+    {"单项选择题(A1型题)", 1}, {"单项选择题(A2型题)", 2}, {"共用题干单选题(A3型题)", 3},
+    {"案例分析题(A4型题)", 4}, {"案例分析题", 4}, {"多项选择题(X型题)", 6}, {"配伍题(B1型题)", 7},
+};
+
+bool isChoiceType(int type)
+{
+    return type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 7 || type == 11;
+}
+
+bool isSingleAnswerType(int type)
+{
+    return type == 1 || type == 2 || type == 3 || type == 7 || type == 11;
+}
+
+QString field(const CsvParser::Record& record, int column)
+{
+    return column < record.fields.size() ? record.fields.at(column).trimmed() : QString();
+}
+
+// A text with the picture's placeholder, on a line of its own.
+QString withPicture(const QString& text, const QString& picture)
+{
+    if (picture.isEmpty() || text.contains(QLatin1Char('[') + picture + QLatin1Char(']')))
+        return text;
+    return text + QStringLiteral("[%1]").arg(picture);
+}
+
+const QString kLetters = QStringLiteral("ABCDEFGH");
+
+} // namespace
+
+int QuestionImport::typeId(const QString& name)
+{
+    QString text = name.trimmed();
+    text.replace(QStringLiteral("（"), QStringLiteral("(")).replace(QStringLiteral("）"), QStringLiteral(")"));
+    for (const TypeName& each : kTypeNames) {
+        if (text.compare(QString::fromUtf8(each.name), Qt::CaseInsensitive) == 0)
+            return each.id;
+    }
+    return 0;
+}
+
+bool QuestionImport::isGroupType(int type)
+{
+    return type == 3 || type == 4 || type == 7;
+}
+
+bool QuestionImport::isPictureName(const QString& name)
+{
+    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                           QStringLiteral("gif"), QStringLiteral("bmp")};
+    // A bare file name: no folder, nothing hidden, no bracket that would end
+    // the placeholder in the question text.
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']'))
+        || name.contains(QChar(0)))
+        return false;
+    return extensions.contains(QFileInfo(name).suffix().toLower());
+}
+
+int QuestionImport::questionCount() const
+{
+    int count = 0;
+    for (const Group& group : m_groups)
+        count += group.questions.size();
+    return count;
+}
+
+void QuestionImport::problem(int line, const QString& reason)
+{
+    m_problems.append({line, reason});
+}
+
+QuestionImport::Section& QuestionImport::section(const QString& chapter, const QString& section)
+{
+    auto chapterAt = std::find_if(m_chapters.begin(), m_chapters.end(),
+                                  [&](const Chapter& each) { return each.name == chapter; });
+    if (chapterAt == m_chapters.end()) {
+        m_chapters.append(Chapter{chapter, {}});
+        chapterAt = m_chapters.end() - 1;
+    }
+    QList<Section>& sections = chapterAt->sections;
+    auto sectionAt = std::find_if(sections.begin(), sections.end(),
+                                  [&](const Section& each) { return each.name == section; });
+    if (sectionAt == sections.end()) {
+        sections.append(Section{section, {}});
+        sectionAt = sections.end() - 1;
+    }
+    return *sectionAt;
+}
+
+bool QuestionImport::read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists)
+{
+    m_problems.clear();
+    m_chapters.clear();
+    m_groups.clear();
+    m_pictures.clear();
+    m_groupByKey.clear();
+    m_groupPlace.clear();
+    m_badGroups.clear();
+
+    bool header = true;
+    for (const CsvParser::Record& record : records) {
+        const bool blank = std::all_of(record.fields.begin(), record.fields.end(),
+                                       [](const QString& f) { return f.trimmed().isEmpty(); });
+        if (blank)
+            continue;
+        if (header) {
+            // Without the titles the first question would be taken for them.
+            header = false;
+            const QString first = field(record, ChapterColumn);
+            if (first != QStringLiteral("章") && first.compare(QLatin1String("chapter"), Qt::CaseInsensitive) != 0)
+                problem(record.line, QStringLiteral("the first line must hold the column titles (章,节,题型,题干,A,...)"));
+            continue;
+        }
+        readRow(record, pictureExists);
+    }
+    for (const Group& group : qAsConst(m_groups)) {
+        if (group.questions.isEmpty())
+            problem(group.line, QStringLiteral("group %1 has a shared %2 but no questions")
+                                    .arg(group.key, group.type == 7 ? QStringLiteral("option set") : QStringLiteral("stem")));
+    }
+    if (m_problems.isEmpty() && m_groups.isEmpty())
+        problem(records.isEmpty() ? 1 : records.last().line, QStringLiteral("the file holds no questions"));
+    std::sort(m_problems.begin(), m_problems.end(),
+              [](const CsvParser::Problem& a, const CsvParser::Problem& b) { return a.line < b.line; });
+    return m_problems.isEmpty();
+}
+
+bool QuestionImport::readOptions(const CsvParser::Record& record, QStringList* options)
+{
+    options->clear();
+    int last = -1;
+    for (int i = 0; i < 8; ++i) {
+        if (!field(record, OptionAColumn + i).isEmpty())
+            last = i;
+    }
+    for (int i = 0; i <= last; ++i) {
+        const QString text = field(record, OptionAColumn + i);
+        if (text.isEmpty()) {
+            problem(record.line, QStringLiteral("option %1 is empty but a later option is filled").arg(kLetters.at(i)));
+            return false;
+        }
+        options->append(text);
+    }
+    return true;
+}
+
+QString QuestionImport::choiceAnswer(const CsvParser::Record& record, int type, const QStringList& options)
+{
+    QString given = field(record, AnswerColumn);
+    if (type == 11) {
+        if (given == QStringLiteral("正确") || given == QStringLiteral("对"))
+            given = QStringLiteral("A");
+        else if (given == QStringLiteral("错误") || given == QStringLiteral("错"))
+            given = QStringLiteral("B");
+    }
+    QString letters;
+    for (const QChar c : given) {
+        if (c.isSpace() || c == QLatin1Char(',') || c == QChar(0x3001) || c == QChar(0xFF0C))
+            continue;
+        const QChar letter = c.toUpper();
+        const int index = kLetters.indexOf(letter);
+        if (index < 0 || index >= options.size()) {
+            problem(record.line, QStringLiteral("answer %1 is not among the options (%2)")
+                                     .arg(given, options.isEmpty() ? QStringLiteral("none")
+                                                                   : QStringLiteral("A-%1").arg(kLetters.at(options.size() - 1))));
+            return QString();
+        }
+        if (letters.contains(letter)) {
+            problem(record.line, QStringLiteral("answer %1 names %2 twice").arg(given, letter));
+            return QString();
+        }
+        letters.append(letter);
+    }
+    if (letters.isEmpty()) {
+        problem(record.line, QStringLiteral("no answer"));
+        return QString();
+    }
+    if (isSingleAnswerType(type) && letters.size() > 1) {
+        problem(record.line, QStringLiteral("answer %1: this type has one answer only").arg(given));
+        return QString();
+    }
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck& pictureExists)
+{
+    const int before = m_problems.size();
+    if (record.fields.size() != ColumnCount && record.fields.size() != ColumnCount - 1) {
+        problem(record.line, QStringLiteral("%1 columns, expected %2 (章,节,题型,题干,A-H,答案,解析,组号,图片)")
+                                 .arg(record.fields.size()).arg(ColumnCount));
+        return false;
+    }
+    const QString chapter = field(record, ChapterColumn);
+    const QString sectionName = field(record, SectionColumn);
+    const QString typeName = field(record, TypeColumn);
+    const QString key = field(record, GroupKeyColumn);
+    const QString picture = field(record, PictureColumn);
+    if (chapter.isEmpty())
+        problem(record.line, QStringLiteral("no chapter"));
+    if (sectionName.isEmpty())
+        problem(record.line, QStringLiteral("no section"));
+    const int type = typeId(typeName);
+    if (type == 0) {
+        problem(record.line, typeName.isEmpty() ? QStringLiteral("no question type")
+                                                : QStringLiteral("unknown question type %1").arg(typeName));
+        return false;
+    }
+    if (!picture.isEmpty()) {
+        if (!isPictureName(picture))
+            problem(record.line, QStringLiteral("picture %1 is not a file name of a png, jpg, gif or bmp image").arg(picture));
+        else if (!pictureExists(picture))
+            problem(record.line, QStringLiteral("picture %1 is missing").arg(picture));
+        else if (!m_pictures.contains(picture))
+            m_pictures.append(picture);
+    }
+    QStringList options;
+    readOptions(record, &options);
+    if (m_problems.size() != before)
+        return false;
+
+    const QString stem = withPicture(field(record, StemColumn), picture);
+    const QString answerText = field(record, AnswerColumn);
+    const QString place = chapter + QLatin1Char('\n') + sectionName;
+
+    // The head of a new group: its shared stem or shared options.
+    if (isGroupType(type) && !m_groupByKey.contains(key) && !m_badGroups.contains(key)) {
+        // Its questions are still checked, but not said again to lack a head.
+        m_badGroups.insert(key);
+        if (key.isEmpty()) {
+            problem(record.line, QStringLiteral("%1 needs a group key").arg(typeName));
+            return false;
+        }
+        if (!answerText.isEmpty()) {
+            problem(record.line, type == 7 ? QStringLiteral("group %1 has no shared options: its first row must hold the "
+                                                            "options A-E and no answer").arg(key)
+                                           : QStringLiteral("group %1 has no shared stem: its first row must hold the "
+                                                            "shared stem and no answer").arg(key));
+            return false;
+        }
+        if (type == 7 && options.size() < 2) {
+            problem(record.line, QStringLiteral("group %1 has no shared options").arg(key));
+            return false;
+        }
+        if (type != 7 && (stem.isEmpty() || !options.isEmpty())) {
+            problem(record.line, stem.isEmpty() ? QStringLiteral("group %1 has an empty shared stem").arg(key)
+                                                : QStringLiteral("the shared stem of group %1 takes no options").arg(key));
+            return false;
+        }
+        Group group;
+        group.line = record.line;
+        group.type = type;
+        group.key = key;
+        group.sharedStem = stem;
+        // B1 questions each carry a copy of the group's options.
+        group.sharedOptions = options;
+        m_badGroups.remove(key);
+        m_groupByKey.insert(key, m_groups.size());
+        m_groupPlace.insert(key, place);
+        section(chapter, sectionName).groups.append(m_groups.size());
+        m_groups.append(group);
+        return true;
+    }
+    if (!isGroupType(type) && !key.isEmpty()) {
+        problem(record.line, QStringLiteral("%1 takes no group key (only A3, A4 and B1 questions share a stem)").arg(typeName));
+        return false;
+    }
+
+    Question question;
+    question.line = record.line;
+    question.text = stem;
+    question.explanation = field(record, ExplanationColumn);
+    if (question.text.isEmpty()) {
+        problem(record.line, QStringLiteral("no question text"));
+        return false;
+    }
+    int groupIndex = -1;
+    if (isGroupType(type) && m_badGroups.contains(key)) {
+        // A B1 question's answer is checked against its group's options.
+        if (type == 7 && options.isEmpty())
+            return false;
+        groupIndex = -2;
+    } else if (isGroupType(type)) {
+        groupIndex = m_groupByKey.value(key);
+        const Group& group = m_groups.at(groupIndex);
+        if (group.type != type) {
+            problem(record.line, QStringLiteral("group %1 started as another type on line %2").arg(key).arg(group.line));
+            return false;
+        }
+        if (m_groupPlace.value(key) != place) {
+            problem(record.line, QStringLiteral("group %1 started in another chapter or section on line %2").arg(key).arg(group.line));
+            return false;
+        }
+        if (type == 7) {
+            const QStringList& shared = group.sharedOptions;
+            if (!options.isEmpty() && options != shared) {
+                problem(record.line, QStringLiteral("a B1 question's options must be empty or those of its group %1").arg(key));
+                return false;
+            }
+            options = shared;
+        }
+    }
+    if (type == 11 && options.isEmpty())
+        options = QStringList{QStringLiteral("正确"), QStringLiteral("错误")};
+    if (isChoiceType(type)) {
+        if (options.size() < 2) {
+            problem(record.line, QStringLiteral("%1 needs at least two options").arg(typeName));
+            return false;
+        }
+        question.answer = choiceAnswer(record, type, options);
+        if (question.answer.isEmpty())
+            return false;
+        question.options = options;
+    } else {
+        if (!options.isEmpty()) {
+            problem(record.line, QStringLiteral("%1 takes no options").arg(typeName));
+            return false;
+        }
+        question.answer = answerText;
+        if (question.answer.isEmpty()) {
+            problem(record.line, QStringLiteral("no answer"));
+            return false;
+        }
+    }
+    if (groupIndex == -2)
+        return false;
+    if (groupIndex < 0) {
+        Group group;
+        group.line = record.line;
+        group.type = type;
+        group.questions.append(question);
+        section(chapter, sectionName).groups.append(m_groups.size());
+        m_groups.append(group);
+    } else {
+        m_groups[groupIndex].questions.append(question);
+    }
+    return true;
+}
+
+bool QuestionImport::write(const QString& subject) const
+{
+    StoreTransaction tx;
+    if (!tx.isActive())
+        return false;
+    StoreStatement category(QStringLiteral(
+        "insert into tCate (cateId, cateName, faId, ord, choose, cateLevel, memo, verNo, cateCode) "
+        "values (?, ?, ?, ?, ?, ?, '', '1', ?)"));
+    StoreStatement groupRow(QStringLiteral(
+        "insert into tCateList (cateListId, cateId, queTypeId, publicQueText, ord) values (?, ?, ?, ?, ?)"));
+    StoreStatement questionRow(QStringLiteral(
+        "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, difficulty, keyPoint) "
+        "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
+    StoreStatement optionRow(QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
+
+    int nextCategory = 1;
+    int nextGroup = 1;
+    int nextQuestion = 1;
+    int nextOption = 1;
+    const int subjectId = nextCategory++;
+    if (!category.exec({subjectId, subject, 0, 1, QStringLiteral("0"), 1, QStringLiteral("01")}))
+        return false;
+    for (int c = 0; c < m_chapters.size(); ++c) {
+        const Chapter& chapter = m_chapters.at(c);
+        const int chapterId = nextCategory++;
+        if (!category.exec({chapterId, chapter.name, subjectId, c + 1, QStringLiteral("0"), 2,
+                            QStringLiteral("1.%1").arg(c + 1)}))
+            return false;
+        for (int s = 0; s < chapter.sections.size(); ++s) {
+            const Section& section = chapter.sections.at(s);
+            const int sectionId = nextCategory++;
+            // Sections start chosen for the mock exam.
+            if (!category.exec({sectionId, section.name, chapterId, s + 1, QStringLiteral("1"), 3,
+                                QStringLiteral("1.%1.%2").arg(c + 1).arg(s + 1)}))
+                return false;
+            for (int g = 0; g < section.groups.size(); ++g) {
+                const Group& group = m_groups.at(section.groups.at(g));
+                const int groupId = nextGroup++;
+                if (!groupRow.exec({groupId, sectionId, group.type, group.sharedStem, g + 1}))
+                    return false;
+                for (int q = 0; q < group.questions.size(); ++q) {
+                    const Question& question = group.questions.at(q);
+                    const int questionId = nextQuestion++;
+                    if (!questionRow.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
+                        return false;
+                    for (int o = 0; o < question.options.size(); ++o) {
+                        if (!optionRow.exec({questionId, nextOption++, QString(kLetters.at(o)), question.options.at(o)}))
+                            return false;
+                    }
+                }
+            }
+        }
+    }
+    return tx.commit();
+}

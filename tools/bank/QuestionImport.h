@@ -1,0 +1,97 @@
+#pragma once
+
+#include "CsvParser.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Turns the records of a question CSV into chapters, sections, question
+// groups and questions, checking every row; then writes them into an open,
+// empty bank that has the schema and the question types. One row per
+// question; the columns, in this order:
+//   章, 节, 题型, 题干, A, B, C, D, E, F, G, H, 答案, 解析, 组号, 图片
+// The first record holds the column titles. A group of a shared-stem type
+// (A3, A4, B1) is the rows with one group key; its first row is the group's
+// head and has no answer: the shared stem (A3, A4) or the shared options (B1).
+class QuestionImport
+{
+public:
+    enum Column {
+        ChapterColumn, SectionColumn, TypeColumn, StemColumn, OptionAColumn, AnswerColumn = OptionAColumn + 8,
+        ExplanationColumn, GroupKeyColumn, PictureColumn, ColumnCount
+    };
+
+    struct Question
+    {
+        int line = 0;
+        QString text;
+        QString answer;
+        QString explanation;
+        QStringList options;   // A, B, ... in order
+    };
+    struct Group
+    {
+        int line = 0;
+        int type = 0;
+        QString key;
+        QString sharedStem;
+        QStringList sharedOptions;   // B1
+        QList<Question> questions;
+    };
+    struct Section
+    {
+        QString name;
+        QList<int> groups;   // indexes into groups()
+    };
+    struct Chapter
+    {
+        QString name;
+        QList<Section> sections;
+    };
+
+    // Says whether a picture file named in a row exists.
+    using PictureCheck = std::function<bool(const QString& name)>;
+
+    // False when any row is bad; problems() then names each one.
+    bool read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists);
+
+    const QList<CsvParser::Problem>& problems() const { return m_problems; }
+    const QList<Chapter>& chapters() const { return m_chapters; }
+    const QList<Group>& groups() const { return m_groups; }
+    const QStringList& pictures() const { return m_pictures; }
+    int questionCount() const;
+
+    // The type id of a type name as the program shows it, or 0.
+    static int typeId(const QString& name);
+    static bool isGroupType(int type);
+    // A picture name the import accepts: a file name of an image, no path.
+    static bool isPictureName(const QString& name);
+
+    // Writes the subject `subject` (its top category) with everything read
+    // into the open store, in one transaction. False with the store's last
+    // error set.
+    bool write(const QString& subject) const;
+
+private:
+    void problem(int line, const QString& reason);
+    bool readRow(const CsvParser::Record& record, const PictureCheck& pictureExists);
+    // Checks the option columns: filled from A without gaps.
+    bool readOptions(const CsvParser::Record& record, QStringList* options);
+    // The answer letters in option order, or empty after a problem.
+    QString choiceAnswer(const CsvParser::Record& record, int type, const QStringList& options);
+    // The section's place, made when it is new.
+    Section& section(const QString& chapter, const QString& section);
+
+    QList<CsvParser::Problem> m_problems;
+    QList<Chapter> m_chapters;
+    QList<Group> m_groups;
+    QStringList m_pictures;
+    QHash<QString, int> m_groupByKey;
+    QHash<QString, QString> m_groupPlace;   // key -> chapter and section
+    QSet<QString> m_badGroups;              // keys whose first row was bad
+};
