@@ -112,6 +112,19 @@ void TestConfigFile::onlyTheChangedLineIsWritten_data()
     QTest::newRow("new section after a last line without its end")
         << QByteArray("[Data]\nDBPath=./data") << "AppModel/model" << "1"
         << QByteArray("[Data]\nDBPath=./data\n\n[AppModel]\nmodel=1\n");
+    // The settings reader also ends a line at a lone CR: a writer that did
+    // not would put the key in the wrong section, where it is never read.
+    QTest::newRow("CR-only file: value changed in place")
+        << QByteArray("[Data]\rDBPath=./data\r[AppModel]\rmodel=0\r") << "AppModel/model" << "1"
+        << QByteArray("[Data]\rDBPath=./data\r[AppModel]\rmodel=1\r");
+    QTest::newRow("CR-only file: key added to its section")
+        << QByteArray("[AppModel]\rIsDataSycnchronization=0\r[Data]\rDBPath=\r") << "AppModel/model" << "0"
+        << QByteArray("[AppModel]\rIsDataSycnchronization=0\rmodel=0\r[Data]\rDBPath=\r");
+    // A backslash before the line end joins the next line to the value, as
+    // the reader reads it: the header there is not a section of its own.
+    QTest::newRow("value ending in a backslash")
+        << QByteArray("[Logo]\nName=a\\\n[AppModel]\nmodel=1\n") << "AppModel/model" << "0"
+        << QByteArray("[Logo]\nName=a\\\n[AppModel]\nmodel=1\n\n[AppModel]\nmodel=0\n");
     QTest::newRow("key removed")
         << head + "[DownLoadUrl]\r\nUrl=http://x/y\r\nName=a\r\n" + tail << "DownLoadUrl/Url" << QString()
         << head + "[DownLoadUrl]\r\nName=a\r\n" + tail;
