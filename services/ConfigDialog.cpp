@@ -118,14 +118,17 @@ void ConfigDialog::receiveChoiceDialog()
         return;
     const QString folder = SqliteClass::getInstance()->getDBPath();
     setStatus(QStringLiteral("正在还原..."));
-    runJob([folder](QString* error) { return BankBackup::restore(folder, error); },
-           [this](bool ok, const QString& error) {
+    // What the restore skipped, told with its success.
+    auto note = std::make_shared<QString>();
+    runJob([folder, note](QString* error) { return BankBackup::restore(folder, error, note.get()); },
+           [this, note](bool ok, const QString& error) {
                if (!ok) {
                    setStatus(QStringLiteral("还原失败：") + error);
                    return;
                }
                BankBackup::reloadPublicData();
-               setStatus(QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功."));
+               const QString done = QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功.");
+               setStatus(note->isEmpty() ? done : done + QLatin1Char('\n') + *note);
            });
 }
 
