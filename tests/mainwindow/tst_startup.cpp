@@ -59,6 +59,7 @@ struct LaunchRecord
     int calls = 0;
     QString program;
     QStringList arguments;
+    bool marked = false;   // the updater inherits the hand-over mark
 };
 
 // The updater launcher seam: records each call and answers `result`.
@@ -68,6 +69,7 @@ void recordLaunches(LaunchRecord* record, bool result)
         ++record->calls;
         record->program = program;
         record->arguments = arguments;
+        record->marked = qEnvironmentVariableIsSet("KESTROVA_HANDED_OVER");
         return result;
     });
 }
@@ -199,11 +201,16 @@ void TestStartUp::handOff_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("launches");
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("afterHandOver");   // started by the updater
 
-    QTest::newRow("model missing: handed over") << QString() << true << -1 << 1 << false;
-    QTest::newRow("model 0: handed over") << QStringLiteral("0") << true << -1 << 1 << false;
-    QTest::newRow("updater fails: start goes on") << QStringLiteral("0") << false << 0 << 1 << true;
-    QTest::newRow("model 1: updater just ran") << QStringLiteral("1") << true << 0 << 0 << true;
+    QTest::newRow("model missing: handed over") << QString() << true << -1 << 1 << false << false;
+    QTest::newRow("model 0: handed over") << QStringLiteral("0") << true << -1 << 1 << false << false;
+    QTest::newRow("updater fails: start goes on") << QStringLiteral("0") << false << 0 << 1 << true << false;
+    QTest::newRow("model 1: updater just ran") << QStringLiteral("1") << true << 0 << 0 << true << false;
+    // Whatever the file makes the reader see, the programs never start
+    // each other a second time.
+    QTest::newRow("handed back, model still 0: start goes on")
+        << QStringLiteral("0") << true << 0 << 0 << true << true;
 }
 
 void TestStartUp::handOff()
@@ -213,6 +220,7 @@ void TestStartUp::handOff()
     QFETCH(int, result);
     QFETCH(int, launches);
     QFETCH(bool, shown);
+    QFETCH(bool, afterHandOver);
 
     TempProgramFolder folder(configWith(model.isNull() ? QString()
                                                        : QStringLiteral("[AppModel]\r\nmodel=%1\r\n").arg(model)));
@@ -220,11 +228,16 @@ void TestStartUp::handOff()
     ServiceDialogRecorder dialogs(QList<ServiceDialogFactory::Entry>{});
     LaunchRecord launched;
     recordLaunches(&launched, launcherStarts);
+    if (afterHandOver)
+        qputenv("KESTROVA_HANDED_OVER", "1");
 
     MainObject owner;
     QCOMPARE(owner.start(), result);
     QCOMPARE(launched.calls, launches);
+    // Read once, and kept from this process's later starts.
+    QVERIFY(!qEnvironmentVariableIsSet("KESTROVA_HANDED_OVER"));
     if (launches) {
+        QVERIFY(launched.marked);
         QCOMPARE(launched.arguments, QStringList{QString()});
         QVERIFY(QFileInfo(launched.program).isAbsolute());
         QCOMPARE(QFileInfo(launched.program).fileName(), QStringLiteral("UpdateTarnel"));
