@@ -140,6 +140,18 @@ bool ReviewSchedule::open()
         close();
         return false;
     }
+    // A table of that name but another shape is not a schedule.
+    const QByteArray probe = QByteArray("select ") + kColumns + " from schedule limit 0";
+    bool shaped = false;
+    {
+        Statement shape(m_db, probe.constData());
+        shaped = shape.ok();
+    }
+    if (!shaped) {
+        fail(QStringLiteral("open"));
+        close();
+        return false;
+    }
     return true;
 }
 
