@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ChoiceDialog.h"
+#include "BankLeftovers.h"
 #include "ConfigFile.h"
 #include "HomePageWidget.h"
 #include "HttpStandIn.h"
@@ -137,6 +138,7 @@ private slots:
     void unreadableBankOpensTheChooser();
     void windowShowsOverTheBank();
     void installReportWaitsForTheFirstPaint();
+    void copiesCutShortAreSweptAtStart();
     void automaticSynchronisationAtStart_data();
     void automaticSynchronisationAtStart();
     void editionLogo_data();
@@ -374,6 +376,26 @@ void TestStartUp::windowShowsOverTheBank()
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
     QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
     QVERIFY(dialogs.calls.isEmpty());
+}
+
+// A backup or restore killed mid-copy leaves a copy as large as the bank.
+void TestStartUp::copiesCutShortAreSweptAtStart()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig());
+    ServiceDialogRecorder dialogs;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    const QDir data(folder.filePath(QStringLiteral("data")));
+    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db")}) {
+        QFile file(data.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    for (const QString& name : BankLeftovers::names())
+        QVERIFY2(!QFileInfo::exists(data.filePath(name)), qPrintable(name));
+    // The backup itself is the user's.
+    QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("BKMedicalDB.db"))));
 }
 
 void TestStartUp::installReportWaitsForTheFirstPaint()
