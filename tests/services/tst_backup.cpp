@@ -275,7 +275,7 @@ void TstBackup::refusedBackupSaysWhy_data()
     QTest::newRow("cut short") << "cut" << "还原失败：备份文件已损坏或不完整。";
     QTest::newRow("cut at a page") << "page cut" << "还原失败：备份文件已损坏或不完整。";
     QTest::newRow("not enciphered") << "plain" << "还原失败：备份文件是未加密的 SQLite 数据库，不是题库。";
-    QTest::newRow("another key") << "key" << "还原失败：备份文件与配置文件中的题库密码（DBKey）不符。";
+    QTest::newRow("another key") << "key" << "还原失败：备份文件与配置文件中的题库密码（DBKey）不符，或文件的第一页已损坏。";
     QTest::newRow("a link") << "link" << "还原失败：备份文件是链接，不能用来还原。";
     QTest::newRow("not a bank") << "text" << "还原失败：备份文件不是题库文件。";
     QTest::newRow("no question table") << "tables" << "还原失败：备份文件不是题库文件。";
