@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <QLabel>
+
 #include <memory>
 
 ConfigDialog::ConfigDialog(QWidget* parent)
@@ -45,7 +47,13 @@ QString ConfigDialog::backupTime(const QString& folder)
 
 void ConfigDialog::setStatus(const QString& text)
 {
-    ui->label_text->setText(text);
+    // A reason longer than the line wraps downwards, within the dialog,
+    // rather than being cut at both ends.
+    QLabel* label = ui->label_text;
+    label->setWordWrap(true);
+    label->setText(text);
+    const int room = height() - label->mapTo(this, QPoint(0, 0)).y() - 6;
+    label->resize(label->width(), qBound(20, label->heightForWidth(label->width()), qMax(20, room)));
 }
 
 void ConfigDialog::setSkinColor(const QString& colour)

@@ -338,6 +338,10 @@ void TstBackup::refusedBackupSaysWhy()
         QVERIFY2(statusText(dialog.data()).startsWith(status), qPrintable(statusText(dialog.data())));
     else
         QCOMPARE(statusText(dialog.data()), status);
+    // The whole reason is on the dialog, not cut at its ends.
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("label_text"));
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(label->geometry().bottom() < dialog->height());
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
     QCOMPARE(JobsBank::fileHash(BankBackup::bankFile(folder())), bankBefore);
     QVERIFY(!QFileInfo::exists(BankBackup::bankFile(folder()) + QStringLiteral(".before-restore")));
