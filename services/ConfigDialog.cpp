@@ -45,6 +45,17 @@ QString ConfigDialog::backupTime(const QString& folder)
     return ShownTime::dateTime(info.lastModified());
 }
 
+QString ConfigDialog::backupFailure(const QString& storeError)
+{
+    const QString lower = storeError.toLower();
+    if (lower.contains(QLatin1String("disk is full")) || lower.contains(QLatin1String("no space")))
+        return QStringLiteral("备份失败：磁盘空间不足。");
+    if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only"))
+        || lower.contains(QLatin1String("permission")) || storeError.contains(QStringLiteral("无法创建")))
+        return QStringLiteral("备份失败：无法在题库文件夹中写入备份文件。");
+    return QStringLiteral("备份失败!");
+}
+
 void ConfigDialog::setStatus(const QString& text)
 {
     // A reason longer than the line wraps downwards, within the dialog,
@@ -94,7 +105,7 @@ void ConfigDialog::on_pushButton_databk_clicked()
            [this, folder](bool ok, const QString& error) {
                if (!ok) {
                    qDebug("%s", qPrintable(error));
-                   setStatus(QStringLiteral("备份失败!"));
+                   setStatus(backupFailure(error));
                    return;
                }
                // The time of the copy just made.

@@ -60,6 +60,7 @@ private slots:
     void refusedBackupSaysWhy_data();
     void refusedBackupSaysWhy();
     void restoreHoldsTheStoreAcrossTheSwap();
+    void backupOnAFullDiskSaysSo();
     void damagedBackupScheduleIsSkipped_data();
     void damagedBackupScheduleIsSkipped();
 
@@ -371,6 +372,24 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
     QVERIFY(worker->wait(30000));
     QVERIFY(lockedDuringRename);
     QCOMPARE(seen, QStringLiteral("before"));
+}
+
+void TstBackup::backupOnAFullDiskSaysSo()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    {
+        // The copy fails as the engine reports a full disk.
+        FileFaults::Scope faults([](FileFaults::Step step, const QString& path) {
+            if (step != FileFaults::Step::Copy || QFileInfo(path).fileName() != QLatin1String("BKMedicalDB.db.part"))
+                return false;
+            SqliteClass::getInstance()->setLastError(QStringLiteral("copyOpenDBTo:database or disk is full"));
+            return true;
+        });
+        dialog->on_pushButton_databk_clicked();
+        waitIdle(dialog.data());
+    }
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("备份失败：磁盘空间不足。"));
+    QVERIFY(!QFileInfo::exists(BankBackup::backupFile(folder()) + QStringLiteral(".part")));
 }
 
 // A schedule beside the backup that is not a whole schedule is never copied
