@@ -148,8 +148,11 @@ bool BankBackup::restore(const QString& folder, QString* error, QString* note)
     int engineCode = 0;
     const QString finding =
         BankQuickCheck::examine(part, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), nullptr, &engineCode);
-    if (!finding.isEmpty())
-        return failed(QStringLiteral("备份文件已损坏，未通过完整性检查（%1）。").arg(finding.left(200)));
+    if (!finding.isEmpty()) {
+        // The engine's first finding, without its heading line.
+        const QString shown = QString(finding).remove(QStringLiteral("*** in database main ***")).simplified();
+        return failed(QStringLiteral("备份文件已损坏，未通过完整性检查（%1）。").arg(shown.left(200)));
+    }
 
     // The backup's schedule is checked and copied beside its target first,
     // so that bank and schedule take their places one right after the other.
