@@ -96,6 +96,37 @@ bool encodeEntry(const QString& key, const QString& value, Entry* entry)
     return true;
 }
 
+// A hand-written value ending in a backslash ("C:\data\") escapes its line
+// end for the settings reader, which then reads the next line, a section
+// header too, as part of the value. Doubled, the backslash reads as itself.
+QByteArray closeDanglingBackslashes(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + 8);
+    int start = 0;
+    while (start < bytes.size()) {
+        int end = start;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        const QByteArray line = bytes.mid(start, end - start);
+        out += line;
+        int slashes = 0;
+        while (slashes < line.size() && line.at(line.size() - 1 - slashes) == '\\')
+            ++slashes;
+        const QByteArray trimmed = line.trimmed();
+        if (slashes % 2 == 1 && end < bytes.size() && !trimmed.startsWith(';') && trimmed.contains('='))
+            out += '\\';
+        int next = end;
+        if (next < bytes.size() && bytes.at(next) == '\r')
+            ++next;
+        if (next < bytes.size() && bytes.at(next) == '\n' && (next == end || bytes.at(end) == '\r'))
+            ++next;
+        out += bytes.mid(end, next - end);
+        start = next;
+    }
+    return out;
+}
+
 // Every reader makes one settings object per read, and the settings keep a
 // file's parsed content while its size and time stamp stay the same. A
 // rewrite of the same size within one millisecond would go unseen.
@@ -143,7 +174,7 @@ bool edit(const QString& path, Edit change)
         bytes = gb2312()->fromUnicode(
             QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state));
     }
-    ConfigLines lines(bytes);
+    ConfigLines lines(closeDanglingBackslashes(bytes));
     change(lines);
     const QDateTime before = QFileInfo(path).lastModified();
     if (!AtomicFile::write(path, lines.text()))

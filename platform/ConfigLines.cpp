@@ -3,6 +3,41 @@
 namespace {
 // Entries before the first header belong to the default section.
 const char kGeneral[] = "General";
+
+// Where the line that starts at `start` ends, its line end included, as the
+// settings reader sees it: "\n", "\r\n" and a lone "\r" each end a line; a
+// line end inside quotes or after a backslash continues it; a comment runs to
+// the first line end.
+int lineEndAfter(const QByteArray& text, int start)
+{
+    int i = start;
+    while (i < text.size() && (text.at(i) == ' ' || text.at(i) == '\t'))
+        ++i;
+    bool comment = i < text.size() && text.at(i) == ';';
+    bool inQuotes = false;
+    while (i < text.size()) {
+        const char c = text.at(i++);
+        if (c == '\n' || c == '\r') {
+            if (inQuotes)
+                continue;
+            if (c == '\r' && i < text.size() && text.at(i) == '\n')
+                ++i;
+            return i;
+        }
+        if (comment)
+            continue;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';' && !inQuotes) {
+            comment = true;
+        } else if (c == '\\' && i < text.size()) {
+            const char escaped = text.at(i++);
+            if (i < text.size() && ((escaped == '\r' && text.at(i) == '\n') || (escaped == '\n' && text.at(i) == '\r')))
+                ++i;
+        }
+    }
+    return i;
+}
 }
 
 ConfigLines::ConfigLines(const QByteArray& text)
@@ -10,8 +45,7 @@ ConfigLines::ConfigLines(const QByteArray& text)
     QByteArray section = kGeneral;
     int start = 0;
     while (start < text.size()) {
-        int end = text.indexOf('\n', start);
-        end = end < 0 ? text.size() : end + 1;
+        const int end = lineEndAfter(text, start);
         Line line;
         line.bytes = text.mid(start, end - start);
         const QByteArray trimmed = line.bytes.trimmed();
@@ -30,11 +64,23 @@ ConfigLines::ConfigLines(const QByteArray& text)
     }
 }
 
+// The line end of a line's bytes: "\r\n", "\n", "\r" or none.
+QByteArray ConfigLines::endOf(const QByteArray& bytes)
+{
+    if (bytes.endsWith("\r\n"))
+        return "\r\n";
+    if (bytes.endsWith('\n'))
+        return "\n";
+    return bytes.endsWith('\r') ? "\r" : "";
+}
+
+// New lines end as the file's first line does.
 QByteArray ConfigLines::lineEnd() const
 {
     for (const Line& line : m_lines) {
-        if (line.bytes.endsWith("\r\n"))
-            return "\r\n";
+        const QByteArray end = endOf(line.bytes);
+        if (!end.isEmpty())
+            return end;
     }
     return "\n";
 }
@@ -49,9 +95,7 @@ void ConfigLines::set(const QByteArray& section, const QByteArray& key, const QB
         if (line.section != section)
             continue;
         if (line.key == key) {
-            const bool hadEnd = line.bytes.endsWith('\n');
-            const QByteArray lineTail = line.bytes.endsWith("\r\n") ? "\r\n" : (hadEnd ? "\n" : "");
-            line.bytes = entry + lineTail;
+            line.bytes = entry + endOf(line.bytes);
             replaced = true;
         }
         // Blank lines and comments after the last entry stay below the new one.
@@ -63,7 +107,7 @@ void ConfigLines::set(const QByteArray& section, const QByteArray& key, const QB
 
     // The line before the insertion must end, or the entry would join it.
     auto endLine = [&](int index) {
-        if (index >= 0 && !m_lines[index].bytes.endsWith('\n'))
+        if (index >= 0 && endOf(m_lines[index].bytes).isEmpty())
             m_lines[index].bytes += end;
     };
     Line added;

@@ -6,7 +6,7 @@
 // The lines of an INI file, edited one entry at a time: every line that is
 // not the entry being set or removed keeps its bytes, its comments and its
 // line end. Section and key names are compared as the settings writer spells
-// them (its escaped form).
+// them (its escaped form). Lines end where the settings reader ends them.
 class ConfigLines
 {
 public:
@@ -28,6 +28,7 @@ private:
         QByteArray key;     // empty: not an entry
         bool header = false;
     };
+    static QByteArray endOf(const QByteArray& bytes);
     QByteArray lineEnd() const;
 
     QList<Line> m_lines;

@@ -1,5 +1,6 @@
 #include "ReviewInstaller.h"
 
+#include "ChoiceDialog.h"
 #include "CollectionWidget.h"
 #include "ErrorQuestionWidget.h"
 #include "ExamOutlineWidget.h"
@@ -8,7 +9,11 @@
 #include "NewKnowWidget.h"
 #include "PageFactory.h"
 #include "QuickBackQuestions.h"
+#include "ReviewBook.h"
 #include "UserTextWidget.h"
+
+#include <QApplication>
+#include <QDir>
 
 namespace {
 
@@ -24,10 +29,30 @@ PageFactory::Page listPage()
     return page;
 }
 
+// Asks once whether to start a new plan in place of one that cannot be
+// used; without an answer the review simply stays off.
+void offerNewPlan(const QString& file)
+{
+    auto* choice = new ChoiceDialog(nullptr);
+    choice->setAttribute(Qt::WA_DeleteOnClose);
+    choice->setTitle(QStringLiteral("提示"));
+    choice->setMessage(QStringLiteral("复习计划“%1”无法读取，今日复习暂停，答题也不会排入复习。\n"
+                                      "要开始一个新的复习计划吗？原文件将保留为“%2”。")
+                           .arg(QDir::toNativeSeparators(file),
+                                QDir::toNativeSeparators(file + QStringLiteral(".damaged"))));
+    QObject::connect(choice, &ChoiceDialog::sendOk, [file] { ReviewBook::startAfresh(file); });
+    choice->show();
+}
+
 } // namespace
 
 void ReviewInstaller::install()
 {
+    // The schedule may be met on a worker: the question goes to the window's thread.
+    ReviewBook::setProblemHandler([](const QString& file, const QString&) {
+        QMetaObject::invokeMethod(qApp, [file] { offerNewPlan(file); }, Qt::QueuedConnection);
+    });
+
     PageFactory::setPage(2, listPage<ErrorQuestionWidget>());
     PageFactory::setPage(3, listPage<CollectionWidget>());
     PageFactory::setPage(4, listPage<UserTextWidget>());

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BankFileCheck.h"
+#include "BankQuickCheck.h"
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "PublicData.h"
@@ -15,11 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 const char kPartSuffix[] = ".part";
+const char kBeforeRestoreSuffix[] = ".before-restore";
 
 void removeWithJournal(const QString& file)
 {
@@ -114,16 +118,18 @@ QString BankBackup::refusal(const QString& file)
     return phrase.isEmpty() ? QString() : QStringLiteral("备份文件%1。").arg(phrase);
 }
 
-bool BankBackup::restore(const QString& folder, QString* error)
+bool BankBackup::restore(const QString& folder, QString* error, QString* note)
 {
     const QString source = backupFile(folder);
     const QString target = bankFile(folder);
     const QString part = target + QLatin1String(kPartSuffix);
+    const QString schedulePart = scheduleFile(folder) + QLatin1String(kPartSuffix);
     auto failed = [&](const QString& text) {
         qDebug() << "[Error:]" << "restore refused:" << text << source;
         if (error)
             *error = text;
         removeWithJournal(part);
+        QFile::remove(schedulePart);
         return false;
     };
     const QString refused = refusal(source);
@@ -137,6 +143,36 @@ bool BankBackup::restore(const QString& folder, QString* error)
     if (FileFaults::fails(FileFaults::Step::Copy, part) || !AtomicFile::copy(source, part, mode)
         || !refusal(part).isEmpty())
         return failed(QStringLiteral("无法复制备份文件。"));
+    // A damaged page opens with the key like a whole one: the engine's look
+    // over every page decides before anything is replaced.
+    int engineCode = 0;
+    const QString finding =
+        BankQuickCheck::examine(part, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), nullptr, &engineCode);
+    if (!finding.isEmpty()) {
+        // The engine's first finding, without its heading line.
+        const QString shown = QString(finding).remove(QStringLiteral("*** in database main ***")).simplified();
+        return failed(QStringLiteral("备份文件已损坏，未通过完整性检查（%1）。").arg(shown.left(200)));
+    }
+
+    // The backup's schedule is checked and copied beside its target first,
+    // so that bank and schedule take their places one right after the other.
+    const QString backupSchedule = backupScheduleFile(folder);
+    bool withSchedule = false;
+    if (QFileInfo::exists(backupSchedule) || QFileInfo(backupSchedule).isSymLink()) {
+        const QString problem = ReviewSchedule::examine(backupSchedule);
+        if (!problem.isEmpty()) {
+            qWarning() << "[Error:]" << "backup's review schedule skipped:" << problem << backupSchedule;
+            if (note)
+                *note = QStringLiteral("备份中的复习计划已损坏，未还原；当前的复习计划保留。");
+        } else if (!AtomicFile::copy(backupSchedule, schedulePart) || !ReviewSchedule::examine(schedulePart).isEmpty()) {
+            qWarning() << "[Error:]" << "review schedule not restored; the current one is kept";
+            QFile::remove(schedulePart);
+            if (note)
+                *note = QStringLiteral("备份中的复习计划无法复制，未还原；当前的复习计划保留。");
+        } else {
+            withSchedule = true;
+        }
+    }
 
     SqliteClass* store = SqliteClass::getInstance();
     // No other thread runs a statement between the close and the reopening.
@@ -144,22 +180,67 @@ bool BankBackup::restore(const QString& folder, QString* error)
     // The schedule is opened again (and pruned) on the restored bank.
     ReviewBook::release();
     store->closeDB();
-    if (!renameOver(part, target)) {
-        reopen(folder);
-        return failed(QStringLiteral("无法替换题库文件。"));
-    }
-    AtomicFile::syncFolder(folder);
-    // A journal left beside the old file must never be played onto the new one.
-    QFile::remove(target + QStringLiteral("-journal"));
-    const QString schedule = backupScheduleFile(folder);
-    if (QFileInfo(schedule).isFile()) {
-        if (AtomicFile::copy(schedule, scheduleFile(folder)))
-            QFile::remove(scheduleFile(folder) + QStringLiteral("-journal"));
+    // What is replaced stays beside it until the next restore.
+    keepAside(target);
+    const QString schedule = scheduleFile(folder);
+    bool scheduleMoved = false;
+    if (withSchedule) {
+        keepAside(schedule);
+        scheduleMoved = renameOver(schedulePart, schedule);
+        if (scheduleMoved)
+            QFile::remove(schedule + QStringLiteral("-journal"));
         else
             qWarning() << "[Error:]" << "review schedule not restored; the current one is kept";
     }
+    if (!renameOver(part, target)) {
+        // The schedule goes back to the bank that stays.
+        if (scheduleMoved) {
+            const QString before = schedule + QLatin1String(kBeforeRestoreSuffix) + QLatin1String(kPartSuffix);
+            if (!QFileInfo::exists(before) || !renameOver(before, schedule))
+                QFile::remove(schedule);
+        }
+        settleAside(target, false);
+        settleAside(schedule, false);
+        reopen(folder);
+        return failed(QStringLiteral("无法替换题库文件。"));
+    }
+    settleAside(target, true);
+    settleAside(schedule, scheduleMoved);
+    // An older schedule kept aside belongs to no bank kept aside now.
+    if (!scheduleMoved)
+        QFile::remove(schedule + QLatin1String(kBeforeRestoreSuffix));
+    AtomicFile::syncFolder(folder);
+    // A journal left beside the old file must never be played onto the new one.
+    QFile::remove(target + QStringLiteral("-journal"));
     reopen(folder);
     return true;
+}
+
+void BankBackup::keepAside(const QString& file)
+{
+    const QString aside = file + QLatin1String(kBeforeRestoreSuffix) + QLatin1String(kPartSuffix);
+    QFile::remove(aside);
+    if (!QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
+        return;
+    // A second name for the same bytes: the replacement that follows stays
+    // one rename.
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0
+        && !AtomicFile::copy(file, aside))
+        qWarning() << "[Error:]" << "replaced file not kept aside:" << file;
+}
+
+void BankBackup::settleAside(const QString& file, bool replaced)
+{
+    const QString aside = file + QLatin1String(kBeforeRestoreSuffix);
+    const QString part = aside + QLatin1String(kPartSuffix);
+    if (!replaced) {
+        QFile::remove(part);
+        return;
+    }
+    if (QFileInfo::exists(part))
+        renameOver(part, aside);
+    else
+        QFile::remove(aside);
 }
 
 void BankBackup::reloadPublicData()

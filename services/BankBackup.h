@@ -31,7 +31,11 @@ public:
     // (pruned to the restored bank's questions when next opened). The store's lock is held from the close
     // to the reopening. On any failure the bank stays as it was and is
     // opened again; `error` then says why in a sentence for the user.
-    static bool restore(const QString& folder, QString* error = nullptr);
+    // A backup that fails the engine's integrity check is refused; a
+    // backup schedule that is not a whole schedule database is skipped, and
+    // `note` says so. The replaced bank (and schedule) stay beside theirs as
+    // "<name>.before-restore" until the next restore.
+    static bool restore(const QString& folder, QString* error = nullptr, QString* note = nullptr);
 
     // Why `file` cannot be restored as the bank, as a sentence for the user;
     // empty when it can.
@@ -43,5 +47,9 @@ public:
 
 private:
     static bool renameOver(const QString& from, const QString& to);
+    // Keeps `file` as "<file>.before-restore.part"; settled, it replaces
+    // the older "<file>.before-restore" (replaced), or goes (not replaced).
+    static void keepAside(const QString& file);
+    static void settleAside(const QString& file, bool replaced);
     static void reopen(const QString& folder);
 };

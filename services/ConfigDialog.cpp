@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <QLabel>
+
 #include <memory>
 
 ConfigDialog::ConfigDialog(QWidget* parent)
@@ -43,9 +45,26 @@ QString ConfigDialog::backupTime(const QString& folder)
     return ShownTime::dateTime(info.lastModified());
 }
 
+QString ConfigDialog::backupFailure(const QString& storeError)
+{
+    const QString lower = storeError.toLower();
+    if (lower.contains(QLatin1String("disk is full")) || lower.contains(QLatin1String("no space")))
+        return QStringLiteral("备份失败：磁盘空间不足。");
+    if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only"))
+        || lower.contains(QLatin1String("permission")) || storeError.contains(QStringLiteral("无法创建")))
+        return QStringLiteral("备份失败：无法在题库文件夹中写入备份文件。");
+    return QStringLiteral("备份失败!");
+}
+
 void ConfigDialog::setStatus(const QString& text)
 {
-    ui->label_text->setText(text);
+    // A reason longer than the line wraps downwards, within the dialog,
+    // rather than being cut at both ends.
+    QLabel* label = ui->label_text;
+    label->setWordWrap(true);
+    label->setText(text);
+    const int room = height() - label->mapTo(this, QPoint(0, 0)).y() - 6;
+    label->resize(label->width(), qBound(20, label->heightForWidth(label->width()), qMax(20, room)));
 }
 
 void ConfigDialog::setSkinColor(const QString& colour)
@@ -86,7 +105,7 @@ void ConfigDialog::on_pushButton_databk_clicked()
            [this, folder](bool ok, const QString& error) {
                if (!ok) {
                    qDebug("%s", qPrintable(error));
-                   setStatus(QStringLiteral("备份失败!"));
+                   setStatus(backupFailure(error));
                    return;
                }
                // The time of the copy just made.
@@ -118,14 +137,17 @@ void ConfigDialog::receiveChoiceDialog()
         return;
     const QString folder = SqliteClass::getInstance()->getDBPath();
     setStatus(QStringLiteral("正在还原..."));
-    runJob([folder](QString* error) { return BankBackup::restore(folder, error); },
-           [this](bool ok, const QString& error) {
+    // What the restore skipped, told with its success.
+    auto note = std::make_shared<QString>();
+    runJob([folder, note](QString* error) { return BankBackup::restore(folder, error, note.get()); },
+           [this, note](bool ok, const QString& error) {
                if (!ok) {
                    setStatus(QStringLiteral("还原失败：") + error);
                    return;
                }
                BankBackup::reloadPublicData();
-               setStatus(QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功."));
+               const QString done = QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功.");
+               setStatus(note->isEmpty() ? done : done + QLatin1Char('\n') + *note);
            });
 }
 

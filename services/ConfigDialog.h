@@ -44,6 +44,8 @@ private:
     template <typename Job, typename Done>
     void runJob(Job job, Done done);
     static QString backupTime(const QString& folder);
+    // "备份失败" with the reason the store gave, in the user's words.
+    static QString backupFailure(const QString& storeError);
     void setStatus(const QString& text);
 
     Ui::ConfigDialog* ui;

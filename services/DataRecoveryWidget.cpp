@@ -249,6 +249,8 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
         return;
     }
     setStatus(QStringLiteral("正在下载db数据包."));
+    // The bar counts this download from nothing, not the reply before it.
+    emptyBar();
     if (m_downloader->downloadFile(link, work) == -1)
         retry(m_downloader->getErrorString());
 }
@@ -380,10 +382,15 @@ void DataRecoveryWidget::retry(const QString& status)
     m_state = 0;
     ui->label_tip->hide();
     // No busy or half-full bar is left over a failure.
-    ui->progressBar->setRange(0, 100);
-    ui->progressBar->setValue(0);
+    emptyBar();
     ui->pushButton_startdatarecovery->setText(QStringLiteral("重新尝试"));
     reopenBank();
+}
+
+void DataRecoveryWidget::emptyBar()
+{
+    ui->progressBar->setRange(0, 100);
+    ui->progressBar->setValue(0);
 }
 
 void DataRecoveryWidget::reopenBank()

@@ -70,6 +70,7 @@ private:
     // The end of every failed step: the bank is opened again and the user
     // may start over.
     void retry(const QString& status = QString());
+    void emptyBar();
     void reopenBank();
     QString mergeFile() const;
     QString unpackedFolder() const;

@@ -3,6 +3,7 @@
 #include "DisplayEnvironment.h"
 #include "FontSetup.h"
 #include "LogMessageHandler.h"
+#include "MyMessageBox.h"
 #include "ProcessSettings.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderLayout.h"
@@ -17,6 +18,15 @@
 #include <QFont>
 #include <QTranslator>
 
+void ProgramEntry::showStartProblem(const QString& message)
+{
+    MyMessageBox box;
+    box.setTitle(QStringLiteral("无法启动程序"));
+    box.setWindowTitle(QStringLiteral("无法启动程序"));
+    box.setMessage(message);
+    box.exec();
+}
+
 int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainObject)
 {
     ProcessSettings::apply();
@@ -30,8 +40,15 @@ int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainO
     // A second start in the same folder brings the first one to the front
     // and ends before it reads or writes anything there.
     SingleInstanceGuard guard(ProgramFolder::path());
-    if (!guard.claim())
+    if (!guard.claim()) {
+        // A holder that came to the front says enough; one that does not
+        // answer must be told, or the start ends without a trace.
+        if (!guard.problem().isEmpty()) {
+            FontSetup::installSubstitutes();
+            showStartProblem(guard.problem());
+        }
         return 0;
+    }
     warmup.wait();
     return run(app, makeMainObject);
 }
@@ -47,10 +64,16 @@ int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)
     // an installed program's first start lays the user's folder out.
     QString layoutProblem;
     const bool laidOut = ProgramFolderLayout::prepare(&layoutProblem);
-    QDir::setCurrent(ProgramFolder::path());
+    if (!laidOut || !QDir::setCurrent(ProgramFolder::path())) {
+        // Without its own folder the program would write its log and
+        // settings into whatever folder it was started from.
+        qWarning() << "program folder not usable:" << (laidOut ? ProgramFolder::path() : layoutProblem);
+        showStartProblem(QStringLiteral("无法创建程序的用户文件夹“%1”，程序无法启动。请检查该位置是否可以写入（"
+                                        "可用环境变量 XDG_DATA_HOME 另选位置）。")
+                             .arg(QDir::toNativeSeparators(ProgramFolder::path())));
+        return 0;
+    }
     qInstallMessageHandler(logMessageHandler);
-    if (!laidOut)
-        qDebug() << "[Error:]" << "program folder not laid out:" << layoutProblem;
 
     // Declared before the main object so that it outlives it.
     QTranslator translator;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -46,5 +48,11 @@ public:
     // Everything after the application object: font, program folder as the
     // current folder, log, Qt's Chinese texts, then the object's start and
     // the event loop. Without a factory nothing is started and 0 returned.
+    // An installed program whose user folder cannot be made ends with a
+    // message naming it, having written nothing.
     static int run(QApplication& app, const StartableFactory& makeMainObject);
+
+private:
+    // A start that cannot go on says why in a box of its own and waits for it.
+    static void showStartProblem(const QString& message);
 };

@@ -9,6 +9,13 @@
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +23,10 @@ namespace {
 // just starting: a later start waits this long for the folder to come free.
 const int kHandOverWaitMs = 5000;
 const int kAnswerWaitMs = 2000;
+// A lock file is created empty and then written: one this young may still be
+// being written.
+const int kWritingMs = 2000;
+const int kRetryMs = 100;
 const char kRaise[] = "raise\n";
 const char kRaised[] = "raised\n";
 }
@@ -56,23 +67,97 @@ QString SingleInstanceGuard::socketName(const QString& folder)
 
 bool SingleInstanceGuard::claim()
 {
-    if (m_lock.tryLock(0)) {
-        listen();
-        return true;
-    }
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        qWarning() << "program folder cannot hold its lock file, starting unguarded:" << m_folder;
-        return true;
+    QElapsedTimer waited;
+    waited.start();
+    // Taking over stale locks is bounded too: a folder whose lock comes back
+    // as fast as it goes is not fought over.
+    int takenOver = 0;
+    bool asked = false;
+    while (true) {
+        if (m_lock.tryLock(0)) {
+            listen();
+            return true;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            qWarning() << "program folder cannot hold its lock file, starting unguarded:" << m_folder;
+            return true;
+        }
+        const Holder holder = this->holder();
+        if (holder == Holder::Gone && takenOver < 3) {
+            ++takenOver;
+            if (!takeOver()) {
+                qWarning() << "stale lock file cannot be removed, starting unguarded:" << m_folder;
+                return true;
+            }
+            continue;
+        }
+        if (holder == Holder::Alive && !asked) {
+            asked = true;
+            if (askHolderToRaise())
+                return false;
+        }
+        // The holder may be between its hand-over to the updater and its end,
+        // or just starting.
+        if (waited.elapsed() >= kHandOverWaitMs)
+            break;
+        if (m_lock.tryLock(kRetryMs)) {
+            listen();
+            return true;
+        }
     }
     if (askHolderToRaise())
         return false;
-    if (m_lock.tryLock(kHandOverWaitMs)) {
-        listen();
-        return true;
-    }
-    if (!askHolderToRaise())
-        qWarning() << "another program holds this folder and does not answer; this start ends";
+    qWarning() << "another program holds this folder and does not answer; this start ends";
+    m_problem = QStringLiteral("程序已在运行（程序文件夹“%1”），但没有响应。请结束已在运行的程序后再启动。")
+                    .arg(QDir::toNativeSeparators(m_folder));
     return false;
+}
+
+SingleInstanceGuard::Holder SingleInstanceGuard::holder() const
+{
+    const QString path = QDir(m_folder).filePath(lockFileName());
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return Holder::Gone;
+    if (!S_ISREG(st.st_mode))
+        return Holder::Gone;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!m_lock.getLockInfo(&pid, &host, &app) || pid <= 0) {
+        const QDateTime changed = QFileInfo(path).lastModified();
+        return qAbs(changed.msecsTo(QDateTime::currentDateTime())) < kWritingMs ? Holder::BeingWritten
+                                                                                : Holder::Gone;
+    }
+    // The folder's program runs on this host: one named by another cannot be
+    // shown alive here.
+    if (host != QSysInfo::machineHostName())
+        return Holder::Gone;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return Holder::Gone;
+    // A number reused by another program.
+    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (!running.isEmpty() && !app.isEmpty() && QFileInfo(running).fileName() != QFileInfo(app).fileName())
+        return Holder::Gone;
+    return Holder::Alive;
+}
+
+bool SingleInstanceGuard::takeOver()
+{
+    const QString path = QDir(m_folder).filePath(lockFileName());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    qWarning() << "lock file without a live owner on this host replaced:" << path;
+    // A link is removed, never followed; a folder of that name is moved
+    // aside rather than emptied.
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+    if (::rmdir(name.constData()) == 0)
+        return true;
+    const QString aside = path + QStringLiteral(".replaced-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    return ::rename(name.constData(), QFile::encodeName(aside).constData()) == 0;
 }
 
 void SingleInstanceGuard::listen()

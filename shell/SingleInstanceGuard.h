@@ -20,8 +20,13 @@ public:
     // True: this process is the folder's program and goes on. False: another
     // one holds the folder (it has been asked to come to the front); this one
     // must end. A folder that cannot hold a lock file (read-only) is not
-    // guarded: the program starts.
+    // guarded: the program starts. A lock whose owner cannot be shown alive
+    // on this host (empty, garbage, another host, a process that is gone) is
+    // taken over; one that is not a regular file is replaced.
     bool claim();
+    // Why a start that ends could not reach the folder's program, for the
+    // user; empty when that program came to the front.
+    QString problem() const { return m_problem; }
 
     static QString lockFileName();
     // Per user, from a hash of the folder's path: two folders never share one.
@@ -34,10 +39,14 @@ signals:
     void raiseRequested();
 
 private:
+    enum class Holder { Alive, Gone, BeingWritten };
+    Holder holder() const;
+    bool takeOver();
     void listen();
     bool askHolderToRaise();
 
     QString m_folder;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;
+    QString m_problem;
 };

@@ -23,6 +23,10 @@ QString& updaterFolder()
     return folder;
 }
 
+// Set for the updater, which passes it on to the program it starts: that
+// start knows it follows a hand-over.
+const char kHandedOver[] = "KESTROVA_HANDED_OVER";
+
 // Edition whose logo type is 0 or 2 report the maker's own agent id.
 const int kMakerAgentId = 282;
 }
@@ -52,10 +56,13 @@ bool StartUpStep::startUpdater()
     const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
     // Exactly one empty argument, as the updater expects from its peer.
     const QStringList arguments{QString()};
-    if (updaterLauncher())
-        return updaterLauncher()(program, arguments);
+    // Only the updater and what it starts inherit the mark.
+    qputenv(kHandedOver, "1");
     const QFileInfo info(program);
-    return ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
+    const bool started = updaterLauncher() ? updaterLauncher()(program, arguments)
+                                           : ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
+    qunsetenv(kHandedOver);
+    return started;
 }
 
 StartUpStep::Outcome StartUpStep::run()
@@ -73,7 +80,14 @@ StartUpStep::Outcome StartUpStep::run()
     outcome.logoType = applyLogoType();
 
     const QString model = ConfigFile::value(QStringLiteral("AppModel/model"));
-    if (model.toInt() != 1) {
+    // Read once: a later start of this process's own children hands over again.
+    const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
+    qunsetenv(kHandedOver);
+    if (model.toInt() != 1 && handedOver) {
+        // Whatever the file holds, the two programs hand over once per start.
+        qDebug() << "[Error:]" << "AppModel/model reads" << model
+                 << "after the updater handed back: starting without handing over again";
+    } else if (model.toInt() != 1) {
         // The updater hands back by writing AppModel/model = 1. Where the
         // settings cannot be written that never sticks, and the two
         // programs would start each other for ever.

@@ -1,5 +1,7 @@
 #include "WelcomeWidget.h"
 
+#include "BankLeftovers.h"
+
 #include "ConfigFile.h"
 #include "FileAttributes.h"
 #include "InstallStatsReport.h"
@@ -68,6 +70,7 @@ int WelcomeWidget::initData(const QString& folder)
             qDebug() << "修改文件属性失败.";
     }
 
+    BankLeftovers::sweep(folder);
     SqliteClass* store = SqliteClass::getInstance();
     if (store->openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
         return -1;

@@ -152,7 +152,9 @@ QString BankFileCheck::describe(Problem problem)
     case PlainSqlite: return QStringLiteral("是未加密的 SQLite 数据库，不是题库");
     case WalFile: return QStringLiteral("是 WAL 模式的数据库，不能作为题库使用");
     case Damaged: return QStringLiteral("已损坏或不完整");
-    case WrongKey: return QStringLiteral("与配置文件中的题库密码（DBKey）不符");
+    // Page 1 that does not decipher to the engine's header: a key that does
+    // not fit looks exactly like damage there.
+    case WrongKey: return QStringLiteral("与配置文件中的题库密码（DBKey）不符，或文件的第一页已损坏");
     }
     return QString();
 }

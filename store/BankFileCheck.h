@@ -20,7 +20,7 @@ public:
         PlainSqlite,   // an SQLite database that is not enciphered
         WalFile,       // a database in WAL mode, which banks never are
         Damaged,       // the key fits, but the file is cut short or spoilt
-        WrongKey       // enciphered under another key (or not a bank at all)
+        WrongKey       // page 1 does not decipher: another key, or page 1 damaged
     };
 
     // Looks at the file only; `key` is the bank key as Config.ini has it

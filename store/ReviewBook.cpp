@@ -12,6 +12,9 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <QFileInfo>
+
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -22,6 +25,10 @@ std::shared_ptr<ReviewSchedule> g_schedule;
 // Counts release() calls: an opening that a release overtook (its file may
 // have been replaced meanwhile) is not kept.
 int g_releases = 0;
+
+ReviewBook::ProblemHandler g_problemHandler;
+// The files the user was told about: once each.
+QSet<QString> g_told;
 
 // Ids bound per statement when checking which questions the bank holds.
 const int kIdsPerStatement = 500;
@@ -121,9 +128,11 @@ std::shared_ptr<ReviewSchedule> ReviewBook::openSchedule(bool* overtaken)
     // store's lock, which a restore holds while it calls release().
     std::unique_ptr<ReviewSchedule> opened(new ReviewSchedule(file, FsrsScheduler(settings.retention)));
     if (!opened->open()) {
-        qWarning() << "review schedule not opened:" << opened->lastError();
-        QMutexLocker locker(&g_lock);
-        g_schedule.reset();
+        {
+            QMutexLocker locker(&g_lock);
+            g_schedule.reset();
+        }
+        reportProblem(file, opened->lastError());
         return nullptr;
     }
     pruneMissing(*opened);
@@ -149,8 +158,10 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     if (!reviews || questionId <= 0)
         return false;
     const ReviewSchedule::Note note = reviews->noteJudged(questionId, right, today());
-    if (note == ReviewSchedule::Note::Failed)
+    if (note == ReviewSchedule::Note::Failed) {
         qWarning() << "review schedule not written for question" << questionId << ":" << reviews->lastError();
+        reportProblem(reviews->file(), reviews->lastError());
+    }
     return note == ReviewSchedule::Note::Written;
 }
 
@@ -160,9 +171,11 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
     if (!reviews || answers.isEmpty())
         return 0;
     const int written = reviews->noteGraded(answers, today());
-    if (written < 0)
+    if (written < 0) {
         qWarning() << "review schedule not written for a graded paper of" << answers.size()
                    << "questions:" << reviews->lastError();
+        reportProblem(reviews->file(), reviews->lastError());
+    }
     return written;
 }
 
@@ -217,4 +230,50 @@ void ReviewBook::release()
     QMutexLocker locker(&g_lock);
     g_schedule.reset();
     ++g_releases;
+}
+
+void ReviewBook::setProblemHandler(const ProblemHandler& handler)
+{
+    QMutexLocker locker(&g_lock);
+    g_problemHandler = handler;
+    g_told.clear();
+}
+
+void ReviewBook::reportProblem(const QString& file, const QString& why)
+{
+    // Warnings do not reach the program's log; this must.
+    qDebug() << "[Error:]" << "review schedule unusable:" << file << why;
+    ProblemHandler handler;
+    {
+        QMutexLocker locker(&g_lock);
+        if (g_told.contains(file))
+            return;
+        g_told.insert(file);
+        handler = g_problemHandler;
+    }
+    if (handler)
+        handler(file, why);
+}
+
+bool ReviewBook::startAfresh(const QString& file)
+{
+    release();
+    const QString aside = file + QStringLiteral(".damaged");
+    const QFileInfo old(aside);
+    if ((old.exists() || old.isSymLink()) && !(old.isDir() && !old.isSymLink()))
+        QFile::remove(aside);
+    const QFileInfo info(file);
+    bool moved = !info.exists() && !info.isSymLink();
+    // rename(2) moves a link, a file or a folder alike, never what a link names.
+    if (!moved)
+        moved = std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
+    QFile::remove(file + QStringLiteral("-journal"));
+    if (!moved) {
+        qDebug() << "[Error:]" << "review schedule not put aside:" << file;
+        return false;
+    }
+    qDebug() << "review schedule put aside, a new one starts:" << aside;
+    QMutexLocker locker(&g_lock);
+    g_told.remove(file);
+    return true;
 }

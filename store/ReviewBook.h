@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 // The review schedule of the bank in use, opened beside it on first use and
@@ -52,7 +53,19 @@ public:
     // schedule() opens it again.
     static void release();
 
+    // Told once per schedule file, on the thread that met it, that the file
+    // cannot be used (cannot be opened or read as a schedule, or a write
+    // failed): its path and the engine's words. Every such failure is
+    // logged whether or not a handler is set.
+    using ProblemHandler = std::function<void(const QString& file, const QString& why)>;
+    static void setProblemHandler(const ProblemHandler& handler);
+    // Puts the schedule file aside as "<file>.damaged" (replacing an older
+    // one), so that the next schedule() starts a new one. False when it
+    // could not be moved.
+    static bool startAfresh(const QString& file);
+
 private:
+    static void reportProblem(const QString& file, const QString& why);
     // One opening; `overtaken` when a release() came while it ran.
     static std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
 };

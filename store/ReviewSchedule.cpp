@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +84,15 @@ ReviewItem readItem(sqlite3_stmt* st)
 
 const char* const kColumns = "question_id, stability, difficulty, last_review, due, reviews, lapses";
 
+// Empty when `path` is missing or a regular file; else what it is.
+QString notRegular(const QByteArray& path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    return S_ISLNK(st.st_mode) ? QStringLiteral("is a link") : QStringLiteral("is not a regular file");
+}
+
 } // namespace
 
 ReviewSchedule::ReviewSchedule(const QString& file, const FsrsScheduler& scheduler)
@@ -107,8 +118,18 @@ bool ReviewSchedule::open()
     if (m_db)
         return true;
     const QByteArray path = m_file.toUtf8();
+    const QString refused = notRegular(path);
+    if (!refused.isEmpty()) {
+        m_error = QStringLiteral("open: ") + refused;
+        return false;
+    }
+    // A journal that is a link would be played back from, or written to,
+    // wherever it points.
+    if (!notRegular(path + "-journal").isEmpty())
+        ::unlink((path + "-journal").constData());
     if (sqlite3_open_v2(path.constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+                        nullptr)
         != SQLITE_OK) {
         fail(QStringLiteral("open"));
         close();
@@ -119,7 +140,52 @@ bool ReviewSchedule::open()
         close();
         return false;
     }
+    // A table of that name but another shape is not a schedule.
+    const QByteArray probe = QByteArray("select ") + kColumns + " from schedule limit 0";
+    bool shaped = false;
+    {
+        Statement shape(m_db, probe.constData());
+        shaped = shape.ok();
+    }
+    if (!shaped) {
+        fail(QStringLiteral("open"));
+        close();
+        return false;
+    }
     return true;
+}
+
+QString ReviewSchedule::examine(const QString& file)
+{
+    const QByteArray path = file.toUtf8();
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("missing");
+    const QString refused = notRegular(path);
+    if (!refused.isEmpty())
+        return refused;
+    sqlite3* db = nullptr;
+    QString finding;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+        finding = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
+    } else {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK
+            || sqlite3_step(st) != SQLITE_ROW) {
+            finding = QString::fromUtf8(sqlite3_errmsg(db));
+        } else if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") != 0) {
+            finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        // Every column the schedule reads.
+        const QByteArray probe = QByteArray("select ") + kColumns + " from schedule limit 0";
+        if (finding.isEmpty() && sqlite3_prepare_v2(db, probe.constData(), -1, &st, nullptr) != SQLITE_OK)
+            finding = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return finding;
 }
 
 void ReviewSchedule::close()

@@ -39,8 +39,14 @@ public:
     // "<folder>/MedicalDB.review.db" beside "<folder>/MedicalDB.db".
     static QString fileBeside(const QString& bankFile);
 
+    // Only a regular file (or none yet): a link could make the program write
+    // outside its folder.
     bool open();
     void close();
+    // Why `file` cannot serve as a schedule, in the engine's words; empty
+    // when it is a regular, whole database with the schedule table. Read
+    // only; never changes the file.
+    static QString examine(const QString& file);
     // Copies the file between writes (nothing half-written) into `target`,
     // which is replaced in one step.
     bool copyTo(const QString& target);

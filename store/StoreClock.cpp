@@ -59,9 +59,23 @@ QDateTime readFixedTime(const QString& text)
 int StoreClock::daysAhead()
 {
 #ifdef KESTROVA_SHIFTABLE_CLOCK
-    bool ok = false;
-    const int days = qEnvironmentVariableIntValue("KESTROVA_DAYS_AHEAD", &ok);
-    return ok ? qBound(-3650, days, 3650) : 0;
+    // The stamped answers are synchronised: only a plain count of days
+    // forward, up to ten years, moves the clock; anything else is refused.
+    const QByteArray text = qgetenv("KESTROVA_DAYS_AHEAD");
+    if (text.isEmpty())
+        return 0;
+    bool plain = text.size() <= 4;
+    for (const char c : text)
+        plain = plain && c >= '0' && c <= '9';
+    const int days = plain ? text.toInt() : -1;
+    if (days >= 0 && days <= 3650)
+        return days;
+    static const bool told = [] {
+        qWarning() << "KESTROVA_DAYS_AHEAD refused: only a whole number of days from 0 to 3650 moves the clock";
+        return true;
+    }();
+    Q_UNUSED(told)
+    return 0;
 #else
     return 0;
 #endif

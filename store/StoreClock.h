@@ -7,8 +7,8 @@
 // texts it writes. Tests fix "now" so that stored times never depend on the
 // day they run.
 //
-// Builds other than Release also read KESTROVA_DAYS_AHEAD (whole days, may
-// be negative) and move the system clock on by that much, so that a person
+// Builds other than Release also read KESTROVA_DAYS_AHEAD (a plain decimal
+// count of days from 0 to 3650; anything else is refused and logged) and move the system clock on by that much, so that a person
 // trying the program can see tomorrow's review without touching the
 // machine's clock. An installed program never reads it.
 class StoreClock

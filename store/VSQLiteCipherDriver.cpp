@@ -215,6 +215,11 @@ bool VSQLiteCipherDriver::commitTransaction()
 
 bool VSQLiteCipherDriver::rollbackTransaction()
 {
+    // A full disk, an I/O error or an interrupt can make the engine roll the
+    // whole transaction back itself: nothing is left to roll back, and a
+    // ROLLBACK would only replace the real error with its own.
+    if (d->access && isOpen() && sqlite3_get_autocommit(d->access))
+        return true;
     return runTransactionStatement(QStringLiteral("ROLLBACK"), QT_TR_NOOP("Unable to rollback transaction"));
 }
 

@@ -22,7 +22,7 @@ namespace {
 // How a test breaks the program folder before the start.
 enum class Break {
     NoConfig, EmptyConfig, NoData, DbPathOutside, DbPathMissing, EmptyBank, TruncatedBank, TextBank,
-    PlainBank, WrongKey, NoKey, FolderAsBank, FifoAsBank, DanglingLink
+    PlainBank, WrongKey, FirstPageDamaged, NoKey, FolderAsBank, FifoAsBank, DanglingLink
 };
 
 QString bankPath(const TempProgramFolder& folder)
@@ -73,6 +73,10 @@ bool breakFolder(TempProgramFolder& folder, Break how, const QString& outside)
     }
     case Break::WrongKey:
         return ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("AnotherKeyAnotherKeyAnother"));
+    case Break::FirstPageDamaged: {
+        QFile f(bank);
+        return f.open(QIODevice::ReadWrite) && f.write(QByteArray(16, '\x5a')) == 16;
+    }
     case Break::NoKey:
         return ConfigFile::setValue(QStringLiteral("Data/DBKey"), QString());
     case Break::FolderAsBank:
@@ -140,7 +144,10 @@ void TestStartProblems::unusableStartShowsTheCause_data()
     QTest::newRow("truncated bank") << Break::TruncatedBank << "已损坏" << "data/MedicalDB.db";
     QTest::newRow("text in place") << Break::TextBank << "不是题库文件" << "data/MedicalDB.db";
     QTest::newRow("plain SQLite") << Break::PlainBank << "未加密" << "data/MedicalDB.db";
-    QTest::newRow("wrong key") << Break::WrongKey << "密码（DBKey）不符" << "data/MedicalDB.db";
+    QTest::newRow("wrong key") << Break::WrongKey << "密码（DBKey）不符，或文件的第一页已损坏" << "data/MedicalDB.db";
+    // Indistinguishable from a key that does not fit: both are named.
+    QTest::newRow("first page damaged") << Break::FirstPageDamaged << "密码（DBKey）不符，或文件的第一页已损坏"
+                                        << "data/MedicalDB.db";
     QTest::newRow("empty key") << Break::NoKey << "没有题库密码" << "data/MedicalDB.db";
     QTest::newRow("folder") << Break::FolderAsBank << "不是普通文件" << "data/MedicalDB.db";
     QTest::newRow("FIFO") << Break::FifoAsBank << "不是普通文件" << "data/MedicalDB.db";

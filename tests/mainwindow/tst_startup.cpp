@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ChoiceDialog.h"
+#include "BankLeftovers.h"
 #include "ConfigFile.h"
 #include "HomePageWidget.h"
 #include "HttpStandIn.h"
@@ -59,6 +60,7 @@ struct LaunchRecord
     int calls = 0;
     QString program;
     QStringList arguments;
+    bool marked = false;   // the updater inherits the hand-over mark
 };
 
 // The updater launcher seam: records each call and answers `result`.
@@ -68,6 +70,7 @@ void recordLaunches(LaunchRecord* record, bool result)
         ++record->calls;
         record->program = program;
         record->arguments = arguments;
+        record->marked = qEnvironmentVariableIsSet("KESTROVA_HANDED_OVER");
         return result;
     });
 }
@@ -135,6 +138,7 @@ private slots:
     void unreadableBankOpensTheChooser();
     void windowShowsOverTheBank();
     void installReportWaitsForTheFirstPaint();
+    void copiesCutShortAreSweptAtStart();
     void automaticSynchronisationAtStart_data();
     void automaticSynchronisationAtStart();
     void editionLogo_data();
@@ -199,11 +203,16 @@ void TestStartUp::handOff_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("launches");
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("afterHandOver");   // started by the updater
 
-    QTest::newRow("model missing: handed over") << QString() << true << -1 << 1 << false;
-    QTest::newRow("model 0: handed over") << QStringLiteral("0") << true << -1 << 1 << false;
-    QTest::newRow("updater fails: start goes on") << QStringLiteral("0") << false << 0 << 1 << true;
-    QTest::newRow("model 1: updater just ran") << QStringLiteral("1") << true << 0 << 0 << true;
+    QTest::newRow("model missing: handed over") << QString() << true << -1 << 1 << false << false;
+    QTest::newRow("model 0: handed over") << QStringLiteral("0") << true << -1 << 1 << false << false;
+    QTest::newRow("updater fails: start goes on") << QStringLiteral("0") << false << 0 << 1 << true << false;
+    QTest::newRow("model 1: updater just ran") << QStringLiteral("1") << true << 0 << 0 << true << false;
+    // Whatever the file makes the reader see, the programs never start
+    // each other a second time.
+    QTest::newRow("handed back, model still 0: start goes on")
+        << QStringLiteral("0") << true << 0 << 0 << true << true;
 }
 
 void TestStartUp::handOff()
@@ -213,6 +222,7 @@ void TestStartUp::handOff()
     QFETCH(int, result);
     QFETCH(int, launches);
     QFETCH(bool, shown);
+    QFETCH(bool, afterHandOver);
 
     TempProgramFolder folder(configWith(model.isNull() ? QString()
                                                        : QStringLiteral("[AppModel]\r\nmodel=%1\r\n").arg(model)));
@@ -220,11 +230,16 @@ void TestStartUp::handOff()
     ServiceDialogRecorder dialogs(QList<ServiceDialogFactory::Entry>{});
     LaunchRecord launched;
     recordLaunches(&launched, launcherStarts);
+    if (afterHandOver)
+        qputenv("KESTROVA_HANDED_OVER", "1");
 
     MainObject owner;
     QCOMPARE(owner.start(), result);
     QCOMPARE(launched.calls, launches);
+    // Read once, and kept from this process's later starts.
+    QVERIFY(!qEnvironmentVariableIsSet("KESTROVA_HANDED_OVER"));
     if (launches) {
+        QVERIFY(launched.marked);
         QCOMPARE(launched.arguments, QStringList{QString()});
         QVERIFY(QFileInfo(launched.program).isAbsolute());
         QCOMPARE(QFileInfo(launched.program).fileName(), QStringLiteral("UpdateTarnel"));
@@ -361,6 +376,26 @@ void TestStartUp::windowShowsOverTheBank()
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
     QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
     QVERIFY(dialogs.calls.isEmpty());
+}
+
+// A backup or restore killed mid-copy leaves a copy as large as the bank.
+void TestStartUp::copiesCutShortAreSweptAtStart()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig());
+    ServiceDialogRecorder dialogs;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    const QDir data(folder.filePath(QStringLiteral("data")));
+    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db")}) {
+        QFile file(data.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    for (const QString& name : BankLeftovers::names())
+        QVERIFY2(!QFileInfo::exists(data.filePath(name)), qPrintable(name));
+    // The backup itself is the user's.
+    QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("BKMedicalDB.db"))));
 }
 
 void TestStartUp::installReportWaitsForTheFirstPaint()

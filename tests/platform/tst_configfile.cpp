@@ -112,6 +112,20 @@ void TestConfigFile::onlyTheChangedLineIsWritten_data()
     QTest::newRow("new section after a last line without its end")
         << QByteArray("[Data]\nDBPath=./data") << "AppModel/model" << "1"
         << QByteArray("[Data]\nDBPath=./data\n\n[AppModel]\nmodel=1\n");
+    // The settings reader also ends a line at a lone CR: a writer that did
+    // not would put the key in the wrong section, where it is never read.
+    QTest::newRow("CR-only file: value changed in place")
+        << QByteArray("[Data]\rDBPath=./data\r[AppModel]\rmodel=0\r") << "AppModel/model" << "1"
+        << QByteArray("[Data]\rDBPath=./data\r[AppModel]\rmodel=1\r");
+    QTest::newRow("CR-only file: key added to its section")
+        << QByteArray("[AppModel]\rIsDataSycnchronization=0\r[Data]\rDBPath=\r") << "AppModel/model" << "0"
+        << QByteArray("[AppModel]\rIsDataSycnchronization=0\rmodel=0\r[Data]\rDBPath=\r");
+    // A hand-written value ending in a backslash made the reader take the
+    // next header into the value; written back, the backslash is doubled
+    // and reads as itself, and the section is one again.
+    QTest::newRow("value ending in a backslash")
+        << QByteArray("[Logo]\r\nName=data\\\r\n[AppModel]\r\nmodel=1\r\n") << "AppModel/model" << "0"
+        << QByteArray("[Logo]\r\nName=data\\\\\r\n[AppModel]\r\nmodel=0\r\n");
     QTest::newRow("key removed")
         << head + "[DownLoadUrl]\r\nUrl=http://x/y\r\nName=a\r\n" + tail << "DownLoadUrl/Url" << QString()
         << head + "[DownLoadUrl]\r\nName=a\r\n" + tail;
@@ -147,6 +161,8 @@ void TestConfigFile::onlyTheChangedLineIsWritten()
     QCOMPARE(configBytes(), after);
     QCOMPARE(ConfigFile::value(key), value.isNull() ? QString() : value);
     QCOMPARE(ConfigFile::value(other), otherBefore);
+    if (QByteArray(QTest::currentDataTag()) == "value ending in a backslash")
+        QCOMPARE(ConfigFile::value(QStringLiteral("Logo/Name")), QStringLiteral("data\\"));
 }
 
 // Whatever the program sets, the settings reader gives back as it was set;

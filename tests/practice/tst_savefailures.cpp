@@ -60,6 +60,7 @@ private slots:
     void cleanup();
     void failedWritesAreToldAndNotShown();
     void otherCellsKeepTheStoredAnswer();
+    void answersOnAFullDiskAreTold();
     void reasonInTheUsersWords_data();
     void reasonInTheUsersWords();
 
@@ -133,6 +134,42 @@ void TestSaveFailures::failedWritesAreToldAndNotShown()
     const QString error = SqliteClass::getInstance()->getErrorText();
     QVERIFY2(!error.contains(kNote) && !error.contains(QStringLiteral("42")), qPrintable(error));
     QVERIFY2(error.contains(QLatin1Char('?')), qPrintable(error));
+}
+
+// On a full disk the engine rolls the whole transaction back itself; the
+// user is told why, and the program goes on once there is room again.
+void TestSaveFailures::answersOnAFullDiskAreTold()
+{
+    std::unique_ptr<MainQuestion> group(PracticeBank::group(1, {1}));
+    QuestionCellForm cell;
+    SubQuestion* q = group->subQuestions.first();
+    cell.setQuestionData(1, group.get(), q, q->options, 0);
+    cell.show();
+    SqliteClass* store = SqliteClass::getInstance();
+    // The bank may not grow, and the journal's pages are filled to the last byte.
+    QCOMPARE(store->execSql(QStringLiteral("PRAGMA max_page_count = 1")), 0);
+    for (int size : {4000, 1000, 200, 40, 8, 1}) {
+        while (store->execSql(QStringLiteral("insert into tQueLog (queId, type, userAnswer) values (0, '999', "
+                                             "zeroblob(%1))")
+                                  .arg(size))
+               == 0) {
+        }
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(row(&cell, i)->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
+        QCOMPARE(row(&cell, i)->isChecked(), 0);
+        QCOMPARE(noticeText(), QStringLiteral("保存失败：磁盘空间不足。"));
+        QVERIFY2(!store->getErrorText().contains(QStringLiteral("ROLLBACK")), qPrintable(store->getErrorText()));
+        SaveFailureNotice::current()->close();
+    }
+    QCOMPARE(PracticeBank::stored(1).answer, QString());
+
+    // Room again: the next answer is kept.
+    QCOMPARE(store->execSql(QStringLiteral("delete from tQueLog where type = '999'")), 0);
+    QTest::mouseClick(row(&cell, 1)->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
+    QCOMPARE(row(&cell, 1)->isChecked(), 1);
+    QVERIFY(!PracticeBank::stored(1).answer.isEmpty());
 }
 
 void TestSaveFailures::otherCellsKeepTheStoredAnswer()

@@ -1,8 +1,10 @@
 // Judged answers enter the review schedule beside the bank: from practice
 // cells, from the favourites, wrong-question and notes pages, and never from
 // an answer that is only shown.
+#include "BankFixture.h"
 #include "BankSchema.h"
 #include "CellStore.h"
+#include "ChoiceDialog.h"
 #include "CollectionWidget.h"
 #include "ConfigFile.h"
 #include "ErrorQuestionWidget.h"
@@ -10,6 +12,7 @@
 #include "ReviewBank.h"
 #include "ReviewBook.h"
 #include "ReviewByHand.h"
+#include "ReviewInstaller.h"
 #include "ReviewSchedule.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -75,6 +78,8 @@ private slots:
     void switchedOffWritesNothing();
     void failedWriteKeepsTheAnswer();
     void heldScheduleOutlivesRelease();
+    void unusableScheduleIsToldOnce_data();
+    void unusableScheduleIsToldOnce();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -89,6 +94,11 @@ void TstReviewEntry::init()
 
 void TstReviewEntry::cleanup()
 {
+    ReviewBook::setProblemHandler({});
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ChoiceDialog*>(w))
+            w->close();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReviewBook::release();
     SqliteClass::getInstance()->closeDB();
@@ -370,6 +380,60 @@ void TstReviewEntry::heldScheduleOutlivesRelease()
     QVERIFY(reopened->contains(4));
 }
 
+
+// A schedule that cannot be used never switches the review off in silence:
+// the user is asked once whether to start a new plan, the old file kept.
+void TstReviewEntry::unusableScheduleIsToldOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("garbage") << "garbage";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a table of another shape") << "shape";
+}
+
+void TstReviewEntry::unusableScheduleIsToldOnce()
+{
+    QFETCH(QString, kind);
+    ReviewInstaller::install();
+    ReviewBook::release();
+    const QString file = ReviewSchedule::fileBeside(SqliteClass::getInstance()->bankFile());
+    QFile::remove(file);
+    if (kind == QLatin1String("garbage")) {
+        QFile spoilt(file);
+        QVERIFY(spoilt.open(QIODevice::WriteOnly));
+        spoilt.write(QByteArray(30000, 'x'));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
+    } else {
+        QVERIFY(BankFixture::run(file, {"create table schedule (id integer)"}, BankFixture::Plain));
+    }
+    auto shownChoices = [] {
+        QList<ChoiceDialog*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* c = qobject_cast<ChoiceDialog*>(w); c && c->isVisible())
+                shown << c;
+        }
+        return shown;
+    };
+
+    QVERIFY(!ReviewBook::schedule());
+    // The answer itself is kept.
+    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QTRY_COMPARE(shownChoices().size(), 1);
+    ChoiceDialog* choice = shownChoices().first();
+    QVERIFY(choice->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(file));
+    // Met again: not asked again.
+    QVERIFY(!ReviewBook::schedule());
+    QCoreApplication::processEvents();
+    QCOMPARE(shownChoices().size(), 1);
+
+    choice->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+    QVERIFY(QFileInfo::exists(file + QStringLiteral(".damaged")));
+    QVERIFY(ReviewBook::noteAnswer(4, false));
+    QVERIFY(scheduled(4).questionId == 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownChoices().size(), 0);
+}
 
 QTEST_MAIN(TstReviewEntry)
 #include "tst_reviewentry.moc"

@@ -60,6 +60,9 @@ private slots:
     void refusedBackupSaysWhy_data();
     void refusedBackupSaysWhy();
     void restoreHoldsTheStoreAcrossTheSwap();
+    void backupOnAFullDiskSaysSo();
+    void damagedBackupScheduleIsSkipped_data();
+    void damagedBackupScheduleIsSkipped();
 
 private:
     QString folder() const { return m_folder->path(); }
@@ -132,9 +135,13 @@ void TstBackup::backupAndRestore()
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
     QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("301"));
     QCOMPARE(store->getDBPath(), folder());
-    // Nothing but the bank and its backup is left in the data folder.
+    // Nothing but the bank, its backup and the bank it replaced is left in
+    // the data folder; the replaced one until the next restore.
     const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
-    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "MedicalDB.db"}));
+    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "MedicalDB.db", "MedicalDB.db.before-restore"}));
+    const QString replaced = BankBackup::bankFile(folder()) + QStringLiteral(".before-restore");
+    QVERIFY(BankFileCheck::opensWithKey(replaced));
+    QVERIFY(JobsBank::fileHash(replaced) != JobsBank::fileHash(BankBackup::bankFile(folder())));
 }
 
 void TstBackup::restoreWithoutBackup()
@@ -169,7 +176,14 @@ void TstBackup::scheduleTravelsWithTheBank()
     QVERIFY(BankBackup::restore(folder()));
     QCOMPARE(reviewsOfFirst(), 1);
     const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
-    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "BKMedicalDB.review.db", "MedicalDB.db", "MedicalDB.review.db"}));
+    QCOMPARE(files, (QStringList{"BKMedicalDB.db", "BKMedicalDB.review.db", "MedicalDB.db",
+                                 "MedicalDB.db.before-restore", "MedicalDB.review.db",
+                                 "MedicalDB.review.db.before-restore"}));
+    // What the restore replaced stays beside it.
+    ReviewSchedule before(BankBackup::scheduleFile(folder()) + QStringLiteral(".before-restore"));
+    ReviewItem replaced;
+    QVERIFY(before.item(1, replaced));
+    QCOMPARE(replaced.reviews, 2);
 
     // Still the file beside the bank, written to after the restore.
     QVERIFY(ReviewBook::noteAnswer(1, true));
@@ -262,10 +276,12 @@ void TstBackup::refusedBackupSaysWhy_data()
     QTest::newRow("cut short") << "cut" << "还原失败：备份文件已损坏或不完整。";
     QTest::newRow("cut at a page") << "page cut" << "还原失败：备份文件已损坏或不完整。";
     QTest::newRow("not enciphered") << "plain" << "还原失败：备份文件是未加密的 SQLite 数据库，不是题库。";
-    QTest::newRow("another key") << "key" << "还原失败：备份文件与配置文件中的题库密码（DBKey）不符。";
+    QTest::newRow("another key") << "key" << "还原失败：备份文件与配置文件中的题库密码（DBKey）不符，或文件的第一页已损坏。";
     QTest::newRow("a link") << "link" << "还原失败：备份文件是链接，不能用来还原。";
     QTest::newRow("not a bank") << "text" << "还原失败：备份文件不是题库文件。";
     QTest::newRow("no question table") << "tables" << "还原失败：备份文件不是题库文件。";
+    // Opens with the key, and only a look over every page finds it.
+    QTest::newRow("last page damaged") << "last page" << "还原失败：备份文件已损坏，未通过完整性检查（";
 }
 
 void TstBackup::refusedBackupSaysWhy()
@@ -286,6 +302,17 @@ void TstBackup::refusedBackupSaysWhy()
                                           "select i, 1, hex(randomblob(200)) from n"}));
         QFile file(backup);
         QVERIFY(file.resize(file.size() - 65536));
+    } else if (kind == QLatin1String("last page")) {
+        QVERIFY(JobsBank::create(backup, {"insert into tQue (queId, cateListId, queText) with recursive n(i) as "
+                                          "(select 2 union all select i + 1 from n where i < 400) "
+                                          "select i, 1, hex(randomblob(200)) from n"}));
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() - 1024));
+        QByteArray noise(1024, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 131 + 7) & 0xff);
+        QCOMPARE(file.write(noise), qint64(noise.size()));
     } else if (kind == QLatin1String("plain")) {
         QVERIFY(BankFixture::run(backup, {"create table tQue (queId integer)"}, BankFixture::Plain));
     } else if (kind == QLatin1String("key")) {
@@ -308,9 +335,17 @@ void TstBackup::refusedBackupSaysWhy()
     QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
     dialog->receiveChoiceDialog();
     waitIdle(dialog.data());
-    QCOMPARE(statusText(dialog.data()), status);
+    if (status.endsWith(QStringLiteral("（")))
+        QVERIFY2(statusText(dialog.data()).startsWith(status), qPrintable(statusText(dialog.data())));
+    else
+        QCOMPARE(statusText(dialog.data()), status);
+    // The whole reason is on the dialog, not cut at its ends.
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("label_text"));
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(label->geometry().bottom() < dialog->height());
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
     QCOMPARE(JobsBank::fileHash(BankBackup::bankFile(folder())), bankBefore);
+    QVERIFY(!QFileInfo::exists(BankBackup::bankFile(folder()) + QStringLiteral(".before-restore")));
 }
 
 void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
@@ -337,6 +372,70 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
     QVERIFY(worker->wait(30000));
     QVERIFY(lockedDuringRename);
     QCOMPARE(seen, QStringLiteral("before"));
+}
+
+void TstBackup::backupOnAFullDiskSaysSo()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    {
+        // The copy fails as the engine reports a full disk.
+        FileFaults::Scope faults([](FileFaults::Step step, const QString& path) {
+            if (step != FileFaults::Step::Copy || QFileInfo(path).fileName() != QLatin1String("BKMedicalDB.db.part"))
+                return false;
+            SqliteClass::getInstance()->setLastError(QStringLiteral("copyOpenDBTo:database or disk is full"));
+            return true;
+        });
+        dialog->on_pushButton_databk_clicked();
+        waitIdle(dialog.data());
+    }
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("备份失败：磁盘空间不足。"));
+    QVERIFY(!QFileInfo::exists(BankBackup::backupFile(folder()) + QStringLiteral(".part")));
+}
+
+// A schedule beside the backup that is not a whole schedule is never copied
+// over the current one: the bank is restored and the message says so.
+void TstBackup::damagedBackupScheduleIsSkipped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("another table") << "table";
+    QTest::newRow("a link to a schedule elsewhere") << "link";
+}
+
+void TstBackup::damagedBackupScheduleIsSkipped()
+{
+    QFETCH(QString, kind);
+    QVERIFY(BankBackup::backup(folder()));
+    QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
+    QVERIFY(ReviewBook::noteAnswer(1, false));
+    ReviewBook::release();
+    const QString current = BankBackup::scheduleFile(folder());
+    const QByteArray scheduleBefore = JobsBank::fileHash(current);
+    const QString backupSchedule = BankBackup::backupScheduleFile(folder());
+    if (kind == QLatin1String("random")) {
+        QFile file(backupSchedule);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray noise(30000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) >> 3);
+        file.write(noise);
+    } else if (kind == QLatin1String("table")) {
+        QVERIFY(BankFixture::run(backupSchedule, {"create table schedule (id integer)"}, BankFixture::Plain));
+    } else {
+        const QString elsewhere = QDir(folder()).filePath(QStringLiteral("elsewhere.review.db"));
+        QVERIFY(QFile::copy(current, elsewhere));
+        QVERIFY(QFile::link(elsewhere, backupSchedule));
+    }
+
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    dialog->receiveChoiceDialog();
+    waitIdle(dialog.data());
+    QVERIFY2(statusText(dialog.data()).contains(QStringLiteral("备份中的复习计划已损坏，未还原")),
+             qPrintable(statusText(dialog.data())));
+    QCOMPARE(answerOfFirst(), QStringLiteral("before"));
+    QCOMPARE(JobsBank::fileHash(current), scheduleBefore);
+    QCOMPARE(reviewsOfFirst(), 1);
 }
 
 QTEST_MAIN(TstBackup)

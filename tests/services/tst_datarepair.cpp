@@ -91,6 +91,7 @@ private slots:
     void failedBackupAfterRepairStillRebuilds();
     void failedRequestsOfferRetry_data();
     void failedRequestsOfferRetry();
+    void stalledPackageShowsWhatArrived();
     void secondPressWhileRequestingIsIgnored();
     void noRetryWithoutBank();
     void downLink_data();
@@ -320,6 +321,23 @@ void TstDataRepair::failedRequestsOfferRetry()
     // A partial download is gone.
     if (!status.contains(QStringLiteral("数据包")))
         QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("DataRecovery/installnew_LCYS.zip"))));
+    delete dialog;
+}
+
+// While a large package stalls after its first bytes, the bar shows what
+// arrived, not the full bar of the reply before it.
+void TstDataRepair::stalledPackageShowsWhatArrived()
+{
+    m_server->route("GET", "/mobi/verDb.php", Reply::json("{\"downlink\":\"x\"}"));
+    m_server->route("GET", "/installnew_LCYS.zip",
+                    Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nPK"));
+    auto* dialog = new DataRecoveryWidget;
+    dialog->setStallMs(20000);
+    dialog->initDataRecovery(true);
+    QTRY_COMPARE(m_server->requestCount(), 2);
+    const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY2(bar->value() * 100LL < bar->maximum(), qPrintable(QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum())));
     delete dialog;
 }
 

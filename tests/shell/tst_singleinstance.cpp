@@ -16,6 +16,7 @@ private slots:
     void startGoesOnWhereTheFolderIsFree_data();
     void startGoesOnWhereTheFolderIsFree();
     void twoFoldersTwoPrograms();
+    void liveOwnerThatDoesNotAnswerIsTold();
 
 private:
     // Kestrova and a stand-in UpdateTarnel that records its start. The
@@ -98,6 +99,13 @@ void TestSingleInstance::startGoesOnWhereTheFolderIsFree_data()
     QTest::newRow("another folder held") << "other folder";
     QTest::newRow("lock of a program that is gone") << "gone";
     QTest::newRow("lock released") << "released";
+    // None of these can be shown alive on this host: the start takes over.
+    QTest::newRow("empty lock (power lost while it was written)") << "empty";
+    QTest::newRow("garbage lock") << "garbage";
+    QTest::newRow("lock of a live process on another host") << "other host";
+    QTest::newRow("lock of a live process of another program") << "other program";
+    QTest::newRow("folder in the lock's place") << "directory";
+    QTest::newRow("link in the lock's place") << "symlink";
 }
 
 void TestSingleInstance::startGoesOnWhereTheFolderIsFree()
@@ -114,9 +122,31 @@ void TestSingleInstance::startGoesOnWhereTheFolderIsFree()
         QFile lock(folder.filePath(SingleInstanceGuard::lockFileName()));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write("2147483000\nKestrova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    } else {
+    } else if (lockHolder == QLatin1String("released")) {
         SingleInstanceGuard earlier(folder.path());
         QVERIFY(earlier.claim());
+    } else if (lockHolder == QLatin1String("directory")) {
+        QVERIFY(QDir(folder.path()).mkpath(SingleInstanceGuard::lockFileName() + QStringLiteral("/inside")));
+    } else if (lockHolder == QLatin1String("symlink")) {
+        // To a live lock elsewhere: followed, it would block the start.
+        QVERIFY(otherGuard.claim());
+        QVERIFY(QFile::link(other.filePath(SingleInstanceGuard::lockFileName()),
+                            folder.filePath(SingleInstanceGuard::lockFileName())));
+    } else {
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QByteArray text;
+        if (lockHolder == QLatin1String("garbage"))
+            text = "\x89PNG\r\n\x1a\n garbage";
+        else if (lockHolder == QLatin1String("other host"))
+            text = pid + "\nKestrova\nsome-other-host.example\n";
+        else if (lockHolder == QLatin1String("other program"))
+            text = pid + "\nKestrova\n" + host + "\n";
+        QFile lock(folder.filePath(SingleInstanceGuard::lockFileName()));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(text);
+        // Left long ago, not being written now.
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
 
     int code = -1;
@@ -126,7 +156,9 @@ void TestSingleInstance::startGoesOnWhereTheFolderIsFree()
     QTRY_VERIFY(QFile::exists(folder.filePath(QStringLiteral("handed-over.txt"))));
     QVERIFY(bytesOf(folder.filePath(QStringLiteral("Config.ini"))).contains("model=0"));
     QVERIFY(bytesOf(folder.filePath(QStringLiteral("Config.ini"))).contains("SkinColor=80,153,2,255\r\n"));
-    QVERIFY(!QFile::exists(folder.filePath(SingleInstanceGuard::lockFileName())));
+    QVERIFY(!QFileInfo::exists(folder.filePath(SingleInstanceGuard::lockFileName())));
+    if (lockHolder == QLatin1String("symlink"))
+        QVERIFY(QFile::exists(other.filePath(SingleInstanceGuard::lockFileName())));
 }
 
 // Each folder has its own lock and its own socket.
@@ -140,6 +172,25 @@ void TestSingleInstance::twoFoldersTwoPrograms()
     SingleInstanceGuard second(two.path());
     QVERIFY(first.claim());
     QVERIFY(second.claim());
+}
+
+// A live holder that does not answer keeps its folder, and the start that
+// ends says why instead of ending without a trace.
+void TestSingleInstance::liveOwnerThatDoesNotAnswerIsTold()
+{
+    QTemporaryDir folder;
+    {
+        QFile lock(folder.filePath(SingleInstanceGuard::lockFileName()));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                   + QCoreApplication::applicationFilePath().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+                   + '\n');
+    }
+    SingleInstanceGuard late(folder.path());
+    QVERIFY(!late.claim());
+    QVERIFY(late.problem().contains(QStringLiteral("没有响应")));
+    QVERIFY(late.problem().contains(folder.path()));
+    QVERIFY(QFileInfo(folder.filePath(SingleInstanceGuard::lockFileName())).size() > 0);
 }
 
 QTEST_MAIN(TestSingleInstance)

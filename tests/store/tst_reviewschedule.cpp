@@ -25,6 +25,8 @@ private slots:
     void pruneDropsMissingQuestions();
     void keptAcrossReopening();
     void unwritableFileFailsCleanly();
+    void linkedScheduleIsRefused_data();
+    void linkedScheduleIsRefused();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -176,6 +178,59 @@ void TstReviewSchedule::unwritableFileFailsCleanly()
     QVERIFY(!nowhere.lastError().isEmpty());
     QVERIFY(!nowhere.enterWrong(1, QDate(2024, 3, 5)));
     QVERIFY(nowhere.dueList(QDate(2024, 3, 5)).isEmpty());
+}
+
+// A schedule name that is a link would make the program write (and prune)
+// wherever it points, outside its folder.
+void TstReviewSchedule::linkedScheduleIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a database elsewhere") << "database";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("journal linked elsewhere") << "journal";
+}
+
+void TstReviewSchedule::linkedScheduleIsRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("other.db"));
+    {
+        ReviewSchedule other(outside);
+        QVERIFY(other.open());
+        for (int id : {1, 2, 3})
+            QVERIFY(other.enterWrong(id, QDate(2024, 3, 5)));
+    }
+    const QByteArray before = [&] {
+        QFile f(outside);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QString name = m_folder->filePath(QStringLiteral("linked.review.db"));
+    if (kind == QLatin1String("database")) {
+        QVERIFY(QFile::link(outside, name));
+    } else if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("made-there.db")), name));
+    } else {
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("journal")), name + QStringLiteral("-journal")));
+    }
+
+    ReviewSchedule linked(name);
+    if (kind == QLatin1String("journal")) {
+        // The link goes; the schedule itself is a file of the folder.
+        QVERIFY(linked.open());
+        QVERIFY(linked.enterWrong(9, QDate(2024, 3, 5)));
+        QVERIFY(!QFileInfo(name + QStringLiteral("-journal")).isSymLink());
+    } else {
+        QVERIFY(!linked.open());
+        QVERIFY(!linked.enterWrong(9, QDate(2024, 3, 5)));
+        QCOMPARE(linked.prune([](int) { return false; }), -1);
+        QVERIFY(!linked.lastError().isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("made-there.db"))));
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("journal"))));
+    QFile f(outside);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TstReviewSchedule)

@@ -27,9 +27,15 @@ void TstStoreClock::daysAhead_data()
     QTest::addColumn<int>("days");
     QTest::newRow("unset") << QByteArray() << 0;
     QTest::newRow("one") << QByteArray("1") << 1;
-    QTest::newRow("back a week") << QByteArray("-7") << -7;
+    QTest::newRow("ten years") << QByteArray("3650") << 3650;
+    // Refused, not clamped: the stamped answers are synchronised.
+    QTest::newRow("back a week") << QByteArray("-7") << 0;
+    QTest::newRow("far back") << QByteArray("-99999") << 0;
+    QTest::newRow("past ten years") << QByteArray("3651") << 0;
+    QTest::newRow("hexadecimal") << QByteArray("0x10") << 0;
+    QTest::newRow("sign") << QByteArray("+3") << 0;
+    QTest::newRow("blanks") << QByteArray(" 3") << 0;
     QTest::newRow("not a number") << QByteArray("tomorrow") << 0;
-    QTest::newRow("held at ten years") << QByteArray("100000") << 3650;
 }
 
 void TstStoreClock::daysAhead()

@@ -1,0 +1,38 @@
+#include "BankLeftovers.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+QStringList BankLeftovers::names()
+{
+    const QString part = QStringLiteral(".part");
+    QStringList names;
+    for (const QString& copy : {QStringLiteral("BKMedicalDB.db"), QStringLiteral("MedicalDB.db")}) {
+        names << copy + part << copy + part + QStringLiteral("-journal");
+    }
+    names << QStringLiteral("MedicalDB.review.db") + part
+          << QStringLiteral("MedicalDB.db.before-restore") + part
+          << QStringLiteral("MedicalDB.review.db.before-restore") + part;
+    return names;
+}
+
+int BankLeftovers::sweep(const QString& folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : names()) {
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        // Only files the program made; a folder of that name is not ours.
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        if (QFile::remove(path)) {
+            ++removed;
+            qDebug() << "removed what an interrupted copy left:" << name;
+        }
+    }
+    return removed;
+}
