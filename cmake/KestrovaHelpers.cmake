@@ -1,15 +1,9 @@
 # Precompiled Qt headers. The Qt headers dominate the compile time of every
 # file, so they are compiled once per build: one header set for the libraries
 # without widgets, one for the libraries with widgets and one for the tests
-# (the test library's inline code must stay out of the programs). A
-# compiler cache cannot reuse precompiled headers, so the default follows
-# whether a compiler launcher is set.
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  set(_kestrova_pch_default OFF)
-else()
-  set(_kestrova_pch_default ON)
-endif()
-option(KESTROVA_PCH "Precompile the common Qt headers once for all libraries and tests" ${_kestrova_pch_default})
+# (the test library's inline code must stay out of the programs). ccache
+# takes these compiles too, with the sloppiness tools/ccache-args sets.
+option(KESTROVA_PCH "Precompile the common Qt headers once for all libraries and tests" ON)
 
 if(KESTROVA_PCH)
   # The two header sets are built by targets of their own that link every Qt
