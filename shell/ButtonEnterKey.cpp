@@ -45,11 +45,17 @@ bool ButtonEnterKey::presses(const QWidget* target, const QKeyEvent* event)
 
 bool ButtonEnterKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
     auto* target = static_cast<QWidget*>(watched);
     if (!presses(target, static_cast<QKeyEvent*>(event)))
         return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Before a page's own Enter shortcut (the home page's 开始学习).
+        event->accept();
+        return true;
+    }
     auto* button = static_cast<QAbstractButton*>(target);
     if (auto* push = qobject_cast<QPushButton*>(button); push && push->menu())
         push->showMenu();

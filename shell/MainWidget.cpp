@@ -6,6 +6,7 @@
 #include "ConfigFile.h"
 #include "EditionWebPages.h"
 #include "ButtonEnterKey.h"
+#include "CellTabKey.h"
 #include "DialogPlacement.h"
 #include "FocusRing.h"
 #include "HomePageWidget.h"
@@ -125,6 +126,7 @@ MainWidget::MainWidget(QWidget* parent)
     connect(m_exit, &ProgramExit::confirmed, this, &MainWidget::receiveChoiceDialogOk);
     AccessibleNames::install();
     ButtonEnterKey::install();
+    CellTabKey::install();
     DialogPlacement::install();
     m_keys = new ShellKeys(this);
 }

@@ -7,6 +7,7 @@
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
 #include "FocusRing.h"
+#include "DialogPlacement.h"
 #include "ExamCellForm.h"
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
@@ -34,6 +35,7 @@
 #include "ReturnQuestionsDialog.h"
 #include "ReviewInstaller.h"
 #include "ReviewSession.h"
+#include "ReviewBook.h"
 #include "SampleBank.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
@@ -42,6 +44,7 @@
 #include "YNCellForm.h"
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -199,6 +202,8 @@ void TstKeyboardOnly::cleanup()
 {
     closeEverything();
     m_fixture.reset();
+    // The schedule beside this test's bank goes with it.
+    ReviewBook::release();
     StoreClock::useSystemClock();
 }
 
@@ -481,8 +486,10 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QTRY_VERIFY((room = shown<NewTalkExamForm>().value(0)));
     QPointer<NewTalkExamForm> roomAlive = room;
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
-    // Opened centred over the main window.
-    QCOMPARE(room->frameGeometry().center(), window->frameGeometry().center());
+    // Opened centred over the main window, as far as the screen allows.
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY(available.contains(room->frameGeometry()) || room->pos() == available.topLeft());
+    QCOMPARE(room->pos(), DialogPlacement::over(window->frameGeometry(), room->frameGeometry().size(), available));
 
     // The paper's description: Esc closes it.
     QuestionTypeTipDialog* tip = shown<QuestionTypeTipDialog>().value(0);
@@ -510,8 +517,29 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
         }
         if (i == 3)
             break;
+        if (i == 0) {
+            // The answer card is one Tab stop: Tab goes in and on out again,
+            // Shift+Tab back to the same number; → moves, Enter opens, Esc goes
+            // back to the question.
+            QVERIFY(tabUntil([](const QWidget* focus) { return isCardNumber(focus); }));
+            QWidget* stop = QApplication::focusWidget();
+            QVERIFY(key(Qt::Key_Tab));
+            QVERIFY(!isCardNumber(QApplication::focusWidget()));
+            QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+            QCOMPARE(QApplication::focusWidget(), stop);
+            QCOMPARE(stop->accessibleName(), QStringLiteral("第1题"));
+            QVERIFY(key(Qt::Key_Right));
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
+            QVERIFY(key(Qt::Key_Return));
+            QCOMPARE(room->currentNumber(), QStringLiteral("2"));
+            QVERIFY(key(Qt::Key_Escape));
+            QCOMPARE(QApplication::focusWidget(), view->currentCell());
+            continue;
+        }
         const QString before = room->currentNumber();
         QVERIFY(key(Qt::Key_Right));
+        // The form's buttons click themselves a moment after their key.
+        QTRY_VERIFY(room->currentNumber() != before || !shown<QuestionTypeTipDialog2>().isEmpty());
         if (QuestionTypeTipDialog2* enter = shown<QuestionTypeTipDialog2>().value(0)) {
             QVERIFY(activate(enter));
             QVERIFY(tabTo(enter->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
@@ -521,24 +549,6 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
         QTRY_VERIFY(room->currentNumber() != before);
     }
     QCOMPARE(room->answeredCount(), 4);
-
-    // The answer card is one Tab stop: Tab goes in and on out again,
-    // Shift+Tab back to the same number; → moves, Enter opens, Esc goes
-    // back to the question.
-    QVERIFY(tabUntil([](const QWidget* focus) { return isCardNumber(focus); }));
-    QWidget* stop = QApplication::focusWidget();
-    QVERIFY(key(Qt::Key_Tab));
-    QVERIFY(!isCardNumber(QApplication::focusWidget()));
-    QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
-    QCOMPARE(QApplication::focusWidget(), stop);
-    QCOMPARE(stop->accessibleName(), QStringLiteral("第1题"));
-    QVERIFY(key(Qt::Key_Right));
-    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
-    QVERIFY(key(Qt::Key_Return));
-    QCOMPARE(room->currentNumber(), QStringLiteral("2"));
-    QVERIFY(key(Qt::Key_Escape));
-    QCOMPARE(QApplication::focusWidget(), view->currentCell());
-    QVERIFY(roomAlive);
 
     // F1: the help, which lists the keys; Esc closes it.
     QVERIFY(key(Qt::Key_F1));
