@@ -237,6 +237,8 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
 {
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
+    // As the program's main object does.
+    window->createConfigMenu();
     QVERIFY(activate(window.get()));
     QCOMPARE(window->currentPageIndex(), 0);
     NavigationForm* sidebar = window->navigation();
