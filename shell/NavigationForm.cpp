@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,18 +43,20 @@ NavigationForm::NavigationForm(QWidget* parent)
 
 void NavigationForm::followFocus(QWidget* now)
 {
-    const bool inside = now && isAncestorOf(now);
-    if (inside) {
-        if (!m_expanded) {
-            expand();
-            m_openedByFocus = true;
-        }
-        if (m_scroll && m_scroll->widget()->isAncestorOf(now))
-            m_scroll->ensureWidgetVisible(now, 0, 4);
-    } else if (m_openedByFocus && now && now->window() == window()) {
+    if (m_openedByFocus && now && !isAncestorOf(now) && now->window() == window()) {
         m_openedByFocus = false;
         collapse();
     }
+}
+
+void NavigationForm::focusedByKeys(QWidget* entry)
+{
+    if (!m_expanded) {
+        expand();
+        m_openedByFocus = true;
+    }
+    if (m_scroll && m_scroll->widget()->isAncestorOf(entry))
+        m_scroll->ensureWidgetVisible(entry, 0, 4);
 }
 
 void NavigationForm::placeInScrollArea()
@@ -317,6 +320,12 @@ void NavigationForm::openFromHandle(const QPoint& global)
 bool NavigationForm::filterEntryEvent(QWidget* entry, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            focusedByKeys(entry);
+        return false;
+    }
     case QEvent::HoverMove:
         m_clickGuard.pointerAt(entry->mapToGlobal(static_cast<QHoverEvent*>(event)->pos()));
         return false;

@@ -78,6 +78,7 @@ private:
     void openFromHandle(const QPoint& global);
     bool filterEntryEvent(QWidget* entry, QEvent* event);
     void followFocus(QWidget* now);
+    void focusedByKeys(QWidget* entry);
 
     Ui::NavigationForm* ui;
     int m_currentId = -1;
