@@ -64,8 +64,34 @@ void DialogPlacement::place(QWidget* window, const QWidget* parent)
     window->move(over(frame, size, available));
 }
 
+const QWidget* DialogPlacement::lastActiveBesides(const QWidget* window) const
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != window && active->isVisible())
+        return active;
+    // The window that asked has just closed (a confirmation that leads to
+    // a result): the one active before it.
+    for (int i = m_recent.size() - 1; i >= 0; --i) {
+        const QWidget* w = m_recent.at(i);
+        if (w && w != window && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+        auto* activated = static_cast<QWidget*>(watched);
+        if (activated->isWindow()) {
+            m_recent.removeAll(activated);
+            m_recent.removeAll(nullptr);
+            m_recent.append(activated);
+            while (m_recent.size() > 8)
+                m_recent.removeFirst();
+        }
+        return false;
+    }
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
@@ -74,11 +100,8 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
     if (!window->isWindow() || window->testAttribute(Qt::WA_Moved) || !placedByUs(window))
         return false;
     const QWidget* parent = window->parentWidget();
-    if (!parent) {
-        parent = QApplication::activeWindow();
-        if (parent == window)
-            parent = nullptr;
-    }
+    if (!parent)
+        parent = lastActiveBesides(window);
     place(window, parent);
     return false;
 }

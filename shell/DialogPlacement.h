@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -11,7 +13,8 @@ class QWidget;
 // screen, never where the mouse pointer happens to be. Once installed,
 // every window the program shows without a position of its own (a dialog,
 // a frameless notice, an exam room) is centred over the window that opened
-// it: its parent's window, else the active one.
+// it: its parent's window, else the active one (or, when that has just
+// closed, the one active before it).
 class DialogPlacement : public QObject
 {
     Q_OBJECT
@@ -29,4 +32,7 @@ protected:
 
 private:
     explicit DialogPlacement(QObject* parent);
+    const QWidget* lastActiveBesides(const QWidget* window) const;
+
+    QList<QPointer<QWidget>> m_recent;
 };

@@ -85,6 +85,19 @@ private slots:
         const QRect available = main.screen()->availableGeometry();
         QCOMPARE(dialog.pos(), DialogPlacement::over(main.frameGeometry(), dialog.frameGeometry().size(), available));
 
+        // The window that asked closes as the next opens (a confirmation,
+        // then the result): over the one active before it.
+        QWidget confirm(nullptr, Qt::Dialog);
+        confirm.setGeometry(20, 20, 100, 80);
+        confirm.show();
+        QApplication::setActiveWindow(&confirm);
+        QVERIFY(QTest::qWaitForWindowActive(&confirm));
+        confirm.hide();
+        QWidget result(nullptr, Qt::Dialog);
+        result.resize(300, 120);
+        result.show();
+        QCOMPARE(result.pos(), DialogPlacement::over(main.frameGeometry(), result.frameGeometry().size(), available));
+
         QWidget placed(nullptr, Qt::Tool);
         placed.resize(200, 100);
         placed.move(5, 6);
