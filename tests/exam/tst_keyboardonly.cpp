@@ -339,6 +339,8 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
     auto* browser = qobject_cast<ExamQuestionsWidget*>(window->page(1));
     QVERIFY(browser);
     QTRY_VERIFY(browser->rowCount() == 3 && !browser->isLoading());
+    // The page took the focus (its chapter tree), not the title bar.
+    QVERIFY(browser->isAncestorOf(QApplication::focusWidget()));
     for (int row : {0, 1, 2, 0})
         QVERIFY(tabTo(browser->rowAt(row)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"))));
     QVERIFY(key(Qt::Key_Space));
