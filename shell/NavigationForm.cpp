@@ -6,6 +6,7 @@
 #include "ui_NavigationForm.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
@@ -36,6 +37,8 @@ NavigationForm::NavigationForm(QWidget* parent)
     m_slideDistance = width() - kHandleWidth;
     initButtons();
     placeInScrollArea();
+    // The sidebar is painted in the skin's colour: a white focus frame.
+    setProperty("focusRingColour", QColor(Qt::white));
     // Tabbing into the closed sidebar opens it, and leaving it closes it
     // again when the focus was what opened it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });

@@ -265,6 +265,9 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
     for (PushButton* entry : qAsConst(entries)) {
         QVERIFY2(tabTo(entry), qPrintable(entry->objectName()));
         QVERIFY(sidebar->isExpanded());
+        // Seen on the sidebar, which is the skin's colour.
+        QCOMPARE(FocusRing::instance()->target(), entry);
+        QCOMPARE(FocusRing::instance()->shownColour(), QColor(Qt::white));
         QVERIFY(key(Qt::Key_Return));
         QTRY_COMPARE(window->currentPageIndex(), entry->id());
         MainWindowFixture::closeOtherWindows();
