@@ -271,6 +271,7 @@ void ExamPaperWindow::on_btn_submit_clicked()
     }
     m_tipDialog3 = new QuestionTypeTipDialog3();
     connect(m_tipDialog3, &QuestionTypeTipDialog3::sendSignal, this, &ExamPaperWindow::receiveDialog3);
+    m_tipDialog3->setHeading(m_tipDialog3->windowTitle());
     m_tipDialog3->show();
     m_tipDialog3->setMessage(ExamPaperSteps::submitQuestion(m_keptParts, m_cardParts));
 }

@@ -2,9 +2,12 @@
 
 #include "KeyHelp.h"
 #include "LabelForm.h"
+#include "PracticeKeys.h"
+#include "ScrollAreaCellForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 
 namespace {
@@ -34,13 +37,14 @@ ExamRoomKeys::ExamRoomKeys(QWidget* window)
 {
     qApp->installEventFilter(this);
     KeyHelp::setKeys(window,
-                     {KeyHelp::line(QStringLiteral("A–G"), QStringLiteral("选择选项")),
+                     {KeyHelp::line(QStringLiteral("A–G"), QStringLiteral("选择选项（B1 题依次作答各小题）")),
                       KeyHelp::line(QStringLiteral("← / →"), QStringLiteral("上一题 / 下一题")),
                       KeyHelp::line(QStringLiteral("2"), QStringLiteral("计算器")),
                       KeyHelp::line(QStringLiteral("3 / F1"), QStringLiteral("帮助")),
                       KeyHelp::line(QStringLiteral("4 / Ctrl+Enter"), QStringLiteral("交卷")),
-                      KeyHelp::line(QStringLiteral("Tab"), QStringLiteral("进入答题卡")),
-                      KeyHelp::line(QStringLiteral("方向键 / Enter"), QStringLiteral("答题卡上移动题号 / 打开该题"))});
+                      KeyHelp::line(QStringLiteral("Tab"), QStringLiteral("进入 / 离开答题卡")),
+                      KeyHelp::line(QStringLiteral("方向键 / Enter"), QStringLiteral("答题卡上移动题号 / 打开该题")),
+                      KeyHelp::line(QStringLiteral("Esc"), QStringLiteral("从答题卡回到题目"))});
 }
 
 ExamRoomKeys::Action ExamRoomKeys::map(int key, Qt::KeyboardModifiers modifiers, bool onCard)
@@ -54,7 +58,7 @@ ExamRoomKeys::Action ExamRoomKeys::map(int key, Qt::KeyboardModifiers modifiers,
     if (key == Qt::Key_F1)
         return Help;
     if (!onCard)
-        return None;
+        return key >= Qt::Key_A && key <= Qt::Key_G ? Letter : None;
     switch (key) {
     case Qt::Key_Left:
         return CardPrevious;
@@ -67,6 +71,8 @@ ExamRoomKeys::Action ExamRoomKeys::map(int key, Qt::KeyboardModifiers modifiers,
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return CardOpen;
+    case Qt::Key_Escape:
+        return CardLeave;
     default:
         return None;
     }
@@ -86,16 +92,66 @@ QList<QWidget*> ExamRoomKeys::cardButtons() const
     return buttons;
 }
 
-bool ExamRoomKeys::perform(Action action, QWidget* target)
+QWidget* ExamRoomKeys::questionCell() const
+{
+    auto* questions = m_window ? m_window->findChild<ScrollAreaCellForm*>() : nullptr;
+    return questions ? questions->currentCell() : nullptr;
+}
+
+void ExamRoomKeys::keepOneCardStop(const QList<QWidget*>& buttons)
+{
+    if (buttons.isEmpty())
+        return;
+    if (!m_cardStop || !buttons.contains(m_cardStop.data()))
+        m_cardStop = buttons.first();
+    for (QWidget* button : buttons) {
+        const Qt::FocusPolicy policy = button == m_cardStop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (button->focusPolicy() != policy)
+            button->setFocusPolicy(policy);
+    }
+    // The parts' fold buttons are the mouse's.
+    for (LabelForm* number : m_window->findChildren<LabelForm*>()) {
+        QWidget* part = number->parentWidget() ? number->parentWidget()->parentWidget() : nullptr;
+        for (; part && part != m_window; part = part->parentWidget()) {
+            if (part->inherits("NewTalkExamCell"))
+                break;
+        }
+        if (!part || part == m_window)
+            continue;
+        for (QAbstractButton* fold : part->findChildren<QAbstractButton*>()) {
+            if (!qobject_cast<LabelForm*>(fold->parentWidget()) && fold->focusPolicy() != Qt::ClickFocus)
+                fold->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+}
+
+bool ExamRoomKeys::perform(Action action, QWidget* target, int key)
 {
     switch (action) {
     case Submit:
         return pressButton(m_window, "btn_submit");
     case Help:
         return pressButton(m_window, "pushButton_2");
+    case Letter: {
+        QComboBox* combo = PracticeKeys::b1Answer(questionCell());
+        const int item = key - Qt::Key_A + 1;
+        if (!combo || !combo->isEnabled() || item >= combo->count())
+            return false;
+        // Item 0 is the empty choice.
+        combo->setCurrentIndex(item);
+        return true;
+    }
     case CardOpen:
         if (LabelForm* number = cardNumberOf(target)) {
             number->click();
+            return true;
+        }
+        return false;
+    case CardLeave:
+        if (QWidget* cell = questionCell()) {
+            if (cell->focusPolicy() == Qt::NoFocus)
+                cell->setFocusPolicy(Qt::TabFocus);
+            cell->setFocus(Qt::OtherFocusReason);
             return true;
         }
         return false;
@@ -115,8 +171,11 @@ bool ExamRoomKeys::perform(Action action, QWidget* target)
         to = at - kCardColumns;
     else if (action == CardDown)
         to = at + kCardColumns;
-    if (to >= 0 && to < buttons.size())
+    if (to >= 0 && to < buttons.size()) {
+        m_cardStop = buttons.at(to);
+        keepOneCardStop(buttons);
         buttons.at(to)->setFocus(Qt::TabFocusReason);
+    }
     return true;
 }
 
@@ -129,14 +188,26 @@ bool ExamRoomKeys::eventFilter(QObject* watched, QEvent* event)
     if (!target || !m_window || target->window() != m_window)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const Action action = map(keyEvent->key(), keyEvent->modifiers(), cardNumberOf(target) != nullptr);
+    const bool onCard = cardNumberOf(target) != nullptr;
+    if (type == QEvent::KeyPress && (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)) {
+        // Before Qt moves the focus: the card is one stop, where it was left.
+        if (onCard)
+            m_cardStop = target;
+        keepOneCardStop(cardButtons());
+        return false;
+    }
+    const Action action = map(keyEvent->key(), keyEvent->modifiers(), onCard);
     if (action == None)
+        return false;
+    // Letters answer a B1 group only; a choice cell has its own.
+    if (action == Letter
+        && (PracticeKeys::isTextBox(target) || !PracticeKeys::b1Answer(questionCell())))
         return false;
     if (type == QEvent::ShortcutOverride) {
         // The card's arrows before the window's previous/next buttons.
         event->accept();
         return true;
     }
-    perform(action, target);
+    perform(action, target, keyEvent->key());
     return true;
 }

@@ -1,7 +1,9 @@
 #include "ExamRoomOpener.h"
 
+#include "DialogPlacement.h"
 #include "SqliteClass.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QWidget>
 
@@ -37,6 +39,8 @@ QWidget* ExamRoomOpener::create(const QString& skinColour)
     }
     SqliteClass::getInstance()->setTalkExamOpen(true);
     QWidget* window = made.create();
+    // Centred over the window it was opened from, inside the screen.
+    DialogPlacement::place(window, QApplication::activeWindow());
     window->show();
     if (made.setSkinColor)
         made.setSkinColor(window, skinColour);

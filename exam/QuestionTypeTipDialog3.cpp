@@ -19,6 +19,11 @@ QuestionTypeTipDialog3::~QuestionTypeTipDialog3()
     delete ui;
 }
 
+void QuestionTypeTipDialog3::setHeading(const QString& text)
+{
+    ui->title->setText(text);
+}
+
 void QuestionTypeTipDialog3::setMessage(const QString& text)
 {
     ui->content->setText(text);

@@ -14,6 +14,7 @@ public:
     explicit QuestionTypeTipDialog3(QWidget* parent = nullptr);
     ~QuestionTypeTipDialog3() override;
 
+    void setHeading(const QString& text);
     void setMessage(const QString& text);
     void setEnterPartText(const QString& nextDescription, const QString& currentName, const QString& nextName);
     int signalValue() const;

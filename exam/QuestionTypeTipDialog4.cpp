@@ -11,6 +11,11 @@ QuestionTypeTipDialog4::QuestionTypeTipDialog4(QWidget* parent)
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog4::clickConfirm);
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog4::clickCancel);
+    // A result to read, not a question: headed as the window is named, with
+    // one button that closes it.
+    ui->title->setText(windowTitle());
+    ui->btn_cancel->hide();
+    ui->btn_confirm->setDefault(true);
 }
 
 QuestionTypeTipDialog4::~QuestionTypeTipDialog4()

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QTreeWidgetItemIterator>
@@ -66,7 +67,9 @@ void SimulatedExaminatinWidget::initPage()
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setFocusPolicy(Qt::NoFocus);
+    // The arrows move along the rows, Space or Enter chooses as a click does.
+    tree->setFocusPolicy(Qt::StrongFocus);
+    tree->installEventFilter(this);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
     tree->setColumnCount(4);
@@ -171,6 +174,19 @@ void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<S
     qDeleteAll(records);
 }
 
+bool SimulatedExaminatinWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (press && key->modifiers() == Qt::NoModifier && ui->treeWidget->currentItem()) {
+            receiveItemClicked(ui->treeWidget->currentItem(), NameColumn);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SimulatedExaminatinWidget::receiveItemClicked(QTreeWidgetItem* row, int column)
 {
     Q_UNUSED(column)
@@ -213,6 +229,9 @@ void SimulatedExaminatinWidget::buildTypeTable()
 {
     QTableWidget* table = ui->tableWidget;
     table->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from count to count and on to the start button, not round
+    // the table's cells.
+    table->setTabKeyNavigation(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
@@ -268,6 +287,13 @@ void SimulatedExaminatinWidget::buildTypeTable()
         table->setCellWidget(r, 1, input);
         table->setItem(r, 2, new QTableWidgetItem(QStringLiteral("题")));
     }
+    // The chapters, the counts in their rows' order, then the start.
+    QWidget* before = ui->treeWidget;
+    for (QLineEdit* input : qAsConst(m_countInputs)) {
+        QWidget::setTabOrder(before, input);
+        before = input;
+    }
+    QWidget::setTabOrder(before, ui->pushButton_startExam);
 }
 
 bool SimulatedExaminatinWidget::hasChosenSection() const

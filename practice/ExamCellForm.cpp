@@ -12,6 +12,8 @@ ExamCellForm::ExamCellForm(QWidget* parent, const QString& skinColor)
     ui->setupUi(this);
     setSkinColor(skinColor);
     ui->pushButton_clear->setToolTip(QStringLiteral("清除做题记录"));
+    // Reached by Tab, it shows its picture as the pointer over the row does.
+    ui->pushButton_clear->installEventFilter(this);
     // Section names come from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
 }
@@ -115,14 +117,26 @@ void ExamCellForm::on_pushButton_clear_clicked()
     emit sendclear(m_cateId, m_index);
 }
 
+void ExamCellForm::showClearIcon(bool shown)
+{
+    ui->pushButton_clear->setIcon(shown ? QIcon(QStringLiteral(":/MenuIcon/images/MenuIcon/delete.png")) : QIcon());
+}
+
+bool ExamCellForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->pushButton_clear && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        showClearIcon(event->type() == QEvent::FocusIn || underMouse());
+    return QWidget::eventFilter(watched, event);
+}
+
 void ExamCellForm::enterEvent(QEvent* event)
 {
     QWidget::enterEvent(event);
-    ui->pushButton_clear->setIcon(QIcon(QStringLiteral(":/MenuIcon/images/MenuIcon/delete.png")));
+    showClearIcon(true);
 }
 
 void ExamCellForm::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    ui->pushButton_clear->setIcon(QIcon());
+    showClearIcon(ui->pushButton_clear->hasFocus());
 }

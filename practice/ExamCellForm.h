@@ -46,10 +46,13 @@ private slots:
     void on_pushButton_clear_clicked();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void showClearIcon(bool shown);
+
     Ui::ExamCellForm* ui;
     int m_cateId = 0;
     QString m_total;

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTextDocument>
 
 #include <memory>
@@ -29,7 +30,22 @@ ExamQuestionsWidget::ExamQuestionsWidget(QWidget* parent)
     // Tab goes on to the next section's buttons; the table would otherwise
     // take it to move its own current cell and keep the focus where it is.
     ui->tableWidget->setTabKeyNavigation(false);
-    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
+    // ↑/↓ move along the chapters, Space or Enter opens one as a click does.
+    ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->treeWidget->installEventFilter(this);
+}
+
+bool ExamQuestionsWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (press && key->modifiers() == Qt::NoModifier && ui->treeWidget->currentIndex().isValid()) {
+            on_treeWidget_clicked(ui->treeWidget->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ExamQuestionsWidget::~ExamQuestionsWidget()

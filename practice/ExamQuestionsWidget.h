@@ -54,6 +54,9 @@ public slots:
     void on_treeWidget_clicked(const QModelIndex& index);
     void on_tableWidget_doubleClicked(const QModelIndex& index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildChapterTree();
     void loadSections(int cateId, const QString& chapterName);

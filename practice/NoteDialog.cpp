@@ -1,11 +1,12 @@
 #include "NoteDialog.h"
 
 #include "CellStore.h"
+#include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
 #include "SkinColor.h"
 #include "ui_NoteDialog.h"
 
-#include <QCursor>
+#include <QApplication>
 #include <QShortcut>
 
 NoteDialog::NoteDialog(QWidget* parent)
@@ -49,11 +50,6 @@ void NoteDialog::setNoteText(const QString& note)
     ui->textEdit->setPlainText(note);
 }
 
-QPoint NoteDialog::placement(const QPoint& cursor, const QSize& size)
-{
-    return QPoint(cursor.x() - size.width(), cursor.y() - size.height() - 10);
-}
-
 NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour, int queId,
                                         QString& note)
 {
@@ -61,8 +57,9 @@ NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot,
     dialog->setSkinColor(colour);
     connect(dialog, SIGNAL(sendSaveNote(QString)), receiver, saveSlot);
     CellStore::readNote(queId, note);
+    // Over the page that asked for it, inside the screen.
+    DialogPlacement::place(dialog, QApplication::activeWindow());
     dialog->show();
-    dialog->move(placement(QCursor::pos(), dialog->size()));
     if (!note.isEmpty())
         dialog->setNoteText(note);
     return dialog;

@@ -26,10 +26,6 @@ public:
     void setNoteText(const QString& note);
 
     static QString saveButtonStyle(const QString& colour);
-    // Top-left corner that puts the dialog's lower right corner 10 pixels
-    // above the cursor.
-    static QPoint placement(const QPoint& cursor, const QSize& size);
-
     // What every note button does: a new editor with the skin colour, its
     // save connected to `receiver`'s `saveSlot`, the stored note read again
     // into `note`, shown above and left of the mouse and filled.

@@ -32,9 +32,14 @@ bool pressButton(QWidget* cell, const char* name)
     return true;
 }
 
-// The B1 question the letters answer: the one holding the focus, else the
-// first without an answer, else the last.
-QComboBox* b1Answer(QWidget* cell)
+QString plainText(const QLabel* label)
+{
+    return label ? AccessibleNames::plain(label->text()) : QString();
+}
+
+} // namespace
+
+QComboBox* PracticeKeys::b1Answer(QWidget* cell)
 {
     auto* b1 = qobject_cast<B1CellForm*>(cell);
     if (!b1)
@@ -54,13 +59,6 @@ QComboBox* b1Answer(QWidget* cell)
     }
     return open ? open : last;
 }
-
-QString plainText(const QLabel* label)
-{
-    return label ? AccessibleNames::plain(label->text()) : QString();
-}
-
-} // namespace
 
 PracticeKeys::PracticeKeys(QWidget* page, const Cells& cells)
     : QObject(page)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QComboBox;
+
 // The keys of a page of question cells (the practice page, the review
 // pages' one-question view): they act on the question in focus while the
 // page is in view, and never while the user types in a text box. Watches
@@ -34,6 +36,10 @@ public:
     void prepareCells();
 
     static PracticeKeyMap::CellKind kindOf(const QWidget* cell);
+    // The answer box of a B1 group that a letter fills: the question
+    // holding the focus, else the first without an answer, else the last;
+    // null for any other cell.
+    static QComboBox* b1Answer(QWidget* cell);
     // True when `widget` takes typed text.
     static bool isTextBox(const QWidget* widget);
     // The key list shown by F1 for such a page.

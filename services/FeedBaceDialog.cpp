@@ -29,6 +29,8 @@ FeedBaceDialog::FeedBaceDialog(QWidget* parent)
     const QString phone = PublicData::getPublicData()->userMobile;
     if (phone != QLatin1String(kNoPhoneNumber))
         ui->lineEdit_userphonenumber->setText(phone);
+    // Typing starts in the first field, not on the close button.
+    ui->lineEdit_userphonenumber->setFocus(Qt::OtherFocusReason);
 }
 
 FeedBaceDialog::~FeedBaceDialog()

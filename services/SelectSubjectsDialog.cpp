@@ -16,6 +16,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -39,7 +40,12 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     m_downloadDir = QStringLiteral("IniFilePath");
     QDir().mkpath(m_downloadDir);
     ui->treeWidget->header()->hide();
-    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
+    // By keys: ↑/↓ move along the subjects, →/← open and close a group,
+    // Tab goes on to the row's buttons; Enter in the search box searches.
+    ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->pushButton_searchsubject->setFocusPolicy(Qt::StrongFocus);
+    connect(ui->lineEdit_subject, &QLineEdit::returnPressed, this,
+            &SelectSubjectsDialog::on_pushButton_searchsubject_clicked);
     ui->tableWidget->horizontalHeader()->hide();
     ui->tableWidget->verticalHeader()->hide();
     ui->tableWidget->setFocusPolicy(Qt::NoFocus);

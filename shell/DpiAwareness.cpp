@@ -10,8 +10,9 @@ bool setupDpiAwareness()
 {
     const bool ok = ScreenDpi::setProcessDpiAware();
 
-    const int ratio = devicePixelRatioFor(dpiScale());
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(ratio));
+    // A scale the user set (QT_SCALE_FACTOR=2 on a high-DPI screen) wins.
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(devicePixelRatioFor(dpiScale())));
     return ok;
 }
 

@@ -3,7 +3,8 @@
 #include <QtGlobal>
 
 // Makes the process DPI-aware and sets "QT_SCALE_FACTOR" from the
-// screen scale. Must run before the application object exists. Returns
+// screen scale unless the user set it. Must run before the application
+// object exists. Returns
 // whether the awareness call succeeded.
 bool setupDpiAwareness();
 

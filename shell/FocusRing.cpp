@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QRect>
 #include <QStringList>
+#include <QVariant>
 
 namespace {
 
 FocusRing* g_ring = nullptr;
+const char* const kColourProperty = "focusRingColour";
 
 class Frame : public QWidget
 {
@@ -66,6 +68,7 @@ void FocusRing::install(const QString& skinColour)
         const QStringList parts = skinColour.split(QLatin1Char(','));
         // Opaque whatever the skin's alpha: the frame must be seen.
         g_ring->m_colour = QColor(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt());
+        g_ring->follow(g_ring->m_target);
     }
     if (g_ring->m_frame)
         g_ring->m_frame->update();
@@ -97,9 +100,19 @@ void FocusRing::follow(QWidget* focus)
         return;
     }
     m_target->installEventFilter(this);
+    // A part painted in the skin's own colour (the sidebar) asks for
+    // another colour, or the frame would not be seen there.
+    m_shown = m_colour;
+    for (const QWidget* w = m_target; w; w = w->parentWidget()) {
+        const QVariant own = w->property(kColourProperty);
+        if (own.isValid()) {
+            m_shown = own.value<QColor>();
+            break;
+        }
+    }
     QWidget* parent = m_target->parentWidget();
     if (!m_frame)
-        m_frame = new Frame(parent, &m_colour);
+        m_frame = new Frame(parent, &m_shown);
     else if (m_frame->parentWidget() != parent)
         m_frame->setParent(parent);
     place();
@@ -119,6 +132,7 @@ void FocusRing::place()
     if (QWidget* parent = m_frame->parentWidget())
         place &= parent->rect();
     m_frame->setGeometry(place);
+    m_frame->update();
     m_frame->show();
     m_frame->raise();
 }

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // A frame in the skin's colour around whatever control holds the keyboard
-// focus, drawn over the control's parent so that no style sheet of the
+// focus (or in the colour a widget's "focusRingColour" property gives its
+// part of the window), drawn over the control's parent so that no style sheet of the
 // control itself has to change. The mouse passes through it.
 class FocusRing : public QObject
 {
@@ -18,6 +19,8 @@ public:
 
     QWidget* frame() const;
     QWidget* target() const;
+    // The colour the frame is drawn in now.
+    QColor shownColour() const { return m_shown; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +31,7 @@ private:
     void place();
 
     QColor m_colour;
+    QColor m_shown;
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_frame;
 };

@@ -62,6 +62,7 @@ HomePageWidget::HomePageWidget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    ui->pushbutton_examtime->setFocusPolicy(Qt::TabFocus);
     ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

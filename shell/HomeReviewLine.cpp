@@ -26,7 +26,8 @@ HomeReviewLine::HomeReviewLine(QWidget* parent)
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setAccessibleName(QStringLiteral("开始今日复习"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus frame round the button, which is the frame's colour.
+    layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(10);
     layout->addWidget(m_label);
     layout->addWidget(m_button);

@@ -5,6 +5,9 @@
 #include "BankDamageNotice.h"
 #include "ConfigFile.h"
 #include "EditionWebPages.h"
+#include "ButtonEnterKey.h"
+#include "CellTabKey.h"
+#include "DialogPlacement.h"
 #include "FocusRing.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
@@ -26,6 +29,7 @@
 #include "WindowPlacement.h"
 #include "ui_MainWidget.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLayout>
@@ -99,11 +103,10 @@ MainWidget::MainWidget(QWidget* parent)
     QString contact = m_contact;
     (new LabelElider(ui->label_Contactus))->setFullText(contact.replace(QLatin1Char('\n'), QLatin1Char('\t')));
 
-    ui->pushButton_skin->setFocusPolicy(Qt::NoFocus);
-    ui->pushButton_config->setFocusPolicy(Qt::NoFocus);
-    ui->pushButton_min->setFocusPolicy(Qt::NoFocus);
-    ui->pushButton_max->setFocusPolicy(Qt::NoFocus);
-    ui->pushButton_exit->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it was.
+    for (QWidget* button : {ui->pushButton_skin, ui->pushButton_config, ui->pushButton_min, ui->pushButton_max,
+                            ui->pushButton_exit})
+        button->setFocusPolicy(Qt::TabFocus);
     ui->pushButton_skin->setToolTip(QStringLiteral("换肤"));
     ui->pushButton_min->setToolTip(QStringLiteral("最小化"));
     ui->pushButton_max->setToolTip(QStringLiteral("最大化"));
@@ -122,6 +125,9 @@ MainWidget::MainWidget(QWidget* parent)
     m_exit = new ProgramExit(this);
     connect(m_exit, &ProgramExit::confirmed, this, &MainWidget::receiveChoiceDialogOk);
     AccessibleNames::install();
+    ButtonEnterKey::install();
+    CellTabKey::install();
+    DialogPlacement::install();
     m_keys = new ShellKeys(this);
 }
 
@@ -640,6 +646,10 @@ void MainWidget::receiveButtonSlot(int index)
             }
             if (entry.onSwitch)
                 entry.onSwitch();
+            // Chosen by keys in the sidebar: the keys go on in the page.
+            const QWidget* focus = QApplication::focusWidget();
+            if (m_navigation && focus && m_navigation->isAncestorOf(focus))
+                ShellKeys::focusPage(entry.page);
         }
     }
     closeQuestionForms();

@@ -4,6 +4,9 @@
 #include "WindowTranslucency.h"
 #include "ui_MoveFunctionsForm.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+
 MoveFunctionsForm::MoveFunctionsForm(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::MoveFunctionsForm)
@@ -25,6 +28,28 @@ MoveFunctionsForm::~MoveFunctionsForm()
 void MoveFunctionsForm::hideExamOutline()
 {
     ui->pushButton_kaishizhinan->hide();
+}
+
+void MoveFunctionsForm::takeFocus()
+{
+    raise();
+    activateWindow();
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(this) && button->isEnabled() && button->focusPolicy() != Qt::NoFocus) {
+            button->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void MoveFunctionsForm::keyPressEvent(QKeyEvent* event)
+{
+    // The entries stand one above the other: the arrows move as Tab does.
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MoveFunctionsForm::leaveEvent(QEvent* event)

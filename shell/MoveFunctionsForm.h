@@ -30,12 +30,15 @@ public:
 
     // For a window that has no exam-outline page.
     void hideExamOutline();
+    // Opened by keys: the popup is active with its first entry in focus.
+    void takeFocus();
 
 signals:
     void sendExamOutline(int page);
     void sendMoveFunctionOutOutline(int function);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private slots:

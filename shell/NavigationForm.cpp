@@ -5,8 +5,11 @@
 #include "SkinColor.h"
 #include "ui_NavigationForm.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QCursor>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,6 +37,29 @@ NavigationForm::NavigationForm(QWidget* parent)
     m_slideDistance = width() - kHandleWidth;
     initButtons();
     placeInScrollArea();
+    // The sidebar is painted in the skin's colour: a white focus frame.
+    setProperty("focusRingColour", QColor(Qt::white));
+    // Tabbing into the closed sidebar opens it, and leaving it closes it
+    // again when the focus was what opened it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+void NavigationForm::followFocus(QWidget* now)
+{
+    if (m_openedByFocus && now && !isAncestorOf(now) && now->window() == window()) {
+        m_openedByFocus = false;
+        collapse();
+    }
+}
+
+void NavigationForm::focusedByKeys(QWidget* entry)
+{
+    if (!m_expanded) {
+        expand();
+        m_openedByFocus = true;
+    }
+    if (m_scroll && m_scroll->widget()->isAncestorOf(entry))
+        m_scroll->ensureWidgetVisible(entry, 0, 4);
 }
 
 void NavigationForm::placeInScrollArea()
@@ -41,9 +67,10 @@ void NavigationForm::placeInScrollArea()
     // In a low window the entries scroll: "更多功能" at the bottom stays
     // reachable.
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("scrollArea_left"));
     scroll->setFrameShape(QFrame::NoFrame);
-    // Like the entries, never the keyboard's: Esc stays the window's.
+    // The entries take the focus, the area around them not.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -90,12 +117,14 @@ void NavigationForm::initButtons()
     for (const Entry& entry : entries) {
         entry.button->setImagePath(QStringLiteral(":/HomePage/images/HomePage/") + QLatin1String(entry.prefix));
         entry.button->setId(id++);
-        entry.button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, never taken by a click.
+        entry.button->setFocusPolicy(Qt::TabFocus);
         connect(entry.button, SIGNAL(clicked(bool)), this, SLOT(receiveButtonSlot()));
         entry.button->installEventFilter(this);
         m_buttons.append(entry.button);
     }
-    ui->pushButton_movefuntions->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_movefuntions->setFocusPolicy(Qt::TabFocus);
+    ui->pushButton_hover->setFocusPolicy(Qt::NoFocus);
     ui->pushButton_movefuntions->installEventFilter(this);
 }
 
@@ -294,6 +323,12 @@ void NavigationForm::openFromHandle(const QPoint& global)
 bool NavigationForm::filterEntryEvent(QWidget* entry, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            focusedByKeys(entry);
+        return false;
+    }
     case QEvent::HoverMove:
         m_clickGuard.pointerAt(entry->mapToGlobal(static_cast<QHoverEvent*>(event)->pos()));
         return false;
@@ -371,4 +406,15 @@ void NavigationForm::on_pushButton_movefuntions_clicked()
         y = qMax(y, screen->availableGeometry().top());
     m_moveFunctions->move(p.x() + ui->pushButton_movefuntions->width(), y);
     m_moveFunctions->show();
+    // Opened by keys: the keys go on in the popup.
+    if (ui->pushButton_movefuntions->hasFocus())
+        m_moveFunctions->takeFocus();
+}
+
+void NavigationForm::openMoveFunctions()
+{
+    if (!m_expanded)
+        expand();
+    ui->pushButton_movefuntions->setFocus(Qt::ShortcutFocusReason);
+    on_pushButton_movefuntions_clicked();
 }

@@ -8,6 +8,7 @@
 
 class MoveFunctionsForm;
 class PushButton;
+class QScrollArea;
 class QTimeLine;
 
 namespace Ui {
@@ -36,6 +37,8 @@ public:
     void clickHomeButton();
     void clickExamQuestionsButton();
     void closeMoveFunctions();
+    // The more-functions popup, opened with the focus on its first entry.
+    void openMoveFunctions();
     // A page the window does not have is not offered: its button (ids 0 to
     // 11) or the popup's exam guide (12) is hidden.
     void setPageOffered(int id, bool offered);
@@ -74,6 +77,8 @@ private:
     QString handleStyleSheet(const QString& suffix) const;
     void openFromHandle(const QPoint& global);
     bool filterEntryEvent(QWidget* entry, QEvent* event);
+    void followFocus(QWidget* now);
+    void focusedByKeys(QWidget* entry);
 
     Ui::NavigationForm* ui;
     int m_currentId = -1;
@@ -91,4 +96,6 @@ private:
     bool m_animating = false;
     QString m_formHandleStyle;
     SidebarClickGuard m_clickGuard;
+    QScrollArea* m_scroll = nullptr;
+    bool m_openedByFocus = false;
 };

@@ -18,6 +18,14 @@ const int kSidebarOrder[] = {0, 1, 11, 2, 3, 4, 5, 6, 7};
 const int kSidebarKeys = 9;
 const int kSearchPage = 7;
 
+// The last three entries: Alt+0 温故知新, Alt+Q 快速背题, Alt+R 学习报告.
+struct LetterKey
+{
+    int key;
+    int page;
+};
+const LetterKey kLetterKeys[] = {{Qt::Key_0, 8}, {Qt::Key_Q, 9}, {Qt::Key_R, 10}};
+
 // The sidebar button of a page, pressed as a click would press it.
 const char* sidebarButton(int page)
 {
@@ -30,6 +38,9 @@ const char* sidebarButton(int page)
     case 5: return "pushButton_SimulatedExamination";
     case 6: return "pushButton_Talk";
     case 7: return "pushButton_FindQuestion";
+    case 8: return "pushButton_wenguzhixin";
+    case 9: return "pushButton_kuaisubeiti";
+    case 10: return "pushButton_xuexibaogao";
     case 11: return "pushButton_yati";
     default: return nullptr;
     }
@@ -49,9 +60,45 @@ int ShellKeys::pageOfKey(int key, Qt::KeyboardModifiers modifiers)
     modifiers &= ~Qt::KeypadModifier;
     if (modifiers == Qt::AltModifier && key >= Qt::Key_1 && key < Qt::Key_1 + kSidebarKeys)
         return kSidebarOrder[key - Qt::Key_1];
+    if (modifiers == Qt::AltModifier) {
+        for (const LetterKey& letter : kLetterKeys) {
+            if (key == letter.key)
+                return letter.page;
+        }
+    }
     if (modifiers == Qt::ControlModifier && key == Qt::Key_F)
         return kSearchPage;
     return -1;
+}
+
+bool ShellKeys::opensMoreFunctions(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & ~Qt::KeypadModifier) == Qt::AltModifier && key == Qt::Key_M;
+}
+
+void ShellKeys::focusPage(QWidget* page)
+{
+    if (!page || !page->isVisible())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && page->isAncestorOf(focus))
+        return;
+    // The page's first control in the Tab order.
+    QWidget* w = page;
+    for (int steps = 0; steps < 2000; ++steps) {
+        w = w->nextInFocusChain();
+        if (!w || w == page)
+            break;
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    // Nothing to focus yet: the title bar lets go, so that Tab starts in
+    // the page.
+    if (focus && focus->window() == page->window() && !page->isAncestorOf(focus))
+        page->window()->setFocus(Qt::OtherFocusReason);
 }
 
 bool ShellKeys::closesOnEscape(const QWidget* window)
@@ -113,6 +160,7 @@ void ShellKeys::openPage(int index)
             box->selectAll();
         }
     }
+    focusPage(page);
 }
 
 bool ShellKeys::eventFilter(QObject* watched, QEvent* event)
@@ -140,11 +188,14 @@ bool ShellKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     const int page = pageOfKey(key, modifiers);
     const bool help = key == Qt::Key_F1 && modifiers == Qt::NoModifier;
-    if (page < 0 && !help)
+    const bool more = opensMoreFunctions(key, modifiers) && m_window->navigation();
+    if (page < 0 && !help && !more)
         return false;
     if (type == QEvent::KeyPress) {
         if (help)
             showShortcutList();
+        else if (more)
+            m_window->navigation()->openMoveFunctions();
         else
             openPage(page);
     }

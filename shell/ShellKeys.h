@@ -8,8 +8,10 @@ class QWidget;
 
 // The keys that work on every page of the main window: Ctrl+F the search
 // page with its box in focus, Alt+1 … Alt+9 the sidebar's pages in order,
+// Alt+0, Alt+Q and Alt+R the last three, Alt+M the more-functions popup,
 // F1 the "快捷键" window of the page in view, and Esc closes a window of
-// the program that stands in front as a dialog.
+// the program that stands in front as a dialog. A page opened by keys
+// takes the focus.
 class ShellKeys : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
 
     // The page index a key opens, -1 for none.
     static int pageOfKey(int key, Qt::KeyboardModifiers modifiers);
+    static bool opensMoreFunctions(int key, Qt::KeyboardModifiers modifiers);
+    // Gives the focus to the page's first control unless it holds it.
+    static void focusPage(QWidget* page);
     // True for a window Esc closes: a dialog that is not a QDialog (those
     // close themselves) and not an exam window.
     static bool closesOnEscape(const QWidget* window);

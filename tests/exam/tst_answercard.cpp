@@ -189,28 +189,32 @@ void TstAnswerCard::submitAndResultDialogs()
 
     QPointer<QuestionTypeTipDialog3> cancelled = new QuestionTypeTipDialog3;
     QSignalSpy none(cancelled.data(), &QuestionTypeTipDialog3::sendSignal);
+    cancelled->setHeading(cancelled->windowTitle());
+    QCOMPARE(title(cancelled), QStringLiteral("交卷确认"));
     cancelled->show();
     press(cancelled, "btn_cancel");
     QCOMPARE(none.size(), 0);
     QTRY_VERIFY(cancelled.isNull());
 
-    for (const char* name : {"btn_confirm", "btn_cancel"}) {
-        QPointer<QuestionTypeTipDialog4> result = new QuestionTypeTipDialog4;
-        QSignalSpy silent(result.data(), &QuestionTypeTipDialog4::sendSignal);
-        result->setText(QStringLiteral("本次共[1]题"));
-        result->show();
-        press(result, name);
-        QCOMPARE(silent.size(), 0);
-        QTRY_VERIFY(result.isNull());
-    }
+    // The result is read, not answered: its heading is the window's title
+    // and 确定 alone closes it.
+    QPointer<QuestionTypeTipDialog4> result = new QuestionTypeTipDialog4;
+    QSignalSpy silent(result.data(), &QuestionTypeTipDialog4::sendSignal);
+    result->setText(QStringLiteral("本次共[1]题"));
+    result->show();
+    QCOMPARE(title(result), QStringLiteral("考试结果"));
+    QVERIFY(result->findChild<QPushButton*>(QStringLiteral("btn_cancel"))->isHidden());
+    press(result, "btn_confirm");
+    QCOMPARE(silent.size(), 0);
+    QTRY_VERIFY(result.isNull());
     QPointer<QuestionTypeTipDialog5> notice = new QuestionTypeTipDialog5;
-    QSignalSpy silent(notice.data(), &QuestionTypeTipDialog5::sendSignal);
+    QSignalSpy silentNotice(notice.data(), &QuestionTypeTipDialog5::sendSignal);
     notice->setContentText(QStringLiteral("不可返回上一题型。"));
     QCOMPARE(content(notice), QStringLiteral("不可返回上一题型。"));
     QVERIFY(!notice->findChild<QPushButton*>(QStringLiteral("btn_cancel")));
     notice->show();
     press(notice, "btn_confirm");
-    QCOMPARE(silent.size(), 0);
+    QCOMPARE(silentNotice.size(), 0);
     QTRY_VERIFY(notice.isNull());
 }
 

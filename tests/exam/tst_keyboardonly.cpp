@@ -1,17 +1,31 @@
-// A whole chapter practised and a short mock exam sat by key events alone,
-// each sent where the keyboard sends it (the focus widget, else the active
-// window): from the sidebar to the stored answers, and from the first
-// question to the graded paper.
+// The program used by key events alone, each sent where the keyboard sends
+// it (the focus widget, else the active window), always from the home page:
+// every title-bar button and sidebar entry, the menu's subject chooser and
+// the more-functions popup; a whole chapter practised and reviewed the next
+// day; a mock exam set up on its page, sat, graded and left.
 #include "AccessibleNames.h"
 #include "B1CellForm.h"
+#include "B1CellOptionForm.h"
 #include "FocusRing.h"
+#include "DialogPlacement.h"
 #include "ExamCellForm.h"
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
 #include "ExamRoomFixture.h"
+#include "HomePageWidget.h"
+#include "HomeReviewLine.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
+#include "MoveFunctionsForm.h"
+#include "NavigationForm.h"
+#include "NewTalkExamCell.h"
 #include "NewTalkExamForm.h"
+#include "PushButton.h"
+#include "QuestionTypeTipDialog2.h"
+#include "ScrollAreaCellForm.h"
+#include "ServiceDialogRecorder.h"
+#include "SimulatedExaminatinWidget.h"
+#include "StoreClock.h"
 #include "PaperPart.h"
 #include "PracticeInstaller.h"
 #include "QuestionCellForm.h"
@@ -20,6 +34,8 @@
 #include "QuestionTypeTipDialog4.h"
 #include "ReturnQuestionsDialog.h"
 #include "ReviewInstaller.h"
+#include "ReviewSession.h"
+#include "ReviewBook.h"
 #include "SampleBank.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
@@ -27,9 +43,17 @@
 #include "MainQuestion.h"
 #include "YNCellForm.h"
 
+#include <QCheckBox>
+#include <QScreen>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
@@ -79,6 +103,43 @@ bool activate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// Every widget Tab visits from the focus on, once round.
+QList<QWidget*> tabRound()
+{
+    QList<QWidget*> seen;
+    for (int i = 0; i < 400; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && seen.contains(focus))
+            break;
+        seen << focus;
+        if (!key(Qt::Key_Tab))
+            break;
+    }
+    return seen;
+}
+
+bool isCardNumber(const QWidget* widget)
+{
+    return widget && widget->parentWidget() && widget->parentWidget()->objectName() == QLatin1String("LabelForm");
+}
+
+// Keys for a menu that the key in hand will open and run in its own loop.
+void keysForMenu(const QList<int>& keys)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, keys] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (int k : keys)
+            QTest::keyClick(menu, Qt::Key(k));
+    });
+    timer->start();
+}
+
 QList<QWidget*> cellsOf(QWidget* page)
 {
     QList<QWidget*> cells;
@@ -107,13 +168,17 @@ private slots:
     void init();
     void cleanup();
 
-    void chapterPractisedByKeys();
-    void mockExamSatByKeys();
+    void titleBarSidebarAndMenusByKeys();
+    void chapterPractisedAndReviewedByKeys();
+    void mockExamFromItsPageByKeys();
 
 private:
     // Answers the question in focus the keyboard's way; false when the
     // cell is of no kind the keys answer.
     bool answerByKeys(QWidget* cell);
+    // The question pages that follow from here answered by keys: one
+    // question a page, → to the next, until `done` holds.
+    void answerPagesUntil(MainWidget* window, const std::function<bool()>& done);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
 };
@@ -137,6 +202,9 @@ void TstKeyboardOnly::cleanup()
 {
     closeEverything();
     m_fixture.reset();
+    // The schedule beside this test's bank goes with it.
+    ReviewBook::release();
+    StoreClock::useSystemClock();
 }
 
 bool TstKeyboardOnly::answerByKeys(QWidget* cell)
@@ -165,7 +233,103 @@ bool TstKeyboardOnly::answerByKeys(QWidget* cell)
     return key(Qt::Key_Return);
 }
 
-void TstKeyboardOnly::chapterPractisedByKeys()
+void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    // As the program's main object does.
+    window->createConfigMenu();
+    QVERIFY(activate(window.get()));
+    QCOMPARE(window->currentPageIndex(), 0);
+    NavigationForm* sidebar = window->navigation();
+    QVERIFY(sidebar);
+
+    // Tab comes round every button of the title bar and every entry of the
+    // sidebar, and the home page's own buttons.
+    const QList<QWidget*> round = tabRound();
+    QList<PushButton*> entries;
+    for (PushButton* entry : sidebar->findChildren<PushButton*>()) {
+        if (!entry->isHidden() && entry->objectName() != QLatin1String("pushButton_hover"))
+            entries << entry;
+    }
+    QCOMPARE(entries.size(), 12);
+    for (QWidget* entry : entries)
+        QVERIFY2(round.contains(entry), qPrintable(entry->objectName()));
+    for (const char* name : {"pushButton_skin", "pushButton_config", "pushButton_min", "pushButton_max",
+                             "pushButton_exit", "checkBox", "pushButton_movefuntions", "pushbutton_examtime"}) {
+        QWidget* button = window->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(button && round.contains(button), name);
+    }
+
+    // Enter on each entry opens its page, and the keys go on in the page.
+    for (PushButton* entry : qAsConst(entries)) {
+        QVERIFY2(tabTo(entry), qPrintable(entry->objectName()));
+        QVERIFY(sidebar->isExpanded());
+        // Seen on the sidebar, which is the skin's colour.
+        QCOMPARE(FocusRing::instance()->target(), entry);
+        QCOMPARE(FocusRing::instance()->shownColour(), QColor(Qt::white));
+        QVERIFY(key(Qt::Key_Return));
+        QTRY_COMPARE(window->currentPageIndex(), entry->id());
+        MainWindowFixture::closeOtherWindows();
+        QVERIFY(activate(window.get()));
+        QVERIFY2(!sidebar->isAncestorOf(QApplication::focusWidget()), qPrintable(entry->objectName()));
+    }
+    // The last three entries have keys of their own too.
+    for (const QPair<int, int>& pair : {qMakePair(int(Qt::Key_0), 8), qMakePair(int(Qt::Key_Q), 9),
+                                        qMakePair(int(Qt::Key_R), 10), qMakePair(int(Qt::Key_1), 0)}) {
+        QVERIFY(key(pair.first, Qt::AltModifier));
+        QTRY_COMPARE(window->currentPageIndex(), pair.second);
+        MainWindowFixture::closeOtherWindows();
+        QVERIFY(activate(window.get()));
+    }
+
+    // 菜单 → 在线下载科目: the subject chooser.
+    ServiceDialogRecorder& dialogs = m_fixture->dialogs();
+    QVERIFY(tabTo(window->findChild<QPushButton*>(QStringLiteral("pushButton_config"))));
+    keysForMenu({Qt::Key_Down, Qt::Key_Return});
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(dialogs.entriesAsked().contains(ServiceDialogFactory::SubjectChooser));
+    MainWindowFixture::closeOtherWindows();
+    QVERIFY(activate(window.get()));
+
+    // 更多功能 by Tab and Enter: the popup takes the keys; Esc closes it.
+    QVERIFY(tabTo(sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_movefuntions"))));
+    QVERIFY(key(Qt::Key_Return));
+    MoveFunctionsForm* more = sidebar->moveFunctions();
+    QVERIFY(more && more->isVisible());
+    QTRY_VERIFY(more->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(key(Qt::Key_Escape));
+    QTRY_VERIFY(!more->isVisible());
+    QVERIFY(activate(window.get()));
+    // Alt+M opens it too; ↓ to 数据备份 and Enter.
+    QVERIFY(key(Qt::Key_M, Qt::AltModifier));
+    QTRY_VERIFY(more->isVisible() && more->isAncestorOf(QApplication::focusWidget()));
+    for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != QLatin1String("pushButton_4"); ++i)
+        QVERIFY(key(Qt::Key_Down));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("pushButton_4"));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(dialogs.entriesAsked().contains(ServiceDialogFactory::Backup));
+}
+
+void TstKeyboardOnly::answerPagesUntil(MainWidget* window, const std::function<bool()>& done)
+{
+    for (int guard = 0; guard < 50 && !done(); ++guard) {
+        auto* page = qobject_cast<SingleQuestionModelFrom*>(window->practicePage());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->isLoading());
+        const QList<QWidget*> cells = cellsOf(page);
+        QWidget* cell = cells.value(0);
+        if (cell && cell == QApplication::focusWidget()) {
+            const int before = page->answeredCount();
+            QVERIFY(answerByKeys(cell));
+            QCOMPARE(page->answeredCount(), before + 1);
+        }
+        QVERIFY(key(Qt::Key_Right));
+    }
+    QVERIFY(done());
+}
+
+void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
 {
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
@@ -178,6 +342,8 @@ void TstKeyboardOnly::chapterPractisedByKeys()
     auto* browser = qobject_cast<ExamQuestionsWidget*>(window->page(1));
     QVERIFY(browser);
     QTRY_VERIFY(browser->rowCount() == 3 && !browser->isLoading());
+    // The page took the focus (its chapter tree), not the title bar.
+    QVERIFY(browser->isAncestorOf(QApplication::focusWidget()));
     for (int row : {0, 1, 2, 0})
         QVERIFY(tabTo(browser->rowAt(row)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"))));
     QVERIFY(key(Qt::Key_Space));
@@ -234,15 +400,103 @@ void TstKeyboardOnly::chapterPractisedByKeys()
                                   "and q.userAnswer = 'fer'")));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 5);
+
+    // The next day: Alt+1 home, whose review line Tab reaches with its
+    // frame in sight, and Enter starts today's review.
+    StoreClock::setFixedNow(QDateTime(QDate::currentDate().addDays(1), QTime(10, 0)));
+    QVERIFY(activate(window.get()));
+    QVERIFY(key(Qt::Key_1, Qt::AltModifier));
+    QCOMPARE(window->currentPageIndex(), 0);
+    auto* home = qobject_cast<HomePageWidget*>(window->page(0));
+    QVERIFY(home);
+    QTRY_VERIFY(!home->reviewLine()->isHidden() && home->reviewLine()->count() > 0);
+    const int due = home->reviewLine()->count();
+    auto* start = home->reviewLine()->findChild<QPushButton*>(QStringLiteral("pushButton_review"));
+    QVERIFY(tabTo(start));
+    FocusRing* ring = FocusRing::instance();
+    QVERIFY(ring && ring->target() == start && ring->frame()->isVisible());
+    QVERIFY(ring->frame()->geometry().contains(start->geometry().adjusted(-1, -1, 1, 1)));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(window->practicePage());
+    auto* review = qobject_cast<SingleQuestionModelFrom*>(window->practicePage());
+    QVERIFY(review && review->reviewSession());
+    QCOMPARE(review->reviewSession()->total(), due);
+    answerPagesUntil(window.get(), [&] {
+        auto* summary = review->findChild<QLabel*>(QStringLiteral("label_reviewSummary"));
+        return summary && summary->isVisibleTo(review);
+    });
+    QCOMPARE(review->answeredCount(), due);
+    // → once more: 返回首页.
+    QVERIFY(key(Qt::Key_Right));
+    QTRY_COMPARE(window->currentPageIndex(), 0);
+    QTRY_VERIFY(!window->practicePage() || !window->practicePage()->isVisible());
 }
 
-void TstKeyboardOnly::mockExamSatByKeys()
+void TstKeyboardOnly::mockExamFromItsPageByKeys()
 {
-    QVERIFY(openSampleBank(m_fixture->folder()));
-    QList<PaperPart*> rows = mockRows({{1, 3}, {6, 2}});
-    NewTalkExamForm* room = newRoom();
-    room->startMockExam(rows);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+
+    // Alt+7: 模拟考场. Tab reaches the chapters, each count in turn and then
+    // 开始考试, never going round the count table alone.
+    QVERIFY(key(Qt::Key_7, Qt::AltModifier));
+    QCOMPARE(window->currentPageIndex(), 5);
+    auto* setup = qobject_cast<SimulatedExaminatinWidget*>(window->page(5));
+    QVERIFY(setup);
+    QTRY_VERIFY(!setup->isLoading());
+    auto* tree = setup->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY(tabTo(tree));
+    // ↓ to a section and Space until one is chosen (the state column).
+    const auto anyChosen = [tree] {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->childCount() == 0 && (*it)->text(2) == QStringLiteral("1"))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 30 && !anyChosen(); ++i) {
+        QVERIFY(key(Qt::Key_Down));
+        QTreeWidgetItem* row = tree->currentItem();
+        if (row && row->childCount() == 0 && row->text(2) == QStringLiteral("0"))
+            QVERIFY(key(Qt::Key_Space));
+    }
+    QVERIFY(anyChosen());
+    // Three A1 questions and one B1 group, nothing else.
+    const QList<QLineEdit*>& counts = setup->countInputs();
+    QVERIFY(key(Qt::Key_Tab));
+    bool hasB1 = false;
+    for (QLineEdit* count : counts) {
+        QCOMPARE(QApplication::focusWidget(), count);
+        const int row = counts.indexOf(count);
+        auto* table = qobject_cast<QTableWidget*>(count->parentWidget()->parentWidget());
+        QVERIFY(table);
+        const QString name = table->item(row, 0)->text();
+        QString wanted = QStringLiteral("0");
+        if (name.contains(QStringLiteral("A1型")))
+            wanted = QStringLiteral("3");
+        else if (name.contains(QStringLiteral("B1型"))) {
+            wanted = QStringLiteral("1");
+            hasB1 = true;
+        }
+        QVERIFY(key(Qt::Key_A, Qt::ControlModifier));
+        QTest::keyClicks(count, wanted);
+        QCOMPARE(count->text(), wanted);
+        QVERIFY(key(Qt::Key_Tab));
+    }
+    QVERIFY(hasB1);
+    auto* begin = setup->findChild<QPushButton*>(QStringLiteral("pushButton_startExam"));
+    QCOMPARE(QApplication::focusWidget(), begin);
+    QVERIFY(key(Qt::Key_Return));
+
+    NewTalkExamForm* room = nullptr;
+    QTRY_VERIFY((room = shown<NewTalkExamForm>().value(0)));
+    QPointer<NewTalkExamForm> roomAlive = room;
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
+    // Opened centred over the main window, as far as the screen allows.
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY(available.contains(room->frameGeometry()) || room->pos() == available.topLeft());
+    QCOMPARE(room->pos(), DialogPlacement::over(window->frameGeometry(), room->frameGeometry().size(), available));
 
     // The paper's description: Esc closes it.
     QuestionTypeTipDialog* tip = shown<QuestionTypeTipDialog>().value(0);
@@ -253,29 +507,55 @@ void TstKeyboardOnly::mockExamSatByKeys()
     QTRY_VERIFY(tipAlive.isNull() || !tipAlive->isVisible());
     QVERIFY(activate(room));
 
-    // A on every question, → to the next.
-    QCOMPARE(room->currentNumber(), QStringLiteral("1"));
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(key(Qt::Key_A));
-        if (i < 2) {
-            QVERIFY(key(Qt::Key_Right));
-            // The form's buttons click themselves a moment after their key.
-            QTRY_COMPARE(room->currentNumber(), QString::number(i + 2));
+    // A on every choice question, a letter for each question of the B1
+    // group, → to the next; entering the B1 part is confirmed by keys.
+    auto* view = room->findChild<ScrollAreaCellForm*>();
+    QVERIFY(view);
+    for (int i = 0; i < 4; ++i) {
+        QWidget* cell = view->currentCell();
+        QVERIFY(cell);
+        if (auto* b1 = qobject_cast<B1CellForm*>(cell)) {
+            for (int r = 0; r < b1->rows().size(); ++r)
+                QVERIFY(key(Qt::Key_B));
+            for (B1CellOptionForm* row : b1->rows())
+                QCOMPARE(row->findChild<QComboBox*>(QStringLiteral("comboBox_answer"))->currentIndex(), 2);
+        } else {
+            QVERIFY(key(Qt::Key_A));
         }
+        if (i == 3)
+            break;
+        if (i == 0) {
+            // The answer card is one Tab stop: Tab goes in and on out again,
+            // Shift+Tab back to the same number; → moves, Enter opens, Esc goes
+            // back to the question.
+            QVERIFY(tabUntil([](const QWidget* focus) { return isCardNumber(focus); }));
+            QWidget* stop = QApplication::focusWidget();
+            QVERIFY(key(Qt::Key_Tab));
+            QVERIFY(!isCardNumber(QApplication::focusWidget()));
+            QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+            QCOMPARE(QApplication::focusWidget(), stop);
+            QCOMPARE(stop->accessibleName(), QStringLiteral("第1题"));
+            QVERIFY(key(Qt::Key_Right));
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
+            QVERIFY(key(Qt::Key_Return));
+            QCOMPARE(room->currentNumber(), QStringLiteral("2"));
+            QVERIFY(key(Qt::Key_Escape));
+            QCOMPARE(QApplication::focusWidget(), view->currentCell());
+            continue;
+        }
+        const QString before = room->currentNumber();
+        QVERIFY(key(Qt::Key_Right));
+        // The form's buttons click themselves a moment after their key.
+        QTRY_VERIFY(room->currentNumber() != before || !shown<QuestionTypeTipDialog2>().isEmpty());
+        if (QuestionTypeTipDialog2* enter = shown<QuestionTypeTipDialog2>().value(0)) {
+            QVERIFY(activate(enter));
+            QVERIFY(tabTo(enter->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
+            QVERIFY(key(Qt::Key_Return));
+            QVERIFY(activate(room));
+        }
+        QTRY_VERIFY(room->currentNumber() != before);
     }
-    QCOMPARE(room->answeredCount(), 3);
-
-    // The answer card: Tab reaches it, → moves along, Enter opens a number.
-    // Each part's numbers follow its header in the Tab order.
-    QVERIFY(tabUntil([](const QWidget* focus) {
-        return focus && focus->accessibleName() == QStringLiteral("展开或收起本部分");
-    }));
-    QVERIFY(key(Qt::Key_Tab));
-    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第1题"));
-    QVERIFY(key(Qt::Key_Right));
-    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
-    QVERIFY(key(Qt::Key_Return));
-    QCOMPARE(room->currentNumber(), QStringLiteral("2"));
+    QCOMPARE(room->answeredCount(), 4);
 
     // F1: the help, which lists the keys; Esc closes it.
     QVERIFY(key(Qt::Key_F1));
@@ -287,26 +567,33 @@ void TstKeyboardOnly::mockExamSatByKeys()
     QTRY_VERIFY(!help->isVisible());
     QVERIFY(activate(room));
 
-    // Ctrl+Enter asks; the confirmation is pressed by keys.
+    // Ctrl+Enter asks under its own heading; the confirmation is pressed
+    // by keys.
     QVERIFY(key(Qt::Key_Return, Qt::ControlModifier));
     QuestionTypeTipDialog3* confirm = shown<QuestionTypeTipDialog3>().value(0);
     QVERIFY(confirm);
+    QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("交卷确认"));
     QVERIFY(activate(confirm));
     QVERIFY(tabTo(confirm->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
-    QVERIFY(key(Qt::Key_Space));
-    QVERIFY(room->isSubmitted());
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(room->isSubmitted());
 
-    int right = 0;
-    for (const MainQuestion* group : room->keptParts().first()->groups) {
-        QCOMPARE(group->subQuestions.first()->userAnswer.trimmed(), QStringLiteral("A"));
-        if (group->subQuestions.first()->userStatus == 3)
-            ++right;
-    }
-    QuestionTypeTipDialog4* graded = shown<QuestionTypeTipDialog4>().value(0);
-    QVERIFY(graded);
-    QCOMPARE(graded->findChild<QLabel*>(QStringLiteral("content"))->text(),
-             QStringLiteral("本次共[5]题\n正确: %1题  错误: %2题  未答: 2题").arg(right).arg(3 - right));
-    freeRows(rows);
+    // The result: headed 考试结果, 确定 alone, closed by Enter.
+    QuestionTypeTipDialog4* graded = nullptr;
+    QTRY_VERIFY((graded = shown<QuestionTypeTipDialog4>().value(0)));
+    QCOMPARE(graded->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("考试结果"));
+    QVERIFY(graded->findChild<QPushButton*>(QStringLiteral("btn_cancel"))->isHidden());
+    QVERIFY(graded->findChild<QLabel*>(QStringLiteral("content"))->text().startsWith(QStringLiteral("本次共[")));
+    QVERIFY(activate(graded));
+    QPointer<QWidget> gradedAlive = graded;
+    QVERIFY(tabTo(graded->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(gradedAlive.isNull() || !gradedAlive->isVisible());
+
+    // 退出考试 (the submit button now), by its key.
+    QVERIFY(activate(room));
+    QVERIFY(key(Qt::Key_Return, Qt::ControlModifier));
+    QTRY_VERIFY(roomAlive.isNull() || !roomAlive->isVisible());
 }
 
 QTEST_MAIN(TstKeyboardOnly)

@@ -147,7 +147,13 @@ void TstKeyMaps::examRoomKeys_data()
     QTest::newRow("Up on the card") << int(Qt::Key_Up) << none << true << ExamRoomKeys::CardUp;
     QTest::newRow("Enter on the card") << int(Qt::Key_Return) << none << true << ExamRoomKeys::CardOpen;
     // The letters and digits belong to the question and the form's buttons.
-    QTest::newRow("A") << int(Qt::Key_A) << none << true << ExamRoomKeys::None;
+    QTest::newRow("A on the card") << int(Qt::Key_A) << none << true << ExamRoomKeys::None;
+    QTest::newRow("Esc on the card") << int(Qt::Key_Escape) << none << true << ExamRoomKeys::CardLeave;
+    QTest::newRow("Esc off the card") << int(Qt::Key_Escape) << none << false << ExamRoomKeys::None;
+    // A letter off the card answers a B1 group (a choice cell has its own).
+    QTest::newRow("G off the card") << int(Qt::Key_G) << none << false << ExamRoomKeys::Letter;
+    QTest::newRow("H off the card") << int(Qt::Key_H) << none << false << ExamRoomKeys::None;
+    QTest::newRow("Ctrl+A off the card") << int(Qt::Key_A) << ctrl << false << ExamRoomKeys::None;
     QTest::newRow("4") << int(Qt::Key_4) << none << false << ExamRoomKeys::None;
 }
 
@@ -172,7 +178,11 @@ void TstKeyMaps::windowKeys_data()
     QTest::newRow("Alt+3 predicted papers, third in the sidebar") << int(Qt::Key_3) << alt << 11;
     QTest::newRow("Alt+4 wrong questions") << int(Qt::Key_4) << alt << 2;
     QTest::newRow("Alt+9 search") << int(Qt::Key_9) << alt << 7;
-    QTest::newRow("Alt+0 nothing") << int(Qt::Key_0) << alt << -1;
+    QTest::newRow("Alt+0 review by hand, tenth") << int(Qt::Key_0) << alt << 8;
+    QTest::newRow("Alt+Q quick recital") << int(Qt::Key_Q) << alt << 9;
+    QTest::newRow("Alt+R learning report") << int(Qt::Key_R) << alt << 10;
+    QTest::newRow("Alt+M is the popup, no page") << int(Qt::Key_M) << alt << -1;
+    QTest::newRow("Ctrl+R nothing") << int(Qt::Key_R) << Qt::KeyboardModifiers(Qt::ControlModifier) << -1;
     QTest::newRow("plain 1 nothing") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::NoModifier) << -1;
     QTest::newRow("Ctrl+1 nothing") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::ControlModifier) << -1;
     QTest::newRow("Ctrl+F search") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << 7;

@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +50,7 @@ private slots:
     void hoverHandleOpensOncePerVisit();
     void openingFromTheHandleClicksNoEntry_data();
     void openingFromTheHandleClicksNoEntry();
+    void tabOpensTheClosedSidebarForAWhile();
     void skins();
     void moreFunctionsPopup();
     void popupButtons_data();
@@ -105,7 +107,8 @@ void TestNavigation::buttonsSendTheirIds()
         const bool selected = button->objectName() == clicks.last();
         QCOMPARE(button->state(), selected ? 2 : 0);
         QVERIFY(button->text().isEmpty());
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        // Reached by Tab, never taken by a click.
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
     }
 }
 
@@ -284,6 +287,34 @@ void TestNavigation::openingFromTheHandleClicksNoEntry()
     QVERIFY(sidebar->isExpanded());
 }
 
+void TestNavigation::tabOpensTheClosedSidebarForAWhile()
+{
+    QWidget window;
+    window.resize(1024, 700);
+    auto* box = new QLineEdit(&window);
+    auto* sidebar = new NavigationForm(&window);
+    sidebar->setGeometry(NavigationForm::ClosedX, 0, sidebar->width(), window.height());
+    sidebar->updateSlideDistance();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    // A focus that only arrives (the window's first) leaves it closed.
+    QVERIFY(!sidebar->isExpanded());
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    auto* home = sidebar->findChild<PushButton*>(QStringLiteral("pushButton_HomePage"));
+    QCOMPARE(QApplication::focusWidget(), home);
+    QVERIFY(sidebar->isExpanded());
+    QTest::keyClick(home, Qt::Key_Tab);
+    QVERIFY(sidebar->isExpanded());
+    // Back out of it: closed again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QVERIFY(!sidebar->isExpanded());
+}
+
 void TestNavigation::skins()
 {
     NavigationForm sidebar;
@@ -329,7 +360,7 @@ void TestNavigation::moreFunctionsPopup()
     sidebar->setGeometry(-2, 0, sidebar->width(), 700);
     window.show();
     QPushButton* more = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_movefuntions"));
-    QCOMPARE(more->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(more->focusPolicy(), Qt::TabFocus);
 
     more->click();
     MoveFunctionsForm* popup = sidebar->moveFunctions();

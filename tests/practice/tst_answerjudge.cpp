@@ -23,7 +23,7 @@ private slots:
     void b1OptionRowHeight();
     void fillInAnswerLine_data();
     void fillInAnswerLine();
-    void noteDialogPlacementAndColour();
+    void noteDialogColour();
 };
 
 void TstAnswerJudge::choiceStatus_data()
@@ -189,9 +189,8 @@ void TstAnswerJudge::fillInAnswerLine()
     QCOMPARE(AnswerJudge::fillInAnswerLine(answer), line);
 }
 
-void TstAnswerJudge::noteDialogPlacementAndColour()
+void TstAnswerJudge::noteDialogColour()
 {
-    QCOMPARE(NoteDialog::placement(QPoint(800, 600), QSize(493, 306)), QPoint(307, 284));
     QVERIFY(NoteDialog::saveButtonStyle("80,153,2,255").contains("QPushButton:hover{background-color: rgba(100,173,2,255);}"));
     QVERIFY(NoteDialog::saveButtonStyle("255,127,167,255").contains("rgba(255,147,167,255)"));
     QVERIFY(NoteDialog::saveButtonStyle("80,153,2,255").contains("background-color: rgba(80,153,2,255);}"));

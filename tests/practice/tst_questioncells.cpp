@@ -3,6 +3,7 @@
 #include "BLANKCellForm.h"
 #include "MainQuestion.h"
 #include "NavigationForm.h"
+#include "DialogPlacement.h"
 #include "NoteDialog.h"
 #include "PlainAnswerCell.h"
 #include "PracticeBank.h"
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -483,13 +485,21 @@ void TstQuestionCells::note()
     QPushButton* noteButton = button(cell.get(), "pushButton_note");
     QCOMPARE(noteButton->text(), QStringLiteral("添加笔记"));
 
-    QCursor::setPos(800, 600);
+    // Over the page that opened it and inside the screen, wherever the
+    // pointer is: here the page stands in the screen's top-left corner.
+    cell->move(0, 0);
+    cell->show();
+    QApplication::setActiveWindow(cell.get());
+    QVERIFY(QTest::qWaitForWindowActive(cell.get()));
+    QCursor::setPos(0, 0);
     QTest::mouseClick(noteButton, Qt::LeftButton);
     QList<NoteDialog*> dialogs = openNoteDialogs();
     QCOMPARE(dialogs.size(), 1);
     QPointer<NoteDialog> dialog = dialogs.first();
     QVERIFY(dialog->isModal());
-    QCOMPARE(dialog->pos(), NoteDialog::placement(QCursor::pos(), dialog->size()));
+    const QRect available = cell->screen()->availableGeometry();
+    QVERIFY(available.contains(dialog->frameGeometry()));
+    QCOMPARE(dialog->pos(), DialogPlacement::over(cell->frameGeometry(), dialog->frameGeometry().size(), available));
     auto* editor = dialog->findChild<QTextEdit*>(QStringLiteral("textEdit"));
     QCOMPARE(editor->toPlainText(), QStringLiteral("<b>粗</b>"));
 

@@ -253,6 +253,10 @@ void TstFeedback::openedThroughFactoryTakesQuestion()
     QPointer<QWidget> dialog(ServiceDialogFactory::open(ServiceDialogFactory::Feedback, request));
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("题目纠错"));
+    // Typing starts in the phone field, not on the close button.
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_userphonenumber")));
     QVERIFY(QMetaObject::invokeMethod(dialog, "setQuestionInfo", Qt::DirectConnection, Q_ARG(int, 0), Q_ARG(int, 7),
                                       Q_ARG(QString, QStringLiteral("q"))));
     QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))

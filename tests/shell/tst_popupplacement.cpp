@@ -1,5 +1,7 @@
+#include "DialogPlacement.h"
 #include "PopupPlacement.h"
 
+#include <QScreen>
 #include <QtTest>
 
 class TestPopupPlacement : public QObject
@@ -40,7 +42,69 @@ private slots:
         QFETCH(QPoint, expected);
         QCOMPARE(PopupPlacement::below(button, QSize(200, 100), window, available), expected);
     }
+    // A dialog is centred over its window and kept inside the screen.
+    void dialogOver_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        // A 400x300 dialog.
+        const QRect screen(0, 0, 1366, 740);
+        QTest::newRow("centred") << QRect(100, 50, 1000, 600) << screen << QPoint(400, 200);
+        QTest::newRow("window in the top-left corner, pointer there too")
+            << QRect(-300, -200, 500, 400) << screen << QPoint(0, 0);
+        QTest::newRow("window off the bottom right")
+            << QRect(1200, 700, 800, 600) << screen << QPoint(966, 440);
+        QTest::newRow("screen smaller than the dialog: its top-left corner shows")
+            << QRect(0, 0, 300, 200) << QRect(10, 20, 200, 100) << QPoint(10, 20);
+        QTest::newRow("no screen known") << QRect(-300, -200, 500, 400) << QRect() << QPoint(-249, -149);
+    }
+
+    void dialogOver()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(DialogPlacement::over(window, QSize(400, 300), available), expected);
+    }
+
+    // Installed, it places a window shown without a position of its own
+    // over the active window; one given a position keeps it.
+    void dialogsShownOverTheActiveWindow()
+    {
+        DialogPlacement::install();
+        QWidget main;
+        main.setGeometry(200, 100, 600, 400);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+
+        QWidget dialog(nullptr, Qt::Dialog);
+        dialog.resize(200, 100);
+        dialog.show();
+        const QRect available = main.screen()->availableGeometry();
+        QCOMPARE(dialog.pos(), DialogPlacement::over(main.frameGeometry(), dialog.frameGeometry().size(), available));
+
+        // The window that asked closes as the next opens (a confirmation,
+        // then the result): over the one active before it.
+        QWidget confirm(nullptr, Qt::Dialog);
+        confirm.setGeometry(20, 20, 100, 80);
+        confirm.show();
+        QApplication::setActiveWindow(&confirm);
+        QVERIFY(QTest::qWaitForWindowActive(&confirm));
+        confirm.hide();
+        QWidget result(nullptr, Qt::Dialog);
+        result.resize(300, 120);
+        result.show();
+        QCOMPARE(result.pos(), DialogPlacement::over(main.frameGeometry(), result.frameGeometry().size(), available));
+
+        QWidget placed(nullptr, Qt::Tool);
+        placed.resize(200, 100);
+        placed.move(5, 6);
+        placed.show();
+        QCOMPARE(placed.pos(), QPoint(5, 6));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestPopupPlacement)
+QTEST_MAIN(TestPopupPlacement)
 #include "tst_popupplacement.moc"

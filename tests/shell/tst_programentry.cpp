@@ -111,9 +111,14 @@ void TestProgramEntry::pixelRatio()
 void TestProgramEntry::pixelRatioVariable()
 {
     const QByteArray before = qgetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCALE_FACTOR");
     QVERIFY(!setupDpiAwareness());  // no awareness call on this platform
     QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray::number(devicePixelRatioFor(dpiScale())));
     QVERIFY(dpiScale() > 0);
+    // A scale the user chose is kept.
+    qputenv("QT_SCALE_FACTOR", "2");
+    setupDpiAwareness();
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
     if (before.isNull())
         qunsetenv("QT_SCALE_FACTOR");
     else

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Dialogs open over the window they belong to and wholly inside its
+// screen, never where the mouse pointer happens to be. Once installed,
+// every window the program shows without a position of its own (a dialog,
+// a frameless notice, an exam room) is centred over the window that opened
+// it: its parent's window, else the active one (or, when that has just
+// closed, the one active before it).
+class DialogPlacement : public QObject
+{
+    Q_OBJECT
+public:
+    // Once per program.
+    static void install();
+    // Top-left corner: centred over `parent`, then moved inside `available`
+    // (the top-left corner wins for a window larger than the screen).
+    static QPoint over(const QRect& parent, const QSize& size, const QRect& available);
+    // Moves `window` over `parent`'s window; nothing without a parent.
+    static void place(QWidget* window, const QWidget* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit DialogPlacement(QObject* parent);
+    const QWidget* lastActiveBesides(const QWidget* window) const;
+
+    QList<QPointer<QWidget>> m_recent;
+};
