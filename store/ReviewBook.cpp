@@ -154,6 +154,23 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     return note == ReviewSchedule::Note::Written;
 }
 
+bool ReviewBook::noteDayReview(int questionId)
+{
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
+    if (!reviews)
+        return false;
+    if (!reviews->noteDayReview(questionId, today())) {
+        qWarning() << "today's review count not written for question" << questionId << ":" << reviews->lastError();
+        return false;
+    }
+    return true;
+}
+
+int ReviewBook::reviewsLeftToday(ReviewSchedule& schedule)
+{
+    return qMax(0, ReviewSettings::load().dailyLimit - schedule.dayReviews(today()));
+}
+
 int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();

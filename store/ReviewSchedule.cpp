@@ -19,7 +19,11 @@ const char* const kCreate =
     " due text not null,"
     " reviews integer not null default 0,"
     " lapses integer not null default 0);"
-    "create index if not exists schedule_due on schedule(due);";
+    "create index if not exists schedule_due on schedule(due);"
+    "create table if not exists day_reviews ("
+    " day text not null,"
+    " question_id integer not null,"
+    " primary key (day, question_id));";
 
 // Dates are stored as ISO text: the order of the text is the order of the
 // days, whatever the locale.
@@ -314,6 +318,37 @@ int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const Q
         return -1;
     }
     return written;
+}
+
+bool ReviewSchedule::noteDayReview(int questionId, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (questionId <= 0 || !day.isValid() || !ensureOpen())
+        return false;
+    // Only today's rows are ever read; a clock moved back keeps later ones
+    // until it passes them again.
+    Statement old(m_db, "delete from day_reviews where day < ?");
+    Statement st(m_db, "insert or ignore into day_reviews (day, question_id) values (?, ?)");
+    if (!old.ok() || !st.ok())
+        return fail(QStringLiteral("prepare"));
+    old.bind(1, dayText(day));
+    st.bind(1, dayText(day));
+    st.bind(2, questionId);
+    if (old.step() != SQLITE_DONE || st.step() != SQLITE_DONE)
+        return fail(QStringLiteral("write"));
+    return true;
+}
+
+int ReviewSchedule::dayReviews(const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid())
+        return 0;
+    Statement st(m_db, "select count(*) from day_reviews where day = ?");
+    if (!st.ok())
+        return 0;
+    st.bind(1, dayText(day));
+    return st.step() == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 0;
 }
 
 bool ReviewSchedule::remove(int questionId)

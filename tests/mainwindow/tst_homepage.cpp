@@ -30,6 +30,8 @@
 
 namespace {
 const QDate kToday(2026, 3, 15);
+// The store clock's "now" in every case: the page's day comes from it.
+const QDateTime kNow(kToday, QTime(12, 0));
 // Questions of the sample bank, section 111 of chapter 11.
 const int kFirstQuestion = 111001;   // answer C
 const int kSecondQuestion = 111002;
@@ -56,7 +58,7 @@ void answer(int queId, const QString& given, const QString& status, const QDateT
 {
     StoreClock::setFixedNow(when);
     QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(queId, given, status, QStringLiteral("001")), 0);
-    StoreClock::useSystemClock();
+    StoreClock::setFixedNow(kNow);
 }
 
 // Refreshes the page and waits for its history to arrive.
@@ -128,12 +130,12 @@ void TestHomePage::initTestCase()
 
 void TestHomePage::init()
 {
-    StudyDays::setToday(kToday);
+    StoreClock::setFixedNow(kNow);
 }
 
 void TestHomePage::cleanup()
 {
-    StudyDays::setToday(QDate());
+    StoreClock::useSystemClock();
     ServiceDialogFactory::setBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("SetExamTime"))

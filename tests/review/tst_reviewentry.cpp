@@ -168,6 +168,9 @@ void TstReviewEntry::reviewPageAnswers()
     QVERIFY(options);
     QTest::mouseClick(options->cellWidget(wrongOption, 0)->findChild<QLabel*>(QStringLiteral("label_text")),
                       Qt::LeftButton);
+    // A multiple choice (question 1) is judged when handed in; a single
+    // choice was judged at its click, and showing its answer adds nothing.
+    view->currentCell()->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer"))->click();
 
     // Stored as a practice answer, and entered once.
     QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = ? and userStatus = '2'"),
