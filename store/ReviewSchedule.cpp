@@ -429,6 +429,20 @@ QDate ReviewSchedule::nextDueAfter(const QDate& day)
     return st.step() == SQLITE_ROW ? dayFrom(sqlite3_column_text(st.get(), 0)) : QDate();
 }
 
+QVector<int> ReviewSchedule::questionIds()
+{
+    QMutexLocker lock(&m_lock);
+    QVector<int> ids;
+    if (!ensureOpen())
+        return ids;
+    Statement st(m_db, "select question_id from schedule order by question_id");
+    if (!st.ok())
+        return ids;
+    while (st.step() == SQLITE_ROW)
+        ids.append(sqlite3_column_int(st.get(), 0));
+    return ids;
+}
+
 int ReviewSchedule::prune(const std::function<bool(int)>& exists)
 {
     QMutexLocker lock(&m_lock);

@@ -83,6 +83,8 @@ public:
     QVector<int> dueCounts(const QDate& from, int days);
     // The nearest due day after `day`; null when nothing falls due later.
     QDate nextDueAfter(const QDate& day);
+    // Every scheduled question's id.
+    QVector<int> questionIds();
     // Removes every question `exists` refuses; the number removed, -1 on
     // failure.
     int prune(const std::function<bool(int)>& exists);

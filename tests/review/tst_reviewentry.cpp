@@ -69,7 +69,7 @@ private slots:
     void reviewPageAnswers();
     void favouriteAddedByHand();
     void missingQuestionsPrunedAndSkipped();
-    void pruneReadsALargeBankWhole();
+    void pruneOnALargeBank();
     void dueAtLocalMidnight_data();
     void dueAtLocalMidnight();
     void switchedOffWritesNothing();
@@ -256,10 +256,10 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
     QVERIFY(ReviewBook::schedule()->contains(4));
 }
 
-void TstReviewEntry::pruneReadsALargeBankWhole()
+void TstReviewEntry::pruneOnALargeBank()
 {
-    // Questions 10001 to 14500 (copies of question 4): the bank's ids are
-    // read in slices, and every slice counts.
+    // Questions 10001 to 14500 (copies of question 4): the scheduled ids
+    // are looked up a few hundred at a time, and every lookup counts.
     SqliteClass* store = SqliteClass::getInstance();
     QStringList columns;
     {
