@@ -3,6 +3,7 @@
 #include "PaperPart.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "StorePassCache.h"
 #include "StoreStatement.h"
 
 #include <QDebug>
@@ -450,8 +451,7 @@ void DataToUiThreadClass::runHome()
 {
     SqliteClass* store = SqliteClass::getInstance();
     if (!m_summaryKept) {
-        // One pass over the question table, with a small page cache: on a
-        // large bank the pass would otherwise keep the whole table.
+        // One pass over the question table (with a small page cache).
         BankSummary counted;
         const int result = store->countSummary(counted);
         if (isInterruptionRequested())
@@ -473,6 +473,8 @@ void DataToUiThreadClass::runHome()
 void DataToUiThreadClass::loadCategoryTree()
 {
     SqliteClass* store = SqliteClass::getInstance();
+    // Every section's figures: together a pass over the whole bank.
+    const StorePassCache cache;
     auto level = [this](int depth, int i, int j, const QList<SqliteData*>& records) {
         post([this, depth, i, j, records] { emit sendAlltCate(depth, i, j, records); },
              [records] { qDeleteAll(records); });

@@ -4,6 +4,7 @@
 #include "StoreLock.h"
 
 #include "StoreClock.h"
+#include "StorePassCache.h"
 #include "StoreStatement.h"
 #include "VSQLiteCipherDriver.h"
 
@@ -15,50 +16,11 @@
 
 namespace {
 
-// The page cache of a whole-bank pass: what it reads once is not worth
-// keeping, and on a large bank it would hold the whole question table.
-const int kPassCacheKiB = 2048;
-
 sqlite3* handleOf(const QSqlDatabase& db)
 {
     // The driver's handle() carries its engine connection.
     return db.driver() ? qvariant_cast<sqlite3*>(db.driver()->handle()) : nullptr;
 }
-
-// Holds the connection's page cache to `kib` while it lives; the cache
-// given back to its earlier size refills only as pages are read again.
-class PassCache
-{
-public:
-    explicit PassCache(sqlite3* db)
-        : m_db(db)
-    {
-        sqlite3_stmt* st = nullptr;
-        if (m_db && sqlite3_prepare_v2(m_db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            m_before = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        if (m_before != 0)
-            set(-kPassCacheKiB);
-    }
-    ~PassCache()
-    {
-        if (m_before != 0)
-            set(m_before);
-    }
-    PassCache(const PassCache&) = delete;
-    PassCache& operator=(const PassCache&) = delete;
-
-private:
-    void set(qint64 size)
-    {
-        const QByteArray sql = "PRAGMA cache_size=" + QByteArray::number(size);
-        sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
-    }
-
-    sqlite3* m_db;
-    qint64 m_before = 0;
-};
 
 } // namespace
 
@@ -117,7 +79,7 @@ void SqliteClass::summaryAfter(const SummaryStep& step, const QString& status, i
 
 int SqliteClass::countSummary(BankSummary& summary)
 {
-    PassCache cache(handleOf(database()));
+    const StorePassCache cache;
     BankSummary counted;
     BankSummary::Figures& f = counted.figures;
     if (selectBankFigures(f.total, f.done, f.right, f.wrong, f.viewed) < 0)
