@@ -305,6 +305,9 @@ void DataToUiThreadClass::runTask(int task)
     case 12:
         store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount);
         break;
+    case 13:
+        runRecentSectionsCounted();
+        break;
     case 14:
         loadCategoryTree();
         break;
@@ -445,6 +448,22 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
              [row] { delete row; });
     }
     post([this, result] { emit sendSqliteClass(result); });
+}
+
+void DataToUiThreadClass::runRecentSectionsCounted()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    QList<SqliteData*> rows;
+    if (store->selectRecentCate(rows) < 0) {
+        qDeleteAll(rows);
+        post([this] { emit sendSqliteClass(-1); });
+        return;
+    }
+    QList<BankSummary::Section> sections;
+    for (const SqliteData* row : qAsConst(rows))
+        sections.append(BankSummary::Section{row->text[0].toInt(), row->text[2].toInt(), row->dateTime});
+    qDeleteAll(rows);
+    runRecentSections(sections);
 }
 
 void DataToUiThreadClass::runHome()

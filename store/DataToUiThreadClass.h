@@ -119,6 +119,8 @@ private:
     void runDialoguePaper();
     void runSections();
     void runRecentSections(const QList<BankSummary::Section>& sections);
+    // Task 13: the recent sections as the bank's question table has them.
+    void runRecentSectionsCounted();
     void runHome();
     void loadCategoryTree();
     void runPredictedPaper();
