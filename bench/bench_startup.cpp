@@ -1,33 +1,41 @@
 // Start-up as a user feels it: from starting the program to its main window
-// painted, and to the home page's figures painted, on an enciphered bank of
-// 50,000 questions; and the resident memory at that moment and two seconds
-// later, once what waits for the first paint has run.
+// painted, and to the home page's figures painted, on enciphered banks of
+// 100 and 200,000 questions side by side; and the resident memory at that
+// moment and two seconds later, once what waits for the first paint has run.
+// Each program starts once on each bank before the measured runs, as a
+// user's first start after laying out the bank, so that the runs measured
+// are the starts that follow, with the home page's kept figures valid.
 //
-// The floor is a bare Qt window of the main window's size (bench_startup_bare),
-// reported the way the program reports its own. It is measured twice: with
-// the program's own process settings applied the same way (ProcessSettings,
-// so no OpenGL integration and the same scale factor), which is the floor
-// the ratios and targets use; and the old-style floor, this bench's own
-// window with Qt's defaults as it was measured before, shown only so that
-// older figures can be read against it. Every program and both
-// floors run in turn within each repetition. Needs an X display (run it
-// under xvfb-run).
+// The floor is a bare Qt window of the main window's size (bench_startup_bare)
+// with the program's own process settings applied the same way
+// (ProcessSettings, so no OpenGL integration and the same scale factor),
+// reported the way the program reports its own. Every program and the floor
+// run in turn within each repetition. Needs an X display (run it under
+// xvfb-run).
 //
-//   bench_startup [repetitions] [questions] [program to measure instead of the built one...]
+//   bench_startup [repetitions] [large bank's questions] [program to measure instead of the built one...]
 //
 // With several programs (say a build from before a change and one from
-// after), each is measured in the same run against the same floors.
+// after), each is measured in the same run against the same floor. One line
+// per figure, for a script to read:
+//
+//   <name> | <program's median> | <floor's median> | ratio <program / floor>
+//
+// The last line of each program compares its two banks: the memory two
+// seconds after the window on the large bank less that on the small one,
+// against the 10 MB it may grow by.
 #include "BankTool.h"
 #include "StartupProbe.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QWidget>
+#include <QThread>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,33 +43,20 @@
 
 namespace {
 
-// Targets as ratios to the same-settings floor; memory is allowed more on a
-// large bank, whose pages and figures the program holds.
+// Targets: the start as ratios to the floor; the large bank's memory as MB
+// over the small one's.
 const double kWindowTargetRatio = 1.5;
 const double kHomeTargetRatio = 1.6;
-const double kSmallBankMemoryTargetRatio = 1.4;
-const double kLargeBankMemoryTargetRatio = 1.6;
-const int kSmallBankQuestions = 1000;
+const double kMemoryTargetRatio = 1.4;
+const double kLargeBankGrowthMb = 10.0;
+const int kSmallBankQuestions = 100;
+const int kLargeBankQuestions = 200000;
 const int kSettleMs = 2000;
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// The old-style floor: a plain top-level window started by this bench (which
-// loads the libraries it links) with Qt's defaults.
-int runBareWindow(int argc, char** argv)
-{
-    qunsetenv("QT_XCB_GL_INTEGRATION");
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(1000, 680);
-    window.show();
-    StartupProbe::markAfterPaint(&window, "window-shown");
-    StartupProbe::markAfterPaint(&window, "home-drawn");
-    return app.exec();
 }
 
 struct Sample
@@ -86,7 +81,10 @@ double residentMbOf(qint64 pid)
 }
 
 // Starts `program` and reads its probe lines until the home page is drawn.
-Sample measure(const QString& program, const QStringList& arguments, const QString& folder)
+// With `keptFile`, a first start: it ends once that file is there (the home
+// page's figures kept for the next start) rather than at the probe line.
+Sample measure(const QString& program, const QStringList& arguments, const QString& folder,
+               const QString& keptFile = QString())
 {
     Sample sample;
     QProcess child;
@@ -99,7 +97,8 @@ Sample measure(const QString& program, const QStringList& arguments, const QStri
     QElapsedTimer limit;
     limit.start();
     QByteArray buffer;
-    while (sample.homeMs < 0 && limit.elapsed() < 30000) {
+    const int patienceMs = keptFile.isEmpty() ? 30000 : 120000;
+    while ((keptFile.isEmpty() ? sample.homeMs < 0 : !QFile::exists(keptFile)) && limit.elapsed() < patienceMs) {
         if (!child.waitForReadyRead(1000) && child.state() != QProcess::Running)
             break;
         buffer += child.readAllStandardError();
@@ -120,7 +119,7 @@ Sample measure(const QString& program, const QStringList& arguments, const QStri
     }
     // What the start left behind once the work deferred past the first
     // paint (other pages, the install report) has run.
-    if (sample.homeMs >= 0 && !child.waitForFinished(kSettleMs))
+    if (keptFile.isEmpty() && sample.homeMs >= 0 && !child.waitForFinished(kSettleMs))
         sample.settledMb = residentMbOf(child.processId());
     child.kill();
     child.waitForFinished(5000);
@@ -188,97 +187,122 @@ struct Series
     }
 };
 
-void line(const char* what, const std::vector<double>& ours, const std::vector<double>& floor,
-          const std::vector<double>& oldFloor, double targetRatio, const char* unit)
+// One figure: "<name> | <program> | <floor> | ratio <r>", the target after.
+void line(const QString& name, double ours, double floor, double targetRatio)
 {
-    const double m = median(ours), f = median(floor), o = median(oldFloor);
-    const double ratio = f > 0 ? m / f : 0.0;
-    std::printf("  %-34s %7.1f %s   floor %7.1f %s  ratio %5.2f (target <= %.1f, %s)   "
-                "old-style floor %7.1f %s  ratio %5.2f\n",
-                what, m, unit, f, unit, ratio, targetRatio, ratio <= targetRatio ? "met" : "MISSED", o, unit,
-                o > 0 ? m / o : 0.0);
+    const double ratio = floor > 0 ? ours / floor : 0.0;
+    std::printf("%s | %.1f | %.1f | ratio %.2f   (target <= %.2f, %s)\n", qPrintable(name), ours, floor, ratio,
+                targetRatio, ratio <= targetRatio ? "met" : "MISSED");
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare")
-        return runBareWindow(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_startup needs an X display: xvfb-run -a %s\n", argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
     const int repetitions = argc > 1 ? QByteArray(argv[1]).toInt() : 7;
-    const int questions = argc > 2 ? QByteArray(argv[2]).toInt() : 50000;
+    const int largeBank = argc > 2 ? QByteArray(argv[2]).toInt() : kLargeBankQuestions;
     QStringList programs;
     for (int i = 3; i < argc; ++i)
         programs << QString::fromLocal8Bit(argv[i]);
     if (programs.isEmpty())
         programs << QStringLiteral(KESTROVA_PROGRAM);
+    const QList<int> banks{kSmallBankQuestions, largeBank};
 
     QTemporaryDir folder;
-    const QString bankFolder = folder.path() + QStringLiteral("/bank");
-    if (!folder.isValid() || !QDir().mkpath(bankFolder) || !prepareFolder(bankFolder, questions)) {
-        std::fprintf(stderr, "could not lay out the program folder\n");
+    if (!folder.isValid())
         return 1;
-    }
-    QStringList folders;
-    for (int i = 0; i < programs.size(); ++i) {
-        const QString own = folder.path() + QStringLiteral("/program%1").arg(i + 1);
-        if (!copyFolder(bankFolder, own) || !copyProgram(programs.at(i), own)) {
-            std::fprintf(stderr, "could not lay out the folder of %s\n", qPrintable(programs.at(i)));
+    // folders[bank][program]: each its own copy, so that no run sees
+    // another's records, kept figures or lock.
+    QVector<QStringList> folders(banks.size());
+    for (int b = 0; b < banks.size(); ++b) {
+        const QString bankFolder = folder.path() + QStringLiteral("/bank%1").arg(banks.at(b));
+        if (!QDir().mkpath(bankFolder) || !prepareFolder(bankFolder, banks.at(b))) {
+            std::fprintf(stderr, "could not lay out the program folder\n");
             return 1;
         }
-        folders << own;
+        for (int i = 0; i < programs.size(); ++i) {
+            const QString own = folder.path() + QStringLiteral("/program%1-bank%2").arg(i + 1).arg(banks.at(b));
+            if (!copyFolder(bankFolder, own) || !copyProgram(programs.at(i), own)) {
+                std::fprintf(stderr, "could not lay out the folder of %s\n", qPrintable(programs.at(i)));
+                return 1;
+            }
+            folders[b] << own;
+        }
     }
-    const QByteArray gl = qgetenv("QT_XCB_GL_INTEGRATION");
-    std::printf("start-up on a %d-question bank, %d runs each, medians; QT_XCB_GL_INTEGRATION in the "
-                "environment: %s\n",
-                questions, repetitions, gl.isEmpty() ? "not set" : gl.constData());
-    std::printf("floor: a bare window started with the program's own settings; old-style floor: a bare window "
-                "as measured before (Qt's defaults, OpenGL integration loaded)\n");
-    std::vector<Series> ours(programs.size());
-    Series floor, oldFloor;
-    const QString self = QCoreApplication::applicationFilePath();
-    const int kinds = programs.size() + 2;
-    for (int i = 0; i < repetitions; ++i) {
+    std::printf("start-up on banks of %d and %d questions, %d runs each, medians, after one first start each\n",
+                kSmallBankQuestions, largeBank, repetitions);
+    for (int i = 0; i < programs.size(); ++i)
+        std::printf("program %d: %s\n", i + 1, qPrintable(programs.at(i)));
+    std::printf("floor: a bare window started with the program's own settings\n");
+    std::fflush(stdout);
+
+    // A bank file is kept figures for only once it has been left alone for
+    // a few seconds; then each program's first start on each bank.
+    QThread::sleep(4);
+    for (int b = 0; b < banks.size(); ++b) {
+        for (int i = 0; i < programs.size(); ++i) {
+            const QString own = folders.at(b).at(i);
+            measure(own + QStringLiteral("/Kestrova"), {QString()}, own,
+                    own + QStringLiteral("/data/MedicalDB.figures"));
+        }
+    }
+    QThread::sleep(4);
+
+    // series[bank][program]; the floor is one series for both banks.
+    QVector<std::vector<Series>> ours(banks.size(), std::vector<Series>(programs.size()));
+    Series floor;
+    const int starts = banks.size() * programs.size();
+    const int kinds = starts + 1;
+    for (int r = 0; r < repetitions; ++r) {
         std::vector<Sample> samples(kinds);
         // Each repetition starts with a different one, so none always runs
         // first after the others.
         for (int k = 0; k < kinds; ++k) {
-            const int which = (i + k) % kinds;
-            if (which < programs.size()) {
-                samples[which] = measure(folders.at(which) + QStringLiteral("/Kestrova"), {QString()},
-                                         folders.at(which));
+            const int which = (r + k) % kinds;
+            if (which < starts) {
+                const QString own = folders.at(which / programs.size()).at(which % programs.size());
+                samples[which] = measure(own + QStringLiteral("/Kestrova"), {QString()}, own);
             } else {
-                if (which == programs.size())
-                    samples[which] = measure(QStringLiteral(KESTROVA_BARE_WINDOW), {}, bankFolder);
-                else
-                    samples[which] = measure(self, {QStringLiteral("--bare")}, bankFolder);
+                samples[which] = measure(QStringLiteral(KESTROVA_BARE_WINDOW), {}, folder.path());
             }
         }
         const bool complete = std::all_of(samples.begin(), samples.end(), [](const Sample& s) { return s.homeMs >= 0; });
         if (!complete) {
-            std::fprintf(stderr, "run %d: a start printed no probe line\n", i + 1);
+            std::fprintf(stderr, "run %d: a start printed no probe line\n", r + 1);
             continue;
         }
-        for (int p = 0; p < programs.size(); ++p)
-            ours[p].add(samples[p]);
-        floor.add(samples[programs.size()]);
-        oldFloor.add(samples[programs.size() + 1]);
+        for (int which = 0; which < starts; ++which)
+            ours[which / programs.size()][which % programs.size()].add(samples[which]);
+        floor.add(samples[starts]);
     }
     if (floor.window.empty())
         return 1;
-    const double memoryTarget =
-        questions <= kSmallBankQuestions ? kSmallBankMemoryTargetRatio : kLargeBankMemoryTargetRatio;
     for (int p = 0; p < programs.size(); ++p) {
-        std::printf("%s (%zu runs)\n", qPrintable(programs.at(p)), ours[p].window.size());
-        line("launch -> main window shown", ours[p].window, floor.window, oldFloor.window, kWindowTargetRatio, "ms");
-        line("launch -> home page figures drawn", ours[p].home, floor.home, oldFloor.home, kHomeTargetRatio, "ms");
-        line("resident memory at the home page", ours[p].memory, floor.memory, oldFloor.memory, memoryTarget, "MB");
-        line("resident memory 2 s later", ours[p].settled, floor.settled, oldFloor.settled, memoryTarget, "MB");
+        for (int b = 0; b < banks.size(); ++b) {
+            const Series& s = ours[b][p];
+            const QString at = QStringLiteral("program %1, %2 questions: ").arg(p + 1).arg(banks.at(b));
+            line(at + QStringLiteral("launch to main window (ms)"), median(s.window), median(floor.window),
+                 kWindowTargetRatio);
+            line(at + QStringLiteral("launch to home figures drawn (ms)"), median(s.home), median(floor.home),
+                 kHomeTargetRatio);
+            line(at + QStringLiteral("memory at the home figures (MB)"), median(s.memory), median(floor.memory),
+                 kMemoryTargetRatio);
+            line(at + QStringLiteral("memory 2 s later (MB)"), median(s.settled), median(floor.settled),
+                 kMemoryTargetRatio);
+        }
+        // The large bank against the small one: the growth against the
+        // allowance, which stands where the floor does.
+        const double growth = median(ours[1][p].settled) - median(ours[0][p].settled);
+        line(QStringLiteral("program %1: memory 2 s later, %2 less %3 questions (MB, against the MB allowed)")
+                 .arg(p + 1)
+                 .arg(largeBank)
+                 .arg(kSmallBankQuestions),
+             growth, kLargeBankGrowthMb, 1.0);
     }
     return 0;
 }

@@ -32,14 +32,20 @@ bool written(int result)
 
 } // namespace
 
-bool CellStore::writeAnswer(int queId, const QString& answer, int status)
+bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judging judging)
 {
     if (!written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal)))
         return false;
+    if (judging == Judging::HandedIn)
+        handIn(queId, status);
+    return true;
+}
+
+void CellStore::handIn(int queId, int status)
+{
     // The answer is kept; a schedule that cannot follow is only logged.
     if (status == BankSchema::Wrong || status == BankSchema::Right)
         ReviewBook::noteAnswer(queId, status == BankSchema::Right);
-    return true;
 }
 
 bool CellStore::writeFavourite(int queId, bool favourite)

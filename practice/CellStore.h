@@ -8,7 +8,15 @@
 class CellStore
 {
 public:
-    static bool writeAnswer(int queId, const QString& answer, int status);
+    // A stored answer is either handed in (a judged answer for the review
+    // schedule) or kept on the way to one: a multiple choice is stored at
+    // every tick but judged once, when the user hands it in.
+    enum class Judging { HandedIn, OnTheWay };
+
+    static bool writeAnswer(int queId, const QString& answer, int status, Judging judging = Judging::HandedIn);
+    // Hands in an answer stored on the way (its status): the review
+    // schedule learns of it now.
+    static void handIn(int queId, int status);
     static bool writeFavourite(int queId, bool favourite);
     static bool writeNote(int queId, const QString& note);
     // Leaves `note` as it was when the read fails.

@@ -60,12 +60,14 @@ QWidget* PracticeCellPool::make(int kind)
     case 1: {
         auto* cell = new QuestionCellForm(m_area);
         connect(cell, &QuestionCellForm::sendState, this, &PracticeCellPool::sendState);
+        connect(cell, &QuestionCellForm::sendHandedIn, this, &PracticeCellPool::sendHandedIn);
         connect(cell, &QuestionCellForm::sendChangeError, this, &PracticeCellPool::sendChangeError);
         return cell;
     }
     case 7: {
         auto* cell = new B1CellForm(m_area);
         connect(cell, &B1CellForm::sendB1State, this, &PracticeCellPool::sendState);
+        connect(cell, &B1CellForm::sendB1State, this, &PracticeCellPool::sendHandedIn);
         connect(cell, &B1CellForm::sendChangeError, this, &PracticeCellPool::sendChangeError);
         return cell;
     }
@@ -80,6 +82,7 @@ QWidget* PracticeCellPool::make(int kind)
         else
             cell = new SIMPLE_CASE_EXPLAINECellForm(m_area);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &PracticeCellPool::sendState);
+        connect(cell, &PlainAnswerCell::sendAnswerState, this, &PracticeCellPool::sendHandedIn);
         return cell;
     }
     default:
@@ -137,10 +140,12 @@ void PracticeCellPool::giveBack(QWidget* cell)
 {
     if (!cell)
         return;
+    auto* choice = qobject_cast<QuestionCellForm*>(cell);
+    if (choice)
+        choice->handIn();
     cell->hide();
     // Only the choice cell is made to be filled again; the others are
     // dropped, after the page has been drawn.
-    auto* choice = qobject_cast<QuestionCellForm*>(cell);
     if (choice && !choice->isNoteOpen()) {
         m_kept[1].append(cell);
         return;

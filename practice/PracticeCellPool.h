@@ -26,8 +26,9 @@ public:
     // A hidden cell showing the group's first question numbered `number`,
     // as the page's own cell would; nullptr for a type without a cell.
     QWidget* take(MainQuestion* group, int number, bool showAnswerAtOnce);
-    // Hides the cell and keeps it for a later question of its type (a cell
-    // whose note editor is open is dropped: the editor saves to its cell).
+    // Hands its answer in, hides the cell and keeps it for a later question
+    // of its type (a cell whose note editor is open is dropped: the editor
+    // saves to its cell).
     void giveBack(QWidget* cell);
     // The switch "显示答案" on a cell about to be shown.
     static void setShowAnswerAtOnce(QWidget* cell, bool on);
@@ -38,6 +39,9 @@ public:
 
 signals:
     void sendState(int index, int status, QString answer);
+    // An answer handed in; other cells than the choice cell judge every
+    // answer at once.
+    void sendHandedIn(int index, int status);
     void sendChangeError(int source, int questionId, QString questionText);
 
 private:

@@ -66,6 +66,10 @@ QuestionCellForm::QuestionCellForm(QWidget* parent)
 
 QuestionCellForm::~QuestionCellForm()
 {
+    // Leaving the page hands the last ticks in; the page is going, so it
+    // is not told.
+    if (m_handInPending)
+        CellStore::handIn(m_questionId, m_answerStatus);
     clearRows();
     delete ui;
 }
@@ -127,6 +131,7 @@ void QuestionCellForm::copyQuestion(MainQuestion* group, SubQuestion* question)
 bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuestion* question,
                                        const QList<QuestionOption*>& options, int searchFlag)
 {
+    handIn();
     m_errorSource = 0;
     m_displayMode = searchFlag == 1 ? 2 : 0;
     m_questionIndex = number - 1;
@@ -159,6 +164,7 @@ bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuest
 
 void QuestionCellForm::setUpExamPaper(int kind, int index, MainQuestion* group)
 {
+    handIn();
     ui->label_id->hide();
     ui->pushButton_mark->hide();
     ui->pushButton_note->hide();
@@ -316,6 +322,17 @@ void QuestionCellForm::selectOption(int index)
     }
     const int status = recordAnswer();
     emit sendState(m_questionIndex, status, m_userAnswer);
+    if (m_answerMode != 1 && m_displayMode == 0)
+        emit sendHandedIn(m_questionIndex, status);
+}
+
+void QuestionCellForm::handIn()
+{
+    if (!m_handInPending)
+        return;
+    m_handInPending = false;
+    CellStore::handIn(m_questionId, m_answerStatus);
+    emit sendHandedIn(m_questionIndex, m_answerStatus);
 }
 
 int QuestionCellForm::recordAnswer()
@@ -329,7 +346,12 @@ int QuestionCellForm::recordAnswer()
     m_userAnswer = AnswerJudge::joinPicks(picked);
     m_compactUser = AnswerJudge::compact(m_userAnswer);
     const int status = AnswerJudge::choiceStatus(m_compactUser, m_compactRight);
-    if (m_displayMode == 0 && !CellStore::writeAnswer(m_questionId, m_userAnswer, status)) {
+    // A tick of a multiple choice is stored at once but judged only when
+    // the answer is handed in.
+    const bool ticked = m_answerMode == 1;
+    if (m_displayMode == 0
+        && !CellStore::writeAnswer(m_questionId, m_userAnswer, status,
+                                   ticked ? CellStore::Judging::OnTheWay : CellStore::Judging::HandedIn)) {
         // The bank still holds the earlier answer: show that one.
         m_userAnswer = stored;
         m_compactUser = AnswerJudge::compact(stored);
@@ -341,6 +363,8 @@ int QuestionCellForm::recordAnswer()
         return m_answerStatus;
     }
     m_answerStatus = status;
+    if (m_displayMode == 0 && ticked)
+        m_handInPending = true;
     return status;
 }
 
@@ -414,6 +438,7 @@ void QuestionCellForm::on_pushButton_mark_clicked(bool)
 
 void QuestionCellForm::on_pushButton_showanswer_clicked()
 {
+    handIn();
     showAnswer();
 }
 

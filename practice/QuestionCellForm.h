@@ -47,6 +47,10 @@ public:
 
     void showAnswer();
     int answerState() const;
+    // Hands in a multiple choice ticked since it was last handed in: the
+    // review schedule and sendHandedIn() learn of it. 显示答案 (and so Enter
+    // and Space), a page that moves on and a refill of the cell call it.
+    void handIn();
 
     int displayMode() const;
     int optionCount() const { return m_rows.size(); }
@@ -60,6 +64,9 @@ public:
 
 signals:
     void sendState(int index, int status, QString answer);
+    // An answer handed in: a single choice at its click, a multiple choice
+    // by handIn(). Practice mode only.
+    void sendHandedIn(int index, int status);
     void sendChangeError(int source, int questionId, QString questionText);
 
 public slots:
@@ -98,6 +105,8 @@ private:
     QString m_userAnswer;
     QString m_compactUser;
     int m_questionId = 0;
+    // A multiple choice stored since it was last handed in.
+    bool m_handInPending = false;
     QString m_explanation;
     int m_answerStatus = 0;
     QString m_searchText;

@@ -86,6 +86,7 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
 
     m_cells = new PracticeCellPool(ui->scrollAreaWidgetContents, this);
     connect(m_cells, &PracticeCellPool::sendState, this, &SingleQuestionModelFrom::receiveState);
+    connect(m_cells, &PracticeCellPool::sendHandedIn, this, &SingleQuestionModelFrom::receiveHandedIn);
     connect(m_cells, &PracticeCellPool::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
     m_nextBuilder = new QTimer(this);
     m_nextBuilder->setInterval(0);
@@ -402,12 +403,17 @@ void SingleQuestionModelFrom::clearCells()
     }
 }
 
-void SingleQuestionModelFrom::receiveState(int, int state, QString)
+void SingleQuestionModelFrom::receiveHandedIn(int, int state)
 {
-    if (m_review) {
+    if (m_review)
         noteReviewAnswer(state);
+}
+
+void SingleQuestionModelFrom::receiveState(int, int, QString)
+{
+    // A review counts handed-in answers only.
+    if (m_review)
         return;
-    }
     const int done = SqliteClass::getInstance()->selectDoneCountByCateId(m_cateId);
     if (done == -1) {
         qDebug() << SqliteClass::getInstance()->getErrorText();
@@ -601,6 +607,8 @@ void SingleQuestionModelFrom::showChapterReport()
 
 void SingleQuestionModelFrom::on_pushButton_return_clicked()
 {
+    if (m_review)
+        handInShownCells();
     emit sendQuestionsFormCloseEvent(m_review ? 2 : 1);
 }
 

@@ -74,6 +74,7 @@ public slots:
     void receiveTimeOut();
     void receiveQuestionBycateIdBycount(QList<MainQuestion*> quelist, int index, int count);
     void receiveState(int id, int state, QString answer);
+    void receiveHandedIn(int id, int state);
     void receiveChangeError(int titletype, int queid, QString queText);
     void receiveCellData(QString bkname, QString bk);
     void receiveCellFontData(int font);
@@ -113,6 +114,8 @@ private:
     void showNextReview();
     void showReviewSummary();
     void noteReviewAnswer(int state);
+    // Hands in the answers of the cells on show (before the review moves on).
+    void handInShownCells();
 
     Ui::SingleQuestionModelFrom* ui;
     QTimer* m_timer = nullptr;

@@ -8,11 +8,11 @@
 #include "MainQuestion.h"
 #include "PracticeCellPool.h"
 #include "PracticeTexts.h"
+#include "QuestionCellForm.h"
 #include "ReadableText.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "ReviewSession.h"
-#include "ReviewSettings.h"
 #include "ReviewTexts.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -26,7 +26,9 @@ void SingleQuestionModelFrom::startReview()
 {
     QList<int> due;
     if (const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule()) {
-        const QList<ReviewItem> items = schedule->dueList(ReviewBook::today(), ReviewSettings::load().dailyLimit);
+        // The day's limit counts every sitting of the day.
+        const int left = ReviewBook::reviewsLeftToday(*schedule);
+        const QList<ReviewItem> items = left > 0 ? schedule->dueList(ReviewBook::today(), left) : QList<ReviewItem>();
         for (const ReviewItem& item : items)
             due << item.questionId;
     }
@@ -55,8 +57,18 @@ void SingleQuestionModelFrom::startReview()
     showNextReview();
 }
 
+void SingleQuestionModelFrom::handInShownCells()
+{
+    for (int i = 0; i < ui->verticalLayout_add->count(); ++i) {
+        if (auto* choice = qobject_cast<QuestionCellForm*>(ui->verticalLayout_add->itemAt(i)->widget()))
+            choice->handIn();
+    }
+}
+
 void SingleQuestionModelFrom::showNextReview()
 {
+    // Moving on hands the question on show in, while it is still current.
+    handInShownCells();
     SqliteClass* store = SqliteClass::getInstance();
     QWidget* cell = nullptr;
     const bool shown = m_review->advance([&](int questionId) {
@@ -90,8 +102,10 @@ void SingleQuestionModelFrom::noteReviewAnswer(int state)
     // Only a judged answer reviews a question; a shown answer leaves it due.
     if (state != AnswerJudge::Wrong && state != AnswerJudge::Right)
         return;
-    if (!m_review->record(m_review->current(), state == AnswerJudge::Right))
+    const int questionId = m_review->current();
+    if (!m_review->record(questionId, state == AnswerJudge::Right))
         return;
+    ReviewBook::noteDayReview(questionId);
     const ReviewSession::Summary done = m_review->summary();
     m_answered = done.reviewed;
     m_right = done.right;

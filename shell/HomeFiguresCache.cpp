@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 namespace {
-const QByteArray kHeader("kestrova-home-figures 1");
+const QByteArray kHeader("kestrova-home-figures 2");
 
 bool statOf(const QString& file, struct stat* st)
 {
@@ -42,12 +42,12 @@ QByteArray HomeFiguresCache::stamp(const QDateTime& now) const
     return identityOf(st);
 }
 
-bool HomeFiguresCache::read(const QByteArray& stamp, Figures* figures) const
+bool HomeFiguresCache::read(const QByteArray& stamp, BankSummary* figures) const
 {
     if (stamp.isEmpty())
         return false;
     QFile file(m_cacheFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16384)
         return false;
     const QByteArray content = file.readAll();
     if (!content.endsWith('\n'))
@@ -55,29 +55,14 @@ bool HomeFiguresCache::read(const QByteArray& stamp, Figures* figures) const
     const QList<QByteArray> lines = content.left(content.size() - 1).split('\n');
     if (lines.size() != 3 || lines.at(0) != kHeader || lines.at(1) != stamp)
         return false;
-    const QList<QByteArray> fields = lines.at(2).split(' ');
-    if (fields.size() != 5)
-        return false;
-    int values[5];
-    for (int i = 0; i < 5; ++i) {
-        bool ok = false;
-        values[i] = fields.at(i).toInt(&ok);
-        if (!ok || values[i] < 0)
-            return false;
-    }
-    *figures = Figures{values[0], values[1], values[2], values[3], values[4]};
-    return true;
+    return BankSummary::fromText(lines.at(2), figures);
 }
 
-bool HomeFiguresCache::write(const QByteArray& stamp, const Figures& figures) const
+bool HomeFiguresCache::write(const QByteArray& stamp, const BankSummary& figures) const
 {
     if (stamp.isEmpty())
         return false;
-    QByteArray content = kHeader + '\n' + stamp + '\n';
-    for (int value : {figures.total, figures.done, figures.right, figures.wrong, figures.viewed})
-        content += QByteArray::number(value) + ' ';
-    content.chop(1);
-    content += '\n';
+    const QByteArray content = kHeader + '\n' + stamp + '\n' + figures.toText() + '\n';
     // Written aside and renamed over the old one: a reader sees the old
     // figures or the new ones. Not synced; a file lost in a crash is only
     // counted again.

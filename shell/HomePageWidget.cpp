@@ -84,11 +84,12 @@ HomePageWidget::HomePageWidget(QWidget* parent)
 
 HomePageWidget::~HomePageWidget()
 {
-    // Figures counted since the last write stand for the bank as it is left:
-    // the next start can show them at once.
-    if (m_countedStoreStamp != -1 && SqliteClass::getInstance()->changeStamp() == m_countedStoreStamp) {
+    // A summary the store kept current stands for the bank as it is left:
+    // the next start can show it at once.
+    BankSummary kept;
+    if (SqliteClass::getInstance()->keptSummary(&kept)) {
         const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
-        cache.write(cache.stamp(), m_counted);
+        cache.write(cache.stamp(), kept);
     }
     delete m_expiredMessage;
     clearHistory();
@@ -183,6 +184,7 @@ void HomePageWidget::startLoad()
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveThreadRet(int)));
         connect(m_worker, SIGNAL(sendHomeStatistics(int,int,int,int,int,int)), this,
                 SLOT(receiveStatistics(int,int,int,int,int,int)));
+        connect(m_worker, &DataToUiThreadClass::sendHomeSummary, this, &HomePageWidget::receiveSummary);
         connect(m_worker, SIGNAL(sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)), this,
                 SLOT(receivetQueLogAnswerHistory(int,SqliteData*,QString,QString)));
     }
@@ -190,16 +192,25 @@ void HomePageWidget::startLoad()
     // would be stale, so it is dropped and started again.
     m_worker->stop();
 
-    // The bank-wide counts read the whole question table; they run on the
-    // worker so that the window paints first. Until they arrive the page
-    // shows no figures rather than those of an earlier visit, unless the
-    // figures kept from an earlier start belong to the bank file as it is.
-    const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
+    // The bank-wide figures and recent sections take a pass over the whole
+    // question table. The store keeps them current as answers are written,
+    // and a start finds them kept beside the bank file as it was left; only
+    // a bank changed otherwise (a restore, a repair, a new subject, an
+    // update) is counted again, on the worker, and until then the page
+    // shows no figures rather than those of an earlier visit.
+    SqliteClass* store = SqliteClass::getInstance();
+    const HomeFiguresCache cache(store->bankFile());
     m_figuresStamp = cache.stamp();
-    m_countStoreStamp = SqliteClass::getInstance()->changeStamp();
-    HomeFiguresCache::Figures kept;
-    if (cache.read(m_figuresStamp, &kept)) {
-        showFigures(kept.total, kept.done, kept.right, kept.wrong, kept.viewed);
+    m_countStoreStamp = store->changeStamp();
+    BankSummary kept;
+    bool known = store->keptSummary(&kept);
+    if (!known && cache.read(m_figuresStamp, &kept)) {
+        store->keepSummary(kept);
+        known = true;
+    }
+    m_figuresStamp = known ? QByteArray() : m_figuresStamp;
+    if (known) {
+        showFigures(kept.figures);
     } else {
         ui->label_text->clear();
         ui->progress_study_progress->setRange(0, 1);
@@ -213,7 +224,7 @@ void HomePageWidget::startLoad()
     ui->tableWidget->setColumnCount(1);
     ui->tableWidget->setRowCount(0);
 
-    m_worker->setTask(20, 0);
+    m_worker->setTaskHome(known ? &kept : nullptr);
     m_worker->start(QThread::InheritPriority);
 }
 
@@ -221,23 +232,32 @@ void HomePageWidget::receiveStatistics(int result, int total, int done, int righ
 {
     if (result == -1)
         return;
-    showFigures(total, done, right, wrong, viewed);
-    m_countedStoreStamp = m_countStoreStamp;
-    m_counted = HomeFiguresCache::Figures{total, done, right, wrong, viewed};
-    // Kept only when the bank was not written while it was counted.
-    const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
+    showFigures(BankSummary::Figures{total, done, right, wrong, viewed});
+}
+
+void HomePageWidget::receiveSummary(int result, const BankSummary& counted)
+{
+    if (result == -1)
+        return;
+    // It stands for the bank only when nothing was written while it was
+    // counted; the store then keeps it current from here on.
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->changeStamp() != m_countStoreStamp)
+        return;
+    store->keepSummary(counted);
+    const HomeFiguresCache cache(store->bankFile());
     if (!m_figuresStamp.isEmpty() && cache.stamp() == m_figuresStamp)
-        cache.write(m_figuresStamp, m_counted);
+        cache.write(m_figuresStamp, counted);
     m_figuresStamp.clear();
 }
 
-void HomePageWidget::showFigures(int total, int done, int right, int wrong, int viewed)
+void HomePageWidget::showFigures(const BankSummary::Figures& f)
 {
-    ui->progress_study_progress->setRange(0, total);
-    ui->progress_study_progress->setValue(done);
-    ui->progress_right_rate->setRange(0, done == 0 ? 100 : done);
-    ui->progress_right_rate->setValue(right);
-    ui->label_text->setText(StudyDays::statisticsLine(total, done, right, wrong, viewed));
+    ui->progress_study_progress->setRange(0, f.total);
+    ui->progress_study_progress->setValue(f.done);
+    ui->progress_right_rate->setRange(0, f.done == 0 ? 100 : f.done);
+    ui->progress_right_rate->setValue(f.right);
+    ui->label_text->setText(StudyDays::statisticsLine(f.total, f.done, f.right, f.wrong, f.viewed));
     StartupProbe::markAfterPaint(ui->label_text, "home-drawn");
 }
 

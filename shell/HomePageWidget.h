@@ -60,6 +60,7 @@ public slots:
     void receivetQueLogAnswerHistory(int index, SqliteData* record, QString parentName, QString questionText);
     void receiveThreadRet(int result);
     void receiveStatistics(int result, int total, int done, int right, int wrong, int viewed);
+    void receiveSummary(int result, const BankSummary& counted);
     void receiveTableCellData(int row);
     void receiveDateTime(QDate date);
     void receiveLastAnswer();
@@ -86,7 +87,7 @@ private:
     void clearHistory();
     // Drops a running load and reads the figures and history afresh.
     void startLoad();
-    void showFigures(int total, int done, int right, int wrong, int viewed);
+    void showFigures(const BankSummary::Figures& figures);
     void openTutorial(const QString& key);
 
     Ui::HomePageWidget* ui;
@@ -101,12 +102,9 @@ private:
     // load is waiting for the first visit.
     qint64 m_earlyStamp = -1;
     // The bank file's identity when the running count started; empty when
-    // its figures are not to be kept (see HomeFiguresCache).
+    // nothing is counted or its figures are not to be kept (see
+    // HomeFiguresCache).
     QByteArray m_figuresStamp;
-    // The store's change stamp when the running count started, and when the
-    // shown figures' count did (-1: none counted); with the figures, kept
-    // as the page closes when the store has not changed since.
+    // The store's change stamp when the running count started.
     qint64 m_countStoreStamp = -1;
-    qint64 m_countedStoreStamp = -1;
-    HomeFiguresCache::Figures m_counted;
 };

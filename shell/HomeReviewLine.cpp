@@ -3,7 +3,6 @@
 #include "PublicData.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
-#include "ReviewSettings.h"
 #include "SkinColor.h"
 
 #include <QCoreApplication>
@@ -82,10 +81,14 @@ void HomeReviewLine::showCount()
         hide();
         return;
     }
-    m_count = qMin(schedule->dueCount(ReviewBook::today()), ReviewSettings::load().dailyLimit);
+    const int due = schedule->dueCount(ReviewBook::today());
+    m_count = qMin(due, ReviewBook::reviewsLeftToday(*schedule));
     m_label->setText(text(m_count));
     m_button->setEnabled(m_count > 0);
-    m_button->setToolTip(m_count > 0 ? QString() : QStringLiteral("今天没有到期的复习题"));
+    if (m_count > 0)
+        m_button->setToolTip(QString());
+    else
+        m_button->setToolTip(due > 0 ? QStringLiteral("今天的复习已达每日上限") : QStringLiteral("今天没有到期的复习题"));
     show();
 }
 

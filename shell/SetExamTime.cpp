@@ -3,6 +3,7 @@
 #include "FramelessDialogLook.h"
 #include "ShownTime.h"
 #include "SkinColor.h"
+#include "StudyDays.h"
 #include "ui_SetExamTime.h"
 
 SetExamTime::SetExamTime(QWidget* parent)
@@ -13,7 +14,7 @@ SetExamTime::SetExamTime(QWidget* parent)
     ui->setupUi(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->dateEdit->setDisplayFormat(ShownTime::dateFormat());
-    ui->dateEdit->setDate(QDate::currentDate());
+    ui->dateEdit->setDate(StudyDays::today());
 }
 
 SetExamTime::~SetExamTime()

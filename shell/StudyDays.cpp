@@ -1,23 +1,12 @@
 #include "StudyDays.h"
 
-#include <QStringList>
+#include "StoreClock.h"
 
-namespace {
-QDate& fixedToday()
-{
-    static QDate date;
-    return date;
-}
-}
+#include <QStringList>
 
 QDate StudyDays::today()
 {
-    return fixedToday().isValid() ? fixedToday() : QDate::currentDate();
-}
-
-void StudyDays::setToday(const QDate& date)
-{
-    fixedToday() = date;
+    return StoreClock::now().date();
 }
 
 int StudyDays::daysFrom(const QDate& today, const QString& date)

@@ -4,14 +4,12 @@
 #include <QString>
 
 // The home page's day arithmetic and texts, apart from the page so that
-// they can be checked without a window. "Today" is the local date unless a
-// test has fixed it.
+// they can be checked without a window. "Today" is the store clock's date,
+// the day answers are stored and reviewed on.
 class StudyDays
 {
 public:
     static QDate today();
-    // Every later today() answers `date`; an invalid date brings the clock back.
-    static void setToday(const QDate& date);
 
     // Whole days from `today` to a "yyyy-MM-dd" text: positive for a later
     // date, negative for an earlier one; 0 for an empty text or one whose

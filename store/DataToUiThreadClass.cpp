@@ -3,6 +3,8 @@
 #include "PaperPart.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "StorePassCache.h"
+#include "StoreStatement.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -29,6 +31,15 @@ void DataToUiThreadClass::setTask(int task, int id)
     newJob();
     m_task = task;
     m_id = id;
+}
+
+void DataToUiThreadClass::setTaskHome(const BankSummary* kept)
+{
+    newJob();
+    m_task = 20;
+    m_id = 0;
+    m_summaryKept = kept != nullptr;
+    m_summary = kept ? *kept : BankSummary();
 }
 
 void DataToUiThreadClass::setTaskText(int task, const QString& text)
@@ -295,15 +306,13 @@ void DataToUiThreadClass::runTask(int task)
         store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount);
         break;
     case 13:
-        runRecentSections();
+        runRecentSectionsCounted();
         break;
     case 14:
         loadCategoryTree();
         break;
     case 20:
-        runHomeStatistics();
-        if (!isInterruptionRequested())
-            runRecentSections();
+        runHome();
         break;
     case 15:
         runPredictedPaper();
@@ -388,14 +397,29 @@ void DataToUiThreadClass::runSections()
     post([this, result] { emit sendSqliteClass(result); });
 }
 
-void DataToUiThreadClass::runRecentSections()
+void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& sections)
 {
     SqliteClass* store = SqliteClass::getInstance();
+    // The rows selectRecentCate() reads, for the sections given.
     QList<SqliteData*> rows;
-    int result = store->selectRecentCate(rows);
-    if (result < 0) {
-        qDeleteAll(rows);
-        rows.clear();
+    int result = 0;
+    for (const BankSummary::Section& section : sections) {
+        StoreStatement st(QStringLiteral("select cateName, faId from tCate where cateId = ?"), {section.cateId});
+        if (!st.exec()) {
+            result = -1;
+            qDeleteAll(rows);
+            rows.clear();
+            break;
+        }
+        if (!st.next())
+            continue;
+        auto* row = new SqliteData;
+        row->dateTime = section.time;
+        row->text[0] = QString::number(section.cateId);
+        row->text[1] = st.text(0);
+        row->text[2] = QString::number(section.queId);
+        row->text[3] = st.text(1);
+        rows << row;
     }
     for (int index = 0; !rows.isEmpty(); ++index) {
         SqliteData* row = rows.takeFirst();
@@ -426,30 +450,50 @@ void DataToUiThreadClass::runRecentSections()
     post([this, result] { emit sendSqliteClass(result); });
 }
 
-void DataToUiThreadClass::runHomeStatistics()
+void DataToUiThreadClass::runRecentSectionsCounted()
 {
     SqliteClass* store = SqliteClass::getInstance();
-    // One pass over the question table: on a large bank each pass reads
-    // and deciphers the whole table again.
-    int total = 0;
-    int done = 0;
-    int right = 0;
-    int wrong = 0;
-    int viewed = 0;
-    const int result = store->selectBankFigures(total, done, right, wrong, viewed);
-    if (isInterruptionRequested())
+    QList<SqliteData*> rows;
+    if (store->selectRecentCate(rows) < 0) {
+        qDeleteAll(rows);
+        post([this] { emit sendSqliteClass(-1); });
         return;
-    if (result == -1)
-        qDebug() << store->getErrorText();
-    post([this, result, total, done, right, wrong, viewed] {
-        emit sendHomeStatistics(result, qMax(0, total), qMax(0, done), qMax(0, right), qMax(0, wrong),
-                                qMax(0, viewed));
-    });
+    }
+    QList<BankSummary::Section> sections;
+    for (const SqliteData* row : qAsConst(rows))
+        sections.append(BankSummary::Section{row->text[0].toInt(), row->text[2].toInt(), row->dateTime});
+    qDeleteAll(rows);
+    runRecentSections(sections);
+}
+
+void DataToUiThreadClass::runHome()
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    if (!m_summaryKept) {
+        // One pass over the question table (with a small page cache).
+        BankSummary counted;
+        const int result = store->countSummary(counted);
+        if (isInterruptionRequested())
+            return;
+        if (result == -1)
+            qDebug() << store->getErrorText();
+        else
+            m_summary = counted;
+        const BankSummary::Figures f = counted.figures;
+        post([this, result, counted, f] {
+            emit sendHomeStatistics(result, f.total, f.done, f.right, f.wrong, f.viewed);
+            emit sendHomeSummary(result, counted);
+        });
+    }
+    if (!isInterruptionRequested())
+        runRecentSections(m_summary.recent);
 }
 
 void DataToUiThreadClass::loadCategoryTree()
 {
     SqliteClass* store = SqliteClass::getInstance();
+    // Every section's figures: together a pass over the whole bank.
+    const StorePassCache cache;
     auto level = [this](int depth, int i, int j, const QList<SqliteData*>& records) {
         post([this, depth, i, j, records] { emit sendAlltCate(depth, i, j, records); },
              [records] { qDeleteAll(records); });

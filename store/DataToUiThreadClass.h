@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "BankSummary.h"
 #include "CategoryChoiceNode.h"
 #include "ExamOutlineData.h"
 #include "MainQuestion.h"
@@ -50,6 +51,10 @@ public:
     void setTaskTypeList(int task, const QList<PaperPart*>& parts);
     void setTaskIdList(const QList<int>& typeIds);
     void setTaskCategoryList(int task, const QList<CategoryChoiceNode>& tree);
+    // Task 20, the home page: with a summary that stands for the bank as it
+    // is, its recent sections are read and nothing is counted; without one
+    // the whole bank is counted first (sendHomeSummary).
+    void setTaskHome(const BankSummary* kept);
 
     // Ends a running job at its next row, waits for the thread and drops
     // every result not yet delivered. Never terminates the thread.
@@ -75,6 +80,8 @@ signals:
     // Task 20: the bank-wide figures of the home page, before its history
     // rows; result -1 when a count could not be read.
     void sendHomeStatistics(int result, int total, int done, int right, int wrong, int viewed);
+    // The whole-bank count of the home page's task; -1 when it failed.
+    void sendHomeSummary(int result, BankSummary summary);
 
     // The store's signals, passed on for this worker's job only.
     void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
@@ -111,8 +118,10 @@ private:
     void runSearch();
     void runDialoguePaper();
     void runSections();
-    void runRecentSections();
-    void runHomeStatistics();
+    void runRecentSections(const QList<BankSummary::Section>& sections);
+    // Task 13: the recent sections as the bank's question table has them.
+    void runRecentSectionsCounted();
+    void runHome();
     void loadCategoryTree();
     void runPredictedPaper();
     void runMockPaper();
@@ -132,6 +141,8 @@ private:
     QList<int> m_typeIds;
     QString m_first;
     QString m_second;
+    BankSummary m_summary;
+    bool m_summaryKept = false;
 
     QMutex m_pendingLock;
     QList<Pending> m_pending;

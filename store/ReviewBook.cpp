@@ -32,44 +32,53 @@ QSet<QString> g_told;
 
 // Ids bound per statement when checking which questions the bank holds.
 const int kIdsPerStatement = 500;
-// Ids read per statement when reading all of the bank's.
-const int kIdsPerSlice = 2000;
 
-// Drops what the bank no longer holds, once per opening: one read of the
-// bank's ids. A bank that cannot be read, or reads empty, prunes nothing.
+// Which of `ids` the open bank holds, a statement per few hundred ids: the
+// cost follows the ids asked about, never the bank's size. False when the
+// bank could not be read.
+bool heldByBank(const QVector<int>& ids, QSet<int>* held)
+{
+    for (int from = 0; from < ids.size(); from += kIdsPerStatement) {
+        const int count = qMin(kIdsPerStatement, ids.size() - from);
+        QString marks = QStringLiteral("?");
+        marks += QStringLiteral(",?").repeated(count - 1);
+        QVariantList bound;
+        bound.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            bound << ids.at(i);
+        StoreStatement st(QStringLiteral("select queId from tQue where queId in (%1)").arg(marks), bound);
+        if (!st.exec())
+            return false;
+        while (st.next())
+            held->insert(st.toInt(0));
+    }
+    return true;
+}
+
+// Drops what the bank no longer holds, once per opening: the scheduled ids
+// are looked up in the bank. A bank that cannot be read, or holds none of
+// them, prunes nothing.
 void pruneMissing(ReviewSchedule& reviews)
 {
-    // Read in slices, each under the store's lock on its own: the opening
-    // may run on a worker, and the window's thread must not wait for the
-    // whole table of a large bank. A bank reopened between two slices (a
-    // restore, a repair) would mix two banks' ids: then nothing is pruned.
+    // Looked up a few hundred at a time, each under the store's lock on its
+    // own: the opening may run on a worker. A bank reopened in between (a
+    // restore, a repair) would mix two banks' answers: then nothing is
+    // pruned.
     SqliteClass* store = SqliteClass::getInstance();
     const qint64 opening = store->changeStamp() >> 40;
-    QSet<int> ids;
-    int after = std::numeric_limits<int>::min();
-    for (;;) {
-        StoreStatement st(QStringLiteral("select queId from tQue where queId > ? order by queId limit ?"),
-                          {after, kIdsPerSlice});
-        if (!st.exec()) {
-            qWarning() << "review schedule not pruned: the bank's questions could not be read";
-            return;
-        }
-        int read = 0;
-        while (st.next()) {
-            after = st.toInt(0);
-            ids.insert(after);
-            ++read;
-        }
-        if (read < kIdsPerSlice)
-            break;
+    const QVector<int> scheduled = reviews.questionIds();
+    QSet<int> held;
+    if (!heldByBank(scheduled, &held)) {
+        qWarning() << "review schedule not pruned: the bank's questions could not be read";
+        return;
     }
     if (opening < 0 || store->changeStamp() >> 40 != opening) {
         qWarning() << "review schedule not pruned: the bank was opened again while its questions were read";
         return;
     }
-    if (ids.isEmpty())
+    if (held.isEmpty())
         return;
-    const int removed = reviews.prune([&ids](int id) { return ids.contains(id); });
+    const int removed = reviews.prune([&held](int id) { return held.contains(id); });
     if (removed < 0)
         qWarning() << "review schedule not pruned:" << reviews.lastError();
     else if (removed > 0)
@@ -165,6 +174,23 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     return note == ReviewSchedule::Note::Written;
 }
 
+bool ReviewBook::noteDayReview(int questionId)
+{
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
+    if (!reviews)
+        return false;
+    if (!reviews->noteDayReview(questionId, today())) {
+        qWarning() << "today's review count not written for question" << questionId << ":" << reviews->lastError();
+        return false;
+    }
+    return true;
+}
+
+int ReviewBook::reviewsLeftToday(ReviewSchedule& schedule)
+{
+    return qMax(0, ReviewSettings::load().dailyLimit - schedule.dayReviews(today()));
+}
+
 int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
@@ -188,22 +214,14 @@ QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
     if (due.isEmpty())
         return due;
 
+    QVector<int> ids;
+    ids.reserve(due.size());
+    for (const ReviewItem& item : due)
+        ids << item.questionId;
     QSet<int> inBank;
-    for (int from = 0; from < due.size(); from += kIdsPerStatement) {
-        const int count = qMin(kIdsPerStatement, due.size() - from);
-        QString marks = QStringLiteral("?");
-        marks += QStringLiteral(",?").repeated(count - 1);
-        QVariantList ids;
-        ids.reserve(count);
-        for (int i = from; i < from + count; ++i)
-            ids << due.at(i).questionId;
-        StoreStatement st(QStringLiteral("select queId from tQue where queId in (%1)").arg(marks), ids);
-        if (!st.exec()) {
-            qWarning() << "review due list: the bank's questions could not be read";
-            return {};
-        }
-        while (st.next())
-            inBank.insert(st.toInt(0));
+    if (!heldByBank(ids, &inBank)) {
+        qWarning() << "review due list: the bank's questions could not be read";
+        return {};
     }
 
     QList<ReviewItem> kept;

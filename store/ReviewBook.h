@@ -37,6 +37,13 @@ public:
     // is logged (the question id and the file's error, never its text).
     static bool noteAnswer(int questionId, bool right);
 
+    // A question reviewed in a sitting of today's review: it counts against
+    // the day's limit. False when nothing was written (logged).
+    static bool noteDayReview(int questionId);
+    // What today's review may still offer: the daily limit less the
+    // questions reviewed in today's sittings so far.
+    static int reviewsLeftToday(ReviewSchedule& schedule);
+
     // The judged questions of a graded exam paper (question id, right), in
     // one write: the number written, -1 on a failed write (logged).
     static int noteGraded(const QVector<QPair<int, bool>>& answers);

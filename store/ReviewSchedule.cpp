@@ -21,7 +21,11 @@ const char* const kCreate =
     " due text not null,"
     " reviews integer not null default 0,"
     " lapses integer not null default 0);"
-    "create index if not exists schedule_due on schedule(due);";
+    "create index if not exists schedule_due on schedule(due);"
+    "create table if not exists day_reviews ("
+    " day text not null,"
+    " question_id integer not null,"
+    " primary key (day, question_id));";
 
 // Dates are stored as ISO text: the order of the text is the order of the
 // days, whatever the locale.
@@ -382,6 +386,37 @@ int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const Q
     return written;
 }
 
+bool ReviewSchedule::noteDayReview(int questionId, const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (questionId <= 0 || !day.isValid() || !ensureOpen())
+        return false;
+    // Only today's rows are ever read; a clock moved back keeps later ones
+    // until it passes them again.
+    Statement old(m_db, "delete from day_reviews where day < ?");
+    Statement st(m_db, "insert or ignore into day_reviews (day, question_id) values (?, ?)");
+    if (!old.ok() || !st.ok())
+        return fail(QStringLiteral("prepare"));
+    old.bind(1, dayText(day));
+    st.bind(1, dayText(day));
+    st.bind(2, questionId);
+    if (old.step() != SQLITE_DONE || st.step() != SQLITE_DONE)
+        return fail(QStringLiteral("write"));
+    return true;
+}
+
+int ReviewSchedule::dayReviews(const QDate& day)
+{
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !day.isValid())
+        return 0;
+    Statement st(m_db, "select count(*) from day_reviews where day = ?");
+    if (!st.ok())
+        return 0;
+    st.bind(1, dayText(day));
+    return st.step() == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 0;
+}
+
 bool ReviewSchedule::remove(int questionId)
 {
     QMutexLocker lock(&m_lock);
@@ -458,6 +493,20 @@ QDate ReviewSchedule::nextDueAfter(const QDate& day)
         return QDate();
     st.bind(1, dayText(day));
     return st.step() == SQLITE_ROW ? dayFrom(sqlite3_column_text(st.get(), 0)) : QDate();
+}
+
+QVector<int> ReviewSchedule::questionIds()
+{
+    QMutexLocker lock(&m_lock);
+    QVector<int> ids;
+    if (!ensureOpen())
+        return ids;
+    Statement st(m_db, "select question_id from schedule order by question_id");
+    if (!st.ok())
+        return ids;
+    while (st.step() == SQLITE_ROW)
+        ids.append(sqlite3_column_int(st.get(), 0));
+    return ids;
 }
 
 int ReviewSchedule::prune(const std::function<bool(int)>& exists)

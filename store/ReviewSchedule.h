@@ -73,6 +73,12 @@ public:
     // transaction: the number written, -1 when nothing could be written.
     int noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day);
 
+    // A question reviewed in a sitting of `day`'s review; each question
+    // counts once a day. Days before `day` are forgotten.
+    bool noteDayReview(int questionId, const QDate& day);
+    // The questions reviewed in `day`'s sittings so far.
+    int dayReviews(const QDate& day);
+
     bool contains(int questionId);
     bool item(int questionId, ReviewItem& out);
     // Due on or before `day`, most overdue first, at most `limit` (0: all).
@@ -83,6 +89,8 @@ public:
     QVector<int> dueCounts(const QDate& from, int days);
     // The nearest due day after `day`; null when nothing falls due later.
     QDate nextDueAfter(const QDate& day);
+    // Every scheduled question's id.
+    QVector<int> questionIds();
     // Removes every question `exists` refuses; the number removed, -1 on
     // failure.
     int prune(const std::function<bool(int)>& exists);

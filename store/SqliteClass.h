@@ -7,7 +7,11 @@
 #include <QRecursiveMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+
+#include "BankSummary.h"
 #include "ExamOutlineData.h"
 #include "MainQuestion.h"
 #include "QuestionType.h"
@@ -19,6 +23,7 @@ class OfflineOutboxSender;
 class PaperPart;
 class QuestionOption;
 class SubQuestion;
+class StoreStatement;
 class SyncTableData;
 class VSQLiteCipherDriver;
 
@@ -53,6 +58,21 @@ public:
     // and with every opening; -1 when it cannot be read. Two equal stamps:
     // no row was written through the store in between.
     qint64 changeStamp();
+
+    // The home page's bank summary, kept current: keepSummary() takes one
+    // that stands for the bank as it is now (just counted, or kept beside
+    // the same bank file); answers, notes and favourites written through
+    // the store keep it current; any other write leaves it behind, and then
+    // keptSummary() is false until the next keepSummary().
+    void keepSummary(const BankSummary& summary);
+    bool keptSummary(BankSummary* summary);
+    // Counts the summary over the whole bank, a slice at a time, with the
+    // page cache held to a few MB for the pass so that what a large bank's
+    // pass reads is not kept. 0, or -1 with the last error set.
+    int countSummary(BankSummary& summary);
+    // Pages the connection has read from its files since it was opened
+    // (page cache misses): what a step cost in reads, whatever the clock.
+    qint64 pagesRead();
 
     // Statements and errors.
     int execSql(const QString& statement);
@@ -117,6 +137,10 @@ public:
     // The five figures above in one pass over the question table, read
     // `rowsPerSlice` rows at a time.
     int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice = 1024);
+    // Runs `each` on the question table's rowid ranges of `rowsPerSlice`
+    // rows, in order, each under the lock on its own; -1 when `each` fails,
+    // a slice cannot be found or the operation is cancelled.
+    int forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64 from, qint64 to)>& each);
     int selectQueRowCount();
     int selectQueCountByCateIdAndType(int cateId, int queTypeId);
     int selectChildCate(QList<SqliteData*>& list, int faId);
@@ -267,6 +291,21 @@ private:
     QString m_dbPath;
     int m_imageHeight = 0;
     qint64 m_openings = 0;
+    // What an answer of `queId` changes in the kept summary, written
+    // together with it: the statuses the counted rows had and their section.
+    struct SummaryStep
+    {
+        bool follows = false;
+        QStringList before;
+        int cateId = 0;
+    };
+    SummaryStep summaryBefore(int queId);
+    // Writes `statements` together; a kept summary stays current.
+    int writeKeepingSummary(const QList<StoreStatement*>& statements);
+    void summaryAfter(const SummaryStep& step, const QString& status, int queId, const QString& time);
+    // The kept summary and the change stamp it stands for; -1: none.
+    BankSummary m_summary;
+    qint64 m_summaryStamp = -1;
     bool m_talkExamOpen = false;
     // Tables the upgrade never copies, and those it merges by question id.
     QList<QString> keptTables;

@@ -38,6 +38,16 @@ int writeTogether(const QList<StoreStatement*>& statements)
 
 } // namespace
 
+int SqliteClass::writeKeepingSummary(const QList<StoreStatement*>& statements)
+{
+    // Notes and favourites count nowhere in the summary.
+    const bool kept = keptSummary(nullptr);
+    const int result = writeTogether(statements);
+    if (kept)
+        keepSummary(m_summary);
+    return result;
+}
+
 int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type)
 {
     StoreLock locker(&m_mutex);
@@ -47,7 +57,11 @@ int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString
                            {queId, stored(type), stored(status), stored(answer), time});
     StoreStatement question(QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
                             {stored(status), stored(answer), time, queId});
-    return writeTogether({&journal, &question});
+    const SummaryStep step = summaryBefore(queId);
+    if (writeTogether({&journal, &question}) != 0)
+        return -1;
+    summaryAfter(step, stored(status), queId, time);
+    return 0;
 }
 
 int SqliteClass::updateQueNote(int queId, const QString& note)
@@ -57,7 +71,7 @@ int SqliteClass::updateQueNote(int queId, const QString& note)
     StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {stored(note), queId});
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
                            {queId, BankSchema::kLogNote, stored(note), time});
-    return writeTogether({&question, &journal});
+    return writeKeepingSummary({&question, &journal});
 }
 
 int SqliteClass::updateQueFav(int queId, int fav)
@@ -68,7 +82,7 @@ int SqliteClass::updateQueFav(int queId, int fav)
     StoreStatement question(QStringLiteral("update tQue set userFav=? where queId=?"), {flag, queId});
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userFav, userTime)  values(?, ?, ?, ?)"),
                            {queId, BankSchema::kLogFavourite, flag, time});
-    return writeTogether({&question, &journal});
+    return writeKeepingSummary({&question, &journal});
 }
 
 int SqliteClass::selectQueNote(int queId, QString& note)

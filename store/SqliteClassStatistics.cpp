@@ -15,7 +15,7 @@
 namespace {
 
 // At most this many recently practised sections come back.
-const int kRecentSections = 11;
+const int kRecentSections = BankSummary::kRecentSections;
 
 const QString kQueCountSql = QStringLiteral(
     "select count(a.queId) from tQue a, tCateList b, tCate c where a.cateListId = b.cateListId "
@@ -216,12 +216,8 @@ int SqliteClass::selectViewedCount()
 
 int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice)
 {
-    // Counted a slice of rows at a time in rowid order, each slice with
-    // statements of its own: on a large bank the pass takes long enough
-    // that the window's thread must be able to read the store in between.
     // A row with a null question id or status counts where the single
     // counts would count it, and nowhere else.
-    const QString nextSlice = QStringLiteral("select rowid from tQue where rowid >= ? order by rowid limit 1 offset ?");
     const QString counts = QStringLiteral(
         "select count(queId), "
         "count(case when userStatus != '0' then queId end), "
@@ -229,9 +225,33 @@ int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong
         "count(case when userStatus = '2' then queId end), "
         "count(case when userStatus = '1' then queId end) "
         "from tQue where rowid between ? and ? and IsDel != '1'");
+    int sums[5] = {0, 0, 0, 0, 0};
+    const int result = forEachQuestionSlice(rowsPerSlice, [&](qint64 from, qint64 to) {
+        StoreStatement st(counts, {from, to});
+        if (!st.exec() || !st.next())
+            return false;
+        for (int i = 0; i < 5; ++i)
+            sums[i] += st.toInt(i);
+        return true;
+    });
+    if (result < 0)
+        return -1;
+    total = sums[0];
+    done = sums[1];
+    right = sums[2];
+    wrong = sums[3];
+    viewed = sums[4];
+    return 0;
+}
+
+int SqliteClass::forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64, qint64)>& each)
+{
+    // A slice of rows at a time in rowid order, each slice with statements
+    // of its own: on a large bank the pass takes long enough that the
+    // window's thread must be able to read the store in between.
+    const QString nextSlice = QStringLiteral("select rowid from tQue where rowid >= ? order by rowid limit 1 offset ?");
     const int slice = qMax(1, rowsPerSlice);
     qint64 from = std::numeric_limits<qint64>::min();
-    int sums[5] = {0, 0, 0, 0, 0};
     for (;;) {
         if (operationCancelled())
             return -1;
@@ -246,21 +266,12 @@ int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong
                 last = false;
             }
         }
-        StoreStatement st(counts, {from, to});
-        if (!st.exec() || !st.next())
+        if (!each(from, to))
             return -1;
-        for (int i = 0; i < 5; ++i)
-            sums[i] += st.toInt(i);
         if (last)
-            break;
+            return 0;
         from = to + 1;
     }
-    total = sums[0];
-    done = sums[1];
-    right = sums[2];
-    wrong = sums[3];
-    viewed = sums[4];
-    return 0;
 }
 
 int SqliteClass::selectQueRowCount()

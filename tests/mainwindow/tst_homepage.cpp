@@ -5,6 +5,7 @@
 #include "HomeFiguresCache.h"
 #include "HomePageTableCell.h"
 #include "HomePageWidget.h"
+#include "HomeReviewLine.h"
 #include "LabelElider.h"
 #include "MyMessageBox.h"
 #include "RemoveExtraDataDialog.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
 
@@ -30,6 +32,8 @@
 
 namespace {
 const QDate kToday(2026, 3, 15);
+// The store clock's "now" in every case: the page's day comes from it.
+const QDateTime kNow(kToday, QTime(12, 0));
 // Questions of the sample bank, section 111 of chapter 11.
 const int kFirstQuestion = 111001;   // answer C
 const int kSecondQuestion = 111002;
@@ -56,7 +60,7 @@ void answer(int queId, const QString& given, const QString& status, const QDateT
 {
     StoreClock::setFixedNow(when);
     QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(queId, given, status, QStringLiteral("001")), 0);
-    StoreClock::useSystemClock();
+    StoreClock::setFixedNow(kNow);
 }
 
 // Refreshes the page and waits for its history to arrive.
@@ -96,6 +100,8 @@ private slots:
     void earlyLoadStandsForTheFirstVisit_data();
     void earlyLoadStandsForTheFirstVisit();
     void keptFiguresShowAtOnceForTheSameBankOnly();
+    void validStartReadsNoWholeBank();
+    void figuresAfterARestoreOrANewSubject();
     void damagedKeptFiguresReadAsNone_data();
     void damagedKeptFiguresReadAsNone();
     void skinChangeReachesShownRowsAndBars();
@@ -118,6 +124,8 @@ private:
     // A program folder with the sample bank open; `settings` joins the
     // test Config.ini.
     void openBank(const QString& settings);
+    // The bank opened again, as by the next start.
+    void restart();
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
@@ -128,12 +136,12 @@ void TestHomePage::initTestCase()
 
 void TestHomePage::init()
 {
-    StudyDays::setToday(kToday);
+    StoreClock::setFixedNow(kNow);
 }
 
 void TestHomePage::cleanup()
 {
-    StudyDays::setToday(QDate());
+    StoreClock::useSystemClock();
     ServiceDialogFactory::setBankCleanUp({});
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("SetExamTime"))
@@ -147,6 +155,12 @@ void TestHomePage::openBank(const QString& settings)
     m_folder.reset();
     m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig() + settings));
     QVERIFY(SampleBank::installInto(m_folder->path()));
+    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+                                                ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+}
+
+void TestHomePage::restart()
+{
     QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
                                                 ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
 }
@@ -261,19 +275,31 @@ void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
     QLabel* figures = child<QLabel>(&home, "label_text");
     QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
 
-    // Back from practice with one more answer: the counts are read again on
-    // the page's worker; until they arrive the old ones are gone.
+    // Back from practice with one more answer: the store kept the figures
+    // current as it wrote it, so they show at once, without a count.
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
     home.initData();
-    QVERIFY(figures->text().isEmpty());
-    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+    QVERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
     QTRY_VERIFY(!home.isLoading());
     QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->value(), 1);
+    QTRY_COMPARE(home.historyCount(), 1);
+
+    // A write the figures do not follow: until the count arrives the old
+    // ones are gone.
+    QCOMPARE(SqliteClass::getInstance()->execSql(
+                 QStringLiteral("update tQue set userStatus = '2' where queId = %1").arg(kSecondQuestion)),
+             0);
+    home.initData();
+    QVERIFY(figures->text().isEmpty());
+    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 2\t")));
+    QTRY_VERIFY(!home.isLoading());
 
     // A second refresh while the first still loads ends with one load's rows.
+    QLabel* state = child<QLabel>(&home, "label_studystate");
+    state->clear();
     home.initData();
     home.initData();
-    QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
+    QTRY_VERIFY(!home.isLoading() && !state->text().isEmpty());
     QCOMPARE(home.historyCount(), 1);
 }
 
@@ -303,10 +329,10 @@ void TestHomePage::earlyLoadStandsForTheFirstVisit()
         QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
         QCOMPARE(home.historyCount(), 0);
     } else {
-        QVERIFY(figures->text().isEmpty());
-        QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+        // The history is read again; the figures followed the answer.
+        QVERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+        QTRY_COMPARE(home.historyCount(), 1);
         QTRY_VERIFY(!home.isLoading());
-        QCOMPARE(home.historyCount(), 1);
     }
 
     // Only the first visit: later ones always read again.
@@ -331,12 +357,24 @@ QByteArray contentOf(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The history rows once the page has shown them all (the sentence on the
+// last day of study follows the last row).
+int historyShown(HomePageWidget& home)
+{
+    QLabel* state = child<QLabel>(&home, "label_studystate");
+    if (!QTest::qWaitFor([&] { return !state->text().isEmpty() && !home.isLoading(); }))
+        return -1;
+    return home.historyCount();
+}
+
 // A visit of `home`: whether the figures with `done` answered questions
 // show at once or only once the page's own count has arrived.
 void visit(HomePageWidget& home, int done, bool atOnce)
 {
     QLabel* figures = child<QLabel>(&home, "label_text");
     const QString line = QStringLiteral("已做题数: %1\t").arg(done);
+    // Set again as the history has arrived (see historyShown()).
+    child<QLabel>(&home, "label_studystate")->clear();
     home.initData();
     if (atOnce)
         QVERIFY2(figures->text().contains(line), qPrintable(figures->text()));
@@ -360,57 +398,144 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     QVERIFY(QFile::exists(kept));
 
     // The next start shows them before its own count arrives.
+    restart();
     {
         HomePageWidget home;
         visit(home, 0, true);
         QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->maximum(), 95);
     }
 
-    // Written since, and left alone again: the kept figures are another
-    // bank's, so none show until the count; then the new ones are kept.
+    // Answered since: the store keeps the figures current, and the page
+    // keeps them beside the bank as it closes.
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
-    lastWritten(bank, 1800);
     {
         HomePageWidget home;
-        visit(home, 1, false);
+        visit(home, 1, true);
+        lastWritten(bank, 1800);
     }
+    restart();
     {
         HomePageWidget home;
         visit(home, 1, true);
     }
 
-    // Just written (as on coming back from practice): not kept as the count
-    // ends, since a further write might leave the file's time as it is...
+    // Written after they were kept, as by another program: they are another
+    // bank's, so none show until the count; the count is kept at once.
     const QByteArray before = contentOf(kept);
-    answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
+    restart();
+    QCOMPARE(SqliteClass::getInstance()->execSql(
+                 QStringLiteral("update tQue set userStatus = '2' where queId = %1").arg(kSecondQuestion)),
+             0);
+    restart();
+    lastWritten(bank, 900);
     {
         HomePageWidget home;
         visit(home, 2, false);
-        QCOMPARE(contentOf(kept), before);
-        // ...but as the page closes a while later, nothing written since.
-        lastWritten(bank, 600);
+        QVERIFY(contentOf(kept) != before);
     }
+    restart();
+    HomePageWidget home;
+    visit(home, 2, true);
+}
+
+void TestHomePage::validStartReadsNoWholeBank()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    SqliteClass* store = SqliteClass::getInstance();
+    // 20,000 more questions, copies of the first in another section (a large
+    // bank's sections each hold a small part of it).
+    QStringList columns;
+    {
+        StoreStatement st(QStringLiteral("pragma table_info(tQue)"));
+        QVERIFY(st.exec());
+        while (st.next())
+            columns << st.text(1);
+    }
+    QStringList copied = columns;
+    copied.replaceInStrings(QRegularExpression(QStringLiteral("^queId$")), QStringLiteral("n.i"));
+    const int otherSection = rowCount(QStringLiteral("select cateListId from tQue where queId = 212001"));
+    copied.replaceInStrings(QRegularExpression(QStringLiteral("^cateListId$")), QString::number(otherSection));
+    QCOMPARE(store->execSql(QStringLiteral("with recursive n(i) as (select 1000001 union all select i + 1 from n "
+                                           "where i < 1020000) insert into tQue(%1) select %2 from n, tQue "
+                                           "where tQue.queId = %3")
+                                .arg(columns.join(QLatin1Char(',')), copied.join(QLatin1Char(',')))
+                                .arg(kFirstQuestion)),
+             0);
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(9, 0)));
+    const int bankPages = rowCount(QStringLiteral("pragma page_count"));
+    QVERIFY2(bankPages > 1000, qPrintable(QString::number(bankPages)));
+    const QString bank = m_folder->filePath(QStringLiteral("data/MedicalDB.db"));
+    lastWritten(bank, 3600);
+    restart();
     {
         HomePageWidget home;
-        visit(home, 2, true);
-        // Written after the count: nothing newer is kept as the page closes.
-        answer(112001, QString(), QStringLiteral("1"), QDateTime(kToday, QTime(12, 0)));
-        lastWritten(bank, 300);
+        visit(home, 1, false);
+        // The count reads the whole bank: the measure sees it.
+        QVERIFY2(store->pagesRead() > bankPages / 2, qPrintable(QString::number(store->pagesRead())));
+        QCOMPARE(historyShown(home), 1);
     }
+
+    // The next start: figures, history and today's review without reading
+    // more than a few pages of the bank.
+    restart();
     HomePageWidget home;
-    visit(home, 3, false);
+    visit(home, 1, true);
+    QTRY_VERIFY(home.reviewLine()->count() >= 0);
+    QCOMPARE(historyShown(home), 1);
+    QVERIFY2(store->pagesRead() < 100, qPrintable(QString::number(store->pagesRead())));
+}
+
+void TestHomePage::figuresAfterARestoreOrANewSubject()
+{
+    openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
+    SqliteClass* store = SqliteClass::getInstance();
+    const QString bank = m_folder->filePath(QStringLiteral("data/MedicalDB.db"));
+    const QString backup = m_folder->filePath(QStringLiteral("data/BKMedicalDB.db"));
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(9, 0)));
+    QCOMPARE(store->copyOpenDBTo(backup), 0);
+    answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(10, 0)));
+    lastWritten(bank, 3600);
+    {
+        HomePageWidget home;
+        visit(home, 2, false);
+        QCOMPARE(historyShown(home), 1);
+        answer(212001, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
+        lastWritten(bank, 1800);
+    }
+
+    // The backup put back in the bank's place, as a restore does: its own
+    // figures, counted, not those kept for the bank it replaced.
+    store->closeDB();
+    QVERIFY(QFile::remove(bank) && QFile::rename(backup, bank));
+    lastWritten(bank, 600);
+    restart();
+    {
+        HomePageWidget home;
+        visit(home, 1, false);
+        QCOMPARE(historyShown(home), 1);
+    }
+
+    // A new subject's bank in its place: nothing answered yet.
+    store->closeDB();
+    QVERIFY(SampleBank::installInto(m_folder->path()));
+    lastWritten(bank, 300);
+    restart();
+    HomePageWidget home;
+    visit(home, 0, false);
+    QCOMPARE(historyShown(home), 0);
 }
 
 void TestHomePage::damagedKeptFiguresReadAsNone_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("sound") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1 4\n");
-    QTest::newRow("torn") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1");
-    QTest::newRow("other format") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 2 1 4\n");
-    QTest::newRow("other bank") << QByteArray("kestrova-home-figures 1\n1:2:3:4.5\n95 3 2 1 4\n");
-    QTest::newRow("a figure missing") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1\n");
-    QTest::newRow("negative") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 -3 2 1 4\n");
-    QTest::newRow("not a number") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 x 1 4\n");
+    QTest::newRow("sound") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 2 1 4 1 111 111002 1773561600000\n");
+    QTest::newRow("torn") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 2 1 4 1 111 111002");
+    QTest::newRow("other format") << QByteArray("kestrova-home-figures 1\nSTAMP\n95 3 2 1 4\n");
+    QTest::newRow("other bank") << QByteArray("kestrova-home-figures 2\n1:2:3:4.5\n95 3 2 1 4 0\n");
+    QTest::newRow("a figure missing") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 2 1\n");
+    QTest::newRow("a section short") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 2 1 4 2 111 111002 0\n");
+    QTest::newRow("negative") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 -3 2 1 4 0\n");
+    QTest::newRow("not a number") << QByteArray("kestrova-home-figures 2\nSTAMP\n95 3 x 1 4 0\n");
     QTest::newRow("empty") << QByteArray();
 }
 
@@ -431,12 +556,19 @@ void TestHomePage::damagedKeptFiguresReadAsNone()
     kept.write(QByteArray(content).replace("STAMP", stamp));
     kept.close();
 
-    HomeFiguresCache::Figures figures;
+    BankSummary figures;
     const bool sound = QByteArray(QTest::currentDataTag()) == "sound";
     QCOMPARE(cache.read(stamp, &figures), sound);
     if (sound) {
-        QCOMPARE(figures.total, 95);
-        QCOMPARE(figures.viewed, 4);
+        QCOMPARE(figures.figures.total, 95);
+        QCOMPARE(figures.figures.viewed, 4);
+        QCOMPARE(figures.recent.size(), 1);
+        QCOMPARE(figures.recent.first().queId, 111002);
+        // What is written reads back the same.
+        QVERIFY(cache.write(stamp, figures));
+        BankSummary again;
+        QVERIFY(cache.read(stamp, &again));
+        QVERIFY(again == figures);
     }
     // A bank written moments ago has no identity to keep figures under.
     lastWritten(bank, 0);

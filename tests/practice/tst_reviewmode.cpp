@@ -1,4 +1,7 @@
+#include "BankSchema.h"
 #include "ConfigFile.h"
+#include "HomeReviewLine.h"
+#include "MainQuestion.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionCellForm.h"
 #include "ReviewBook.h"
@@ -8,6 +11,7 @@
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "SubQuestion.h"
 #include "TempProgramFolder.h"
 
 #include <QLabel>
@@ -29,6 +33,8 @@ const int kGlucose = 111001;   // C
 const int kSodiumPump = 111002;   // B
 const int kCarrier = 112001;   // B
 const int kDeleted = 111003;
+// A multiple-choice (X) question; its right answer is ABC.
+const int kSecondaryTransport = 111005;
 
 template <typename T>
 T* child(QWidget* parent, const char* name)
@@ -111,6 +117,10 @@ private slots:
     void leavingMidwayKeepsWhatWasAnswered();
     void dailyLimitCapsTheSitting();
     void nothingDueShowsTheSummaryAtOnce();
+    void multipleChoiceIsJudgedWhenHandedIn_data();
+    void multipleChoiceIsJudgedWhenHandedIn();
+    void practiceTicksAreNotJudged();
+    void dailyLimitCountsEverySittingOfTheDay();
 
 private:
     std::unique_ptr<SingleQuestionModelFrom> openReview();
@@ -271,6 +281,121 @@ void TstReviewMode::nothingDueShowsTheSummaryAtOnce()
     QCOMPARE(page->reviewSession()->total(), 0);
     QCOMPARE(summaryText(*page), QStringLiteral("今天没有到期的复习题。\n下次复习：2026年3月11日（明天）"));
     QCOMPARE(child<QPushButton>(page.get(), "pushButton_down")->text(), QStringLiteral("返回首页"));
+}
+
+void TstReviewMode::multipleChoiceIsJudgedWhenHandedIn_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("显示答案") << QStringLiteral("button");
+    QTest::newRow("Enter") << QStringLiteral("enter");
+    QTest::newRow("next question") << QStringLiteral("next");
+    QTest::newRow("leaving the review") << QStringLiteral("return");
+}
+
+void TstReviewMode::multipleChoiceIsJudgedWhenHandedIn()
+{
+    QFETCH(QString, way);
+    wrongOn(kSecondaryTransport, kToday.addDays(-1));
+    const ReviewItem before = scheduled(kSecondaryTransport);
+    auto page = openReview();
+    QCOMPARE(shownQuestion(*page), kSecondaryTransport);
+
+    // Ticked on the way to ABC: each tick is stored, none is judged.
+    for (QChar letter : {QLatin1Char('A'), QLatin1Char('B'), QLatin1Char('C')})
+        pick(*page, letter);
+    QCOMPARE(storedStatus(kSecondaryTransport), QStringLiteral("3"));
+    QCOMPARE(scheduled(kSecondaryTransport).reviews, before.reviews);
+    QCOMPARE(page->answeredCount(), 0);
+
+    QWidget* cell = shownCell(*page);
+    if (way == QLatin1String("button")) {
+        QTest::mouseClick(child<QPushButton>(cell, "pushButton_showanswer"), Qt::LeftButton);
+    } else if (way == QLatin1String("enter")) {
+        cell->setFocus();
+        QTest::keyClick(cell, Qt::Key_Return);
+    } else if (way == QLatin1String("next")) {
+        QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_down"), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_return"), Qt::LeftButton);
+    }
+
+    // One review, judged right: no lapse, and the memory grows.
+    const ReviewItem after = scheduled(kSecondaryTransport);
+    QCOMPARE(after.reviews, before.reviews + 1);
+    QCOMPARE(after.lapses, before.lapses);
+    QVERIFY(after.memory.stability > before.memory.stability);
+    QVERIFY(after.due > kToday);
+    const ReviewSession::Summary done = page->reviewSession()->summary();
+    QCOMPARE(done.reviewed, 1);
+    QCOMPARE(done.right, 1);
+}
+
+void TstReviewMode::practiceTicksAreNotJudged()
+{
+    setDay(kToday);
+    MainQuestion* group = nullptr;
+    QCOMPARE(SqliteClass::getInstance()->selectQuestionById(group, kSecondaryTransport), 0);
+    QVERIFY(group);
+    std::unique_ptr<MainQuestion> owned(group);
+    SubQuestion* question = group->subQuestions.first();
+    std::unique_ptr<QuestionCellForm> cell(new QuestionCellForm);
+    cell->setQuestionData(1, group, question, question->options, 0);
+    cell->show();
+
+    // A partial tick is wrong, yet enters nothing: only the answer handed
+    // in is judged, and a right one leaves an unscheduled question alone.
+    cell->receiveclicked(0);
+    cell->receiveclicked(1);
+    QCOMPARE(storedStatus(kSecondaryTransport), QString::number(BankSchema::Wrong));
+    cell->receiveclicked(2);
+    cell->handIn();
+    QVERIFY(!ReviewBook::schedule()->contains(kSecondaryTransport));
+
+    // Handed in wrong (C taken back), it enters once: one review, one lapse.
+    cell->receiveclicked(2);
+    QTest::mouseClick(child<QPushButton>(cell.get(), "pushButton_showanswer"), Qt::LeftButton);
+    QCOMPARE(scheduled(kSecondaryTransport).reviews, 1);
+    QCOMPARE(scheduled(kSecondaryTransport).lapses, 1);
+    // Nothing new to hand in: showing the answer again and leaving the
+    // cell judge nothing more.
+    QTest::mouseClick(child<QPushButton>(cell.get(), "pushButton_showanswer"), Qt::LeftButton);
+    cell.reset();
+    QCOMPARE(scheduled(kSecondaryTransport).reviews, 1);
+}
+
+void TstReviewMode::dailyLimitCountsEverySittingOfTheDay()
+{
+    ConfigFile::setValue(QStringLiteral("Review/DailyLimit"), QStringLiteral("2"));
+    wrongOn(kGlucose, kToday.addDays(-1));
+    wrongOn(kSodiumPump, kToday.addDays(-1));
+    wrongOn(kCarrier, kToday.addDays(-3));
+    {
+        auto page = openReview();
+        QCOMPARE(page->reviewSession()->total(), 2);
+        pick(*page, QLatin1Char('B'));   // kCarrier, right
+        QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_return"), Qt::LeftButton);
+    }
+    HomeReviewLine line;
+    line.refresh();
+    QCOMPARE(line.count(), 1);
+    {
+        auto page = openReview();
+        QCOMPARE(page->reviewSession()->total(), 1);
+        QCOMPARE(shownQuestion(*page), kGlucose);
+        pick(*page, QLatin1Char('A'));   // wrong: due again tomorrow, still one of today's
+        QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_down"), Qt::LeftButton);
+    }
+    // Two reviewed today: the limit is reached although one is still due.
+    line.refresh();
+    QCOMPARE(line.count(), 0);
+    QCOMPARE(ReviewBook::schedule()->dueCount(kToday), 1);
+    auto page = openReview();
+    QCOMPARE(page->reviewSession()->total(), 0);
+
+    // A new day has its own limit.
+    setDay(kToday.addDays(1));
+    line.refresh();
+    QCOMPARE(line.count(), 2);
 }
 
 QTEST_MAIN(TstReviewMode)

@@ -72,7 +72,7 @@ private slots:
     void reviewPageAnswers();
     void favouriteAddedByHand();
     void missingQuestionsPrunedAndSkipped();
-    void pruneReadsALargeBankWhole();
+    void pruneOnALargeBank();
     void dueAtLocalMidnight_data();
     void dueAtLocalMidnight();
     void switchedOffWritesNothing();
@@ -178,6 +178,9 @@ void TstReviewEntry::reviewPageAnswers()
     QVERIFY(options);
     QTest::mouseClick(options->cellWidget(wrongOption, 0)->findChild<QLabel*>(QStringLiteral("label_text")),
                       Qt::LeftButton);
+    // A multiple choice (question 1) is judged when handed in; a single
+    // choice was judged at its click, and showing its answer adds nothing.
+    view->currentCell()->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer"))->click();
 
     // Stored as a practice answer, and entered once.
     QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = ? and userStatus = '2'"),
@@ -263,10 +266,10 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
     QVERIFY(ReviewBook::schedule()->contains(4));
 }
 
-void TstReviewEntry::pruneReadsALargeBankWhole()
+void TstReviewEntry::pruneOnALargeBank()
 {
-    // Questions 10001 to 14500 (copies of question 4): the bank's ids are
-    // read in slices, and every slice counts.
+    // Questions 10001 to 14500 (copies of question 4): the scheduled ids
+    // are looked up a few hundred at a time, and every lookup counts.
     SqliteClass* store = SqliteClass::getInstance();
     QStringList columns;
     {

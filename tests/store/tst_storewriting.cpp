@@ -1,3 +1,4 @@
+#include "BankSummary.h"
 #include "ConfigFile.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
@@ -51,6 +52,8 @@ private slots:
 
     void answersJournalled();
     void changeStampFollowsWrites();
+    void keptSummaryFollowsAnswers_data();
+    void keptSummaryFollowsAnswers();
     void notesAndFavourites();
     void writeFailureLeavesNothing_data();
     void writeFailureLeavesNothing();
@@ -68,6 +71,60 @@ private:
     SqliteClass* store = nullptr;
     std::unique_ptr<TempProgramFolder> folder;
 };
+
+void TstStoreWriting::keptSummaryFollowsAnswers_data()
+{
+    QTest::addColumn<QStringList>("answers");   // "queId:status"
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("first answer") << QStringList{QStringLiteral("7:3")} << true;
+    QTest::newRow("wrong made right") << QStringList{QStringLiteral("4:3")} << true;
+    QTest::newRow("a deleted question counts nowhere") << QStringList{QStringLiteral("2:3")} << true;
+    QTest::newRow("viewed, then wrong") << QStringList{QStringLiteral("3:2"), QStringLiteral("22:1")} << true;
+    QTest::newRow("an answer older than the latest") << QStringList{QStringLiteral("31:2")} << true;
+    QTest::newRow("taken back, never answered") << QStringList{QStringLiteral("21:0")} << true;
+    // The section's latest answer could now be one the summary never kept.
+    QTest::newRow("taken back in a listed section") << QStringList{QStringLiteral("20:0")} << false;
+}
+
+void TstStoreWriting::keptSummaryFollowsAnswers()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, kept);
+
+    // The sliced count finds the sections the single statement finds.
+    BankSummary counted;
+    QCOMPARE(store->countSummary(counted), 0);
+    QList<SqliteData*> recent;
+    QCOMPARE(store->selectRecentCate(recent), 0);
+    QCOMPARE(counted.recent.size(), recent.size());
+    for (int i = 0; i < recent.size(); ++i) {
+        QCOMPARE(counted.recent.at(i).cateId, recent.at(i)->text[0].toInt());
+        QCOMPARE(counted.recent.at(i).queId, recent.at(i)->text[2].toInt());
+    }
+    qDeleteAll(recent);
+    store->keepSummary(counted);
+
+    for (const QString& answer : answers) {
+        const QStringList parts = answer.split(QLatin1Char(':'));
+        QCOMPARE(store->updateQueAnswer(parts.at(0).toInt(), QStringLiteral("A"), parts.at(1), QStringLiteral("001")), 0);
+    }
+    BankSummary followed;
+    QCOMPARE(store->keptSummary(&followed), kept);
+    if (kept) {
+        BankSummary recounted;
+        QCOMPARE(store->countSummary(recounted), 0);
+        QCOMPARE(followed.toText(), recounted.toText());
+    }
+
+    // Notes and favourites leave it current; a write it cannot follow does not.
+    store->keepSummary(counted);
+    QCOMPARE(store->updateQueNote(4, QStringLiteral("新笔记")), 0);
+    QCOMPARE(store->updateQueFav(4, 1), 0);
+    QVERIFY(store->keptSummary(nullptr));
+    QCOMPARE(store->execSql(QStringLiteral("update tQue set userStatus = '3' where queId = 7")), 0);
+    QVERIFY(!store->keptSummary(nullptr));
+}
 
 void TstStoreWriting::init()
 {
