@@ -78,7 +78,7 @@ bool PgCluster::stop()
     if (!m_running)
         return true;
     m_running = !run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-                                                QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")});
+                                                QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
     return !m_running;
 }
 
@@ -93,19 +93,26 @@ bool PgCluster::restart()
 
 QString PgCluster::newDatabase(QString* error)
 {
-    const QString name = QStringLiteral("k%1").arg(++m_databases);
+    // One database, emptied for each use: making a database takes longer
+    // than the test that uses it.
+    const QString name = QStringLiteral("kestrova");
     const QString connection = QStringLiteral("pgcluster-admin");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(m_dir.path());
         db.setUserName(QLatin1String(kUser));
-        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setDatabaseName(m_databases++ == 0 ? QStringLiteral("postgres") : name);
         if (!db.open()) {
             *error = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("CREATE DATABASE ") + name))
-                *error = query.lastError().text();
+            const QStringList statements = db.databaseName() == name
+                                               ? QStringList{QStringLiteral("DROP SCHEMA public CASCADE"), QStringLiteral("CREATE SCHEMA public")}
+                                               : QStringList{QStringLiteral("CREATE DATABASE ") + name};
+            for (const QString& statement : statements) {
+                if (!query.exec(statement))
+                    *error = query.lastError().text();
+            }
             db.close();
         }
     }

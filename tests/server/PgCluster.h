@@ -14,7 +14,8 @@ public:
     // Empty when this machine has no PostgreSQL server binaries.
     static QString binFolder();
     bool start(QString* error);
-    // A new empty database on the cluster, as a postgresql:// address.
+    // An empty database on the cluster, as a postgresql:// address; the
+    // one given before is emptied, so no server may still be using it.
     QString newDatabase(QString* error);
     // Stops and starts the server, as an administrator or a crash would.
     bool stop();

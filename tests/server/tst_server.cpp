@@ -13,6 +13,8 @@
 
 namespace {
 
+// One program per store, so that the two run side by side.
+const bool kPostgres = KESTROVA_TEST_POSTGRES;
 const char kPhone[] = "13800000001";
 const char kOther[] = "13900000002";
 
@@ -60,16 +62,16 @@ QStringList downloaded(const ServerFixture::Reply& reply)
 
 } // namespace
 
-// The record, login and feedback routes of kestrova-server, on each store.
+// The record, login and feedback routes of kestrova-server, on one store.
 class TstServer : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase_data();
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void uploadAndDownload();
     void uploadTwiceChangesNothing();
@@ -99,16 +101,11 @@ private:
     ServerFixture* m_server = nullptr;
 };
 
-void TstServer::initTestCase_data()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgres") << true;
-}
-
 void TstServer::initTestCase()
 {
     m_cluster = new PgCluster;
+    if (!kPostgres)
+        return;
     if (PgCluster::binFolder().isEmpty())
         m_clusterError = QStringLiteral("PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)");
     else
@@ -117,8 +114,7 @@ void TstServer::initTestCase()
 
 ServerSettings TstServer::settings()
 {
-    QFETCH_GLOBAL(bool, postgres);
-    if (!postgres)
+    if (!kPostgres)
         return ServerFixture::settings();
     QString error;
     const QString url = m_cluster->newDatabase(&error);
@@ -129,8 +125,7 @@ ServerSettings TstServer::settings()
 
 void TstServer::init()
 {
-    QFETCH_GLOBAL(bool, postgres);
-    if (postgres && !m_clusterUp) {
+    if (kPostgres && !m_clusterUp) {
         if (PgCluster::binFolder().isEmpty())
             QSKIP(qPrintable(QStringLiteral("skipped on PostgreSQL: ") + m_clusterError));
         QFAIL(qPrintable(QStringLiteral("the PostgreSQL cluster did not start: ") + m_clusterError));
@@ -149,6 +144,12 @@ void TstServer::cleanup()
 {
     delete m_server;
     m_server = nullptr;
+}
+
+void TstServer::cleanupTestCase()
+{
+    delete m_cluster;
+    m_cluster = nullptr;
 }
 
 QString TstServer::upload(const QString& doc, const QByteArray& token, const QString& phone)
