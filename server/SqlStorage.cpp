@@ -400,7 +400,8 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
                                  "ORDER BY stored_at, machine, serial"));
     query.addBindValue(account);
     query.addBindValue(subject);
-    query.addBindValue(since);
+    // A null text would bind as NULL, which no time is after.
+    query.addBindValue(since.isNull() ? QStringLiteral("") : since);
     if (!query.exec()) {
         dropConnection(db);
         return failed(query);
