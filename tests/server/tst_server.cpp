@@ -7,6 +7,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <httplib.h>
@@ -88,6 +90,8 @@ private slots:
     void loginLimited();
     void feedbackKeptAndLimited();
     void plainRequestsWhenAllowed();
+    void slowClientCut();
+    void databaseRestart();
 
 private:
     ServerSettings settings();
@@ -420,6 +424,43 @@ void TstServer::plainRequestsWhenAllowed()
     const auto login = m_server->post(QStringLiteral("/client/login.php"),
                                       ServerFixture::form({{"mobi", QLatin1String(kPhone)}, {"password", "-"}}));
     QCOMPARE(jsonOf(login).value(QStringLiteral("status")).toInt(), 1);
+}
+
+void TstServer::slowClientCut()
+{
+    ServerSettings s = settings();
+    s.ioTimeoutSeconds = 1;
+    startServer(s);
+    // Half a request, then nothing: the server gives up on it.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(m_server->port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /recInput.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\nabc");
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(10000));
+    QVERIFY2(timer.elapsed() < 9000, qPrintable(QString::number(timer.elapsed())));
+    // Others are served meanwhile and after.
+    QCOMPARE(m_server->get(QStringLiteral("/ping")).status, 200);
+}
+
+void TstServer::databaseRestart()
+{
+    if (!kPostgres)
+        QSKIP("only a database server can restart under the server");
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(document({row(1, 12, "A")}), token), QStringLiteral("Y"));
+    QVERIFY(m_cluster->stop());
+    QCOMPARE(upload(document({row(2, 13, "B")}), token), QStringLiteral("HTTP 503"));
+    QVERIFY(m_cluster->restart());
+    // Each worker finds its connection broken once, then opens it again.
+    QString last;
+    for (int i = 0; i < 64 && last != QLatin1String("Y"); ++i)
+        last = upload(document({row(2, 13, "B")}), token);
+    QCOMPARE(last, QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
 }
 
 QTEST_GUILESS_MAIN(TstServer)
