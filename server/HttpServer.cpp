@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -55,6 +57,13 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
         m_server.reset(new httplib::SSLServer(s.tlsCertificate.toLocal8Bit().constData(), s.tlsKey.toLocal8Bit().constData()));
     else
         m_server.reset(new httplib::Server);
+    // The library listens with a backlog of 5: a burst of clients would see
+    // their connections dropped and retried a second later. The listening
+    // socket is kept here and given the system's backlog after binding.
+    m_server->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        m_socket = sock;
+    });
     m_server->set_payload_max_length(size_t(s.maxBodyBytes));
     m_server->set_read_timeout(s.ioTimeoutSeconds, 0);
     m_server->set_write_timeout(s.ioTimeoutSeconds, 0);
@@ -99,10 +108,15 @@ void HttpServer::installRoutes()
     FeedbackRoutes::install(*m_server, m_context);
 }
 
+bool HttpServer::isValid() const
+{
+    return m_server->is_valid();
+}
+
 bool HttpServer::bind(QString* error)
 {
     const ServerSettings& s = m_context.settings;
-    if (!m_server->is_valid()) {
+    if (!isValid()) {
         *error = QStringLiteral("无法读取 TLS 证书或私钥");
         return false;
     }
@@ -116,6 +130,8 @@ bool HttpServer::bind(QString* error)
         *error = QStringLiteral("无法监听 %1:%2").arg(s.listenHost).arg(s.listenPort);
         return false;
     }
+    if (m_socket >= 0)
+        ::listen(m_socket, SOMAXCONN);
     return true;
 }
 

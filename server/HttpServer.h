@@ -17,6 +17,8 @@ public:
     explicit HttpServer(ServerContext& context);
     ~HttpServer();
 
+    // False when the TLS certificate or key cannot be used.
+    bool isValid() const;
     // Binds the listen address (port 0: any free port); false with a reason.
     bool bind(QString* error);
     int port() const;
@@ -31,4 +33,5 @@ private:
     ServerContext& m_context;
     std::unique_ptr<httplib::Server> m_server;
     int m_port = 0;
+    int m_socket = -1;
 };

@@ -173,6 +173,10 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return serve(context, err);
     if (words.first() == QLatin1String("check") && words.size() == 1) {
         QString detail;
+        if (!settings.tlsCertificate.isEmpty() && !HttpServer(context).isValid()) {
+            err << QStringLiteral("错误：无法读取 TLS 证书或私钥") << Qt::endl;
+            return 1;
+        }
         if (context.storage->probe(&detail) != Storage::Done) {
             err << QStringLiteral("错误：数据库无法读取") << Qt::endl;
             return 1;

@@ -18,8 +18,11 @@ QAtomicInt g_storageSerial;
 
 Storage::Outcome failed(const QSqlQuery& query)
 {
-    // The statement's text is ours; its values never reach the log.
-    qWarning().noquote() << "storage:" << query.lastError().text();
+    // The statement's text is ours; its values never reach the log, nor
+    // does a database's DETAIL line, which may quote them.
+    QString text = query.lastError().text();
+    text = text.left(text.indexOf(QLatin1String("DETAIL"))).section(QLatin1Char('\n'), 0, 0);
+    qWarning().noquote() << "storage:" << text;
     return Storage::Unavailable;
 }
 
@@ -85,6 +88,35 @@ QSqlDatabase SqlStorage::connection()
     return db;
 }
 
+bool SqlStorage::begin(QSqlDatabase& db)
+{
+    if (isPostgres())
+        return db.transaction();
+    // SQLite: a deferred transaction that reads first cannot take the write
+    // lock once another writer has committed; this one takes it at once
+    // and waits for it.
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool SqlStorage::commit(QSqlDatabase& db)
+{
+    if (isPostgres())
+        return db.commit();
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("COMMIT"));
+}
+
+void SqlStorage::rollback(QSqlDatabase& db)
+{
+    if (isPostgres()) {
+        db.rollback();
+        return;
+    }
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
 void SqlStorage::dropConnection(QSqlDatabase& db)
 {
     // Opened again at this thread's next call.
@@ -116,7 +148,7 @@ bool SqlStorage::migrate(QSqlDatabase& db, QString* error)
     // Two servers starting together on one database: the transaction and
     // the version check keep each step applied once.
     const QStringList steps = StorageMigrations::steps(isPostgres());
-    if (!db.transaction()) {
+    if (!begin(db)) {
         *error = QStringLiteral("无法开始数据库事务");
         return false;
     }
@@ -126,7 +158,7 @@ bool SqlStorage::migrate(QSqlDatabase& db, QString* error)
     if (query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && query.next())
         version = query.value(0).toInt();
     if (version > steps.size()) {
-        db.rollback();
+        rollback(db);
         *error = QStringLiteral("数据库结构版本 %1 比本程序新").arg(version);
         return false;
     }
@@ -136,7 +168,7 @@ bool SqlStorage::migrate(QSqlDatabase& db, QString* error)
                 continue;
             if (!query.exec(statement)) {
                 const QString why = query.lastError().text();
-                db.rollback();
+                rollback(db);
                 *error = QStringLiteral("数据库结构第 %1 步失败：%2").arg(i + 1).arg(why);
                 return false;
             }
@@ -144,12 +176,12 @@ bool SqlStorage::migrate(QSqlDatabase& db, QString* error)
         query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
         query.addBindValue(i + 1);
         if (!query.exec()) {
-            db.rollback();
+            rollback(db);
             *error = QStringLiteral("无法记录数据库结构版本");
             return false;
         }
     }
-    if (!db.commit()) {
+    if (!commit(db)) {
         *error = QStringLiteral("无法提交数据库结构");
         return false;
     }
@@ -227,7 +259,7 @@ Storage::Outcome SqlStorage::removeAccount(const QString& phone)
     const Outcome found = findAccount(phone, id, hash);
     if (found != Done)
         return found;
-    if (!db.transaction())
+    if (!begin(db))
         return Unavailable;
     QSqlQuery query(db);
     for (const char* statement : {"DELETE FROM tokens WHERE account_id = ?", "DELETE FROM records WHERE account_id = ?",
@@ -235,11 +267,11 @@ Storage::Outcome SqlStorage::removeAccount(const QString& phone)
         query.prepare(QLatin1String(statement));
         query.addBindValue(id);
         if (!query.exec()) {
-            db.rollback();
+            rollback(db);
             return failed(query);
         }
     }
-    return db.commit() ? Done : Unavailable;
+    return commit(db) ? Done : Unavailable;
 }
 
 Storage::Outcome SqlStorage::accountPhones(QStringList& phones)
@@ -324,7 +356,7 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
-    if (!db.transaction()) {
+    if (!begin(db)) {
         dropConnection(db);
         return Unavailable;
     }
@@ -338,7 +370,7 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
         find.addBindValue(r.machine);
         find.addBindValue(r.serial);
         if (!find.exec()) {
-            db.rollback();
+            rollback(db);
             dropConnection(db);
             return failed(find);
         }
@@ -374,13 +406,13 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
         write.addBindValue(r.machine);
         write.addBindValue(r.serial);
         if (!write.exec()) {
-            db.rollback();
+            rollback(db);
             dropConnection(db);
             return failed(write);
         }
     }
-    if (!db.commit()) {
-        db.rollback();
+    if (!commit(db)) {
+        rollback(db);
         dropConnection(db);
         return Unavailable;
     }

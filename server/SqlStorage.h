@@ -44,6 +44,9 @@ private:
     // This thread's connection, open; invalid when it cannot be opened.
     QSqlDatabase connection();
     void dropConnection(QSqlDatabase& db);
+    bool begin(QSqlDatabase& db);
+    bool commit(QSqlDatabase& db);
+    void rollback(QSqlDatabase& db);
     bool migrate(QSqlDatabase& db, QString* error);
 
     QString m_dataDir;
