@@ -23,8 +23,6 @@ AccountService::AccountService(Storage& storage, const ServerSettings& settings)
 {
     if (sodium_init() < 0)
         qFatal("libsodium cannot start");
-    // An unknown phone costs a login as much as a wrong password.
-    m_decoyHash = hashPassword(newPassword());
 }
 
 bool AccountService::validPhone(const QString& phone)
@@ -98,6 +96,8 @@ AccountService::Result AccountService::login(const QString& phone, const QString
         return Unavailable;
     }
     if (found != Storage::Done) {
+        // An unknown phone costs a login as much as a wrong password.
+        std::call_once(m_decoyOnce, [this] { m_decoyHash = hashPassword(newPassword()); });
         verify(m_decoyHash, password);
         message = QString::fromUtf8(kWrongLogin);
         return Refused;

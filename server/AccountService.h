@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <mutex>
+
 // Accounts: phone number and password (an Argon2id hash), sessions as
 // random tokens kept only as their SHA-256. Knows no HTTP.
 class AccountService
@@ -41,5 +43,6 @@ private:
     const ServerSettings& m_settings;
     RateLimiter m_perAccount;
     RateLimiter m_perAddress;
+    std::once_flag m_decoyOnce;
     QByteArray m_decoyHash;
 };
