@@ -12,6 +12,7 @@
 #include "ServiceHosts.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
+#include "SyncRequest.h"
 #include "SyncTableData.h"
 #include "ui_DataSynchronizationDialog.h"
 
@@ -131,12 +132,8 @@ void DataSynchronizationDialog::clearEntries()
 QList<QPair<QString, QString>> DataSynchronizationDialog::requestFields(const QString& key, const QString& value) const
 {
     PublicData* data = PublicData::getPublicData();
-    return {{QStringLiteral("type"), QStringLiteral("client")},
-            {QStringLiteral("macId"), data->machineId},
-            {QStringLiteral("keMu"), data->keMu},
-            {key, value},
-            {QStringLiteral("mobi"), m_phone},
-            {QStringLiteral("IDCard"), data->logoType == 1 ? data->userIdCard : QString()}};
+    return SyncRequest::fields(data->machineId, data->keMu, key, value, m_phone,
+                               data->logoType == 1 ? data->userIdCard : QString());
 }
 
 void DataSynchronizationDialog::start()
@@ -185,7 +182,7 @@ void DataSynchronizationDialog::run()
     m_manager->setBearerToken(session.token);
     m_phase = 0;
     m_manager->setNetWorkType(3, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
-                                                   requestFields(QStringLiteral("sysTime"), sysTime)));
+                                                   requestFields(QLatin1String(SyncRequest::kSysTime), sysTime)));
     m_manager->getData();
 }
 
@@ -314,7 +311,7 @@ void DataSynchronizationDialog::sendUpload(const QString& document)
 {
     m_phase = 1;
     m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/recInput.php")));
-    const auto fields = requestFields(QStringLiteral("data"), document);
+    const auto fields = requestFields(QLatin1String(SyncRequest::kData), document);
     m_manager->setPostData(QString::fromLatin1(ServiceHosts::encodeFields(fields)));
     m_manager->postData();
 }

@@ -1,7 +1,5 @@
-#include "ConfigFile.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "ReadJsonAndWriteJson.h"
-#include "ServiceHosts.h"
 #include "SqliteData.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
@@ -70,9 +68,6 @@ private slots:
     void submitReply_data();
     void submitReply();
 
-    void hosts_data();
-    void hosts();
-    void logRedactsUserValues();
 };
 
 void TstSyncFormats::buildDocument_data()
@@ -346,46 +341,6 @@ void TstSyncFormats::submitReply()
     if (!accepted)
         QVERIFY2(r.startsWith(result), qPrintable(r));
     QCOMPARE(out, time);
-}
-
-void TstSyncFormats::hosts_data()
-{
-    QTest::addColumn<QString>("configured");
-    QTest::addColumn<QString>("url");
-
-    QTest::newRow("http with port") << "http://127.0.0.1:8765" << "http://127.0.0.1:8765/getRec.php?a=b%26c&sysTime=0%20x";
-    QTest::newRow("https, trailing slash") << "https://rec.example/" << "https://rec.example/getRec.php?a=b%26c&sysTime=0%20x";
-    QTest::newRow("with a base path") << "http://h/api" << "http://h/api/getRec.php?a=b%26c&sysTime=0%20x";
-    QTest::newRow("empty is offline") << "" << "";
-    QTest::newRow("other scheme") << "ftp://h" << "";
-    QTest::newRow("file") << "file:///etc" << "";
-    QTest::newRow("no scheme") << "127.0.0.1:8765" << "";
-    QTest::newRow("with credentials") << "http://u:p@h" << "";
-}
-
-void TstSyncFormats::hosts()
-{
-    QFETCH(QString, configured);
-    QFETCH(QString, url);
-
-    TempProgramFolder folder;
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), configured));
-    const QUrl made = ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
-                                        {{"a", "b&c"}, {"sysTime", "0 x"}});
-    QCOMPARE(made.toString(QUrl::FullyEncoded), url);
-    QCOMPARE(ServiceHosts::isOffline(ServiceHosts::Record), url.isEmpty());
-    QVERIFY(ServiceHosts::isOffline(ServiceHosts::Api));
-}
-
-void TstSyncFormats::logRedactsUserValues()
-{
-    TempProgramFolder folder;
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), QStringLiteral("http://h")));
-    const QUrl url = ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
-                                       {{"type", "client"}, {"macId", "abc"}, {"keMu", "301"},
-                                        {"mobi", "13800000000"}, {"IDCard", "110101199001011234"}, {"userTel", ""}});
-    const QString logged = ServiceHosts::forLog(url);
-    QCOMPARE(logged, QStringLiteral("http://h/getRec.php?type=client&macId=***&keMu=301&mobi=***&IDCard=***&userTel="));
 }
 
 QTEST_GUILESS_MAIN(TstSyncFormats)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// A stricter reading of a synchronisation document, for a side that keeps
+// what it receives: only the document's own elements and attributes, no
+// DOCTYPE, and row serials and question ids that are numbers. The reader
+// itself skips what it does not know.
+namespace SyncDocumentCheck {
+
+// Empty when the document may be read; otherwise why not.
+QString fault(const QString& text);
+
+} // namespace SyncDocumentCheck

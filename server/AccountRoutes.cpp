@@ -1,0 +1,32 @@
+#include "AccountRoutes.h"
+
+#include "RouteReply.h"
+#include "ServerContext.h"
+
+#include <httplib.h>
+
+namespace AccountRoutes {
+
+void install(httplib::Server& server, ServerContext& context)
+{
+    server.Post("/client/login.php", [&context](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+        std::string body;
+        if (!RouteReply::readBody(reader, body))
+            return;
+        const QHash<QString, QString> form = RouteReply::formFields(body);
+        body.assign(body.size(), '\0');
+        QString token;
+        QString message;
+        const AccountService::Result r = context.accounts->login(form.value(QStringLiteral("mobi")),
+                                                                 form.value(QStringLiteral("password")),
+                                                                 RouteReply::address(req), token, message);
+        const int status = r == AccountService::Ok ? 0 : r == AccountService::Limited ? 2 : 1;
+        const int http = r == AccountService::Limited ? 429 : r == AccountService::Unavailable ? 503 : 200;
+        res.set_header("Cache-Control", "no-store");
+        RouteReply::json(res, http, {{QStringLiteral("status"), status}, {QStringLiteral("token"), token},
+                                     {QStringLiteral("msg"), message}});
+    });
+}
+
+} // namespace AccountRoutes

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "RateLimiter.h"
+#include "ServerSettings.h"
+#include "Storage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <mutex>
+
+// Accounts: phone number and password (an Argon2id hash), sessions as
+// random tokens kept only as their SHA-256. Knows no HTTP.
+class AccountService
+{
+public:
+    enum Result { Ok, Refused, Limited, Unavailable };
+
+    AccountService(Storage& storage, const ServerSettings& settings);
+
+    // On Ok `token` is the new session; otherwise `message` says why, in
+    // Chinese. `address` is the caller's network address.
+    Result login(const QString& phone, const QString& password, const QString& address, QString& token,
+                 QString& message);
+    // Ok with the account of an unexpired token; Refused for any other.
+    Result authenticate(const QString& token, qint64& account, QString& phone);
+    // The account of a plain request on a server that allows them.
+    Result plainAccount(const QString& phone, const QString& machine, qint64& account);
+
+    // Administration: a new account or password gets `password`.
+    Storage::Outcome addUser(const QString& phone, QString& password);
+    Storage::Outcome resetPassword(const QString& phone, QString& password);
+
+    static bool validPhone(const QString& phone);
+    static QString newPassword();
+    static QByteArray tokenHash(const QString& token);
+    QByteArray hashPassword(const QString& password) const;
+
+private:
+    bool verify(const QByteArray& hash, const QString& password) const;
+
+    Storage& m_storage;
+    const ServerSettings& m_settings;
+    RateLimiter m_perAccount;
+    RateLimiter m_perAddress;
+    std::once_flag m_decoyOnce;
+    QByteArray m_decoyHash;
+};

@@ -1,0 +1,42 @@
+#include "FeedbackService.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+FeedbackService::FeedbackService(Storage& storage, const ServerSettings& settings)
+    : m_storage(storage), m_perAddress(settings.feedbackPerMinute, 60000)
+{
+    // The program sends the MD5 of its AppKey and its source word.
+    if (!settings.feedbackAppKey.isEmpty())
+        m_expectedKey = QString::fromLatin1(
+            QCryptographicHash::hash((settings.feedbackAppKey + QStringLiteral("client")).toUtf8(), QCryptographicHash::Md5)
+                .toHex());
+}
+
+FeedbackService::Result FeedbackService::submit(const QString& kind, const QString& key, const QString& content,
+                                                const QString& detail, const QString& address, QString& message)
+{
+    if (!m_perAddress.allow(address, QDateTime::currentMSecsSinceEpoch())) {
+        message = QStringLiteral("提交过于频繁，请稍后再试");
+        return Limited;
+    }
+    if (!m_expectedKey.isEmpty() && key != m_expectedKey) {
+        message = QStringLiteral("校验失败");
+        return Refused;
+    }
+    if (content.trimmed().isEmpty()) {
+        message = QStringLiteral("内容不能为空");
+        return Refused;
+    }
+    if (content.size() > 20000 || detail.size() > 200000) {
+        message = QStringLiteral("内容过长");
+        return Refused;
+    }
+    if (m_storage.addFeedback(kind, content, detail, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)) !=
+        Storage::Done) {
+        message = QStringLiteral("服务器暂时无法保存，请稍后再试");
+        return Unavailable;
+    }
+    message = QStringLiteral("提交成功");
+    return Ok;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "RateLimiter.h"
+#include "ServerSettings.h"
+#include "Storage.h"
+
+#include <QString>
+
+// Feedback and question error reports: kept, with no account needed, and a
+// limit per address. Knows no HTTP.
+class FeedbackService
+{
+public:
+    enum Result { Ok, Refused, Limited, Unavailable };
+
+    FeedbackService(Storage& storage, const ServerSettings& settings);
+
+    // `key` is checked when [Feedback] AppKey is set.
+    Result submit(const QString& kind, const QString& key, const QString& content, const QString& detail,
+                  const QString& address, QString& message);
+
+private:
+    Storage& m_storage;
+    QString m_expectedKey;
+    RateLimiter m_perAddress;
+};

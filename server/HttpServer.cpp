@@ -1,0 +1,157 @@
+#include "HttpServer.h"
+
+#include "AccountRoutes.h"
+#include "FeedbackRoutes.h"
+#include "RecordRoutes.h"
+#include "RouteReply.h"
+#include "ServerContext.h"
+
+#include <httplib.h>
+
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set as a request reaches its routes, on the worker that serves it.
+thread_local Clock::time_point t_started;
+thread_local bool t_timed = false;
+
+std::mutex g_logMutex;
+
+// The route for the log: one of ours, never the caller's own text.
+const char* routeName(const std::string& path)
+{
+    for (const char* known : {"/getRec.php", "/recInput.php", "/client/login.php", "/other/feedback.php",
+                              "/other/conError.php", "/ping"}) {
+        if (path == known)
+            return known;
+    }
+    return "(other)";
+}
+
+bool unsafePath(const std::string& target)
+{
+    // A dot-dot segment or an encoded slash or backslash is never resolved
+    // into a file or route, whatever follows.
+    std::string lower;
+    lower.reserve(target.size());
+    for (char c : target)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("..") != std::string::npos || lower.find("%2f") != std::string::npos ||
+           lower.find("%5c") != std::string::npos || lower.find('\\') != std::string::npos ||
+           lower.find("%2e%2e") != std::string::npos;
+}
+
+} // namespace
+
+HttpServer::HttpServer(ServerContext& context) : m_context(context)
+{
+    const ServerSettings& s = context.settings;
+    if (!s.tlsCertificate.isEmpty())
+        m_server.reset(new httplib::SSLServer(s.tlsCertificate.toLocal8Bit().constData(), s.tlsKey.toLocal8Bit().constData()));
+    else
+        m_server.reset(new httplib::Server);
+    // The library listens with a backlog of 5: a burst of clients would see
+    // their connections dropped and retried a second later. The listening
+    // socket is kept here and given the system's backlog after binding.
+    m_server->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        m_socket = sock;
+    });
+    m_server->set_payload_max_length(size_t(s.maxBodyBytes));
+    m_server->set_read_timeout(s.ioTimeoutSeconds, 0);
+    m_server->set_write_timeout(s.ioTimeoutSeconds, 0);
+    installRoutes();
+}
+
+HttpServer::~HttpServer()
+{
+    stop();
+}
+
+void HttpServer::installRoutes()
+{
+    m_server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        t_started = Clock::now();
+        t_timed = true;
+        if (unsafePath(req.target)) {
+            RouteReply::text(res, 400, QByteArray("bad path\n"), "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    m_server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        // Route, status and time only: queries and bodies carry phones,
+        // passwords, tokens and the user's answers.
+        long long ms = -1;
+        if (t_timed)
+            ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t_started).count();
+        t_timed = false;
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        if (ms >= 0)
+            std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), routeName(req.path), res.status, ms);
+        else
+            std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), routeName(req.path), res.status);
+        std::fflush(stderr);
+    });
+    m_server->Get("/ping", [](const httplib::Request&, httplib::Response& res) {
+        RouteReply::text(res, 200, QByteArray("ok\n"), "text/plain");
+    });
+    RecordRoutes::install(*m_server, m_context);
+    AccountRoutes::install(*m_server, m_context);
+    FeedbackRoutes::install(*m_server, m_context);
+}
+
+bool HttpServer::isValid() const
+{
+    return m_server->is_valid();
+}
+
+bool HttpServer::bind(QString* error)
+{
+    const ServerSettings& s = m_context.settings;
+    if (!isValid()) {
+        *error = QStringLiteral("无法读取 TLS 证书或私钥");
+        return false;
+    }
+    const std::string host = s.listenHost.toStdString();
+    if (s.listenPort == 0) {
+        m_port = m_server->bind_to_any_port(host);
+    } else {
+        m_port = m_server->bind_to_port(host, s.listenPort) ? s.listenPort : -1;
+    }
+    if (m_port <= 0) {
+        *error = QStringLiteral("无法监听 %1:%2").arg(s.listenHost).arg(s.listenPort);
+        return false;
+    }
+    if (m_socket >= 0)
+        ::listen(m_socket, SOMAXCONN);
+    return true;
+}
+
+int HttpServer::port() const
+{
+    return m_port;
+}
+
+bool HttpServer::run()
+{
+    return m_server->listen_after_bind();
+}
+
+void HttpServer::stop()
+{
+    if (m_server)
+        m_server->stop();
+}
+
+bool HttpServer::isRunning() const
+{
+    return m_server->is_running();
+}

@@ -1,0 +1,108 @@
+#include "RecordRoutes.h"
+
+#include "RouteReply.h"
+#include "ServerContext.h"
+#include "SyncRequest.h"
+
+#include <httplib.h>
+
+namespace {
+
+QJsonObject refusal(const QString& message)
+{
+    return {{QStringLiteral("status"), QStringLiteral("N")}, {QStringLiteral("msg"), message}};
+}
+
+// The account whose records the request may touch, or false with the reply
+// already set.
+bool accountOf(ServerContext& context, const httplib::Request& req, httplib::Response& res, const QString& mobile,
+               const QString& machine, qint64& account)
+{
+    const QString token = RouteReply::bearer(req);
+    if (token.isEmpty() && context.settings.allowUnauthenticated) {
+        const AccountService::Result r = context.accounts->plainAccount(mobile, machine, account);
+        if (r == AccountService::Ok)
+            return true;
+        RouteReply::json(res, r == AccountService::Unavailable ? 503 : 400, refusal(QStringLiteral("缺少用户")));
+        return false;
+    }
+    QString phone;
+    const AccountService::Result r = token.isEmpty() ? AccountService::Refused
+                                                     : context.accounts->authenticate(token, account, phone);
+    if (r == AccountService::Unavailable) {
+        RouteReply::json(res, 503, refusal(QStringLiteral("服务器暂时不可用，请稍后再试")));
+        return false;
+    }
+    if (r != AccountService::Ok) {
+        res.set_header("WWW-Authenticate", "Bearer");
+        RouteReply::json(res, 401, refusal(QStringLiteral("请先登录")));
+        return false;
+    }
+    if (mobile != phone) {
+        RouteReply::json(res, 403, refusal(QStringLiteral("登录的账号与请求的用户不符")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace RecordRoutes {
+
+void install(httplib::Server& server, ServerContext& context)
+{
+    server.Get("/getRec.php", [&context](const httplib::Request& req, httplib::Response& res) {
+        const QString subject = RouteReply::query(req, SyncRequest::kSubject);
+        qint64 account = 0;
+        if (!accountOf(context, req, res, RouteReply::query(req, SyncRequest::kMobile),
+                       RouteReply::query(req, SyncRequest::kMachine), account))
+            return;
+        if (subject.isEmpty()) {
+            RouteReply::json(res, 400, refusal(QStringLiteral("缺少科目")));
+            return;
+        }
+        QString document;
+        if (context.records->download(account, subject, RouteReply::query(req, SyncRequest::kSysTime), document) !=
+            RecordService::Ok) {
+            RouteReply::json(res, 503, refusal(QStringLiteral("服务器暂时不可用，请稍后再试")));
+            return;
+        }
+        RouteReply::text(res, 200, document.toUtf8(), "text/xml; charset=utf-8");
+    });
+
+    server.Post("/recInput.php", [&context](const httplib::Request& req, httplib::Response& res,
+                                            const httplib::ContentReader& reader) {
+        std::string body;
+        if (!RouteReply::readBody(reader, body))
+            return;
+        const QHash<QString, QString> form = RouteReply::formFields(body);
+        body.clear();
+        const QString subject = form.value(QLatin1String(SyncRequest::kSubject));
+        const QString machine = form.value(QLatin1String(SyncRequest::kMachine));
+        qint64 account = 0;
+        if (!accountOf(context, req, res, form.value(QLatin1String(SyncRequest::kMobile)), machine, account))
+            return;
+        if (subject.isEmpty()) {
+            RouteReply::json(res, 200, refusal(QStringLiteral("缺少科目")));
+            return;
+        }
+        QString serverTime;
+        QString message;
+        switch (context.records->upload(account, subject, machine, form.value(QLatin1String(SyncRequest::kData)),
+                                        serverTime, message)) {
+        case RecordService::Ok:
+            RouteReply::json(res, 200, {{QStringLiteral("status"), QStringLiteral("Y")}, {QStringLiteral("msg"), QString()},
+                                        {QStringLiteral("sysTime"), serverTime}});
+            break;
+        case RecordService::Invalid:
+            // The program shows the message of a refusal that arrives with 200.
+            RouteReply::json(res, 200, refusal(message));
+            break;
+        case RecordService::Unavailable:
+            RouteReply::json(res, 503, refusal(message));
+            break;
+        }
+    });
+}
+
+} // namespace RecordRoutes

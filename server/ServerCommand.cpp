@@ -1,0 +1,194 @@
+#include "ServerCommand.h"
+
+#include "HttpServer.h"
+#include "ServerContext.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const char kUsage[] =
+    "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list]";
+
+bool readSettings(const QStringList& options, ServerSettings& settings, QString* error)
+{
+    QString config;
+    QString data;
+    QString listen;
+    for (int i = 0; i < options.size(); i += 2) {
+        const QString& name = options.at(i);
+        const QString& value = options.at(i + 1);
+        if (name == QLatin1String("--config"))
+            config = value;
+        else if (name == QLatin1String("--data"))
+            data = value;
+        else if (name == QLatin1String("--listen"))
+            listen = value;
+    }
+    if (config.isEmpty() && QFileInfo(ServerSettings::systemFile()).isFile())
+        config = ServerSettings::systemFile();
+    if (!config.isEmpty() && !settings.load(config, error))
+        return false;
+    if (!data.isEmpty())
+        settings.dataDir = data;
+    if (!listen.isEmpty() && !settings.setListen(listen)) {
+        *error = QStringLiteral("--listen 应为 主机:端口");
+        return false;
+    }
+    if (settings.databaseUrl.isEmpty() && settings.dataDir.isEmpty()) {
+        *error = QStringLiteral("未指定数据目录（--data）或数据库（[Database] Url）");
+        return false;
+    }
+    return true;
+}
+
+int serve(ServerContext& context, QTextStream& err)
+{
+    if (context.settings.allowUnauthenticated)
+        err << QStringLiteral("警告：[Records] AllowUnauthenticated=1，任何人知道手机号即可读写其记录") << Qt::endl;
+    // SIGINT and SIGTERM end the server from a thread of their own; the
+    // pool's threads inherit the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    HttpServer server(context);
+    QString error;
+    if (!server.bind(&error)) {
+        err << error << Qt::endl;
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        return 1;
+    }
+    err << QStringLiteral("kestrova-server 在 ") << context.settings.listenHost << ":" << server.port() << QStringLiteral(" 上服务") << Qt::endl;
+    std::atomic<bool> stopped{false};
+    std::thread waiter([&server, &stopped, stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        stopped = true;
+        server.stop();
+    });
+    const bool served = server.run();
+    // Wakes the waiter when serving ended on its own. The signals stay
+    // blocked: one sent twice must not end the exit half-way.
+    if (!stopped.load())
+        kill(getpid(), SIGTERM);
+    waiter.join();
+    return served ? 0 : 1;
+}
+
+int userCommand(ServerContext& context, const QStringList& words, QTextStream& out, QTextStream& err)
+{
+    const QString verb = words.value(1);
+    if (verb == QLatin1String("list") && words.size() == 2) {
+        QStringList phones;
+        if (context.storage->accountPhones(phones) != Storage::Done) {
+            err << QStringLiteral("无法读取账号") << Qt::endl;
+            return 1;
+        }
+        for (const QString& phone : qAsConst(phones))
+            out << phone << Qt::endl;
+        return 0;
+    }
+    const QString phone = words.value(2);
+    if (words.size() != 3 || !AccountService::validPhone(phone)) {
+        err << QString::fromUtf8(kUsage) << Qt::endl;
+        return 2;
+    }
+    QString password;
+    Storage::Outcome outcome = Storage::NotFound;
+    if (verb == QLatin1String("add")) {
+        outcome = context.accounts->addUser(phone, password);
+        if (outcome == Storage::Exists) {
+            err << QStringLiteral("账号 ") << phone << QStringLiteral(" 已存在") << Qt::endl;
+            return 1;
+        }
+    } else if (verb == QLatin1String("passwd")) {
+        outcome = context.accounts->resetPassword(phone, password);
+    } else if (verb == QLatin1String("remove")) {
+        outcome = context.storage->removeAccount(phone);
+    } else {
+        err << QString::fromUtf8(kUsage) << Qt::endl;
+        return 2;
+    }
+    if (outcome == Storage::NotFound) {
+        err << QStringLiteral("没有账号 ") << phone << Qt::endl;
+        return 1;
+    }
+    if (outcome != Storage::Done) {
+        err << QStringLiteral("数据库暂时不可用") << Qt::endl;
+        return 1;
+    }
+    if (verb == QLatin1String("remove")) {
+        out << QStringLiteral("已删除账号 ") << phone << QStringLiteral(" 及其记录") << Qt::endl;
+    } else {
+        // The password alone on the last line, for a script to take.
+        out << (verb == QLatin1String("add") ? "已添加账号 " : "已重设密码 ") << phone << QStringLiteral("，初始密码：") << Qt::endl;
+        out << password << Qt::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace ServerCommand {
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QStringList options;
+    QStringList words;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--config") || a == QLatin1String("--data") || a == QLatin1String("--listen")) {
+            if (i + 1 >= arguments.size()) {
+                err << QString::fromUtf8(kUsage) << Qt::endl;
+                return 2;
+            }
+            options << a << arguments.at(++i);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            err << QString::fromUtf8(kUsage) << Qt::endl;
+            return 2;
+        } else {
+            words << a;
+        }
+    }
+    ServerSettings settings;
+    QString error;
+    if (!readSettings(options, settings, &error)) {
+        err << QStringLiteral("错误：") << error << Qt::endl;
+        return 1;
+    }
+    ServerContext context(settings);
+    if (!context.open(&error)) {
+        err << QStringLiteral("错误：") << error << Qt::endl;
+        return 1;
+    }
+    if (words.isEmpty())
+        return serve(context, err);
+    if (words.first() == QLatin1String("check") && words.size() == 1) {
+        QString detail;
+        if (!settings.tlsCertificate.isEmpty() && !HttpServer(context).isValid()) {
+            err << QStringLiteral("错误：无法读取 TLS 证书或私钥") << Qt::endl;
+            return 1;
+        }
+        if (context.storage->probe(&detail) != Storage::Done) {
+            err << QStringLiteral("错误：数据库无法读取") << Qt::endl;
+            return 1;
+        }
+        out << QStringLiteral("正常：") << detail << QStringLiteral("，监听 ") << settings.listenHost << ":" << settings.listenPort
+            << (settings.tlsCertificate.isEmpty() ? QString() : QStringLiteral("（TLS）")) << Qt::endl;
+        return 0;
+    }
+    if (words.first() == QLatin1String("user"))
+        return userCommand(context, words, out, err);
+    err << QString::fromUtf8(kUsage) << Qt::endl;
+    return 2;
+}
+
+} // namespace ServerCommand

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The command line of kestrova-server:
+//   kestrova-server [--config FILE] [--data DIR] [--listen HOST:PORT]   serve
+//   ... user add PHONE | user passwd PHONE | user remove PHONE | user list
+//   ... check
+// Returns the process's exit code; `out` gets what the command answers,
+// `err` why it failed.
+namespace ServerCommand {
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace ServerCommand

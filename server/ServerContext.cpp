@@ -1,0 +1,17 @@
+#include "ServerContext.h"
+
+#include "SqlStorage.h"
+
+ServerContext::ServerContext(const ServerSettings& s)
+    : settings(s), storage(new SqlStorage(s.dataDir, s.databaseUrl)),
+      accounts(new AccountService(*storage, settings)), records(new RecordService(*storage)),
+      feedback(new FeedbackService(*storage, settings))
+{
+}
+
+ServerContext::~ServerContext() = default;
+
+bool ServerContext::open(QString* error)
+{
+    return storage->open(error);
+}

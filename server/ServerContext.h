@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AccountService.h"
+#include "FeedbackService.h"
+#include "RecordService.h"
+#include "ServerSettings.h"
+#include "Storage.h"
+
+#include <memory>
+
+// The settings, the store and the services over it, made once per server.
+class ServerContext
+{
+public:
+    explicit ServerContext(const ServerSettings& settings);
+    ~ServerContext();
+
+    // Opens the store (and brings its schema up to date).
+    bool open(QString* error);
+
+    const ServerSettings settings;
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<AccountService> accounts;
+    std::unique_ptr<RecordService> records;
+    std::unique_ptr<FeedbackService> feedback;
+};

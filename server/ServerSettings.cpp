@@ -1,0 +1,63 @@
+#include "ServerSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+bool ServerSettings::setListen(const QString& text)
+{
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    bool ok = false;
+    const int port = text.mid(colon + 1).toInt(&ok);
+    if (!ok || port < 0 || port > 65535)
+        return false;
+    listenHost = text.left(colon);
+    listenPort = port;
+    return true;
+}
+
+QString ServerSettings::systemFile()
+{
+    return QStringLiteral("/etc/kestrova-server/server.ini");
+}
+
+bool ServerSettings::load(const QString& file, QString* error)
+{
+    if (!QFileInfo(file).isFile()) {
+        *error = QStringLiteral("找不到设置文件 %1").arg(file);
+        return false;
+    }
+    QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        *error = QStringLiteral("设置文件 %1 格式错误").arg(file);
+        return false;
+    }
+    const QString listen = ini.value(QStringLiteral("Server/Listen")).toString();
+    if (!listen.isEmpty() && !setListen(listen)) {
+        *error = QStringLiteral("[Server] Listen 应为 主机:端口");
+        return false;
+    }
+    dataDir = ini.value(QStringLiteral("Server/Data"), dataDir).toString();
+    databaseUrl = ini.value(QStringLiteral("Database/Url"), databaseUrl).toString();
+    tlsCertificate = ini.value(QStringLiteral("Tls/Certificate"), tlsCertificate).toString();
+    tlsKey = ini.value(QStringLiteral("Tls/Key"), tlsKey).toString();
+    maxBodyBytes = ini.value(QStringLiteral("Limits/MaxBodyBytes"), maxBodyBytes).toLongLong();
+    ioTimeoutSeconds = ini.value(QStringLiteral("Limits/IoTimeoutSeconds"), ioTimeoutSeconds).toInt();
+    loginPerMinute = ini.value(QStringLiteral("Limits/LoginPerMinute"), loginPerMinute).toInt();
+    feedbackPerMinute = ini.value(QStringLiteral("Limits/FeedbackPerMinute"), feedbackPerMinute).toInt();
+    openAccounts = ini.value(QStringLiteral("Accounts/Open"), openAccounts).toBool();
+    tokenDays = ini.value(QStringLiteral("Accounts/TokenDays"), tokenDays).toInt();
+    hashStrength = ini.value(QStringLiteral("Accounts/HashStrength"), hashStrength).toString();
+    allowUnauthenticated = ini.value(QStringLiteral("Records/AllowUnauthenticated"), allowUnauthenticated).toBool();
+    feedbackAppKey = ini.value(QStringLiteral("Feedback/AppKey"), feedbackAppKey).toString();
+    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || loginPerMinute < 1 || feedbackPerMinute < 1 || tokenDays < 1) {
+        *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
+        return false;
+    }
+    if (tlsCertificate.isEmpty() != tlsKey.isEmpty()) {
+        *error = QStringLiteral("[Tls] Certificate 与 Key 须同时设置");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// What a server.ini (or --config FILE) sets, with the defaults of a server
+// that runs on loopback with an embedded store under its data folder.
+struct ServerSettings
+{
+    QString dataDir;
+    QString listenHost = QStringLiteral("127.0.0.1");
+    int listenPort = 8765;
+    QString databaseUrl;          // empty: SQLite under dataDir
+    QString tlsCertificate;
+    QString tlsKey;
+    qint64 maxBodyBytes = 32LL * 1024 * 1024;
+    int ioTimeoutSeconds = 30;
+    int loginPerMinute = 10;
+    int feedbackPerMinute = 10;
+    bool openAccounts = false;
+    int tokenDays = 180;
+    QString hashStrength = QStringLiteral("interactive");
+    bool allowUnauthenticated = false;
+    QString feedbackAppKey;
+
+    // Reads `file` over the defaults; false with a one-line reason when the
+    // file is missing or a value is out of range.
+    bool load(const QString& file, QString* error);
+    // "HOST:PORT"; false when it is not one.
+    bool setListen(const QString& text);
+    // The file an installed server reads when no --config is given.
+    static QString systemFile();
+};

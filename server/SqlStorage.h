@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Storage.h"
+
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QStringList>
+
+// The store over Qt SQL: QSQLITE in one file (WAL) or QPSQL from a
+// postgresql:// address. Each worker thread has its own connection; a
+// connection that failed is opened again at its thread's next call, so a
+// database that restarts is found again without restarting the server.
+class SqlStorage : public Storage
+{
+public:
+    // `databaseUrl` empty: SQLite in `dataDir`/kestrova-server.db.
+    SqlStorage(const QString& dataDir, const QString& databaseUrl);
+    ~SqlStorage() override;
+
+    bool open(QString* error) override;
+    Outcome probe(QString* detail) override;
+
+    Outcome addAccount(const QString& phone, const QByteArray& passwordHash) override;
+    Outcome setPassword(const QString& phone, const QByteArray& passwordHash) override;
+    Outcome removeAccount(const QString& phone) override;
+    Outcome accountPhones(QStringList& phones) override;
+    Outcome findAccount(const QString& phone, qint64& id, QByteArray& passwordHash) override;
+
+    Outcome addToken(qint64 account, const QByteArray& tokenHash, const QDateTime& expiresUtc) override;
+    Outcome tokenAccount(const QByteArray& tokenHash, const QDateTime& nowUtc, qint64& account,
+                         QString& phone) override;
+
+    Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
+                         const QString& storedAt) override;
+    Outcome records(qint64 account, const QString& subject, const QString& since,
+                    QList<StoredRecord>& out) override;
+
+    Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
+                        const QString& receivedAt) override;
+
+    bool isPostgres() const;
+
+private:
+    // This thread's connection, open; invalid when it cannot be opened.
+    QSqlDatabase connection();
+    void dropConnection(QSqlDatabase& db);
+    bool begin(QSqlDatabase& db);
+    bool commit(QSqlDatabase& db);
+    void rollback(QSqlDatabase& db);
+    bool migrate(QSqlDatabase& db, QString* error);
+
+    QString m_dataDir;
+    QString m_url;
+    QString m_prefix;
+    QMutex m_mutex;
+    QStringList m_names;
+};

@@ -1,0 +1,29 @@
+#include "StorageMigrations.h"
+
+namespace StorageMigrations {
+
+QStringList steps(bool postgres)
+{
+    // The only difference between the two dialects: how a row gets its id.
+    const QString id = postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    // Times are the server's UTC in ISO form, which sorts as text.
+    QStringList out;
+    out << QStringLiteral(
+               "CREATE TABLE accounts (id %1, phone VARCHAR(64) NOT NULL UNIQUE, password_hash VARCHAR(255) NOT NULL, "
+               "created_at VARCHAR(32) NOT NULL);"
+               "CREATE TABLE tokens (token_hash VARCHAR(64) PRIMARY KEY, account_id BIGINT NOT NULL, "
+               "expires_at VARCHAR(32) NOT NULL);"
+               "CREATE INDEX tokens_account ON tokens (account_id);"
+               "CREATE TABLE records (account_id BIGINT NOT NULL, subject VARCHAR(64) NOT NULL, "
+               "machine VARCHAR(128) NOT NULL, serial BIGINT NOT NULL, que_id VARCHAR(32) NOT NULL, "
+               "row_type VARCHAR(16) NOT NULL, user_status TEXT NOT NULL, user_answer TEXT NOT NULL, "
+               "user_timer VARCHAR(32) NOT NULL, user_note TEXT NOT NULL, user_fav TEXT NOT NULL, "
+               "stored_at VARCHAR(32) NOT NULL, PRIMARY KEY (account_id, subject, machine, serial));"
+               "CREATE INDEX records_since ON records (account_id, subject, stored_at);"
+               "CREATE TABLE feedback (id %1, kind VARCHAR(16) NOT NULL, content TEXT NOT NULL, detail TEXT NOT NULL, "
+               "received_at VARCHAR(32) NOT NULL)")
+               .arg(id);
+    return out;
+}
+
+} // namespace StorageMigrations

@@ -1,0 +1,121 @@
+#include "PgCluster.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <unistd.h>
+
+namespace {
+
+const char kUser[] = "kestrova";
+
+} // namespace
+
+PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/kpg-XXXXXX")), m_bin(binFolder()) {}
+
+PgCluster::~PgCluster()
+{
+    stop();
+}
+
+QString PgCluster::binFolder()
+{
+    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(versions.begin(), versions.end(), [&numeric](const QString& a, const QString& b) { return numeric.compare(a, b) > 0; });
+    for (const QString& v : versions) {
+        const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
+        if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
+            return bin;
+    }
+    return QString();
+}
+
+bool PgCluster::run(const QString& program, const QStringList& arguments, QString* output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server refuses to run as root.
+    if (geteuid() == 0)
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                                                             m_bin + QLatin1Char('/') + program} + arguments);
+    else
+        process.start(m_bin + QLatin1Char('/') + program, arguments);
+    const bool done = process.waitForFinished(60000);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PgCluster::start(QString* error)
+{
+    if (m_bin.isEmpty() || !m_dir.isValid()) {
+        *error = QStringLiteral("no PostgreSQL server binaries");
+        return false;
+    }
+    if (geteuid() == 0 && QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres:"), m_dir.path()}) != 0) {
+        *error = QStringLiteral("cannot give the cluster folder to postgres");
+        return false;
+    }
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
+                                        QStringLiteral("-U"), QLatin1String(kUser), QStringLiteral("-E"), QStringLiteral("UTF8")},
+             error))
+        return false;
+    m_running = restart();
+    if (!m_running)
+        *error = QStringLiteral("pg_ctl start failed");
+    return m_running;
+}
+
+bool PgCluster::stop()
+{
+    if (!m_running)
+        return true;
+    m_running = !run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                                                QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+    return !m_running;
+}
+
+bool PgCluster::restart()
+{
+    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200").arg(m_dir.path());
+    m_running = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-o"),
+                                               options, QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                                               QStringLiteral("-w"), QStringLiteral("start")});
+    return m_running;
+}
+
+QString PgCluster::newDatabase(QString* error)
+{
+    // One database, emptied for each use: making a database takes longer
+    // than the test that uses it.
+    const QString name = QStringLiteral("kestrova");
+    const QString connection = QStringLiteral("pgcluster-admin");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(m_dir.path());
+        db.setUserName(QLatin1String(kUser));
+        db.setDatabaseName(m_databases++ == 0 ? QStringLiteral("postgres") : name);
+        if (!db.open()) {
+            *error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            const QStringList statements = db.databaseName() == name
+                                               ? QStringList{QStringLiteral("DROP SCHEMA public CASCADE"), QStringLiteral("CREATE SCHEMA public")}
+                                               : QStringList{QStringLiteral("CREATE DATABASE ") + name};
+            for (const QString& statement : statements) {
+                if (!query.exec(statement))
+                    *error = query.lastError().text();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return QStringLiteral("postgresql://%1@localhost/%2?host=%3").arg(QLatin1String(kUser), name, m_dir.path());
+}

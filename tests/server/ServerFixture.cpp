@@ -1,0 +1,124 @@
+#include "ServerFixture.h"
+
+#include "HttpServer.h"
+#include "ServerContext.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <httplib.h>
+
+ServerSettings ServerFixture::settings(const QString& databaseUrl)
+{
+    ServerSettings s;
+    s.listenHost = QStringLiteral("127.0.0.1");
+    s.listenPort = 0;
+    s.hashStrength = QStringLiteral("minimum");
+    s.databaseUrl = databaseUrl;
+    s.loginPerMinute = 1000;
+    s.feedbackPerMinute = 1000;
+    return s;
+}
+
+ServerFixture::ServerFixture(ServerSettings settings) : m_settings(std::move(settings))
+{
+    if (m_settings.dataDir.isEmpty())
+        m_settings.dataDir = m_dir.path();
+}
+
+ServerFixture::~ServerFixture()
+{
+    stop();
+}
+
+bool ServerFixture::start(QString* error)
+{
+    stop();
+    m_context.reset(new ServerContext(m_settings));
+    if (!m_context->open(error))
+        return false;
+    m_server.reset(new HttpServer(*m_context));
+    if (!m_server->bind(error))
+        return false;
+    // The settings keep the port of this run so that a restart finds it again.
+    m_settings.listenPort = m_server->port();
+    HttpServer* server = m_server.get();
+    m_thread = std::thread([server] { server->run(); });
+    return true;
+}
+
+void ServerFixture::stop()
+{
+    if (m_server)
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_server.reset();
+    m_context.reset();
+}
+
+ServerContext& ServerFixture::context()
+{
+    return *m_context;
+}
+
+int ServerFixture::port() const
+{
+    return m_settings.listenPort;
+}
+
+QString ServerFixture::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QString ServerFixture::dataDir() const
+{
+    return m_settings.dataDir;
+}
+
+ServerFixture::Reply ServerFixture::get(const QString& pathAndQuery, const QByteArray& token) const
+{
+    httplib::Client client("127.0.0.1", port());
+    httplib::Headers headers;
+    if (!token.isEmpty())
+        headers.emplace("Authorization", "Bearer " + token.toStdString());
+    const auto result = client.Get(pathAndQuery.toStdString().c_str(), headers);
+    if (!result)
+        return Reply{};
+    return Reply{result->status, QByteArray::fromStdString(result->body)};
+}
+
+ServerFixture::Reply ServerFixture::post(const QString& path, const QByteArray& formBody, const QByteArray& token) const
+{
+    httplib::Client client("127.0.0.1", port());
+    httplib::Headers headers;
+    if (!token.isEmpty())
+        headers.emplace("Authorization", "Bearer " + token.toStdString());
+    const auto result = client.Post(path.toStdString().c_str(), headers, formBody.constData(), size_t(formBody.size()),
+                                    "application/x-www-form-urlencoded");
+    if (!result)
+        return Reply{};
+    return Reply{result->status, QByteArray::fromStdString(result->body)};
+}
+
+QByteArray ServerFixture::form(const Fields& fields)
+{
+    QByteArray out;
+    for (const auto& field : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second);
+    }
+    return out;
+}
+
+QByteArray ServerFixture::login(const QString& phone)
+{
+    QString password;
+    m_context->accounts->addUser(phone, password);
+    const Reply reply = post(QStringLiteral("/client/login.php"),
+                             form({{QStringLiteral("mobi"), phone}, {QStringLiteral("password"), password}}));
+    return QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("token")).toString().toLatin1();
+}

@@ -1,0 +1,467 @@
+#include "PgCluster.h"
+#include "ServerContext.h"
+#include "ServerFixture.h"
+#include "SqliteData.h"
+#include "ReadAndWriteAddDataXML.h"
+#include "SyncTableData.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <httplib.h>
+
+namespace {
+
+// One program per store, so that the two run side by side.
+const bool kPostgres = KESTROVA_TEST_POSTGRES;
+const char kPhone[] = "13800000001";
+const char kOther[] = "13900000002";
+
+QJsonObject jsonOf(const ServerFixture::Reply& reply)
+{
+    return QJsonDocument::fromJson(reply.body).object();
+}
+
+QString row(qint64 id, int queId, const QString& answer, const QString& note = QString())
+{
+    return QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>001</type><userStatus>3</userStatus>"
+                          "<userAnswer>%3</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
+                          "<userNote>%4</userNote><userFav>0</userFav></TableDataList>")
+        .arg(id)
+        .arg(queId)
+        .arg(answer.toHtmlEscaped(), note.toHtmlEscaped());
+}
+
+QString document(const QStringList& rows)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">") +
+           rows.join(QString()) + QStringLiteral("</Table></root>");
+}
+
+ServerFixture::Fields fields(const QString& key, const QString& value, const QString& phone = QLatin1String(kPhone),
+                             const QString& subject = QStringLiteral("301"), const QString& machine = QStringLiteral("mac-1"))
+{
+    return {{"type", "client"}, {"macId", machine}, {"keMu", subject}, {key, value}, {"mobi", phone}, {"IDCard", ""}};
+}
+
+// "id|queId|answer|note" of each row of a download.
+QStringList downloaded(const ServerFixture::Reply& reply)
+{
+    ReadAndWriteAddDataXML xml;
+    QList<SyncTableData*> entries;
+    if (reply.status != 200 || xml.parseSyncXml(QString::fromUtf8(reply.body), entries) < 0)
+        return {QStringLiteral("<status %1>").arg(reply.status)};
+    QStringList out;
+    for (const SyncTableData* e : entries)
+        for (const SqliteData* r : e->rows)
+            out << QStringList{r->text[0], r->text[1], r->text[4], r->text[5]}.join(QLatin1Char('|'));
+    qDeleteAll(entries);
+    return out;
+}
+
+} // namespace
+
+// The record, login and feedback routes of kestrova-server, on one store.
+class TstServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void uploadAndDownload();
+    void uploadTwiceChangesNothing();
+    void largeUploadAccepted();
+    void recordsOutliveARestart();
+    void tokens_data();
+    void tokens();
+    void refusedDocuments_data();
+    void refusedDocuments();
+    void injectionTextsKeptLiterally();
+    void bodyOverTheCap();
+    void unsafePaths_data();
+    void unsafePaths();
+    void loginLimited();
+    void feedbackKeptAndLimited();
+    void plainRequestsWhenAllowed();
+    void slowClientCut();
+    void databaseRestart();
+
+private:
+    ServerSettings settings();
+    void startServer(const ServerSettings& s);
+    QString upload(const QString& doc, const QByteArray& token, const QString& phone = QLatin1String(kPhone));
+    QStringList download(const QByteArray& token, const QString& since = QStringLiteral("0"));
+
+    PgCluster* m_cluster = nullptr;
+    bool m_clusterUp = false;
+    QString m_clusterError;
+    ServerFixture* m_server = nullptr;
+};
+
+void TstServer::initTestCase()
+{
+    m_cluster = new PgCluster;
+    if (!kPostgres)
+        return;
+    if (PgCluster::binFolder().isEmpty())
+        m_clusterError = QStringLiteral("PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)");
+    else
+        m_clusterUp = m_cluster->start(&m_clusterError);
+}
+
+ServerSettings TstServer::settings()
+{
+    if (!kPostgres)
+        return ServerFixture::settings();
+    QString error;
+    const QString url = m_cluster->newDatabase(&error);
+    if (!error.isEmpty())
+        qWarning() << error;
+    return ServerFixture::settings(url);
+}
+
+void TstServer::init()
+{
+    if (kPostgres && !m_clusterUp) {
+        if (PgCluster::binFolder().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("skipped on PostgreSQL: ") + m_clusterError));
+        QFAIL(qPrintable(QStringLiteral("the PostgreSQL cluster did not start: ") + m_clusterError));
+    }
+}
+
+void TstServer::startServer(const ServerSettings& s)
+{
+    delete m_server;
+    m_server = new ServerFixture(s);
+    QString error;
+    QVERIFY2(m_server->start(&error), qPrintable(error));
+}
+
+void TstServer::cleanup()
+{
+    delete m_server;
+    m_server = nullptr;
+}
+
+void TstServer::cleanupTestCase()
+{
+    delete m_cluster;
+    m_cluster = nullptr;
+}
+
+QString TstServer::upload(const QString& doc, const QByteArray& token, const QString& phone)
+{
+    const auto reply = m_server->post(QStringLiteral("/recInput.php"), ServerFixture::form(fields("data", doc, phone)), token);
+    if (reply.status != 200)
+        return QStringLiteral("HTTP %1").arg(reply.status);
+    const QJsonObject o = jsonOf(reply);
+    return o.value(QStringLiteral("status")).toString() == QLatin1String("Y") ? QStringLiteral("Y")
+                                                                             : o.value(QStringLiteral("msg")).toString();
+}
+
+QStringList TstServer::download(const QByteArray& token, const QString& since)
+{
+    QUrlQuery query;
+    for (const auto& f : fields("sysTime", since))
+        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
+    return downloaded(m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token));
+}
+
+void TstServer::uploadAndDownload()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QVERIFY(!token.isEmpty());
+    QCOMPARE(download(token), QStringList());
+
+    const auto reply = m_server->post(QStringLiteral("/recInput.php"),
+                                      ServerFixture::form(fields("data", document({row(1, 12, "A"), row(2, 13, "B", "笔记")}))), token);
+    QCOMPARE(reply.status, 200);
+    const QString time = jsonOf(reply).value(QStringLiteral("sysTime")).toString();
+    QVERIFY2(time.startsWith(QString::number(QDate::currentDate().year())), qPrintable(time));
+    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|笔记"}));
+    // Only what came after the time a client was given.
+    QCOMPARE(download(token, time), QStringList());
+    QCOMPARE(upload(document({row(3, 14, "C")}), token), QStringLiteral("Y"));
+    QCOMPARE(download(token, time), QStringList{"3|14|C|"});
+}
+
+void TstServer::uploadTwiceChangesNothing()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const QString doc = document({row(1, 12, "A"), row(2, 13, "B")});
+    const auto first = m_server->post(QStringLiteral("/recInput.php"), ServerFixture::form(fields("data", doc)), token);
+    const QString time = jsonOf(first).value(QStringLiteral("sysTime")).toString();
+    // The client lost the reply and sends the same again.
+    QCOMPARE(upload(doc, token), QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
+    QCOMPARE(download(token, time), QStringList());
+    // A row changed under the same serial is kept once, as it is now.
+    QCOMPARE(upload(document({row(2, 13, "D")}), token), QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|D|"}));
+}
+
+void TstServer::largeUploadAccepted()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QStringList rows;
+    for (int i = 1; i <= 2000; ++i)
+        rows << row(i, i, QStringLiteral("ABCDE"), QStringLiteral("一条很长的笔记").repeated(5));
+    QCOMPARE(upload(document(rows), token), QStringLiteral("Y"));
+    QCOMPARE(download(token).size(), 2000);
+}
+
+void TstServer::recordsOutliveARestart()
+{
+    const ServerSettings s = settings();
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(document({row(1, 12, "A")}), token), QStringLiteral("Y"));
+    m_server->stop();
+    QString error;
+    QVERIFY2(m_server->start(&error), qPrintable(error));
+    QCOMPARE(download(token), QStringList{"1|12|A|"});
+}
+
+void TstServer::tokens_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("none") << "none" << 401;
+    QTest::newRow("forged") << "forged" << 401;
+    QTest::newRow("expired") << "expired" << 401;
+    QTest::newRow("another account's") << "other" << 403;
+    QTest::newRow("not a bearer") << "basic" << 401;
+}
+
+void TstServer::tokens()
+{
+    QFETCH(QString, which);
+    QFETCH(int, status);
+
+    startServer(settings());
+    const QByteArray mine = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(document({row(1, 12, "secret")}), mine), QStringLiteral("Y"));
+    QByteArray token;
+    if (which == QLatin1String("forged")) {
+        token = mine;
+        token[5] = token[5] == 'A' ? 'B' : 'A';
+    } else if (which == QLatin1String("expired")) {
+        token = QByteArray(43, 'x');
+        qint64 account = 0;
+        QByteArray hash;
+        QCOMPARE(m_server->context().storage->findAccount(QLatin1String(kPhone), account, hash), Storage::Done);
+        QCOMPARE(m_server->context().storage->addToken(account, AccountService::tokenHash(QString::fromLatin1(token)),
+                                                       QDateTime::currentDateTimeUtc().addSecs(-1)),
+                 Storage::Done);
+    } else if (which == QLatin1String("other")) {
+        token = m_server->login(QLatin1String(kOther));
+    }
+    QUrlQuery query;
+    for (const auto& f : fields("sysTime", "0"))
+        query.addQueryItem(f.first, f.second);
+    const QString path = QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded);
+    ServerFixture::Reply reply;
+    if (which == QLatin1String("basic")) {
+        httplib::Client client("127.0.0.1", m_server->port());
+        const auto r = client.Get(path.toStdString().c_str(), {{"Authorization", "Basic " + mine.toStdString()}});
+        QVERIFY(r);
+        reply = {r->status, QByteArray::fromStdString(r->body)};
+    } else {
+        reply = m_server->get(path, token);
+    }
+    QCOMPARE(reply.status, status);
+    QVERIFY(!reply.body.contains("secret"));
+    QCOMPARE(upload(document({row(2, 12, "overwritten")}), token), QStringLiteral("HTTP %1").arg(status));
+    QCOMPARE(download(mine), QStringList{"1|12|secret|"});
+}
+
+void TstServer::refusedDocuments_data()
+{
+    QTest::addColumn<QString>("doc");
+
+    QTest::newRow("malformed") << "<root><Table Table_Name=\"tQueLog\"><TableDataList id=\"1\">";
+    QTest::newRow("doctype") << "<?xml version=\"1.0\"?><!DOCTYPE root [<!ENTITY x \"A\">]><root><Table "
+                                "Table_Name=\"tQueLog\"><TableDataList id=\"1\"><queId>1</queId><userAnswer>&x;</userAnswer>"
+                                "</TableDataList></Table></root>";
+    QTest::newRow("unknown field") << document({row(1, 12, "A").replace("<userFav>", "<extra>1</extra><userFav>")});
+    QTest::newRow("unknown attribute") << document({row(1, 12, "A").replace("id=\"1\"", "id=\"1\" x=\"2\"")});
+    QTest::newRow("unknown table") << document({row(1, 12, "A")}).replace("tQueLog", "tUser");
+    QTest::newRow("id not a number") << document({row(1, 12, "A").replace("id=\"1\"", "id=\"1 or 1\"")});
+    QTest::newRow("not a root") << "<html><body/></html>";
+    QTest::newRow("empty") << "";
+    // One bad row spoils the whole upload.
+    QTest::newRow("good rows then a bad one") << document({row(1, 12, "A"), row(2, 13, "B").replace("<queId>13", "<queId>x")});
+}
+
+void TstServer::refusedDocuments()
+{
+    QFETCH(QString, doc);
+
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(doc, token), QStringLiteral("数据格式错误"));
+    QCOMPARE(download(token), QStringList());
+}
+
+void TstServer::injectionTextsKeptLiterally()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const QStringList texts{"'; DROP TABLE records; --", "\" OR 1=1 --", "x') ; DELETE FROM accounts; --", "\\' %_ \\x00"};
+    QStringList rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows << row(i + 1, i + 1, texts.at(i), texts.at(texts.size() - 1 - i));
+    QCOMPARE(upload(document(rows), token), QStringLiteral("Y"));
+    QStringList expected;
+    for (int i = 0; i < texts.size(); ++i)
+        expected << QStringLiteral("%1|%1|%2|%3").arg(i + 1).arg(texts.at(i), texts.at(texts.size() - 1 - i));
+    QCOMPARE(download(token), expected);
+    // The same texts as a subject and a login: no account is found by them.
+    const auto reply = m_server->post(QStringLiteral("/client/login.php"),
+                                      ServerFixture::form({{"mobi", "1' OR '1'='1"}, {"password", "' OR ''='"}}));
+    QCOMPARE(jsonOf(reply).value(QStringLiteral("status")).toInt(), 1);
+    QStringList phones;
+    m_server->context().storage->accountPhones(phones);
+    QCOMPARE(phones, QStringList{QLatin1String(kPhone)});
+}
+
+void TstServer::bodyOverTheCap()
+{
+    ServerSettings s = settings();
+    s.maxBodyBytes = 64 * 1024;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QStringList rows;
+    for (int i = 1; i <= 400; ++i)
+        rows << row(i, i, QStringLiteral("A"), QStringLiteral("n").repeated(200));
+    QCOMPARE(upload(document(rows), token), QStringLiteral("HTTP 413"));
+    QCOMPARE(download(token), QStringList());
+}
+
+void TstServer::unsafePaths_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("dot-dot") << "/other/../getRec.php";
+    QTest::newRow("encoded dot-dot") << "/other/%2e%2e/getRec.php";
+    QTest::newRow("encoded slash") << "/other%2Ffeedback.php?con=x";
+    QTest::newRow("encoded backslash") << "/other%5cfeedback.php?con=x";
+    QTest::newRow("up to a file") << "/../../etc/passwd";
+}
+
+void TstServer::unsafePaths()
+{
+    QFETCH(QString, path);
+
+    startServer(settings());
+    httplib::Client client("127.0.0.1", m_server->port());
+    const auto reply = client.Get(path.toStdString().c_str());
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 400);
+    QVERIFY(reply->body.find("root:") == std::string::npos);
+}
+
+void TstServer::loginLimited()
+{
+    ServerSettings s = settings();
+    s.loginPerMinute = 3;
+    startServer(s);
+    QString password;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kPhone), password), Storage::Done);
+    auto attempt = [this](const QString& phone, const QString& pw) {
+        return m_server->post(QStringLiteral("/client/login.php"), ServerFixture::form({{"mobi", phone}, {"password", pw}}));
+    };
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(jsonOf(attempt(QLatin1String(kPhone), QStringLiteral("wrong"))).value(QStringLiteral("status")).toInt(), 1);
+    // The right password too, once the account's attempts are spent.
+    const auto limited = attempt(QLatin1String(kPhone), password);
+    QCOMPARE(limited.status, 429);
+    QVERIFY(jsonOf(limited).value(QStringLiteral("token")).toString().isEmpty());
+    // Other accounts from the same address, up to the address's own limit.
+    int accepted = 0;
+    for (int i = 0; i < 10; ++i)
+        accepted += attempt(QStringLiteral("1380000%1").arg(1000 + i), QStringLiteral("x")).status == 200;
+    QCOMPARE(accepted, 3 * 3 - 4);
+}
+
+void TstServer::feedbackKeptAndLimited()
+{
+    ServerSettings s = settings();
+    s.feedbackPerMinute = 2;
+    s.feedbackAppKey = QStringLiteral("k");
+    startServer(s);
+    const QByteArray key =
+        QCryptographicHash::hash(QByteArray("kclient"), QCryptographicHash::Md5).toHex();
+    const auto ok = m_server->get(QStringLiteral("/other/feedback.php?key=%1&con=%2").arg(QString::fromLatin1(key), "hello"));
+    QCOMPARE(ok.status, 200);
+    QCOMPARE(jsonOf(ok).value(QStringLiteral("status")).toInt(), 0);
+    const auto badKey = m_server->get(QStringLiteral("/other/conError.php?key=x&con=hello&queId=3"));
+    QCOMPARE(jsonOf(badKey).value(QStringLiteral("status")).toInt(), 1);
+    QCOMPARE(m_server->get(QStringLiteral("/other/feedback.php?key=%1&con=again").arg(QString::fromLatin1(key))).status, 429);
+}
+
+void TstServer::plainRequestsWhenAllowed()
+{
+    ServerSettings s = settings();
+    startServer(s);
+    QCOMPARE(upload(document({row(1, 12, "A")}), QByteArray()), QStringLiteral("HTTP 401"));
+    s.allowUnauthenticated = true;
+    startServer(s);
+    QCOMPARE(upload(document({row(1, 12, "A")}), QByteArray()), QStringLiteral("Y"));
+    QCOMPARE(download(QByteArray()), QStringList{"1|12|A|"});
+    // A plain account has no password: nobody logs in to it.
+    const auto login = m_server->post(QStringLiteral("/client/login.php"),
+                                      ServerFixture::form({{"mobi", QLatin1String(kPhone)}, {"password", "-"}}));
+    QCOMPARE(jsonOf(login).value(QStringLiteral("status")).toInt(), 1);
+}
+
+void TstServer::slowClientCut()
+{
+    ServerSettings s = settings();
+    s.ioTimeoutSeconds = 1;
+    startServer(s);
+    // Half a request, then nothing: the server gives up on it.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(m_server->port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /recInput.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\nabc");
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(10000));
+    QVERIFY2(timer.elapsed() < 9000, qPrintable(QString::number(timer.elapsed())));
+    // Others are served meanwhile and after.
+    QCOMPARE(m_server->get(QStringLiteral("/ping")).status, 200);
+}
+
+void TstServer::databaseRestart()
+{
+    if (!kPostgres)
+        QSKIP("only a database server can restart under the server");
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(document({row(1, 12, "A")}), token), QStringLiteral("Y"));
+    QVERIFY(m_cluster->stop());
+    QCOMPARE(upload(document({row(2, 13, "B")}), token), QStringLiteral("HTTP 503"));
+    QVERIFY(m_cluster->restart());
+    // Each worker finds its connection broken once, then opens it again.
+    QString last;
+    for (int i = 0; i < 64 && last != QLatin1String("Y"); ++i)
+        last = upload(document({row(2, 13, "B")}), token);
+    QCOMPARE(last, QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
+}
+
+QTEST_GUILESS_MAIN(TstServer)
+#include "tst_server.moc"

@@ -1,0 +1,98 @@
+#include "ServerCommand.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Outcome
+{
+    int code = 0;
+    QStringList out;
+    QStringList err;
+};
+
+Outcome command(const QStringList& arguments)
+{
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    Outcome o;
+    o.code = ServerCommand::run(arguments, outStream, errStream);
+    o.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    o.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return o;
+}
+
+} // namespace
+
+// The administrator's commands of kestrova-server.
+class TstServerCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void accounts();
+    void checkSaysWhatIsWrong_data();
+    void checkSaysWhatIsWrong();
+};
+
+void TstServerCommand::accounts()
+{
+    QTemporaryDir dir;
+    const QString data = dir.path();
+    const Outcome added = command({"--data", data, "user", "add", "13800000001"});
+    QCOMPARE(added.code, 0);
+    // The first password alone on the last line, for a script to take.
+    const QString password = added.out.last();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{12,}$")).match(password).hasMatch(), qPrintable(password));
+    QCOMPARE(command({"--data", data, "user", "add", "13800000001"}).code, 1);
+    QCOMPARE(command({"--data", data, "user", "add", "13900000002"}).code, 0);
+    QCOMPARE(command({"--data", data, "user", "list"}).out, (QStringList{"13800000001", "13900000002"}));
+
+    const Outcome changed = command({"--data", data, "user", "passwd", "13800000001"});
+    QCOMPARE(changed.code, 0);
+    QVERIFY(changed.out.last() != password);
+    QCOMPARE(command({"--data", data, "user", "remove", "13900000002"}).code, 0);
+    QCOMPARE(command({"--data", data, "user", "remove", "13900000002"}).code, 1);
+    QCOMPARE(command({"--data", data, "user", "list"}).out, QStringList{"13800000001"});
+    // A phone number is digits only.
+    QCOMPARE(command({"--data", data, "user", "add", "1380'; --"}).code, 2);
+
+    const Outcome checked = command({"--data", data, "check"});
+    QCOMPARE(checked.code, 0);
+    QCOMPARE(checked.out.size(), 1);
+    QVERIFY2(checked.out.first().contains(QStringLiteral("1 个账号")), qPrintable(checked.out.first()));
+}
+
+void TstServerCommand::checkSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("bad listen") << "[Server]\nListen=nowhere\n" << "Listen";
+    QTest::newRow("half of TLS") << "[Tls]\nCertificate=/nonexistent.pem\n" << "Tls";
+    QTest::newRow("unreadable TLS") << "[Tls]\nCertificate=/nonexistent.pem\nKey=/nonexistent.key\n" << "TLS";
+    QTest::newRow("no database") << "[Database]\nUrl=postgresql://nobody@localhost:1/none\n" << "数据库";
+    QTest::newRow("limit out of range") << "[Limits]\nMaxBodyBytes=1\n" << "限制";
+}
+
+void TstServerCommand::checkSaysWhatIsWrong()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, says);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("server.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini.toUtf8());
+    file.close();
+    const Outcome o = command({"--config", file.fileName(), "--data", dir.path(), "check"});
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err.size(), 1);
+    QVERIFY2(o.err.first().contains(says), qPrintable(o.err.first()));
+}
+
+QTEST_GUILESS_MAIN(TstServerCommand)
+#include "tst_servercommand.moc"
