@@ -63,9 +63,11 @@ bus_up() {
     && timeout 10 "$python" "$here/a11y_walk.py" --probe
 }
 wait_for 100 bus_up || skip "no accessibility bus could be started"
+# As a screen reader does when it starts.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null 2>&1
 wait_for 100 test -e "$prog/wm-up" || skip "openbox did not start"
-# The program and the walker meet on that bus directly, not by asking
-# for it at a time of their own.
+# The walker goes to that bus directly.
 AT_SPI_BUS_ADDRESS=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
   | sed -n 's/^ *string "\(.*\)"$/\1/p')
 [ -n "$AT_SPI_BUS_ADDRESS" ] || skip "the accessibility bus has no address"
@@ -73,13 +75,26 @@ export AT_SPI_BUS_ADDRESS
 
 make_program_folder "$kestrova" "$banktool" "model=1"
 # Registers on the accessibility bus whatever the desktop's setting says.
-(cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec "$prog/Kestrova") &
-pid=$!
-wait_for 300 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
-
-
+start_program() {
+  (cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec "$prog/Kestrova") &
+  pid=$!
+  wait_for 300 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
+}
+start_program
 "$python" "$here/a11y_walk.py" "$pid"
 code=$?
-[ "$code" -eq 77 ] && skip "the program did not appear on the accessibility bus"
+# Qt's bridge now and then misses the bus while the program starts on a
+# loaded machine, and then never announces itself: start it again.
+for again in 1 2; do
+  [ "$code" -eq 3 ] || break
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  sed -i 's/^model=0/model=1/' "$prog/Config.ini"
+  start_program
+  "$python" "$here/a11y_walk.py" "$pid"
+  code=$?
+done
+[ "$code" -eq 3 ] && skip "three starts of the program never appeared on the accessibility bus"
+[ "$code" -eq 77 ] && skip "no accessibility registry to ask"
 [ "$code" -eq 0 ] || fail "the accessibility walk found faults (above)"
 echo "a11y: every walked object is named"

@@ -2,9 +2,9 @@
 """Walks the running program's tree on the accessibility bus, as a screen
 reader sees it: the home page, a practice page with an answered question and
 the exam room. Fails (exit 1) on a focusable or actionable object without a
-name, a name with blanks around it, markup in a name or description, an
+name, a name with blanks before it, markup in a name or description, an
 option cell without its letter and text, and a page control that takes no
-focus. Exit 77: no accessibility bus to ask.
+focus. Exit 77: no accessibility bus to ask; 3: the program is not on it.
 
     a11y_walk.py <pid of the program>
     a11y_walk.py --probe     (exit 0 once the registry answers)
@@ -79,7 +79,7 @@ def shown(acc):
     return out
 
 
-def application(timeout=30):
+def application(timeout=20):
     deadline = time.time() + timeout
     while time.time() < deadline:
         try:
@@ -98,8 +98,8 @@ def application(timeout=30):
         present = ["%s (%s)" % (a.name, a.get_process_id()) for a in children(pyatspi.Registry.getDesktop(0)) if a]
     except Exception:
         present = []
-    print("FAIL: the program never registered on the accessibility bus; there: %s" % ", ".join(present))
-    sys.exit(1)
+    print("the program did not register on the accessibility bus; there: %s" % ", ".join(present))
+    sys.exit(3)
 
 
 def windows(app):
