@@ -1,5 +1,6 @@
 #include "SimulatedExaminatinWidget.h"
 
+#include "AccessibleNames.h"
 #include "DataToUiThreadClass.h"
 #include "ExamPageStyles.h"
 #include "ExamRoomOpener.h"
@@ -27,6 +28,20 @@ enum Column { NameColumn = 0, IdColumn = 1, StateColumn = 2 };
 const QString kNotChosen = QStringLiteral("0");
 const QString kChosen = QStringLiteral("1");
 const QString kPartly = QStringLiteral("2");
+
+// The id and state columns are out of sight; a screen reader walking the
+// cells hears the row's name and, on sections, whether it is chosen.
+void describeRow(QTreeWidgetItem* row)
+{
+    const QString state = row->text(StateColumn);
+    const QString name = row->text(NameColumn);
+    QString spoken;
+    if (row->childCount() == 0 && !state.isEmpty())
+        spoken = state == kNotChosen ? QStringLiteral("未选") : QStringLiteral("已选");
+    row->setData(NameColumn, Qt::AccessibleDescriptionRole, spoken);
+    row->setData(IdColumn, Qt::AccessibleTextRole, name);
+    row->setData(StateColumn, Qt::AccessibleTextRole, spoken.isEmpty() ? name : spoken);
+}
 
 } // namespace
 
@@ -72,7 +87,7 @@ void SimulatedExaminatinWidget::initPage()
     tree->installEventFilter(this);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
-    tree->setColumnCount(4);
+    tree->setColumnCount(3);
     // The id and state columns only carry data: one pixel each, so they
     // stay out of sight (the header would otherwise widen them to its
     // minimum), and the names take the rest of the width.
@@ -82,7 +97,6 @@ void SimulatedExaminatinWidget::initPage()
     tree->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     tree->setColumnWidth(IdColumn, 1);
     tree->setColumnWidth(StateColumn, 1);
-    tree->setColumnWidth(3, 1);
 
     // The type table's few reads go first: behind the tree's whole-bank
     // counts they would wait for the worker.
@@ -132,6 +146,7 @@ void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<S
             row->setText(NameColumn, record->text[1]);
             row->setText(IdColumn, record->text[0]);
             row->setText(StateColumn, record->text[2]);
+            describeRow(row);
         }
     } else if (level == 2) {
         QTreeWidgetItem* subject = tree->topLevelItem(i);
@@ -142,7 +157,9 @@ void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<S
                 row->setToolTip(NameColumn, record->text[1].toHtmlEscaped());
                 row->setText(IdColumn, record->text[0]);
                 row->setText(StateColumn, record->text[2]);
+                describeRow(row);
             }
+            describeRow(subject);
             subject->setExpanded(true);
         }
     } else if (level == 3) {
@@ -163,8 +180,10 @@ void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<S
                     row->setIcon(NameColumn, QIcon(m_notChosenImage));
                     row->setText(StateColumn, kNotChosen);
                 }
+                describeRow(row);
                 chapter->setExpanded(true);
             }
+            describeRow(chapter);
         }
     } else if (level == 4) {
         hideOverlay();
@@ -209,6 +228,7 @@ void SimulatedExaminatinWidget::receiveItemClicked(QTreeWidgetItem* row, int col
         row->setIcon(NameColumn, QIcon(m_notChosenImage));
         row->setText(StateColumn, kNotChosen);
     }
+    describeRow(row);
     if (SqliteClass::getInstance()->updateCateChoose(row->text(IdColumn).toInt(), row->text(StateColumn).toInt())
         == -1)
         qDebug() << SqliteClass::getInstance()->getErrorText();
@@ -285,6 +305,8 @@ void SimulatedExaminatinWidget::buildTypeTable()
         input->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         m_countInputs << input;
         table->setCellWidget(r, 1, input);
+        AccessibleNames::nameCell(table, r, 1, QStringLiteral("%1题数").arg(part->name));
+        input->setAccessibleName(QStringLiteral("%1题数").arg(part->name));
         table->setItem(r, 2, new QTableWidgetItem(QStringLiteral("题")));
     }
     // The chapters, the counts in their rows' order, then the start.

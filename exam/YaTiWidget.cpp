@@ -1,5 +1,6 @@
 #include "YaTiWidget.h"
 
+#include "AccessibleNames.h"
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "EditionCode.h"
@@ -114,6 +115,7 @@ void YaTiWidget::listPapers(int level)
         connect(cell, &YaTiCell::sendYaTiCell, this, &YaTiWidget::receiveCellState);
         cell->setData(i, paper->text[0].toInt(), paper->text[1]);
         m_table->setCellWidget(i, 0, cell);
+        AccessibleNames::nameCell(cell);
         m_table->setRowHeight(i, 50);
     }
 }

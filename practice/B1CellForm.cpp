@@ -1,5 +1,6 @@
 #include "B1CellForm.h"
 
+#include "AccessibleNames.h"
 #include "AnswerJudge.h"
 #include "B1CellOptionForm.h"
 #include "CellButtonStyle.h"
@@ -87,6 +88,7 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
         label->setWordWrap(false);
         label->setText(store->imageTagsToHtml(QStringLiteral("%1. %2").arg(option->optName, option->optText), 0));
         table->setCellWidget(i, 0, label);
+        AccessibleNames::nameCell(table, i, 0, AccessibleNames::optionName(option->optName, option->optText));
         const int height = AnswerJudge::b1OptionRowHeight(store->getImageHeight());
         if (height > 0) {
             label->setMinimumHeight(height);

@@ -15,6 +15,10 @@ BLANKCellForm::BLANKCellForm(QWidget* parent)
                   ui->textEdit_prompt, ui->pushButton_showanswer, ui->pushButton_mark, ui->pushButton_note,
                   ui->pushButton_error},
                  Qt::PlainText);
+    // The answer box under the title, not on the cell's frame.
+    QMargins margins = ui->horizontalLayout_2->contentsMargins();
+    margins.setLeft(AnswerIndent);
+    ui->horizontalLayout_2->setContentsMargins(margins);
     ui->textEdit_answer->setAcceptRichText(false);
     connect(ui->textEdit_answer, &QTextEdit::textChanged, this, &BLANKCellForm::receiveTextChanged);
 }

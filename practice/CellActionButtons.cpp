@@ -1,10 +1,18 @@
 #include "CellActionButtons.h"
 
 #include "ButtonRowInView.h"
+#include "ButtonRowLayout.h"
 #include "CellStore.h"
 #include "NoteDialog.h"
 
+#include <QBoxLayout>
 #include <QPushButton>
+
+namespace {
+
+const int kRowRightMargin = 9;
+
+} // namespace
 
 CellActionButtons::CellActionButtons(QPushButton* showAnswer, QPushButton* mark, QPushButton* note,
                                      QPushButton* error, CellButtonStyle::FilledHover hover)
@@ -14,6 +22,17 @@ CellActionButtons::CellActionButtons(QPushButton* showAnswer, QPushButton* mark,
     , m_error(error)
     , m_hover(hover)
 {
+    // The row wraps rather than cut a button at the cell's edge.
+    QWidget* cell = m_showAnswer->parentWidget();
+    if (cell && cell->layout()) {
+        auto* row = qobject_cast<QBoxLayout*>(ButtonRowLayout::holding(cell->layout(), m_showAnswer));
+        if (ButtonRowLayout* flow = row ? ButtonRowLayout::replace(cell->layout(), row) : nullptr) {
+            // Clear of the frame drawn round the page's question area.
+            QMargins margins = flow->contentsMargins();
+            margins.setRight(qMax(margins.right(), kRowRightMargin));
+            flow->setContentsMargins(margins);
+        }
+    }
     QObject::connect(m_showAnswer, &QPushButton::clicked, m_showAnswer, [this] { keepInView(); });
 }
 

@@ -1,5 +1,6 @@
 #include "ExamQuestionsWidget.h"
 
+#include "AccessibleNames.h"
 #include "ClearQuestionsRecord.h"
 #include "DataToUiThreadClass.h"
 #include "ExamCellForm.h"
@@ -197,6 +198,7 @@ void ExamQuestionsWidget::receiveQuestionBycateId(SqliteData* section)
     QTableWidget* table = ui->tableWidget;
     table->insertRow(m_rowCount - 1);
     table->setCellWidget(m_rowCount - 1, 0, row);
+    AccessibleNames::nameCell(row);
     table->setRowHeight(m_rowCount - 1, 54);
     m_lastRow = row;
 }

@@ -1,12 +1,15 @@
 #include "PlainAnswerCell.h"
 
+#include "ButtonRowLayout.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
+#include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -20,18 +23,11 @@ PlainAnswerCell::~PlainAnswerCell() = default;
 
 namespace {
 
-// The layout of `root` that directly holds `widget`.
-QLayout* layoutHolding(QLayout* root, QWidget* widget)
+// The layout that places `widget`, inside whichever widget holds it.
+QLayout* layoutOf(QWidget* widget)
 {
-    if (!root)
-        return nullptr;
-    if (root->indexOf(widget) >= 0)
-        return root;
-    for (int i = 0; i < root->count(); ++i) {
-        if (QLayout* found = layoutHolding(root->itemAt(i)->layout(), widget))
-            return found;
-    }
-    return nullptr;
+    QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    return parent ? ButtonRowLayout::holding(parent->layout(), widget) : nullptr;
 }
 
 } // namespace
@@ -54,12 +50,43 @@ void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightA
     m_w.rightAnswer->setTextFormat(rightAnswerFormat);
     // The answer and explanation lines start where the choice cell's do,
     // clear of the sidebar's pull-tab at the page's left edge.
-    if (QLayout* lines = layoutHolding(layout(), m_w.rightAnswer)) {
+    if (QLayout* lines = ButtonRowLayout::holding(layout(), m_w.rightAnswer)) {
         QMargins margins = lines->contentsMargins();
         margins.setLeft(AnswerIndent);
         lines->setContentsMargins(margins);
     }
+    // Number, type and stem head the question and the title stands under
+    // the stem, as on the choice cells: nothing starts on the cell's frame.
+    m_w.number->setFixedWidth(AnswerIndent);
+    if (QLayout* head = layoutOf(m_w.title)) {
+        QMargins margins = head->contentsMargins();
+        margins.setLeft(0);
+        head->setContentsMargins(margins);
+    }
+    indent(m_w.title, AnswerIndent);
+    // The question type heads the question, as on the choice cells.
+    m_typeHeading = new QLabel(this);
+    m_typeHeading->setObjectName(QStringLiteral("label_typename"));
+    m_typeHeading->setTextFormat(Qt::PlainText);
+    m_typeHeading->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    if (auto* row = qobject_cast<QBoxLayout*>(layoutOf(m_w.number)))
+        row->insertWidget(row->indexOf(m_w.number) + 1, m_typeHeading);
     connect(m_w.note, &QPushButton::clicked, this, &PlainAnswerCell::receiveNoteButton);
+}
+
+void PlainAnswerCell::indent(QWidget* widget, int by)
+{
+    auto* box = qobject_cast<QBoxLayout*>(layoutOf(widget));
+    if (!box)
+        return;
+    const int at = box->indexOf(widget);
+    box->removeWidget(widget);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addSpacing(by);
+    row->addWidget(widget);
+    box->insertLayout(at, row);
 }
 
 QString PlainAnswerCell::buttonStyle(const QString& colour, bool filled)
@@ -71,6 +98,7 @@ void PlainAnswerCell::setSkinColor(const QString& colour)
 {
     m_actions->setSkinColor(colour);
     m_w.number->setStyleSheet(CellButtonStyle::numberLabelStyle(colour));
+    m_typeHeading->setStyleSheet(CellButtonStyle::typeNameLabelStyle(colour));
     styleOwnWidgets(colour);
 }
 
@@ -84,6 +112,9 @@ void PlainAnswerCell::setQuestion(int number, MainQuestion* group, int searchFla
     m_displayMode = searchFlag == 1 ? 2 : 0;
     m_index = number - 1;
     m_w.number->setText(QString::number(number));
+    const QString typeName = group && group->queType ? group->queType->queTypeName : QString();
+    m_typeHeading->setText(typeName.isEmpty() ? QString() : QStringLiteral("[%1]").arg(typeName));
+    m_typeHeading->setVisible(!typeName.isEmpty());
     fill(group);
 }
 
@@ -92,6 +123,7 @@ void PlainAnswerCell::setExamQuestion(const QString& numberText, int index, Main
     m_displayMode = 1;
     m_index = index;
     m_w.number->setText(numberText);
+    m_typeHeading->hide();
     // An exam paper keeps no favourites or notes and shows no answer early.
     m_w.showAnswer->hide();
     m_w.mark->hide();

@@ -69,6 +69,9 @@ protected:
     // Called by the cell's constructor once its form is built.
     void setUpWidgets(const Widgets& widgets, Qt::TextFormat rightAnswerFormat);
 
+    // Moves `widget` `by` pixels to the right inside its layout.
+    void indent(QWidget* widget, int by);
+
     // The cell's own parts of showing a question.
     virtual QString stemText(const MainQuestion* group) const = 0;
     virtual QString rightAnswerLine(const QString& answer) const = 0;
@@ -105,6 +108,7 @@ private:
     void fill(MainQuestion* group);
 
     Widgets m_w{};
+    QLabel* m_typeHeading = nullptr;
     std::unique_ptr<CellActionButtons> m_actions;
     bool m_filling = false;
 };

@@ -128,6 +128,7 @@ void QuestionAnswerCellForm::describeState()
     if (state == accessibleDescription())
         return;
     setAccessibleDescription(state);
+    AccessibleNames::nameCell(this);
     // A row judged in view is read out at once; rows being filled are not.
     if (isVisible())
         AccessibleNames::announce(this, QAccessible::DescriptionChanged);

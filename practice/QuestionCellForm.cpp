@@ -1,5 +1,6 @@
 #include "QuestionCellForm.h"
 
+#include "AccessibleNames.h"
 #include "AnswerJudge.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
@@ -246,6 +247,7 @@ void QuestionCellForm::buildRows(const QList<QuestionOption*>& options, bool num
         row->setIndex(i);
         row->setChecked(0);
         table->setCellWidget(i, 0, row);
+        AccessibleNames::nameCell(row);
         table->setRowHeight(i, AnswerJudge::optionRowHeight(imageHeight, rowText.size(), numbered));
         m_rows << row;
     }

@@ -17,6 +17,7 @@ SIMPLE_CASE_EXPLAINECellForm::SIMPLE_CASE_EXPLAINECellForm(QWidget* parent)
                   ui->pushButton_error},
                  Qt::RichText);
     ui->textEdit_questiontypename->setWordWrap(true);
+    indent(ui->textEdit_answer, AnswerIndent);
     ui->textEdit_answer->setAcceptRichText(false);
     connect(ui->textEdit_answer, &QTextEdit::textChanged, this, &SIMPLE_CASE_EXPLAINECellForm::receiveTextChanged);
 }

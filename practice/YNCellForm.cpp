@@ -6,6 +6,14 @@
 #include "SubQuestion.h"
 #include "ui_YNCellForm.h"
 
+namespace {
+
+// An option's check mark stands this far right of the title on the
+// choice cells.
+const int kChoiceIndent = 37;
+
+} // namespace
+
 YNCellForm::YNCellForm(QWidget* parent)
     : PlainAnswerCell(parent)
     , ui(new Ui::YNCellForm)
@@ -15,6 +23,10 @@ YNCellForm::YNCellForm(QWidget* parent)
                   ui->textEdit_prompt, ui->pushButton_showanswer, ui->pushButton_mark, ui->pushButton_note,
                   ui->pushButton_error},
                  Qt::PlainText);
+    // The two choices line up with the options of the choice cells.
+    QMargins margins = ui->verticalLayout_3->contentsMargins();
+    margins.setLeft(AnswerIndent + kChoiceIndent);
+    ui->verticalLayout_3->setContentsMargins(margins);
 }
 
 YNCellForm::~YNCellForm()

@@ -1,5 +1,6 @@
 #include "LearnReportWidget.h"
 
+#include "AccessibleNames.h"
 #include "ChoiceDialog.h"
 #include "LearnReportCell.h"
 #include "ReportColour.h"
@@ -110,6 +111,7 @@ void LearnReportWidget::loadRecords(int kind)
         cell->setReport(records.at(i));
         cell->setRow(i);
         table->setCellWidget(i, 0, cell);
+        AccessibleNames::nameCell(cell);
         table->setRowHeight(i, kRowHeight);
     }
 }

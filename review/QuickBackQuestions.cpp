@@ -1,5 +1,6 @@
 #include "QuickBackQuestions.h"
 
+#include "AccessibleNames.h"
 #include "DataToUiThreadClass.h"
 #include "QuickBackQuestionsCell.h"
 #include "SqliteClass.h"
@@ -163,6 +164,7 @@ void QuickBackQuestions::receiveQuestionBycate_Id(SqliteData* section)
     table->insertRow(m_rowCount);
     ++m_rowCount;
     table->setCellWidget(m_rowCount - 1, 0, cell);
+    AccessibleNames::nameCell(cell);
     table->setRowHeight(m_rowCount - 1, 42);
 }
 

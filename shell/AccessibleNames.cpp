@@ -8,9 +8,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWidget>
@@ -72,11 +76,26 @@ const QHash<QString, QString>& nameTable()
         {QStringLiteral("NewTalkExamForm2/pushButton"), QStringLiteral("计算器")},
         {QStringLiteral("NewTalkExamForm2/pushButton_2"), QStringLiteral("帮助")},
         {QStringLiteral("NewTalkExamCell/pushButton"), QStringLiteral("展开或收起本部分")},
+        // Progress bars, named by the captions beside them.
+        {QStringLiteral("progress_study_progress"), QStringLiteral("题库学习进度")},
+        {QStringLiteral("progress_right_rate"), QStringLiteral("已做题正确率")},
+        {QStringLiteral("progress_time"), QStringLiteral("已用时间")},
+        {QStringLiteral("progress_question_count"), QStringLiteral("已答题数")},
+        {QStringLiteral("progressBar_count"), QStringLiteral("本节已做题数")},
+        {QStringLiteral("progressBar_learn_2"), QStringLiteral("学习进度")},
+        {QStringLiteral("progressBar_true_2"), QStringLiteral("正确率")},
+        {QStringLiteral("progressBar"), QStringLiteral("进度")},
+        {QStringLiteral("progressBar_2"), QStringLiteral("进度")},
         // Review and search pages.
         {QStringLiteral("tableWidget"), QStringLiteral("题目列表")},
         {QStringLiteral("treeWidget"), QStringLiteral("目录")},
     };
     return table;
+}
+
+bool isProgressBar(const QWidget* widget)
+{
+    return qobject_cast<const QProgressBar*>(widget) || widget->inherits("CRoundProcessBar");
 }
 
 bool needsName(const QWidget* widget)
@@ -85,7 +104,38 @@ bool needsName(const QWidget* widget)
         return false;
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
         return button->text().trimmed().isEmpty();
-    return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractItemView*>(widget);
+    return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractItemView*>(widget)
+           || isProgressBar(widget) || qobject_cast<const QScrollBar*>(widget);
+}
+
+// A button text padded with blanks for looks is read without them.
+void trimButtonName(QWidget* widget)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !button->accessibleName().isEmpty())
+        return;
+    const QString text = button->text();
+    const QString plain = AccessibleNames::plain(text);
+    if (!plain.isEmpty() && plain != text)
+        button->setAccessibleName(plain);
+}
+
+// Qt reads a widget's tool tip as its description; a rich-text tip would
+// be read out as markup. The plain text it shows is kept as the description,
+// marked so that a later tip replaces it.
+const char* const kDescriptionFromTip = "kestrovaDescriptionFromTip";
+
+void describeFromToolTip(QWidget* widget)
+{
+    const QString tip = widget->toolTip();
+    const QString mine = widget->property(kDescriptionFromTip).toString();
+    if (!widget->accessibleDescription().isEmpty() && widget->accessibleDescription() != mine)
+        return;
+    const QString plain = tip.isEmpty() ? QString() : AccessibleNames::plain(tip);
+    if (plain == tip && mine.isEmpty())
+        return;
+    widget->setProperty(kDescriptionFromTip, plain);
+    widget->setAccessibleDescription(plain);
 }
 
 class Namer : public QObject
@@ -99,7 +149,11 @@ protected:
         if (event->type() == QEvent::Polish && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             AccessibleNames::nameIfMissing(widget);
+            trimButtonName(widget);
+            describeFromToolTip(widget);
             AccessibleNames::reachByKeys(widget);
+        } else if (event->type() == QEvent::ToolTipChange && watched->isWidgetType()) {
+            describeFromToolTip(static_cast<QWidget*>(watched));
         }
         return false;
     }
@@ -129,6 +183,8 @@ QString AccessibleNames::nameFor(const QWidget* widget)
     }
     if (!widget->toolTip().isEmpty())
         return plain(widget->toolTip());
+    if (auto* bar = qobject_cast<const QScrollBar*>(widget))
+        return bar->orientation() == Qt::Vertical ? QStringLiteral("垂直滚动条") : QStringLiteral("水平滚动条");
     // The box inside a combo box or an item view's editor is read as its owner.
     if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget()) {
         const QWidget* owner = widget->parentWidget();
@@ -198,4 +254,64 @@ QString AccessibleNames::optionState(bool checked, int mark, bool shown)
     else if (shown && mark == 2)
         state += QStringLiteral("，回答错误");
     return state;
+}
+
+void AccessibleNames::nameCell(QWidget* cellWidget)
+{
+    // A screen reader walks a table by its cells and never reaches the
+    // widgets drawn over them: the cell carries the widget's name and state.
+    QWidget* viewport = cellWidget ? cellWidget->parentWidget() : nullptr;
+    auto* table = viewport ? qobject_cast<QTableWidget*>(viewport->parentWidget()) : nullptr;
+    if (!table || table->viewport() != viewport)
+        return;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (table->cellWidget(row, column) != cellWidget)
+                continue;
+            QString name = cellWidget->accessibleName();
+            if (name.isEmpty())
+                name = shownText(cellWidget);
+            nameCell(table, row, column, name, cellWidget->accessibleDescription());
+            return;
+        }
+    }
+}
+
+void AccessibleNames::nameCell(QTableWidget* table, int row, int column, const QString& name,
+                               const QString& description)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        if (name.isEmpty() && description.isEmpty())
+            return;
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        table->setItem(row, column, item);
+    }
+    if (item->data(Qt::AccessibleTextRole).toString() != name)
+        item->setData(Qt::AccessibleTextRole, name);
+    if (item->data(Qt::AccessibleDescriptionRole).toString() != description)
+        item->setData(Qt::AccessibleDescriptionRole, description);
+}
+
+QString AccessibleNames::shownText(const QWidget* widget)
+{
+    QStringList parts;
+    const QList<QWidget*> children = widget->findChildren<QWidget*>();
+    QList<const QWidget*> all{widget};
+    for (const QWidget* child : children)
+        all << child;
+    for (const QWidget* w : all) {
+        if (w != widget && w->isHidden())
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+            text = button->text();
+        text = plain(text);
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral("，"));
 }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QTableWidget;
 class QWidget;
 
 // Chinese names for screen readers. Buttons with a text are read by their
@@ -30,4 +31,13 @@ public:
     // 2 wrong, as the row marks them).
     static QString optionName(const QString& letter, const QString& text);
     static QString optionState(bool checked, int mark, bool shown);
+
+    // The table cell that `cellWidget` is drawn over takes the widget's
+    // name and description (its shown texts when it has no name); nothing
+    // happens while the widget is not a table's cell widget.
+    static void nameCell(QWidget* cellWidget);
+    static void nameCell(QTableWidget* table, int row, int column, const QString& name,
+                         const QString& description = QString());
+    // The texts a widget's labels and buttons show, plain, in order.
+    static QString shownText(const QWidget* widget);
 };

@@ -71,6 +71,7 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
     m_textElider->setFullText(QStringLiteral("%1 > %2 > %3")
                                   .arg(chapterName, sectionName, SqliteClass::getInstance()->removeImageTags(questionText)));
     label_time->setText(ShownTime::dateTime(time));
+    setAccessibleName(QStringLiteral("%1，%2").arg(m_textElider->fullText(), label_time->text()));
 }
 
 QString HomePageTableCell::buttonStyleSheet(const QString& colour)

@@ -1,5 +1,6 @@
 #include "HomePageWidget.h"
 
+#include "AccessibleNames.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
 #include "HomeFiguresCache.h"
@@ -132,6 +133,7 @@ void HomePageWidget::applyTutorialButtons()
     }
     for (int i = 0; i < 3; ++i) {
         buttons[i]->setText(QStringLiteral("    %1").arg(texts.at(i)));
+        buttons[i]->setAccessibleName(texts.at(i).simplified());
         buttons[i]->setIcon(QIcon(icons.at(i)));
     }
     ui->label_new_6->setText(QStringLiteral(
@@ -283,6 +285,7 @@ void HomePageWidget::receivetQueLogAnswerHistory(int index, SqliteData* record, 
     const int row = qMin(index, ui->tableWidget->rowCount());
     ui->tableWidget->insertRow(row);
     ui->tableWidget->setCellWidget(row, 0, cell);
+    AccessibleNames::nameCell(cell);
     ui->tableWidget->setRowHeight(row, 80);
     m_history.append(HistoryEntry{record, parentName});
 }

@@ -58,6 +58,14 @@ void MoveFunctionsForm::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+void MoveFunctionsForm::choose(int function)
+{
+    // Gone before the function opens its window: a modal dialog keeps the
+    // pointer from ever leaving the popup, which stayed on top behind it.
+    close();
+    emit sendMoveFunctionOutOutline(function);
+}
+
 void MoveFunctionsForm::on_pushButton_kaishizhinan_clicked()
 {
     emit sendExamOutline(ExamOutlinePage);
@@ -66,30 +74,30 @@ void MoveFunctionsForm::on_pushButton_kaishizhinan_clicked()
 
 void MoveFunctionsForm::on_pushButton_zaixiankecheng_clicked()
 {
-    emit sendMoveFunctionOutOutline(OnlineCourse);
+    choose(OnlineCourse);
 }
 
 void MoveFunctionsForm::on_pushButton_4_clicked()
 {
-    emit sendMoveFunctionOutOutline(DataBackup);
+    choose(DataBackup);
 }
 
 void MoveFunctionsForm::on_pushButton_DataRecovery_clicked()
 {
-    emit sendMoveFunctionOutOutline(DataRepair);
+    choose(DataRepair);
 }
 
 void MoveFunctionsForm::on_pushButton_Feedback_clicked()
 {
-    emit sendMoveFunctionOutOutline(Feedback);
+    choose(Feedback);
 }
 
 void MoveFunctionsForm::on_pushButton_examabout_clicked()
 {
-    emit sendMoveFunctionOutOutline(ExamInformation);
+    choose(ExamInformation);
 }
 
 void MoveFunctionsForm::on_pushButton_about_clicked()
 {
-    emit sendMoveFunctionOutOutline(About);
+    choose(About);
 }

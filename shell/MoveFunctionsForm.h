@@ -51,5 +51,8 @@ private slots:
     void on_pushButton_about_clicked();
 
 private:
+    // Closes, then hands `function` on.
+    void choose(int function);
+
     Ui::MoveFunctionsForm* ui;
 };

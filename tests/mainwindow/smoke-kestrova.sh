@@ -28,30 +28,9 @@ source "$(dirname "$0")/../support/smoke-lib.sh"
 
 need_display
 
-cp "$kestrova" "$prog/Kestrova"
 model_line="model=1"
 [ "$variant" = handoff ] && model_line=""
-cat > "$prog/Config.ini" <<EOF
-[AppModel]
-$model_line
-IsDataSycnchronization=0
-
-[Data]
-DBPath=
-DBKey=SmokeKeySmokeKeySmokeKeySmo
-ScrambleKey=SmokeScrambleKy1
-
-[Server]
-ApiUrl=
-PackageUrl=
-RecordUrl=
-SiteUrl=
-PartnerUrl=
-AppKey=SmokeAppKeySmoke
-StatsKey=SmokeStatsKey
-EOF
-
-"$banktool" create-sample "$prog/data" --config "$prog" >/dev/null || fail "sample bank not built"
+make_program_folder "$kestrova" "$banktool" "$model_line"
 
 if [ "$variant" = handoff ]; then
   cat > "$prog/UpdateTarnel" <<'EOF'

@@ -377,6 +377,7 @@ void TestNavigation::moreFunctionsPopup()
 
     // Its signals reach the window.
     popup->findChild<QPushButton*>(QStringLiteral("pushButton_about"))->click();
+    more->click();
     popup->findChild<QPushButton*>(QStringLiteral("pushButton_kaishizhinan"))->click();
     QCOMPARE(window.functions, QList<int>{4});
     QCOMPARE(window.pages, QList<int>{12});
@@ -403,11 +404,16 @@ void TestNavigation::popupButtons()
     popup.show();
     QSignalSpy functions(&popup, &MoveFunctionsForm::sendMoveFunctionOutOutline);
     QSignalSpy guide(&popup, &MoveFunctionsForm::sendExamOutline);
+    // The function may open a modal dialog: the popup is gone by then.
+    bool shownWhenChosen = true;
+    connect(&popup, &MoveFunctionsForm::sendMoveFunctionOutOutline, &popup,
+            [&] { shownWhenChosen = popup.isVisible(); });
     popup.findChild<QPushButton*>(button)->click();
     if (function >= 0) {
         QCOMPARE(firstArguments(functions), QList<int>{function});
         QVERIFY(guide.isEmpty());
-        QVERIFY(popup.isVisible());
+        QVERIFY(!shownWhenChosen);
+        QVERIFY(!popup.isVisible());
     } else {
         QCOMPARE(firstArguments(guide), QList<int>{12});
         QVERIFY(functions.isEmpty());

@@ -117,6 +117,8 @@ private slots:
     void answerMovesRing();
     void answerKeepsButtonsInView_data();
     void answerKeepsButtonsInView();
+    void cellsLayOutWhole_data();
+    void cellsLayOutWhole();
     void buttonRowScroll_data();
     void buttonRowScroll();
     void typeWithoutCellTakesItsNumber();
@@ -523,6 +525,97 @@ void TstPracticePage::answerKeepsButtonsInView()
         const QPoint centre = b->mapTo(page.get(), b->rect().center());
         QCOMPARE(page->childAt(centre), b);
     }
+}
+
+void TstPracticePage::cellsLayOutWhole_data()
+{
+    QTest::addColumn<int>("section");
+    // 0: opened from the chapter list; n: by "继续学习" after n answers, at
+    // the n-th question with its answer shown.
+    QTest::addColumn<int>("answered");
+    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("width");
+    // Section 111 holds A1, A2, X, fill-in and true/false questions, 113
+    // fill-in, case and free-text ones, 112 and 122 the others.
+    for (int section : {111, 112, 113, 122}) {
+        for (const char* font : {"12", "18"}) {
+            QTest::addRow("chapter %d, all on a page, font %s", section, font)
+                << section << 0 << "9" << font << 810;
+            QTest::addRow("chapter %d, narrow page, font %s", section, font)
+                << section << 0 << "9" << font << 760;
+        }
+    }
+    for (int answered = 1; answered <= 7; ++answered)
+        QTest::addRow("继续学习 at 111/%d, large font", answered) << 111 << answered << "1" << "18" << 810;
+    for (int answered = 1; answered <= 6; ++answered)
+        QTest::addRow("继续学习 at 113/%d, large font", answered) << 113 << answered << "1" << "18" << 810;
+}
+
+void TstPracticePage::cellsLayOutWhole()
+{
+    QFETCH(int, section);
+    QFETCH(int, answered);
+    QFETCH(QString, pageSize);
+    QFETCH(QString, font);
+    QFETCH(int, width);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), pageSize);
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), font);
+    const int total = SampleSections::questionIds(section).size();
+    if (answered > total)
+        QSKIP("the section has fewer questions");
+    SampleSections::practise(section, answered);
+    auto page = openPage(section);
+    page->resize(width, 620);
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QTRY_VERIFY(page->lastNumber() > 0 && !page->isLoading());
+    auto* area = child<QScrollArea>(page.get(), "scrollArea");
+    QWidget* viewport = area->viewport();
+    QVBoxLayout* cells = child<QVBoxLayout>(page.get(), "verticalLayout_add");
+    QVERIFY(cells->count() > 0);
+
+    // Whole inside the question area's width, and clear of its frame.
+    auto check = [&](const QString& when) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList faults;
+        for (int i = 0; i < cells->count(); ++i) {
+            QWidget* cell = cells->itemAt(i)->widget();
+            if (!cell || !cell->isVisible())
+                continue;
+            const QString number = child<QLabel>(cell, "label_id") ? child<QLabel>(cell, "label_id")->text() : QString();
+            for (QPushButton* b : cell->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(cell))
+                    continue;
+                const QRect r(b->mapTo(viewport, QPoint(0, 0)), b->size());
+                if (r.left() < 0 || r.right() >= viewport->width() || b->width() < b->sizeHint().width())
+                    faults << QStringLiteral("%1 cell %2: %3 cut at %4,%5 %6 wide")
+                                  .arg(when, number, b->text()).arg(r.left()).arg(r.right()).arg(b->width());
+            }
+            for (const char* name : {"textEdit_title", "textEdit_prompt", "label_rigthanswer", "label"}) {
+                for (QLabel* l : cell->findChildren<QLabel*>(QLatin1String(name))) {
+                    if (l->isVisibleTo(cell) && !l->text().isEmpty() && l->mapTo(viewport, QPoint(0, 0)).x() < 20)
+                        faults << QStringLiteral("%1 cell %2: %3 on the frame").arg(when, number, QLatin1String(name));
+                }
+            }
+            auto* heading = child<QLabel>(cell, "label_typename");
+            if (!heading || !heading->isVisibleTo(cell) || !heading->text().startsWith(QLatin1Char('[')))
+                faults << QStringLiteral("%1 cell %2: no type heading").arg(when, number);
+        }
+        return faults;
+    };
+    QStringList faults;
+    QTRY_VERIFY2((faults = check(QStringLiteral("shown"))).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // An answer opens the explanation: the buttons stay whole.
+    QWidget* first = cells->itemAt(0)->widget();
+    if (auto* table = child<QTableWidget>(first, "tableWidget_questions")) {
+        if (auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0)))
+            QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
+    } else if (auto* show = child<QPushButton>(first, "pushButton_showanswer")) {
+        if (show->isVisible())
+            show->click();
+    }
+    QTRY_VERIFY2((faults = check(QStringLiteral("answered"))).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TstPracticePage::buttonRowScroll_data()

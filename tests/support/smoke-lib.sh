@@ -49,3 +49,31 @@ main_window_up_in() {
   grep -q "^model=0" "$1" 2>/dev/null \
     && [ -n "$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null)" ]
 }
+
+# Lays out the program folder `prog`: the program ($1), a Config.ini with
+# test keys whose AppModel holds the line $3 ("model=1": the updater has
+# run), and the sample bank made by the bank tool ($2).
+make_program_folder() {
+  local program=$1 banktool=$2 model_line=$3
+  cp "$program" "$prog/Kestrova"
+  cat > "$prog/Config.ini" <<CONFIG
+[AppModel]
+$model_line
+IsDataSycnchronization=0
+
+[Data]
+DBPath=
+DBKey=SmokeKeySmokeKeySmokeKeySmo
+ScrambleKey=SmokeScrambleKy1
+
+[Server]
+ApiUrl=
+PackageUrl=
+RecordUrl=
+SiteUrl=
+PartnerUrl=
+AppKey=SmokeAppKeySmoke
+StatsKey=SmokeStatsKey
+CONFIG
+  "$banktool" create-sample "$prog/data" --config "$prog" >/dev/null || fail "sample bank not built"
+}

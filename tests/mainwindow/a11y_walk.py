@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""Walks the running program's tree on the accessibility bus, as a screen
+reader sees it: the home page, a practice page with an answered question and
+the exam room. Fails (exit 1) on a focusable or actionable object without a
+name, a name with blanks before it, markup in a name or description, an
+option cell without its letter and text, and a page control that takes no
+focus. Exit 77: no accessibility bus to ask; 3: the program is not on it.
+
+    a11y_walk.py <pid of the program>
+    a11y_walk.py --probe     (exit 0 once the registry answers)
+"""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+if sys.argv[1] == "--probe":
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+    except Exception:
+        sys.exit(1)
+    sys.exit(0)
+PID = int(sys.argv[1])
+MARKUP = re.compile(r"<\s*/?\s*(html|head|body|p|span|br|b|i|u|font|img|div|table|tr|td|a|qt)\b[^>]*>"
+                    r"|&(nbsp|lt|gt|amp|quot);", re.I)
+OPTION = re.compile(r"^选项 [A-Z]：\S")
+# Controls every page needs by keys, by the page's own frame.
+FOCUSABLE = {
+    "exam room": ["上一题", "下一题", "计算器", "帮助", "交卷"],
+}
+faults = []
+
+
+def state(acc, s):
+    try:
+        return acc.getState().contains(s)
+    except Exception:
+        return False
+
+
+def actions(acc):
+    try:
+        return acc.queryAction().nActions
+    except (NotImplementedError, Exception):
+        return 0
+
+
+def children(acc):
+    try:
+        return [acc.getChildAtIndex(i) for i in range(acc.childCount)]
+    except Exception:
+        return []
+
+
+def label(acc):
+    path = []
+    a = acc
+    while a is not None and len(path) < 6:
+        try:
+            path.append("%s[%s]#%d" % (a.getRoleName(), a.name, a.getIndexInParent()))
+            a = a.parent
+        except Exception:
+            break
+    return " < ".join(path)
+
+
+def shown(acc):
+    """Every showing object under acc (acc included)."""
+    out = []
+    stack = [acc]
+    while stack:
+        a = stack.pop()
+        if a is None or not state(a, pyatspi.STATE_SHOWING):
+            continue
+        out.append(a)
+        stack.extend(reversed(children(a)))
+    return out
+
+
+def application(timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+        except Exception as error:
+            print("no accessibility registry: %s" % error)
+            sys.exit(77)
+        for app in children(desktop):
+            try:
+                if app is not None and app.get_process_id() == PID:
+                    return app
+            except Exception:
+                pass
+        time.sleep(0.3)
+    try:
+        present = ["%s (%s)" % (a.name, a.get_process_id()) for a in children(pyatspi.Registry.getDesktop(0)) if a]
+    except Exception:
+        present = []
+    print("the program did not register on the accessibility bus; there: %s" % ", ".join(present))
+    sys.exit(3)
+
+
+def windows(app):
+    return [w for w in children(app) if w is not None and state(w, pyatspi.STATE_SHOWING)]
+
+
+def window(app, name, timeout):
+    # A frameless top-level widget is a filler, not a frame, to AT-SPI.
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for w in windows(app):
+            if w.name == name:
+                return w
+        time.sleep(0.3)
+    return None
+
+
+def find(app, predicate, timeout=15):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for w in windows(app):
+            for a in shown(w):
+                try:
+                    if predicate(a):
+                        return a
+                except Exception:
+                    pass
+        time.sleep(0.3)
+    return None
+
+
+def named(role, name):
+    return lambda a: a.getRole() == role and a.name == name
+
+
+def press(app, name):
+    button = find(app, named(pyatspi.ROLE_PUSH_BUTTON, name))
+    if button is None:
+        faults.append("no button %s to press" % name)
+        return False
+    button.queryAction().doAction(0)
+    return True
+
+
+def click(acc):
+    extents = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y, w, h = extents.x, extents.y, extents.width, extents.height
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], check=False)
+
+
+def click_in(frame, dx, dy):
+    extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x, extents.y
+    subprocess.run(["xdotool", "mousemove", str(x + dx), str(y + dy), "click", "1"], check=False)
+
+
+def option_cells(app, window_name=None):
+    def table(a):
+        if a.getRole() != pyatspi.ROLE_TABLE or a.name != "选项":
+            return False
+        return window_name is None or a.getApplication() and top(a).name == window_name
+    found = find(app, lambda a: table(a) and any(c.getRole() == pyatspi.ROLE_TABLE_CELL for c in children(a)))
+    cells = [c for c in children(found) if c is not None and c.getRole() == pyatspi.ROLE_TABLE_CELL] if found else []
+    return found, cells
+
+
+def top(acc):
+    a = acc
+    while a.parent is not None and a.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        a = a.parent
+    return a
+
+
+def check(where, app):
+    seen = 0
+    for w in windows(app):
+        for a in shown(w):
+            seen += 1
+            try:
+                name = a.name or ""
+                description = a.description or ""
+                role = a.getRoleName()
+            except Exception:
+                continue
+            if (state(a, pyatspi.STATE_FOCUSABLE) or actions(a) > 0) and not name.strip():
+                faults.append("%s: unnamed %s" % (where, label(a)))
+            if name != name.lstrip():
+                faults.append("%s: blanks before the name of %s" % (where, label(a)))
+            for text in (name, description):
+                if MARKUP.search(text):
+                    faults.append("%s: markup in %s: %r" % (where, label(a), text[:80]))
+            if name.startswith("选项") and role == "table cell" and not OPTION.match(name):
+                faults.append("%s: option without its letter and text: %s" % (where, label(a)))
+    for name in FOCUSABLE.get(where, []):
+        control = find(app, named(pyatspi.ROLE_PUSH_BUTTON, name), timeout=2)
+        if control is None:
+            faults.append("%s: no %s" % (where, name))
+        elif not state(control, pyatspi.STATE_FOCUSABLE):
+            faults.append("%s: %s takes no focus" % (where, name))
+    print("%s: %d objects walked" % (where, seen))
+
+
+def check_options(where, cells):
+    if not cells:
+        faults.append("%s: no option cells" % where)
+    for c in cells:
+        if not OPTION.match(c.name or ""):
+            faults.append("%s: option cell without its letter and text: %r" % (where, c.name))
+
+
+def main():
+    app = application()
+    frame = window(app, "Kestrova", 20)
+    if frame is None:
+        print("FAIL: no main window on the bus")
+        return 1
+    check("home", app)
+
+    # The first section of the first chapter, its first question answered.
+    if press(app, "考试题库"):
+        time.sleep(1.5)
+        click_in(frame, 833, 126)
+        table, cells = option_cells(app)
+        check_options("practice", cells)
+        if cells:
+            click(cells[min(2, len(cells) - 1)])
+            judged = None
+            deadline = time.time() + 10
+            while judged is None and time.time() < deadline:
+                judged = next((c for c in children(table) if "已选" in (c.description or "")), None)
+                time.sleep(0.2)
+            if judged is None:
+                faults.append("practice: the picked option does not read 已选")
+            else:
+                print("practice: %s / %s" % (judged.name, judged.description))
+        check("practice", app)
+
+    # The mock exam from 模拟考场.
+    if press(app, "模拟考场") and press(app, "开始考试"):
+        room = window(app, "模拟考场", 30)
+        if room is None:
+            faults.append("exam room: not on the bus")
+        else:
+            _, cells = option_cells(app, "模拟考场")
+            check_options("exam room", cells)
+            check("exam room", app)
+
+    for fault in dict.fromkeys(faults):
+        print("FAIL: " + fault)
+    return 1 if faults else 0
+
+
+sys.exit(main())
