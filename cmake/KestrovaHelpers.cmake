@@ -1,9 +1,16 @@
 # Precompiled Qt headers. The Qt headers dominate the compile time of every
 # file, so they are compiled once per build: one header set for the libraries
 # without widgets, one for the libraries with widgets and one for the tests
-# (the test library's inline code must stay out of the programs). ccache
-# takes these compiles too, with the sloppiness tools/ccache-args sets.
-option(KESTROVA_PCH "Precompile the common Qt headers once for all libraries and tests" ON)
+# (the test library's inline code must stay out of the programs). With a
+# compiler cache they are off by default: ccache would hash the 150-230 MB
+# header files at every compile, which on two cores cost more than the
+# headers save.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(_kestrova_pch_default OFF)
+else()
+  set(_kestrova_pch_default ON)
+endif()
+option(KESTROVA_PCH "Precompile the common Qt headers once for all libraries and tests" ${_kestrova_pch_default})
 
 if(KESTROVA_PCH)
   # The two header sets are built by targets of their own that link every Qt
