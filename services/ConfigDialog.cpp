@@ -23,7 +23,13 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     ui->setupUi(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->label_text->setTextFormat(Qt::PlainText);
-    const QString time = backupTime(SqliteClass::getInstance()->getDBPath());
+    setBankFolder(SqliteClass::getInstance()->getDBPath());
+}
+
+void ConfigDialog::setBankFolder(const QString& folder)
+{
+    m_folder = folder;
+    const QString time = backupTime(m_folder);
     setStatus(time.isEmpty() ? QStringLiteral("您还未备份数据库") : time);
 }
 
@@ -99,7 +105,7 @@ void ConfigDialog::on_pushButton_databk_clicked()
 {
     if (m_worker)
         return;
-    const QString folder = SqliteClass::getInstance()->getDBPath();
+    const QString folder = m_folder;
     setStatus(QStringLiteral("正在备份..."));
     runJob([folder](QString* error) { return BankBackup::backup(folder, error); },
            [this, folder](bool ok, const QString& error) {
@@ -117,7 +123,7 @@ void ConfigDialog::on_pushButton_Reduction_clicked()
 {
     if (m_worker)
         return;
-    const QString folder = SqliteClass::getInstance()->getDBPath();
+    const QString folder = m_folder;
     if (!QFileInfo::exists(BankBackup::backupFile(folder))) {
         setStatus(QStringLiteral("您还没有备份文件"));
         return;
@@ -135,7 +141,7 @@ void ConfigDialog::receiveChoiceDialog()
 {
     if (m_worker)
         return;
-    const QString folder = SqliteClass::getInstance()->getDBPath();
+    const QString folder = m_folder;
     setStatus(QStringLiteral("正在还原..."));
     // What the restore skipped, told with its success.
     auto note = std::make_shared<QString>();
@@ -148,6 +154,7 @@ void ConfigDialog::receiveChoiceDialog()
                BankBackup::reloadPublicData();
                const QString done = QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功.");
                setStatus(note->isEmpty() ? done : done + QLatin1Char('\n') + *note);
+               emit sendRestored();
            });
 }
 

@@ -25,7 +25,14 @@ public:
     ~ConfigDialog() override;
 
     void setSkinColor(const QString& colour);
+    // The bank to back up or restore when none is open; by default the
+    // open bank's folder.
+    void setBankFolder(const QString& folder);
     bool isBusy() const;
+
+signals:
+    // A restore has put the backup in place of the bank.
+    void sendRestored();
 
 public slots:
     void on_pushButton_databk_clicked();
@@ -53,5 +60,6 @@ private:
     QPointer<ChoiceDialog> m_choice;
     QString m_backupTime;
     QString m_skinColor;
+    QString m_folder;
     QThread* m_worker = nullptr;
 };

@@ -50,6 +50,10 @@ QWidget* openDataRepair(const ServiceDialogFactory::Request& request)
 QWidget* openBackup(const ServiceDialogFactory::Request& request)
 {
     auto* dialog = new ConfigDialog(nullptr);
+    if (request.receiver)
+        QObject::connect(dialog, SIGNAL(sendRestored()), request.receiver, SLOT(receiveRestored()));
+    if (!request.bankFolder.isEmpty())
+        dialog->setBankFolder(request.bankFolder);
     dialog->setSkinColor(request.skinColor);
     dialog->show();
     return dialog;

@@ -12,6 +12,7 @@
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
+#include "MyMessageBox.h"
 #include "NavigationForm.h"
 #include "PageFactory.h"
 #include "PopupPlacement.h"
@@ -37,6 +38,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -186,12 +188,16 @@ int MainWidget::initMainWindow()
         m_dbPath = QStringLiteral("./data");
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
+    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
     QString problem = StartCheck::folderProblem(m_dbPath);
-    if (problem.isEmpty())
-        problem = StartCheck::bankProblem(m_dbPath, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+    const bool folderFine = problem.isEmpty();
+    if (folderFine)
+        problem = StartCheck::bankProblem(m_dbPath, key);
     if (!problem.isEmpty()) {
         qDebug() << "[Error:]" << problem;
-        reportStartProblem(problem);
+        // Only a folder that passed its checks is given to the restore.
+        const bool restore = folderFine && StartCheck::restoreMayHelp(m_dbPath, key);
+        reportStartProblem(problem, restore ? StartCheck::resolvedFolder(m_dbPath) : QString());
         return 0;
     }
     const int ready = m_welcome->initData(m_dbPath);
@@ -235,10 +241,31 @@ void MainWidget::showMainWindow()
     m_firstPaintDue = true;
 }
 
-void MainWidget::reportStartProblem(const QString& cause)
+void MainWidget::reportStartProblem(const QString& cause, const QString& restoreFolder)
 {
     showSelectSubjects();
-    StartProblemNotice::show(StartCheck::message(cause, m_selectSubjects && m_selectSubjects->isVisible()));
+    MyMessageBox* notice =
+        StartProblemNotice::show(StartCheck::message(cause, m_selectSubjects && m_selectSubjects->isVisible()));
+    if (restoreFolder.isEmpty() || !ServiceDialogFactory::isAvailable(ServiceDialogFactory::Backup))
+        return;
+    // The notice stays while the restore runs: closed, it still ends the
+    // program when nothing else is shown.
+    QPushButton* restore = notice->addButton(QStringLiteral("还原备份"));
+    connect(restore, &QPushButton::clicked, this, [this, restoreFolder] { openBackup(restoreFolder); });
+}
+
+void MainWidget::receiveRestored()
+{
+    // The window up, the restore has reopened the bank in use.
+    if (isVisible())
+        return;
+    // The start stopped at the bank that is now replaced: it runs again,
+    // in a new window, as after a repair.
+    if (MyMessageBox* notice = StartProblemNotice::current())
+        notice->close();
+    if (m_selectSubjects)
+        m_selectSubjects->close();
+    emit sendMainWidget();
 }
 
 void MainWidget::showSelectSubjects()
@@ -822,9 +849,15 @@ void MainWidget::openWebPage(const QString& page)
 
 void MainWidget::receiveBkData()
 {
+    openBackup(QString());
+}
+
+void MainWidget::openBackup(const QString& folder)
+{
     ServiceDialogFactory::Request request;
     request.receiver = this;
     request.skinColor = m_skinColor;
+    request.bankFolder = folder;
     m_configDialog = ServiceDialogFactory::open(ServiceDialogFactory::Backup, request);
 }
 

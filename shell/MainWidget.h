@@ -83,6 +83,8 @@ public slots:
     void showMainWindow();
     void receiveCurrentDBPath(QString folder);
     void receiveDataRecovery();
+    // A restore from the backup has replaced the bank.
+    void receiveRestored();
     void openDataSynchronization(bool automatic);
     void receiveDataSynchronization();
     void receiveChoiceDialogOk();
@@ -131,8 +133,11 @@ private:
     };
 
     void openSubjectChooser(const QString& address, int mode);
-    // The chooser (when it can be shown) and a message naming the cause.
-    void reportStartProblem(const QString& cause);
+    // The chooser (when it can be shown) and a message naming the cause;
+    // with `restoreFolder`, the message also offers to restore that
+    // folder's bank from its backup.
+    void reportStartProblem(const QString& cause, const QString& restoreFolder = QString());
+    void openBackup(const QString& folder);
     void clearPageArea();
     void toggleMaximized();
     // Creates a page that PageFactory offers for the index; null when none.

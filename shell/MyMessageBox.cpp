@@ -4,6 +4,8 @@
 #include "SkinColor.h"
 #include "ui_MyMessageBox.h"
 
+#include <QPushButton>
+
 MyMessageBox::MyMessageBox(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::MyMessageBox)
@@ -43,6 +45,26 @@ void MyMessageBox::setButtonColor(const QString& colour)
     if (!SkinColor::isValid(colour))
         return;
     ui->pushButton_save->setStyleSheet(buttonStyleSheet(colour));
+    for (QPushButton* button : qAsConst(m_added))
+        button->setStyleSheet(buttonStyleSheet(colour));
+}
+
+QPushButton* MyMessageBox::addButton(const QString& text)
+{
+    if (m_added.isEmpty())
+        m_row = ui->pushButton_save->geometry();
+    auto* button = new QPushButton(text, ui->pushButton_save->parentWidget());
+    button->setStyleSheet(ui->pushButton_save->styleSheet());
+    m_added.append(button);
+    // The added buttons first, OK last, side by side in OK's place.
+    const int gap = 10;
+    const int count = m_added.size() + 1;
+    const int width = (m_row.width() - gap * (count - 1)) / count;
+    for (int i = 0; i < m_added.size(); ++i)
+        m_added[i]->setGeometry(m_row.x() + i * (width + gap), m_row.y(), width, m_row.height());
+    ui->pushButton_save->setGeometry(m_row.x() + m_added.size() * (width + gap), m_row.y(), width, m_row.height());
+    button->show();
+    return button;
 }
 
 void MyMessageBox::mousePressEvent(QMouseEvent* event)

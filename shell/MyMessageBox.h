@@ -3,11 +3,15 @@
 #include "FramelessDrag.h"
 
 #include <QDialog>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 namespace Ui {
 class MyMessageBox;
 }
+
+class QPushButton;
 
 // The program's informational message box: title, message and an OK button
 // in the skin colour. Closing only hides it, so one box can be shown again.
@@ -21,6 +25,8 @@ public:
     void setTitle(const QString& title);
     void setMessage(const QString& message);
     void setButtonColor(const QString& colour);
+    // A button beside OK that leaves the box open; the row is shared out.
+    QPushButton* addButton(const QString& text);
 
     static QString buttonStyleSheet(const QString& colour);
 
@@ -37,4 +43,6 @@ private:
     Ui::MyMessageBox* ui;
     FramelessDrag m_drag;
     QString m_buttonColor;
+    QList<QPushButton*> m_added;
+    QRect m_row;
 };

@@ -35,7 +35,8 @@ public:
     //   Synchronization: sendDataSychronizationClose() -> receiveDataSynchronization();
     //                    setAutoSynchronization(automatic)
     //   DataRepair:      sendDataRecovery() -> receiveDataRecovery(); initDataRecovery(false)
-    //   Backup:          nothing to connect
+    //   Backup:          sendRestored() -> receiveRestored(); setBankFolder(bankFolder)
+    //                    when one is given
     //   Feedback:        setFeedbackMode(mode), 0 general feedback
     //   ServerSettings:  nothing to connect
     struct Request
@@ -45,6 +46,9 @@ public:
         QString downloadUrl;
         int mode = 0;
         bool automatic = false;
+        // The bank's folder when no bank is open (a start that could not
+        // open it); empty: the open bank's.
+        QString bankFolder;
     };
 
     // Returns the shown dialog, or null when it could not be opened.

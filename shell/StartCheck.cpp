@@ -69,6 +69,12 @@ QString StartCheck::bankProblem(const QString& folder, const QByteArray& key)
     return QStringLiteral("题库文件“%1”%2。").arg(file, BankFileCheck::describe(problem));
 }
 
+bool StartCheck::restoreMayHelp(const QString& folder, const QByteArray& key)
+{
+    const BankFileCheck::Problem problem = BankFileCheck::examine(bankFile(folder), key);
+    return problem == BankFileCheck::Damaged || (problem == BankFileCheck::WrongKey && !key.isEmpty());
+}
+
 QString StartCheck::openFailure(const QString& folder, const QString& storeError)
 {
     QString reason = storeError;

@@ -1,4 +1,7 @@
+#include "ConfigDialog.h"
 #include "ConfigFile.h"
+#include "DataServicesInstaller.h"
+#include "MainObject.h"
 #include "MainWidget.h"
 #include "NavigationForm.h"
 #include "MyMessageBox.h"
@@ -10,6 +13,7 @@
 #include "TempProgramFolder.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,6 +99,33 @@ QString noticeText()
     QLabel* label = box ? box->findChild<QLabel*>(QStringLiteral("label_message")) : nullptr;
     return label ? label->text() : QString();
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QPushButton* noticeButton(const QString& text)
+{
+    MyMessageBox* box = StartProblemNotice::current();
+    const QList<QPushButton*> buttons = box ? box->findChildren<QPushButton*>() : QList<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+ConfigDialog* shownBackupDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<ConfigDialog*>(widget);
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
 }
 
 Q_DECLARE_METATYPE(Break)
@@ -107,6 +138,8 @@ private slots:
     void cleanup();
     void unusableStartShowsTheCause_data();
     void unusableStartShowsTheCause();
+    void restoreFromTheNotice_data();
+    void restoreFromTheNotice();
     void sampleBankStillStarts();
     void longTextsDoNotWidenTheWindow();
 
@@ -128,6 +161,7 @@ void TestStartProblems::cleanup()
         StartProblemNotice::current()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SqliteClass::getInstance()->closeDB();
+    ServiceDialogFactory::setBankCleanUp(ServiceDialogFactory::CleanUp());
 }
 
 void TestStartProblems::unusableStartShowsTheCause_data()
@@ -197,6 +231,78 @@ void TestStartProblems::unusableStartShowsTheCause()
         QCoreApplication::processEvents();
         QCOMPARE(m_quits, chooserOpened ? 0 : 1);
     }
+}
+
+void TestStartProblems::restoreFromTheNotice_data()
+{
+    QTest::addColumn<bool>("keyFits");
+    QTest::newRow("first page damaged") << true;
+    QTest::newRow("another key in Config.ini") << false;
+}
+
+// A bank whose key cannot be confirmed, with a whole backup beside it: the
+// notice offers 还原备份 in the real backup dialog. When the backup fits
+// the key it replaces the bank and the start runs again into the main
+// window; when it does not, nothing is replaced and the notice stays.
+void TestStartProblems::restoreFromTheNotice()
+{
+    QFETCH(bool, keyFits);
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    const QString bank = bankPath(folder);
+    const QString backup = folder.filePath(QStringLiteral("data/BKMedicalDB.db"));
+    QVERIFY(QFile::copy(bank, backup));
+    if (keyFits) {
+        QFile f(bank);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.write(QByteArray(16, '\x5a')) == 16);
+    } else {
+        QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("AnotherKeyAnotherKeyAnother")));
+    }
+    const QByteArray before = fileBytes(bank);
+
+    // Takes every opener out again at the end; the real backup dialog
+    // alone is plugged in, so no chooser opens.
+    ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
+    DataServicesInstaller::install();
+    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
+        if (entry != ServiceDialogFactory::Backup)
+            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
+    }
+    m_quits = 0;
+    MainObject program;
+    QCOMPARE(program.start(), 0);
+    QVERIFY(!program.mainWidget()->isVisible());
+    QVERIFY2(noticeText().contains(QStringLiteral("第一页已损坏")), qPrintable(noticeText()));
+    QPushButton* restore = noticeButton(QStringLiteral("还原备份"));
+    QVERIFY(restore && restore->isVisible());
+    // Beside 确定, not over it.
+    auto* ok = StartProblemNotice::current()->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
+    QVERIFY(ok && ok->isVisible() && !ok->geometry().intersects(restore->geometry()));
+
+    restore->click();
+    QPointer<ConfigDialog> dialog = shownBackupDialog();
+    QVERIFY(dialog);
+    // What its confirmation's 确定 does.
+    dialog->receiveChoiceDialog();
+    QTRY_VERIFY(!dialog->isBusy());
+    QCoreApplication::processEvents();
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("label_text"));
+    if (keyFits) {
+        QVERIFY2(status->text().contains(QStringLiteral("成功")), qPrintable(status->text()));
+        QTRY_VERIFY(program.mainWidget()->isVisible());
+        QTRY_VERIFY(!StartProblemNotice::current());
+        QCOMPARE(fileBytes(bank), fileBytes(backup));
+        // The damaged bank is kept aside, not lost.
+        QCOMPARE(fileBytes(bank + QStringLiteral(".before-restore")), before);
+    } else {
+        QVERIFY2(status->text().startsWith(QStringLiteral("还原失败")), qPrintable(status->text()));
+        QCOMPARE(fileBytes(bank), before);
+        QVERIFY(StartProblemNotice::current() && StartProblemNotice::current()->isVisible());
+        QVERIFY(!program.mainWidget()->isVisible());
+    }
+    delete dialog.data();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_quits, 0);
 }
 
 void TestStartProblems::sampleBankStillStarts()
