@@ -1,5 +1,6 @@
 #include "ServerSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -51,6 +52,8 @@ bool ServerSettings::load(const QString& file, QString* error)
     hashStrength = ini.value(QStringLiteral("Accounts/HashStrength"), hashStrength).toString();
     allowUnauthenticated = ini.value(QStringLiteral("Records/AllowUnauthenticated"), allowUnauthenticated).toBool();
     feedbackAppKey = ini.value(QStringLiteral("Feedback/AppKey"), feedbackAppKey).toString();
+    packageFolder = ini.value(QStringLiteral("Packages/Folder"), packageFolder).toString();
+    packageBaseUrl = ini.value(QStringLiteral("Packages/BaseUrl"), packageBaseUrl).toString();
     if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || loginPerMinute < 1 || feedbackPerMinute < 1 || tokenDays < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;
@@ -60,4 +63,11 @@ bool ServerSettings::load(const QString& file, QString* error)
         return false;
     }
     return true;
+}
+
+QString ServerSettings::packageDir() const
+{
+    if (!packageFolder.isEmpty())
+        return packageFolder;
+    return dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("packages"));
 }

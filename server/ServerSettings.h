@@ -21,6 +21,14 @@ struct ServerSettings
     QString hashStrength = QStringLiteral("interactive");
     bool allowUnauthenticated = false;
     QString feedbackAppKey;
+    // Where published packages live; empty: "packages" under dataDir.
+    QString packageFolder;
+    // Where the catalogue's links point when a static web server serves the
+    // package folder; empty: this server's own address.
+    QString packageBaseUrl;
+
+    // The package folder in use; empty when neither it nor dataDir is set.
+    QString packageDir() const;
 
     // Reads `file` over the defaults; false with a one-line reason when the
     // file is missing or a value is out of range.
