@@ -186,7 +186,7 @@ bool statusOf(const QVariant& value, int& status)
     return false;
 }
 
-QString textOf(const QVariantMap& object, const QString& key)
+QString mapText(const QVariantMap& object, const QString& key)
 {
     if (!object.contains(key))
         return QStringLiteral("undefined");
@@ -216,6 +216,6 @@ bool FeedbackReply::parse(const QByteArray& body, int& status, QString& msg)
     if (!statusOf(object.value(QStringLiteral("status")), value))
         return false;
     status = value;
-    msg = textOf(object, QStringLiteral("msg"));
+    msg = mapText(object, QStringLiteral("msg"));
     return true;
 }

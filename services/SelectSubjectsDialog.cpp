@@ -25,10 +25,6 @@
 #include <QNetworkRequest>
 #include <QTreeWidgetItem>
 
-namespace {
-const int kPackageMode = 3;
-}
-
 SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::SelectSubjectsDialog)

@@ -73,6 +73,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The download mode of a subject package (the others fetch lists).
+    static constexpr int kPackageMode = 3;
     void startJsonRequest(const QUrl& url);
     void parseSubjectJson(const QByteArray& body);
     void clearSubjectTree();

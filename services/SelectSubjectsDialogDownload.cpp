@@ -14,10 +14,6 @@
 #include <QFile>
 #include <QNetworkRequest>
 
-namespace {
-const int kPackageMode = 3;
-}
-
 void SelectSubjectsDialog::downloadFile(const QString& link, int mode)
 {
     // One download at a time.

@@ -16,7 +16,7 @@ namespace {
 // The sidebar's pages, top to bottom; Alt+1 … Alt+9 reach the first nine.
 const int kSidebarOrder[] = {0, 1, 11, 2, 3, 4, 5, 6, 7};
 const int kSidebarKeys = 9;
-const int kSearchPage = 7;
+const int kSearchPageIndex = 7;
 
 // The last three entries: Alt+0 温故知新, Alt+Q 快速背题, Alt+R 学习报告.
 struct LetterKey
@@ -67,7 +67,7 @@ int ShellKeys::pageOfKey(int key, Qt::KeyboardModifiers modifiers)
         }
     }
     if (modifiers == Qt::ControlModifier && key == Qt::Key_F)
-        return kSearchPage;
+        return kSearchPageIndex;
     return -1;
 }
 
@@ -154,7 +154,7 @@ void ShellKeys::openPage(int index)
     else
         m_window->receiveButtonSlot(index);
     QWidget* page = m_window->page(index);
-    if (index == kSearchPage && page) {
+    if (index == kSearchPageIndex && page) {
         if (auto* box = page->findChild<QLineEdit*>()) {
             box->setFocus(Qt::ShortcutFocusReason);
             box->selectAll();

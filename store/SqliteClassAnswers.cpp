@@ -12,12 +12,6 @@
 
 namespace {
 
-// Stored texts are never NULL: an empty value is stored as ''.
-QString stored(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QString timeText()
 {
     return StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
@@ -54,13 +48,13 @@ int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString
     const QString time = timeText();
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime)  "
                                           "values(?, ?, ?, ?, ?)"),
-                           {queId, stored(type), stored(status), stored(answer), time});
+                           {queId, StoreStatement::nonNull(type), StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time});
     StoreStatement question(QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
-                            {stored(status), stored(answer), time, queId});
+                            {StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time, queId});
     const SummaryStep step = summaryBefore(queId);
     if (writeTogether({&journal, &question}) != 0)
         return -1;
-    summaryAfter(step, stored(status), queId, time);
+    summaryAfter(step, StoreStatement::nonNull(status), queId, time);
     return 0;
 }
 
@@ -68,9 +62,9 @@ int SqliteClass::updateQueNote(int queId, const QString& note)
 {
     StoreLock locker(&m_mutex);
     const QString time = timeText();
-    StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {stored(note), queId});
+    StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {StoreStatement::nonNull(note), queId});
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
-                           {queId, BankSchema::kLogNote, stored(note), time});
+                           {queId, BankSchema::kLogNote, StoreStatement::nonNull(note), time});
     return writeKeepingSummary({&question, &journal});
 }
 
@@ -99,7 +93,7 @@ int SqliteClass::selectQueLog(QString& answer, int& status, QString& note, int& 
 {
     StoreStatement st(QStringLiteral("select tQueLog.userAnswer,tQueLog.userStatus,tQueLog.userNote,tQueLog.userFav "
                                      "from tQueLog where queId=? and type=?"),
-                      {queId, stored(type)});
+                      {queId, StoreStatement::nonNull(type)});
     if (!st.exec())
         return -1;
     while (st.next()) {

@@ -10,19 +10,9 @@
 #include <QDebug>
 #include <QSqlError>
 
-namespace {
-
-// Stored texts are never NULL: an empty value is stored as ''.
-QString stored(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-} // namespace
-
 int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& memo)
 {
-    StoreStatement st(QStringLiteral("select value,memo from sysConfig  where key=?"), {stored(key)});
+    StoreStatement st(QStringLiteral("select value,memo from sysConfig  where key=?"), {StoreStatement::nonNull(key)});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -34,7 +24,7 @@ int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& me
 
 int SqliteClass::updateSysConfig(const QString& key, const QString& value)
 {
-    StoreStatement st(QStringLiteral("update sysConfig set value=? where key = ?"), {stored(value), stored(key)});
+    StoreStatement st(QStringLiteral("update sysConfig set value=? where key = ?"), {StoreStatement::nonNull(value), StoreStatement::nonNull(key)});
     return st.exec() ? 0 : -1;
 }
 
@@ -43,7 +33,7 @@ int SqliteClass::setSysConfig(const QString& key, const QString& value)
     StoreLock locker(&m_mutex);
     bool present = false;
     {
-        StoreStatement st(QStringLiteral("select value from sysConfig where key =? "), {stored(key)});
+        StoreStatement st(QStringLiteral("select value from sysConfig where key =? "), {StoreStatement::nonNull(key)});
         if (!st.exec())
             return -1;
         present = st.next();
@@ -52,7 +42,7 @@ int SqliteClass::setSysConfig(const QString& key, const QString& value)
     // than add a second one.
     if (present)
         return updateSysConfig(key, value);
-    StoreStatement insert(QStringLiteral("insert into sysConfig (key,value) values(?,?)"), {stored(key), stored(value)});
+    StoreStatement insert(QStringLiteral("insert into sysConfig (key,value) values(?,?)"), {StoreStatement::nonNull(key), StoreStatement::nonNull(value)});
     return insert.exec() ? 0 : -1;
 }
 
@@ -61,7 +51,7 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* recor
     StoreLock locker(&m_mutex);
     bool present = false;
     {
-        StoreStatement st(QStringLiteral("select Key from ConfigTable where Key=?"), {stored(key)});
+        StoreStatement st(QStringLiteral("select Key from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
         if (!st.exec())
             return -1;
         while (!present && st.next())
@@ -72,11 +62,11 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* recor
         const QString* t = record->text;
         if (present) {
             StoreStatement update(QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
-                                  {stored(t[0]), stored(t[1]), stored(t[2]), stored(t[3]), QStringLiteral("0"), stored(key)});
+                                  {StoreStatement::nonNull(t[0]), StoreStatement::nonNull(t[1]), StoreStatement::nonNull(t[2]), StoreStatement::nonNull(t[3]), QStringLiteral("0"), StoreStatement::nonNull(key)});
             written = update.exec();
         } else {
             StoreStatement insert(QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
-                                  {stored(key), stored(t[0]), stored(t[1]), stored(t[2]), stored(t[3]), stored(t[4])});
+                                  {StoreStatement::nonNull(key), StoreStatement::nonNull(t[0]), StoreStatement::nonNull(t[1]), StoreStatement::nonNull(t[2]), StoreStatement::nonNull(t[3]), StoreStatement::nonNull(t[4])});
             written = insert.exec();
         }
     }
@@ -89,7 +79,7 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* recor
 
 int SqliteClass::selectConfigTable(const QString& key, SqliteData*& record)
 {
-    StoreStatement st(QStringLiteral("select * from ConfigTable where Key=?"), {stored(key)});
+    StoreStatement st(QStringLiteral("select * from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
     if (!st.exec())
         return -1;
     SqliteData* found = nullptr;
@@ -130,7 +120,7 @@ int SqliteClass::InsertExamTable(SqliteData* record)
     // The report is stored exactly as given, quotes included.
     const QString n = QString::number(number);
     StoreStatement insert(QStringLiteral("insert into ConfigTable (Key, V1, V2, V3,V4,V5) values(?, ?, ?, ?,?,?)"),
-                          {n, time, stored(record->text[2]), stored(record->text[3]), stored(record->text[4]), n});
+                          {n, time, StoreStatement::nonNull(record->text[2]), StoreStatement::nonNull(record->text[3]), StoreStatement::nonNull(record->text[4]), n});
     if (!insert.exec()) {
         setLastError(QStringLiteral("InsertExamTable::%1").arg(insert.query().lastError().text()));
         qDebug() << "[ERROR:]" << lastError();
@@ -159,7 +149,7 @@ int SqliteClass::deleteExamRecord(int number)
 
 int SqliteClass::tableExists(const QString& name)
 {
-    StoreStatement st(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {stored(name)});
+    StoreStatement st(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {StoreStatement::nonNull(name)});
     if (!st.exec())
         return -1;
     if (st.next() && st.toInt(0) > 0)

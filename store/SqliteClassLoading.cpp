@@ -20,12 +20,6 @@ const QString kPageOfCategory = kPageColumns + QStringLiteral(
     "where tCateList.cateId = ? and tCateList.cateListId ==tQue.cateListId and tQue.IsDel != '1' "
     "order by tCateList.queTypeId ,tQue.cateListId, tQue.ord LIMIT ?,?");
 
-// A NULL explanation reads as an empty one: the record's text is never null.
-QString notNull(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 // One question of a page-form row, without its options.
 SubQuestion* pageQuestion(const StoreStatement& st)
 {
@@ -36,7 +30,7 @@ SubQuestion* pageQuestion(const StoreStatement& st)
     question->isDel = st.toInt(5) != 0;
     question->userNote = st.text(6);
     question->userFav = st.toInt(7) != 0;
-    question->prompt = notNull(st.text(8));
+    question->prompt = StoreStatement::nonNull(st.text(8));
     question->userAnswer = st.text(9);
     question->userStatus = st.toInt(10);
     return question;
@@ -205,7 +199,7 @@ int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, in
             question->userAnswer = st.text(6);
         question->userTime = StoreClock::parseAnswerTime(st.text(7));
         question->userFav = st.toInt(8) != 0;
-        question->prompt = notNull(st.text(9));
+        question->prompt = StoreStatement::nonNull(st.text(9));
         if (selectQueOptions(question->options, question->queId) < 0) {
             delete question;
             return -1;

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString idText(int id)
-{
-    return QString::number(id);
-}
-
 // A one-question record carrying a group's fields.
 MainQuestion* groupRecord(SqliteClass* store, int groupId, int cateId, int typeId, const QString& stem)
 {
@@ -40,7 +35,7 @@ template <typename ReadOptions>
 int groupAsSingles(SqliteClass* store, const QString& sql, QList<MainQuestion*>& list, const MainQuestion* templ,
                    int groupId, int blank, ReadOptions readOptions)
 {
-    StoreStatement st(sql, {idText(groupId)});
+    StoreStatement st(sql, {QString::number(groupId)});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -97,7 +92,7 @@ struct DrawnGroup
 // that the draw statement is done when the group statements run.
 bool drawGroups(const QString& sql, int typeId, int count, QList<DrawnGroup>& groups)
 {
-    StoreStatement st(sql, {idText(typeId), count});
+    StoreStatement st(sql, {QString::number(typeId), count});
     if (!st.exec())
         return false;
     while (st.next())
@@ -126,7 +121,7 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
                           "tCate.cateId = tCateList.cateId and tCate.choose = '1' and tCateList.queTypeId = ? "
                           "inner join tQue on tQue.cateListId = tCateList.cateListId and tQue.IsDel != '1' "
                           "ORDER BY random() LIMIT 0,?"),
-                      {idText(queTypeId), count});
+                      {QString::number(queTypeId), count});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -191,7 +186,7 @@ int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId)
     StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
                                      "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
                                      "tQue.IsDel != '1'  order by random(),tQue.cateListId limit 0,?"),
-                      {idText(queTypeId), count});
+                      {QString::number(queTypeId), count});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -241,7 +236,7 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
         StoreStatement st(QStringLiteral("select a.cateId,b.queTypeId, b.publicQueText,b.cateListId from ytCate a,"
                                          "ytCateList b  where a.cateId=b.cateId  and a.cateId = ?  and b.queTypeId = ? "
                                          "order by b.cateListId"),
-                          {idText(cateId), idText(queTypeId)});
+                          {QString::number(cateId), QString::number(queTypeId)});
         if (!st.exec()) {
             qDebug() << lastError();
             return -1;
@@ -267,7 +262,7 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
 int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId)
 {
     StoreStatement st(QStringLiteral("select DISTINCT (queTypeId) from ytCateList where cateId =? ORDER BY queTypeId"),
-                      {idText(cateId)});
+                      {QString::number(cateId)});
     if (!st.exec()) {
         qDebug() << lastError();
         return -1;
@@ -289,7 +284,7 @@ int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId)
 int SqliteClass::selectYtQueOptions(QList<QuestionOption*>& list, int queId)
 {
     return readOptions(list, QStringLiteral("select optId,optName,optText from ytQueOpt where queId = ?"),
-                       idText(queId), queId);
+                       QString::number(queId), queId);
 }
 
 int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId)
@@ -327,7 +322,7 @@ int SqliteClass::selectRandomQuestionsOfType(MainQuestion*& group, int count, in
     StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
                                      "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
                                      "tQue.IsDel != '1'  order by random() limit 0,?"),
-                      {idText(queTypeId), count});
+                      {QString::number(queTypeId), count});
     if (!st.exec())
         return -1;
     MainQuestion* gathered = nullptr;

@@ -21,11 +21,6 @@ bool isSyncTable(const QString& name)
     return name == BankSchema::tQue || name == BankSchema::tQueLog;
 }
 
-QString stored(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 } // namespace
 
 int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
@@ -90,23 +85,23 @@ int SqliteClass::updateSyncRecord(const QString& table, SqliteData* record)
         StoreStatement st(QStringLiteral("update %1 set userStatus = ? ,userAnswer = ? ,userTime = ?,userNote = ?,"
                                          "userFav=? where queId = ?")
                               .arg(table),
-                          {stored(t[3]), stored(t[4]), time, stored(t[5]), stored(t[6]), stored(t[1])});
+                          {StoreStatement::nonNull(t[3]), StoreStatement::nonNull(t[4]), time, StoreStatement::nonNull(t[5]), StoreStatement::nonNull(t[6]), StoreStatement::nonNull(t[1])});
         return st.exec() ? 0 : -1;
     }
     if (type == BankSchema::kLogNote) {
         StoreStatement st(QStringLiteral("update %1 set userTime = ?,userNote = ? where queId = ?").arg(table),
-                          {time, stored(t[5]), stored(t[1])});
+                          {time, StoreStatement::nonNull(t[5]), StoreStatement::nonNull(t[1])});
         return st.exec() ? 0 : -1;
     }
     StoreStatement st(QStringLiteral("update %1 set userTime = ?,userFav=? where queId = ?").arg(table),
-                      {time, stored(t[6]), stored(t[1])});
+                      {time, StoreStatement::nonNull(t[6]), StoreStatement::nonNull(t[1])});
     return st.exec() ? 0 : -1;
 }
 
 int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time)
 {
     StoreStatement st(QStringLiteral("insert into tQueLog ( type, userNote, userTime) values(?, ?, ?)"),
-                      {stored(type), stored(feedback), stored(time)});
+                      {StoreStatement::nonNull(type), StoreStatement::nonNull(feedback), StoreStatement::nonNull(time)});
     return st.exec() ? 0 : -1;
 }
 
@@ -115,7 +110,7 @@ int SqliteClass::insertOfflineErrorReport(const QString& report, const QString& 
 {
     StoreStatement st(QStringLiteral("insert into tQueLog (type, userNote, queId,userAnswer,userFav) "
                                      "values(?, ?, ?, ?, ?)"),
-                      {stored(type), stored(report), queId, stored(queText), QString::number(kind)});
+                      {StoreStatement::nonNull(type), StoreStatement::nonNull(report), queId, StoreStatement::nonNull(queText), QString::number(kind)});
     return st.exec() ? 0 : -1;
 }
 
@@ -173,6 +168,6 @@ int SqliteClass::deleteOfflineRecord(const SqliteData* record)
     // in the meantime never loses a row of its own.
     StoreStatement st(QStringLiteral("delete from tQueLog where lsh = ? and type = ? and type in ('002','003') "
                                      "and userNote is ?"),
-                      {record->text[0].toLongLong(), stored(record->text[2]), record->text[5]});
+                      {record->text[0].toLongLong(), StoreStatement::nonNull(record->text[2]), record->text[5]});
     return st.exec() ? 0 : -1;
 }

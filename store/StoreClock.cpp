@@ -8,7 +8,7 @@
 
 namespace {
 
-QMutex g_lock;
+QMutex g_clockLock;
 QDateTime g_fixed;
 
 // Reads the digits text[from, from + count); -1 when one is not a digit.
@@ -84,7 +84,7 @@ int StoreClock::daysAhead()
 QDateTime StoreClock::now()
 {
     {
-        QMutexLocker locker(&g_lock);
+        QMutexLocker locker(&g_clockLock);
         if (g_fixed.isValid())
             return g_fixed;
     }
@@ -102,13 +102,13 @@ QDateTime StoreClock::now()
 
 void StoreClock::setFixedNow(const QDateTime& fixed)
 {
-    QMutexLocker locker(&g_lock);
+    QMutexLocker locker(&g_clockLock);
     g_fixed = fixed;
 }
 
 void StoreClock::useSystemClock()
 {
-    QMutexLocker locker(&g_lock);
+    QMutexLocker locker(&g_clockLock);
     g_fixed = QDateTime();
 }
 

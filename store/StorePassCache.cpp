@@ -13,7 +13,7 @@
 
 namespace {
 
-QMutex g_lock;
+QMutex g_passLock;
 int g_passes = 0;
 qint64 g_before = 0;   // the size to give back; 0: none read
 
@@ -34,7 +34,7 @@ void setCacheSize(sqlite3* db, qint64 size)
 
 StorePassCache::StorePassCache()
 {
-    QMutexLocker locker(&g_lock);
+    QMutexLocker locker(&g_passLock);
     if (g_passes++ > 0)
         return;
     StoreLock store(SqliteClass::getInstance()->mutex());
@@ -51,7 +51,7 @@ StorePassCache::StorePassCache()
 
 StorePassCache::~StorePassCache()
 {
-    QMutexLocker locker(&g_lock);
+    QMutexLocker locker(&g_passLock);
     if (--g_passes > 0 || g_before == 0)
         return;
     StoreLock store(SqliteClass::getInstance()->mutex());

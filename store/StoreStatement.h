@@ -38,6 +38,9 @@ public:
 
     QSqlQuery& query();
 
+    // Stored texts are never NULL: an empty value is stored as ''.
+    static QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
 private:
     void fail();
 

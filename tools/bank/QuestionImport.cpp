@@ -44,7 +44,7 @@ QString withPicture(const QString& text, const QString& picture)
     return text + QStringLiteral("[%1]").arg(picture);
 }
 
-const QString kLetters = QStringLiteral("ABCDEFGH");
+const QString kOptionLetters = QStringLiteral("ABCDEFGH");
 
 } // namespace
 
@@ -157,7 +157,7 @@ bool QuestionImport::readOptions(const CsvParser::Record& record, QStringList* o
     for (int i = 0; i <= last; ++i) {
         const QString text = field(record, OptionAColumn + i);
         if (text.isEmpty()) {
-            problem(record.line, QStringLiteral("option %1 is empty but a later option is filled").arg(kLetters.at(i)));
+            problem(record.line, QStringLiteral("option %1 is empty but a later option is filled").arg(kOptionLetters.at(i)));
             return false;
         }
         options->append(text);
@@ -179,11 +179,11 @@ QString QuestionImport::choiceAnswer(const CsvParser::Record& record, int type, 
         if (c.isSpace() || c == QLatin1Char(',') || c == QChar(0x3001) || c == QChar(0xFF0C))
             continue;
         const QChar letter = c.toUpper();
-        const int index = kLetters.indexOf(letter);
+        const int index = kOptionLetters.indexOf(letter);
         if (index < 0 || index >= options.size()) {
             problem(record.line, QStringLiteral("answer %1 is not among the options (%2)")
                                      .arg(given, options.isEmpty() ? QStringLiteral("none")
-                                                                   : QStringLiteral("A-%1").arg(kLetters.at(options.size() - 1))));
+                                                                   : QStringLiteral("A-%1").arg(kOptionLetters.at(options.size() - 1))));
             return QString();
         }
         if (letters.contains(letter)) {
@@ -404,7 +404,7 @@ bool QuestionImport::write(const QString& subject) const
                     if (!questionRow.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
                         return false;
                     for (int o = 0; o < question.options.size(); ++o) {
-                        if (!optionRow.exec({questionId, nextOption++, QString(kLetters.at(o)), question.options.at(o)}))
+                        if (!optionRow.exec({questionId, nextOption++, QString(kOptionLetters.at(o)), question.options.at(o)}))
                             return false;
                     }
                 }
