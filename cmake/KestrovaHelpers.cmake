@@ -48,6 +48,13 @@ if(KESTROVA_PCH)
   endforeach()
 endif()
 
+# Unity builds: each area library compiles its files in batches, so that the
+# Qt headers are parsed once per batch rather than once per file. A clean
+# build (CI's) gains most; file-local names must then differ between the
+# files of one library.
+option(KESTROVA_UNITY "Compile each area library in batches of files" OFF)
+set(KESTROVA_UNITY_BATCH 8 CACHE STRING "Files per batch in a unity build")
+
 # kestrova_use_pch(<target> core|widgets|tests)
 function(kestrova_use_pch target set)
   if(KESTROVA_PCH)
@@ -80,6 +87,9 @@ function(kestrova_area_library name)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(KESTROVA_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTROVA_UNITY_BATCH})
+  endif()
   # Libraries that link widgets, directly or through another area, take the
   # larger header set.
   set(_set core)
@@ -92,6 +102,24 @@ function(kestrova_area_library name)
   if(NOT _src MATCHES "\\.c(;|$)")
     kestrova_use_pch(${name} ${_set})
   endif()
+endfunction()
+
+# kestrova_test_helpers(<name> LIBS ...)
+# The shared helpers of a test folder (every .cpp/.h but tst_*.cpp), built
+# once into a static library that the folder's tests link, rather than
+# compiled again into each test.
+function(kestrova_test_helpers name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SOURCES)
+    set(_helpers ${ARG_SOURCES})
+  else()
+    file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER _helpers EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
+  endif()
+  add_library(${name} STATIC ${_helpers})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC kestrova_testsupport Qt5::Test ${ARG_LIBS})
+  kestrova_use_pch(${name} tests)
 endfunction()
 
 # kestrova_test(<name> SOURCES ... LIBS ...)
