@@ -81,6 +81,9 @@ QString ServerFixture::dataDir() const
 ServerFixture::Reply ServerFixture::get(const QString& pathAndQuery, const QByteArray& token) const
 {
     httplib::Client client("127.0.0.1", port());
+    // The library waits 5 s for a reply; a 2,000-record upload on a busy
+    // machine under the sanitizers takes longer.
+    client.set_read_timeout(120, 0);
     httplib::Headers headers;
     if (!token.isEmpty())
         headers.emplace("Authorization", "Bearer " + token.toStdString());
@@ -93,6 +96,7 @@ ServerFixture::Reply ServerFixture::get(const QString& pathAndQuery, const QByte
 ServerFixture::Reply ServerFixture::post(const QString& path, const QByteArray& formBody, const QByteArray& token) const
 {
     httplib::Client client("127.0.0.1", port());
+    client.set_read_timeout(120, 0);
     httplib::Headers headers;
     if (!token.isEmpty())
         headers.emplace("Authorization", "Bearer " + token.toStdString());
