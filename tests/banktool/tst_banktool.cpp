@@ -1,8 +1,7 @@
-#include "BankTool.h"
+#include "BankToolRunner.h"
 #include "ConfigFile.h"
 #include "SqlScript.h"
 #include "SqliteClass.h"
-#include "StoreStatement.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -17,28 +16,12 @@
 
 namespace {
 
+const QString kOtherKey = QStringLiteral("OtherBankKeyOtherBankKeyOth");
+
 bool isPlainSqlite(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-// Runs the tool as the command line would, output collected.
-struct Tool
-{
-    QString out, err;
-    int run(const QStringList& args)
-    {
-        QTextStream o(&out), e(&err);
-        BankTool tool(o, e);
-        return tool.run(args);
-    }
-};
-
-int count(const QString& sql)
-{
-    StoreStatement st(sql);
-    return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
 } // namespace
@@ -83,7 +66,7 @@ void TstBankTool::splitScript()
 void TstBankTool::createSample()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"create-sample", "data"}), 0);
     const QString bank = folder.filePath("data/MedicalDB.db");
     QVERIFY(QFile::exists(bank));
@@ -95,8 +78,10 @@ void TstBankTool::createSample()
     // Every script ran: content, outline, papers and configuration rows.
     for (const char* table : {"tQueType", "tCate", "tCateList", "tQue", "tQueOpt", "examOutline", "ytCate",
                               "ytQue", "sysConfig"})
-        QVERIFY2(count(QStringLiteral("select count(*) from %1").arg(table)) > 0, table);
-    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
+        QVERIFY2(tool.count(QStringLiteral("select count(*) from %1").arg(table)) > 0, table);
+    QCOMPARE(tool.count("select count(distinct queTypeId) from tCateList "
+                        "where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"),
+             11);
     store->closeDB();
 
     // Only pictures go into images/, one taller than 100 pixels and one not.
@@ -120,18 +105,20 @@ void TstBankTool::createSample()
 void TstBankTool::generate()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"generate", "big.db", "--questions", "400"}), 0);
     QVERIFY(!isPlainSqlite(folder.filePath("big.db")));
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
-    QCOMPARE(count("select count(*) from tQue"), 400);
-    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
-    QVERIFY(count("select count(*) from tQue where IsDel = '1'") > 0);
-    QVERIFY(count("select count(*) from tCateList where publicQueText <> ''") > 0);
-    QCOMPARE(count("select count(*) from tQue q join tCateList l on q.cateListId = l.cateListId "
-                   "join tCate c on l.cateId = c.cateId"), 400);
-    QVERIFY(count("select count(*) from examOutline where length(id) = 7") > 0);
-    QVERIFY(count("select count(distinct H_type) from ytCate where faId <> 0") > 1);
+    QCOMPARE(tool.count("select count(*) from tQue"), 400);
+    QCOMPARE(tool.count("select count(distinct queTypeId) from tCateList "
+                        "where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"),
+             11);
+    QVERIFY(tool.count("select count(*) from tQue where IsDel = '1'") > 0);
+    QVERIFY(tool.count("select count(*) from tCateList where publicQueText <> ''") > 0);
+    QCOMPARE(tool.count("select count(*) from tQue q join tCateList l on q.cateListId = l.cateListId "
+                        "join tCate c on l.cateId = c.cateId"), 400);
+    QVERIFY(tool.count("select count(*) from examOutline where length(id) = 7") > 0);
+    QVERIFY(tool.count("select count(distinct H_type) from ytCate where faId <> 0") > 1);
     SqliteClass::getInstance()->closeDB();
 
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "50", "--plain"}), 0);
@@ -141,28 +128,24 @@ void TstBankTool::generate()
 void TstBankTool::encipherDecipherRekey()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     SqliteClass* store = SqliteClass::getInstance();
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "60", "--plain"}), 0);
 
     QCOMPARE(tool.run({"encipher", "plain.db", "keyed.db"}), 0);
     QVERIFY(!isPlainSqlite(folder.filePath("keyed.db")));
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 2);
-    QCOMPARE(count("select count(*) from tQue"), 60);
+    QCOMPARE(tool.count("select count(*) from tQue"), 60);
     store->closeDB();
 
     QCOMPARE(tool.run({"decipher", "keyed.db", "again.db"}), 0);
     QVERIFY(isPlainSqlite(folder.filePath("again.db")));
     QCOMPARE(store->openDB(folder.filePath("again.db"), QString(), 1), 2);
-    QCOMPARE(count("select count(*) from tQue"), 60);
+    QCOMPARE(tool.count("select count(*) from tQue"), 60);
     store->closeDB();
 
     // Rekey under another program folder's key.
-    QDir().mkpath(folder.filePath("other"));
-    QFile other(folder.filePath("other/Config.ini"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
-    other.close();
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
     QCOMPARE(tool.run({"rekey", "keyed.db", "--new-config", "other"}), 0);
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 0);
     tool.out.clear();
@@ -174,7 +157,7 @@ void TstBankTool::encipherDecipherRekey()
 void TstBankTool::statementAndErrors()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"generate", "b.db", "--questions", "20"}), 0);
     tool.out.clear();
     QCOMPARE(tool.run({"sql", "b.db", "select queTypeId, queTypeName from tQueType where queTypeId = 1"}), 0);
@@ -220,7 +203,7 @@ void TstBankTool::unfitInputIsRefused()
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     const QString input = folder.filePath(QStringLiteral("in.db"));
     if (kind == QLatin1String("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
@@ -249,14 +232,10 @@ void TstBankTool::unfitInputIsRefused()
             QFile f(input);
             QVERIFY(f.resize(f.size() - 100));
         } else if (kind == QLatin1String("otherkey")) {
-            QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("OtherBankKeyOtherBankKeyOth")));
+            QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), kOtherKey));
         }
     }
-    QDir().mkpath(folder.filePath("other"));
-    QFile other(folder.filePath("other/Config.ini"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
-    other.close();
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
 
     tool.err.clear();
     const QStringList args = command == QLatin1String("rekey") ? QStringList{command, "in.db", "--new-config", "other"}
@@ -271,15 +250,11 @@ void TstBankTool::unfitInputIsRefused()
 void TstBankTool::rekeyFollowsALink()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QVERIFY(QDir().mkpath(folder.filePath("banks")));
     QCOMPARE(tool.run({"generate", "banks/real.db", "--questions", "5"}), 0);
     QVERIFY(QFile::link(folder.filePath("banks/real.db"), folder.filePath("link.db")));
-    QDir().mkpath(folder.filePath("other"));
-    QFile other(folder.filePath("other/Config.ini"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
-    other.close();
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
 
     QCOMPARE(tool.run({"rekey", "link.db", "--new-config", "other"}), 0);
     QVERIFY(QFileInfo(folder.filePath("link.db")).isSymLink());
