@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -24,6 +26,99 @@ bool isPlainSqlite(const QString& file)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// What a bank holds, whatever its pages look like: the schema, then every
+// table's rows in rowid order, one line each.
+QStringList contentOf(const QString& file, const QString& key)
+{
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(file, key, 1) != 2) {
+        store->closeDB();
+        return {QStringLiteral("cannot open ") + file};
+    }
+    QStringList lines;
+    {
+        QSqlQuery tables(store->database());
+        tables.exec(QStringLiteral("select type, name, sql from sqlite_master order by type, name"));
+        QStringList names;
+        while (tables.next()) {
+            lines << tables.value(2).toString();
+            if (tables.value(0).toString() == QLatin1String("table"))
+                names << tables.value(1).toString();
+        }
+        for (const QString& name : qAsConst(names)) {
+            QSqlQuery rows(store->database());
+            rows.setForwardOnly(true);
+            rows.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(name));
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.record().count(); ++i)
+                    values << (rows.isNull(i) ? QStringLiteral("NULL") : rows.value(i).toString());
+                lines << name + QLatin1Char(':') + values.join(QLatin1Char('\t'));
+            }
+        }
+    }
+    store->closeDB();
+    return lines;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The built tool as a command of its own, copied out of the build tree and
+// started in `folder`; with the source tree hidden behind an empty mount
+// where the system lets an unprivileged namespace mount one.
+class OutsideTool
+{
+public:
+    explicit OutsideTool(const QString& folder)
+        : m_folder(folder), m_tool(QDir(folder).filePath(QStringLiteral("bin/banktool")))
+    {
+        QDir().mkpath(QFileInfo(m_tool).path());
+        m_ready = QFile::copy(QStringLiteral(KESTROVA_BANKTOOL), m_tool);
+        // The source tree: the folder a tool reading its scripts from the
+        // source or build tree would find them in.
+        m_hide = QFileInfo(qEnvironmentVariable("KESTROVA_SOURCE_DIR")).canonicalFilePath();
+        if (m_hide.isEmpty() || m_folder.startsWith(m_hide))
+            return;
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", "mount -t tmpfs tmpfs \"$1\"", "sh", m_hide});
+        m_hidden = probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
+
+    bool isReady() const { return m_ready; }
+    bool sourcesHidden() const { return m_hidden; }
+
+    int run(const QStringList& arguments, QString* err)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_folder);
+        if (m_hidden)
+            process.start(QStringLiteral("unshare"),
+                          QStringList{"-rm", "sh", "-c", "mount -t tmpfs tmpfs \"$1\" && shift && exec \"$@\"", "sh",
+                                      m_hide, m_tool}
+                              + arguments);
+        else
+            process.start(m_tool, arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        *err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private:
+    QString m_folder;
+    QString m_tool;
+    QString m_hide;
+    bool m_ready = false;
+    bool m_hidden = false;
+};
+
 } // namespace
 
 class TstBankTool : public QObject
@@ -35,6 +130,7 @@ private slots:
     void splitScript();
     void createSample();
     void generate();
+    void builtInSampleAnywhere();
     void encipherDecipherRekey();
     void statementAndErrors();
     void unfitInputIsRefused_data();
@@ -123,6 +219,45 @@ void TstBankTool::generate()
 
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "50", "--plain"}), 0);
     QVERIFY(isPlainSqlite(folder.filePath("plain.db")));
+}
+
+// The installed tool has no source tree: it builds the sample and generated
+// banks from what it carries, from any folder, and they hold what the
+// sample folder's scripts and pictures make.
+void TstBankTool::builtInSampleAnywhere()
+{
+    TempProgramFolder folder;
+    OutsideTool outside(folder.path());
+    QVERIFY(outside.isReady());
+    if (!outside.sourcesHidden())
+        qInfo("no mount namespace here: the source tree stays visible to the tool");
+    QString err;
+    QVERIFY2(outside.run({"create-sample", "data"}, &err) == 0 && err.isEmpty(), qPrintable(err));
+    QVERIFY2(outside.run({"generate", "generated.db", "--questions", "60", "--plain"}, &err) == 0 && err.isEmpty(),
+             qPrintable(err));
+
+    const QString sources = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/sample-bank");
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"create-sample", "from-sources", "--source", sources}), 0);
+    QCOMPARE(tool.run({"generate", "from-sources.db", "--questions", "60", "--plain", "--source", sources}), 0);
+
+    const QString key = ConfigFile::value("Data/DBKey");
+    const QStringList sample = contentOf(folder.filePath("data/MedicalDB.db"), key);
+    QVERIFY(sample.size() > 100);
+    QCOMPARE(sample, contentOf(folder.filePath("from-sources/MedicalDB.db"), key));
+    const QStringList generated = contentOf(folder.filePath("generated.db"), QString());
+    QVERIFY(generated.size() > 100);
+    QCOMPARE(generated, contentOf(folder.filePath("from-sources.db"), QString()));
+
+    const QStringList pictures =
+        QDir(sources + QStringLiteral("/images")).entryList({"*.png", "*.jpg", "*.gif", "*.bmp"}, QDir::Files, QDir::Name);
+    QVERIFY(!pictures.isEmpty());
+    QCOMPARE(QDir(folder.filePath("data/images")).entryList(QDir::Files, QDir::Name), pictures);
+    for (const QString& name : pictures) {
+        const QString copy = folder.filePath("data/images/" + name);
+        QVERIFY2(bytesOf(copy) == bytesOf(sources + QStringLiteral("/images/") + name), qPrintable(name));
+        QVERIFY2(QFileInfo(copy).permissions() & QFileDevice::WriteOwner, qPrintable(name));
+    }
 }
 
 void TstBankTool::encipherDecipherRekey()
