@@ -81,7 +81,7 @@ public:
         // The source tree: the folder a tool reading its scripts from the
         // source or build tree would find them in.
         m_hide = QFileInfo(qEnvironmentVariable("KESTROVA_SOURCE_DIR")).canonicalFilePath();
-        if (m_hide.isEmpty() || m_folder.startsWith(m_hide))
+        if (m_hide.isEmpty() || QFileInfo(m_folder).canonicalFilePath().startsWith(m_hide + QLatin1Char('/')))
             return;
         QProcess probe;
         probe.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", "mount -t tmpfs tmpfs \"$1\"", "sh", m_hide});
