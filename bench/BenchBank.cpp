@@ -1,23 +1,19 @@
 #include "BenchBank.h"
 
 #include "BankTool.h"
+#include "BenchSupport.h"
 #include "SqliteClass.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTextStream>
 
 bool BenchBank::prepare(const QString& key, int questions, const QByteArray& moreConfig, bool loadTypes,
                         QString* error)
 {
-    QFile config(m_dir.filePath(QStringLiteral("Config.ini")));
-    if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly)) {
+    if (!BenchSupport::enterProgramFolder(m_dir, key, moreConfig)) {
         *error = QStringLiteral("no program folder");
         return false;
     }
-    config.write("[Data]\r\nDBKey=" + key.toLatin1() + "\r\n" + moreConfig);
-    config.close();
-    QDir::setCurrent(m_dir.path());
 
     QString sink;
     QTextStream toSink(&sink);

@@ -7,32 +7,17 @@
 //
 //   bench_import [rows]      (default 10000)
 #include "BankTool.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
-
-double medianMs(int runs, const std::function<bool()>& body, bool* ok)
-{
-    QList<double> times;
-    for (int r = 0; r < runs && *ok; ++r) {
-        QElapsedTimer t;
-        t.start();
-        *ok = body();
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 QByteArray questionsCsv(int rows)
 {
@@ -71,12 +56,8 @@ int main(int argc, char* argv[])
     const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
 
     QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+    if (!BenchSupport::enterProgramFolder(dir))
         return 1;
-    config.write("[Data]\r\nDBKey=BenchKeyBenchKeyBenchKeyBen\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
     QFile csv(dir.filePath(QStringLiteral("questions.csv")));
     if (!csv.open(QIODevice::WriteOnly) || csv.write(questionsCsv(rows)) < 0)
         return 1;
@@ -84,20 +65,20 @@ int main(int argc, char* argv[])
 
     BankTool tool(quiet, quiet);
     bool ok = true;
-    const double imported = medianMs(3, [&] {
+    const double imported = BenchSupport::medianMs(3, {}, [&] {
         return tool.importCsv(csv.fileName(), dir.filePath(QStringLiteral("imported.db")), QStringLiteral("基准"), QString());
     }, &ok);
-    const double generated = medianMs(3, [&] {
+    const double generated = BenchSupport::medianMs(3, {}, [&] {
         return tool.generate(BankTool::defaultSourceFolder(), dir.filePath(QStringLiteral("generated.db")), rows, true);
     }, &ok);
     if (!ok) {
         QTextStream(stderr) << log;
         return 1;
     }
-    out << QStringLiteral("import %1 rows (target under 10 s) | %2 ms | generate %1 questions %3 ms | ratio %4\n")
-               .arg(rows)
-               .arg(imported, 0, 'f', 0)
-               .arg(generated, 0, 'f', 0)
-               .arg(imported / generated, 0, 'f', 2);
+    out << BenchSupport::ratioLine(QStringLiteral("import %1 rows (target under 10 s)").arg(rows),
+                                   QStringLiteral("%1 ms").arg(imported, 0, 'f', 0),
+                                   QStringLiteral("generate %1 questions %2 ms").arg(rows).arg(generated, 0, 'f', 0),
+                                   imported / generated)
+        << '\n';
     return 0;
 }

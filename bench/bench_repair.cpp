@@ -4,42 +4,20 @@
 //
 //   bench_repair [questions]      (default 50000)
 #include "BankTool.h"
+#include "BenchSupport.h"
 #include "ConfigFile.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
-
-double medianMs(int runs, const std::function<bool()>& prepare, const std::function<bool()>& body, bool* ok)
-{
-    QList<double> times;
-    for (int r = 0; r < runs; ++r) {
-        if (!prepare()) {
-            *ok = false;
-            return 0;
-        }
-        QElapsedTimer t;
-        t.start();
-        if (!body()) {
-            *ok = false;
-            return 0;
-        }
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 bool run(const QString& sql, const QVariantList& values = QVariantList())
 {
@@ -69,12 +47,8 @@ int main(int argc, char* argv[])
     const int questions = argc > 1 ? std::max(1000, atoi(argv[1])) : 50000;
 
     QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+    if (!BenchSupport::enterProgramFolder(dir))
         return 1;
-    config.write("[Data]\r\nDBKey=BenchKeyBenchKeyBenchKeyBen\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
 
     BankTool tool(out, err);
     const QString bank = dir.filePath(QStringLiteral("bank.db"));
@@ -108,8 +82,8 @@ int main(int argc, char* argv[])
     out << "bank: " << questions << " questions, " << changed << " changed in the newer bank\n";
 
     bool ok = true;
-    const double upgrade = medianMs(3, [&] { return replaceWithCopy(userCopy, target); },
-                                    [&] { return store->upgradeDB(target, source) == 0; }, &ok);
+    const double upgrade = BenchSupport::medianMs(3, [&] { return replaceWithCopy(userCopy, target); },
+                                                  [&] { return store->upgradeDB(target, source) == 0; }, &ok);
     if (!ok)
         return fail("upgrade");
     out << QStringLiteral("upgrade, median of 3: %1 ms in all, %2 ms per 1,000 questions\n")
@@ -137,19 +111,21 @@ int main(int argc, char* argv[])
             inSection += count("select count(*) from tQue where cateListId = ?", {g});
         }
     }
-    const double clearing = medianMs(7, [&] {
-        return run("update tQue set userStatus = '2', userAnswer = 'A', userFav = '1', userNote = 'n' "
-                   "where cateListId in (select cateListId from tCateList where cateId = ?)", {section});
-    },
-                                     [&] { return store->clearCateRecords(QStringLiteral("1,1,1"), section) == 0; },
-                                     &ok);
+    const double clearing = BenchSupport::medianMs(
+        7,
+        [&] {
+            return run("update tQue set userStatus = '2', userAnswer = 'A', userFav = '1', userNote = 'n' "
+                       "where cateListId in (select cateListId from tCateList where cateId = ?)", {section});
+        },
+        [&] { return store->clearCateRecords(QStringLiteral("1,1,1"), section) == 0; }, &ok);
     if (!ok)
         return fail("clearing");
     out << QStringLiteral("clearing a %1-question section, median of 7: %2 ms\n").arg(inSection).arg(clearing, 0, 'f', 1);
 
     const int answered = count("select count(*) from tQue where userAnswer != ''");
-    const double rebuild = medianMs(7, [&] { return run("update tQue set userStatus = '2' where userAnswer != ''"); },
-                                    [&] { return store->repairQueStatus() == 0; }, &ok);
+    const double rebuild = BenchSupport::medianMs(
+        7, [&] { return run("update tQue set userStatus = '2' where userAnswer != ''"); },
+        [&] { return store->repairQueStatus() == 0; }, &ok);
     if (!ok)
         return fail("status rebuild");
     out << QStringLiteral("status rebuild of the whole bank (%1 answered), median of 7: %2 ms\n")

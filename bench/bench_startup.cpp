@@ -25,6 +25,7 @@
 // seconds after the window on the large bank less that on the small one,
 // against the 10 MB it may grow by.
 #include "BankTool.h"
+#include "BenchSupport.h"
 #include "StartupProbe.h"
 
 #include <QCoreApplication>
@@ -53,11 +54,7 @@ const int kSmallBankQuestions = 100;
 const int kLargeBankQuestions = 200000;
 const int kSettleMs = 2000;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using BenchSupport::median;
 
 struct Sample
 {
@@ -191,8 +188,9 @@ struct Series
 void line(const QString& name, double ours, double floor, double targetRatio)
 {
     const double ratio = floor > 0 ? ours / floor : 0.0;
-    std::printf("%s | %.1f | %.1f | ratio %.2f   (target <= %.2f, %s)\n", qPrintable(name), ours, floor, ratio,
-                targetRatio, ratio <= targetRatio ? "met" : "MISSED");
+    const QString figure =
+        BenchSupport::ratioLine(name, QString::number(ours, 'f', 1), QString::number(floor, 'f', 1), ratio);
+    std::printf("%s   (target <= %.2f, %s)\n", qPrintable(figure), targetRatio, ratio <= targetRatio ? "met" : "MISSED");
 }
 
 }

@@ -3,12 +3,11 @@
 //
 //   bench_store [questions]      (default 20000)
 #include "BankTool.h"
+#include "BenchSupport.h"
 #include "SqliteClass.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -76,12 +75,8 @@ int main(int argc, char* argv[])
     const int questions = argc > 1 ? std::max(100, atoi(argv[1])) : 20000;
 
     QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+    if (!BenchSupport::enterProgramFolder(dir))
         return 1;
-    config.write("[Data]\r\nDBKey=BenchKeyBenchKeyBenchKeyBen\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
 
     QTextStream quiet(stderr);
     BankTool tool(out, quiet);
@@ -89,7 +84,7 @@ int main(int argc, char* argv[])
     const QString keyed = dir.filePath(QStringLiteral("MedicalDB.db"));
     if (!tool.generate(BankTool::defaultSourceFolder(), plain, questions, false) || !tool.encipher(plain, keyed))
         return 1;
-    const QString key = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
+    const QString key = BenchSupport::key();
 
     SqliteClass* store = SqliteClass::getInstance();
     QList<int> ids;

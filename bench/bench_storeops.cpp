@@ -7,15 +7,14 @@
 // cache that holds tQue, and an index that covers the counts' columns.
 // Neither is part of the program.
 #include "BankTool.h"
+#include "BenchSupport.h"
 #include "MainQuestion.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 #include "StoreStatement.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -33,12 +32,6 @@ struct Operation
     double targetMs;
     std::function<void(int)> run;   // the argument varies the input per repetition
 };
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
 
 int firstInt(const QString& sql)
 {
@@ -65,13 +58,9 @@ int main(int argc, char* argv[])
     const int repetitions = args.size() > 1 ? std::max(5, args.at(1).toInt()) : 50;
 
     QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("Config.ini")));
-    if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+    if (!BenchSupport::enterProgramFolder(dir))
         return 1;
-    config.write("[Data]\r\nDBKey=BenchKeyBenchKeyBenchKeyBen\r\n");
-    config.close();
-    QDir::setCurrent(dir.path());
-    const QString key = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
+    const QString key = BenchSupport::key();
 
     QTextStream quiet(stderr);
     QString sink;
@@ -181,8 +170,8 @@ int main(int argc, char* argv[])
     QList<double> keyedMs;
     QList<double> plainMs;
     for (int o = 0; o < operations.size(); ++o) {
-        keyedMs << median(keyedTimes[o]);
-        plainMs << median(plainTimes[o]);
+        keyedMs << BenchSupport::median(keyedTimes[o]);
+        plainMs << BenchSupport::median(plainTimes[o]);
     }
 
     out << "bank: " << questions << " questions, " << QFileInfo(keyed).size() / 1024 << " KiB; medians of "

@@ -1,15 +1,16 @@
-#include "BankTool.h"
+#include "BankToolRunner.h"
 #include "ConfigFile.h"
 #include "SqlScript.h"
 #include "SqliteClass.h"
-#include "StoreStatement.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -17,29 +18,106 @@
 
 namespace {
 
+const QString kOtherKey = QStringLiteral("OtherBankKeyOtherBankKeyOth");
+
 bool isPlainSqlite(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-// Runs the tool as the command line would, output collected.
-struct Tool
+// What a bank holds, whatever its pages look like: the schema, then every
+// table's rows in rowid order, one line each.
+QStringList contentOf(const QString& file, const QString& key)
 {
-    QString out, err;
-    int run(const QStringList& args)
-    {
-        QTextStream o(&out), e(&err);
-        BankTool tool(o, e);
-        return tool.run(args);
+    SqliteClass* store = SqliteClass::getInstance();
+    if (store->openDB(file, key, 1) != 2) {
+        store->closeDB();
+        return {QStringLiteral("cannot open ") + file};
     }
-};
-
-int count(const QString& sql)
-{
-    StoreStatement st(sql);
-    return st.exec() && st.next() ? st.toInt(0) : -1;
+    QStringList lines;
+    {
+        QSqlQuery tables(store->database());
+        tables.exec(QStringLiteral("select type, name, sql from sqlite_master order by type, name"));
+        QStringList names;
+        while (tables.next()) {
+            lines << tables.value(2).toString();
+            if (tables.value(0).toString() == QLatin1String("table"))
+                names << tables.value(1).toString();
+        }
+        for (const QString& name : qAsConst(names)) {
+            QSqlQuery rows(store->database());
+            rows.setForwardOnly(true);
+            rows.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(name));
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.record().count(); ++i)
+                    values << (rows.isNull(i) ? QStringLiteral("NULL") : rows.value(i).toString());
+                lines << name + QLatin1Char(':') + values.join(QLatin1Char('\t'));
+            }
+        }
+    }
+    store->closeDB();
+    return lines;
 }
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The built tool as a command of its own, copied out of the build tree and
+// started in `folder`; with the source tree hidden behind an empty mount
+// where the system lets an unprivileged namespace mount one.
+class OutsideTool
+{
+public:
+    explicit OutsideTool(const QString& folder)
+        : m_folder(folder), m_tool(QDir(folder).filePath(QStringLiteral("bin/banktool")))
+    {
+        QDir().mkpath(QFileInfo(m_tool).path());
+        m_ready = QFile::copy(QStringLiteral(KESTROVA_BANKTOOL), m_tool);
+        // The source tree: the folder a tool reading its scripts from the
+        // source or build tree would find them in.
+        m_hide = QFileInfo(qEnvironmentVariable("KESTROVA_SOURCE_DIR")).canonicalFilePath();
+        if (m_hide.isEmpty() || QFileInfo(m_folder).canonicalFilePath().startsWith(m_hide + QLatin1Char('/')))
+            return;
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", "mount -t tmpfs tmpfs \"$1\"", "sh", m_hide});
+        m_hidden = probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
+
+    bool isReady() const { return m_ready; }
+    bool sourcesHidden() const { return m_hidden; }
+
+    int run(const QStringList& arguments, QString* err)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_folder);
+        if (m_hidden)
+            process.start(QStringLiteral("unshare"),
+                          QStringList{"-rm", "sh", "-c", "mount -t tmpfs tmpfs \"$1\" && shift && exec \"$@\"", "sh",
+                                      m_hide, m_tool}
+                              + arguments);
+        else
+            process.start(m_tool, arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        *err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private:
+    QString m_folder;
+    QString m_tool;
+    QString m_hide;
+    bool m_ready = false;
+    bool m_hidden = false;
+};
 
 } // namespace
 
@@ -52,6 +130,7 @@ private slots:
     void splitScript();
     void createSample();
     void generate();
+    void builtInSampleAnywhere();
     void encipherDecipherRekey();
     void statementAndErrors();
     void unfitInputIsRefused_data();
@@ -83,7 +162,7 @@ void TstBankTool::splitScript()
 void TstBankTool::createSample()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"create-sample", "data"}), 0);
     const QString bank = folder.filePath("data/MedicalDB.db");
     QVERIFY(QFile::exists(bank));
@@ -95,8 +174,10 @@ void TstBankTool::createSample()
     // Every script ran: content, outline, papers and configuration rows.
     for (const char* table : {"tQueType", "tCate", "tCateList", "tQue", "tQueOpt", "examOutline", "ytCate",
                               "ytQue", "sysConfig"})
-        QVERIFY2(count(QStringLiteral("select count(*) from %1").arg(table)) > 0, table);
-    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
+        QVERIFY2(tool.count(QStringLiteral("select count(*) from %1").arg(table)) > 0, table);
+    QCOMPARE(tool.count("select count(distinct queTypeId) from tCateList "
+                        "where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"),
+             11);
     store->closeDB();
 
     // Only pictures go into images/, one taller than 100 pixels and one not.
@@ -120,49 +201,86 @@ void TstBankTool::createSample()
 void TstBankTool::generate()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"generate", "big.db", "--questions", "400"}), 0);
     QVERIFY(!isPlainSqlite(folder.filePath("big.db")));
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
-    QCOMPARE(count("select count(*) from tQue"), 400);
-    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
-    QVERIFY(count("select count(*) from tQue where IsDel = '1'") > 0);
-    QVERIFY(count("select count(*) from tCateList where publicQueText <> ''") > 0);
-    QCOMPARE(count("select count(*) from tQue q join tCateList l on q.cateListId = l.cateListId "
-                   "join tCate c on l.cateId = c.cateId"), 400);
-    QVERIFY(count("select count(*) from examOutline where length(id) = 7") > 0);
-    QVERIFY(count("select count(distinct H_type) from ytCate where faId <> 0") > 1);
+    QCOMPARE(tool.count("select count(*) from tQue"), 400);
+    QCOMPARE(tool.count("select count(distinct queTypeId) from tCateList "
+                        "where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"),
+             11);
+    QVERIFY(tool.count("select count(*) from tQue where IsDel = '1'") > 0);
+    QVERIFY(tool.count("select count(*) from tCateList where publicQueText <> ''") > 0);
+    QCOMPARE(tool.count("select count(*) from tQue q join tCateList l on q.cateListId = l.cateListId "
+                        "join tCate c on l.cateId = c.cateId"), 400);
+    QVERIFY(tool.count("select count(*) from examOutline where length(id) = 7") > 0);
+    QVERIFY(tool.count("select count(distinct H_type) from ytCate where faId <> 0") > 1);
     SqliteClass::getInstance()->closeDB();
 
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "50", "--plain"}), 0);
     QVERIFY(isPlainSqlite(folder.filePath("plain.db")));
 }
 
+// The installed tool has no source tree: it builds the sample and generated
+// banks from what it carries, from any folder, and they hold what the
+// sample folder's scripts and pictures make.
+void TstBankTool::builtInSampleAnywhere()
+{
+    TempProgramFolder folder;
+    OutsideTool outside(folder.path());
+    QVERIFY(outside.isReady());
+    if (!outside.sourcesHidden())
+        qInfo("no mount namespace here: the source tree stays visible to the tool");
+    QString err;
+    QVERIFY2(outside.run({"create-sample", "data"}, &err) == 0 && err.isEmpty(), qPrintable(err));
+    QVERIFY2(outside.run({"generate", "generated.db", "--questions", "60", "--plain"}, &err) == 0 && err.isEmpty(),
+             qPrintable(err));
+
+    const QString sources = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/sample-bank");
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"create-sample", "from-sources", "--source", sources}), 0);
+    QCOMPARE(tool.run({"generate", "from-sources.db", "--questions", "60", "--plain", "--source", sources}), 0);
+
+    const QString key = ConfigFile::value("Data/DBKey");
+    const QStringList sample = contentOf(folder.filePath("data/MedicalDB.db"), key);
+    QVERIFY(sample.size() > 100);
+    QCOMPARE(sample, contentOf(folder.filePath("from-sources/MedicalDB.db"), key));
+    const QStringList generated = contentOf(folder.filePath("generated.db"), QString());
+    QVERIFY(generated.size() > 100);
+    QCOMPARE(generated, contentOf(folder.filePath("from-sources.db"), QString()));
+
+    const QStringList pictures =
+        QDir(sources + QStringLiteral("/images")).entryList({"*.png", "*.jpg", "*.gif", "*.bmp"}, QDir::Files, QDir::Name);
+    QVERIFY(!pictures.isEmpty());
+    QCOMPARE(QDir(folder.filePath("data/images")).entryList(QDir::Files, QDir::Name), pictures);
+    for (const QString& name : pictures) {
+        const QString copy = folder.filePath("data/images/" + name);
+        QVERIFY2(bytesOf(copy) == bytesOf(sources + QStringLiteral("/images/") + name), qPrintable(name));
+        QVERIFY2(QFileInfo(copy).permissions() & QFileDevice::WriteOwner, qPrintable(name));
+    }
+}
+
 void TstBankTool::encipherDecipherRekey()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     SqliteClass* store = SqliteClass::getInstance();
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "60", "--plain"}), 0);
 
     QCOMPARE(tool.run({"encipher", "plain.db", "keyed.db"}), 0);
     QVERIFY(!isPlainSqlite(folder.filePath("keyed.db")));
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 2);
-    QCOMPARE(count("select count(*) from tQue"), 60);
+    QCOMPARE(tool.count("select count(*) from tQue"), 60);
     store->closeDB();
 
     QCOMPARE(tool.run({"decipher", "keyed.db", "again.db"}), 0);
     QVERIFY(isPlainSqlite(folder.filePath("again.db")));
     QCOMPARE(store->openDB(folder.filePath("again.db"), QString(), 1), 2);
-    QCOMPARE(count("select count(*) from tQue"), 60);
+    QCOMPARE(tool.count("select count(*) from tQue"), 60);
     store->closeDB();
 
     // Rekey under another program folder's key.
-    QDir().mkpath(folder.filePath("other"));
-    QFile other(folder.filePath("other/Config.ini"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
-    other.close();
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
     QCOMPARE(tool.run({"rekey", "keyed.db", "--new-config", "other"}), 0);
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 0);
     tool.out.clear();
@@ -174,7 +292,7 @@ void TstBankTool::encipherDecipherRekey()
 void TstBankTool::statementAndErrors()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"generate", "b.db", "--questions", "20"}), 0);
     tool.out.clear();
     QCOMPARE(tool.run({"sql", "b.db", "select queTypeId, queTypeName from tQueType where queTypeId = 1"}), 0);
@@ -220,7 +338,7 @@ void TstBankTool::unfitInputIsRefused()
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     const QString input = folder.filePath(QStringLiteral("in.db"));
     if (kind == QLatin1String("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
@@ -249,14 +367,10 @@ void TstBankTool::unfitInputIsRefused()
             QFile f(input);
             QVERIFY(f.resize(f.size() - 100));
         } else if (kind == QLatin1String("otherkey")) {
-            QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("OtherBankKeyOtherBankKeyOth")));
+            QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), kOtherKey));
         }
     }
-    QDir().mkpath(folder.filePath("other"));
-    QFile other(folder.filePath("other/Config.ini"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
-    other.close();
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
 
     tool.err.clear();
     const QStringList args = command == QLatin1String("rekey") ? QStringList{command, "in.db", "--new-config", "other"}
@@ -271,15 +385,11 @@ void TstBankTool::unfitInputIsRefused()
 void TstBankTool::rekeyFollowsALink()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     QVERIFY(QDir().mkpath(folder.filePath("banks")));
     QCOMPARE(tool.run({"generate", "banks/real.db", "--questions", "5"}), 0);
     QVERIFY(QFile::link(folder.filePath("banks/real.db"), folder.filePath("link.db")));
-    QDir().mkpath(folder.filePath("other"));
-    QFile other(folder.filePath("other/Config.ini"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("[Data]\r\nDBKey=OtherBankKeyOtherBankKeyOth\r\n");
-    other.close();
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
 
     QCOMPARE(tool.run({"rekey", "link.db", "--new-config", "other"}), 0);
     QVERIFY(QFileInfo(folder.filePath("link.db")).isSymLink());

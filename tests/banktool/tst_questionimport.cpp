@@ -1,11 +1,10 @@
-#include "BankTool.h"
+#include "BankToolRunner.h"
 #include "ConfigFile.h"
 #include "CsvParser.h"
 #include "MainQuestion.h"
 #include "QuestionImport.h"
 #include "QuestionOption.h"
 #include "SqliteClass.h"
-#include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
 
@@ -54,23 +53,6 @@ QStringList problemsOf(const QByteArray& csv, QuestionImport* import)
         return shown(parser.problems());
     import->read(parser.records(), [](const QString& name) { return name == QLatin1String("ok.png"); });
     return shown(import->problems());
-}
-
-struct Tool
-{
-    QString out, err;
-    int run(const QStringList& args)
-    {
-        QTextStream o(&out), e(&err);
-        BankTool tool(o, e);
-        return tool.run(args);
-    }
-};
-
-int count(const QString& sql)
-{
-    StoreStatement st(sql);
-    return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
 const QStringList kFive{"甲", "乙", "丙", "丁", "戊"};
@@ -238,7 +220,7 @@ void TstQuestionImport::groupsAndAnswers()
 void TstQuestionImport::exampleOpensInTheStore()
 {
     TempProgramFolder folder;
-    Tool tool;
+    BankToolRunner tool;
     const QString example = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
     QVERIFY2(QFile::exists(example), qPrintable(example));
     QCOMPARE(tool.run({"import", example, "-o", "data/MedicalDB.db", "--subject", "示例科目", "--code", "DEMO1"}), 0);
@@ -255,13 +237,13 @@ void TstQuestionImport::exampleOpensInTheStore()
     QCOMPARE(store->selectSysConfig("sysKeMu", value, memo), 0);
     QCOMPARE(value, QStringLiteral("DEMO1"));
     // Every question type of the program is in the example.
-    QCOMPARE(count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
-    QCOMPARE(store->selectQueTotalCount(), count("select count(*) from tQue"));
-    QVERIFY(count("select count(*) from tQue") >= 18);
+    QCOMPARE(tool.count("select count(distinct queTypeId) from tCateList where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"), 11);
+    QCOMPARE(store->selectQueTotalCount(), tool.count("select count(*) from tQue"));
+    QVERIFY(tool.count("select count(*) from tQue") >= 18);
 
     // The groups read back as the practice pages read them.
     QVERIFY(store->loadQueTypes() >= 0);
-    int b1Section = count("select cateId from tCateList where queTypeId = 7");
+    int b1Section = tool.count("select cateId from tCateList where queTypeId = 7");
     QList<MainQuestion*> groups;
     QCOMPARE(store->selectMainQuestionsByCateId(groups, b1Section), 0);
     bool sawB1 = false;
@@ -277,8 +259,8 @@ void TstQuestionImport::exampleOpensInTheStore()
     }
     qDeleteAll(groups);
     QVERIFY(sawB1);
-    QCOMPARE(count("select count(*) from tCateList where queTypeId in (3, 4) and publicQueText = ''"), 0);
-    QCOMPARE(count("select count(*) from tCateList where publicQueText like '%[ecg-example.png]%'"), 1);
+    QCOMPARE(tool.count("select count(*) from tCateList where queTypeId in (3, 4) and publicQueText = ''"), 0);
+    QCOMPARE(tool.count("select count(*) from tCateList where publicQueText like '%[ecg-example.png]%'"), 1);
     store->closeDB();
 }
 
@@ -312,7 +294,7 @@ void TstQuestionImport::refusedImportWritesNothing()
     in.write(csv);
     in.close();
 
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"import", "questions.csv", "-o", "data/MedicalDB.db"}), 1);
     QVERIFY2(tool.err.startsWith(reported), qPrintable(tool.err));
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -338,12 +320,12 @@ void TstQuestionImport::hundredThousandRows()
             csv.write(line);
         }
     }
-    Tool tool;
+    BankToolRunner tool;
     QCOMPARE(tool.run({"import", "big.csv", "-o", "big.db", "--subject", "大题库"}), 0);
     QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
-    QCOMPARE(count("select count(*) from tQue"), rows);
-    QCOMPARE(count("select count(*) from tCate where cateLevel = 3"), rows / 1000);
-    QCOMPARE(count("select count(*) from tQue where queText like '%\r%'"), 0);
+    QCOMPARE(tool.count("select count(*) from tQue"), rows);
+    QCOMPARE(tool.count("select count(*) from tCate where cateLevel = 3"), rows / 1000);
+    QCOMPARE(tool.count("select count(*) from tQue where queText like '%\r%'"), 0);
     SqliteClass::getInstance()->closeDB();
 }
 

@@ -55,8 +55,11 @@ DBPath=
 DBKey=SmokeKeySmokeKeySmokeKeySmo
 ScrambleKey=SmokeScrambleKy1
 EOF2
-  "$root/usr/bin/kestrova-banktool" create-sample "$program/data" --config "$program" >/dev/null \
+  # From a folder of its own: the installed tool carries the sample's scripts.
+  (cd "$work" && "$root/usr/bin/kestrova-banktool" create-sample "$program/data" --config "$program" >/dev/null) \
     || fail "sample bank not built"
+  (cd "$work" && "$root/usr/bin/kestrova-banktool" generate "$work/generated.db" --questions 20 --plain >/dev/null) \
+    || fail "no bank generated"
   before=$(snapshot)
   log=$program/quillomarlogs.txt
   start

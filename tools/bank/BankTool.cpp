@@ -39,6 +39,8 @@ bool isImage(const QString& name)
 BankTool::BankTool(QTextStream& out, QTextStream& err)
     : m_out(out), m_err(err)
 {
+    // The library is static: its resources are registered by hand.
+    Q_INIT_RESOURCE(samplebank);
 }
 
 QString BankTool::usage()
@@ -47,7 +49,8 @@ QString BankTool::usage()
         "usage: banktool <command> [arguments] [--config <program folder or Config.ini>]\n"
         "\n"
         "  create-sample <data folder> [--source <folder>]\n"
-        "      builds the sample bank (MedicalDB.db, enciphered, and images/)\n"
+        "      builds the sample bank (MedicalDB.db, enciphered, and images/) from the\n"
+        "      scripts built into the tool, or from those of the --source folder\n"
         "  generate <file> [--questions N] [--plain] [--source <folder>]\n"
         "      a generated bank of N questions (default 50000) of the sample's shape\n"
         "  encipher <plain file> <out file>\n"
@@ -65,11 +68,7 @@ QString BankTool::usage()
 
 QString BankTool::defaultSourceFolder()
 {
-#ifdef KESTROVA_SAMPLE_BANK_DIR
-    return QStringLiteral(KESTROVA_SAMPLE_BANK_DIR);
-#else
-    return QStringLiteral("tools/sample-bank");
-#endif
+    return QStringLiteral(":/bank");
 }
 
 void BankTool::removeWithJournal(const QString& file)
@@ -93,7 +92,7 @@ QString BankTool::storeError() const
 int BankTool::run(const QStringList& arguments)
 {
     QStringList positional;
-    QString config, source = defaultSourceFolder(), newConfig, output, subject, code;
+    QString config, source, newConfig, output, subject, code;
     int questions = 50000;
     bool plain = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -152,7 +151,7 @@ int BankTool::run(const QStringList& arguments)
         if (!(isSql && i == 1))
             positional[i] = absolute(positional.at(i));
     }
-    source = absolute(source);
+    source = source.isEmpty() ? defaultSourceFolder() : absolute(source);
     newConfig = absolute(newConfig);
     output = absolute(output);
     if (!config.isEmpty() && !useConfig(absolute(config)))
@@ -333,6 +332,9 @@ bool BankTool::copyPictures(const QString& from, const QStringList& names, const
         QFile::remove(temporary);
         if (!QFile::copy(QDir(from).filePath(name), temporary))
             return fail(QStringLiteral("cannot copy %1").arg(QDir(from).filePath(name)));
+        // A copy keeps its source's mode and the built-in pictures are
+        // read-only, but an image package unpacks over these files.
+        QFile::setPermissions(temporary, QFile::permissions(temporary) | QFileDevice::WriteOwner);
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
             return fail(QStringLiteral("cannot move %1 into place").arg(name));
     }

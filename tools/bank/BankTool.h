@@ -17,7 +17,8 @@ public:
 
     static QString usage();
 
-    // Builds the sample bank from the readable source into
+    // Builds the sample bank from the scripts and pictures of `sourceFolder`
+    // (defaultSourceFolder(), or a copy of them on disk) into
     // <dataFolder>/MedicalDB.db (enciphered) and <dataFolder>/images.
     bool createSample(const QString& sourceFolder, const QString& dataFolder);
     // A generated bank of `questions` questions; plain when `keyed` is false.
@@ -31,6 +32,7 @@ public:
     // reported as "line N: reason" and nothing is written then.
     bool importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code);
 
+    // The sample bank's scripts and pictures as built into the tool.
     static QString defaultSourceFolder();
 
 private:

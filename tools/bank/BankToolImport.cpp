@@ -53,11 +53,10 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
     const QString temporary = file + QStringLiteral(".building");
     removeWithJournal(temporary);
-    Q_INIT_RESOURCE(banktool);
     SqliteClass* store = SqliteClass::getInstance();
     if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 1)
         return fail(storeError());
-    bool ok = runScripts(QStringLiteral(":/bank"), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
+    bool ok = runScripts(defaultSourceFolder(), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
     if (ok) {
         ok = StoreStatement(QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
                             {QStringLiteral("K%1K").arg(edition), title})
