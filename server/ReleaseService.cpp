@@ -84,7 +84,7 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
     if (!key.isValid())
         return fail(error, QStringLiteral("没有可用的签名密钥"));
     if (!VersionNumber::isCanonical(version))
-        return fail(error, QStringLiteral("版本号 %1 无效：应为 1.002 这样带三位小数的数字（小于 100）").arg(version));
+        return fail(error, QStringLiteral("版本号无效：应为 1.002 这样带三位小数的数字（小于 100）"));
     QString current;
     const Storage::Outcome found = m_storage.latestRelease(kindName(kind), current);
     if (found == Storage::Unavailable)
