@@ -4,6 +4,7 @@
 #include "SigningKey.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -30,6 +31,18 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
         return 2;
     }
     const auto kind = kindText == QLatin1String("program") ? ReleaseService::Program : ReleaseService::Database;
+    // A key others can read, or one a web server of the package folder
+    // would hand out, signs for anyone.
+    const QFileInfo keyInfo(keyFile);
+    const QString packages = QFileInfo(context.settings.packageDir()).canonicalFilePath();
+    if (keyInfo.exists() && (keyInfo.permissions() & (QFile::ReadGroup | QFile::ReadOther))) {
+        err << QStringLiteral("错误：签名密钥 %1 可被他人读取，请先执行 chmod 600").arg(keyFile) << Qt::endl;
+        return 1;
+    }
+    if (!packages.isEmpty() && keyInfo.canonicalFilePath().startsWith(packages + QLatin1Char('/'))) {
+        err << QStringLiteral("错误：签名密钥不可放在包目录 %1 中").arg(packages) << Qt::endl;
+        return 1;
+    }
     SigningKey key;
     QString error;
     if (!key.load(keyFile, &error) || !context.releases->publish(kind, plain.at(1), plain.at(2), key, &error)) {

@@ -117,6 +117,10 @@ void TstServerRelease::releaseRefused_data()
                                                    << QByteArray("kestrova-update-signing-key ed25519\n"
                                                                  + QByteArray(64, 'k').toBase64() + "\n")
                                                    << "不符";
+    QTest::newRow("key others can read") << "database" << "1.002" << QByteArray() << QByteArray("group-readable")
+                                         << "chmod";
+    QTest::newRow("key in the package folder") << "database" << "1.002" << QByteArray() << QByteArray("in-packages")
+                                               << "包目录";
     QTest::newRow("same version") << "database" << "1.001" << QByteArray() << QByteArray() << "不高于";
     QTest::newRow("lower version") << "database" << "0.999" << QByteArray() << QByteArray() << "不高于";
     QTest::newRow("program not above") << "program" << "2.000" << QByteArray() << QByteArray() << "不高于";
@@ -156,9 +160,15 @@ void TstServerRelease::releaseRefused()
         QVERIFY(writeFile(packageFile, package));
     }
     QString keyFile = goodKey;
-    if (!key.isNull()) {
+    if (key == "group-readable") {
+        QVERIFY(QFile::setPermissions(goodKey, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    } else if (key == "in-packages") {
+        keyFile = updates + QStringLiteral("/signing.key");
+        QVERIFY(QFile::copy(goodKey, keyFile));
+    } else if (!key.isNull()) {
         keyFile = dir.filePath(QStringLiteral("other.key"));
         QVERIFY(writeFile(keyFile, key));
+        QVERIFY(QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner));
     }
     const Outcome o = command({"--data", data, "release", kind, version, packageFile, "--key", keyFile});
     QCOMPARE(o.code, 1);
