@@ -5,6 +5,7 @@
 #include "RecordRoutes.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
+#include "VersionRoutes.h"
 
 #include <httplib.h>
 
@@ -28,10 +29,15 @@ std::mutex g_logMutex;
 const char* routeName(const std::string& path)
 {
     for (const char* known : {"/getRec.php", "/recInput.php", "/client/login.php", "/other/feedback.php",
-                              "/other/conError.php", "/ping"}) {
+                              "/other/conError.php", "/ping", "/client/verProgram.php",
+                              "/client/verDll.php"}) {
         if (path == known)
             return known;
     }
+    if (path.rfind("/client/dll/", 0) == 0)
+        return "/client/dll/(package)";
+    if (path.rfind("/client/program/", 0) == 0)
+        return "/client/program/(package)";
     return "(other)";
 }
 
@@ -106,6 +112,7 @@ void HttpServer::installRoutes()
     RecordRoutes::install(*m_server, m_context);
     AccountRoutes::install(*m_server, m_context);
     FeedbackRoutes::install(*m_server, m_context);
+    VersionRoutes::install(*m_server, m_context);
 }
 
 bool HttpServer::isValid() const

@@ -1,6 +1,9 @@
 #include "ServerCommand.h"
 
+#include "FeedbackCommand.h"
 #include "HttpServer.h"
+#include "KeyCommand.h"
+#include "ReleaseCommand.h"
 #include "ServerContext.h"
 
 #include <QFileInfo>
@@ -14,7 +17,9 @@
 namespace {
 
 const char kUsage[] =
-    "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list]";
+    "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list"
+    " | key new [--out 文件] | key public 文件 | release database|program 版本 更新包.zip --key 签名密钥"
+    " | feedback list|reports list [--since 日期] [--json]]";
 
 bool readSettings(const QStringList& options, ServerSettings& settings, QString* error)
 {
@@ -151,13 +156,16 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 return 2;
             }
             options << a << arguments.at(++i);
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (a.startsWith(QLatin1String("--")) && words.isEmpty()) {
             err << QString::fromUtf8(kUsage) << Qt::endl;
             return 2;
         } else {
             words << a;
         }
     }
+    // A key is made without a store.
+    if (words.value(0) == QLatin1String("key"))
+        return KeyCommand::run(words, out, err);
     ServerSettings settings;
     QString error;
     if (!readSettings(options, settings, &error)) {
@@ -187,6 +195,10 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     if (words.first() == QLatin1String("user"))
         return userCommand(context, words, out, err);
+    if (words.first() == QLatin1String("release"))
+        return ReleaseCommand::run(context, words, out, err);
+    if (words.first() == QLatin1String("feedback") || words.first() == QLatin1String("reports"))
+        return FeedbackCommand::run(context, words, out, err);
     err << QString::fromUtf8(kUsage) << Qt::endl;
     return 2;
 }

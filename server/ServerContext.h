@@ -3,6 +3,7 @@
 #include "AccountService.h"
 #include "FeedbackService.h"
 #include "RecordService.h"
+#include "ReleaseService.h"
 #include "ServerSettings.h"
 #include "Storage.h"
 
@@ -23,4 +24,5 @@ public:
     std::unique_ptr<AccountService> accounts;
     std::unique_ptr<RecordService> records;
     std::unique_ptr<FeedbackService> feedback;
+    std::unique_ptr<ReleaseService> releases;
 };

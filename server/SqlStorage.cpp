@@ -472,3 +472,81 @@ Storage::Outcome SqlStorage::addFeedback(const QString& kind, const QString& con
     }
     return Done;
 }
+
+Storage::Outcome SqlStorage::addRelease(const QString& kind, const QString& version, qint64 versionMilli,
+                                        const QString& sha256, const QString& releasedAt)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM releases WHERE kind = ? AND version = ?"));
+    query.addBindValue(kind);
+    query.addBindValue(version);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    if (query.next())
+        return Exists;
+    query.finish();
+    query.prepare(QStringLiteral("INSERT INTO releases (kind, version, version_milli, sha256, released_at) "
+                                 "VALUES (?, ?, ?, ?, ?)"));
+    query.addBindValue(kind);
+    query.addBindValue(version);
+    query.addBindValue(versionMilli);
+    query.addBindValue(sha256);
+    query.addBindValue(releasedAt);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    return Done;
+}
+
+Storage::Outcome SqlStorage::latestRelease(const QString& kind, QString& version)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT version FROM releases WHERE kind = ? ORDER BY version_milli DESC, id DESC"));
+    query.addBindValue(kind);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    if (!query.next())
+        return NotFound;
+    version = query.value(0).toString();
+    return Done;
+}
+
+Storage::Outcome SqlStorage::feedbackEntries(const QString& kind, const QString& since, QList<StoredFeedback>& out)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, kind, content, detail, received_at FROM feedback "
+                                 "WHERE kind = ? AND received_at >= ? ORDER BY received_at DESC, id DESC"));
+    query.addBindValue(kind);
+    // A null text would bind as NULL, which no time is after.
+    query.addBindValue(since.isNull() ? QStringLiteral("") : since);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    while (query.next()) {
+        StoredFeedback f;
+        f.id = query.value(0).toLongLong();
+        f.kind = query.value(1).toString();
+        f.content = query.value(2).toString();
+        f.detail = query.value(3).toString();
+        f.receivedAt = query.value(4).toString();
+        out << f;
+    }
+    return Done;
+}

@@ -38,6 +38,11 @@ public:
     Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                         const QString& receivedAt) override;
 
+    Outcome addRelease(const QString& kind, const QString& version, qint64 versionMilli, const QString& sha256,
+                       const QString& releasedAt) override;
+    Outcome latestRelease(const QString& kind, QString& version) override;
+    Outcome feedbackEntries(const QString& kind, const QString& since, QList<StoredFeedback>& out) override;
+
     bool isPostgres() const;
 
 private:

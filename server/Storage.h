@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoredFeedback.h"
 #include "StoredRecord.h"
 
 #include <QByteArray>
@@ -42,4 +43,14 @@ public:
 
     virtual Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                                 const QString& receivedAt) = 0;
+
+    // Update releases, `kind` "program" or "database". Exists when that
+    // version of that kind was released before.
+    virtual Outcome addRelease(const QString& kind, const QString& version, qint64 versionMilli,
+                               const QString& sha256, const QString& releasedAt) = 0;
+    // The highest version released of `kind`; NotFound when none is.
+    virtual Outcome latestRelease(const QString& kind, QString& version) = 0;
+    // Feedback of `kind` received at or after `since` (empty: all), newest
+    // first.
+    virtual Outcome feedbackEntries(const QString& kind, const QString& since, QList<StoredFeedback>& out) = 0;
 };

@@ -23,6 +23,14 @@ QStringList steps(bool postgres)
                "CREATE TABLE feedback (id %1, kind VARCHAR(16) NOT NULL, content TEXT NOT NULL, detail TEXT NOT NULL, "
                "received_at VARCHAR(32) NOT NULL)")
                .arg(id);
+    // Update releases: the newest of a kind is the one with the highest
+    // version, which is kept as a number for ordering.
+    out << QStringLiteral(
+               "CREATE TABLE releases (id %1, kind VARCHAR(16) NOT NULL, version VARCHAR(16) NOT NULL, "
+               "version_milli BIGINT NOT NULL, sha256 VARCHAR(64) NOT NULL, released_at VARCHAR(32) NOT NULL, "
+               "UNIQUE (kind, version));"
+               "CREATE INDEX feedback_listing ON feedback (kind, received_at)")
+               .arg(id);
     return out;
 }
 

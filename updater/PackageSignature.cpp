@@ -1,5 +1,7 @@
 #include "PackageSignature.h"
 
+#include "UpdateStatement.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -59,10 +61,7 @@ bool PackageSignature::verify(const QByteArray& data, const QByteArray& signatur
 
 QByteArray PackageSignature::statement(Kind kind, const QString& version, const QByteArray& sha256)
 {
-    return QByteArrayLiteral("kestrova-package 1\n")
-        + "kind: " + (kind == Program ? "program" : "database") + '\n'
-        + "version: " + version.toUtf8() + '\n'
-        + "sha256: " + sha256.toHex() + '\n';
+    return UpdateStatement::text(kind == Program ? "program" : "database", version, sha256);
 }
 
 bool PackageSignature::verifyPackage(const QString& fileName, Kind kind, const QString& version,

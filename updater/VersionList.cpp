@@ -1,13 +1,12 @@
 #include "VersionList.h"
 
-#include <QDebug>
+#include "VersionNumber.h"
 
-#include <cmath>
+#include <QDebug>
 
 float VersionList::toNumber(const QString& text)
 {
-    const float value = text.toFloat();
-    return std::isfinite(value) ? value : 0.0f;
+    return VersionNumber::toNumber(text);
 }
 
 QString VersionList::replyText(const QByteArray& body)
@@ -20,12 +19,11 @@ QStringList VersionList::make(const QString& server, const QString& local)
 {
     const float s = toNumber(server);
     float l = toNumber(local);
-    auto threeDecimals = [](float v) { return QString::number(v, 'f', 3).toFloat(); };
 
     QStringList list;
     for (int i = 0; i < maxEntries; ++i) {
         qDebug() << "f_arg2:" << l << "f_arg1:" << s;
-        if (threeDecimals(s) <= threeDecimals(l))
+        if (VersionNumber::threeDecimals(s) <= VersionNumber::threeDecimals(l))
             break;
         l = float(double(l) + 0.001);
         list.append(QString::number(l, 'f', 3));

@@ -1,0 +1,163 @@
+#include "ReleaseService.h"
+
+#include "SigningKey.h"
+#include "UpdateStatement.h"
+#include "VersionNumber.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+bool fail(QString* error, const QString& text)
+{
+    *error = text;
+    return false;
+}
+
+// A zip starts with a local file header and ends with an end-of-central-
+// directory record (within its last 64 KiB plus the record itself).
+bool looksLikeZip(QFile& file)
+{
+    const qint64 size = file.size();
+    if (size < 22 || !file.seek(0) || file.read(4) != QByteArray("PK\x03\x04", 4))
+        return false;
+    const qint64 tail = qMin<qint64>(size, 65535 + 22);
+    if (!file.seek(size - tail))
+        return false;
+    const QByteArray end = file.read(tail);
+    const int record = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    return record >= 0 && record + 22 <= end.size() && file.seek(0);
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+} // namespace
+
+ReleaseService::ReleaseService(Storage& storage, const ServerSettings& settings)
+    : m_storage(storage), m_packageDir(settings.packageDir())
+{
+}
+
+QString ReleaseService::kindName(Kind kind)
+{
+    return kind == Program ? QStringLiteral("program") : QStringLiteral("database");
+}
+
+QString ReleaseService::packagePath(Kind kind, const QString& version)
+{
+    // The program package has one name; the updater checks it against the
+    // version the route announces.
+    return kind == Program ? QStringLiteral("client/program/morvinel.zip")
+                           : QStringLiteral("client/dll/v%1.zip").arg(version);
+}
+
+QString ReleaseService::updatesDir() const
+{
+    return m_packageDir.isEmpty() ? QString() : QDir(m_packageDir).filePath(QStringLiteral("updates"));
+}
+
+Storage::Outcome ReleaseService::announced(Kind kind, QString& version)
+{
+    const Storage::Outcome outcome = m_storage.latestRelease(kindName(kind), version);
+    if (outcome == Storage::NotFound) {
+        version = QStringLiteral("0.000");
+        return Storage::Done;
+    }
+    return outcome;
+}
+
+bool ReleaseService::publish(Kind kind, const QString& version, const QString& zipFile, const SigningKey& key,
+                             QString* error)
+{
+    if (!key.isValid())
+        return fail(error, QStringLiteral("没有可用的签名密钥"));
+    if (!VersionNumber::isCanonical(version))
+        return fail(error, QStringLiteral("版本号无效：应为 1.002 这样带三位小数的数字（小于 100）"));
+    QString current;
+    const Storage::Outcome found = m_storage.latestRelease(kindName(kind), current);
+    if (found == Storage::Unavailable)
+        return fail(error, QStringLiteral("数据库暂时不可用"));
+    if (found == Storage::Done) {
+        if (!VersionNumber::isAbove(version, current))
+            return fail(error, QStringLiteral("版本 %1 不高于当前版本 %2").arg(version, current));
+        // The updater fetches every step between its version and the
+        // announced one: a skipped step would stop every program there.
+        if (kind == Database && version != VersionNumber::next(current))
+            return fail(error, QStringLiteral("数据库更新须逐版发布：当前版本 %1，下一版应为 %2")
+                                   .arg(current, VersionNumber::next(current)));
+    }
+
+    QFile in(zipFile);
+    if (!QFileInfo(zipFile).isFile() || !in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("无法读取更新包 %1").arg(zipFile));
+    if (in.size() > maxPackageBytes)
+        return fail(error, QStringLiteral("更新包 %1 超过 1 GB，程序不会接收").arg(zipFile));
+    if (!looksLikeZip(in))
+        return fail(error, QStringLiteral("%1 不是 zip 文件").arg(zipFile));
+
+    const QString updates = updatesDir();
+    if (updates.isEmpty())
+        return fail(error, QStringLiteral("未设置包目录（[Packages] Folder 或 --data）"));
+    const QString target = QDir(updates).filePath(packagePath(kind, version));
+    if (!QDir().mkpath(QFileInfo(target).path()))
+        return fail(error, QStringLiteral("无法创建目录 %1").arg(QFileInfo(target).path()));
+
+    // The bytes signed are the bytes stored: hashed as they are copied.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("无法写入 %1").arg(target));
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        hash.addData(chunk);
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (in.error() != QFileDevice::NoError || !out.commit())
+        return fail(error, QStringLiteral("无法写入 %1").arg(target));
+    const QByteArray sha256 = hash.result();
+    const QByteArray signature = key.sign(UpdateStatement::text(kindName(kind).toLatin1(), version, sha256));
+    if (!writeAtomically(target + QStringLiteral(".sig"), signature))
+        return fail(error, QStringLiteral("无法写入 %1.sig").arg(target));
+
+    // Announced only once package and signature are in place.
+    const qint64 milli = qRound64(double(VersionNumber::toNumber(version)) * 1000.0);
+    switch (m_storage.addRelease(kindName(kind), version, milli, QString::fromLatin1(sha256.toHex()),
+                                 QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))) {
+    case Storage::Done:
+        return true;
+    case Storage::Exists:
+        return fail(error, QStringLiteral("版本 %1 已发布过").arg(version));
+    default:
+        return fail(error, QStringLiteral("数据库暂时不可用，版本未发布"));
+    }
+}
+
+QString ReleaseService::fileFor(const QString& requestPath) const
+{
+    // Only the names a release writes; nothing of the caller's path reaches
+    // the file system beyond a checked version.
+    static const QRegularExpression names(
+        QStringLiteral("^/(client/dll/v[0-9]{1,2}\\.[0-9]{3}\\.zip|client/program/morvinel\\.zip)(\\.sig)?$"));
+    const QRegularExpressionMatch m = names.match(requestPath);
+    const QString updates = updatesDir();
+    if (!m.hasMatch() || updates.isEmpty())
+        return QString();
+    const QString file = QDir(updates).filePath(m.captured(1) + m.captured(2));
+    const QFileInfo info(file);
+    return info.isFile() && !info.isSymLink() ? file : QString();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ServerSettings.h"
+#include "Storage.h"
+
+#include <QString>
+
+class SigningKey;
+
+// Signed update releases: the package and its ".sig" under the package
+// folder's "updates", at the paths the program's updater asks for
+// ("client/dll/v1.002.zip", "client/program/morvinel.zip"), and the newest
+// version of each kind for the version routes. Knows no HTTP.
+class ReleaseService
+{
+public:
+    enum Kind { Program, Database };
+
+    // The updater refuses larger packages.
+    static constexpr qint64 maxPackageBytes = qint64(1) << 30;
+
+    ReleaseService(Storage& storage, const ServerSettings& settings);
+
+    static QString kindName(Kind kind);
+    // The package's path under "updates", as the updater asks for it.
+    static QString packagePath(Kind kind, const QString& version);
+
+    // What the version route answers: the newest version released, or
+    // "0.000", which no installed program takes as newer.
+    Storage::Outcome announced(Kind kind, QString& version);
+
+    // Signs and stores `zipFile` as `version` of `kind`, then announces it.
+    // False with a one-line reason in Chinese: a version not above the
+    // current one (or, for a database, not the next step), a file that is
+    // not a zip, a store that cannot be written.
+    bool publish(Kind kind, const QString& version, const QString& zipFile, const SigningKey& key, QString* error);
+
+    // The stored file for a request path ("/client/dll/v1.002.zip.sig");
+    // empty when the path is not one of a release's files or the file is
+    // missing.
+    QString fileFor(const QString& requestPath) const;
+
+    QString updatesDir() const;
+
+private:
+    Storage& m_storage;
+    QString m_packageDir;
+};
