@@ -49,10 +49,11 @@ if(KESTROVA_PCH)
 endif()
 
 # Unity builds: each area library compiles its files in batches, so that the
-# Qt headers are parsed once per batch rather than once per file. A clean
-# build (CI's) gains most; file-local names must then differ between the
-# files of one library.
-option(KESTROVA_UNITY "Compile each area library in batches of files" OFF)
+# Qt headers are parsed once per batch rather than once per file; this halves
+# a clean build. File-local names must then differ between the files of one
+# library. On in every build, so that a clash or a missing include shows in
+# the developer's build as it would in CI's.
+option(KESTROVA_UNITY "Compile each area library in batches of files" ON)
 set(KESTROVA_UNITY_BATCH 8 CACHE STRING "Files per batch in a unity build")
 
 # kestrova_use_pch(<target> core|widgets|tests)

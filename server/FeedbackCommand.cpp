@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kUsage[] = "用法：kestrova-server feedback list|reports list [--since 日期] [--json]";
+const char kFeedbackUsage[] = "用法：kestrova-server feedback list|reports list [--since 日期] [--json]";
 
 // "2026-03-01" or "2026-03-01T08:00[:00]", read as UTC; invalid when neither.
 QDateTime sinceTime(const QString& text)
@@ -123,7 +123,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
         }
     }
     if (usage) {
-        err << QString::fromUtf8(kUsage) << Qt::endl;
+        err << QString::fromUtf8(kFeedbackUsage) << Qt::endl;
         return 2;
     }
     const bool report = words.first() == QLatin1String("reports");

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kUsage[] = "用法：kestrova-server key new [--out 文件] | key public 文件";
+const char kKeyUsage[] = "用法：kestrova-server key new [--out 文件] | key public 文件";
 
 } // namespace
 
@@ -35,7 +35,7 @@ int run(const QStringList& words, QTextStream& out, QTextStream& err)
             << Qt::endl;
         out << QStringLiteral("将下面一行写入程序 Config.ini 的 [Server] 一节：") << Qt::endl;
     } else {
-        err << QString::fromUtf8(kUsage) << Qt::endl;
+        err << QString::fromUtf8(kKeyUsage) << Qt::endl;
         return 2;
     }
     out << QStringLiteral("UpdatePublicKey=") << key.publicKeyText() << Qt::endl;

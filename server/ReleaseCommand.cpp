@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kUsage[] = "用法：kestrova-server release database|program 版本 更新包.zip --key 签名密钥";
+const char kReleaseUsage[] = "用法：kestrova-server release database|program 版本 更新包.zip --key 签名密钥";
 
 } // namespace
 
@@ -27,7 +27,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
     const QString kindText = plain.value(0);
     if (plain.size() != 3 || keyFile.isEmpty()
         || (kindText != QLatin1String("database") && kindText != QLatin1String("program"))) {
-        err << QString::fromUtf8(kUsage) << Qt::endl;
+        err << QString::fromUtf8(kReleaseUsage) << Qt::endl;
         return 2;
     }
     const auto kind = kindText == QLatin1String("program") ? ReleaseService::Program : ReleaseService::Database;
