@@ -1,7 +1,9 @@
 #include "HttpServer.h"
 
 #include "AccountRoutes.h"
+#include "CatalogueRoutes.h"
 #include "FeedbackRoutes.h"
+#include "PackageRoutes.h"
 #include "RecordRoutes.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
@@ -28,10 +30,15 @@ std::mutex g_logMutex;
 const char* routeName(const std::string& path)
 {
     for (const char* known : {"/getRec.php", "/recInput.php", "/client/login.php", "/other/feedback.php",
-                              "/other/conError.php", "/ping"}) {
+                              "/other/conError.php", "/ping", "/courseMenu/cataData.php", "/mobi/verDb.php"}) {
         if (path == known)
             return known;
     }
+    // Package files by kind only: their names are the school's.
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0)
+        return "(package)";
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".sig") == 0)
+        return "(signature)";
     return "(other)";
 }
 
@@ -106,6 +113,8 @@ void HttpServer::installRoutes()
     RecordRoutes::install(*m_server, m_context);
     AccountRoutes::install(*m_server, m_context);
     FeedbackRoutes::install(*m_server, m_context);
+    CatalogueRoutes::install(*m_server, m_context);
+    PackageRoutes::install(*m_server, m_context);
 }
 
 bool HttpServer::isValid() const

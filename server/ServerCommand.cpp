@@ -2,6 +2,7 @@
 
 #include "HttpServer.h"
 #include "ServerContext.h"
+#include "SubjectCommand.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@
 namespace {
 
 const char kUsage[] =
-    "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list]";
+    "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list | subject …]";
 
 bool readSettings(const QStringList& options, ServerSettings& settings, QString* error)
 {
@@ -151,7 +152,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 return 2;
             }
             options << a << arguments.at(++i);
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (a.startsWith(QLatin1String("--")) && words.isEmpty()) {
             err << QString::fromUtf8(kUsage) << Qt::endl;
             return 2;
         } else {
@@ -187,6 +188,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     if (words.first() == QLatin1String("user"))
         return userCommand(context, words, out, err);
+    if (words.first() == QLatin1String("subject"))
+        return SubjectCommand::run(context, words, out, err);
     err << QString::fromUtf8(kUsage) << Qt::endl;
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "RecordService.h"
 #include "ServerSettings.h"
 #include "Storage.h"
+#include "SubjectService.h"
 
 #include <memory>
 
@@ -23,4 +24,5 @@ public:
     std::unique_ptr<AccountService> accounts;
     std::unique_ptr<RecordService> records;
     std::unique_ptr<FeedbackService> feedback;
+    std::unique_ptr<SubjectService> subjects;
 };

@@ -38,6 +38,11 @@ public:
     Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                         const QString& receivedAt) override;
 
+    Outcome addSubject(const PublishedSubject& subject) override;
+    Outcome updateSubject(const PublishedSubject& subject) override;
+    Outcome removeSubject(const QString& code) override;
+    Outcome subjects(QList<PublishedSubject>& out) override;
+
     bool isPostgres() const;
 
 private:

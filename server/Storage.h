@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublishedSubject.h"
 #include "StoredRecord.h"
 
 #include <QByteArray>
@@ -42,4 +43,12 @@ public:
 
     virtual Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                                 const QString& receivedAt) = 0;
+
+    // The published subjects. Exists: the code is taken; NotFound: no such
+    // code. updateSubject() replaces goods, ISN and updatedAt by code.
+    virtual Outcome addSubject(const PublishedSubject& subject) = 0;
+    virtual Outcome updateSubject(const PublishedSubject& subject) = 0;
+    virtual Outcome removeSubject(const QString& code) = 0;
+    // In the order they were added.
+    virtual Outcome subjects(QList<PublishedSubject>& out) = 0;
 };
