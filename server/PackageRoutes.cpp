@@ -71,8 +71,15 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::text(res, 416, QByteArray(), "text/plain");
             return;
         }
-        // The library cuts the ranges out of what the provider gives; the
-        // file is read piece by piece, never whole.
+        // The library cuts the range out of what the provider gives, but
+        // takes an end past the file as it stands: it gets the range as
+        // checked here, or none (the whole file, also for several ranges).
+        // The request is the library's own non-const object.
+        httplib::Ranges& ranges = const_cast<httplib::Request&>(req).ranges;
+        ranges.clear();
+        if (ranged)
+            ranges.emplace_back(ssize_t(first), ssize_t(last));
+        // The file is read piece by piece, never whole.
         res.set_content_provider(size_t(size), type, [stream](size_t offset, size_t length, httplib::DataSink& sink) {
             if (!stream->seek(qint64(offset)))
                 return false;
