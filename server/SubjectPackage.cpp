@@ -51,9 +51,29 @@ bool writeZip(const QString& target, const QList<QPair<QString, QString>>& entri
 
 } // namespace
 
-bool SubjectPackage::build(const QString& bank, const QString& images, const QString& target, QString* why)
+bool SubjectPackage::takeImages(const QString& package, const QString& target)
+{
+    QuaZip zip(package);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QStringLiteral("images.zip")))
+        return false;
+    QuaZipFile in(&zip);
+    QFile out(target);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    while (ok && !in.atEnd()) {
+        const QByteArray piece = in.read(1 << 20);
+        ok = !piece.isEmpty() && out.write(piece) == piece.size();
+    }
+    if (in.isOpen())
+        in.close();
+    return ok && in.getZipError() == 0 && out.flush();
+}
+
+bool SubjectPackage::build(const QString& bank, const QString& images, const QString& target, QString* why,
+                           const QString& keptImages)
 {
     QList<QPair<QString, QString>> entries{{QStringLiteral("MedicalDB.db"), bank}};
+    if (images.isEmpty() && !keptImages.isEmpty())
+        entries << qMakePair(QStringLiteral("images.zip"), keptImages);
     QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.images-XXXXXX"));
     if (!images.isEmpty()) {
         const QFileInfo folder(images);

@@ -75,8 +75,8 @@ QByteArray SubjectService::bankKey(QString* why) const
     return key;
 }
 
-bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, PublishedSubject& subject,
-                             QString& message)
+bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, bool keepImages,
+                             PublishedSubject& subject, QString& message)
 {
     const QByteArray key = bankKey(&message);
     if (key.isEmpty())
@@ -109,10 +109,14 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     if (!PublishedBank::read(copy, key, published, &message))
         return false;
     const QString built = work.filePath(QStringLiteral("package.zip"));
-    if (!SubjectPackage::build(copy, images, built, &message))
+    const QString target = QDir(folder).filePath(packageName(code));
+    // A new bank without pictures keeps those of the package it replaces.
+    QString kept = work.filePath(QStringLiteral("images.zip"));
+    if (!keepImages || !images.isEmpty() || !SubjectPackage::takeImages(target, kept))
+        kept.clear();
+    if (!SubjectPackage::build(copy, images, built, &message, kept))
         return false;
     QFile::setPermissions(built, AtomicFile::regularMode());
-    const QString target = QDir(folder).filePath(packageName(code));
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0) {
         message = QStringLiteral("无法写入数据包 %1").arg(target);
         return false;
@@ -149,7 +153,7 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
     }
     PublishedSubject subject;
     QString counted;
-    if (!publish(p.code, p.bank, p.images, subject, counted)) {
+    if (!publish(p.code, p.bank, p.images, false, subject, counted)) {
         message = counted;
         return BadInput;
     }
@@ -191,7 +195,7 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
     }
     PublishedSubject subject = *found;
     QString counted;
-    if (!publish(code, bank, images, subject, counted)) {
+    if (!publish(code, bank, images, true, subject, counted)) {
         message = counted;
         return BadInput;
     }

@@ -37,7 +37,8 @@ public:
 
     // `message` says in one Chinese line what was done or what is wrong.
     Result add(const Publication& publication, QString& message);
-    // A new bank (and pictures) for a published code.
+    // A new bank for a published code; without `images` the pictures of
+    // its package stay.
     Result update(const QString& code, const QString& bank, const QString& images, QString& message);
     Result remove(const QString& code, QString& message);
     Storage::Outcome list(QList<PublishedSubject>& out);
@@ -54,9 +55,11 @@ public:
 
 private:
     // Checks `bank` and builds the package for `code` in the package
-    // folder; `info` gets the published bank's goods and ISN.
-    bool publish(const QString& code, const QString& bank, const QString& images, PublishedSubject& info,
-                 QString& message);
+    // folder; `info` gets the published bank's goods and ISN. With
+    // `keepImages` and no `images`, the pictures of the package it
+    // replaces stay.
+    bool publish(const QString& code, const QString& bank, const QString& images, bool keepImages,
+                 PublishedSubject& info, QString& message);
 
     Storage& m_storage;
     const ServerSettings& m_settings;

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <httplib.h>
+#include <quazip/quazip.h>
 
 namespace {
 
@@ -150,9 +151,18 @@ void TstServerPublish::subjectsRoundTrip()
     QVERIFY(!before.isEmpty());
 
     // A new bank for the same code: the package (and so the repair) changes.
-    o = command({"subject", "update", "EX1", "--bank", sample});
+    o = command({"subject", "update", "EX1", "--bank", sample, "--images", pictures});
     QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
     QVERIFY(readAll(ex1) != before);
+    // Another bank without pictures keeps those of the package it replaces.
+    const QString withPictures = packages() + QStringLiteral("/installnew_LCYS.zip");
+    o = command({"subject", "update", "LCYS", "--bank", imported});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    {
+        QuaZip zip(withPictures);
+        QVERIFY(zip.open(QuaZip::mdUnzip));
+        QCOMPARE(zip.getFileNameList(), (QStringList{"MedicalDB.db", "images.zip"}));
+    }
     QCOMPARE(command({"subject", "update", "NOPE", "--bank", sample}).code, 1);
 
     QCOMPARE(command({"subject", "remove", "EX1"}).code, 0);
