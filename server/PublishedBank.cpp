@@ -18,12 +18,12 @@ bool refuse(QString* why, const QString& file, const QString& text)
 }
 
 // A keyed connection on `file`, or null.
-sqlite3* openKeyed(const QString& file, const QByteArray& key, bool writable)
+sqlite3* openKeyed(const QString& file, const QByteArray& key, bool writable, bool create = false)
 {
     sqlite3* handle = nullptr;
     if (CipherVfs::registerVfs() != SQLITE_OK)
         return nullptr;
-    const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    const int flags = writable ? SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, CipherVfs::name()) != SQLITE_OK) {
         sqlite3_close(handle);
         return nullptr;
@@ -76,6 +76,19 @@ bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info,
     if (info.questions <= 0)
         return refuse(why, file, QStringLiteral("中没有题目"));
     return true;
+}
+
+bool PublishedBank::copy(const QString& file, const QString& target, const QByteArray& key, QString* why)
+{
+    sqlite3* from = openKeyed(file, key, false);
+    sqlite3* to = from ? openKeyed(target, key, true, true) : nullptr;
+    sqlite3_backup* backup = to ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+    bool ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup)
+        ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    sqlite3_close(to);
+    sqlite3_close(from);
+    return ok || refuse(why, file, QStringLiteral("无法复制"));
 }
 
 bool PublishedBank::setCode(const QString& file, const QByteArray& key, const QString& code, QString* why)

@@ -20,6 +20,9 @@ public:
     // Whether `file` is an enciphered bank that `key` opens, with its
     // question table; false with a one-line Chinese reason.
     static bool read(const QString& file, const QByteArray& key, Info& info, QString* why);
+    // Copies the bank to `target` (a new file) through the engine's backup,
+    // so that a bank in use is copied as one consistent state.
+    static bool copy(const QString& file, const QString& target, const QByteArray& key, QString* why);
     // Writes `code` as the bank's sysKeMu (the repair asks for the package
     // under that code); `file` is a working copy, never the school's own.
     static bool setCode(const QString& file, const QByteArray& key, const QString& code, QString* why);

@@ -98,10 +98,8 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
         return false;
     }
     const QString copy = work.filePath(QStringLiteral("MedicalDB.db"));
-    if (!QFile::copy(bank, copy)) {
-        message = QStringLiteral("无法复制题库文件“%1”").arg(bank);
+    if (!PublishedBank::copy(bank, copy, key, &message))
         return false;
-    }
     // The repair asks for the package under the bank's own code.
     if (info.code != code && !PublishedBank::setCode(copy, key, code, &message))
         return false;
