@@ -1,7 +1,9 @@
 #include "HttpServer.h"
 
 #include "AccountRoutes.h"
+#include "CatalogueRoutes.h"
 #include "FeedbackRoutes.h"
+#include "PackageRoutes.h"
 #include "RecordRoutes.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
@@ -30,7 +32,7 @@ const char* routeName(const std::string& path)
 {
     for (const char* known : {"/getRec.php", "/recInput.php", "/client/login.php", "/other/feedback.php",
                               "/other/conError.php", "/ping", "/client/verProgram.php",
-                              "/client/verDll.php"}) {
+                              "/client/verDll.php", "/courseMenu/cataData.php", "/mobi/verDb.php"}) {
         if (path == known)
             return known;
     }
@@ -38,6 +40,11 @@ const char* routeName(const std::string& path)
         return "/client/dll/(package)";
     if (path.rfind("/client/program/", 0) == 0)
         return "/client/program/(package)";
+    // Package files by kind only: their names are the school's.
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0)
+        return "(package)";
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".sig") == 0)
+        return "(signature)";
     return "(other)";
 }
 
@@ -113,6 +120,8 @@ void HttpServer::installRoutes()
     AccountRoutes::install(*m_server, m_context);
     FeedbackRoutes::install(*m_server, m_context);
     VersionRoutes::install(*m_server, m_context);
+    CatalogueRoutes::install(*m_server, m_context);
+    PackageRoutes::install(*m_server, m_context);
 }
 
 bool HttpServer::isValid() const

@@ -5,6 +5,7 @@
 #include "KeyCommand.h"
 #include "ReleaseCommand.h"
 #include "ServerContext.h"
+#include "SubjectCommand.h"
 
 #include <QFileInfo>
 
@@ -18,7 +19,7 @@ namespace {
 
 const char kUsage[] =
     "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list"
-    " | key new [--out 文件] | key public 文件 | release database|program 版本 更新包.zip --key 签名密钥"
+    " | subject … | key new [--out 文件] | key public 文件 | release database|program 版本 更新包.zip --key 签名密钥"
     " | feedback list|reports list [--since 日期] [--json]]";
 
 bool readSettings(const QStringList& options, ServerSettings& settings, QString* error)
@@ -199,6 +200,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return ReleaseCommand::run(context, words, out, err);
     if (words.first() == QLatin1String("feedback") || words.first() == QLatin1String("reports"))
         return FeedbackCommand::run(context, words, out, err);
+    if (words.first() == QLatin1String("subject"))
+        return SubjectCommand::run(context, words, out, err);
     err << QString::fromUtf8(kUsage) << Qt::endl;
     return 2;
 }

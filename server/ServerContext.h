@@ -6,6 +6,7 @@
 #include "ReleaseService.h"
 #include "ServerSettings.h"
 #include "Storage.h"
+#include "SubjectService.h"
 
 #include <memory>
 
@@ -25,4 +26,5 @@ public:
     std::unique_ptr<RecordService> records;
     std::unique_ptr<FeedbackService> feedback;
     std::unique_ptr<ReleaseService> releases;
+    std::unique_ptr<SubjectService> subjects;
 };

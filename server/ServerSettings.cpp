@@ -54,6 +54,10 @@ bool ServerSettings::load(const QString& file, QString* error)
     feedbackAppKey = ini.value(QStringLiteral("Feedback/AppKey"), feedbackAppKey).toString();
     packageFolder = ini.value(QStringLiteral("Packages/Folder"), packageFolder).toString();
     packageBaseUrl = ini.value(QStringLiteral("Packages/BaseUrl"), packageBaseUrl).toString();
+    // A relative path is taken from the folder of the file that names it.
+    const QString bank = ini.value(QStringLiteral("Packages/BankConfig")).toString();
+    if (!bank.isEmpty())
+        bankConfig = QFileInfo(file).absoluteDir().absoluteFilePath(bank);
     if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || loginPerMinute < 1 || feedbackPerMinute < 1 || tokenDays < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;

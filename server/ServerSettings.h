@@ -26,6 +26,9 @@ struct ServerSettings
     // Where the catalogue's links point when a static web server serves the
     // package folder; empty: this server's own address.
     QString packageBaseUrl;
+    // A Config.ini (or its program folder) whose [Data] DBKey is the bank
+    // key that published banks must open with.
+    QString bankConfig;
 
     // The package folder in use; empty when neither it nor dataDir is set.
     QString packageDir() const;

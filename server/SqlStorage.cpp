@@ -550,3 +550,87 @@ Storage::Outcome SqlStorage::feedbackEntries(const QString& kind, const QString&
     }
     return Done;
 }
+
+Storage::Outcome SqlStorage::addSubject(const PublishedSubject& s)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM subjects WHERE code = ?"));
+    query.addBindValue(s.code);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    if (query.next())
+        return Exists;
+    query.finish();
+    query.prepare(QStringLiteral("INSERT INTO subjects (code, category, sub_category, name, goods, isn, published_at, "
+                                 "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QString& v : {s.code, s.category, s.subCategory, s.name, s.goods, s.isn, s.publishedAt, s.updatedAt})
+        query.addBindValue(v.isNull() ? QStringLiteral("") : v);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    return Done;
+}
+
+Storage::Outcome SqlStorage::updateSubject(const PublishedSubject& s)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE subjects SET goods = ?, isn = ?, updated_at = ? WHERE code = ?"));
+    for (const QString& v : {s.goods, s.isn, s.updatedAt, s.code})
+        query.addBindValue(v.isNull() ? QStringLiteral("") : v);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    return query.numRowsAffected() < 1 ? NotFound : Done;
+}
+
+Storage::Outcome SqlStorage::removeSubject(const QString& code)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM subjects WHERE code = ?"));
+    query.addBindValue(code);
+    if (!query.exec()) {
+        dropConnection(db);
+        return failed(query);
+    }
+    return query.numRowsAffected() < 1 ? NotFound : Done;
+}
+
+Storage::Outcome SqlStorage::subjects(QList<PublishedSubject>& out)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT code, category, sub_category, name, goods, isn, published_at, updated_at "
+                                   "FROM subjects ORDER BY id"))) {
+        dropConnection(db);
+        return failed(query);
+    }
+    while (query.next()) {
+        PublishedSubject s;
+        s.code = query.value(0).toString();
+        s.category = query.value(1).toString();
+        s.subCategory = query.value(2).toString();
+        s.name = query.value(3).toString();
+        s.goods = query.value(4).toString();
+        s.isn = query.value(5).toString();
+        s.publishedAt = query.value(6).toString();
+        s.updatedAt = query.value(7).toString();
+        out << s;
+    }
+    return Done;
+}

@@ -42,6 +42,10 @@ public:
                        const QString& releasedAt) override;
     Outcome latestRelease(const QString& kind, QString& version) override;
     Outcome feedbackEntries(const QString& kind, const QString& since, QList<StoredFeedback>& out) override;
+    Outcome addSubject(const PublishedSubject& subject) override;
+    Outcome updateSubject(const PublishedSubject& subject) override;
+    Outcome removeSubject(const QString& code) override;
+    Outcome subjects(QList<PublishedSubject>& out) override;
 
     bool isPostgres() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StoredFeedback.h"
+#include "PublishedSubject.h"
 #include "StoredRecord.h"
 
 #include <QByteArray>
@@ -53,4 +54,11 @@ public:
     // Feedback of `kind` received at or after `since` (empty: all), newest
     // first.
     virtual Outcome feedbackEntries(const QString& kind, const QString& since, QList<StoredFeedback>& out) = 0;
+    // The published subjects. Exists: the code is taken; NotFound: no such
+    // code. updateSubject() replaces goods, ISN and updatedAt by code.
+    virtual Outcome addSubject(const PublishedSubject& subject) = 0;
+    virtual Outcome updateSubject(const PublishedSubject& subject) = 0;
+    virtual Outcome removeSubject(const QString& code) = 0;
+    // In the order they were added.
+    virtual Outcome subjects(QList<PublishedSubject>& out) = 0;
 };

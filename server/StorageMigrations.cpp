@@ -23,6 +23,12 @@ QStringList steps(bool postgres)
                "CREATE TABLE feedback (id %1, kind VARCHAR(16) NOT NULL, content TEXT NOT NULL, detail TEXT NOT NULL, "
                "received_at VARCHAR(32) NOT NULL)")
                .arg(id);
+    // Published subjects: the catalogue, in the order they were added.
+    out << QStringLiteral(
+               "CREATE TABLE subjects (id %1, code VARCHAR(32) NOT NULL UNIQUE, category TEXT NOT NULL, "
+               "sub_category TEXT NOT NULL, name TEXT NOT NULL, goods TEXT NOT NULL, isn TEXT NOT NULL, "
+               "published_at VARCHAR(32) NOT NULL, updated_at VARCHAR(32) NOT NULL)")
+               .arg(id);
     // Update releases: the newest of a kind is the one with the highest
     // version, which is kept as a number for ordering.
     out << QStringLiteral(

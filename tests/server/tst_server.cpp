@@ -5,6 +5,7 @@
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QHostAddress>
@@ -92,6 +93,7 @@ private slots:
     void plainRequestsWhenAllowed();
     void slowClientCut();
     void databaseRestart();
+    void publishedSubjects();
 
 private:
     ServerSettings settings();
@@ -461,6 +463,44 @@ void TstServer::databaseRestart()
         last = upload(document({row(2, 13, "B")}), token);
     QCOMPARE(last, QStringLiteral("Y"));
     QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
+}
+
+void TstServer::publishedSubjects()
+{
+    startServer(settings());
+    Storage& storage = *m_server->context().storage;
+    PublishedSubject a{"A1", "医师资格", "临床", "内科'; DROP TABLE subjects; --", "Y", "KA1K", "t1", "t1"};
+    PublishedSubject b{"B2", "护士资格", "护理", "护理学", "Y", "KB2K", "t2", "t2"};
+    PublishedSubject c{"C3", "医师资格", "临床", "外科", "Y", "KC3K", "t3", "t3"};
+    QCOMPARE(storage.addSubject(a), Storage::Done);
+    QCOMPARE(storage.addSubject(b), Storage::Done);
+    QCOMPARE(storage.addSubject(c), Storage::Done);
+    QCOMPARE(storage.addSubject(a), Storage::Exists);
+    c.isn = QStringLiteral("KC4K");
+    c.updatedAt = QStringLiteral("t4");
+    QCOMPARE(storage.updateSubject(c), Storage::Done);
+    QCOMPARE(storage.removeSubject(QStringLiteral("B2")), Storage::Done);
+    QCOMPARE(storage.removeSubject(QStringLiteral("B2")), Storage::NotFound);
+    QList<PublishedSubject> kept;
+    QCOMPARE(storage.subjects(kept), Storage::Done);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).name, a.name);
+    QCOMPARE(kept.at(1).isn, QStringLiteral("KC4K"));
+    QCOMPARE(kept.at(1).updatedAt, QStringLiteral("t4"));
+    QCOMPARE(kept.at(1).publishedAt, QStringLiteral("t3"));
+
+    // The catalogue groups them in the order they were published, and the
+    // repair finds a bank by its goods and ISN.
+    const auto catalogue = m_server->get(QStringLiteral("/courseMenu/cataData.php"));
+    QCOMPARE(catalogue.status, 200);
+    const QJsonArray categories = QJsonDocument::fromJson(catalogue.body).array();
+    QCOMPARE(categories.size(), 1);
+    const QJsonArray list = categories.at(0)["address"].toArray().at(0)["subject"].toArray();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(1)["downlink"].toString(), m_server->baseUrl() + QStringLiteral("/installnew_C3.zip"));
+    const auto repair = m_server->get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=C4"));
+    QCOMPARE(jsonOf(repair).value(QStringLiteral("downlink")).toString(), m_server->baseUrl() + QStringLiteral("/installnew_C3.zip"));
+    QCOMPARE(m_server->get(QStringLiteral("/mobi/verDb.php?dir1=N&dir2=C4")).status, 404);
 }
 
 QTEST_GUILESS_MAIN(TstServer)

@@ -193,12 +193,14 @@ bool ServicesStandIn::start()
         return fail(QStringLiteral("cannot listen on 127.0.0.1"));
     if (!useSigningKey())
         return false;
-    for (const Subject& subject : subjects()) {
-        if (!buildPackage(subject))
-            return false;
+    if (m_serveSubjects) {
+        for (const Subject& subject : subjects()) {
+            if (!buildPackage(subject))
+                return false;
+        }
+        addCatalogueRoutes();
+        addRepairRoutes();
     }
-    addCatalogueRoutes();
-    addRepairRoutes();
     addVersionRoutes();
     addRecordRoutes();
     addFeedbackRoutes();
@@ -207,14 +209,15 @@ bool ServicesStandIn::start()
 }
 
 bool ServicesStandIn::writeServerUrls(const QString& programFolder, const QString& base, const QString& updatePublicKey,
-                                      const QString& recordBase)
+                                      const QString& recordBase, const QString& apiBase)
 {
     const QString previous = QDir::currentPath();
     if (!QDir::setCurrent(programFolder))
         return false;
     bool ok = true;
-    for (const char* key : {"Server/ApiUrl", "Server/PackageUrl", "Server/SiteUrl"})
-        ok = ConfigFile::setValue(QLatin1String(key), base) && ok;
+    ok = ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), base) && ok;
+    for (const char* key : {"Server/ApiUrl", "Server/PackageUrl"})
+        ok = ConfigFile::setValue(QLatin1String(key), apiBase.isEmpty() ? base : apiBase) && ok;
     ok = ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), recordBase.isEmpty() ? base : recordBase) && ok;
     if (!updatePublicKey.isEmpty())
         ok = ConfigFile::setValue(QStringLiteral("Server/UpdatePublicKey"), updatePublicKey) && ok;

@@ -46,9 +46,14 @@ public:
 
     // Points the program folder's [Server] hosts (the web site too) at this server, or (empty
     // base) back to offline; with a key, also [Server] UpdatePublicKey. A
-    // `recordBase` sends the records to that server instead.
+    // `recordBase` sends the records to that server instead, an `apiBase`
+    // the catalogue, the repair and the packages too.
     static bool writeServerUrls(const QString& programFolder, const QString& base,
-                                const QString& updatePublicKey = QString(), const QString& recordBase = QString());
+                                const QString& updatePublicKey = QString(), const QString& recordBase = QString(),
+                                const QString& apiBase = QString());
+    // Whether start() builds and serves the subjects (catalogue, packages,
+    // repair); off when a real server publishes them.
+    void setServeSubjects(bool serve) { m_serveSubjects = serve; }
 
     // The update signing key, made at the first start and kept in the work
     // folder: the raw Ed25519 public key, base64, as [Server]
@@ -82,6 +87,7 @@ private:
     QHash<QString, QByteArray> m_packages;  // by code
     QString m_error;
     PackageSigner m_signer;
+    bool m_serveSubjects = true;
 
     struct StoredRecord
     {

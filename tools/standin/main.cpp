@@ -1,11 +1,14 @@
 // kestrova-standin --program <folder> [--work <folder>] [--ready <file>] [--update] [--record-url <base URL>]
+//                  [--api-url <base URL>]
 // kestrova-standin --program <folder> --offline
 //
 // Serves the maker's services on 127.0.0.1 until it is stopped, after
 // pointing the program folder's [Server] hosts and update key at itself;
 // writes the base URL to the ready file once it answers. --update also
 // offers the next database version as a signed package. --record-url points
-// [Server] RecordUrl at another server (the real one) instead. --offline only
+// [Server] RecordUrl at another server (the real one) instead; --api-url points
+// [Server] ApiUrl and PackageUrl there too, and the stand-in then builds and
+// serves no subjects of its own. --offline only
 // clears those hosts.
 #include "ServicesStandIn.h"
 
@@ -42,7 +45,7 @@ int main(int argc, char* argv[])
     };
     const QString program = option(QStringLiteral("--program"));
     if (program.isEmpty() || !QFile::exists(program + QStringLiteral("/Config.ini"))) {
-        err << "usage: kestrova-standin --program <program folder with Config.ini> [--work <folder>] [--ready <file>] [--update] [--record-url <base URL>] [--offline]\n";
+        err << "usage: kestrova-standin --program <program folder with Config.ini> [--work <folder>] [--ready <file>] [--update] [--record-url <base URL>] [--api-url <base URL>] [--offline]\n";
         return 2;
     }
     if (args.contains(QStringLiteral("--offline")))
@@ -52,6 +55,8 @@ int main(int argc, char* argv[])
     if (work.isEmpty())
         work = QDir(program).absoluteFilePath(QStringLiteral("../standin-work"));
     ServicesStandIn standIn(program, work);
+    const QString apiUrl = option(QStringLiteral("--api-url"));
+    standIn.setServeSubjects(apiUrl.isEmpty());
     if (!standIn.start()) {
         err << "kestrova-standin: " << standIn.errorText() << '\n';
         return 1;
@@ -59,7 +64,7 @@ int main(int argc, char* argv[])
     if (args.contains(QStringLiteral("--update")))
         standIn.offerDatabaseUpdate();
     const QString recordUrl = option(QStringLiteral("--record-url"));
-    if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl(), standIn.updatePublicKey(), recordUrl)) {
+    if (!ServicesStandIn::writeServerUrls(program, standIn.baseUrl(), standIn.updatePublicKey(), recordUrl, apiUrl)) {
         err << "kestrova-standin: cannot write " << program << "/Config.ini\n";
         return 1;
     }

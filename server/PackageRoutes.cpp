@@ -1,0 +1,92 @@
+#include "PackageRoutes.h"
+
+#include "PackageFolder.h"
+#include "RouteReply.h"
+#include "ServerContext.h"
+
+#include <QFile>
+
+#include <httplib.h>
+
+#include <memory>
+
+namespace {
+
+// The single range "bytes=A-B", "bytes=A-" or "bytes=-N" of a file of
+// `size` bytes; false when the header asks for something else (the whole
+// file is then sent). `satisfiable` is false when no byte of it exists.
+bool singleRange(const std::string& header, qint64 size, qint64& first, qint64& last, bool& satisfiable)
+{
+    const QString text = QString::fromStdString(header).trimmed();
+    if (!text.startsWith(QLatin1String("bytes=")) || text.contains(QLatin1Char(',')))
+        return false;
+    const QString spec = text.mid(6).trimmed();
+    const int dash = spec.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return false;
+    bool okFirst = false;
+    bool okLast = false;
+    const QString a = spec.left(dash).trimmed();
+    const QString b = spec.mid(dash + 1).trimmed();
+    const qint64 from = a.toLongLong(&okFirst);
+    const qint64 to = b.toLongLong(&okLast);
+    if (a.isEmpty()) {
+        if (!okLast || to < 0)
+            return false;
+        satisfiable = to > 0 && size > 0;
+        first = qMax<qint64>(0, size - to);
+        last = size - 1;
+        return true;
+    }
+    if (!okFirst || from < 0 || (!b.isEmpty() && (!okLast || to < from)))
+        return false;
+    satisfiable = from < size;
+    first = from;
+    last = b.isEmpty() ? size - 1 : qMin(to, size - 1);
+    return true;
+}
+
+} // namespace
+
+namespace PackageRoutes {
+
+void install(httplib::Server& server, ServerContext& context)
+{
+    server.Get(R"(/.+\.(zip|sig))", [&context](const httplib::Request& req, httplib::Response& res) {
+        const QString file = PackageFolder::resolve(context.settings.packageDir(), QString::fromStdString(req.path));
+        auto stream = std::make_shared<QFile>(file);
+        if (file.isEmpty() || !stream->open(QIODevice::ReadOnly)) {
+            RouteReply::text(res, 404, QByteArray("not found\n"), "text/plain");
+            return;
+        }
+        const qint64 size = stream->size();
+        const char* type = file.endsWith(QLatin1String(".zip")) ? "application/zip" : "text/plain";
+        res.set_header("Accept-Ranges", "bytes");
+        qint64 first = 0;
+        qint64 last = size - 1;
+        bool satisfiable = true;
+        const bool ranged = req.has_header("Range") && singleRange(req.get_header_value("Range"), size, first, last, satisfiable);
+        if (ranged && !satisfiable) {
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            RouteReply::text(res, 416, QByteArray(), "text/plain");
+            return;
+        }
+        // The library cuts the range out of what the provider gives, but
+        // takes an end past the file as it stands: it gets the range as
+        // checked here, or none (the whole file, also for several ranges).
+        // The request is the library's own non-const object.
+        httplib::Ranges& ranges = const_cast<httplib::Request&>(req).ranges;
+        ranges.clear();
+        if (ranged)
+            ranges.emplace_back(ssize_t(first), ssize_t(last));
+        // The file is read piece by piece, never whole.
+        res.set_content_provider(size_t(size), type, [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (!stream->seek(qint64(offset)))
+                return false;
+            const QByteArray piece = stream->read(qint64(qMin<size_t>(length, 256 * 1024)));
+            return !piece.isEmpty() && sink.write(piece.constData(), size_t(piece.size()));
+        });
+    });
+}
+
+} // namespace PackageRoutes

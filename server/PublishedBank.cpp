@@ -1,0 +1,109 @@
+#include "PublishedBank.h"
+
+#include "BankFileCheck.h"
+#include "CipherVfs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+bool refuse(QString* why, const QString& file, const QString& text)
+{
+    if (why)
+        *why = QStringLiteral("题库文件“%1”%2").arg(file, text);
+    return false;
+}
+
+// A keyed connection on `file`, or null.
+sqlite3* openKeyed(const QString& file, const QByteArray& key, bool writable, bool create = false)
+{
+    sqlite3* handle = nullptr;
+    if (CipherVfs::registerVfs() != SQLITE_OK)
+        return nullptr;
+    const int flags = writable ? SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, CipherVfs::name()) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    CipherVfs::key(handle, key.constData(), key.size());
+    return handle;
+}
+
+bool configValue(sqlite3* handle, const char* key, QString& value)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_prepare_v2(handle, "select value from sysConfig where key = ?", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC) == SQLITE_OK;
+    if (ok) {
+        const int step = sqlite3_step(statement);
+        ok = step == SQLITE_ROW || step == SQLITE_DONE;
+        value = step == SQLITE_ROW
+            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+            : QString();
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+} // namespace
+
+bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info, QString* why)
+{
+    if (key.isEmpty())
+        return refuse(why, file, QStringLiteral("无法检查：设置中没有题库密码（[Packages] BankConfig 所指 Config.ini 的 [Data] DBKey）"));
+    if (QFileInfo(file).isSymLink())
+        return refuse(why, file, QStringLiteral("是链接，请给出文件本身"));
+    const BankFileCheck::Problem problem = BankFileCheck::examine(file, key);
+    if (problem != BankFileCheck::Fine)
+        return refuse(why, file, BankFileCheck::describe(problem));
+    sqlite3* handle = openKeyed(file, key, false);
+    if (!handle)
+        return refuse(why, file, QStringLiteral("无法打开"));
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_prepare_v2(handle, "select count(*) from tQue", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW;
+    if (ok)
+        info.questions = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    ok = ok && configValue(handle, "sysTypeGoods", info.goods) && configValue(handle, "sysTypeISN", info.isn)
+        && configValue(handle, "sysKeMu", info.code);
+    sqlite3_close(handle);
+    if (!ok)
+        return refuse(why, file, QStringLiteral("无法读取，或其中没有题目表与配置表"));
+    if (info.questions <= 0)
+        return refuse(why, file, QStringLiteral("中没有题目"));
+    return true;
+}
+
+bool PublishedBank::copy(const QString& file, const QString& target, const QByteArray& key, QString* why)
+{
+    sqlite3* from = openKeyed(file, key, false);
+    sqlite3* to = from ? openKeyed(target, key, true, true) : nullptr;
+    sqlite3_backup* backup = to ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+    bool ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup)
+        ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    sqlite3_close(to);
+    sqlite3_close(from);
+    return ok || refuse(why, file, QStringLiteral("无法复制"));
+}
+
+bool PublishedBank::setCode(const QString& file, const QByteArray& key, const QString& code, QString* why)
+{
+    sqlite3* handle = openKeyed(file, key, true);
+    if (!handle)
+        return refuse(why, file, QStringLiteral("无法写入"));
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = code.toUtf8();
+    bool ok = sqlite3_exec(handle, "delete from sysConfig where key = 'sysKeMu'", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(handle, "insert into sysConfig (key, value, memo) values ('sysKeMu', ?, '')", -1, &statement,
+                              nullptr) == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, text.constData(), text.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return ok || refuse(why, file, QStringLiteral("无法写入科目代码"));
+}

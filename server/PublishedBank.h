@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A bank handed to the server for publishing, looked at with the bank key
+// of the server's settings: that it is a bank the key fits, and what it
+// says of itself. Knows no HTTP and keeps nothing open.
+class PublishedBank
+{
+public:
+    struct Info
+    {
+        QString goods;   // sysTypeGoods
+        QString isn;     // sysTypeISN
+        QString code;    // sysKeMu
+        qint64 questions = 0;
+    };
+
+    // Whether `file` is an enciphered bank that `key` opens, with its
+    // question table; false with a one-line Chinese reason.
+    static bool read(const QString& file, const QByteArray& key, Info& info, QString* why);
+    // Copies the bank to `target` (a new file) through the engine's backup,
+    // so that a bank in use is copied as one consistent state.
+    static bool copy(const QString& file, const QString& target, const QByteArray& key, QString* why);
+    // Writes `code` as the bank's sysKeMu (the repair asks for the package
+    // under that code); `file` is a working copy, never the school's own.
+    static bool setCode(const QString& file, const QByteArray& key, const QString& code, QString* why);
+};

@@ -1,0 +1,277 @@
+#include "SubjectService.h"
+
+#include "AtomicFile.h"
+#include "PublishedBank.h"
+#include "SubjectPackage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+// The index of the object whose `key` is `name`, appended when missing.
+int slot(QJsonArray& array, const QString& key, const QString& name, const QJsonObject& fresh)
+{
+    for (int i = 0; i < array.size(); ++i) {
+        if (array.at(i).toObject().value(key).toString() == name)
+            return i;
+    }
+    array.append(fresh);
+    return array.size() - 1;
+}
+
+} // namespace
+
+SubjectService::SubjectService(Storage& storage, const ServerSettings& settings)
+    : m_storage(storage), m_settings(settings)
+{
+}
+
+bool SubjectService::validCode(const QString& code)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    return shape.match(code).hasMatch();
+}
+
+QString SubjectService::packageName(const QString& code)
+{
+    return QStringLiteral("installnew_%1.zip").arg(code);
+}
+
+QByteArray SubjectService::bankKey(QString* why) const
+{
+    const QString config = m_settings.bankConfig;
+    if (config.isEmpty()) {
+        *why = QStringLiteral("未设置题库密码所在的 Config.ini（server.ini 的 [Packages] BankConfig 或 --bank-config）");
+        return QByteArray();
+    }
+    const QFileInfo info(config);
+    const QString file = info.isDir() ? QDir(config).filePath(QStringLiteral("Config.ini")) : config;
+    if (!QFileInfo(file).isFile()) {
+        *why = QStringLiteral("找不到题库密码所在的 %1").arg(file);
+        return QByteArray();
+    }
+    // Read as the program reads it.
+    QSettings ini(file, QSettings::IniFormat);
+    ini.setIniCodec("GB2312");
+    const QByteArray key = ini.value(QStringLiteral("Data/DBKey")).toString().toUtf8();
+    if (key.isEmpty())
+        *why = QStringLiteral("%1 中没有 [Data] DBKey").arg(file);
+    return key;
+}
+
+bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, bool keepImages,
+                             PublishedSubject& subject, QString& message)
+{
+    const QByteArray key = bankKey(&message);
+    if (key.isEmpty())
+        return false;
+    PublishedBank::Info info;
+    if (!PublishedBank::read(bank, key, info, &message))
+        return false;
+    const QString folder = m_settings.packageDir();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        message = QStringLiteral("无法建立数据包目录 %1").arg(folder);
+        return false;
+    }
+    // Work beside the packages, so that the finished one is renamed into
+    // place in one step; the names of work files start with a dot, which
+    // the package route never serves.
+    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".publish-XXXXXX")));
+    if (!work.isValid()) {
+        message = QStringLiteral("无法在数据包目录 %1 中工作").arg(folder);
+        return false;
+    }
+    const QString copy = work.filePath(QStringLiteral("MedicalDB.db"));
+    if (!PublishedBank::copy(bank, copy, key, &message))
+        return false;
+    // The repair asks for the package under the bank's own code.
+    if (info.code != code && !PublishedBank::setCode(copy, key, code, &message))
+        return false;
+    PublishedBank::Info published;
+    if (!PublishedBank::read(copy, key, published, &message))
+        return false;
+    const QString built = work.filePath(QStringLiteral("package.zip"));
+    const QString target = QDir(folder).filePath(packageName(code));
+    // A new bank without pictures keeps those of the package it replaces.
+    QString kept = work.filePath(QStringLiteral("images.zip"));
+    if (!keepImages || !images.isEmpty() || !SubjectPackage::takeImages(target, kept))
+        kept.clear();
+    if (!SubjectPackage::build(copy, images, built, &message, kept))
+        return false;
+    QFile::setPermissions(built, AtomicFile::regularMode());
+    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0) {
+        message = QStringLiteral("无法写入数据包 %1").arg(target);
+        return false;
+    }
+    AtomicFile::syncFolder(folder);
+    subject.code = code;
+    subject.goods = published.goods;
+    subject.isn = published.isn;
+    subject.updatedAt = now();
+    message = QStringLiteral("%1 道题").arg(published.questions);
+    return true;
+}
+
+SubjectService::Result SubjectService::add(const Publication& p, QString& message)
+{
+    if (!validCode(p.code)) {
+        message = QStringLiteral("科目代码“%1”无效：只能是 1 到 32 个字母、数字、“-”或“_”").arg(p.code);
+        return BadInput;
+    }
+    if (p.category.trimmed().isEmpty() || p.subCategory.trimmed().isEmpty() || p.name.trimmed().isEmpty()) {
+        message = QStringLiteral("类别（--category）、子类别（--sub）与名称（--name）都不能为空");
+        return BadInput;
+    }
+    QList<PublishedSubject> existing;
+    if (m_storage.subjects(existing) != Storage::Done) {
+        message = QStringLiteral("数据库暂时不可用");
+        return Unavailable;
+    }
+    for (const PublishedSubject& s : qAsConst(existing)) {
+        if (s.code == p.code) {
+            message = QStringLiteral("科目代码 %1 已发布；换新题库请用 subject update").arg(p.code);
+            return Exists;
+        }
+    }
+    PublishedSubject subject;
+    QString counted;
+    if (!publish(p.code, p.bank, p.images, false, subject, counted)) {
+        message = counted;
+        return BadInput;
+    }
+    subject.category = p.category.trimmed();
+    subject.subCategory = p.subCategory.trimmed();
+    subject.name = p.name.trimmed();
+    subject.publishedAt = subject.updatedAt;
+    const Storage::Outcome stored = m_storage.addSubject(subject);
+    if (stored != Storage::Done) {
+        // Published by another command at the same moment: its package
+        // stands, ours was the same code's and is replaced by the next one.
+        message = stored == Storage::Exists ? QStringLiteral("科目代码 %1 已发布").arg(p.code)
+                                            : QStringLiteral("数据库暂时不可用");
+        if (stored != Storage::Exists)
+            QFile::remove(QDir(m_settings.packageDir()).filePath(packageName(p.code)));
+        return stored == Storage::Exists ? Exists : Unavailable;
+    }
+    message = QStringLiteral("已发布科目 %1（%2，%3）").arg(p.code, subject.name, counted);
+    return Ok;
+}
+
+SubjectService::Result SubjectService::update(const QString& code, const QString& bank, const QString& images,
+                                              QString& message)
+{
+    if (!validCode(code)) {
+        message = QStringLiteral("科目代码“%1”无效：只能是 1 到 32 个字母、数字、“-”或“_”").arg(code);
+        return BadInput;
+    }
+    QList<PublishedSubject> existing;
+    if (m_storage.subjects(existing) != Storage::Done) {
+        message = QStringLiteral("数据库暂时不可用");
+        return Unavailable;
+    }
+    const auto found = std::find_if(existing.cbegin(), existing.cend(),
+                                    [&code](const PublishedSubject& s) { return s.code == code; });
+    if (found == existing.cend()) {
+        message = QStringLiteral("没有已发布的科目 %1；新科目请用 subject add").arg(code);
+        return NotFound;
+    }
+    PublishedSubject subject = *found;
+    QString counted;
+    if (!publish(code, bank, images, true, subject, counted)) {
+        message = counted;
+        return BadInput;
+    }
+    const Storage::Outcome stored = m_storage.updateSubject(subject);
+    if (stored != Storage::Done) {
+        message = stored == Storage::NotFound ? QStringLiteral("科目 %1 已被删除").arg(code)
+                                              : QStringLiteral("数据库暂时不可用");
+        return stored == Storage::NotFound ? NotFound : Unavailable;
+    }
+    message = QStringLiteral("已更新科目 %1（%2，%3）").arg(code, subject.name, counted);
+    return Ok;
+}
+
+SubjectService::Result SubjectService::remove(const QString& code, QString& message)
+{
+    if (!validCode(code)) {
+        message = QStringLiteral("科目代码“%1”无效：只能是 1 到 32 个字母、数字、“-”或“_”").arg(code);
+        return BadInput;
+    }
+    const Storage::Outcome removed = m_storage.removeSubject(code);
+    if (removed == Storage::NotFound) {
+        message = QStringLiteral("没有已发布的科目 %1").arg(code);
+        return NotFound;
+    }
+    if (removed != Storage::Done) {
+        message = QStringLiteral("数据库暂时不可用");
+        return Unavailable;
+    }
+    // Out of the catalogue first, then its package.
+    QFile::remove(QDir(m_settings.packageDir()).filePath(packageName(code)));
+    message = QStringLiteral("已删除科目 %1 及其数据包").arg(code);
+    return Ok;
+}
+
+Storage::Outcome SubjectService::list(QList<PublishedSubject>& out)
+{
+    return m_storage.subjects(out);
+}
+
+Storage::Outcome SubjectService::catalogue(const QString& base, QByteArray& json)
+{
+    QList<PublishedSubject> subjects;
+    const Storage::Outcome outcome = m_storage.subjects(subjects);
+    if (outcome != Storage::Done)
+        return outcome;
+    // Categories and sub-categories in the order first published.
+    QJsonArray categories;
+    for (const PublishedSubject& s : qAsConst(subjects)) {
+        const int c = slot(categories, QStringLiteral("name"), s.category,
+                           {{QStringLiteral("name"), s.category}, {QStringLiteral("address"), QJsonArray()}});
+        QJsonObject category = categories.at(c).toObject();
+        QJsonArray address = category.value(QStringLiteral("address")).toArray();
+        const int a = slot(address, QStringLiteral("DQname"), s.subCategory,
+                           {{QStringLiteral("DQname"), s.subCategory}, {QStringLiteral("subject"), QJsonArray()}});
+        QJsonObject sub = address.at(a).toObject();
+        QJsonArray list = sub.value(QStringLiteral("subject")).toArray();
+        list.append(QJsonObject{{QStringLiteral("Subname"), s.name},
+                                {QStringLiteral("downlink"), base + QLatin1Char('/') + packageName(s.code)}});
+        sub.insert(QStringLiteral("subject"), list);
+        address.replace(a, sub);
+        category.insert(QStringLiteral("address"), address);
+        categories.replace(c, category);
+    }
+    json = QJsonDocument(categories).toJson(QJsonDocument::Compact);
+    return Storage::Done;
+}
+
+SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& isnCore, const QString& base,
+                                                  QString& link)
+{
+    QList<PublishedSubject> subjects;
+    if (m_storage.subjects(subjects) != Storage::Done)
+        return Unavailable;
+    for (const PublishedSubject& s : qAsConst(subjects)) {
+        if (s.isn.size() >= 3 && s.isn.mid(1, s.isn.size() - 2) == isnCore && s.goods == goods) {
+            link = base + QLatin1Char('/') + packageName(s.code);
+            return Ok;
+        }
+    }
+    return NotFound;
+}

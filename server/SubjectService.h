@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PublishedSubject.h"
+#include "ServerSettings.h"
+#include "Storage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Publishing subjects: checks a school's bank with the bank key of the
+// settings, builds its package into the package folder and keeps the
+// catalogue; answers the catalogue and the repair's question from what was
+// published. Knows no HTTP.
+class SubjectService
+{
+public:
+    enum Result { Ok, BadInput, Exists, NotFound, Unavailable };
+
+    struct Publication
+    {
+        QString category;
+        QString subCategory;
+        QString name;
+        QString code;
+        QString bank;
+        QString images;  // a folder of pictures, or empty
+    };
+
+    SubjectService(Storage& storage, const ServerSettings& settings);
+
+    // 1 to 32 letters, digits, '-' or '_': the code becomes a file name
+    // and goes into the program's requests as it stands.
+    static bool validCode(const QString& code);
+    // The package's file name in the package folder, as the program asks.
+    static QString packageName(const QString& code);
+
+    // `message` says in one Chinese line what was done or what is wrong.
+    Result add(const Publication& publication, QString& message);
+    // A new bank for a published code; without `images` the pictures of
+    // its package stay.
+    Result update(const QString& code, const QString& bank, const QString& images, QString& message);
+    Result remove(const QString& code, QString& message);
+    Storage::Outcome list(QList<PublishedSubject>& out);
+
+    // The catalogue as the subject chooser reads it, its links under `base`.
+    Storage::Outcome catalogue(const QString& base, QByteArray& json);
+    // The package link of the subject whose bank has these goods and ISN
+    // without its first and last character (the repair's dir1 and dir2).
+    Result repairLink(const QString& goods, const QString& isnCore, const QString& base, QString& link);
+
+    // [Data] DBKey of the Config.ini that [Packages] BankConfig names;
+    // empty with the reason when there is none.
+    QByteArray bankKey(QString* why) const;
+
+private:
+    // Checks `bank` and builds the package for `code` in the package
+    // folder; `info` gets the published bank's goods and ISN. With
+    // `keepImages` and no `images`, the pictures of the package it
+    // replaces stay.
+    bool publish(const QString& code, const QString& bank, const QString& images, bool keepImages,
+                 PublishedSubject& info, QString& message);
+
+    Storage& m_storage;
+    const ServerSettings& m_settings;
+};

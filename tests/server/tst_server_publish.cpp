@@ -1,0 +1,417 @@
+#include "BankFileCheck.h"
+#include "BankFixture.h"
+#include "BankTool.h"
+#include "ConfigFile.h"
+#include "SampleBank.h"
+#include "ServerCommand.h"
+#include "ServerFixture.h"
+#include "SqliteClass.h"
+#include "SubjectCatalogue.h"
+#include "SubjectPackageInstaller.h"
+#include "TempProgramFolder.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <httplib.h>
+#include <quazip/quazip.h>
+
+namespace {
+
+struct Outcome
+{
+    int code = 0;
+    QStringList out;
+    QStringList err;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// Publishing on kestrova-server, read back by the program's own catalogue
+// parser and package installer.
+class TstServerPublish : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void subjectsRoundTrip();
+    void programInstallsWhatWasPublished();
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void byteRanges_data();
+    void byteRanges();
+    void onlyFilesInsideTheFolder_data();
+    void onlyFilesInsideTheFolder();
+
+private:
+    Outcome command(QStringList arguments);
+    // The example CSV imported as a bank with the test key.
+    QString importedBank();
+    QString packages() const { return m_data->filePath(QStringLiteral("packages")); }
+
+    TempProgramFolder* m_folder = nullptr;
+    QTemporaryDir* m_data = nullptr;
+    QTemporaryDir* m_work = nullptr;
+};
+
+void TstServerPublish::init()
+{
+    m_folder = new TempProgramFolder;
+    m_data = new QTemporaryDir;
+    m_work = new QTemporaryDir;
+    QVERIFY(m_folder->isValid() && m_data->isValid() && m_work->isValid());
+}
+
+void TstServerPublish::cleanup()
+{
+    SqliteClass::getInstance()->closeDB();
+    delete m_work;
+    delete m_data;
+    delete m_folder;
+    m_work = nullptr;
+    m_data = nullptr;
+    m_folder = nullptr;
+}
+
+Outcome TstServerPublish::command(QStringList arguments)
+{
+    arguments = QStringList{QStringLiteral("--data"), m_data->path()} + arguments;
+    if (arguments.contains(QStringLiteral("add")) || arguments.contains(QStringLiteral("update")))
+        arguments << QStringLiteral("--bank-config") << m_folder->filePath(QStringLiteral("Config.ini"));
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    Outcome o;
+    o.code = ServerCommand::run(arguments, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    o.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    o.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return o;
+}
+
+QString TstServerPublish::importedBank()
+{
+    const QString bank = m_work->filePath(QStringLiteral("imported/MedicalDB.db"));
+    if (QFileInfo::exists(bank))
+        return bank;
+    QString log;
+    QTextStream out(&log);
+    BankTool tool(out, out);
+    const QString csv = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
+    const int code = tool.run({QStringLiteral("import"), csv, QStringLiteral("-o"), bank, QStringLiteral("--code"),
+                               QStringLiteral("DEMO"), QStringLiteral("--config"), m_folder->filePath(QStringLiteral("Config.ini"))});
+    SqliteClass::getInstance()->closeDB();
+    QDir::setCurrent(m_folder->path());
+    out.flush();
+    return code == 0 ? bank : (qWarning() << log, QString());
+}
+
+void TstServerPublish::subjectsRoundTrip()
+{
+    const QString sample = SampleBank::builtFile();
+    const QString imported = importedBank();
+    QVERIFY(!sample.isEmpty() && !imported.isEmpty());
+    const QString pictures = QFileInfo(sample).absolutePath() + QStringLiteral("/images");
+
+    Outcome o = command({"subject", "add", "--category", "医师资格", "--sub", "临床类别", "--name", "临床执业医师",
+                         "--code", "LCYS", "--bank", sample, "--images", pictures});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    o = command({"subject", "add", "--category", "医师资格", "--sub", "临床类别", "--name", "示例题库", "--code", "EX1",
+                 "--bank", imported});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    // The same code twice is refused; a new bank goes through update.
+    o = command({"subject", "add", "--category", "x", "--sub", "y", "--name", "z", "--code", "EX1", "--bank", imported});
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err.size(), 1);
+
+    o = command({"subject", "list"});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.out.size(), 2);
+    QVERIFY(o.out.at(0).startsWith(QStringLiteral("LCYS\t医师资格\t临床类别\t临床执业医师\t")));
+    QVERIFY(o.out.at(1).startsWith(QStringLiteral("EX1\t")));
+    const QString ex1 = packages() + QStringLiteral("/installnew_EX1.zip");
+    const QByteArray before = readAll(ex1);
+    QVERIFY(!before.isEmpty());
+
+    // A new bank for the same code: the package (and so the repair) changes.
+    o = command({"subject", "update", "EX1", "--bank", sample, "--images", pictures});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY(readAll(ex1) != before);
+    // Another bank without pictures keeps those of the package it replaces.
+    const QString withPictures = packages() + QStringLiteral("/installnew_LCYS.zip");
+    o = command({"subject", "update", "LCYS", "--bank", imported});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    {
+        QuaZip zip(withPictures);
+        QVERIFY(zip.open(QuaZip::mdUnzip));
+        QCOMPARE(zip.getFileNameList(), (QStringList{"MedicalDB.db", "images.zip"}));
+    }
+    QCOMPARE(command({"subject", "update", "NOPE", "--bank", sample}).code, 1);
+
+    QCOMPARE(command({"subject", "remove", "EX1"}).code, 0);
+    QVERIFY(!QFileInfo::exists(ex1));
+    QCOMPARE(command({"subject", "remove", "EX1"}).code, 1);
+    o = command({"subject", "list"});
+    QCOMPARE(o.out.size(), 1);
+    QVERIFY(o.out.first().startsWith(QStringLiteral("LCYS\t")));
+    // Nothing of the work is left beside the packages.
+    QCOMPARE(QDir(packages()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("installnew_LCYS.zip")});
+}
+
+void TstServerPublish::programInstallsWhatWasPublished()
+{
+    const QString sample = SampleBank::builtFile();
+    const QString imported = importedBank();
+    QVERIFY(!sample.isEmpty() && !imported.isEmpty());
+    QCOMPARE(command({"subject", "add", "--category", "医师资格", "--sub", "临床类别", "--name", "临床执业医师", "--code",
+                      "LCYS", "--bank", sample, "--images", QFileInfo(sample).absolutePath() + "/images"})
+                 .code,
+             0);
+    QCOMPARE(command({"subject", "add", "--category", "护士资格", "--sub", "护理", "--name", "示例题库", "--code",
+                      "EX-1", "--bank", imported})
+                 .code,
+             0);
+    ServerSettings settings = ServerFixture::settings();
+    settings.dataDir = m_data->path();
+    ServerFixture server(settings);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+
+    const ServerFixture::Reply catalogue = server.get(QStringLiteral("/courseMenu/cataData.php"));
+    QCOMPARE(catalogue.status, 200);
+    QList<SubjectCatalogue::Category> categories;
+    QVERIFY(SubjectCatalogue::parse(catalogue.body, categories, &error));
+    QCOMPARE(categories.size(), 2);
+    QCOMPARE(categories.at(0).name, QStringLiteral("医师资格"));
+    QCOMPARE(categories.at(1).subCategories.value(0).name, QStringLiteral("护理"));
+    const SubjectCatalogue::Subject lcys = categories.at(0).subCategories.value(0).subjects.value(0);
+    const SubjectCatalogue::Subject ex1 = categories.at(1).subCategories.value(0).subjects.value(0);
+    QCOMPARE(lcys.name, QStringLiteral("临床执业医师"));
+    QCOMPARE(lcys.link, server.baseUrl() + QStringLiteral("/installnew_LCYS.zip"));
+    QCOMPARE(lcys.folder, QStringLiteral("data/installnew_LCYS"));
+    QCOMPARE(ex1.folder, QStringLiteral("data/installnew_EX-1"));
+
+    // Downloaded and installed by the program's installer: the bank opens
+    // with the program's key, the pictures are in place, and the bank
+    // names its code for the repair.
+    for (const SubjectCatalogue::Subject& subject : {lcys, ex1}) {
+        const ServerFixture::Reply package = server.get(QUrl(subject.link).path());
+        QCOMPARE(package.status, 200);
+        const QString archive = m_folder->filePath(QStringLiteral("download.zip"));
+        QVERIFY(writeAll(archive, package.body));
+        QDir().mkpath(QStringLiteral("data"));
+        SubjectPackageInstaller installer;
+        QVERIFY2(installer.install(archive, subject.folder, false), qPrintable(installer.errorText()));
+        const QString bank = subject.folder + QStringLiteral("/MedicalDB.db");
+        QVERIFY2(BankFileCheck::opensWithKey(bank, &error), qPrintable(error));
+        QCOMPARE(SqliteClass::getInstance()->openDB(bank, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+        QString code;
+        QString memo;
+        SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), code, memo);
+        SqliteClass::getInstance()->closeDB();
+        QCOMPARE(code, subject.folder.mid(int(strlen("data/installnew_"))));
+    }
+    QVERIFY(QFileInfo(QStringLiteral("data/installnew_LCYS/images/xindiantu1.png")).isFile());
+
+    // The repair's question names the bank by its goods and ISN.
+    const ServerFixture::Reply repair = server.get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=2027LCYS01"));
+    QCOMPARE(repair.status, 200);
+    QCOMPARE(SubjectCatalogue::changedLink(QJsonDocument::fromJson(repair.body).object().value("downlink").toString()),
+             lcys.link);
+    QCOMPARE(server.get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=NOSUCH")).status, 404);
+
+    // [Packages] BaseUrl sends the links to a static web server instead.
+    server.stop();
+    settings.packageBaseUrl = QStringLiteral("https://files.school.example/kestrova/");
+    ServerFixture behind(settings);
+    QVERIFY2(behind.start(&error), qPrintable(error));
+    QVERIFY(SubjectCatalogue::parse(behind.get(QStringLiteral("/courseMenu/cataData.php")).body, categories));
+    QCOMPARE(categories.at(0).subCategories.at(0).subjects.at(0).link,
+             QStringLiteral("https://files.school.example/kestrova/installnew_LCYS.zip"));
+}
+
+void TstServerPublish::badInputIsRefused_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("bank");   // "sample", "text", "plain", "other key", "missing", "folder"
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("not a bank") << "GOOD" << "text" << "不是题库文件";
+    QTest::newRow("plain SQLite") << "GOOD" << "plain" << "未加密";
+    QTest::newRow("another key") << "GOOD" << "other key" << "DBKey";
+    QTest::newRow("missing file") << "GOOD" << "missing" << "不存在";
+    QTest::newRow("a folder") << "GOOD" << "folder" << "不是普通文件";
+    QTest::newRow("code with a slash") << "a/b" << "sample" << "科目代码";
+    QTest::newRow("code ..") << ".." << "sample" << "科目代码";
+    QTest::newRow("code with a space") << "LC YS" << "sample" << "科目代码";
+    QTest::newRow("code too long") << QString(33, QLatin1Char('A')) << "sample" << "科目代码";
+    QTest::newRow("code with SQL") << "x';--" << "sample" << "科目代码";
+}
+
+void TstServerPublish::badInputIsRefused()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, bank);
+    QFETCH(QString, says);
+    QString file = m_work->filePath(QStringLiteral("MedicalDB.db"));
+    QString config = m_folder->filePath(QStringLiteral("Config.ini"));
+    if (bank == QLatin1String("sample")) {
+        file = SampleBank::builtFile();
+    } else if (bank == QLatin1String("text")) {
+        QVERIFY(writeAll(file, QByteArray("this is not a bank\n").repeated(100)));
+    } else if (bank == QLatin1String("plain")) {
+        QString error;
+        QVERIFY2(BankFixture::run(file, BankFixture::smallBank(), BankFixture::Plain, &error), qPrintable(error));
+    } else if (bank == QLatin1String("other key")) {
+        file = SampleBank::builtFile();
+        config = m_work->filePath(QStringLiteral("Config.ini"));
+        QVERIFY(writeAll(config, "[Data]\r\nDBKey=AnotherKeyAnotherKeyAnother\r\n"));
+    } else if (bank == QLatin1String("folder")) {
+        file = m_work->path();
+    }
+    const QStringList arguments{"--data", m_data->path(), "subject", "add", "--category", "a", "--sub", "b", "--name",
+                                "c", "--code", code, "--bank", file, "--bank-config", config};
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QCOMPARE(ServerCommand::run(arguments, outStream, errStream), 1);
+    errStream.flush();
+    // One line that says why, and nothing published.
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(err.contains(says), qPrintable(err));
+    QVERIFY(command({"subject", "list"}).out.isEmpty());
+    QVERIFY(QDir(packages()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+void TstServerPublish::byteRanges_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("first");  // of the body in the file
+    QTest::addColumn<qint64>("last");   // -1: the file's last byte
+
+    QTest::newRow("whole file") << QString() << 200 << 0LL << -1LL;
+    QTest::newRow("a start") << "bytes=0-9" << 206 << 0LL << 9LL;
+    QTest::newRow("a middle") << "bytes=100-199" << 206 << 100LL << 199LL;
+    QTest::newRow("from an offset on") << "bytes=1000-" << 206 << 1000LL << -1LL;
+    QTest::newRow("the last bytes") << "bytes=-16" << 206 << -16LL << -1LL;
+    QTest::newRow("past the end") << "bytes=999999999-" << 416 << 0LL << 0LL;
+    QTest::newRow("end beyond the file") << "bytes=10-999999999" << 206 << 10LL << -1LL;
+}
+
+void TstServerPublish::byteRanges()
+{
+    QFETCH(QString, range);
+    QFETCH(int, status);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QDir().mkpath(packages());
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += char(i * 7);
+    QVERIFY(writeAll(packages() + QStringLiteral("/installnew_R.zip"), bytes));
+    ServerSettings settings = ServerFixture::settings();
+    settings.dataDir = m_data->path();
+    ServerFixture server(settings);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+
+    httplib::Client client("127.0.0.1", server.port());
+    httplib::Headers headers;
+    if (!range.isEmpty())
+        headers.emplace("Range", range.toStdString());
+    const auto result = client.Get("/installnew_R.zip", headers);
+    QVERIFY(result);
+    QCOMPARE(result->status, status);
+    const qint64 size = bytes.size();
+    if (status == 416) {
+        QCOMPARE(QString::fromStdString(result->get_header_value("Content-Range")), QStringLiteral("bytes */%1").arg(size));
+        return;
+    }
+    const qint64 from = first < 0 ? size + first : first;
+    const qint64 to = last < 0 ? size - 1 : last;
+    const QByteArray body = QByteArray::fromStdString(result->body);
+    QCOMPARE(body, bytes.mid(int(from), int(to - from + 1)));
+    QCOMPARE(QString::fromStdString(result->get_header_value("Content-Length")).toLongLong(), to - from + 1);
+    if (status == 206)
+        QCOMPARE(QString::fromStdString(result->get_header_value("Content-Range")),
+                 QStringLiteral("bytes %1-%2/%3").arg(from).arg(to).arg(size));
+}
+
+void TstServerPublish::onlyFilesInsideTheFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("served");
+
+    QTest::newRow("a package") << "/installnew_A.zip" << true;
+    QTest::newRow("in a sub-folder") << "/updates/v1.002.zip.sig" << true;
+    QTest::newRow("a link inside") << "/inside.zip" << true;
+    QTest::newRow("dot-dot") << "/../secret.zip" << false;
+    QTest::newRow("dot-dot encoded") << "/%2e%2e/secret.zip" << false;
+    QTest::newRow("dot-dot in a folder") << "/updates/../../secret.zip" << false;
+    QTest::newRow("encoded slash") << "/updates%2fv1.002.zip.sig" << false;
+    QTest::newRow("backslash") << "/updates\\v1.002.zip.sig" << false;
+    QTest::newRow("encoded backslash") << "/..%5csecret.zip" << false;
+    QTest::newRow("a link leading out") << "/outside.zip" << false;
+    QTest::newRow("a folder link leading out") << "/away/secret.zip" << false;
+    QTest::newRow("a hidden work file") << "/.publish-x/package.zip" << false;
+    QTest::newRow("not a package") << "/server.ini" << false;
+    QTest::newRow("missing") << "/installnew_none.zip" << false;
+}
+
+void TstServerPublish::onlyFilesInsideTheFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, served);
+    // The secret sits beside the package folder.
+    QVERIFY(writeAll(m_data->filePath(QStringLiteral("secret.zip")), "secret"));
+    QVERIFY(writeAll(m_data->filePath(QStringLiteral("server.ini")), "secret"));
+    QDir().mkpath(packages() + QStringLiteral("/updates"));
+    QDir().mkpath(packages() + QStringLiteral("/.publish-x"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/installnew_A.zip"), "package"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/updates/v1.002.zip.sig"), "package"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/.publish-x/package.zip"), "secret"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/server.ini"), "secret"));
+    QVERIFY(QFile::link(packages() + QStringLiteral("/installnew_A.zip"), packages() + QStringLiteral("/inside.zip")));
+    QVERIFY(QFile::link(m_data->filePath(QStringLiteral("secret.zip")), packages() + QStringLiteral("/outside.zip")));
+    QVERIFY(QFile::link(m_data->path(), packages() + QStringLiteral("/away")));
+    ServerSettings settings = ServerFixture::settings();
+    settings.dataDir = m_data->path();
+    ServerFixture server(settings);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_url_encode(false);
+    const auto result = client.Get(path.toStdString().c_str());
+    QVERIFY(result);
+    const QByteArray body = QByteArray::fromStdString(result->body);
+    QVERIFY2(!body.contains("secret"), body.constData());
+    QCOMPARE(result->status == 200, served);
+    if (served)
+        QCOMPARE(body, QByteArray("package"));
+    else
+        QVERIFY2(result->status == 400 || result->status == 404, qPrintable(QString::number(result->status)));
+}
+
+QTEST_MAIN(TstServerPublish)
+#include "tst_server_publish.moc"
