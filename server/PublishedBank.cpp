@@ -10,7 +10,7 @@
 
 namespace {
 
-bool refuse(QString* why, const QString& file, const QString& text)
+bool refuseBank(QString* why, const QString& file, const QString& text)
 {
     if (why)
         *why = QStringLiteral("题库文件“%1”%2").arg(file, text);
@@ -53,15 +53,15 @@ bool configValue(sqlite3* handle, const char* key, QString& value)
 bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info, QString* why)
 {
     if (key.isEmpty())
-        return refuse(why, file, QStringLiteral("无法检查：设置中没有题库密码（[Packages] BankConfig 所指 Config.ini 的 [Data] DBKey）"));
+        return refuseBank(why, file, QStringLiteral("无法检查：设置中没有题库密码（[Packages] BankConfig 所指 Config.ini 的 [Data] DBKey）"));
     if (QFileInfo(file).isSymLink())
-        return refuse(why, file, QStringLiteral("是链接，请给出文件本身"));
+        return refuseBank(why, file, QStringLiteral("是链接，请给出文件本身"));
     const BankFileCheck::Problem problem = BankFileCheck::examine(file, key);
     if (problem != BankFileCheck::Fine)
-        return refuse(why, file, BankFileCheck::describe(problem));
+        return refuseBank(why, file, BankFileCheck::describe(problem));
     sqlite3* handle = openKeyed(file, key, false);
     if (!handle)
-        return refuse(why, file, QStringLiteral("无法打开"));
+        return refuseBank(why, file, QStringLiteral("无法打开"));
     sqlite3_stmt* statement = nullptr;
     bool ok = sqlite3_prepare_v2(handle, "select count(*) from tQue", -1, &statement, nullptr) == SQLITE_OK
         && sqlite3_step(statement) == SQLITE_ROW;
@@ -72,9 +72,9 @@ bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info,
         && configValue(handle, "sysKeMu", info.code);
     sqlite3_close(handle);
     if (!ok)
-        return refuse(why, file, QStringLiteral("无法读取，或其中没有题目表与配置表"));
+        return refuseBank(why, file, QStringLiteral("无法读取，或其中没有题目表与配置表"));
     if (info.questions <= 0)
-        return refuse(why, file, QStringLiteral("中没有题目"));
+        return refuseBank(why, file, QStringLiteral("中没有题目"));
     return true;
 }
 
@@ -88,14 +88,14 @@ bool PublishedBank::copy(const QString& file, const QString& target, const QByte
         ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
     sqlite3_close(to);
     sqlite3_close(from);
-    return ok || refuse(why, file, QStringLiteral("无法复制"));
+    return ok || refuseBank(why, file, QStringLiteral("无法复制"));
 }
 
 bool PublishedBank::setCode(const QString& file, const QByteArray& key, const QString& code, QString* why)
 {
     sqlite3* handle = openKeyed(file, key, true);
     if (!handle)
-        return refuse(why, file, QStringLiteral("无法写入"));
+        return refuseBank(why, file, QStringLiteral("无法写入"));
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = code.toUtf8();
     bool ok = sqlite3_exec(handle, "delete from sysConfig where key = 'sysKeMu'", nullptr, nullptr, nullptr) == SQLITE_OK
@@ -105,5 +105,5 @@ bool PublishedBank::setCode(const QString& file, const QByteArray& key, const QS
         && sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
     sqlite3_close(handle);
-    return ok || refuse(why, file, QStringLiteral("无法写入科目代码"));
+    return ok || refuseBank(why, file, QStringLiteral("无法写入科目代码"));
 }

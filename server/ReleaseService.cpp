@@ -4,6 +4,8 @@
 #include "UpdateStatement.h"
 #include "VersionNumber.h"
 
+#include "Failure.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -15,12 +17,6 @@
 #include <cmath>
 
 namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    *error = text;
-    return false;
-}
 
 // A zip starts with a local file header and ends with an end-of-central-
 // directory record (within its last 64 KiB plus the record itself).
@@ -82,43 +78,43 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
                              QString* error)
 {
     if (!key.isValid())
-        return fail(error, QStringLiteral("没有可用的签名密钥"));
+        return failWith(error, QStringLiteral("没有可用的签名密钥"));
     if (!VersionNumber::isCanonical(version))
-        return fail(error, QStringLiteral("版本号无效：应为 1.002 这样带三位小数的数字（小于 100）"));
+        return failWith(error, QStringLiteral("版本号无效：应为 1.002 这样带三位小数的数字（小于 100）"));
     QString current;
     const Storage::Outcome found = m_storage.latestRelease(kindName(kind), current);
     if (found == Storage::Unavailable)
-        return fail(error, QStringLiteral("数据库暂时不可用"));
+        return failWith(error, QStringLiteral("数据库暂时不可用"));
     if (found == Storage::Done) {
         if (!VersionNumber::isAbove(version, current))
-            return fail(error, QStringLiteral("版本 %1 不高于当前版本 %2").arg(version, current));
+            return failWith(error, QStringLiteral("版本 %1 不高于当前版本 %2").arg(version, current));
         // The updater fetches every step between its version and the
         // announced one: a skipped step would stop every program there.
         if (kind == Database && version != VersionNumber::next(current))
-            return fail(error, QStringLiteral("数据库更新须逐版发布：当前版本 %1，下一版应为 %2")
+            return failWith(error, QStringLiteral("数据库更新须逐版发布：当前版本 %1，下一版应为 %2")
                                    .arg(current, VersionNumber::next(current)));
     }
 
     QFile in(zipFile);
     if (!QFileInfo(zipFile).isFile() || !in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("无法读取更新包 %1").arg(zipFile));
+        return failWith(error, QStringLiteral("无法读取更新包 %1").arg(zipFile));
     if (in.size() > maxPackageBytes)
-        return fail(error, QStringLiteral("更新包 %1 超过 1 GB，程序不会接收").arg(zipFile));
+        return failWith(error, QStringLiteral("更新包 %1 超过 1 GB，程序不会接收").arg(zipFile));
     if (!looksLikeZip(in))
-        return fail(error, QStringLiteral("%1 不是 zip 文件").arg(zipFile));
+        return failWith(error, QStringLiteral("%1 不是 zip 文件").arg(zipFile));
 
     const QString updates = updatesDir();
     if (updates.isEmpty())
-        return fail(error, QStringLiteral("未设置包目录（[Packages] Folder 或 --data）"));
+        return failWith(error, QStringLiteral("未设置包目录（[Packages] Folder 或 --data）"));
     const QString target = QDir(updates).filePath(packagePath(kind, version));
     if (!QDir().mkpath(QFileInfo(target).path()))
-        return fail(error, QStringLiteral("无法创建目录 %1").arg(QFileInfo(target).path()));
+        return failWith(error, QStringLiteral("无法创建目录 %1").arg(QFileInfo(target).path()));
 
     // The bytes signed are the bytes stored: hashed as they are copied.
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("无法写入 %1").arg(target));
+        return failWith(error, QStringLiteral("无法写入 %1").arg(target));
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         hash.addData(chunk);
@@ -128,11 +124,11 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
         }
     }
     if (in.error() != QFileDevice::NoError || !out.commit())
-        return fail(error, QStringLiteral("无法写入 %1").arg(target));
+        return failWith(error, QStringLiteral("无法写入 %1").arg(target));
     const QByteArray sha256 = hash.result();
     const QByteArray signature = key.sign(UpdateStatement::text(kindName(kind).toLatin1(), version, sha256));
     if (!writeAtomically(target + QStringLiteral(".sig"), signature))
-        return fail(error, QStringLiteral("无法写入 %1.sig").arg(target));
+        return failWith(error, QStringLiteral("无法写入 %1.sig").arg(target));
 
     // Announced only once package and signature are in place.
     const qint64 milli = qRound64(double(VersionNumber::toNumber(version)) * 1000.0);
@@ -141,9 +137,9 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
     case Storage::Done:
         return true;
     case Storage::Exists:
-        return fail(error, QStringLiteral("版本 %1 已发布过").arg(version));
+        return failWith(error, QStringLiteral("版本 %1 已发布过").arg(version));
     default:
-        return fail(error, QStringLiteral("数据库暂时不可用，版本未发布"));
+        return failWith(error, QStringLiteral("数据库暂时不可用，版本未发布"));
     }
 }
 

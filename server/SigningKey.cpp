@@ -1,5 +1,7 @@
 #include "SigningKey.h"
 
+#include "Failure.h"
+
 #include <QFile>
 
 #include <sodium.h>
@@ -11,13 +13,6 @@
 #include <cstring>
 
 namespace {
-
-bool refuse(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 } // namespace
 
@@ -49,21 +44,21 @@ bool SigningKey::load(const QString& fileName, QString* error)
 {
     m_valid = false;
     if (sodium_init() < 0)
-        return refuse(error, QStringLiteral("无法初始化加密库"));
+        return failWith(error, QStringLiteral("无法初始化加密库"));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(error, QStringLiteral("无法读取签名密钥 %1").arg(fileName));
+        return failWith(error, QStringLiteral("无法读取签名密钥 %1").arg(fileName));
     // A key file is two short lines; anything larger is something else.
     QByteArray text = file.read(4096);
     const QList<QByteArray> lines = text.trimmed().split('\n');
     if (lines.size() != 2 || lines.at(0).trimmed() != header())
-        return refuse(error, QStringLiteral("%1 不是 kestrova-server key new 生成的签名密钥").arg(fileName));
+        return failWith(error, QStringLiteral("%1 不是 kestrova-server key new 生成的签名密钥").arg(fileName));
     const auto decoded = QByteArray::fromBase64Encoding(lines.at(1).trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     QByteArray secret = decoded ? *decoded : QByteArray();
     sodium_memzero(text.data(), size_t(text.size()));
     if (secret.size() != int(crypto_sign_SECRETKEYBYTES)) {
         sodium_memzero(secret.data(), size_t(secret.size()));
-        return refuse(error, QStringLiteral("签名密钥 %1 长度不对").arg(fileName));
+        return failWith(error, QStringLiteral("签名密钥 %1 长度不对").arg(fileName));
     }
     // The public half must be the one the seed gives.
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
@@ -75,7 +70,7 @@ bool SigningKey::load(const QString& fileName, QString* error)
     sodium_memzero(derived, sizeof derived);
     sodium_memzero(secret.data(), size_t(secret.size()));
     if (!matches)
-        return refuse(error, QStringLiteral("签名密钥 %1 已损坏（公钥与私钥不符）").arg(fileName));
+        return failWith(error, QStringLiteral("签名密钥 %1 已损坏（公钥与私钥不符）").arg(fileName));
     m_valid = true;
     return true;
 }
@@ -83,15 +78,15 @@ bool SigningKey::load(const QString& fileName, QString* error)
 bool SigningKey::save(const QString& fileName, QString* error) const
 {
     if (!m_valid)
-        return refuse(error, QStringLiteral("没有密钥可写"));
+        return failWith(error, QStringLiteral("没有密钥可写"));
     const QByteArray path = QFile::encodeName(fileName);
     // O_EXCL: an existing key (perhaps the one every student's program
     // trusts) is never replaced.
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST)
-            return refuse(error, QStringLiteral("%1 已存在，不会覆盖").arg(fileName));
-        return refuse(error, QStringLiteral("无法写入 %1").arg(fileName));
+            return failWith(error, QStringLiteral("%1 已存在，不会覆盖").arg(fileName));
+        return failWith(error, QStringLiteral("无法写入 %1").arg(fileName));
     }
     QByteArray text = header() + '\n'
         + QByteArray(reinterpret_cast<const char*>(m_secret), sizeof m_secret).toBase64() + '\n';
@@ -109,7 +104,7 @@ bool SigningKey::save(const QString& fileName, QString* error) const
     sodium_memzero(text.data(), size_t(text.size()));
     if (!ok) {
         ::unlink(path.constData());
-        return refuse(error, QStringLiteral("无法写入 %1").arg(fileName));
+        return failWith(error, QStringLiteral("无法写入 %1").arg(fileName));
     }
     return true;
 }

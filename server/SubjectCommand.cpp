@@ -7,7 +7,7 @@
 
 namespace SubjectCommand {
 
-const char kUsage[] =
+const char kSubjectUsage[] =
     "用法：kestrova-server subject add --category 类别 --sub 子类别 --name 名称 --code 代码 --bank MedicalDB.db "
     "[--images 目录] [--bank-config Config.ini] | subject update 代码 --bank MedicalDB.db [--images 目录] "
     "[--bank-config Config.ini] | subject remove 代码 | subject list";
@@ -16,7 +16,7 @@ namespace {
 
 int usage(QTextStream& err)
 {
-    err << QString::fromUtf8(kUsage) << Qt::endl;
+    err << QString::fromUtf8(kSubjectUsage) << Qt::endl;
     return 2;
 }
 

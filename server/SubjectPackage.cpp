@@ -1,5 +1,7 @@
 #include "SubjectPackage.h"
 
+#include "Failure.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,19 +15,12 @@
 
 namespace {
 
-bool fail(QString* why, const QString& text)
-{
-    if (why)
-        *why = text;
-    return false;
-}
-
 // Entry name and file, streamed in pieces: a bank may be large.
 bool writeZip(const QString& target, const QList<QPair<QString, QString>>& entries, QString* why)
 {
     QuaZip zip(target);
     if (!zip.open(QuaZip::mdCreate))
-        return fail(why, QStringLiteral("无法写入数据包 %1").arg(target));
+        return failWith(why, QStringLiteral("无法写入数据包 %1").arg(target));
     bool ok = true;
     for (const auto& entry : entries) {
         QFile in(entry.second);
@@ -41,12 +36,12 @@ bool writeZip(const QString& target, const QList<QPair<QString, QString>>& entri
             out.close();
         ok = ok && out.getZipError() == 0;
         if (!ok) {
-            fail(why, QStringLiteral("无法把 %1 写入数据包").arg(entry.second));
+            failWith(why, QStringLiteral("无法把 %1 写入数据包").arg(entry.second));
             break;
         }
     }
     zip.close();
-    return ok && (zip.getZipError() == 0 || fail(why, QStringLiteral("无法写入数据包 %1").arg(target)));
+    return ok && (zip.getZipError() == 0 || failWith(why, QStringLiteral("无法写入数据包 %1").arg(target)));
 }
 
 } // namespace
@@ -78,7 +73,7 @@ bool SubjectPackage::build(const QString& bank, const QString& images, const QSt
     if (!images.isEmpty()) {
         const QFileInfo folder(images);
         if (!folder.isDir() || folder.isSymLink())
-            return fail(why, QStringLiteral("图片目录“%1”不存在或不是目录").arg(images));
+            return failWith(why, QStringLiteral("图片目录“%1”不存在或不是目录").arg(images));
         // Only the folder's own regular files: a link could lead anywhere.
         QList<QPair<QString, QString>> pictures;
         const QDir root(folder.absoluteFilePath());
@@ -87,17 +82,17 @@ bool SubjectPackage::build(const QString& bank, const QString& images, const QSt
         while (it.hasNext()) {
             const QFileInfo file(it.next());
             if (file.isSymLink())
-                return fail(why, QStringLiteral("图片目录中的“%1”是链接，请换成文件本身").arg(root.relativeFilePath(file.filePath())));
+                return failWith(why, QStringLiteral("图片目录中的“%1”是链接，请换成文件本身").arg(root.relativeFilePath(file.filePath())));
             if (file.isDir())
                 continue;
             if (!file.isFile())
-                return fail(why, QStringLiteral("图片目录中的“%1”不是普通文件").arg(root.relativeFilePath(file.filePath())));
+                return failWith(why, QStringLiteral("图片目录中的“%1”不是普通文件").arg(root.relativeFilePath(file.filePath())));
             pictures << qMakePair(QStringLiteral("images/") + root.relativeFilePath(file.filePath()), file.filePath());
         }
         std::sort(pictures.begin(), pictures.end());
         if (!pictures.isEmpty()) {
             if (!work.isValid())
-                return fail(why, QStringLiteral("无法在 %1 中建立工作目录").arg(QFileInfo(target).absolutePath()));
+                return failWith(why, QStringLiteral("无法在 %1 中建立工作目录").arg(QFileInfo(target).absolutePath()));
             const QString imageZip = work.filePath(QStringLiteral("images.zip"));
             if (!writeZip(imageZip, pictures, why))
                 return false;
