@@ -12,10 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-} // namespace
-
 SigningKey::SigningKey()
 {
     std::memset(m_secret, 0, sizeof m_secret);
