@@ -74,8 +74,25 @@ ExamRoomKeys::Action ExamRoomKeys::map(int key, Qt::KeyboardModifiers modifiers,
     case Qt::Key_Escape:
         return CardLeave;
     default:
-        return None;
+        break;
     }
+    // The choice cell's letters are the window's shortcuts, and would answer
+    // the question behind the card.
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return CardIgnore;
+    return None;
+}
+
+bool ExamRoomKeys::isButtonKey(int key) const
+{
+    if (!m_window)
+        return false;
+    const QKeySequence sequence(key);
+    for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
+        if (button->shortcut() == sequence && button->isVisible() && button->isEnabled())
+            return true;
+    }
+    return false;
 }
 
 QList<QWidget*> ExamRoomKeys::cardButtons() const
@@ -147,6 +164,8 @@ bool ExamRoomKeys::perform(Action action, QWidget* target, int key)
             return true;
         }
         return false;
+    case CardIgnore:
+        return true;
     case CardLeave:
         if (QWidget* cell = questionCell()) {
             if (cell->focusPolicy() == Qt::NoFocus)
@@ -202,6 +221,9 @@ bool ExamRoomKeys::eventFilter(QObject* watched, QEvent* event)
     // Letters answer a B1 group only; a choice cell has its own.
     if (action == Letter
         && (PracticeKeys::isTextBox(target) || !PracticeKeys::b1Answer(questionCell())))
+        return false;
+    // 2 calculator, 3 help and 4 submit stay the window's.
+    if (action == CardIgnore && isButtonKey(keyEvent->key()))
         return false;
     if (type == QEvent::ShortcutOverride) {
         // The card's arrows before the window's previous/next buttons.

@@ -17,8 +17,9 @@ class ExamRoomKeys : public QObject
 public:
     explicit ExamRoomKeys(QWidget* window);
 
-    enum Action { None, Submit, Help, Letter, CardPrevious, CardNext, CardUp, CardDown, CardOpen, CardLeave };
-    // What a key does; `onCard`: the focus is on a number of the answer card.
+    enum Action { None, Submit, Help, Letter, CardPrevious, CardNext, CardUp, CardDown, CardOpen, CardLeave, CardIgnore };
+    // What a key does; `onCard`: the focus is on a number of the answer card,
+    // where a letter or digit chooses nothing (CardIgnore).
     static Action map(int key, Qt::KeyboardModifiers modifiers, bool onCard);
 
 protected:
@@ -28,6 +29,8 @@ private:
     bool perform(Action action, QWidget* target, int key);
     QList<QWidget*> cardButtons() const;
     QWidget* questionCell() const;
+    // True when a button of the window has the key as its shortcut.
+    bool isButtonKey(int key) const;
     // Only one number of the card is a Tab stop: the last one in focus.
     void keepOneCardStop(const QList<QWidget*>& buttons);
 

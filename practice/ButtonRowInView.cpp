@@ -33,24 +33,25 @@ int ButtonRowInView::scrollValue(int value, int height, int top, int bottom, int
     return wanted;
 }
 
-void ButtonRowInView::keep(const QList<QWidget*>& buttons)
+void ButtonRowInView::keep(QWidget* cell, const QList<QWidget*>& buttons)
 {
     if (buttons.isEmpty() || !buttons.first())
         return;
     QList<QPointer<QWidget>> held;
     for (QWidget* b : buttons)
         held << b;
-    QTimer::singleShot(0, buttons.first(), [held] {
+    QPointer<QWidget> heldCell = cell;
+    QTimer::singleShot(0, buttons.first(), [held, heldCell] {
         QList<QWidget*> alive;
         for (const QPointer<QWidget>& b : held) {
             if (b)
                 alive << b.data();
         }
-        keepNow(alive);
+        keepNow(heldCell.data(), alive);
     });
 }
 
-bool ButtonRowInView::keepNow(const QList<QWidget*>& buttons)
+bool ButtonRowInView::keepNow(QWidget* cell, const QList<QWidget*>& buttons)
 {
     QScrollArea* area = nullptr;
     for (QWidget* b : buttons) {
@@ -74,7 +75,15 @@ bool ButtonRowInView::keepNow(const QList<QWidget*>& buttons)
         return false;
     QScrollBar* bar = area->verticalScrollBar();
     const int height = area->viewport()->height();
-    const int wanted = scrollValue(bar->value(), height, row.top(), row.bottom() + 1, kMargin);
+    // From the cell's top down to the row while the reader sees that top:
+    // the top wins when both do not fit.
+    int top = row.top();
+    if (cell && contents->isAncestorOf(cell)) {
+        const int cellTop = cell->mapTo(contents, QPoint(0, 0)).y();
+        if (cellTop >= bar->value() && cellTop < bar->value() + height)
+            top = qMin(top, cellTop);
+    }
+    const int wanted = scrollValue(bar->value(), height, top, row.bottom() + 1, kMargin);
     bar->setValue(qBound(bar->minimum(), wanted, bar->maximum()));
     const int shownTop = bar->value();
     return row.top() >= shownTop && row.bottom() + 1 <= shownTop + height;

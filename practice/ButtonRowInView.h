@@ -10,14 +10,16 @@ class QWidget;
 // lies below the page's question area, where a click meant for a button
 // hits the explanation instead. The nearest scroll area around the row is
 // scrolled, as little as will do, once the layouts have taken the growth.
+// The cell's top (its type heading, number and stem) stays in view first:
+// in a cell taller than the area the row gives way to it.
 class ButtonRowInView
 {
 public:
-    // The visible ones of `buttons` (children of one cell) after the
-    // current event has been handled.
-    static void keep(const QList<QWidget*>& buttons);
+    // The visible ones of `buttons` (children of `cell`) after the current
+    // event has been handled.
+    static void keep(QWidget* cell, const QList<QWidget*>& buttons);
     // Does it now; true when the row is whole in view afterwards.
-    static bool keepNow(const QList<QWidget*>& buttons);
+    static bool keepNow(QWidget* cell, const QList<QWidget*>& buttons);
 
     // The scroll value that shows the span [top, bottom] of the contents,
     // `margin` around it, in a viewport `height` high that now shows from

@@ -38,7 +38,7 @@ CellActionButtons::CellActionButtons(QPushButton* showAnswer, QPushButton* mark,
 
 void CellActionButtons::keepInView()
 {
-    ButtonRowInView::keep({m_showAnswer, m_mark, m_note, m_error});
+    ButtonRowInView::keep(m_showAnswer->parentWidget(), {m_showAnswer, m_mark, m_note, m_error});
 }
 
 void CellActionButtons::setSkinColor(const QString& colour)

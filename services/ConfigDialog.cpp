@@ -2,6 +2,7 @@
 
 #include "BankBackup.h"
 #include "ChoiceDialog.h"
+#include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
 #include "SqliteClass.h"
 #include "ui_ConfigDialog.h"
@@ -134,6 +135,9 @@ void ConfigDialog::on_pushButton_Reduction_clicked()
     connect(m_choice.data(), &ChoiceDialog::sendOk, this, &ConfigDialog::receiveChoiceDialog);
     m_choice->setTitle(QStringLiteral("提示"));
     m_choice->setMessage(QStringLiteral("您确定要把备份还原吗？"));
+    // Over this dialog: opened from the start's notice, no window of the
+    // program may be the active one to place it by.
+    DialogPlacement::place(m_choice, this);
     m_choice->show();
 }
 

@@ -52,7 +52,7 @@ bool ButtonEnterKey::eventFilter(QObject* watched, QEvent* event)
     if (!presses(target, static_cast<QKeyEvent*>(event)))
         return false;
     if (type == QEvent::ShortcutOverride) {
-        // Before a page's own Enter shortcut (the home page's 开始学习).
+        // Before any Enter shortcut of the window.
         event->accept();
         return true;
     }

@@ -7,8 +7,8 @@ class QWidget;
 
 // Enter presses the button in focus, as Space does, in every window of the
 // program: without it a button outside a dialog answers Space alone. A
-// dialog's default buttons keep their own Enter, and a page's own Enter
-// shortcut (the home page's 开始学习) gives way while a button has the focus.
+// dialog's default buttons keep their own Enter, and a window's Enter
+// shortcut gives way while a button has the focus.
 class ButtonEnterKey : public QObject
 {
     Q_OBJECT

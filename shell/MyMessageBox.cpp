@@ -4,6 +4,7 @@
 #include "SkinColor.h"
 #include "ui_MyMessageBox.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 MyMessageBox::MyMessageBox(QWidget* parent)
@@ -16,6 +17,7 @@ MyMessageBox::MyMessageBox(QWidget* parent)
     ui->label_message->setWordWrap(true);
     // Messages may carry text from a server or a bank: never rendered as HTML.
     ui->label_message->setTextFormat(Qt::PlainText);
+    m_messageHeight = ui->label_message->height();
 }
 
 MyMessageBox::~MyMessageBox()
@@ -31,6 +33,25 @@ void MyMessageBox::setTitle(const QString& title)
 void MyMessageBox::setMessage(const QString& message)
 {
     ui->label_message->setText(message);
+    fitMessage();
+}
+
+void MyMessageBox::fitMessage()
+{
+    QLabel* label = ui->label_message;
+    // The style sheet's font, which sets the lines' height.
+    label->ensurePolished();
+    const int wanted = qMax(m_messageHeight, label->heightForWidth(label->width()));
+    const int grow = wanted - label->height();
+    if (grow == 0)
+        return;
+    label->resize(label->width(), wanted);
+    QList<QPushButton*> row = m_added;
+    row << ui->pushButton_save;
+    for (QPushButton* button : qAsConst(row))
+        button->move(button->x(), button->y() + grow);
+    m_row.translate(0, grow);
+    resize(width(), height() + grow);
 }
 
 QString MyMessageBox::buttonStyleSheet(const QString& colour)

@@ -40,9 +40,14 @@ private slots:
     void on_pushButton_exit_clicked();
 
 private:
+    // The message's label grows with its lines, the buttons and the box
+    // with it; never below the form's height.
+    void fitMessage();
+
     Ui::MyMessageBox* ui;
     FramelessDrag m_drag;
     QString m_buttonColor;
     QList<QPushButton*> m_added;
     QRect m_row;
+    int m_messageHeight = 0;
 };

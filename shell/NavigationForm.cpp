@@ -124,7 +124,8 @@ void NavigationForm::initButtons()
         m_buttons.append(entry.button);
     }
     ui->pushButton_movefuntions->setFocusPolicy(Qt::TabFocus);
-    ui->pushButton_hover->setFocusPolicy(Qt::NoFocus);
+    // Enter or Space on it opens and closes the sidebar as a click does.
+    ui->pushButton_hover->setFocusPolicy(Qt::TabFocus);
     ui->pushButton_movefuntions->installEventFilter(this);
 }
 

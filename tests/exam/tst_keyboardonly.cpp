@@ -43,6 +43,7 @@
 #include "MainQuestion.h"
 #include "YNCellForm.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QScreen>
 #include <QComboBox>
@@ -243,6 +244,26 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
     QCOMPARE(window->currentPageIndex(), 0);
     NavigationForm* sidebar = window->navigation();
     QVERIFY(sidebar);
+
+    // Enter with no button in focus starts nothing on the home page.
+    auto* home = qobject_cast<HomePageWidget*>(window->page(0));
+    QVERIFY(home);
+    auto* startLearning = home->findChild<QPushButton*>(QStringLiteral("pushButton_startlearn"));
+    QVERIFY(startLearning && startLearning->isVisible());
+    QSignalSpy started(home, &HomePageWidget::sendStartlearn);
+    // The focus on the page, as after a click on its background.
+    home->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), home);
+    QVERIFY(key(Qt::Key_Return));
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(window->currentPageIndex(), 0);
+    // Nor would the keyboard's own Enter: no button of the page has it as a
+    // shortcut.
+    for (const QAbstractButton* button : home->findChildren<QAbstractButton*>()) {
+        QVERIFY2(button->shortcut() != QKeySequence(Qt::Key_Return)
+                     && button->shortcut() != QKeySequence(Qt::Key_Enter),
+                 qPrintable(button->objectName()));
+    }
 
     // Tab comes round every button of the title bar and every entry of the
     // sidebar, and the home page's own buttons.
@@ -507,6 +528,13 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QTRY_VERIFY(tipAlive.isNull() || !tipAlive->isVisible());
     QVERIFY(activate(room));
 
+    // Every Tab stop of the room has a name to be read out.
+    for (QWidget* stop : tabRound()) {
+        QAccessibleInterface* face = stop ? QAccessible::queryAccessibleInterface(stop) : nullptr;
+        QVERIFY2(face && !face->text(QAccessible::Name).trimmed().isEmpty(),
+                 stop ? stop->metaObject()->className() : "no focus");
+    }
+
     // A on every choice question, a letter for each question of the B1
     // group, → to the next; entering the B1 part is confirmed by keys.
     auto* view = room->findChild<ScrollAreaCellForm*>();
@@ -535,6 +563,15 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
             QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
             QCOMPARE(QApplication::focusWidget(), stop);
             QCOMPARE(stop->accessibleName(), QStringLiteral("第1题"));
+            // Letters and digits choose nothing from the card.
+            auto* choice = qobject_cast<QuestionCellForm*>(cell);
+            QVERIFY(choice);
+            const QString chosen = choice->userAnswer();
+            for (int code : {int(Qt::Key_B), int(Qt::Key_C), int(Qt::Key_1), int(Qt::Key_5)}) {
+                QVERIFY(key(code));
+                QCOMPARE(choice->userAnswer(), chosen);
+                QCOMPARE(QApplication::focusWidget(), stop);
+            }
             QVERIFY(key(Qt::Key_Right));
             QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
             QVERIFY(key(Qt::Key_Return));

@@ -146,8 +146,11 @@ void TstKeyMaps::examRoomKeys_data()
     QTest::newRow("Down on the card") << int(Qt::Key_Down) << none << true << ExamRoomKeys::CardDown;
     QTest::newRow("Up on the card") << int(Qt::Key_Up) << none << true << ExamRoomKeys::CardUp;
     QTest::newRow("Enter on the card") << int(Qt::Key_Return) << none << true << ExamRoomKeys::CardOpen;
-    // The letters and digits belong to the question and the form's buttons.
-    QTest::newRow("A on the card") << int(Qt::Key_A) << none << true << ExamRoomKeys::None;
+    // On the card a letter or digit answers nothing (the form's own digit
+    // buttons keep theirs, in the window).
+    QTest::newRow("A on the card") << int(Qt::Key_A) << none << true << ExamRoomKeys::CardIgnore;
+    QTest::newRow("1 on the card") << int(Qt::Key_1) << none << true << ExamRoomKeys::CardIgnore;
+    QTest::newRow("Ctrl+A on the card") << int(Qt::Key_A) << ctrl << true << ExamRoomKeys::None;
     QTest::newRow("Esc on the card") << int(Qt::Key_Escape) << none << true << ExamRoomKeys::CardLeave;
     QTest::newRow("Esc off the card") << int(Qt::Key_Escape) << none << false << ExamRoomKeys::None;
     // A letter off the card answers a B1 group (a choice cell has its own).

@@ -7,7 +7,8 @@
 #
 #   a11y-kestrova.sh <Kestrova> <banktool>
 #
-# Ends with 77 (a skip) when no bus or no client can be had here.
+# Ends with 77 (a skip) when no bus or no client can be had here; a
+# program that never shows on a bus that is there is a failure.
 set -uo pipefail
 
 skip() {
@@ -31,6 +32,7 @@ done
 [ -n "$launcher" ] || skip "at-spi-bus-launcher is missing (at-spi2-core)"
 command -v openbox >/dev/null || skip "openbox is missing"
 command -v dbus-send >/dev/null || skip "dbus-send is missing (dbus package)"
+command -v xprop >/dev/null || skip "xprop is missing (x11-utils)"
 # The system's Python: pyatspi is a Debian package.
 python=/usr/bin/python3
 [ -x "$python" ] && "$python" -c "import pyatspi" 2>/dev/null || skip "python3-pyatspi is missing"
@@ -50,51 +52,50 @@ stop_helpers() {
 }
 trap 'finish; stop_helpers' EXIT
 
-# Both are up before the program starts: it asks for the accessibility bus
-# once, and maps its window once.
+# Xvfb resets itself, root window properties and all, whenever its last
+# client leaves: the window manager comes first and stays connected.
 openbox --sm-disable --startup "touch $prog/wm-up" >/dev/null 2>&1 &
 helpers+=($!)
+wait_for 600 test -e "$prog/wm-up" || skip "openbox did not start"
 "$launcher" --launch-immediately >/dev/null 2>&1 &
 helpers+=($!)
+# Asked only once the launcher holds its name: an earlier question would
+# have the session bus start a second one beside it.
+owns_bus_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+}
+wait_for 300 owns_bus_name || skip "no accessibility bus launcher could be started"
 # The registry is started on the first question; a program that announces
 # itself before it runs is never listed.
 bus_up() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 \
-    && timeout 10 "$python" "$here/a11y_walk.py" --probe
+    && timeout 20 "$python" "$here/a11y_walk.py" --probe
 }
-wait_for 100 bus_up || skip "no accessibility bus could be started"
+wait_for 600 bus_up || skip "no accessibility bus could be started"
 # As a screen reader does when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null 2>&1
-wait_for 100 test -e "$prog/wm-up" || skip "openbox did not start"
-# The walker goes to that bus directly.
 AT_SPI_BUS_ADDRESS=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
   | sed -n 's/^ *string "\(.*\)"$/\1/p')
 [ -n "$AT_SPI_BUS_ADDRESS" ] || skip "the accessibility bus has no address"
-export AT_SPI_BUS_ADDRESS
+# Qt 5's bridge joins the bus at once only through the root window's
+# AT_SPI_BUS; found by the session bus alone it connects but never
+# announces the program. The launcher sets it; set again in case it went.
+xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$AT_SPI_BUS_ADDRESS" \
+  || fail "the root window's AT_SPI_BUS could not be set"
+[ "$(xprop -root AT_SPI_BUS)" = "AT_SPI_BUS(STRING) = \"$AT_SPI_BUS_ADDRESS\"" ] \
+  || fail "the root window's AT_SPI_BUS is not the bus: $(xprop -root AT_SPI_BUS)"
 
 make_program_folder "$kestrova" "$banktool" "model=1"
-# Registers on the accessibility bus whatever the desktop's setting says.
-start_program() {
-  (cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec "$prog/Kestrova") &
-  pid=$!
-  wait_for 300 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
-}
-start_program
-"$python" "$here/a11y_walk.py" "$pid"
+(cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec "$prog/Kestrova") &
+pid=$!
+# Slow under the sanitizers and on a loaded machine.
+wait_for 1200 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
+# The walker goes to that bus directly.
+AT_SPI_BUS_ADDRESS=$AT_SPI_BUS_ADDRESS "$python" "$here/a11y_walk.py" "$pid"
 code=$?
-# Qt's bridge now and then misses the bus while the program starts on a
-# loaded machine, and then never announces itself: start it again.
-for again in 1 2; do
-  [ "$code" -eq 3 ] || break
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  sed -i 's/^model=0/model=1/' "$prog/Config.ini"
-  start_program
-  "$python" "$here/a11y_walk.py" "$pid"
-  code=$?
-done
-[ "$code" -eq 3 ] && skip "three starts of the program never appeared on the accessibility bus"
 [ "$code" -eq 77 ] && skip "no accessibility registry to ask"
+[ "$code" -eq 3 ] && fail "the program never appeared on the accessibility bus"
 [ "$code" -eq 0 ] || fail "the accessibility walk found faults (above)"
 echo "a11y: every walked object is named"

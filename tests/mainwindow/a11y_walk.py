@@ -26,10 +26,16 @@ PID = int(sys.argv[1])
 MARKUP = re.compile(r"<\s*/?\s*(html|head|body|p|span|br|b|i|u|font|img|div|table|tr|td|a|qt)\b[^>]*>"
                     r"|&(nbsp|lt|gt|amp|quot);", re.I)
 OPTION = re.compile(r"^选项 [A-Z]：\S")
-# Controls every page needs by keys, by the page's own frame.
-FOCUSABLE = {
-    "exam room": ["上一题", "下一题", "计算器", "帮助", "交卷"],
+# Controls a user works by keys: each one showing must take the focus.
+# Qt 5 gives lists, trees and tables no state at all on the bus, focusable
+# or not: tst_keyboardonly reaches those by Tab.
+CONTROLS = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PAGE_TAB,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER,
 }
+# Slow under the sanitizers and on a loaded machine.
+PATIENCE = 60
 faults = []
 
 
@@ -79,7 +85,7 @@ def shown(acc):
     return out
 
 
-def application(timeout=20):
+def application(timeout=PATIENCE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         try:
@@ -117,7 +123,7 @@ def window(app, name, timeout):
     return None
 
 
-def find(app, predicate, timeout=15):
+def find(app, predicate, timeout=PATIENCE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         for w in windows(app):
@@ -193,12 +199,9 @@ def check(where, app):
                     faults.append("%s: markup in %s: %r" % (where, label(a), text[:80]))
             if name.startswith("选项") and role == "table cell" and not OPTION.match(name):
                 faults.append("%s: option without its letter and text: %s" % (where, label(a)))
-    for name in FOCUSABLE.get(where, []):
-        control = find(app, named(pyatspi.ROLE_PUSH_BUTTON, name), timeout=2)
-        if control is None:
-            faults.append("%s: no %s" % (where, name))
-        elif not state(control, pyatspi.STATE_FOCUSABLE):
-            faults.append("%s: %s takes no focus" % (where, name))
+            if not state(a, pyatspi.STATE_FOCUSABLE) and state(a, pyatspi.STATE_SENSITIVE) and (
+                    a.getRole() in CONTROLS or (a.getRole() == pyatspi.ROLE_TEXT and state(a, pyatspi.STATE_EDITABLE))):
+                faults.append("%s: takes no focus: %s" % (where, label(a)))
     print("%s: %d objects walked" % (where, seen))
 
 
@@ -212,7 +215,7 @@ def check_options(where, cells):
 
 def main():
     app = application()
-    frame = window(app, "Kestrova", 20)
+    frame = window(app, "Kestrova", PATIENCE)
     if frame is None:
         print("FAIL: no main window on the bus")
         return 1
@@ -220,14 +223,19 @@ def main():
 
     # The first section of the first chapter, its first question answered.
     if press(app, "考试题库"):
-        time.sleep(1.5)
+        # The first section's 开始学习, once the sections are in: a table's
+        # cell widgets are not on the bus, so it is clicked where it shows.
+        sections = find(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE and a.name == "本章各节"
+                        and any(c.getRole() == pyatspi.ROLE_TABLE_CELL for c in children(a)))
+        if sections is None:
+            faults.append("practice: the chapter's sections never showed")
         click_in(frame, 833, 126)
         table, cells = option_cells(app)
         check_options("practice", cells)
         if cells:
             click(cells[min(2, len(cells) - 1)])
             judged = None
-            deadline = time.time() + 10
+            deadline = time.time() + PATIENCE
             while judged is None and time.time() < deadline:
                 judged = next((c for c in children(table) if "已选" in (c.description or "")), None)
                 time.sleep(0.2)
@@ -239,7 +247,7 @@ def main():
 
     # The mock exam from 模拟考场.
     if press(app, "模拟考场") and press(app, "开始考试"):
-        room = window(app, "模拟考场", 30)
+        room = window(app, "模拟考场", PATIENCE)
         if room is None:
             faults.append("exam room: not on the bus")
         else:

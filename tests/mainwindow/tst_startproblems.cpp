@@ -142,6 +142,7 @@ private slots:
     void restoreFromTheNotice();
     void sampleBankStillStarts();
     void longTextsDoNotWidenTheWindow();
+    void longCauseShowsWhole();
 
 private:
     int m_quits = 0;
@@ -282,6 +283,18 @@ void TestStartProblems::restoreFromTheNotice()
     restore->click();
     QPointer<ConfigDialog> dialog = shownBackupDialog();
     QVERIFY(dialog);
+    // 还原's 提示 opens over the backup dialog.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_Reduction"))->click();
+    QDialog* ask = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("ChoiceDialog") && top->isVisible())
+            ask = qobject_cast<QDialog*>(top);
+    }
+    QVERIFY(ask);
+    QVERIFY2(dialog->frameGeometry().contains(ask->frameGeometry().center()),
+             qPrintable(QStringLiteral("%1,%2").arg(ask->x()).arg(ask->y())));
+    ask->close();
     // What its confirmation's 确定 does.
     dialog->receiveChoiceDialog();
     QTRY_VERIFY(!dialog->isBusy());
@@ -358,4 +371,37 @@ void TestStartProblems::longTextsDoNotWidenTheWindow()
 }
 
 QTEST_MAIN(TestStartProblems)
+// A cause of three lines and more shows whole: the message grows, the
+// buttons and the box with it.
+void TestStartProblems::longCauseShowsWhole()
+{
+    MyMessageBox* box = StartProblemNotice::show(QStringLiteral("短"));
+    QVERIFY(box);
+    auto* message = box->findChild<QLabel*>(QStringLiteral("label_message"));
+    auto* ok = box->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
+    const QRect shortMessage = message->geometry();
+    const int shortBox = box->height();
+    QPushButton* more = box->addButton(QStringLiteral("还原备份"));
+
+    const QString cause = QStringLiteral("题库文件 /opt/kestrova/data/MedicalDB.db 的密码（DBKey）不符，或文件的第一页已损坏。")
+                              .repeated(3);
+    StartProblemNotice::show(cause);
+    QCOMPARE(StartProblemNotice::current(), box);
+    QVERIFY(message->height() > shortMessage.height());
+    QCOMPARE(message->height(), message->heightForWidth(message->width()));
+    QCOMPARE(message->width(), shortMessage.width());
+    // Below the message, inside the box.
+    for (QPushButton* button : {ok, more}) {
+        QVERIFY(button->y() >= message->geometry().bottom());
+        QVERIFY(box->rect().contains(button->mapTo(box, button->rect().bottomRight())));
+    }
+    QCOMPARE(box->height() - shortBox, message->height() - shortMessage.height());
+
+    // A short one again: back to the form's sizes.
+    StartProblemNotice::show(QStringLiteral("短"));
+    QCOMPARE(message->geometry(), shortMessage);
+    QCOMPARE(box->height(), shortBox);
+    box->close();
+}
+
 #include "tst_startproblems.moc"

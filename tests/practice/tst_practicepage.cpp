@@ -117,6 +117,7 @@ private slots:
     void answerMovesRing();
     void answerKeepsButtonsInView_data();
     void answerKeepsButtonsInView();
+    void answerKeepsTallCellHeadingInView();
     void cellsLayOutWhole_data();
     void cellsLayOutWhole();
     void buttonRowScroll_data();
@@ -517,9 +518,20 @@ void TstPracticePage::answerKeepsButtonsInView()
     QVERIFY(cell->isAnswerRevealed());
     QVERIFY(child<QLabel>(cell, "textEdit_prompt")->isVisible());
 
-    // Whole, inside the question area, and nothing lies over them.
+    // Whole, inside the question area, and nothing lies over them, when
+    // they fit there below the cell's top; else that top stays in view.
     const QList<QPushButton*> row = buttonsOf(cell);
     QCOMPARE(row.size(), 4);
+    auto* heading = child<QLabel>(cell, "label_typename");
+    QVERIFY(heading);
+    const bool headingSeen = shown.contains(QRect(cell->mapTo(page.get(), QPoint(0, 0)), QSize(1, 1)));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int span = row.last()->mapTo(cell, QPoint(0, row.last()->height())).y();
+    if (headingSeen && span + 12 > viewport->height()) {
+        QTRY_VERIFY(shown.contains(QRect(heading->mapTo(page.get(), QPoint(0, 0)), heading->size())));
+        return;
+    }
     for (QPushButton* b : row) {
         QTRY_VERIFY2(inView(b), qPrintable(b->objectName()));
         const QPoint centre = b->mapTo(page.get(), b->rect().center());
@@ -616,6 +628,37 @@ void TstPracticePage::cellsLayOutWhole()
             show->click();
     }
     QTRY_VERIFY2((faults = check(QStringLiteral("answered"))).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TstPracticePage::answerKeepsTallCellHeadingInView()
+{
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QStringLiteral("1"));
+    ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), QStringLiteral("18"));
+    // A question area lower than the cell, read from its heading on.
+    auto page = openPage(kFirstSection);
+    page->resize(810, 330);
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QTRY_COMPARE(page->lastNumber(), 1);
+    auto* area = child<QScrollArea>(page.get(), "scrollArea");
+    QWidget* viewport = area->viewport();
+    auto* cell = qobject_cast<QuestionCellForm*>(child<QVBoxLayout>(page.get(), "verticalLayout_add")->itemAt(0)->widget());
+    QVERIFY(cell);
+    QTRY_VERIFY(cell->height() > viewport->height());
+    auto* heading = child<QLabel>(cell, "label_typename");
+    QVERIFY(heading && heading->isVisible());
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+
+    auto* table = child<QTableWidget>(cell, "tableWidget_questions");
+    auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0));
+    QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
+    QVERIFY(cell->isAnswerRevealed());
+    // The heading stays in view rather than the row pulling the page down.
+    // The row is placed from a zero timer, after the layouts.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const int headingTop = heading->mapTo(viewport, QPoint(0, 0)).y();
+    QVERIFY2(headingTop >= 0 && headingTop + heading->height() <= viewport->height(),
+             qPrintable(QString::number(headingTop)));
 }
 
 void TstPracticePage::buttonRowScroll_data()
