@@ -124,6 +124,19 @@ void SqlStorage::dropConnection(QSqlDatabase& db)
         db.close();
 }
 
+Storage::Outcome SqlStorage::run(QSqlDatabase& db, QSqlQuery& query, const QString& statement,
+                                 const QVariantList& values)
+{
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return Done;
+    // A statement that failed may have broken the connection.
+    dropConnection(db);
+    return failed(query);
+}
+
 bool SqlStorage::open(QString* error)
 {
     if (!isPostgres() && !QDir().mkpath(m_dataDir)) {
@@ -234,13 +247,10 @@ Storage::Outcome SqlStorage::setPassword(const QString& phone, const QByteArray&
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE phone = ?"));
-    query.addBindValue(QString::fromLatin1(passwordHash));
-    query.addBindValue(phone);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome updated = run(db, query, QStringLiteral("UPDATE accounts SET password_hash = ? WHERE phone = ?"),
+                                {QString::fromLatin1(passwordHash), phone});
+    if (updated != Done)
+        return updated;
     if (query.numRowsAffected() < 1)
         return NotFound;
     // A new password ends every session of the old one.
@@ -293,12 +303,9 @@ Storage::Outcome SqlStorage::findAccount(const QString& phone, qint64& id, QByte
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT id, password_hash FROM accounts WHERE phone = ?"));
-    query.addBindValue(phone);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query, QStringLiteral("SELECT id, password_hash FROM accounts WHERE phone = ?"), {phone});
+    if (found != Done)
+        return found;
     if (!query.next())
         return NotFound;
     id = query.value(0).toLongLong();
@@ -312,14 +319,10 @@ Storage::Outcome SqlStorage::addToken(qint64 account, const QByteArray& tokenHas
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)"));
-    query.addBindValue(QString::fromLatin1(tokenHash));
-    query.addBindValue(account);
-    query.addBindValue(expiresUtc.toString(Qt::ISODateWithMs));
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome added = run(db, query, QStringLiteral("INSERT INTO tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)"),
+                              {QString::fromLatin1(tokenHash), account, expiresUtc.toString(Qt::ISODateWithMs)});
+    if (added != Done)
+        return added;
     // Expired sessions of this account go as a new one starts.
     query.prepare(QStringLiteral("DELETE FROM tokens WHERE account_id = ? AND expires_at <= ?"));
     query.addBindValue(account);
@@ -335,14 +338,12 @@ Storage::Outcome SqlStorage::tokenAccount(const QByteArray& tokenHash, const QDa
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT a.id, a.phone FROM tokens t JOIN accounts a ON a.id = t.account_id "
-                                 "WHERE t.token_hash = ? AND t.expires_at > ?"));
-    query.addBindValue(QString::fromLatin1(tokenHash));
-    query.addBindValue(nowUtc.toString(Qt::ISODateWithMs));
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT a.id, a.phone FROM tokens t JOIN accounts a ON a.id = t.account_id "
+                                             "WHERE t.token_hash = ? AND t.expires_at > ?"),
+                              {QString::fromLatin1(tokenHash), nowUtc.toString(Qt::ISODateWithMs)});
+    if (found != Done)
+        return found;
     if (!query.next())
         return NotFound;
     account = query.value(0).toLongLong();
@@ -427,17 +428,14 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
         return Unavailable;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
-                                 "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? AND stored_at > ? "
-                                 "ORDER BY stored_at, machine, serial"));
-    query.addBindValue(account);
-    query.addBindValue(subject);
     // A null text would bind as NULL, which no time is after.
-    query.addBindValue(since.isNull() ? QStringLiteral("") : since);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
+                                             "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? "
+                                             "AND stored_at > ? ORDER BY stored_at, machine, serial"),
+                              {account, subject, since.isNull() ? QStringLiteral("") : since});
+    if (found != Done)
+        return found;
     while (query.next()) {
         StoredRecord r;
         r.machine = query.value(0).toString();
@@ -461,14 +459,6 @@ Storage::Outcome SqlStorage::addFeedback(const QString& kind, const QString& con
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) VALUES (?, ?, ?, ?)"));
-    query.addBindValue(kind);
-    query.addBindValue(content);
-    query.addBindValue(detail);
-    query.addBindValue(receivedAt);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
-    return Done;
+    return run(db, query, QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) VALUES (?, ?, ?, ?)"),
+               {kind, content, detail, receivedAt});
 }

@@ -4,7 +4,9 @@
 
 #include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariantList>
 
 // The store over Qt SQL: QSQLITE in one file (WAL) or QPSQL from a
 // postgresql:// address. Each worker thread has its own connection; a
@@ -44,6 +46,9 @@ private:
     // This thread's connection, open; invalid when it cannot be opened.
     QSqlDatabase connection();
     void dropConnection(QSqlDatabase& db);
+    // Prepares `statement`, binds `values` in order and runs it; a failure
+    // drops the connection and logs the error's first line.
+    Outcome run(QSqlDatabase& db, QSqlQuery& query, const QString& statement, const QVariantList& values);
     bool begin(QSqlDatabase& db);
     bool commit(QSqlDatabase& db);
     void rollback(QSqlDatabase& db);
