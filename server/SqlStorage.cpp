@@ -4,6 +4,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QHash>
+#include <QPair>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -273,7 +275,7 @@ Storage::Outcome SqlStorage::removeAccount(const QString& phone)
         return Unavailable;
     QSqlQuery query(db);
     for (const char* statement : {"DELETE FROM tokens WHERE account_id = ?", "DELETE FROM records WHERE account_id = ?",
-                                  "DELETE FROM accounts WHERE id = ?"}) {
+                                  "DELETE FROM read_marks WHERE account_id = ?", "DELETE FROM accounts WHERE id = ?"}) {
         query.prepare(QLatin1String(statement));
         query.addBindValue(id);
         if (!query.exec()) {
@@ -351,9 +353,60 @@ Storage::Outcome SqlStorage::tokenAccount(const QByteArray& tokenHash, const QDa
     return Done;
 }
 
+namespace {
+
+// Rows per statement: 12 values each, well under both engines' limits on
+// bound values (SQLite 32766, PostgreSQL 65535).
+const int kChunk = 200;
+const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
+                        "user_note, user_fav, stored_at";
+
+// One statement for `rows` records: each new key is added, a changed row
+// takes the new values and time, and a row sent again unchanged keeps its
+// first time (the WHERE leaves it alone).
+QString upsert(int rows)
+{
+    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QStringList all;
+    for (int i = 0; i < rows; ++i)
+        all << values;
+    QString changed;
+    for (const char* column : {"que_id", "row_type", "user_status", "user_answer", "user_timer", "user_note", "user_fav"}) {
+        if (!changed.isEmpty())
+            changed += QLatin1String(" OR ");
+        changed += QStringLiteral("records.%1 <> excluded.%1").arg(QLatin1String(column));
+    }
+    return QStringLiteral("INSERT INTO records (%1) VALUES %2 ON CONFLICT (account_id, subject, machine, serial) "
+                          "DO UPDATE SET que_id = excluded.que_id, row_type = excluded.row_type, "
+                          "user_status = excluded.user_status, user_answer = excluded.user_answer, "
+                          "user_timer = excluded.user_timer, user_note = excluded.user_note, "
+                          "user_fav = excluded.user_fav, stored_at = excluded.stored_at WHERE %3")
+        .arg(QLatin1String(kColumns), all.join(QStringLiteral(", ")), changed);
+}
+
+// A null text would bind as NULL, which the columns refuse.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
 Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                                           const QString& storedAt)
 {
+    // One statement may not touch a key twice (PostgreSQL refuses it): a
+    // key sent twice in one document keeps its last row, as if the rows
+    // had been written one after the other.
+    QHash<QPair<QString, qint64>, int> last;
+    for (int i = 0; i < records.size(); ++i)
+        last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
+    QList<const StoredRecord*> rows;
+    for (int i = 0; i < records.size(); ++i) {
+        if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
+            rows << &records.at(i);
+    }
+
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
@@ -361,55 +414,27 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
         dropConnection(db);
         return Unavailable;
     }
-    QSqlQuery find(db);
-    QSqlQuery write(db);
-    find.prepare(QStringLiteral("SELECT que_id, row_type, user_status, user_answer, user_timer, user_note, user_fav "
-                                "FROM records WHERE account_id = ? AND subject = ? AND machine = ? AND serial = ?"));
-    for (const StoredRecord& r : records) {
-        find.addBindValue(account);
-        find.addBindValue(subject);
-        find.addBindValue(r.machine);
-        find.addBindValue(r.serial);
-        if (!find.exec()) {
+    QSqlQuery full(db);
+    QSqlQuery rest(db);
+    for (int from = 0; from < rows.size(); from += kChunk) {
+        const int count = qMin(kChunk, rows.size() - from);
+        // Full chunks reuse one prepared statement.
+        QSqlQuery& query = count == kChunk ? full : rest;
+        if (query.lastQuery().isEmpty() || count != kChunk)
+            query.prepare(upsert(count));
+        int at = 0;
+        for (int i = from; i < from + count; ++i) {
+            const StoredRecord& r = *rows.at(i);
+            for (const QVariant& value : QVariantList{account, subject, r.machine, r.serial, text(r.queId), text(r.type),
+                                                      text(r.userStatus), text(r.userAnswer), text(r.userTimer),
+                                                      text(r.userNote), text(r.userFav), storedAt})
+                query.bindValue(at++, value);
+        }
+        if (!query.exec()) {
+            const Outcome outcome = failed(query);
             rollback(db);
             dropConnection(db);
-            return failed(find);
-        }
-        QStringList values{r.queId, r.type, r.userStatus, r.userAnswer, r.userTimer, r.userNote, r.userFav};
-        for (QString& v : values) {
-            if (v.isNull())
-                v = QStringLiteral("");   // a null text would bind as NULL
-        }
-        if (find.next()) {
-            QStringList kept;
-            for (int i = 0; i < 7; ++i)
-                kept << find.value(i).toString();
-            find.finish();
-            if (kept == values)
-                continue;   // sent again: the first time stands
-            write.prepare(QStringLiteral("UPDATE records SET que_id = ?, row_type = ?, user_status = ?, user_answer = ?, "
-                                         "user_timer = ?, user_note = ?, user_fav = ?, stored_at = ? "
-                                         "WHERE account_id = ? AND subject = ? AND machine = ? AND serial = ?"));
-            for (const QString& v : values)
-                write.addBindValue(v);
-            write.addBindValue(storedAt);
-        } else {
-            find.finish();
-            write.prepare(QStringLiteral("INSERT INTO records (que_id, row_type, user_status, user_answer, user_timer, "
-                                         "user_note, user_fav, stored_at, account_id, subject, machine, serial) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const QString& v : values)
-                write.addBindValue(v);
-            write.addBindValue(storedAt);
-        }
-        write.addBindValue(account);
-        write.addBindValue(subject);
-        write.addBindValue(r.machine);
-        write.addBindValue(r.serial);
-        if (!write.exec()) {
-            rollback(db);
-            dropConnection(db);
-            return failed(write);
+            return outcome;
         }
     }
     if (!commit(db)) {
@@ -421,19 +446,19 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
 }
 
 Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, const QString& since,
-                                     QList<StoredRecord>& out)
+                                     const QString& skipMachine, QList<StoredRecord>& out)
 {
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // A null text would bind as NULL, which no time is after.
+    // Empty texts for "no time" and "no machine": no time is after NULL.
     const Outcome found = run(db, query,
                               QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
                                              "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? "
-                                             "AND stored_at > ? ORDER BY stored_at, machine, serial"),
-                              {account, subject, since.isNull() ? QStringLiteral("") : since});
+                                             "AND stored_at > ? AND machine <> ? ORDER BY stored_at, machine, serial"),
+                              {account, subject, text(since), text(skipMachine)});
     if (found != Done)
         return found;
     while (query.next()) {
@@ -449,6 +474,37 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
         r.userFav = query.value(8).toString();
         out << r;
     }
+    return Done;
+}
+
+Storage::Outcome SqlStorage::setReadMark(qint64 account, const QString& subject, const QString& machine,
+                                         const QString& mark)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    return run(db, query,
+               QStringLiteral("INSERT INTO read_marks (account_id, subject, machine, read_to) VALUES (?, ?, ?, ?) "
+                              "ON CONFLICT (account_id, subject, machine) DO UPDATE SET read_to = excluded.read_to"),
+               {account, subject, text(machine), mark});
+}
+
+Storage::Outcome SqlStorage::readMark(qint64 account, const QString& subject, const QString& machine, QString& mark)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
+                                             "AND machine = ?"),
+                              {account, subject, text(machine)});
+    if (found != Done)
+        return found;
+    if (!query.next())
+        return NotFound;
+    mark = query.value(0).toString();
     return Done;
 }
 

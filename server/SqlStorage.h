@@ -34,8 +34,10 @@ public:
 
     Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                          const QString& storedAt) override;
-    Outcome records(qint64 account, const QString& subject, const QString& since,
+    Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
                     QList<StoredRecord>& out) override;
+    Outcome setReadMark(qint64 account, const QString& subject, const QString& machine, const QString& mark) override;
+    Outcome readMark(qint64 account, const QString& subject, const QString& machine, QString& mark) override;
 
     Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                         const QString& receivedAt) override;

@@ -23,6 +23,10 @@ QStringList steps(bool postgres)
                "CREATE TABLE feedback (id %1, kind VARCHAR(16) NOT NULL, content TEXT NOT NULL, detail TEXT NOT NULL, "
                "received_at VARCHAR(32) NOT NULL)")
                .arg(id);
+    // Where each machine's last download read up to: its next "since".
+    out << QStringLiteral("CREATE TABLE read_marks (account_id BIGINT NOT NULL, subject VARCHAR(64) NOT NULL, "
+                          "machine VARCHAR(128) NOT NULL, read_to VARCHAR(32) NOT NULL, "
+                          "PRIMARY KEY (account_id, subject, machine))");
     return out;
 }
 
