@@ -1,18 +1,13 @@
 #include "AccountToken.h"
-#include "ConfigFile.h"
 #include "DataSynchronizationDialog.h"
 #include "JobsBank.h"
 #include "LoginDialog.h"
 #include "ModalDialogHandler.h"
 #include "NetworkManager.h"
-#include "PublicData.h"
-#include "ReviewBook.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
-#include "SqliteClass.h"
-#include "TempProgramFolder.h"
+#include "SyncProgram.h"
 
-#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -45,16 +40,6 @@ QStringList answeredBank()
 QStringList freshBank()
 {
     return {"insert into sysConfig values ('sysKeMu', '301', '')", kQuestions};
-}
-
-QString statusText(DataSynchronizationDialog* dialog)
-{
-    return dialog->findChild<QLabel*>(QStringLiteral("label_text_2"))->text();
-}
-
-QString storedTimes()
-{
-    return JobsBank::one("select ifnull(max(value), '') from sysConfig where key = 'sysDataSynchronization'");
 }
 
 ModalDialogHandler::Fields password(const QString& text)
@@ -166,7 +151,6 @@ private slots:
 
 private:
     void startServer(bool plainRequests);
-    void useServer(const QString& baseUrl);
     // Opens a bank of `rows` as machine `machine` and starts a synchronisation.
     std::unique_ptr<DataSynchronizationDialog> begin(const QString& machine, const QStringList& rows);
     // Waits for the run's end; the dialog's last status text.
@@ -175,13 +159,13 @@ private:
     // What the server keeps for the account of `phone`.
     QList<StoredRecord> kept(ServerFixture& server, const QString& phone);
 
-    TempProgramFolder* m_folder = nullptr;
+    SyncProgram* m_folder = nullptr;
     ServerFixture* m_server = nullptr;
 };
 
 void TstServerSync::init()
 {
-    m_folder = new TempProgramFolder;
+    m_folder = new SyncProgram;
     AccountToken::forget();
 }
 
@@ -192,21 +176,12 @@ void TstServerSync::startServer(bool plainRequests)
     m_server = new ServerFixture(s);
     QString error;
     QVERIFY2(m_server->start(&error), qPrintable(error));
-    useServer(m_server->baseUrl());
-}
-
-void TstServerSync::useServer(const QString& baseUrl)
-{
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), baseUrl));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), baseUrl));
+    QVERIFY(SyncProgram::useServer(m_server->baseUrl()));
 }
 
 void TstServerSync::cleanup()
 {
     AccountToken::forget();
-    ReviewBook::release();
-    SqliteClass::getInstance()->setDBPath(QString());
-    SqliteClass::getInstance()->closeDB();
     delete m_server;
     delete m_folder;
     m_server = nullptr;
@@ -215,30 +190,20 @@ void TstServerSync::cleanup()
 
 std::unique_ptr<DataSynchronizationDialog> TstServerSync::begin(const QString& machine, const QStringList& rows)
 {
-    SqliteClass::getInstance()->closeDB();
-    const QString bank = m_folder->filePath(machine + QStringLiteral(".db"));
     QString error;
-    if (!JobsBank::create(bank, rows, &error) || !JobsBank::open(bank)) {
+    if (!m_folder->openBank(machine + QStringLiteral(".db"), rows, &error)) {
         qWarning() << "no bank:" << error;
         return nullptr;
     }
-    PublicData* data = PublicData::getPublicData();
-    data->keMu = QStringLiteral("301");
-    data->machineId = machine;
-    data->userMobile = QLatin1String(kUser);
-    data->logoType = 0;
-    data->dataSynchronization.clear();
-    std::unique_ptr<DataSynchronizationDialog> dialog(new DataSynchronizationDialog(nullptr));
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog->on_pushButton_startdatasync_clicked();
-    return dialog;
+    SyncProgram::setUser(machine, QLatin1String(kUser));
+    return std::unique_ptr<DataSynchronizationDialog>(SyncProgram::startDialog());
 }
 
 QString TstServerSync::finish(DataSynchronizationDialog* dialog)
 {
     if (!QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 30000))
-        return QStringLiteral("still running: ") + statusText(dialog);
-    return statusText(dialog);
+        return QStringLiteral("still running: ") + SyncProgram::statusText(dialog);
+    return SyncProgram::statusText(dialog);
 }
 
 QString TstServerSync::synchronise(const QString& machine, const QStringList& rows)
@@ -353,7 +318,7 @@ void TstServerSync::wrongPasswordShowsTheRefusal()
     dialog->loginDialog()->on_pushButton_exit_clicked();
     QCOMPARE(finish(dialog.get()), QStringLiteral("没有登录，数据同步未进行。"));
     QCOMPARE(kept(*m_server, QLatin1String(kUser)).size(), 0);
-    QCOMPARE(storedTimes(), QString());
+    QCOMPARE(SyncProgram::storedTimes(), QString());
 }
 
 void TstServerSync::anotherAccountsTokenAsksLogin()
@@ -398,7 +363,7 @@ void TstServerSync::serverKilledDuringUpload()
         QVERIFY(!first.isEmpty());
         QVERIFY(server.start(0));
         port = server.port();
-        useServer(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QVERIFY(SyncProgram::useServer(QStringLiteral("http://127.0.0.1:%1").arg(port)));
 
         ModalDialogHandler dialogs(30000);
         dialogs.clickButton(QStringLiteral("pushButton_Login"), password(first));
@@ -406,7 +371,7 @@ void TstServerSync::serverKilledDuringUpload()
         QVERIFY(dialog);
         // Frozen as the upload starts, and killed once the upload has
         // reached it.
-        QVERIFY(QTest::qWaitFor([&dialog] { return statusText(dialog.get()) == QStringLiteral("获取需要同步的数据"); },
+        QVERIFY(QTest::qWaitFor([&dialog] { return SyncProgram::statusText(dialog.get()) == QStringLiteral("获取需要同步的数据"); },
                                 30000));
         server.freeze();
         QVERIFY(QTest::qWaitFor([&server] { return server.hasUnreadBytes(); }, 30000));
@@ -414,13 +379,13 @@ void TstServerSync::serverKilledDuringUpload()
         const QString failure = finish(dialog.get());
         QVERIFY2(failure.startsWith(QStringLiteral("数据同步失败：")), qPrintable(failure));
         // Nothing counts as sent.
-        QCOMPARE(storedTimes(), QString());
+        QCOMPARE(SyncProgram::storedTimes(), QString());
 
         // The server again, on the same address: the next run sends the rows again.
         QVERIFY(server.start(port));
         dialog->on_pushButton_startdatasync_clicked();
         QCOMPARE(finish(dialog.get()), QString::fromUtf8(kDone));
-        QVERIFY(!storedTimes().isEmpty());
+        QVERIFY(!SyncProgram::storedTimes().isEmpty());
         QCOMPARE(dialogs.seen().size(), 1);
     }
     // Each row once.
