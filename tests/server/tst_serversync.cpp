@@ -254,9 +254,10 @@ void TstServerSync::recordsStoredDuringARunComeNextTime()
     // Machine two uploads after machine one's download was answered and
     // before its upload goes: the dialog sends that only once this returns.
     int otherStatus = 0;
-    connect(manager, &NetworkManager::sendReplyFinished, manager, [&](int, const QString&) {
-        if (otherStatus)
-            return;
+    // Once: the manager may outlive this function (it goes with deleteLater).
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(manager, &NetworkManager::sendReplyFinished, manager, [&, once](int, const QString&) {
+        QObject::disconnect(*once);
         const QString doc = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">"
             "<TableDataList id=\"1\"><queId>3</queId><type>001</type><userStatus>2</userStatus><userAnswer>D</userAnswer>"
