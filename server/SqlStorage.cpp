@@ -261,6 +261,13 @@ Storage::Outcome SqlStorage::setPassword(const QString& phone, const QByteArray&
     return query.exec() ? Done : failed(query);
 }
 
+QString SqlStorage::markKey(qint64 account, const QString& subject, const QString& machine)
+{
+    // Subjects and machines are texts of the client's: the lengths keep
+    // two keys from meeting.
+    return QStringLiteral("%1/%2:%3/%4").arg(account).arg(subject.size()).arg(subject, machine);
+}
+
 Storage::Outcome SqlStorage::removeAccount(const QString& phone)
 {
     QSqlDatabase db = connection();
@@ -480,6 +487,14 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
 Storage::Outcome SqlStorage::setReadMark(qint64 account, const QString& subject, const QString& machine,
                                          const QString& mark)
 {
+    if (!isPostgres()) {
+        // One server owns a SQLite file: the marks stay in its memory, and
+        // a download does not wait for the writers' lock. After a restart
+        // an upload without a mark answers with its own time.
+        QMutexLocker lock(&m_mutex);
+        m_marks.insert(markKey(account, subject, machine), mark);
+        return Done;
+    }
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
@@ -492,6 +507,14 @@ Storage::Outcome SqlStorage::setReadMark(qint64 account, const QString& subject,
 
 Storage::Outcome SqlStorage::readMark(qint64 account, const QString& subject, const QString& machine, QString& mark)
 {
+    if (!isPostgres()) {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_marks.constFind(markKey(account, subject, machine));
+        if (found == m_marks.constEnd())
+            return NotFound;
+        mark = found.value();
+        return Done;
+    }
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;

@@ -2,6 +2,7 @@
 
 #include "Storage.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -55,10 +56,12 @@ private:
     bool commit(QSqlDatabase& db);
     void rollback(QSqlDatabase& db);
     bool migrate(QSqlDatabase& db, QString* error);
+    static QString markKey(qint64 account, const QString& subject, const QString& machine);
 
     QString m_dataDir;
     QString m_url;
     QString m_prefix;
     QMutex m_mutex;
     QStringList m_names;
+    QHash<QString, QString> m_marks;   // SQLite's read marks, under m_mutex
 };
