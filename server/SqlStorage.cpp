@@ -423,11 +423,15 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
     }
     QSqlQuery full(db);
     QSqlQuery rest(db);
-    for (int from = 0; from < rows.size(); from += kChunk) {
-        const int count = qMin(kChunk, rows.size() - from);
+    // SQLite runs a statement in this process: one row at a time through one
+    // prepared statement costs less than preparing a statement of many
+    // rows. PostgreSQL pays a round trip per statement.
+    const int chunk = isPostgres() ? kChunk : 1;
+    for (int from = 0; from < rows.size(); from += chunk) {
+        const int count = qMin(chunk, rows.size() - from);
         // Full chunks reuse one prepared statement.
-        QSqlQuery& query = count == kChunk ? full : rest;
-        if (query.lastQuery().isEmpty() || count != kChunk)
+        QSqlQuery& query = count == chunk ? full : rest;
+        if (query.lastQuery().isEmpty() || count != chunk)
             query.prepare(upsert(count));
         int at = 0;
         for (int i = from; i < from + count; ++i) {
