@@ -157,7 +157,7 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
         QString phone;
         server.context().accounts->authenticate(QString::fromLatin1(tokens[size_t(c)]), account, phone);
         QList<StoredRecord> kept;
-        server.context().storage->records(account, QStringLiteral("301"), QString(), kept);
+        server.context().storage->records(account, QStringLiteral("301"), QString(), QString(), kept);
         QSet<qint64> serials;
         for (const StoredRecord& k : qAsConst(kept))
             serials.insert(k.serial);

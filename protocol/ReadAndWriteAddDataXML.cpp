@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QLoggingCategory>
 #include <QFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -27,11 +28,15 @@ QString cleaned(QString text)
     return text;
 }
 
+// Its own category, so that a server, which moves many documents, can turn
+// these lines off while the program keeps them in its log.
+Q_LOGGING_CATEGORY(lcSyncDocument, "kestrova.sync.document")
+
 // The document carries the user's answers and notes: both directions log
 // its size and record count only, never its text.
 void logDocument(const char* direction, const QString& text, int records)
 {
-    qDebug().noquote() << QStringLiteral("sync document %1: %2 characters, %3 records")
+    qCDebug(lcSyncDocument).noquote() << QStringLiteral("sync document %1: %2 characters, %3 records")
                               .arg(QLatin1String(direction))
                               .arg(text.size())
                               .arg(records);

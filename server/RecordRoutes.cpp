@@ -62,7 +62,8 @@ void install(httplib::Server& server, ServerContext& context)
             return;
         }
         QString document;
-        if (context.records->download(account, subject, RouteReply::query(req, SyncRequest::kSysTime), document) !=
+        if (context.records->download(account, subject, RouteReply::query(req, SyncRequest::kMachine),
+                                      RouteReply::query(req, SyncRequest::kSysTime), document) !=
             RecordService::Ok) {
             RouteReply::json(res, 503, refusal(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;

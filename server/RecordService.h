@@ -2,6 +2,7 @@
 
 #include "Storage.h"
 
+#include <QMultiMap>
 #include <QMutex>
 #include <QString>
 
@@ -14,18 +15,30 @@ public:
 
     explicit RecordService(Storage& storage);
 
-    // The document of the records stored after `since` ("0" or empty: all).
-    Result download(qint64 account, const QString& subject, const QString& since, QString& document);
-    // Keeps every row of the document or none; `serverTime` is the time the
-    // client sends back with its next download.
+    // The document of the records stored after `since` ("0" or empty: all);
+    // after a time, those `machine` sent itself are left out. Marks how far
+    // this machine has read.
+    Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
+                    QString& document);
+    // Keeps every row of the document or none. `serverTime` is what the
+    // client sends back with its next download: how far its last download
+    // read, so that records others stored between that download and this
+    // upload still come to it.
     Result upload(qint64 account, const QString& subject, const QString& machine, const QString& document,
                   QString& serverTime, QString& message);
 
 private:
-    // The server's UTC, never the same text twice from this process.
-    QString nextServerTime();
+    // The server's UTC, never the same text twice from this process; the
+    // upload that takes it counts as in flight until it ends.
+    QString beginUpload();
+    void endUpload(const QString& time);
+    // A time at or before which every upload of this process has ended:
+    // a read that starts after it sees all records stored up to it.
+    QString readHorizon();
+    QString nextTimeLocked();
 
     Storage& m_storage;
     QMutex m_timeMutex;
     QString m_lastTime;
+    QMultiMap<QString, bool> m_inFlight;
 };

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QHash>
+#include <QPair>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -124,6 +126,19 @@ void SqlStorage::dropConnection(QSqlDatabase& db)
         db.close();
 }
 
+Storage::Outcome SqlStorage::run(QSqlDatabase& db, QSqlQuery& query, const QString& statement,
+                                 const QVariantList& values)
+{
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return Done;
+    // A statement that failed may have broken the connection.
+    dropConnection(db);
+    return failed(query);
+}
+
 bool SqlStorage::open(QString* error)
 {
     if (!isPostgres() && !QDir().mkpath(m_dataDir)) {
@@ -234,19 +249,23 @@ Storage::Outcome SqlStorage::setPassword(const QString& phone, const QByteArray&
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE phone = ?"));
-    query.addBindValue(QString::fromLatin1(passwordHash));
-    query.addBindValue(phone);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome updated = run(db, query, QStringLiteral("UPDATE accounts SET password_hash = ? WHERE phone = ?"),
+                                {QString::fromLatin1(passwordHash), phone});
+    if (updated != Done)
+        return updated;
     if (query.numRowsAffected() < 1)
         return NotFound;
     // A new password ends every session of the old one.
     query.prepare(QStringLiteral("DELETE FROM tokens WHERE account_id IN (SELECT id FROM accounts WHERE phone = ?)"));
     query.addBindValue(phone);
     return query.exec() ? Done : failed(query);
+}
+
+QString SqlStorage::markKey(qint64 account, const QString& subject, const QString& machine)
+{
+    // Subjects and machines are texts of the client's: the lengths keep
+    // two keys from meeting.
+    return QStringLiteral("%1/%2:%3/%4").arg(account).arg(subject.size()).arg(subject, machine);
 }
 
 Storage::Outcome SqlStorage::removeAccount(const QString& phone)
@@ -263,7 +282,7 @@ Storage::Outcome SqlStorage::removeAccount(const QString& phone)
         return Unavailable;
     QSqlQuery query(db);
     for (const char* statement : {"DELETE FROM tokens WHERE account_id = ?", "DELETE FROM records WHERE account_id = ?",
-                                  "DELETE FROM accounts WHERE id = ?"}) {
+                                  "DELETE FROM read_marks WHERE account_id = ?", "DELETE FROM accounts WHERE id = ?"}) {
         query.prepare(QLatin1String(statement));
         query.addBindValue(id);
         if (!query.exec()) {
@@ -293,12 +312,9 @@ Storage::Outcome SqlStorage::findAccount(const QString& phone, qint64& id, QByte
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT id, password_hash FROM accounts WHERE phone = ?"));
-    query.addBindValue(phone);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query, QStringLiteral("SELECT id, password_hash FROM accounts WHERE phone = ?"), {phone});
+    if (found != Done)
+        return found;
     if (!query.next())
         return NotFound;
     id = query.value(0).toLongLong();
@@ -312,14 +328,10 @@ Storage::Outcome SqlStorage::addToken(qint64 account, const QByteArray& tokenHas
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)"));
-    query.addBindValue(QString::fromLatin1(tokenHash));
-    query.addBindValue(account);
-    query.addBindValue(expiresUtc.toString(Qt::ISODateWithMs));
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome added = run(db, query, QStringLiteral("INSERT INTO tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)"),
+                              {QString::fromLatin1(tokenHash), account, expiresUtc.toString(Qt::ISODateWithMs)});
+    if (added != Done)
+        return added;
     // Expired sessions of this account go as a new one starts.
     query.prepare(QStringLiteral("DELETE FROM tokens WHERE account_id = ? AND expires_at <= ?"));
     query.addBindValue(account);
@@ -335,14 +347,12 @@ Storage::Outcome SqlStorage::tokenAccount(const QByteArray& tokenHash, const QDa
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT a.id, a.phone FROM tokens t JOIN accounts a ON a.id = t.account_id "
-                                 "WHERE t.token_hash = ? AND t.expires_at > ?"));
-    query.addBindValue(QString::fromLatin1(tokenHash));
-    query.addBindValue(nowUtc.toString(Qt::ISODateWithMs));
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT a.id, a.phone FROM tokens t JOIN accounts a ON a.id = t.account_id "
+                                             "WHERE t.token_hash = ? AND t.expires_at > ?"),
+                              {QString::fromLatin1(tokenHash), nowUtc.toString(Qt::ISODateWithMs)});
+    if (found != Done)
+        return found;
     if (!query.next())
         return NotFound;
     account = query.value(0).toLongLong();
@@ -350,9 +360,60 @@ Storage::Outcome SqlStorage::tokenAccount(const QByteArray& tokenHash, const QDa
     return Done;
 }
 
+namespace {
+
+// Rows per statement: 12 values each, well under both engines' limits on
+// bound values (SQLite 32766, PostgreSQL 65535).
+const int kChunk = 200;
+const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
+                        "user_note, user_fav, stored_at";
+
+// One statement for `rows` records: each new key is added, a changed row
+// takes the new values and time, and a row sent again unchanged keeps its
+// first time (the WHERE leaves it alone).
+QString upsert(int rows)
+{
+    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QStringList all;
+    for (int i = 0; i < rows; ++i)
+        all << values;
+    QString changed;
+    for (const char* column : {"que_id", "row_type", "user_status", "user_answer", "user_timer", "user_note", "user_fav"}) {
+        if (!changed.isEmpty())
+            changed += QLatin1String(" OR ");
+        changed += QStringLiteral("records.%1 <> excluded.%1").arg(QLatin1String(column));
+    }
+    return QStringLiteral("INSERT INTO records (%1) VALUES %2 ON CONFLICT (account_id, subject, machine, serial) "
+                          "DO UPDATE SET que_id = excluded.que_id, row_type = excluded.row_type, "
+                          "user_status = excluded.user_status, user_answer = excluded.user_answer, "
+                          "user_timer = excluded.user_timer, user_note = excluded.user_note, "
+                          "user_fav = excluded.user_fav, stored_at = excluded.stored_at WHERE %3")
+        .arg(QLatin1String(kColumns), all.join(QStringLiteral(", ")), changed);
+}
+
+// A null text would bind as NULL, which the columns refuse.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
 Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                                           const QString& storedAt)
 {
+    // One statement may not touch a key twice (PostgreSQL refuses it): a
+    // key sent twice in one document keeps its last row, as if the rows
+    // had been written one after the other.
+    QHash<QPair<QString, qint64>, int> last;
+    for (int i = 0; i < records.size(); ++i)
+        last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
+    QList<const StoredRecord*> rows;
+    for (int i = 0; i < records.size(); ++i) {
+        if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
+            rows << &records.at(i);
+    }
+
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
@@ -360,55 +421,31 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
         dropConnection(db);
         return Unavailable;
     }
-    QSqlQuery find(db);
-    QSqlQuery write(db);
-    find.prepare(QStringLiteral("SELECT que_id, row_type, user_status, user_answer, user_timer, user_note, user_fav "
-                                "FROM records WHERE account_id = ? AND subject = ? AND machine = ? AND serial = ?"));
-    for (const StoredRecord& r : records) {
-        find.addBindValue(account);
-        find.addBindValue(subject);
-        find.addBindValue(r.machine);
-        find.addBindValue(r.serial);
-        if (!find.exec()) {
+    QSqlQuery full(db);
+    QSqlQuery rest(db);
+    // SQLite runs a statement in this process: one row at a time through one
+    // prepared statement costs less than preparing a statement of many
+    // rows. PostgreSQL pays a round trip per statement.
+    const int chunk = isPostgres() ? kChunk : 1;
+    for (int from = 0; from < rows.size(); from += chunk) {
+        const int count = qMin(chunk, rows.size() - from);
+        // Full chunks reuse one prepared statement.
+        QSqlQuery& query = count == chunk ? full : rest;
+        if (query.lastQuery().isEmpty() || count != chunk)
+            query.prepare(upsert(count));
+        int at = 0;
+        for (int i = from; i < from + count; ++i) {
+            const StoredRecord& r = *rows.at(i);
+            for (const QVariant& value : QVariantList{account, subject, r.machine, r.serial, text(r.queId), text(r.type),
+                                                      text(r.userStatus), text(r.userAnswer), text(r.userTimer),
+                                                      text(r.userNote), text(r.userFav), storedAt})
+                query.bindValue(at++, value);
+        }
+        if (!query.exec()) {
+            const Outcome outcome = failed(query);
             rollback(db);
             dropConnection(db);
-            return failed(find);
-        }
-        QStringList values{r.queId, r.type, r.userStatus, r.userAnswer, r.userTimer, r.userNote, r.userFav};
-        for (QString& v : values) {
-            if (v.isNull())
-                v = QStringLiteral("");   // a null text would bind as NULL
-        }
-        if (find.next()) {
-            QStringList kept;
-            for (int i = 0; i < 7; ++i)
-                kept << find.value(i).toString();
-            find.finish();
-            if (kept == values)
-                continue;   // sent again: the first time stands
-            write.prepare(QStringLiteral("UPDATE records SET que_id = ?, row_type = ?, user_status = ?, user_answer = ?, "
-                                         "user_timer = ?, user_note = ?, user_fav = ?, stored_at = ? "
-                                         "WHERE account_id = ? AND subject = ? AND machine = ? AND serial = ?"));
-            for (const QString& v : values)
-                write.addBindValue(v);
-            write.addBindValue(storedAt);
-        } else {
-            find.finish();
-            write.prepare(QStringLiteral("INSERT INTO records (que_id, row_type, user_status, user_answer, user_timer, "
-                                         "user_note, user_fav, stored_at, account_id, subject, machine, serial) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const QString& v : values)
-                write.addBindValue(v);
-            write.addBindValue(storedAt);
-        }
-        write.addBindValue(account);
-        write.addBindValue(subject);
-        write.addBindValue(r.machine);
-        write.addBindValue(r.serial);
-        if (!write.exec()) {
-            rollback(db);
-            dropConnection(db);
-            return failed(write);
+            return outcome;
         }
     }
     if (!commit(db)) {
@@ -420,24 +457,21 @@ Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject
 }
 
 Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, const QString& since,
-                                     QList<StoredRecord>& out)
+                                     const QString& skipMachine, QList<StoredRecord>& out)
 {
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
-                                 "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? AND stored_at > ? "
-                                 "ORDER BY stored_at, machine, serial"));
-    query.addBindValue(account);
-    query.addBindValue(subject);
-    // A null text would bind as NULL, which no time is after.
-    query.addBindValue(since.isNull() ? QStringLiteral("") : since);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    // Empty texts for "no time" and "no machine": no time is after NULL.
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
+                                             "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? "
+                                             "AND stored_at > ? AND machine <> ? ORDER BY stored_at, machine, serial"),
+                              {account, subject, text(since), text(skipMachine)});
+    if (found != Done)
+        return found;
     while (query.next()) {
         StoredRecord r;
         r.machine = query.value(0).toString();
@@ -454,6 +488,53 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
     return Done;
 }
 
+Storage::Outcome SqlStorage::setReadMark(qint64 account, const QString& subject, const QString& machine,
+                                         const QString& mark)
+{
+    if (!isPostgres()) {
+        // One server owns a SQLite file: the marks stay in its memory, and
+        // a download does not wait for the writers' lock. After a restart
+        // an upload without a mark answers with its own time.
+        QMutexLocker lock(&m_mutex);
+        m_marks.insert(markKey(account, subject, machine), mark);
+        return Done;
+    }
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    return run(db, query,
+               QStringLiteral("INSERT INTO read_marks (account_id, subject, machine, read_to) VALUES (?, ?, ?, ?) "
+                              "ON CONFLICT (account_id, subject, machine) DO UPDATE SET read_to = excluded.read_to"),
+               {account, subject, text(machine), mark});
+}
+
+Storage::Outcome SqlStorage::readMark(qint64 account, const QString& subject, const QString& machine, QString& mark)
+{
+    if (!isPostgres()) {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_marks.constFind(markKey(account, subject, machine));
+        if (found == m_marks.constEnd())
+            return NotFound;
+        mark = found.value();
+        return Done;
+    }
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
+                                             "AND machine = ?"),
+                              {account, subject, text(machine)});
+    if (found != Done)
+        return found;
+    if (!query.next())
+        return NotFound;
+    mark = query.value(0).toString();
+    return Done;
+}
+
 Storage::Outcome SqlStorage::addFeedback(const QString& kind, const QString& content, const QString& detail,
                                          const QString& receivedAt)
 {
@@ -461,16 +542,8 @@ Storage::Outcome SqlStorage::addFeedback(const QString& kind, const QString& con
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) VALUES (?, ?, ?, ?)"));
-    query.addBindValue(kind);
-    query.addBindValue(content);
-    query.addBindValue(detail);
-    query.addBindValue(receivedAt);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
-    return Done;
+    return run(db, query, QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) VALUES (?, ?, ?, ?)"),
+               {kind, content, detail, receivedAt});
 }
 
 Storage::Outcome SqlStorage::addRelease(const QString& kind, const QString& version, qint64 versionMilli,

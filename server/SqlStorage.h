@@ -2,9 +2,12 @@
 
 #include "Storage.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariantList>
 
 // The store over Qt SQL: QSQLITE in one file (WAL) or QPSQL from a
 // postgresql:// address. Each worker thread has its own connection; a
@@ -32,8 +35,10 @@ public:
 
     Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                          const QString& storedAt) override;
-    Outcome records(qint64 account, const QString& subject, const QString& since,
+    Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
                     QList<StoredRecord>& out) override;
+    Outcome setReadMark(qint64 account, const QString& subject, const QString& machine, const QString& mark) override;
+    Outcome readMark(qint64 account, const QString& subject, const QString& machine, QString& mark) override;
 
     Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                         const QString& receivedAt) override;
@@ -53,14 +58,19 @@ private:
     // This thread's connection, open; invalid when it cannot be opened.
     QSqlDatabase connection();
     void dropConnection(QSqlDatabase& db);
+    // Prepares `statement`, binds `values` in order and runs it; a failure
+    // drops the connection and logs the error's first line.
+    Outcome run(QSqlDatabase& db, QSqlQuery& query, const QString& statement, const QVariantList& values);
     bool begin(QSqlDatabase& db);
     bool commit(QSqlDatabase& db);
     void rollback(QSqlDatabase& db);
     bool migrate(QSqlDatabase& db, QString* error);
+    static QString markKey(qint64 account, const QString& subject, const QString& machine);
 
     QString m_dataDir;
     QString m_url;
     QString m_prefix;
     QMutex m_mutex;
     QStringList m_names;
+    QHash<QString, QString> m_marks;   // SQLite's read marks, under m_mutex
 };

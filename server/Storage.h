@@ -38,9 +38,15 @@ public:
     // sent again unchanged keeps its first time.
     virtual Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                                  const QString& storedAt) = 0;
-    // Records stored after `since` (empty: all), oldest first.
-    virtual Outcome records(qint64 account, const QString& subject, const QString& since,
+    // Records stored after `since` (empty: all), oldest first, but those
+    // of `skipMachine` (empty: none).
+    virtual Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
                             QList<StoredRecord>& out) = 0;
+    // The time up to which a machine's last download read: every record
+    // stored at or before it had reached the store.
+    virtual Outcome setReadMark(qint64 account, const QString& subject, const QString& machine,
+                                const QString& mark) = 0;
+    virtual Outcome readMark(qint64 account, const QString& subject, const QString& machine, QString& mark) = 0;
 
     virtual Outcome addFeedback(const QString& kind, const QString& content, const QString& detail,
                                 const QString& receivedAt) = 0;

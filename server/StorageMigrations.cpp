@@ -37,6 +37,10 @@ QStringList steps(bool postgres)
                "UNIQUE (kind, version));"
                "CREATE INDEX feedback_listing ON feedback (kind, received_at)")
                .arg(id);
+    // Where each machine's last download read up to: its next "since".
+    out << QStringLiteral("CREATE TABLE read_marks (account_id BIGINT NOT NULL, subject VARCHAR(64) NOT NULL, "
+                          "machine VARCHAR(128) NOT NULL, read_to VARCHAR(32) NOT NULL, "
+                          "PRIMARY KEY (account_id, subject, machine))");
     return out;
 }
 

@@ -229,7 +229,7 @@ void DataSynchronizationDialog::slotError(QNetworkReply::NetworkError code)
         return;
     m_networkError = code;
     // Answered by the login window once the reply's status is in.
-    if (code == QNetworkReply::AuthenticationRequiredError)
+    if (code == QNetworkReply::AuthenticationRequiredError || code == QNetworkReply::ContentAccessDenied)
         return;
     m_replyFailed = true;
     qDebug() << "[Error:]" << NetworkFailureText::logText(code);
@@ -245,8 +245,11 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
 {
     if (m_closing)
         return;
-    if (status == 401 && m_busy) {
-        qDebug() << "[Error:] record request refused: login needed";
+    // 401: no token or one the server no longer takes; 403: a token of
+    // another account than the one asked for (another user's file). Either
+    // way only a new login helps.
+    if ((status == 401 || status == 403) && m_busy) {
+        qDebug() << "[Error:] record request refused: login needed" << status;
         m_replyFailed = false;
         needLogin();
         return;

@@ -24,7 +24,8 @@ class SyncTableData;
 // Frameless, modal, deleted when closed; closing it stops its thread.
 //
 // Both requests carry the login token (AccountToken). A server that answers
-// 401 gets the login window once per start; after a login the run starts
+// 401 or 403 (the token is another account's) gets the login window once
+// per start; after a login the run starts
 // over from the stored times, so nothing of the refused run is lost.
 class DataSynchronizationDialog : public QDialog
 {

@@ -77,6 +77,7 @@ private slots:
     void cleanupTestCase();
 
     void uploadAndDownload();
+    void recordsStoredMeanwhile();
     void uploadTwiceChangesNothing();
     void largeUploadAccepted();
     void recordsOutliveARestart();
@@ -94,12 +95,14 @@ private slots:
     void slowClientCut();
     void databaseRestart();
     void publishedSubjects();
+    void twoServersOneDatabase();
 
 private:
     ServerSettings settings();
     void startServer(const ServerSettings& s);
     QString upload(const QString& doc, const QByteArray& token, const QString& phone = QLatin1String(kPhone));
-    QStringList download(const QByteArray& token, const QString& since = QStringLiteral("0"));
+    QStringList download(const QByteArray& token, const QString& since = QStringLiteral("0"),
+                         const QString& machine = QStringLiteral("mac-1"));
 
     PgCluster* m_cluster = nullptr;
     bool m_clusterUp = false;
@@ -168,10 +171,10 @@ QString TstServer::upload(const QString& doc, const QByteArray& token, const QSt
                                                                              : o.value(QStringLiteral("msg")).toString();
 }
 
-QStringList TstServer::download(const QByteArray& token, const QString& since)
+QStringList TstServer::download(const QByteArray& token, const QString& since, const QString& machine)
 {
     QUrlQuery query;
-    for (const auto& f : fields("sysTime", since))
+    for (const auto& f : fields("sysTime", since, QLatin1String(kPhone), QStringLiteral("301"), machine))
         query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
     return downloaded(m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token));
 }
@@ -189,10 +192,31 @@ void TstServer::uploadAndDownload()
     const QString time = jsonOf(reply).value(QStringLiteral("sysTime")).toString();
     QVERIFY2(time.startsWith(QString::number(QDate::currentDate().year())), qPrintable(time));
     QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|笔记"}));
-    // Only what came after the time a client was given.
+    // The time given is where the machine's download read up to: another
+    // machine finds what came after it, the machine itself not its own.
+    QCOMPARE(download(token, time, QStringLiteral("mac-2")), (QStringList{"1|12|A|", "2|13|B|笔记"}));
     QCOMPARE(download(token, time), QStringList());
-    QCOMPARE(upload(document({row(3, 14, "C")}), token), QStringLiteral("Y"));
-    QCOMPARE(download(token, time), QStringList{"3|14|C|"});
+}
+
+void TstServer::recordsStoredMeanwhile()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(document({row(1, 12, "A")}), token), QStringLiteral("Y"));
+    // Machine one downloads; machine two uploads; machine one uploads.
+    QCOMPARE(download(token), QStringList{"1|12|A|"});
+    const auto other = m_server->post(QStringLiteral("/recInput.php"),
+                                      ServerFixture::form(fields("data", document({row(1, 20, "X")}), QLatin1String(kPhone),
+                                                                 QStringLiteral("301"), QStringLiteral("mac-2"))),
+                                      token);
+    QCOMPARE(jsonOf(other).value(QStringLiteral("status")).toString(), QStringLiteral("Y"));
+    const auto mine = m_server->post(QStringLiteral("/recInput.php"), ServerFixture::form(fields("data", document({row(2, 13, "B")}))),
+                                     token);
+    const QString time = jsonOf(mine).value(QStringLiteral("sysTime")).toString();
+    // Its next download, from the time it was given, has the other's record.
+    QCOMPARE(download(token, time), QStringList{"1|20|X|"});
+    // A machine that starts afresh gets its own records too.
+    QCOMPARE(download(token, QStringLiteral("0")).size(), 3);
 }
 
 void TstServer::uploadTwiceChangesNothing()
@@ -205,10 +229,13 @@ void TstServer::uploadTwiceChangesNothing()
     // The client lost the reply and sends the same again.
     QCOMPARE(upload(doc, token), QStringLiteral("Y"));
     QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
-    QCOMPARE(download(token, time), QStringList());
-    // A row changed under the same serial is kept once, as it is now.
-    QCOMPARE(upload(document({row(2, 13, "D")}), token), QStringLiteral("Y"));
-    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|D|"}));
+    // The rows sent again kept their first time: nothing new for anyone.
+    QCOMPARE(download(token, time, QStringLiteral("mac-2")), QStringList());
+    // A row changed under the same serial is kept once, as it is now; a
+    // serial twice in one document keeps its last row.
+    QCOMPARE(upload(document({row(2, 13, "D"), row(3, 14, "P"), row(3, 14, "Q")}), token), QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|D|", "3|14|Q|"}));
+    QCOMPARE(download(token, time, QStringLiteral("mac-2")), (QStringList{"2|13|D|", "3|14|Q|"}));
 }
 
 void TstServer::largeUploadAccepted()
@@ -501,6 +528,32 @@ void TstServer::publishedSubjects()
     const auto repair = m_server->get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=C4"));
     QCOMPARE(jsonOf(repair).value(QStringLiteral("downlink")).toString(), m_server->baseUrl() + QStringLiteral("/installnew_C3.zip"));
     QCOMPARE(m_server->get(QStringLiteral("/mobi/verDb.php?dir1=N&dir2=C4")).status, 404);
+}
+
+void TstServer::twoServersOneDatabase()
+{
+    if (!kPostgres)
+        QSKIP("only a database server is shared by server processes");
+    const ServerSettings s = settings();
+    startServer(s);
+    ServerFixture other(s);
+    QString error;
+    QVERIFY2(other.start(&error), qPrintable(error));
+    // A login through one is known to the other.
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(upload(document({row(1, 12, "A", "一")}), token), QStringLiteral("Y"));
+
+    QUrlQuery query;
+    for (const auto& f : fields("sysTime", "0"))
+        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
+    const QString path = QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded);
+    QCOMPARE(downloaded(other.get(path, token)), QStringList{"1|12|A|一"});
+    // And back: an upload through the second reaches the first.
+    const auto reply = other.post(QStringLiteral("/recInput.php"),
+                                  ServerFixture::form(fields("data", document({row(2, 13, "B")}))), token);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(jsonOf(reply).value(QStringLiteral("status")).toString(), QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"1|12|A|一", "2|13|B|"}));
 }
 
 QTEST_GUILESS_MAIN(TstServer)

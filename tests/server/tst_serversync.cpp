@@ -1,19 +1,25 @@
-#include "ConfigFile.h"
+#include "AccountToken.h"
 #include "DataSynchronizationDialog.h"
 #include "JobsBank.h"
-#include "PublicData.h"
-#include "ReviewBook.h"
+#include "LoginDialog.h"
+#include "ModalDialogHandler.h"
+#include "NetworkManager.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
-#include "SqliteClass.h"
-#include "TempProgramFolder.h"
+#include "SyncProgram.h"
 
-#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <memory>
+#include <signal.h>
 
 namespace {
 
 const char kQuestions[] = "insert into tQue (queId, cateListId, queText) values (1, 1, 'q1'), (2, 1, 'q2'), (3, 1, 'q3')";
+const char kUser[] = "13800000000";
+const char kDone[] = "数据同步完成.";
 
 // Machine one's journal: an answer, a note with a percent sign and markup,
 // and a favourite.
@@ -36,6 +42,96 @@ QStringList freshBank()
     return {"insert into sysConfig values ('sysKeMu', '301', '')", kQuestions};
 }
 
+ModalDialogHandler::Fields password(const QString& text)
+{
+    return {{QStringLiteral("lineEdit_2"), text}};
+}
+
+// A kestrova-server program of its own, which a test may kill.
+class ServerProcess
+{
+public:
+    explicit ServerProcess(const QString& dataDir) : m_dataDir(dataDir)
+    {
+        QFile config(QDir(dataDir).filePath(QStringLiteral("server.ini")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write("[Accounts]\nHashStrength=minimum\n");
+    }
+    ~ServerProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+    QStringList options() const
+    {
+        return {QStringLiteral("--config"), QDir(m_dataDir).filePath(QStringLiteral("server.ini")),
+                QStringLiteral("--data"), m_dataDir};
+    }
+    // The first password of a new account.
+    QString addUser(const QString& phone) const
+    {
+        QProcess command;
+        command.start(QStringLiteral(KESTROVA_SERVER_PROGRAM),
+                      options() << QStringLiteral("user") << QStringLiteral("add") << phone);
+        if (!command.waitForFinished(30000) || command.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(command.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).trimmed();
+    }
+    // Serves on `port` (0: any free one) until killed; false when it does
+    // not say where it serves.
+    bool start(int port)
+    {
+        // It says where it serves on its error output.
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(QStringLiteral(KESTROVA_SERVER_PROGRAM),
+                        options() << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:%1").arg(port));
+        QByteArray said;
+        static const QRegularExpression served(QStringLiteral("127\\.0\\.0\\.1:(\\d+) 上服务"));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && m_process.waitForReadyRead(30000)) {
+            said += m_process.readAllStandardError();
+            const QRegularExpressionMatch m = served.match(QString::fromUtf8(said));
+            if (m.hasMatch()) {
+                m_port = m.captured(1).toInt();
+                return true;
+            }
+        }
+        qWarning() << "kestrova-server did not start:" << said;
+        return false;
+    }
+    // Stops it as it is, its sockets still open: the system takes in what
+    // clients send, and nothing reads it.
+    void freeze() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    // Whether a connection to it holds bytes it has not read.
+    bool hasUnreadBytes() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QString local = QStringLiteral("0100007F:%1").arg(m_port, 4, 16, QLatin1Char('0')).toUpper();
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            // sl local remote state tx_queue:rx_queue
+            if (f.size() > 4 && f.at(1) == local.toLatin1() && f.at(3) == "01" && f.at(4).split(':').value(1).toLongLong(nullptr, 16) > 0)
+                return true;
+        }
+        return false;
+    }
+    void killHard()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+    int port() const { return m_port; }
+
+private:
+    QString m_dataDir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
 } // namespace
 
 // The program's own synchronisation, dialog and all, against kestrova-server.
@@ -47,71 +143,97 @@ private slots:
     void init();
     void cleanup();
     void recordsReachAnotherMachine();
+    void recordsStoredDuringARunComeNextTime();
+    void loginWindowThenSynchronise();
+    void wrongPasswordShowsTheRefusal();
+    void anotherAccountsTokenAsksLogin();
+    void serverKilledDuringUpload();
 
 private:
-    // Opens a bank of `rows` as machine `machine` and synchronises once; the
-    // dialog's last status text.
+    void startServer(bool plainRequests);
+    // Opens a bank of `rows` as machine `machine` and starts a synchronisation.
+    std::unique_ptr<DataSynchronizationDialog> begin(const QString& machine, const QStringList& rows);
+    // Waits for the run's end; the dialog's last status text.
+    static QString finish(DataSynchronizationDialog* dialog);
     QString synchronise(const QString& machine, const QStringList& rows);
+    // What the server keeps for the account of `phone`.
+    QList<StoredRecord> kept(ServerFixture& server, const QString& phone);
 
-    TempProgramFolder* m_folder = nullptr;
+    SyncProgram* m_folder = nullptr;
     ServerFixture* m_server = nullptr;
 };
 
 void TstServerSync::init()
 {
-    m_folder = new TempProgramFolder;
+    m_folder = new SyncProgram;
+    AccountToken::forget();
+}
+
+void TstServerSync::startServer(bool plainRequests)
+{
     ServerSettings s = ServerFixture::settings();
-    // The program's requests here carry no token.
-    s.allowUnauthenticated = true;
+    s.allowUnauthenticated = plainRequests;
     m_server = new ServerFixture(s);
     QString error;
     QVERIFY2(m_server->start(&error), qPrintable(error));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), m_server->baseUrl()));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), m_server->baseUrl()));
+    QVERIFY(SyncProgram::useServer(m_server->baseUrl()));
 }
 
 void TstServerSync::cleanup()
 {
-    ReviewBook::release();
-    SqliteClass::getInstance()->setDBPath(QString());
-    SqliteClass::getInstance()->closeDB();
+    AccountToken::forget();
     delete m_server;
     delete m_folder;
     m_server = nullptr;
     m_folder = nullptr;
 }
 
+std::unique_ptr<DataSynchronizationDialog> TstServerSync::begin(const QString& machine, const QStringList& rows)
+{
+    QString error;
+    if (!m_folder->openBank(machine + QStringLiteral(".db"), rows, &error)) {
+        qWarning() << "no bank:" << error;
+        return nullptr;
+    }
+    SyncProgram::setUser(machine, QLatin1String(kUser));
+    return std::unique_ptr<DataSynchronizationDialog>(SyncProgram::startDialog());
+}
+
+QString TstServerSync::finish(DataSynchronizationDialog* dialog)
+{
+    if (!QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 30000))
+        return QStringLiteral("still running: ") + SyncProgram::statusText(dialog);
+    return SyncProgram::statusText(dialog);
+}
+
 QString TstServerSync::synchronise(const QString& machine, const QStringList& rows)
 {
-    SqliteClass::getInstance()->closeDB();
-    const QString bank = m_folder->filePath(machine + QStringLiteral(".db"));
-    QString error;
-    if (!JobsBank::create(bank, rows, &error) || !JobsBank::open(bank))
-        return QStringLiteral("no bank: ") + error;
-    PublicData* data = PublicData::getPublicData();
-    data->keMu = QStringLiteral("301");
-    data->machineId = machine;
-    data->userMobile = QStringLiteral("13800000000");
-    data->logoType = 0;
-    data->dataSynchronization.clear();
-    DataSynchronizationDialog dialog(nullptr);
-    dialog.on_pushButton_startdatasync_clicked();
-    QLabel* status = dialog.findChild<QLabel*>(QStringLiteral("label_text_2"));
-    if (!QTest::qWaitFor([&dialog] { return !dialog.isBusy(); }, 30000))
-        return QStringLiteral("still running: ") + status->text();
-    return status->text();
+    const auto dialog = begin(machine, rows);
+    return dialog ? finish(dialog.get()) : QStringLiteral("no bank");
+}
+
+QList<StoredRecord> TstServerSync::kept(ServerFixture& server, const QString& phone)
+{
+    qint64 account = 0;
+    QByteArray hash;
+    QList<StoredRecord> out;
+    if (server.context().storage->findAccount(phone, account, hash) == Storage::Done)
+        server.context().storage->records(account, QStringLiteral("301"), QString(), QString(), out);
+    return out;
 }
 
 void TstServerSync::recordsReachAnotherMachine()
 {
-    QCOMPARE(synchronise(QStringLiteral("mac-1"), answeredBank()), QStringLiteral("数据同步完成."));
+    // The program's requests here carry no token.
+    startServer(true);
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), answeredBank()), QString::fromUtf8(kDone));
     // A second run of the same machine finds nothing new to send, and the
     // server still holds each row once.
     synchronise(QStringLiteral("mac-1"), answeredBank());
     qint64 account = 0;
-    QCOMPARE(m_server->context().accounts->plainAccount(QStringLiteral("13800000000"), QString(), account), AccountService::Ok);
+    QCOMPARE(m_server->context().accounts->plainAccount(QLatin1String(kUser), QString(), account), AccountService::Ok);
     QList<StoredRecord> kept;
-    QCOMPARE(m_server->context().storage->records(account, QStringLiteral("301"), QString(), kept), Storage::Done);
+    QCOMPARE(m_server->context().storage->records(account, QStringLiteral("301"), QString(), QString(), kept), Storage::Done);
     QCOMPARE(kept.size(), 3);
     QCOMPARE(kept.at(1).userNote, QStringLiteral("n%41 x"));
 
@@ -120,6 +242,165 @@ void TstServerSync::recordsReachAnotherMachine()
     QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer from tQue where queId=1"), QStringLiteral("3|A"));
     QCOMPARE(JobsBank::one("select userNote from tQue where queId=2"), QStringLiteral("n%41 x"));
     QCOMPARE(JobsBank::one("select userFav from tQue where queId=3"), QStringLiteral("1"));
+}
+
+void TstServerSync::recordsStoredDuringARunComeNextTime()
+{
+    startServer(true);
+    const auto dialog = begin(QStringLiteral("mac-1"), answeredBank());
+    QVERIFY(dialog);
+    auto* manager = dialog->findChild<NetworkManager*>();
+    QVERIFY(manager);
+    // Machine two uploads after machine one's download was answered and
+    // before its upload goes: the dialog sends that only once this returns.
+    int otherStatus = 0;
+    // Once: the manager may outlive this function (it goes with deleteLater).
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(manager, &NetworkManager::sendReplyFinished, manager, [&, once](int, const QString&) {
+        QObject::disconnect(*once);
+        const QString doc = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">"
+            "<TableDataList id=\"1\"><queId>3</queId><type>001</type><userStatus>2</userStatus><userAnswer>D</userAnswer>"
+            "<userTimer>2024-06-01 12:00:00:000</userTimer><userNote></userNote><userFav>0</userFav></TableDataList>"
+            "</Table></root>");
+        otherStatus = m_server->post(QStringLiteral("/recInput.php"),
+                                     ServerFixture::form({{"type", "client"}, {"macId", "mac-2"}, {"keMu", "301"},
+                                                          {"data", doc}, {"mobi", kUser}, {"IDCard", ""}}))
+                          .status;
+    }, Qt::DirectConnection);
+    QCOMPARE(finish(dialog.get()), QString::fromUtf8(kDone));
+    QCOMPARE(otherStatus, 200);
+    QCOMPARE(JobsBank::one("select ifnull(userAnswer, '') from tQue where queId = 3"), QString());
+
+    // The next run of machine one, from the time it kept, finds it.
+    dialog->on_pushButton_startdatasync_clicked();
+    finish(dialog.get());
+    QCOMPARE(JobsBank::one("select userStatus || '|' || userAnswer from tQue where queId = 3"), QStringLiteral("2|D"));
+}
+
+void TstServerSync::loginWindowThenSynchronise()
+{
+    startServer(false);
+    QString first;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kUser), first), Storage::Done);
+
+    // No token: the server's 401 opens the login window, with the user's
+    // phone filled in; the run goes on with the token it gives.
+    ModalDialogHandler dialogs(30000);
+    dialogs.clickButton(QStringLiteral("pushButton_Login"), password(first));
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), answeredBank()), QString::fromUtf8(kDone));
+    QVERIFY(dialogs.allHandled());
+    QCOMPARE(dialogs.seen().size(), 1);
+    QCOMPARE(dialogs.seen().first().className, QStringLiteral("LoginDialog"));
+    QCOMPARE(AccountToken::current().phone, QLatin1String(kUser));
+    QCOMPARE(kept(*m_server, QLatin1String(kUser)).size(), 3);
+
+    // Another machine of the same user, with the token: no window, and the
+    // records come down.
+    QCOMPARE(synchronise(QStringLiteral("mac-2"), freshBank()), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer from tQue where queId=1"), QStringLiteral("3|A"));
+    QCOMPARE(dialogs.seen().size(), 1);
+}
+
+void TstServerSync::wrongPasswordShowsTheRefusal()
+{
+    startServer(false);
+    QString first;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kUser), first), Storage::Done);
+    ModalDialogHandler dialogs(30000);
+    dialogs.clickButton(QStringLiteral("pushButton_Login"), password(first + QStringLiteral("x")));
+    const auto dialog = begin(QStringLiteral("mac-1"), answeredBank());
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.allHandled(), 30000);
+    // The window stays open with the server's own words.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->loginDialog()->stateText(), QStringLiteral("登录失败：手机号或密码错误"), 30000);
+    QVERIFY(dialog->loginDialog()->isVisible());
+    QVERIFY(!AccountToken::current().isValid());
+    dialog->loginDialog()->on_pushButton_exit_clicked();
+    QCOMPARE(finish(dialog.get()), QStringLiteral("没有登录，数据同步未进行。"));
+    QCOMPARE(kept(*m_server, QLatin1String(kUser)).size(), 0);
+    QCOMPARE(SyncProgram::storedTimes(), QString());
+}
+
+void TstServerSync::anotherAccountsTokenAsksLogin()
+{
+    startServer(false);
+    QString first;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kUser), first), Storage::Done);
+    // A token file that names this user but holds another account's token.
+    const QString other = QStringLiteral("13900000000");
+    const QByteArray othersToken = m_server->login(other);
+    QVERIFY(!othersToken.isEmpty());
+    QVERIFY(AccountToken::keep({m_server->baseUrl(), QLatin1String(kUser), othersToken}, true));
+
+    // 403: the token is dropped and the login window offered once.
+    ModalDialogHandler dialogs(30000);
+    dialogs.clickButton(QStringLiteral("pushButton_Login"), password(first));
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), answeredBank()), QString::fromUtf8(kDone));
+    QVERIFY(dialogs.allHandled());
+    QCOMPARE(dialogs.seen().size(), 1);
+    QVERIFY(AccountToken::current().token != othersToken);
+    QCOMPARE(kept(*m_server, QLatin1String(kUser)).size(), 3);
+    QCOMPARE(kept(*m_server, other).size(), 0);
+}
+
+void TstServerSync::serverKilledDuringUpload()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QString phone = QLatin1String(kUser);
+    QString first;
+    int port = 0;
+    // Many rows, so that the upload takes a while.
+    QStringList rows = answeredBank();
+    rows << "with recursive n(i) as (select 4 union all select i + 1 from n where i < 4000) "
+            "insert into tQue (queId, cateListId, queText) select i, 1, 'q' || i from n"
+         << "with recursive n(i) as (select 4 union all select i + 1 from n where i < 4000) "
+            "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) "
+            "select i, '001', '3', 'B', '2024-06-01 11:00:00:000', 'note ' || i, '0' from n";
+    {
+        ServerProcess server(data.path());
+        first = server.addUser(phone);
+        QVERIFY(!first.isEmpty());
+        QVERIFY(server.start(0));
+        port = server.port();
+        QVERIFY(SyncProgram::useServer(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+
+        ModalDialogHandler dialogs(30000);
+        dialogs.clickButton(QStringLiteral("pushButton_Login"), password(first));
+        const auto dialog = begin(QStringLiteral("mac-1"), rows);
+        QVERIFY(dialog);
+        // Frozen as the upload starts, and killed once the upload has
+        // reached it.
+        QVERIFY(QTest::qWaitFor([&dialog] { return SyncProgram::statusText(dialog.get()) == QStringLiteral("获取需要同步的数据"); },
+                                30000));
+        server.freeze();
+        QVERIFY(QTest::qWaitFor([&server] { return server.hasUnreadBytes(); }, 30000));
+        server.killHard();
+        const QString failure = finish(dialog.get());
+        QVERIFY2(failure.startsWith(QStringLiteral("数据同步失败：")), qPrintable(failure));
+        // Nothing counts as sent.
+        QCOMPARE(SyncProgram::storedTimes(), QString());
+
+        // The server again, on the same address: the next run sends the rows again.
+        QVERIFY(server.start(port));
+        dialog->on_pushButton_startdatasync_clicked();
+        QCOMPARE(finish(dialog.get()), QString::fromUtf8(kDone));
+        QVERIFY(!SyncProgram::storedTimes().isEmpty());
+        QCOMPARE(dialogs.seen().size(), 1);
+    }
+    // Each row once.
+    ServerSettings s = ServerFixture::settings();
+    s.dataDir = data.path();
+    ServerFixture check(s);
+    QString error;
+    QVERIFY2(check.start(&error), qPrintable(error));
+    const QList<StoredRecord> records = kept(check, phone);
+    QCOMPARE(records.size(), 4000);
+    QSet<qint64> serials;
+    for (const StoredRecord& r : records)
+        serials.insert(r.serial);
+    QCOMPARE(serials.size(), 4000);
 }
 
 QTEST_MAIN(TstServerSync)

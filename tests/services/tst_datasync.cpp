@@ -12,7 +12,7 @@
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
 #include "SyncTableData.h"
-#include "TempProgramFolder.h"
+#include "SyncProgram.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -64,19 +64,6 @@ QByteArray accepted()
     return QByteArray("{\"status\":\"Y\",\"msg\":\"\",\"sysTime\":\"") + kServerTime + "\"}";
 }
 
-QString storedTimes()
-{
-    QString value;
-    QString memo;
-    SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo);
-    return value;
-}
-
-QString statusText(DataSynchronizationDialog* dialog)
-{
-    return dialog->findChild<QLabel*>(QStringLiteral("label_text_2"))->text();
-}
-
 // The red "do not close" line above the explanation.
 bool warningShown(DataSynchronizationDialog* dialog)
 {
@@ -126,54 +113,30 @@ private slots:
     void notesNeverReachTheLog();
 
 private:
-    DataSynchronizationDialog* runDialog(bool automatic = false);
 
-    TempProgramFolder* m_folder = nullptr;
+    SyncProgram* m_folder = nullptr;
     HttpStandIn* m_server = nullptr;
 };
 
 void TstDataSync::init()
 {
-    m_folder = new TempProgramFolder;
+    m_folder = new SyncProgram;
     m_server = new HttpStandIn;
     QVERIFY(m_server->isListening());
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), m_server->baseUrlText()));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), m_server->baseUrlText()));
-    const QString bank = m_folder->filePath(QStringLiteral("MedicalDB.db"));
+    QVERIFY(SyncProgram::useServer(m_server->baseUrlText()));
     QString error;
-    QVERIFY2(JobsBank::create(bank, bankRows(), &error), qPrintable(error));
-    QVERIFY(JobsBank::open(bank));
-    PublicData* data = PublicData::getPublicData();
-    data->keMu = QStringLiteral("301");
-    data->machineId = QStringLiteral("mac-1");
-    data->userMobile = QStringLiteral("13800000000");
-    data->userIdCard = QStringLiteral("110101199001011234");
-    data->logoType = 1;
-    data->dataSynchronization.clear();
+    QVERIFY2(m_folder->openBank(QStringLiteral("MedicalDB.db"), bankRows(), &error), qPrintable(error));
+    SyncProgram::setUser(QStringLiteral("mac-1"), QStringLiteral("13800000000"), 1, QStringLiteral("110101199001011234"));
     NetworkManager::setTimeoutMs(15000);
 }
 
 void TstDataSync::cleanup()
 {
     SqliteClass::getInstance()->setOutboxSender(nullptr);
-    ReviewBook::release();
-    SqliteClass::getInstance()->setDBPath(QString());
-    SqliteClass::getInstance()->closeDB();
     delete m_server;
     delete m_folder;
     m_server = nullptr;
     m_folder = nullptr;
-}
-
-DataSynchronizationDialog* TstDataSync::runDialog(bool automatic)
-{
-    auto* dialog = new DataSynchronizationDialog(nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (automatic)
-        dialog->setAutoSynchronization(true);
-    else
-        dialog->on_pushButton_startdatasync_clicked();
-    return dialog;
 }
 
 void TstDataSync::firstAndNextSynchronisation()
@@ -187,11 +150,11 @@ void TstDataSync::firstAndNextSynchronisation()
     m_server->route("GET", "/getRec.php", Reply::ok(document({"900|1|001|2|B|remote note|1"})));
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
 
-    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QVERIFY(dialog->isBusy());
     QVERIFY(warningShown(dialog.data()));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步中..."));
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
     QVERIFY(!dialog->isBusy());
     QVERIFY(!warningShown(dialog.data()));
     QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("label_tip_2"))->text().startsWith(QStringLiteral("同步答题记录数据")));
@@ -227,7 +190,7 @@ void TstDataSync::firstAndNextSynchronisation()
     const QString expected = QStringLiteral("[\n    {\n        \"id\": 3,\n        \"sysTime\": \"%1\",\n"
                                             "        \"tableName\": \"tQueLog\"\n    }\n]\n")
                                  .arg(QLatin1String(kServerTime));
-    QCOMPARE(storedTimes(), expected);
+    QCOMPARE(SyncProgram::storedTimes(), expected);
     QCOMPARE(PublicData::getPublicData()->dataSynchronization, expected);
     // The kept feedback goes out once the record server has answered.
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(QStringLiteral("/other/feedback.php")).size(), 1, 20000);
@@ -248,8 +211,8 @@ void TstDataSync::firstAndNextSynchronisation()
 void TstDataSync::noSubjectCode()
 {
     PublicData::getPublicData()->keMu.clear();
-    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
-    QCOMPARE(statusText(dialog.data()),
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QCOMPARE(SyncProgram::statusText(dialog.data()),
              QStringLiteral("您不是最新的数据库无法进行数据同步.\n使用【数据修复】后使用数据同步功能。"));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
     QVERIFY(!dialog->isBusy());
@@ -302,15 +265,15 @@ void TstDataSync::failuresKeepStoredTimes()
     m_server->route("GET", "/getRec.php", download);
     m_server->route("POST", "/recInput.php", upload);
 
-    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
     QVERIFY(!warningShown(dialog.data()));
-    QVERIFY2(statusText(dialog.data()).startsWith(status), qPrintable(statusText(dialog.data())));
+    QVERIFY2(SyncProgram::statusText(dialog.data()).startsWith(status), qPrintable(SyncProgram::statusText(dialog.data())));
     // Nothing of a failed reply's body is shown.
-    QVERIFY2(!statusText(dialog.data()).contains(QRegularExpression(QStringLiteral("[<{]|down|status"))),
-             qPrintable(statusText(dialog.data())));
+    QVERIFY2(!SyncProgram::statusText(dialog.data()).contains(QRegularExpression(QStringLiteral("[<{]|down|status"))),
+             qPrintable(SyncProgram::statusText(dialog.data())));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
-    QCOMPARE(storedTimes(), before);
+    QCOMPARE(SyncProgram::storedTimes(), before);
     QCOMPARE(PublicData::getPublicData()->dataSynchronization, before);
     if (offline)
         QCOMPARE(m_server->requestCount(), 0);
@@ -342,13 +305,13 @@ void TstDataSync::unreadableDownloadStillUploads()
     m_server->route("GET", "/getRec.php", Reply::ok("<html>not a document"));
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
 
-    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QTRY_COMPARE_WITH_TIMEOUT(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
     QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).first()),
              (QStringList{"1:001", "2:004", "3:005"}));
     // The rows sent move on; the time does not, so the server's records are asked for again.
-    QVERIFY2(storedTimes().contains(QStringLiteral("\"id\": 3")), qPrintable(storedTimes()));
-    QVERIFY2(storedTimes().contains(QStringLiteral("\"sysTime\": \"T0\"")), qPrintable(storedTimes()));
+    QVERIFY2(SyncProgram::storedTimes().contains(QStringLiteral("\"id\": 3")), qPrintable(SyncProgram::storedTimes()));
+    QVERIFY2(SyncProgram::storedTimes().contains(QStringLiteral("\"sysTime\": \"T0\"")), qPrintable(SyncProgram::storedTimes()));
 }
 
 void TstDataSync::automaticClosesOnlyAfterSuccess_data()
@@ -386,9 +349,9 @@ void TstDataSync::destroyedWhileApplying()
     m_server->route("GET", "/getRec.php", Reply::ok(document(rows)));
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
 
-    QPointer<DataSynchronizationDialog> dialog(runDialog());
+    QPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     // The first status change comes from the thread's first applied row.
-    QTRY_VERIFY_WITH_TIMEOUT(statusText(dialog.data()) != QStringLiteral("数据同步"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(SyncProgram::statusText(dialog.data()) != QStringLiteral("数据同步"), 30000);
     delete dialog.data();
     QVERIFY(dialog.isNull());
     // The thread is gone and the store is free for the next user.
@@ -430,12 +393,12 @@ void TstDataSync::notesNeverReachTheLog()
 
     // The program's own log, written into the program folder.
     const QtMessageHandler previous = qInstallMessageHandler(logMessageHandler);
-    QScopedPointer<DataSynchronizationDialog> dialog(runDialog());
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
     dialog->on_pushButton_startdatasync_clicked();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
     qInstallMessageHandler(previous);
-    QCOMPARE(statusText(dialog.data()), QStringLiteral("数据同步完成."));
+    QCOMPARE(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."));
 
     const auto uploads = m_server->requestsTo(QStringLiteral("/recInput.php"));
     QCOMPARE(uploads.size(), 2);

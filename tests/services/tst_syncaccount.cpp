@@ -8,7 +8,7 @@
 #include "NetworkManager.h"
 #include "PublicData.h"
 #include "SqliteClass.h"
-#include "TempProgramFolder.h"
+#include "SyncProgram.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -60,19 +60,6 @@ HttpStandIn::Handler guarded(const QByteArray& body)
     };
 }
 
-QString storedTimes()
-{
-    QString value;
-    QString memo;
-    SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo);
-    return value;
-}
-
-QString statusText(DataSynchronizationDialog* dialog)
-{
-    return dialog->findChild<QLabel*>(QStringLiteral("label_text_2"))->text();
-}
-
 void fillIn(LoginDialog* login, const QString& phone, const QString& password, bool remember)
 {
     login->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(phone);
@@ -102,56 +89,38 @@ private slots:
     void feedbackCarriesNoToken();
 
 private:
-    DataSynchronizationDialog* startSync();
-
-    TempProgramFolder* m_folder = nullptr;
+    SyncProgram* m_folder = nullptr;
     HttpStandIn* m_server = nullptr;
 };
 
 void TstSyncAccount::init()
 {
-    m_folder = new TempProgramFolder;
+    m_folder = new SyncProgram;
     m_server = new HttpStandIn;
     QVERIFY(m_server->isListening());
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), m_server->baseUrlText()));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), m_server->baseUrlText()));
+    QVERIFY(SyncProgram::useServer(m_server->baseUrlText()));
     AccountToken::forget();
-    const QString bank = m_folder->filePath(QStringLiteral("MedicalDB.db"));
     QString error;
-    QVERIFY2(JobsBank::create(bank,
-                              {"insert into sysConfig values ('sysKeMu', '301', '')",
-                               "insert into sysConfig values ('sysDataSynchronization', '" + QString(kStoredTimes) + "', '')",
-                               "insert into tQue (queId, cateListId, queText) values (1, 1, 'q1'), (2, 1, 'q2')",
-                               "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) "
-                               "values (2, '001', '3', 'L', '2024-06-01 10:00:00:000', '', '0')"},
-                              &error),
+    QVERIFY2(m_folder->openBank(QStringLiteral("MedicalDB.db"),
+                                {"insert into sysConfig values ('sysKeMu', '301', '')",
+                                 "insert into sysConfig values ('sysDataSynchronization', '" + QString(kStoredTimes) + "', '')",
+                                 "insert into tQue (queId, cateListId, queText) values (1, 1, 'q1'), (2, 1, 'q2')",
+                                 "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) "
+                                 "values (2, '001', '3', 'L', '2024-06-01 10:00:00:000', '', '0')"},
+                                &error),
              qPrintable(error));
-    QVERIFY(JobsBank::open(bank));
-    PublicData* data = PublicData::getPublicData();
-    data->keMu = QStringLiteral("301");
-    data->machineId = QStringLiteral("mac-1");
-    data->userMobile = QStringLiteral("13800000000");
-    data->logoType = 0;
-    data->dataSynchronization = QString::fromLatin1(kStoredTimes);
+    SyncProgram::setUser(QStringLiteral("mac-1"), QStringLiteral("13800000000"), 0, QString(),
+                         QString::fromLatin1(kStoredTimes));
     NetworkManager::setTimeoutMs(15000);
 }
 
 void TstSyncAccount::cleanup()
 {
     AccountToken::forget();
-    SqliteClass::getInstance()->closeDB();
     delete m_server;
     delete m_folder;
     m_server = nullptr;
     m_folder = nullptr;
-}
-
-DataSynchronizationDialog* TstSyncAccount::startSync()
-{
-    auto* dialog = new DataSynchronizationDialog(nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog->on_pushButton_startdatasync_clicked();
-    return dialog;
 }
 
 void TstSyncAccount::loginOutcomes_data()
@@ -287,8 +256,8 @@ void TstSyncAccount::synchronisationSendsToken()
     m_server->route("GET", "/getRec.php", guarded(remoteRecord()));
     m_server->route("POST", "/recInput.php", guarded(syncAccepted()));
 
-    QScopedPointer<DataSynchronizationDialog> dialog(startSync());
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QTRY_COMPARE_WITH_TIMEOUT(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
     QVERIFY(!dialog->loginDialog());
     for (const HttpStandIn::Request& request : m_server->requests()) {
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer ") + kToken);
@@ -307,7 +276,7 @@ void TstSyncAccount::refusedTokenAsksLoginOnceThenRetries()
     m_server->route("POST", "/recInput.php", guarded(syncAccepted()));
     m_server->route("POST", "/client/login.php", Reply::json(loginAccepted()));
 
-    QScopedPointer<DataSynchronizationDialog> dialog(startSync());
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QTRY_VERIFY_WITH_TIMEOUT(dialog->loginDialog(), 20000);
     QPointer<LoginDialog> login(dialog->loginDialog());
     QVERIFY(login->isVisible());
@@ -315,19 +284,19 @@ void TstSyncAccount::refusedTokenAsksLoginOnceThenRetries()
     QVERIFY(dialog->isBusy());
     // Refused: nothing applied, nothing stored, the refused token gone.
     QCOMPARE(JobsBank::one("select ifnull(userAnswer,'') from tQue where queId = 1"), QString());
-    QCOMPARE(storedTimes(), QLatin1String(kStoredTimes));
+    QCOMPARE(SyncProgram::storedTimes(), QLatin1String(kStoredTimes));
     QVERIFY(!QFile::exists(m_folder->filePath(AccountToken::fileName())));
 
     fillIn(login, QLatin1String(kPhone), QString::fromLatin1(kPassword), true);
     login->on_pushButton_Login_clicked();
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
     QTRY_VERIFY(login.isNull());
     // The run started over with the new token: the local answer went up.
     const auto uploads = m_server->requestsTo(QStringLiteral("/recInput.php"));
     QCOMPARE(uploads.last().header("Authorization"), QByteArray("Bearer ") + kToken);
     QVERIFY(uploads.last().formValue("data").contains(QStringLiteral("<userAnswer>L</userAnswer>")));
     QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), QStringLiteral("R"));
-    QVERIFY(storedTimes().contains(QStringLiteral("2024-06-02 08:00:00")));
+    QVERIFY(SyncProgram::storedTimes().contains(QStringLiteral("2024-06-02 08:00:00")));
     QCOMPARE(m_server->requestsTo(QStringLiteral("/client/login.php")).size(), 1);
 }
 
@@ -341,19 +310,19 @@ void TstSyncAccount::repeatedRefusalDoesNotLoop()
     m_server->route("POST", "/recInput.php", refused);
     m_server->route("POST", "/client/login.php", Reply::json(loginAccepted()));
 
-    QScopedPointer<DataSynchronizationDialog> dialog(startSync());
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QTRY_VERIFY_WITH_TIMEOUT(dialog->loginDialog(), 20000);
     QPointer<LoginDialog> login(dialog->loginDialog());
     fillIn(login, QLatin1String(kPhone), QString::fromLatin1(kPassword), false);
     login->on_pushButton_Login_clicked();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
-    QCOMPARE(statusText(dialog.data()), QStringLiteral("数据同步失败：服务器没有接受登录，请稍后再试。"));
+    QCOMPARE(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步失败：服务器没有接受登录，请稍后再试。"));
     QTest::qWait(100);
     QVERIFY(!dialog->loginDialog());
     QCOMPARE(m_server->requestsTo(QStringLiteral("/client/login.php")).size(), 1);
     QCOMPARE(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), 1);
     // The upload was never accepted: the stored times stay for the next run.
-    QCOMPARE(storedTimes(), QLatin1String(kStoredTimes));
+    QCOMPARE(SyncProgram::storedTimes(), QLatin1String(kStoredTimes));
     QCOMPARE(PublicData::getPublicData()->dataSynchronization, QLatin1String(kStoredTimes));
     QVERIFY(!AccountToken::current().isValid());
 
@@ -367,15 +336,15 @@ void TstSyncAccount::repeatedRefusalDoesNotLoop()
 void TstSyncAccount::cancelledLoginKeepsEverything()
 {
     m_server->route("GET", "/getRec.php", guarded(remoteRecord()));
-    QScopedPointer<DataSynchronizationDialog> dialog(startSync());
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QTRY_VERIFY_WITH_TIMEOUT(dialog->loginDialog(), 20000);
     dialog->loginDialog()->on_pushButton_exit_clicked();
     QTRY_VERIFY(!dialog->isBusy());
-    QCOMPARE(statusText(dialog.data()), QStringLiteral("没有登录，数据同步未进行。"));
+    QCOMPARE(SyncProgram::statusText(dialog.data()), QStringLiteral("没有登录，数据同步未进行。"));
     QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatasync"))->text(),
              QStringLiteral("开始同步数据"));
     QCOMPARE(m_server->requestCount(), 1);
-    QCOMPARE(storedTimes(), QLatin1String(kStoredTimes));
+    QCOMPARE(SyncProgram::storedTimes(), QLatin1String(kStoredTimes));
 }
 
 void TstSyncAccount::feedbackCarriesNoToken()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
@@ -27,15 +28,15 @@ ModalDialogHandler::ModalDialogHandler(int timeoutMs, QObject* parent)
 
 ModalDialogHandler::~ModalDialogHandler() = default;
 
-ModalDialogHandler& ModalDialogHandler::clickButton(const QString& textOrObjectName)
+ModalDialogHandler& ModalDialogHandler::clickButton(const QString& textOrObjectName, const Fields& fillIn)
 {
-    enqueue(Action{true, textOrObjectName});
+    enqueue(Action{true, textOrObjectName, fillIn});
     return *this;
 }
 
 ModalDialogHandler& ModalDialogHandler::close()
 {
-    enqueue(Action{false, QString()});
+    enqueue(Action{false, QString(), Fields()});
     return *this;
 }
 
@@ -120,6 +121,13 @@ void ModalDialogHandler::poll()
     seen.texts = textsOf(dialog);
 
     QAbstractButton* button = action.click ? findButton(dialog, action.button) : nullptr;
+    for (const auto& field : action.fillIn) {
+        auto* edit = dialog->findChild<QLineEdit*>(field.first);
+        if (edit)
+            edit->setText(field.second);
+        else
+            button = nullptr;
+    }
     seen.handled = !action.click || button;
     m_seen.append(seen);
     if (button) {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ class QWidget;
 //     QVERIFY(dialogs.allHandled());
 //     QCOMPARE(dialogs.seen().first().texts.contains(...), true);
 //
+// A form is filled in first with clickButton(name, {{"lineEdit", "text"}}):
+// a field that is missing counts as a missing button.
+//
 // Polling stops once every action is done or after `timeoutMs`.
 class ModalDialogHandler : public QObject
 {
@@ -37,10 +41,13 @@ public:
         bool handled = false;
     };
 
+    // Line edits to fill in, by object name, before the click.
+    using Fields = QList<QPair<QString, QString>>;
+
     explicit ModalDialogHandler(int timeoutMs = 10000, QObject* parent = nullptr);
     ~ModalDialogHandler() override;
 
-    ModalDialogHandler& clickButton(const QString& textOrObjectName);
+    ModalDialogHandler& clickButton(const QString& textOrObjectName, const Fields& fillIn = Fields());
     ModalDialogHandler& close();
 
     bool allHandled() const;
@@ -64,6 +71,7 @@ private:
     {
         bool click = false;
         QString button;
+        Fields fillIn;
     };
     void enqueue(const Action& action);
 
