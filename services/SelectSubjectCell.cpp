@@ -57,6 +57,16 @@ void SelectSubjectCell::setLabelText(const QString& text)
     ui->label_text->setText(text);
 }
 
+void SelectSubjectCell::focusButton()
+{
+    ui->pushButton_save->setFocus(Qt::TabFocusReason);
+}
+
+void SelectSubjectCell::pressButton()
+{
+    ui->pushButton_save->click();
+}
+
 QString SelectSubjectCell::labelText() const
 {
     return ui->label_text->text();

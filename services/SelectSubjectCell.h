@@ -30,6 +30,9 @@ public:
     QString name() const { return m_name; }
     QString link() const { return m_link; }
     bool isInstalled() const { return m_installed; }
+    // The keys of the chooser's list: Tab to 下载/学习, Enter on the row.
+    void focusButton();
+    void pressButton();
     QString labelText() const;
     QString buttonText() const;
     bool isDeleteButtonShown() const;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkRequest>
@@ -37,8 +38,10 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     QDir().mkpath(m_downloadDir);
     ui->treeWidget->header()->hide();
     // By keys: ↑/↓ move along the subjects, →/← open and close a group,
-    // Tab goes on to the row's buttons; Enter in the search box searches.
+    // Tab goes on to the row's buttons and Enter presses 下载/学习, or opens
+    // and closes a group; Enter in the search box searches.
     ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->treeWidget->installEventFilter(this);
     ui->pushButton_searchsubject->setFocusPolicy(Qt::StrongFocus);
     connect(ui->lineEdit_subject, &QLineEdit::returnPressed, this,
             &SelectSubjectsDialog::on_pushButton_searchsubject_clicked);
@@ -285,6 +288,28 @@ void SelectSubjectsDialog::on_pushButton_exit_clicked()
 void SelectSubjectsDialog::receiveChoiceDialogExitOk()
 {
     close();
+}
+
+bool SelectSubjectsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        QTreeWidgetItem* item = ui->treeWidget->currentItem();
+        auto* cell = item ? qobject_cast<SelectSubjectCell*>(ui->treeWidget->itemWidget(item, 0)) : nullptr;
+        const bool plain = (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && press->key() == Qt::Key_Tab && cell) {
+            cell->focusButton();
+            return true;
+        }
+        if (plain && (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) && item) {
+            if (cell)
+                cell->pressButton();
+            else
+                item->setExpanded(!item->isExpanded());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SelectSubjectsDialog::mousePressEvent(QMouseEvent* event)

@@ -8,7 +8,9 @@
 #include "B1CellOptionForm.h"
 #include "FocusRing.h"
 #include "DialogPlacement.h"
+#include "ConfigFile.h"
 #include "ExamCellForm.h"
+#include "HttpStandIn.h"
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
 #include "ExamRoomFixture.h"
@@ -23,6 +25,9 @@
 #include "PushButton.h"
 #include "QuestionTypeTipDialog2.h"
 #include "ScrollAreaCellForm.h"
+#include "SelectSubjectCell.h"
+#include "SelectSubjectsDialog.h"
+#include "ServiceDialogFactory.h"
 #include "ServiceDialogRecorder.h"
 #include "SimulatedExaminatinWidget.h"
 #include "StoreClock.h"
@@ -304,14 +309,54 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
         QVERIFY(activate(window.get()));
     }
 
-    // 菜单 → 在线下载科目: the subject chooser.
-    ServiceDialogRecorder& dialogs = m_fixture->dialogs();
+    // 菜单 → 在线下载科目: the real subject chooser on a stand-in catalogue,
+    // whose package never comes; ↓ and → to a subject not installed, Tab to
+    // its 下载; Enter starts the download.
+    HttpStandIn server;
+    QVERIFY(server.isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
+    server.route("GET", "/courseMenu/cataData.php",
+                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
+                                                         "{\"Subname\":\"内科学\",\"downlink\":\"%1/install_neike.zip\"},"
+                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/install_waike.zip\"}]}]}]")
+                                              .arg(server.baseUrlText())
+                                              .toUtf8()));
+    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::stall());
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser,
+                                    [](const ServiceDialogFactory::Request& request) -> QWidget* {
+                                        auto* chooser = new SelectSubjectsDialog;
+                                        chooser->startSelectSubjects(request.downloadUrl, request.mode);
+                                        chooser->show();
+                                        return chooser;
+                                    });
     QVERIFY(tabTo(window->findChild<QPushButton*>(QStringLiteral("pushButton_config"))));
     keysForMenu({Qt::Key_Down, Qt::Key_Return});
     QVERIFY(key(Qt::Key_Return));
-    QTRY_VERIFY(dialogs.entriesAsked().contains(ServiceDialogFactory::SubjectChooser));
-    MainWindowFixture::closeOtherWindows();
+    SelectSubjectsDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = shown<SelectSubjectsDialog>().value(0)));
+    QTRY_COMPARE(chooser->subjectCells().size(), 2);
+    QVERIFY(activate(chooser));
+    auto* tree = chooser->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY(tabTo(tree));
+    SelectSubjectCell* wanted = chooser->subjectCells().at(1);
+    for (int i = 0; i < 10 && tree->itemWidget(tree->currentItem(), 0) != wanted; ++i) {
+        QTreeWidgetItem* row = tree->currentItem();
+        QVERIFY(key(row && row->childCount() > 0 && !row->isExpanded() ? Qt::Key_Right : Qt::Key_Down));
+    }
+    QCOMPARE(tree->itemWidget(tree->currentItem(), 0), wanted);
+    QVERIFY(key(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), wanted->findChild<QPushButton*>(QStringLiteral("pushButton_save")));
+    // Round to the list again, where Enter on the row presses its button.
+    QVERIFY(tabTo(tree));
+    QCOMPARE(tree->itemWidget(tree->currentItem(), 0), wanted);
+    QVERIFY(key(Qt::Key_Return));
+    QCOMPARE(wanted->buttonText(), QStringLiteral("正在下载"));
+    QVERIFY(chooser->isDownloading());
+    QTRY_COMPARE(server.requestsTo(QStringLiteral("/installnew_waike.zip")).size(), 1);
+    QVERIFY(server.requestsTo(QStringLiteral("/installnew_neike.zip")).isEmpty());
+    delete chooser;
     QVERIFY(activate(window.get()));
+    ServiceDialogRecorder& dialogs = m_fixture->dialogs();
 
     // 更多功能 by Tab and Enter: the popup takes the keys; Esc closes it.
     QVERIFY(tabTo(sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_movefuntions"))));
