@@ -3,7 +3,7 @@
 # the X display that xvfb-run provides.
 #
 #   smoke-kestrova.sh <Kestrova> <banktool> window|handoff
-#   smoke-kestrova.sh <Kestrova> <banktool> screenshots <screenshot tool> <folder>
+#   smoke-kestrova.sh <Kestrova> <banktool> screenshots <screenshot tool> <folder> [scale]
 #
 # window:  AppModel/model = 1 and the sample bank: the main window shows,
 #          Esc asks for confirmation, OK ends the program with exit code 0.
@@ -14,7 +14,9 @@
 # screenshots: the home page, the practice page (one question answered),
 #          recent learning (a review page) and the exam room are saved as
 #          home.png, practice.png, review.png and exam.png in <folder>; the
-#          program is then ended (the exam room stays open).
+#          program is then ended (the exam room stays open). With a scale
+#          (2), the program runs with QT_SCALE_FACTOR at it and the files
+#          are home@2x.png and so on.
 set -uo pipefail
 
 kestrova=${1:?Kestrova}
@@ -54,14 +56,20 @@ EOF
   exit 0
 fi
 
-(cd / && exec "$prog/Kestrova") &
+scale=1
+[ "$variant" = screenshots ] && scale=${6:-1}
+if [ "$scale" = 1 ]; then
+  (cd / && exec "$prog/Kestrova") &
+else
+  (cd / && QT_SCALE_FACTOR=$scale exec "$prog/Kestrova") &
+fi
 pid=$!
 
 wait_for 300 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 window=$(xdotool search --onlyvisible --name '^Kestrova$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 700 ] || fail "main window is ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -eq $((1024 * scale)) ] && [ "$HEIGHT" -eq $((700 * scale)) ] || fail "main window is ${WIDTH}x${HEIGHT}"
 
 if [ "$variant" = twice ]; then
   config_before=$(md5sum < "$prog/Config.ini")
@@ -84,21 +92,23 @@ if [ "$variant" = screenshots ]; then
   mkdir -p "$shots"
   left=$X
   top=$Y
-  click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 1.5; }
+  suffix=""
+  [ "$scale" = 1 ] || suffix="@${scale}x"
+  click_at() { xdotool mousemove $((left + $1 * scale)) $((top + $2 * scale)) click 1; sleep 1.5; }
   sleep 1.5
-  "$shooter" "$window" "$shots/home.png" || fail "no picture of the home page"
+  "$shooter" "$window" "$shots/home$suffix.png" || fail "no picture of the home page"
   click_at 114 120    # sidebar: 考试题库
   click_at 833 126    # first section: 开始学习
   click_at 322 352    # option C
-  "$shooter" "$window" "$shots/practice.png" || fail "no picture of the practice page"
+  "$shooter" "$window" "$shots/practice$suffix.png" || fail "no picture of the practice page"
   click_at 114 496    # sidebar: 温故知新, today's answer
-  "$shooter" "$window" "$shots/review.png" || fail "no picture of a review page"
+  "$shooter" "$window" "$shots/review$suffix.png" || fail "no picture of a review page"
   click_at 114 355    # sidebar: 模拟考场
   click_at 774 591    # 开始考试
   wait_for 100 bash -c "xdotool search --onlyvisible --name '^模拟考场$' >/dev/null 2>&1" || fail "no exam room"
   sleep 2
   room=$(xdotool search --onlyvisible --name '^模拟考场$' | head -n 1)
-  "$shooter" "$room" "$shots/exam.png" || fail "no picture of the exam room"
+  "$shooter" "$room" "$shots/exam$suffix.png" || fail "no picture of the exam room"
   echo "smoke: pictures taken"
   exit 0
 fi
