@@ -41,9 +41,12 @@ private slots:
 void TstServerCommand::accounts()
 {
     QTemporaryDir dir;
-    const QString data = dir.path();
+    const QString data = dir.filePath(QStringLiteral("data"));
     const Outcome added = command({"--data", data, "user", "add", "13800000001"});
     QCOMPARE(added.code, 0);
+    // The folder it made holds password hashes: the owner's only.
+    QCOMPARE(QFileInfo(data).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The first password alone on the last line, for a script to take.
     const QString password = added.out.last();
     QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{12,}$")).match(password).hasMatch(), qPrintable(password));
