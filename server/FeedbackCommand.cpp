@@ -23,7 +23,19 @@ QDateTime sinceTime(const QString& text)
     return time.toUTC();
 }
 
-QJsonObject entryObject(const StoredFeedback& f, bool report)
+// The program sends its bank's edition (sysTypeGoods, one letter such as
+// "Y") and identifier (sysTypeISN), not the subject code: the code is that
+// of the published subject whose bank has both.
+QString publishedCode(const QList<PublishedSubject>& subjects, const QString& goods, const QString& isn)
+{
+    for (const PublishedSubject& s : subjects) {
+        if (!isn.isEmpty() && s.isn == isn && s.goods == goods)
+            return s.code;
+    }
+    return QString();
+}
+
+QJsonObject entryObject(const StoredFeedback& f, bool report, const QList<PublishedSubject>& subjects)
 {
     const QJsonObject detail = QJsonDocument::fromJson(f.detail.toUtf8()).object();
     const QDateTime received = QDateTime::fromString(f.receivedAt, Qt::ISODateWithMs);
@@ -33,10 +45,11 @@ QJsonObject entryObject(const StoredFeedback& f, bool report)
     if (!phone.isEmpty())
         o.insert(QStringLiteral("phone"), FeedbackCommand::maskPhone(phone));
     if (report) {
-        // The bank names its subject in the memo of sysTypeISN (the title)
-        // and its code in the value of sysTypeGoods.
+        // The bank names its subject in the memo of sysTypeISN (the title).
         o.insert(QStringLiteral("subject"), detail.value(QStringLiteral("title")).toString());
-        o.insert(QStringLiteral("subjectCode"), detail.value(QStringLiteral("sysTypeGoods")).toString());
+        o.insert(QStringLiteral("subjectCode"),
+                 publishedCode(subjects, detail.value(QStringLiteral("sysTypeGoods")).toString(),
+                               detail.value(QStringLiteral("sysTypeISN")).toString()));
         o.insert(QStringLiteral("questionId"), detail.value(QStringLiteral("queId")).toString());
         o.insert(QStringLiteral("question"), detail.value(QStringLiteral("queText")).toString());
         o.insert(QStringLiteral("reportKind"), detail.value(QStringLiteral("conType")).toString());
@@ -133,10 +146,13 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
         err << QStringLiteral("错误：数据库暂时不可用") << Qt::endl;
         return 1;
     }
+    QList<PublishedSubject> subjects;
+    if (report && context.storage->subjects(subjects) != Storage::Done)
+        subjects.clear();   // the reports are still worth reading without codes
     if (json) {
         QJsonArray array;
         for (const StoredFeedback& f : qAsConst(entries))
-            array.append(entryObject(f, report));
+            array.append(entryObject(f, report, subjects));
         out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
         out.flush();
         return 0;
@@ -144,7 +160,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
     if (entries.isEmpty())
         out << (report ? QStringLiteral("没有纠错报告") : QStringLiteral("没有意见反馈")) << Qt::endl;
     for (const StoredFeedback& f : qAsConst(entries))
-        printText(entryObject(f, report), report, out);
+        printText(entryObject(f, report, subjects), report, out);
     return 0;
 }
 

@@ -135,7 +135,8 @@ int userCommand(ServerContext& context, const QStringList& words, QTextStream& o
         out << QStringLiteral("已删除账号 ") << phone << QStringLiteral(" 及其记录") << Qt::endl;
     } else {
         // The password alone on the last line, for a script to take.
-        out << (verb == QLatin1String("add") ? "已添加账号 " : "已重设密码 ") << phone << QStringLiteral("，初始密码：") << Qt::endl;
+        // A QTextStream takes a bare char literal as Latin-1.
+        out << (verb == QLatin1String("add") ? QStringLiteral("已添加账号 ") : QStringLiteral("已重设密码 ")) << phone << QStringLiteral("，初始密码：") << Qt::endl;
         out << password << Qt::endl;
     }
     return 0;

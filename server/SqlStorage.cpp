@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QHash>
 #include <QPair>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -141,9 +143,14 @@ Storage::Outcome SqlStorage::run(QSqlDatabase& db, QSqlQuery& query, const QStri
 
 bool SqlStorage::open(QString* error)
 {
-    if (!isPostgres() && !QDir().mkpath(m_dataDir)) {
-        *error = QStringLiteral("无法创建数据文件夹 %1").arg(m_dataDir);
-        return false;
+    if (!isPostgres() && !QFileInfo::exists(m_dataDir)) {
+        // It holds password hashes, tokens and every student's records: a
+        // folder made here is the owner's only, whatever the umask.
+        if (!QDir().mkpath(m_dataDir)
+            || !QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            *error = QStringLiteral("无法创建数据文件夹 %1").arg(m_dataDir);
+            return false;
+        }
     }
     QSqlDatabase db = connection();
     if (!db.isValid() || !db.isOpen()) {

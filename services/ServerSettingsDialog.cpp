@@ -131,7 +131,12 @@ void ServerSettingsDialog::testAnswered(QNetworkReply* reply)
         showStatus(QStringLiteral("服务器有应答，但不是本程序的服务器（没有版本信息）。请检查地址和端口。"), false);
         return;
     }
-    showStatus(QStringLiteral("连接成功：服务器已应答，程序版本 %1。").arg(text), true);
+    // A server with no program release answers 0.000: no version to name.
+    static const QRegularExpression nothingReleased(QStringLiteral("^0+(\\.0+)*$"));
+    if (nothingReleased.match(text).hasMatch())
+        showStatus(QStringLiteral("连接成功：服务器已应答（尚未发布程序更新）。"), true);
+    else
+        showStatus(QStringLiteral("连接成功：服务器已应答，程序版本 %1。").arg(text), true);
 }
 
 bool ServerSettingsDialog::saveAddress(const QString& address)

@@ -274,6 +274,9 @@ void TstQuestionImport::refusedImportWritesNothing_data()
                                                           QString::fromUtf8(row("A1型题", "题", kFive, "A"))))
                               << "line 2: not UTF-8";
     QTest::newRow("broken quote") << QByteArray(kHeader + "\"第一章,x\n") << "line 2: a quoted field is never closed";
+    QTest::newRow("bad row before a broken quote")
+        << QByteArray(kHeader + row("A1型题", "题", kFive, "Z") + "\"第一章,x\n")
+        << "line 2: answer Z is not among the options (A-E)\nline 3: a quoted field is never closed";
     QTest::newRow("missing picture") << QByteArray(kHeader + row("A1型题", "题", kFive, "A", {}, "ok.png"))
                                      << "line 2: picture ok.png is missing";
 }

@@ -10,6 +10,7 @@
 #include "SubjectPackageInstaller.h"
 #include "TempProgramFolder.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -237,6 +238,15 @@ void TstServerPublish::programInstallsWhatWasPublished()
     QCOMPARE(SubjectCatalogue::changedLink(QJsonDocument::fromJson(repair.body).object().value("downlink").toString()),
              lcys.link);
     QCOMPARE(server.get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=NOSUCH")).status, 404);
+
+    // So does an error report: the list gives the published code, not the
+    // one-letter edition.
+    QCOMPARE(server.get(QStringLiteral("/other/conError.php?con=x&title=t&sysTypeGoods=Y&sysTypeISN=K2027LCYS01K&queId=3"))
+                 .status,
+             200);
+    const QJsonObject report =
+        QJsonDocument::fromJson(command({"reports", "list", "--json"}).out.join('\n').toUtf8()).array().at(0).toObject();
+    QCOMPARE(report.value("subjectCode").toString(), QStringLiteral("LCYS"));
 
     // [Packages] BaseUrl sends the links to a static web server instead.
     server.stop();

@@ -41,12 +41,16 @@ private slots:
 void TstServerCommand::accounts()
 {
     QTemporaryDir dir;
-    const QString data = dir.path();
+    const QString data = dir.filePath(QStringLiteral("data"));
     const Outcome added = command({"--data", data, "user", "add", "13800000001"});
     QCOMPARE(added.code, 0);
+    // The folder it made holds password hashes: the owner's only.
+    QCOMPARE(QFileInfo(data).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The first password alone on the last line, for a script to take.
     const QString password = added.out.last();
     QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{12,}$")).match(password).hasMatch(), qPrintable(password));
+    QCOMPARE(added.out.first(), QStringLiteral("已添加账号 13800000001，初始密码："));
     QCOMPARE(command({"--data", data, "user", "add", "13800000001"}).code, 1);
     QCOMPARE(command({"--data", data, "user", "add", "13900000002"}).code, 0);
     QCOMPARE(command({"--data", data, "user", "list"}).out, (QStringList{"13800000001", "13900000002"}));
@@ -54,6 +58,7 @@ void TstServerCommand::accounts()
     const Outcome changed = command({"--data", data, "user", "passwd", "13800000001"});
     QCOMPARE(changed.code, 0);
     QVERIFY(changed.out.last() != password);
+    QCOMPARE(changed.out.first(), QStringLiteral("已重设密码 13800000001，初始密码："));
     QCOMPARE(command({"--data", data, "user", "remove", "13900000002"}).code, 0);
     QCOMPARE(command({"--data", data, "user", "remove", "13900000002"}).code, 1);
     QCOMPARE(command({"--data", data, "user", "list"}).out, QStringList{"13800000001"});

@@ -265,8 +265,8 @@ void TstServerRelease::feedbackAndReportsListed()
                   {{"con", QStringLiteral("界面太小\n2026-01-01 00:00:00 UTC  假的\x1b[31m红")}, {"userTel", "13900001111"}}),
              200);
     QCOMPARE(send(QStringLiteral("/other/conError.php"),
-                  {{"con", QStringLiteral("答案应为 C")}, {"title", QStringLiteral("中医执业医师")}, {"sysTypeGoods", "ZY01"},
-                   {"sysTypeISN", "(ZY01)"}, {"conType", "2"}, {"queId", "42"}, {"queText", QStringLiteral("下列哪项是")},
+                  {{"con", QStringLiteral("答案应为 C")}, {"title", QStringLiteral("中医执业医师")}, {"sysTypeGoods", "Y"},
+                   {"sysTypeISN", "KZY01K"}, {"conType", "2"}, {"queId", "42"}, {"queText", QStringLiteral("下列哪项是")},
                    {"userTel", ""}}),
              200);
     const QString data = server.dataDir();
@@ -300,7 +300,7 @@ void TstServerRelease::feedbackAndReportsListed()
                                                            .out.join(QLatin1Char('\n')).toUtf8())
                                    .array().at(0).toObject();
     QCOMPARE(report.value("subject").toString(), QStringLiteral("中医执业医师"));
-    QCOMPARE(report.value("subjectCode").toString(), QStringLiteral("ZY01"));
+    QCOMPARE(report.value("subjectCode").toString(), QString());   // no such subject published
     QCOMPARE(report.value("questionId").toString(), QStringLiteral("42"));
     QCOMPARE(report.value("text").toString(), QStringLiteral("答案应为 C"));
     QVERIFY(!report.contains("phone"));

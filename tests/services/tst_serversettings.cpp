@@ -174,6 +174,7 @@ void TstServerSettings::testConnection_data()
     QTest::addColumn<HttpStandIn::Reply>("reply");
     QTest::addColumn<QString>("said");
     QTest::newRow("version") << HttpStandIn::Reply::ok("1.004\n") << "连接成功：服务器已应答，程序版本 1.004。";
+    QTest::newRow("nothing released") << HttpStandIn::Reply::ok("0.000") << "连接成功：服务器已应答（尚未发布程序更新）。";
     QTest::newRow("not found") << HttpStandIn::Reply::empty(404) << "服务器没有正常应答";
     QTest::newRow("server error") << HttpStandIn::Reply(500, "1.000") << "服务器没有正常应答";
     QTest::newRow("another web site") << HttpStandIn::Reply::ok("<html><body>welcome</body></html>") << "不是本程序的服务器";

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 
 
@@ -37,11 +38,18 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
     CsvParser parser;
     QuestionImport questions;
     const QDir pictureFolder = info.absoluteDir();
-    const bool good = parser.parse(bytes) && questions.read(parser.records(), [&](const QString& name) {
-        return QFileInfo(pictureFolder.filePath(name)).isFile();
-    });
+    const bool parsed = parser.parse(bytes);
+    // The rows before a broken line are checked too: every bad row is
+    // named in one run.
+    const bool good = questions.read(
+                          parser.records(),
+                          [&](const QString& name) { return QFileInfo(pictureFolder.filePath(name)).isFile(); }, parsed)
+                      && parsed;
     if (!good) {
-        for (const CsvParser::Problem& problem : parser.problems().isEmpty() ? questions.problems() : parser.problems())
+        QList<CsvParser::Problem> problems = questions.problems() + parser.problems();
+        std::stable_sort(problems.begin(), problems.end(),
+                         [](const CsvParser::Problem& a, const CsvParser::Problem& b) { return a.line < b.line; });
+        for (const CsvParser::Problem& problem : qAsConst(problems))
             m_err << "line " << problem.line << ": " << problem.reason << '\n';
         m_err << "banktool: " << csv << ": nothing written\n";
         m_err.flush();

@@ -108,7 +108,7 @@ QuestionImport::Section& QuestionImport::section(const QString& chapter, const Q
     return *sectionAt;
 }
 
-bool QuestionImport::read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists)
+bool QuestionImport::read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists, bool wholeFile)
 {
     m_problems.clear();
     m_chapters.clear();
@@ -135,11 +135,11 @@ bool QuestionImport::read(const QList<CsvParser::Record>& records, const Picture
         readRow(record, pictureExists);
     }
     for (const Group& group : qAsConst(m_groups)) {
-        if (group.questions.isEmpty())
+        if (wholeFile && group.questions.isEmpty())
             problem(group.line, QStringLiteral("group %1 has a shared %2 but no questions")
                                     .arg(group.key, group.type == 7 ? QStringLiteral("option set") : QStringLiteral("stem")));
     }
-    if (m_problems.isEmpty() && m_groups.isEmpty())
+    if (wholeFile && m_problems.isEmpty() && m_groups.isEmpty())
         problem(records.isEmpty() ? 1 : records.last().line, QStringLiteral("the file holds no questions"));
     std::sort(m_problems.begin(), m_problems.end(),
               [](const CsvParser::Problem& a, const CsvParser::Problem& b) { return a.line < b.line; });

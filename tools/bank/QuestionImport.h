@@ -57,8 +57,10 @@ public:
     // Says whether a picture file named in a row exists.
     using PictureCheck = std::function<bool(const QString& name)>;
 
-    // False when any row is bad; problems() then names each one.
-    bool read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists);
+    // False when any row is bad; problems() then names each one. Without
+    // `wholeFile` (the records before a broken line) only the rows are
+    // checked, not whether every group and the file were completed.
+    bool read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists, bool wholeFile = true);
 
     const QList<CsvParser::Problem>& problems() const { return m_problems; }
     const QList<Chapter>& chapters() const { return m_chapters; }
