@@ -560,28 +560,17 @@ Storage::Outcome SqlStorage::addRelease(const QString& kind, const QString& vers
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM releases WHERE kind = ? AND version = ?"));
-    query.addBindValue(kind);
-    query.addBindValue(version);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query, QStringLiteral("SELECT 1 FROM releases WHERE kind = ? AND version = ?"),
+                              {kind, version});
+    if (found != Done)
+        return found;
     if (query.next())
         return Exists;
     query.finish();
-    query.prepare(QStringLiteral("INSERT INTO releases (kind, version, version_milli, sha256, released_at) "
-                                 "VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(kind);
-    query.addBindValue(version);
-    query.addBindValue(versionMilli);
-    query.addBindValue(sha256);
-    query.addBindValue(releasedAt);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
-    return Done;
+    return run(db, query,
+               QStringLiteral("INSERT INTO releases (kind, version, version_milli, sha256, released_at) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {kind, version, versionMilli, sha256, releasedAt});
 }
 
 Storage::Outcome SqlStorage::latestRelease(const QString& kind, QString& version)
@@ -591,12 +580,11 @@ Storage::Outcome SqlStorage::latestRelease(const QString& kind, QString& version
         return Unavailable;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT version FROM releases WHERE kind = ? ORDER BY version_milli DESC, id DESC"));
-    query.addBindValue(kind);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(
+        db, query, QStringLiteral("SELECT version FROM releases WHERE kind = ? ORDER BY version_milli DESC, id DESC"),
+        {kind});
+    if (found != Done)
+        return found;
     if (!query.next())
         return NotFound;
     version = query.value(0).toString();
@@ -610,15 +598,13 @@ Storage::Outcome SqlStorage::feedbackEntries(const QString& kind, const QString&
         return Unavailable;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT id, kind, content, detail, received_at FROM feedback "
-                                 "WHERE kind = ? AND received_at >= ? ORDER BY received_at DESC, id DESC"));
-    query.addBindValue(kind);
     // A null text would bind as NULL, which no time is after.
-    query.addBindValue(since.isNull() ? QStringLiteral("") : since);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT id, kind, content, detail, received_at FROM feedback "
+                                             "WHERE kind = ? AND received_at >= ? ORDER BY received_at DESC, id DESC"),
+                              {kind, text(since)});
+    if (found != Done)
+        return found;
     while (query.next()) {
         StoredFeedback f;
         f.id = query.value(0).toLongLong();
@@ -637,24 +623,17 @@ Storage::Outcome SqlStorage::addSubject(const PublishedSubject& s)
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM subjects WHERE code = ?"));
-    query.addBindValue(s.code);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome found = run(db, query, QStringLiteral("SELECT 1 FROM subjects WHERE code = ?"), {s.code});
+    if (found != Done)
+        return found;
     if (query.next())
         return Exists;
     query.finish();
-    query.prepare(QStringLiteral("INSERT INTO subjects (code, category, sub_category, name, goods, isn, published_at, "
-                                 "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QString& v : {s.code, s.category, s.subCategory, s.name, s.goods, s.isn, s.publishedAt, s.updatedAt})
-        query.addBindValue(v.isNull() ? QStringLiteral("") : v);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
-    return Done;
+    return run(db, query,
+               QStringLiteral("INSERT INTO subjects (code, category, sub_category, name, goods, isn, published_at, "
+                              "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {text(s.code), text(s.category), text(s.subCategory), text(s.name), text(s.goods), text(s.isn),
+                text(s.publishedAt), text(s.updatedAt)});
 }
 
 Storage::Outcome SqlStorage::updateSubject(const PublishedSubject& s)
@@ -663,13 +642,11 @@ Storage::Outcome SqlStorage::updateSubject(const PublishedSubject& s)
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE subjects SET goods = ?, isn = ?, updated_at = ? WHERE code = ?"));
-    for (const QString& v : {s.goods, s.isn, s.updatedAt, s.code})
-        query.addBindValue(v.isNull() ? QStringLiteral("") : v);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome updated =
+        run(db, query, QStringLiteral("UPDATE subjects SET goods = ?, isn = ?, updated_at = ? WHERE code = ?"),
+            {text(s.goods), text(s.isn), text(s.updatedAt), text(s.code)});
+    if (updated != Done)
+        return updated;
     return query.numRowsAffected() < 1 ? NotFound : Done;
 }
 
@@ -679,12 +656,9 @@ Storage::Outcome SqlStorage::removeSubject(const QString& code)
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM subjects WHERE code = ?"));
-    query.addBindValue(code);
-    if (!query.exec()) {
-        dropConnection(db);
-        return failed(query);
-    }
+    const Outcome removed = run(db, query, QStringLiteral("DELETE FROM subjects WHERE code = ?"), {code});
+    if (removed != Done)
+        return removed;
     return query.numRowsAffected() < 1 ? NotFound : Done;
 }
 
