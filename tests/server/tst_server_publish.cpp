@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "SampleBank.h"
 #include "ServerCommand.h"
+#include "ServerCommandRun.h"
 #include "ServerFixture.h"
 #include "SqliteClass.h"
 #include "SubjectCatalogue.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-struct Outcome
-{
-    int code = 0;
-    QStringList out;
-    QStringList err;
-};
+using Outcome = ServerCommandRun;
 
 QByteArray readAll(const QString& path)
 {
@@ -94,17 +90,7 @@ Outcome TstServerPublish::command(QStringList arguments)
     arguments = QStringList{QStringLiteral("--data"), m_data->path()} + arguments;
     if (arguments.contains(QStringLiteral("add")) || arguments.contains(QStringLiteral("update")))
         arguments << QStringLiteral("--bank-config") << m_folder->filePath(QStringLiteral("Config.ini"));
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    Outcome o;
-    o.code = ServerCommand::run(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    o.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    o.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return o;
+    return ServerCommandRun::of(arguments);
 }
 
 QString TstServerPublish::importedBank()

@@ -1,28 +1,15 @@
-#include "ServerCommand.h"
+#include "ServerCommandRun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Outcome
-{
-    int code = 0;
-    QStringList out;
-    QStringList err;
-};
+using Outcome = ServerCommandRun;
 
 Outcome command(const QStringList& arguments)
 {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    Outcome o;
-    o.code = ServerCommand::run(arguments, outStream, errStream);
-    o.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    o.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return o;
+    return ServerCommandRun::of(arguments);
 }
 
 } // namespace

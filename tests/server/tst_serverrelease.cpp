@@ -1,6 +1,6 @@
 #include "ConfigFile.h"
 #include "PackageSignature.h"
-#include "ServerCommand.h"
+#include "ServerCommandRun.h"
 #include "ServerFixture.h"
 #include "UpdateTarnelDialog.h"
 #include "UpdaterStage.h"
@@ -14,24 +14,11 @@
 
 namespace {
 
-struct Outcome
-{
-    int code = 0;
-    QStringList out;
-    QStringList err;
-};
+using Outcome = ServerCommandRun;
 
 Outcome command(const QStringList& arguments)
 {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    Outcome o;
-    o.code = ServerCommand::run(arguments, outStream, errStream);
-    o.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    o.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return o;
+    return ServerCommandRun::of(arguments);
 }
 
 bool writeFile(const QString& name, const QByteArray& bytes)
