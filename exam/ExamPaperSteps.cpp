@@ -1,5 +1,6 @@
 #include "ExamPaperSteps.h"
 
+#include "DialogPlacement.h"
 #include "ExamGrading.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
@@ -109,6 +110,8 @@ QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<
     legend->setStyleSheet(QStringLiteral("border-image: url(:/machine/images/machine/ic_card_status2.png);"));
     auto* result = new QuestionTypeTipDialog4();
     result->setText(ExamGrading::resultText(ExamGrading::grade(parts)));
+    // Over the exam room: a window of its own went to the screen's corner.
+    DialogPlacement::place(result, legend);
     result->show();
     return result;
 }

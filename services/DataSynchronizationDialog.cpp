@@ -2,6 +2,7 @@
 
 #include "AccountToken.h"
 #include "DataSynchronizationThread.h"
+#include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
 #include "LoginDialog.h"
 #include "NetworkFailureText.h"
@@ -212,6 +213,9 @@ void DataSynchronizationDialog::needLogin()
         if (!m_closing && m_busy)
             fail(QStringLiteral("没有登录，数据同步未进行。"));
     });
+    // Placed here rather than by the window manager, which put a window of
+    // its own in the screen's corner.
+    DialogPlacement::place(m_login, this);
     m_login->show();
 }
 
