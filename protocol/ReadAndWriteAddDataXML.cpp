@@ -198,7 +198,7 @@ void ReadAndWriteAddDataXML::readSyncTables(const QDomElement& root, QList<SyncT
                 else if (tag == QLatin1String("userAnswer"))
                     row->text[4] = value;
                 else if (tag == QLatin1String("userTimer"))
-                    row->dateTime = QDateTime::fromString(value, QLatin1String(kTimeFormat));
+                    row->dateTime = timerFromText(value, m_timerSpec);
                 else if (tag == QLatin1String("userNote"))
                     row->text[5] = value;
                 else if (tag == QLatin1String("userFav"))
@@ -208,6 +208,32 @@ void ReadAndWriteAddDataXML::readSyncTables(const QDomElement& root, QList<SyncT
         }
         entries << entry;
     }
+}
+
+void ReadAndWriteAddDataXML::setTimerSpec(Qt::TimeSpec spec)
+{
+    m_timerSpec = spec;
+}
+
+QDateTime ReadAndWriteAddDataXML::timerFromText(const QString& text, Qt::TimeSpec spec)
+{
+    if (spec == Qt::LocalTime)
+        return QDateTime::fromString(text, QLatin1String(kTimeFormat));
+    // The one shape kTimeFormat accepts, digit by digit.
+    static const char shape[] = "dddd-dd-dd dd:dd:dd:ddd";
+    if (text.size() != int(sizeof shape) - 1)
+        return QDateTime();
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (shape[i] == 'd' ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != QLatin1Char(shape[i]))
+            return QDateTime();
+    }
+    const auto number = [&text](int from, int length) { return text.midRef(from, length).toInt(); };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, spec);
 }
 
 QString ReadAndWriteAddDataXML::getErrorText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -51,7 +52,16 @@ public:
 
     static const char* const kTimeFormat;
 
+    // How userTimer texts become date-times. The program reads them in its
+    // own local time. A server only passes them on: it reads them as UTC,
+    // which needs no time-zone lookup (a global lock and a file check per
+    // call) and gives the text back unchanged even for a time that a
+    // summer-time change skips in the server's zone.
+    void setTimerSpec(Qt::TimeSpec spec);
+    static QDateTime timerFromText(const QString& text, Qt::TimeSpec spec);
+
 private:
+    Qt::TimeSpec m_timerSpec = Qt::LocalTime;
     QString m_spareText;
     QString m_errorText;
     QString m_addDataTag;

@@ -17,8 +17,8 @@ const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
 // change to summer time would move it by an hour).
 QString shifted(const QString& time, int ms)
 {
-    QDateTime t = QDateTime::fromString(time, QLatin1String(kTimeFormat));
-    t.setTimeSpec(Qt::UTC);
+    const QDateTime t(QDate::fromString(time.left(10), Qt::ISODate),
+                      QTime::fromString(time.mid(11), QLatin1String("hh:mm:ss.zzz")), Qt::UTC);
     return t.addMSecs(ms).toString(QLatin1String(kTimeFormat));
 }
 
@@ -83,7 +83,7 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
         row->text[4] = r.userAnswer;
         row->text[5] = r.userNote;
         row->text[6] = r.userFav;
-        row->dateTime = QDateTime::fromString(r.userTimer, QLatin1String(ReadAndWriteAddDataXML::kTimeFormat));
+        row->dateTime = ReadAndWriteAddDataXML::timerFromText(r.userTimer, Qt::UTC);
         entry->rows << row;
     }
     ReadAndWriteAddDataXML xml;
@@ -98,6 +98,7 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
 {
     const QString fault = SyncDocumentCheck::fault(document);
     ReadAndWriteAddDataXML xml;
+    xml.setTimerSpec(Qt::UTC);
     QList<SyncTableData*> entries;
     if (!fault.isEmpty() || xml.parseSyncXml(document, entries) < 0) {
         qInfo().noquote() << "upload refused:" << (fault.isEmpty() ? QStringLiteral("unreadable") : fault);

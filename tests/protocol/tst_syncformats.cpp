@@ -67,6 +67,8 @@ private slots:
     void writeTimes();
     void submitReply_data();
     void submitReply();
+    void serverTimers_data();
+    void serverTimers();
 
 };
 
@@ -341,6 +343,35 @@ void TstSyncFormats::submitReply()
     if (!accepted)
         QVERIFY2(r.startsWith(result), qPrintable(r));
     QCOMPARE(out, time);
+}
+
+void TstSyncFormats::serverTimers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("a time") << QStringLiteral("2024-03-05 07:08:09:045") << true;
+    QTest::newRow("leap day") << QStringLiteral("2024-02-29 23:59:59:999") << true;
+    QTest::newRow("no such day") << QStringLiteral("2023-02-29 07:08:09:045") << false;
+    QTest::newRow("hour 24") << QStringLiteral("2024-03-05 24:00:00:000") << false;
+    QTest::newRow("no milliseconds") << QStringLiteral("2024-03-05 07:08:09") << false;
+    QTest::newRow("dot before milliseconds") << QStringLiteral("2024-03-05 07:08:09.045") << false;
+    QTest::newRow("one-digit month") << QStringLiteral("2024-3-05 07:08:09:045") << false;
+    QTest::newRow("a sign for a digit") << QStringLiteral("2024-03-05 07:08:+9:045") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TstSyncFormats::serverTimers()
+{
+    // The server reads every time the program writes and gives the same
+    // text back; it is stricter than Qt's parser with odd forms.
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const QDateTime utc = ReadAndWriteAddDataXML::timerFromText(text, Qt::UTC);
+    QCOMPARE(utc.isValid(), valid);
+    if (valid) {
+        QVERIFY(ReadAndWriteAddDataXML::timerFromText(text, Qt::LocalTime).isValid());
+        QCOMPARE(utc.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat)), text);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSyncFormats)
