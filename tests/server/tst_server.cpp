@@ -14,6 +14,11 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <ctime>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // One program per store, so that the two run side by side.
@@ -79,6 +84,8 @@ private slots:
     void uploadAndDownload();
     void recordsStoredMeanwhile();
     void uploadTwiceChangesNothing();
+    void concurrentUploadsAllKept();
+    void userTimerKeptWhateverTheZone();
     void largeUploadAccepted();
     void recordsOutliveARestart();
     void tokens_data();
@@ -217,6 +224,68 @@ void TstServer::recordsStoredMeanwhile()
     QCOMPARE(download(token, time), QStringList{"1|20|X|"});
     // A machine that starts afresh gets its own records too.
     QCOMPARE(download(token, QStringLiteral("0")).size(), 3);
+}
+
+void TstServer::concurrentUploadsAllKept()
+{
+    // Uploads that arrive together are written together: each must still
+    // be answered for itself, and every record kept once.
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const int machines = 24;
+    const int rows = 30;
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> threads;
+    for (int m = 0; m < machines; ++m) {
+        threads.emplace_back([&, m] {
+            QStringList all;
+            for (int i = 1; i <= rows; ++i)
+                all << row(i, m * 100 + i, QStringLiteral("A"));
+            const auto reply = m_server->post(
+                QStringLiteral("/recInput.php"),
+                ServerFixture::form(fields("data", document(all), QLatin1String(kPhone), QStringLiteral("301"),
+                                           QStringLiteral("mac-%1").arg(m))),
+                token);
+            if (reply.status == 200 && jsonOf(reply).value(QStringLiteral("status")).toString() == QLatin1String("Y"))
+                ++accepted;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    QCOMPARE(accepted.load(), machines);
+    const QStringList all = download(token, QStringLiteral("0"), QStringLiteral("reader"));
+    QCOMPARE(all.size(), machines * rows);
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), machines * rows);
+}
+
+void TstServer::userTimerKeptWhateverTheZone()
+{
+    // 02:30 on the last Sunday of March does not exist in a zone that moves
+    // its clocks on then: read as the server's local time it came back as
+    // another time, or none. The server passes the text on unchanged.
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const QString gap = QStringLiteral("2024-03-31 02:30:00:250");
+    QString doc = document({row(1, 12, "A")});
+    doc.replace(QStringLiteral("2024-03-05 07:08:09:045"), gap);
+    QCOMPARE(upload(doc, token), QStringLiteral("Y"));
+    QUrlQuery query;
+    for (const auto& f : fields("sysTime", QStringLiteral("0")))
+        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
+    const auto reply = m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token);
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(reply.body.contains("<userTimer>" + gap.toUtf8() + "</userTimer>"), reply.body.constData());
 }
 
 void TstServer::uploadTwiceChangesNothing()
