@@ -41,6 +41,12 @@ SqlStorage::SqlStorage(const QString& dataDir, const QString& databaseUrl)
 SqlStorage::~SqlStorage()
 {
     QMutexLocker lock(&m_mutex);
+    // Statements go before their connections.
+    for (QHash<QString, QSqlQuery*>* kept : qAsConst(m_prepared)) {
+        qDeleteAll(*kept);
+        delete kept;
+    }
+    m_prepared.clear();
     for (const QString& name : qAsConst(m_names))
         QSqlDatabase::removeDatabase(name);
 }
@@ -123,9 +129,39 @@ void SqlStorage::rollback(QSqlDatabase& db)
 
 void SqlStorage::dropConnection(QSqlDatabase& db)
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        QHash<QString, QSqlQuery*>* kept = m_prepared.take(db.connectionName());
+        lock.unlock();
+        if (kept)
+            qDeleteAll(*kept);
+        delete kept;
+    }
     // Opened again at this thread's next call.
     if (db.isValid())
         db.close();
+}
+
+QSqlQuery* SqlStorage::prepared(QSqlDatabase& db, const QString& statement)
+{
+    QMutexLocker lock(&m_mutex);
+    QHash<QString, QSqlQuery*>*& kept = m_prepared[db.connectionName()];
+    if (!kept)
+        kept = new QHash<QString, QSqlQuery*>;
+    QHash<QString, QSqlQuery*>* mine = kept;
+    lock.unlock();
+    QSqlQuery*& query = (*mine)[statement];
+    if (!query) {
+        query = new QSqlQuery(db);
+        query->setForwardOnly(true);
+        if (!query->prepare(statement)) {
+            failed(*query);
+            delete query;
+            mine->remove(statement);
+            return nullptr;
+        }
+    }
+    return query;
 }
 
 Storage::Outcome SqlStorage::run(QSqlDatabase& db, QSqlQuery& query, const QString& statement,
@@ -139,6 +175,27 @@ Storage::Outcome SqlStorage::run(QSqlDatabase& db, QSqlQuery& query, const QStri
     // A statement that failed may have broken the connection.
     dropConnection(db);
     return failed(query);
+}
+
+Storage::Outcome SqlStorage::runPrepared(QSqlDatabase& db, QSqlQuery& query, const QString& statement,
+                                         const QVariantList& values)
+{
+    // A busy server runs the same few statements over and over: PostgreSQL
+    // would otherwise prepare, plan and deallocate each one in three round
+    // trips, and SQLite compile it each time.
+    QSqlQuery* kept = prepared(db, statement);
+    if (!kept) {
+        dropConnection(db);
+        return Unavailable;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        kept->bindValue(i, values.at(i));
+    query = *kept;
+    if (kept->exec())
+        return Done;
+    const Outcome outcome = failed(*kept);
+    dropConnection(db);
+    return outcome;
 }
 
 bool SqlStorage::open(QString* error)
@@ -354,17 +411,19 @@ Storage::Outcome SqlStorage::tokenAccount(const QByteArray& tokenHash, const QDa
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    const Outcome found = run(db, query,
-                              QStringLiteral("SELECT a.id, a.phone FROM tokens t JOIN accounts a ON a.id = t.account_id "
-                                             "WHERE t.token_hash = ? AND t.expires_at > ?"),
-                              {QString::fromLatin1(tokenHash), nowUtc.toString(Qt::ISODateWithMs)});
+    const Outcome found = runPrepared(db, query,
+                                      QStringLiteral("SELECT a.id, a.phone FROM tokens t JOIN accounts a ON a.id = t.account_id "
+                                                     "WHERE t.token_hash = ? AND t.expires_at > ?"),
+                                      {QString::fromLatin1(tokenHash), nowUtc.toString(Qt::ISODateWithMs)});
     if (found != Done)
         return found;
-    if (!query.next())
-        return NotFound;
-    account = query.value(0).toLongLong();
-    phone = query.value(1).toString();
-    return Done;
+    const bool known = query.next();
+    if (known) {
+        account = query.value(0).toLongLong();
+        phone = query.value(1).toString();
+    }
+    query.finish();
+    return known ? Done : NotFound;
 }
 
 namespace {
@@ -378,7 +437,7 @@ const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type,
 // One statement for `rows` records: each new key is added, a changed row
 // takes the new values and time, and a row sent again unchanged keeps its
 // first time (the WHERE leaves it alone).
-QString upsert(int rows)
+QString upsertText(int rows)
 {
     QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QStringList all;
@@ -398,6 +457,29 @@ QString upsert(int rows)
         .arg(QLatin1String(kColumns), all.join(QStringLiteral(", ")), changed);
 }
 
+// Rows in the next statement when `left` remain: a few fixed sizes, so that
+// each connection keeps at most that many prepared statements.
+const int kChunkSizes[] = {kChunk, 100, 50, 20, 10, 5, 1};
+
+int chunkRows(int left)
+{
+    for (int size : kChunkSizes)
+        if (left >= size)
+            return size;
+    return 1;
+}
+
+const QString& upsert(int rows)
+{
+    static const QHash<int, QString> texts = [] {
+        QHash<int, QString> made;
+        for (int size : kChunkSizes)
+            made.insert(size, upsertText(size));
+        return made;
+    }();
+    return *texts.find(rows);
+}
+
 // A null text would bind as NULL, which the columns refuse.
 QString text(const QString& value)
 {
@@ -409,58 +491,110 @@ QString text(const QString& value)
 Storage::Outcome SqlStorage::storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                                           const QString& storedAt)
 {
+    Upload upload;
+    upload.account = account;
+    upload.subject = &subject;
+    upload.storedAt = &storedAt;
     // One statement may not touch a key twice (PostgreSQL refuses it): a
     // key sent twice in one document keeps its last row, as if the rows
     // had been written one after the other.
     QHash<QPair<QString, qint64>, int> last;
     for (int i = 0; i < records.size(); ++i)
         last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
-    QList<const StoredRecord*> rows;
     for (int i = 0; i < records.size(); ++i) {
         if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
-            rows << &records.at(i);
+            upload.rows << &records.at(i);
     }
 
     QSqlDatabase db = connection();
     if (!db.isOpen())
         return Unavailable;
+    if (!isPostgres())
+        return storeTogether(db, upload);
+    QList<Upload*> one{&upload};
+    writeUploads(db, one);
+    return upload.outcome;
+}
+
+Storage::Outcome SqlStorage::storeTogether(QSqlDatabase& db, Upload& mine)
+{
+    // SQLite has one writer at a time. Uploads that arrive while one is
+    // being written go together into the next transaction: one commit for
+    // all of them, and no line of threads handing a lock on one by one
+    // (each handing waits for the next thread to be scheduled, and
+    // SQLite's own busy wait polls with sleeps of up to 100 ms).
+    QMutexLocker lock(&m_writeMutex);
+    m_waiting << &mine;
+    while (!mine.finished) {
+        if (m_writing) {
+            m_written.wait(&m_writeMutex);
+            continue;
+        }
+        m_writing = true;
+        QList<Upload*> batch;
+        batch.swap(m_waiting);
+        lock.unlock();
+        writeUploads(db, batch);
+        lock.relock();
+        for (Upload* upload : qAsConst(batch))
+            upload->finished = true;
+        m_writing = false;
+        m_written.wakeAll();
+    }
+    return mine.outcome;
+}
+
+void SqlStorage::writeUploads(QSqlDatabase& db, const QList<Upload*>& uploads)
+{
+    // All or nothing: a failure leaves every upload of the transaction
+    // unstored, and each client sends again.
+    const auto fail = [&](Outcome outcome) {
+        for (Upload* upload : uploads)
+            upload->outcome = outcome;
+    };
     if (!begin(db)) {
         dropConnection(db);
-        return Unavailable;
+        return fail(Unavailable);
     }
-    QSqlQuery full(db);
-    QSqlQuery rest(db);
-    // SQLite runs a statement in this process: one row at a time through one
-    // prepared statement costs less than preparing a statement of many
-    // rows. PostgreSQL pays a round trip per statement.
-    const int chunk = isPostgres() ? kChunk : 1;
-    for (int from = 0; from < rows.size(); from += chunk) {
-        const int count = qMin(chunk, rows.size() - from);
-        // Full chunks reuse one prepared statement.
-        QSqlQuery& query = count == chunk ? full : rest;
-        if (query.lastQuery().isEmpty() || count != chunk)
-            query.prepare(upsert(count));
-        int at = 0;
-        for (int i = from; i < from + count; ++i) {
-            const StoredRecord& r = *rows.at(i);
-            for (const QVariant& value : QVariantList{account, subject, r.machine, r.serial, text(r.queId), text(r.type),
-                                                      text(r.userStatus), text(r.userAnswer), text(r.userTimer),
-                                                      text(r.userNote), text(r.userFav), storedAt})
-                query.bindValue(at++, value);
-        }
-        if (!query.exec()) {
-            const Outcome outcome = failed(query);
-            rollback(db);
-            dropConnection(db);
-            return outcome;
+    for (const Upload* upload : uploads) {
+        QSqlQuery* kept = nullptr;
+        int keptRows = 0;
+        int count = 0;
+        for (int from = 0; from < upload->rows.size(); from += count) {
+            count = chunkRows(upload->rows.size() - from);
+            // Kept by the connection: one statement per chunk size.
+            if (count != keptRows) {
+                kept = prepared(db, upsert(count));
+                keptRows = count;
+            }
+            if (!kept) {
+                rollback(db);
+                dropConnection(db);
+                return fail(Unavailable);
+            }
+            int at = 0;
+            for (int i = from; i < from + count; ++i) {
+                const StoredRecord& r = *upload->rows.at(i);
+                for (const QVariant& value :
+                     QVariantList{upload->account, *upload->subject, r.machine, r.serial, text(r.queId), text(r.type),
+                                  text(r.userStatus), text(r.userAnswer), text(r.userTimer), text(r.userNote),
+                                  text(r.userFav), *upload->storedAt})
+                    kept->bindValue(at++, value);
+            }
+            if (!kept->exec()) {
+                const Outcome outcome = failed(*kept);
+                rollback(db);
+                dropConnection(db);
+                return fail(outcome);
+            }
         }
     }
     if (!commit(db)) {
         rollback(db);
         dropConnection(db);
-        return Unavailable;
+        return fail(Unavailable);
     }
-    return Done;
+    fail(Done);
 }
 
 Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, const QString& since,
@@ -470,9 +604,8 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    query.setForwardOnly(true);
     // Empty texts for "no time" and "no machine": no time is after NULL.
-    const Outcome found = run(db, query,
+    const Outcome found = runPrepared(db, query,
                               QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
                                              "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? "
                                              "AND stored_at > ? AND machine <> ? ORDER BY stored_at, machine, serial"),
@@ -492,6 +625,7 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
         r.userFav = query.value(8).toString();
         out << r;
     }
+    query.finish();
     return Done;
 }
 
@@ -510,7 +644,7 @@ Storage::Outcome SqlStorage::setReadMark(qint64 account, const QString& subject,
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    return run(db, query,
+    return runPrepared(db, query,
                QStringLiteral("INSERT INTO read_marks (account_id, subject, machine, read_to) VALUES (?, ?, ?, ?) "
                               "ON CONFLICT (account_id, subject, machine) DO UPDATE SET read_to = excluded.read_to"),
                {account, subject, text(machine), mark});
@@ -530,16 +664,17 @@ Storage::Outcome SqlStorage::readMark(qint64 account, const QString& subject, co
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    const Outcome found = run(db, query,
-                              QStringLiteral("SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
-                                             "AND machine = ?"),
-                              {account, subject, text(machine)});
+    const Outcome found = runPrepared(db, query,
+                                      QStringLiteral("SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
+                                                     "AND machine = ?"),
+                                      {account, subject, text(machine)});
     if (found != Done)
         return found;
-    if (!query.next())
-        return NotFound;
-    mark = query.value(0).toString();
-    return Done;
+    const bool known = query.next();
+    if (known)
+        mark = query.value(0).toString();
+    query.finish();
+    return known ? Done : NotFound;
 }
 
 Storage::Outcome SqlStorage::addFeedback(const QString& kind, const QString& content, const QString& detail,

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <QWaitCondition>
 
 // The store over Qt SQL: QSQLITE in one file (WAL) or QPSQL from a
 // postgresql:// address. Each worker thread has its own connection; a
@@ -55,12 +56,31 @@ public:
     bool isPostgres() const;
 
 private:
+    // An upload's rows on their way into the store.
+    struct Upload
+    {
+        qint64 account = 0;
+        const QString* subject = nullptr;
+        const QString* storedAt = nullptr;
+        QList<const StoredRecord*> rows;
+        Outcome outcome = Unavailable;
+        bool finished = false;
+    };
+    Outcome storeTogether(QSqlDatabase& db, Upload& mine);
+    // In one transaction; sets each upload's outcome.
+    void writeUploads(QSqlDatabase& db, const QList<Upload*>& uploads);
+
     // This thread's connection, open; invalid when it cannot be opened.
     QSqlDatabase connection();
     void dropConnection(QSqlDatabase& db);
     // Prepares `statement`, binds `values` in order and runs it; a failure
     // drops the connection and logs the error's first line.
     Outcome run(QSqlDatabase& db, QSqlQuery& query, const QString& statement, const QVariantList& values);
+    // Like run(), through this connection's prepared statement for
+    // `statement`, which is kept for the next call. `query` shares it:
+    // finish() it once read, or SQLite keeps a read snapshot open.
+    Outcome runPrepared(QSqlDatabase& db, QSqlQuery& query, const QString& statement, const QVariantList& values);
+    QSqlQuery* prepared(QSqlDatabase& db, const QString& statement);
     bool begin(QSqlDatabase& db);
     bool commit(QSqlDatabase& db);
     void rollback(QSqlDatabase& db);
@@ -73,4 +93,12 @@ private:
     QMutex m_mutex;
     QStringList m_names;
     QHash<QString, QString> m_marks;   // SQLite's read marks, under m_mutex
+    // Each connection's kept statements, by connection name (under
+    // m_mutex); the inner hash is only touched by the connection's thread.
+    QHash<QString, QHash<QString, QSqlQuery*>*> m_prepared;
+    // SQLite's uploads waiting to be written together (under m_writeMutex).
+    QMutex m_writeMutex;
+    QWaitCondition m_written;
+    QList<Upload*> m_waiting;
+    bool m_writing = false;
 };
