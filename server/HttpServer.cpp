@@ -77,6 +77,10 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
         httplib::default_socket_options(sock);
         m_socket = sock;
     });
+    // Workers that wait for the store (a SQLite write, a PostgreSQL round
+    // trip) leave the processor to others: more of them than cores.
+    const size_t workers = size_t(qMax(1, s.workers));
+    m_server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     m_server->set_payload_max_length(size_t(s.maxBodyBytes));
     m_server->set_read_timeout(s.ioTimeoutSeconds, 0);
     m_server->set_write_timeout(s.ioTimeoutSeconds, 0);

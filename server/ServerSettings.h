@@ -14,6 +14,8 @@ struct ServerSettings
     QString tlsKey;
     qint64 maxBodyBytes = 32LL * 1024 * 1024;
     int ioTimeoutSeconds = 30;
+    // Requests served at once; each holds its own database connection.
+    int workers = 16;
     int loginPerMinute = 10;
     int feedbackPerMinute = 10;
     bool openAccounts = false;
