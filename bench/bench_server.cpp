@@ -125,8 +125,12 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
     std::vector<QString> since(size_t(clients), QStringLiteral("0"));
     std::vector<long> memory;
     memory.push_back(rssKiB());
+    // Each round of synchronisation is followed by a round of the trivial
+    // route with the same clients, so that both meet the same background
+    // load (a shared machine's load moves between one minute and the next).
     // One batch per round, so that memory is read between rounds.
     Load sync;
+    Load trivial;
     for (int r = 0; r < rounds; ++r) {
         Load one = run(clients, 1, [&](int c, int) {
             // As the program does: download since the time of the last upload,
@@ -142,13 +146,14 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
         });
         sync.roundMs.insert(sync.roundMs.end(), one.roundMs.begin(), one.roundMs.end());
         sync.failures += one.failures;
+        const Load ping = run(clients, 1, [&](int c, int) {
+            return request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200 &&
+                   request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200;
+        });
+        trivial.roundMs.insert(trivial.roundMs.end(), ping.roundMs.begin(), ping.roundMs.end());
         if ((r + 1) % 5 == 0)
             memory.push_back(rssKiB());
     }
-    const Load trivial = run(clients, rounds, [&](int c, int) {
-        return request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200 &&
-               request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200;
-    });
 
     long lost = 0;
     long doubled = 0;
