@@ -68,6 +68,7 @@ void TstServerCommand::checkSaysWhatIsWrong_data()
     QTest::newRow("unreadable TLS") << "[Tls]\nCertificate=/nonexistent.pem\nKey=/nonexistent.key\n" << "TLS";
     QTest::newRow("no database") << "[Database]\nUrl=postgresql://nobody@localhost:1/none\n" << "数据库";
     QTest::newRow("limit out of range") << "[Limits]\nMaxBodyBytes=1\n" << "限制";
+    QTest::newRow("no workers") << "[Limits]\nWorkers=0\n" << "限制";
 }
 
 void TstServerCommand::checkSaysWhatIsWrong()
