@@ -1,5 +1,6 @@
 #include "FeedbackCommand.h"
 
+#include "ListOptions.h"
 #include "ServerContext.h"
 
 #include <QDateTime>
@@ -10,18 +11,6 @@
 namespace {
 
 const char kFeedbackUsage[] = "用法：kestrova-server feedback list|reports list [--since 日期] [--json]";
-
-// "2026-03-01" or "2026-03-01T08:00[:00]", read as UTC; invalid when neither.
-QDateTime sinceTime(const QString& text)
-{
-    QDateTime time = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0), Qt::UTC);
-    if (!time.isValid() && text.contains(QLatin1Char('T'))) {
-        time = QDateTime::fromString(text, Qt::ISODate);
-        if (time.isValid() && time.timeSpec() == Qt::LocalTime)
-            time.setTimeSpec(Qt::UTC);
-    }
-    return time.toUTC();
-}
 
 // The program sends its bank's edition (sysTypeGoods, one letter such as
 // "Y") and identifier (sysTypeISN), not the subject code: the code is that
@@ -118,30 +107,15 @@ QString printable(const QString& text, bool keepLines)
 
 int run(ServerContext& context, const QStringList& words, QTextStream& out, QTextStream& err)
 {
-    bool json = false;
-    QString since;
-    bool usage = words.value(1) != QLatin1String("list");
-    for (int i = 2; i < words.size() && !usage; ++i) {
-        if (words.at(i) == QLatin1String("--json")) {
-            json = true;
-        } else if (words.at(i) == QLatin1String("--since") && i + 1 < words.size() && since.isNull()) {
-            const QDateTime time = sinceTime(words.at(++i));
-            if (!time.isValid()) {
-                err << QStringLiteral("错误：--since 应为日期，如 2026-03-01 或 2026-03-01T08:00") << Qt::endl;
-                return 2;
-            }
-            since = time.toString(Qt::ISODateWithMs);
-        } else {
-            usage = true;
-        }
-    }
-    if (usage) {
-        err << QString::fromUtf8(kFeedbackUsage) << Qt::endl;
+    ListOptions options;
+    QString error;
+    if (!options.parse(words, &error)) {
+        err << (error.isEmpty() ? QString::fromUtf8(kFeedbackUsage) : QStringLiteral("错误：") + error) << Qt::endl;
         return 2;
     }
     const bool report = words.first() == QLatin1String("reports");
     QList<StoredFeedback> entries;
-    if (context.storage->feedbackEntries(report ? QStringLiteral("error") : QStringLiteral("feedback"), since, entries)
+    if (context.storage->feedbackEntries(report ? QStringLiteral("error") : QStringLiteral("feedback"), options.since, entries)
         != Storage::Done) {
         err << QStringLiteral("错误：数据库暂时不可用") << Qt::endl;
         return 1;
@@ -149,7 +123,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
     QList<PublishedSubject> subjects;
     if (report && context.storage->subjects(subjects) != Storage::Done)
         subjects.clear();   // the reports are still worth reading without codes
-    if (json) {
+    if (options.json) {
         QJsonArray array;
         for (const StoredFeedback& f : qAsConst(entries))
             array.append(entryObject(f, report, subjects));

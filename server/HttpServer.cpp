@@ -7,6 +7,7 @@
 #include "RecordRoutes.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
+#include "StatsRoutes.h"
 #include "VersionRoutes.h"
 
 #include <httplib.h>
@@ -32,7 +33,8 @@ const char* routeName(const std::string& path)
 {
     for (const char* known : {"/getRec.php", "/recInput.php", "/client/login.php", "/other/feedback.php",
                               "/other/conError.php", "/ping", "/client/verProgram.php",
-                              "/client/verDll.php", "/courseMenu/cataData.php", "/mobi/verDb.php"}) {
+                              "/client/verDll.php", "/courseMenu/cataData.php", "/mobi/verDb.php",
+                              "/client/clientInstallStats.php"}) {
         if (path == known)
             return known;
     }
@@ -126,6 +128,7 @@ void HttpServer::installRoutes()
     VersionRoutes::install(*m_server, m_context);
     CatalogueRoutes::install(*m_server, m_context);
     PackageRoutes::install(*m_server, m_context);
+    StatsRoutes::install(*m_server, m_context);
 }
 
 bool HttpServer::isValid() const

@@ -27,3 +27,43 @@ QString PackageFolder::resolve(const QString& folder, const QString& path)
         return QString();
     return real;
 }
+
+namespace {
+
+// "/installnew_A.zip", "/client/dll/v1.002.zip", "/client/program/morvinel.zip.sig".
+bool servedPlace(const QStringList& segments)
+{
+    return segments.size() == 1
+        || (segments.size() == 3 && segments.at(0) == QLatin1String("client")
+            && (segments.at(1) == QLatin1String("dll") || segments.at(1) == QLatin1String("program")));
+}
+
+} // namespace
+
+QString PackageFolder::serve(const QString& folder, const QString& path)
+{
+    const QStringList segments = path.mid(1).split(QLatin1Char('/'));
+    if (!path.startsWith(QLatin1Char('/')) || !servedPlace(segments))
+        return QString();
+    if (segments.size() == 1)
+        return resolve(folder, path);
+    // The release folder before this server, only where it is the package
+    // folder's own "updates" and not a link out of it.
+    QString legacy;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString updates = QFileInfo(QDir(folder).filePath(QStringLiteral("updates"))).canonicalFilePath();
+    if (!root.isEmpty() && updates == root + QStringLiteral("/updates"))
+        legacy = updates;
+    // A signature lives where its package does.
+    const QString package = path.endsWith(QLatin1String(".sig")) ? path.chopped(4) : path;
+    if (package != path) {
+        if (!resolve(folder, package).isEmpty())
+            return resolve(folder, path);
+        if (!legacy.isEmpty() && !resolve(legacy, package).isEmpty())
+            return resolve(legacy, path);
+    }
+    const QString current = resolve(folder, path);
+    if (!current.isEmpty() || legacy.isEmpty())
+        return current;
+    return resolve(legacy, path);
+}

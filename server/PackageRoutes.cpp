@@ -53,7 +53,7 @@ namespace PackageRoutes {
 void install(httplib::Server& server, ServerContext& context)
 {
     server.Get(R"(/.+\.(zip|sig))", [&context](const httplib::Request& req, httplib::Response& res) {
-        const QString file = PackageFolder::resolve(context.settings.packageDir(), QString::fromStdString(req.path));
+        const QString file = PackageFolder::serve(context.settings.packageDir(), QString::fromStdString(req.path));
         auto stream = std::make_shared<QFile>(file);
         if (file.isEmpty() || !stream->open(QIODevice::ReadOnly)) {
             RouteReply::text(res, 404, QByteArray("not found\n"), "text/plain");

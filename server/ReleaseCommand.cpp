@@ -49,7 +49,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
         err << QStringLiteral("错误：") << error << Qt::endl;
         return 1;
     }
-    const QString stored = QDir(context.releases->updatesDir()).filePath(ReleaseService::packagePath(kind, plain.at(1)));
+    const QString stored = context.releases->storedPath(kind, plain.at(1));
     out << (kind == ReleaseService::Program ? QStringLiteral("已发布程序更新 ") : QStringLiteral("已发布数据库更新 "))
         << plain.at(1) << QStringLiteral("：") << QDir::toNativeSeparators(stored) << QStringLiteral(" 及其签名 .sig")
         << Qt::endl;

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
@@ -59,9 +58,9 @@ QString ReleaseService::packagePath(Kind kind, const QString& version)
                            : QStringLiteral("client/dll/v%1.zip").arg(version);
 }
 
-QString ReleaseService::updatesDir() const
+QString ReleaseService::storedPath(Kind kind, const QString& version) const
 {
-    return m_packageDir.isEmpty() ? QString() : QDir(m_packageDir).filePath(QStringLiteral("updates"));
+    return m_packageDir.isEmpty() ? QString() : QDir(m_packageDir).filePath(packagePath(kind, version));
 }
 
 Storage::Outcome ReleaseService::announced(Kind kind, QString& version)
@@ -103,10 +102,9 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
     if (!looksLikeZip(in))
         return failWith(error, QStringLiteral("%1 不是 zip 文件").arg(zipFile));
 
-    const QString updates = updatesDir();
-    if (updates.isEmpty())
+    const QString target = storedPath(kind, version);
+    if (target.isEmpty())
         return failWith(error, QStringLiteral("未设置包目录（[Packages] Folder 或 --data）"));
-    const QString target = QDir(updates).filePath(packagePath(kind, version));
     if (!QDir().mkpath(QFileInfo(target).path()))
         return failWith(error, QStringLiteral("无法创建目录 %1").arg(QFileInfo(target).path()));
 
@@ -141,19 +139,4 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
     default:
         return failWith(error, QStringLiteral("数据库暂时不可用，版本未发布"));
     }
-}
-
-QString ReleaseService::fileFor(const QString& requestPath) const
-{
-    // Only the names a release writes; nothing of the caller's path reaches
-    // the file system beyond a checked version.
-    static const QRegularExpression names(
-        QStringLiteral("^/(client/dll/v[0-9]{1,2}\\.[0-9]{3}\\.zip|client/program/morvinel\\.zip)(\\.sig)?$"));
-    const QRegularExpressionMatch m = names.match(requestPath);
-    const QString updates = updatesDir();
-    if (!m.hasMatch() || updates.isEmpty())
-        return QString();
-    const QString file = QDir(updates).filePath(m.captured(1) + m.captured(2));
-    const QFileInfo info(file);
-    return info.isFile() && !info.isSymLink() ? file : QString();
 }

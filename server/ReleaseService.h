@@ -7,10 +7,10 @@
 
 class SigningKey;
 
-// Signed update releases: the package and its ".sig" under the package
-// folder's "updates", at the paths the program's updater asks for
-// ("client/dll/v1.002.zip", "client/program/morvinel.zip"), and the newest
-// version of each kind for the version routes. Knows no HTTP.
+// Signed update releases: the package and its ".sig" in the package folder
+// at the paths the program's updater asks for ("client/dll/v1.002.zip",
+// "client/program/morvinel.zip"), where the package route serves them, and
+// the newest version of each kind for the version routes. Knows no HTTP.
 class ReleaseService
 {
 public:
@@ -22,7 +22,7 @@ public:
     ReleaseService(Storage& storage, const ServerSettings& settings);
 
     static QString kindName(Kind kind);
-    // The package's path under "updates", as the updater asks for it.
+    // The package's path in the package folder, as the updater asks for it.
     static QString packagePath(Kind kind, const QString& version);
 
     // What the version route answers: the newest version released, or
@@ -35,12 +35,9 @@ public:
     // not a zip, a store that cannot be written.
     bool publish(Kind kind, const QString& version, const QString& zipFile, const SigningKey& key, QString* error);
 
-    // The stored file for a request path ("/client/dll/v1.002.zip.sig");
-    // empty when the path is not one of a release's files or the file is
-    // missing.
-    QString fileFor(const QString& requestPath) const;
-
-    QString updatesDir() const;
+    // Where `publish` stores that release's package; empty without a
+    // package folder.
+    QString storedPath(Kind kind, const QString& version) const;
 
 private:
     Storage& m_storage;

@@ -2,6 +2,7 @@
 
 #include "FeedbackCommand.h"
 #include "HttpServer.h"
+#include "InstallsCommand.h"
 #include "KeyCommand.h"
 #include "ReleaseCommand.h"
 #include "ServerContext.h"
@@ -20,7 +21,7 @@ namespace {
 const char kUsage[] =
     "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list"
     " | subject … | key new [--out 文件] | key public 文件 | release database|program 版本 更新包.zip --key 签名密钥"
-    " | feedback list|reports list [--since 日期] [--json]]";
+    " | feedback list|reports list|installs list [--since 日期] [--json]]";
 
 bool readSettings(const QStringList& options, ServerSettings& settings, QString* error)
 {
@@ -58,6 +59,8 @@ int serve(ServerContext& context, QTextStream& err)
 {
     if (context.settings.allowUnauthenticated)
         err << QStringLiteral("警告：[Records] AllowUnauthenticated=1，任何人知道手机号即可读写其记录") << Qt::endl;
+    if (!context.stats->isOn())
+        err << QStringLiteral("安装统计未开启：[Stats] Key 为空，程序的安装报告不予保存") << Qt::endl;
     // SIGINT and SIGTERM end the server from a thread of their own; the
     // pool's threads inherit the blocked mask.
     sigset_t stopSignals;
@@ -192,7 +195,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return 1;
         }
         out << QStringLiteral("正常：") << detail << QStringLiteral("，监听 ") << settings.listenHost << ":" << settings.listenPort
-            << (settings.tlsCertificate.isEmpty() ? QString() : QStringLiteral("（TLS）")) << Qt::endl;
+            << (settings.tlsCertificate.isEmpty() ? QString() : QStringLiteral("（TLS）"))
+            << (context.stats->isOn() ? QString() : QStringLiteral("，安装统计未开启（[Stats] Key）")) << Qt::endl;
         return 0;
     }
     if (words.first() == QLatin1String("user"))
@@ -201,6 +205,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return ReleaseCommand::run(context, words, out, err);
     if (words.first() == QLatin1String("feedback") || words.first() == QLatin1String("reports"))
         return FeedbackCommand::run(context, words, out, err);
+    if (words.first() == QLatin1String("installs"))
+        return InstallsCommand::run(context, words, out, err);
     if (words.first() == QLatin1String("subject"))
         return SubjectCommand::run(context, words, out, err);
     err << QString::fromUtf8(kUsage) << Qt::endl;

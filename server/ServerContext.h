@@ -5,6 +5,7 @@
 #include "RecordService.h"
 #include "ReleaseService.h"
 #include "ServerSettings.h"
+#include "StatsService.h"
 #include "Storage.h"
 #include "SubjectService.h"
 
@@ -27,4 +28,5 @@ public:
     std::unique_ptr<FeedbackService> feedback;
     std::unique_ptr<ReleaseService> releases;
     std::unique_ptr<SubjectService> subjects;
+    std::unique_ptr<StatsService> stats;
 };

@@ -48,18 +48,21 @@ bool ServerSettings::load(const QString& file, QString* error)
     workers = ini.value(QStringLiteral("Limits/Workers"), workers).toInt();
     loginPerMinute = ini.value(QStringLiteral("Limits/LoginPerMinute"), loginPerMinute).toInt();
     feedbackPerMinute = ini.value(QStringLiteral("Limits/FeedbackPerMinute"), feedbackPerMinute).toInt();
+    statsPerMinute = ini.value(QStringLiteral("Limits/StatsPerMinute"), statsPerMinute).toInt();
     openAccounts = ini.value(QStringLiteral("Accounts/Open"), openAccounts).toBool();
     tokenDays = ini.value(QStringLiteral("Accounts/TokenDays"), tokenDays).toInt();
     hashStrength = ini.value(QStringLiteral("Accounts/HashStrength"), hashStrength).toString();
     allowUnauthenticated = ini.value(QStringLiteral("Records/AllowUnauthenticated"), allowUnauthenticated).toBool();
     feedbackAppKey = ini.value(QStringLiteral("Feedback/AppKey"), feedbackAppKey).toString();
+    statsKey = ini.value(QStringLiteral("Stats/Key"), statsKey).toString();
     packageFolder = ini.value(QStringLiteral("Packages/Folder"), packageFolder).toString();
     packageBaseUrl = ini.value(QStringLiteral("Packages/BaseUrl"), packageBaseUrl).toString();
     // A relative path is taken from the folder of the file that names it.
     const QString bank = ini.value(QStringLiteral("Packages/BankConfig")).toString();
     if (!bank.isEmpty())
         bankConfig = QFileInfo(file).absoluteDir().absoluteFilePath(bank);
-    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || feedbackPerMinute < 1 || tokenDays < 1) {
+    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1
+        || feedbackPerMinute < 1 || statsPerMinute < 1 || tokenDays < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;
     }

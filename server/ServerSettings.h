@@ -18,11 +18,15 @@ struct ServerSettings
     int workers = 16;
     int loginPerMinute = 10;
     int feedbackPerMinute = 10;
+    int statsPerMinute = 60;
     bool openAccounts = false;
     int tokenDays = 180;
     QString hashStrength = QStringLiteral("interactive");
     bool allowUnauthenticated = false;
     QString feedbackAppKey;
+    // The programs' [Server] StatsKey, which signs their install reports;
+    // empty: install statistics are off.
+    QString statsKey;
     // Where published packages live; empty: "packages" under dataDir.
     QString packageFolder;
     // Where the catalogue's links point when a static web server serves the

@@ -823,3 +823,48 @@ Storage::Outcome SqlStorage::subjects(QList<PublishedSubject>& out)
     }
     return Done;
 }
+
+Storage::Outcome SqlStorage::recordInstall(const StoredInstall& install, const QString& seenAt)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    // One statement: two reports of one machine at the same moment still
+    // make one row.
+    return run(db, query,
+               QStringLiteral("INSERT INTO installs (machine, goods, isn, install_type, dls_id, first_seen, last_seen) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (machine, goods, isn) DO UPDATE SET "
+                              "install_type = excluded.install_type, dls_id = excluded.dls_id, "
+                              "last_seen = excluded.last_seen"),
+               {text(install.machine), text(install.goods), text(install.isn), install.installType, install.dlsId,
+                seenAt, seenAt});
+}
+
+Storage::Outcome SqlStorage::installs(const QString& since, QList<StoredInstall>& out)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const Outcome found = run(db, query,
+                              QStringLiteral("SELECT machine, goods, isn, install_type, dls_id, first_seen, last_seen "
+                                             "FROM installs WHERE last_seen >= ? "
+                                             "ORDER BY last_seen DESC, machine, goods, isn"),
+                              {text(since)});
+    if (found != Done)
+        return found;
+    while (query.next()) {
+        StoredInstall i;
+        i.machine = query.value(0).toString();
+        i.goods = query.value(1).toString();
+        i.isn = query.value(2).toString();
+        i.installType = query.value(3).toInt();
+        i.dlsId = query.value(4).toInt();
+        i.firstSeen = query.value(5).toString();
+        i.lastSeen = query.value(6).toString();
+        out << i;
+    }
+    return Done;
+}

@@ -52,6 +52,8 @@ public:
     Outcome updateSubject(const PublishedSubject& subject) override;
     Outcome removeSubject(const QString& code) override;
     Outcome subjects(QList<PublishedSubject>& out) override;
+    Outcome recordInstall(const StoredInstall& install, const QString& seenAt) override;
+    Outcome installs(const QString& since, QList<StoredInstall>& out) override;
 
     bool isPostgres() const;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "StoredFeedback.h"
 #include "PublishedSubject.h"
+#include "StoredFeedback.h"
+#include "StoredInstall.h"
 #include "StoredRecord.h"
 
 #include <QByteArray>
@@ -67,4 +68,12 @@ public:
     virtual Outcome removeSubject(const QString& code) = 0;
     // In the order they were added.
     virtual Outcome subjects(QList<PublishedSubject>& out) = 0;
+
+    // One row per machine, goods and ISN: a new one is added with `seenAt`
+    // as its first and last time; one seen before takes the report's
+    // values and `seenAt` as its last time.
+    virtual Outcome recordInstall(const StoredInstall& install, const QString& seenAt) = 0;
+    // Installations last seen at or after `since` (empty: all), most
+    // recently seen first.
+    virtual Outcome installs(const QString& since, QList<StoredInstall>& out) = 0;
 };

@@ -41,6 +41,12 @@ QStringList steps(bool postgres)
     out << QStringLiteral("CREATE TABLE read_marks (account_id BIGINT NOT NULL, subject VARCHAR(64) NOT NULL, "
                           "machine VARCHAR(128) NOT NULL, read_to VARCHAR(32) NOT NULL, "
                           "PRIMARY KEY (account_id, subject, machine))");
+    // Install statistics: one row per machine and bank edition.
+    out << QStringLiteral("CREATE TABLE installs (machine VARCHAR(128) NOT NULL, goods VARCHAR(32) NOT NULL, "
+                          "isn VARCHAR(64) NOT NULL, install_type INTEGER NOT NULL, dls_id INTEGER NOT NULL, "
+                          "first_seen VARCHAR(32) NOT NULL, last_seen VARCHAR(32) NOT NULL, "
+                          "PRIMARY KEY (machine, goods, isn));"
+                          "CREATE INDEX installs_seen ON installs (last_seen)");
     return out;
 }
 

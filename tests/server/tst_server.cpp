@@ -98,6 +98,7 @@ private slots:
     void unsafePaths();
     void loginLimited();
     void feedbackKeptAndLimited();
+    void installReportKeptOnce();
     void plainRequestsWhenAllowed();
     void slowClientCut();
     void databaseRestart();
@@ -507,6 +508,27 @@ void TstServer::feedbackKeptAndLimited()
     const auto badKey = m_server->get(QStringLiteral("/other/conError.php?key=x&con=hello&queId=3"));
     QCOMPARE(jsonOf(badKey).value(QStringLiteral("status")).toInt(), 1);
     QCOMPARE(m_server->get(QStringLiteral("/other/feedback.php?key=%1&con=again").arg(QString::fromLatin1(key))).status, 429);
+}
+
+void TstServer::installReportKeptOnce()
+{
+    ServerSettings s = settings();
+    s.statsKey = QStringLiteral("signing-text");
+    startServer(s);
+    auto report = [this](const QString& machine, int type) {
+        const QString key = StatsService::signature(QStringLiteral("signing-text"), "Y", "K2027LCYS01K");
+        return m_server->get(QStringLiteral("/client/clientInstallStats.php?key=%1&source=client&ID=%2&type=%3"
+                                            "&sysTypeGoods=Y&sysTypeISN=K2027LCYS01K&dlsId=0")
+                                 .arg(key, machine).arg(type)).body;
+    };
+    QCOMPARE(report(QStringLiteral("machine-a"), 0), QByteArray("0"));
+    QCOMPARE(report(QStringLiteral("machine-a"), 1), QByteArray("0"));
+    QCOMPARE(report(QStringLiteral("machine-b"), 0), QByteArray("0"));
+    QList<StoredInstall> kept;
+    QCOMPARE(m_server->context().storage->installs(QString(), kept), Storage::Done);
+    QCOMPARE(kept.size(), 2);
+    for (const StoredInstall& i : qAsConst(kept))
+        QCOMPARE(i.installType, i.machine == QLatin1String("machine-a") ? 1 : 0);
 }
 
 void TstServer::plainRequestsWhenAllowed()

@@ -54,6 +54,7 @@ private slots:
     void byteRanges();
     void onlyFilesInsideTheFolder_data();
     void onlyFilesInsideTheFolder();
+    void releasesOfAnOlderServer();
 
 private:
     Outcome command(QStringList arguments);
@@ -359,17 +360,24 @@ void TstServerPublish::onlyFilesInsideTheFolder_data()
     QTest::addColumn<bool>("served");
 
     QTest::newRow("a package") << "/installnew_A.zip" << true;
-    QTest::newRow("in a sub-folder") << "/updates/v1.002.zip.sig" << true;
+    QTest::newRow("a release") << "/client/dll/v1.002.zip" << true;
+    QTest::newRow("a release's signature") << "/client/program/morvinel.zip.sig" << true;
+    QTest::newRow("a release an older server kept") << "/client/dll/v1.001.zip" << true;
     QTest::newRow("a link inside") << "/inside.zip" << true;
+    QTest::newRow("another sub-folder") << "/other/v1.002.zip" << false;
+    QTest::newRow("below a release folder") << "/client/dll/old/v1.002.zip" << false;
+    QTest::newRow("the older server's folder itself") << "/updates/client/dll/v1.001.zip" << false;
     QTest::newRow("dot-dot") << "/../secret.zip" << false;
     QTest::newRow("dot-dot encoded") << "/%2e%2e/secret.zip" << false;
-    QTest::newRow("dot-dot in a folder") << "/updates/../../secret.zip" << false;
-    QTest::newRow("encoded slash") << "/updates%2fv1.002.zip.sig" << false;
-    QTest::newRow("backslash") << "/updates\\v1.002.zip.sig" << false;
+    QTest::newRow("dot-dot in a folder") << "/client/dll/../../../secret.zip" << false;
+    QTest::newRow("encoded slash") << "/client%2fdll/v1.002.zip" << false;
+    QTest::newRow("backslash") << "/client\\dll\\v1.002.zip" << false;
     QTest::newRow("encoded backslash") << "/..%5csecret.zip" << false;
     QTest::newRow("a link leading out") << "/outside.zip" << false;
     QTest::newRow("a folder link leading out") << "/away/secret.zip" << false;
+    QTest::newRow("a release link leading out") << "/client/dll/v9.999.zip" << false;
     QTest::newRow("a hidden work file") << "/.publish-x/package.zip" << false;
+    QTest::newRow("a hidden release") << "/client/dll/.v1.003.zip" << false;
     QTest::newRow("not a package") << "/server.ini" << false;
     QTest::newRow("missing") << "/installnew_none.zip" << false;
 }
@@ -381,10 +389,17 @@ void TstServerPublish::onlyFilesInsideTheFolder()
     // The secret sits beside the package folder.
     QVERIFY(writeAll(m_data->filePath(QStringLiteral("secret.zip")), "secret"));
     QVERIFY(writeAll(m_data->filePath(QStringLiteral("server.ini")), "secret"));
-    QDir().mkpath(packages() + QStringLiteral("/updates"));
-    QDir().mkpath(packages() + QStringLiteral("/.publish-x"));
+    for (const char* folder : {"/client/dll", "/client/program", "/updates/client/dll", "/other", "/client/dll/old",
+                               "/.publish-x"})
+        QDir().mkpath(packages() + QLatin1String(folder));
     QVERIFY(writeAll(packages() + QStringLiteral("/installnew_A.zip"), "package"));
-    QVERIFY(writeAll(packages() + QStringLiteral("/updates/v1.002.zip.sig"), "package"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/client/dll/v1.002.zip"), "package"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/client/program/morvinel.zip.sig"), "package"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/updates/client/dll/v1.001.zip"), "package"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/other/v1.002.zip"), "secret"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/client/dll/old/v1.002.zip"), "secret"));
+    QVERIFY(writeAll(packages() + QStringLiteral("/client/dll/.v1.003.zip"), "secret"));
+    QVERIFY(QFile::link(m_data->filePath(QStringLiteral("secret.zip")), packages() + QStringLiteral("/client/dll/v9.999.zip")));
     QVERIFY(writeAll(packages() + QStringLiteral("/.publish-x/package.zip"), "secret"));
     QVERIFY(writeAll(packages() + QStringLiteral("/server.ini"), "secret"));
     QVERIFY(QFile::link(packages() + QStringLiteral("/installnew_A.zip"), packages() + QStringLiteral("/inside.zip")));
@@ -407,6 +422,43 @@ void TstServerPublish::onlyFilesInsideTheFolder()
         QCOMPARE(body, QByteArray("package"));
     else
         QVERIFY2(result->status == 400 || result->status == 404, qPrintable(QString::number(result->status)));
+}
+
+void TstServerPublish::releasesOfAnOlderServer()
+{
+    // An older server kept its releases under "updates"; this one writes
+    // the release folders, and one release may already be there.
+    const QString p = packages();
+    for (const char* folder : {"/client/program", "/client/dll", "/updates/client/program", "/updates/client/dll"})
+        QVERIFY(QDir().mkpath(p + QLatin1String(folder)));
+    QVERIFY(writeAll(p + QStringLiteral("/client/program/morvinel.zip"), "new"));
+    QVERIFY(writeAll(p + QStringLiteral("/updates/client/program/morvinel.zip"), "old"));
+    QVERIFY(writeAll(p + QStringLiteral("/updates/client/program/morvinel.zip.sig"), "old-sig"));
+    QVERIFY(writeAll(p + QStringLiteral("/updates/client/dll/v1.001.zip"), "old1"));
+    QVERIFY(writeAll(p + QStringLiteral("/updates/client/dll/v1.001.zip.sig"), "old1-sig"));
+    QVERIFY(writeAll(p + QStringLiteral("/client/dll/v1.001.zip.sig"), "stray"));
+    ServerSettings settings = ServerFixture::settings();
+    settings.dataDir = m_data->path();
+    ServerFixture server(settings);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    auto body = [&server](const char* path) {
+        const ServerFixture::Reply reply = server.get(QLatin1String(path));
+        return reply.status == 200 ? reply.body : QByteArray::number(reply.status);
+    };
+    QCOMPARE(body("/client/program/morvinel.zip"), QByteArray("new"));
+    // Never the old package's signature beside the new package.
+    QCOMPARE(body("/client/program/morvinel.zip.sig"), QByteArray("404"));
+    QCOMPARE(body("/client/dll/v1.001.zip"), QByteArray("old1"));
+    QCOMPARE(body("/client/dll/v1.001.zip.sig"), QByteArray("old1-sig"));
+
+    // Only the package folder's own "updates", not a link out of it.
+    QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(outside.filePath(QStringLiteral("client/dll"))));
+    QVERIFY(writeAll(outside.filePath(QStringLiteral("client/dll/v1.001.zip")), "secret"));
+    QVERIFY(QDir(p + QStringLiteral("/updates")).removeRecursively());
+    QVERIFY(QFile::link(outside.path(), p + QStringLiteral("/updates")));
+    QCOMPARE(body("/client/dll/v1.001.zip"), QByteArray("404"));
 }
 
 QTEST_MAIN(TstServerPublish)

@@ -53,6 +53,7 @@ private slots:
     void keyNew();
     void releaseRefused_data();
     void releaseRefused();
+    void updaterInstallsRelease_data();
     void updaterInstallsRelease();
     void feedbackAndReportsListed();
 };
@@ -133,7 +134,7 @@ void TstServerRelease::releaseRefused()
     QVERIFY(writeFile(good, zipOf(QStringLiteral("a.txt"), "a")));
     QCOMPARE(command({"--data", data, "release", "database", "1.001", good, "--key", goodKey}).code, 0);
     QCOMPARE(command({"--data", data, "release", "program", "2.000", good, "--key", goodKey}).code, 0);
-    const QString updates = data + QStringLiteral("/packages/updates");
+    const QString updates = data + QStringLiteral("/packages");
     QDir dll(updates + QStringLiteral("/client/dll"));
     const QStringList before = dll.entryList(QDir::Files);
     const QByteArray programSig = [&] {
@@ -175,8 +176,20 @@ void TstServerRelease::releaseRefused()
     QCOMPARE(same.get(QStringLiteral("/client/verProgram.php")).body, QByteArray("2.000"));
 }
 
+void TstServerRelease::updaterInstallsRelease_data()
+{
+    QTest::addColumn<bool>("upgraded");
+
+    QTest::newRow("releases of this server") << false;
+    // A server before this one kept its releases under the package
+    // folder's "updates"; the programs still find them there, and the
+    // releases made after the upgrade beside them.
+    QTest::newRow("releases of an older server too") << true;
+}
+
 void TstServerRelease::updaterInstallsRelease()
 {
+    QFETCH(bool, upgraded);
     UpdaterStage stage;   // the program folder, made current, and its fake main program
     ServerFixture server(ServerFixture::settings());
     QString error;
@@ -195,20 +208,28 @@ void TstServerRelease::updaterInstallsRelease()
     QVERIFY(VersionList::make(VersionList::replyText(server.get(QStringLiteral("/client/verProgram.php")).body),
                               QStringLiteral("1.000")).isEmpty());
 
-    const QString programZip = dir.filePath(QStringLiteral("program.zip"));
-    QVERIFY(writeFile(programZip, zipOf(QStringLiteral("program-notes.txt"), "program 1.005")));
+    const QString programZips[] = {dir.filePath(QStringLiteral("p4.zip")), dir.filePath(QStringLiteral("p5.zip"))};
+    QVERIFY(writeFile(programZips[0], zipOf(QStringLiteral("program-notes.txt"), "program 1.004")));
+    QVERIFY(writeFile(programZips[1], zipOf(QStringLiteral("program-notes.txt"), "program 1.005")));
     const QString databaseZips[] = {dir.filePath(QStringLiteral("v1.zip")), dir.filePath(QStringLiteral("v2.zip"))};
     QVERIFY(writeFile(databaseZips[0], zipOf(QStringLiteral("notes.txt"), "db 1.001")));
     QVERIFY(writeFile(databaseZips[1], zipOf(QStringLiteral("notes.txt"), "db 1.002")));
     const QString data = server.dataDir();
-    QCOMPARE(command({"--data", data, "release", "program", "1.005", programZip, "--key", key}).code, 0);
+    QCOMPARE(command({"--data", data, "release", "program", "1.004", programZips[0], "--key", key}).code, 0);
     QCOMPARE(command({"--data", data, "release", "database", "1.001", databaseZips[0], "--key", key}).code, 0);
+    const QString packages = data + QStringLiteral("/packages");
+    if (upgraded) {
+        QVERIFY(QDir().mkpath(packages + QStringLiteral("/updates")));
+        QVERIFY(QDir().rename(packages + QStringLiteral("/client"), packages + QStringLiteral("/updates/client")));
+    }
+    QCOMPARE(command({"--data", data, "release", "program", "1.005", programZips[1], "--key", key}).code, 0);
     const Outcome second = command({"--data", data, "release", "database", "1.002", databaseZips[1], "--key", key});
     QCOMPARE(second.code, 0);
     QCOMPARE(second.out.last().section(QStringLiteral("："), 1), publicKey);
+    QVERIFY2(second.out.first().contains(QStringLiteral("/packages/client/dll/v1.002.zip")), qPrintable(second.out.first()));
 
     // Signed for what it is, and for nothing else.
-    const QString stored = data + QStringLiteral("/packages/updates/client/dll/v1.002.zip");
+    const QString stored = packages + QStringLiteral("/client/dll/v1.002.zip");
     QFile sigFile(stored + QStringLiteral(".sig"));
     QVERIFY(sigFile.open(QIODevice::ReadOnly));
     const QByteArray sig = sigFile.readAll();

@@ -1,0 +1,67 @@
+#include "StatsService.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <sodium.h>
+
+namespace {
+
+bool whole(const QString& pattern, const QString& text)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+}
+
+} // namespace
+
+StatsService::StatsService(Storage& storage, const ServerSettings& settings)
+    : m_storage(storage), m_signingText(settings.statsKey), m_perAddress(settings.statsPerMinute, 60000)
+{
+}
+
+bool StatsService::isOn() const
+{
+    return !m_signingText.isEmpty();
+}
+
+QString StatsService::signature(const QString& signingText, const QString& goods, const QString& isn)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((signingText + goods + isn).toLatin1(), QCryptographicHash::Md5).toHex());
+}
+
+bool StatsService::wellFormed(const Report& report, StoredInstall& install)
+{
+    // The program's machine id is 64 hex digits, its edition a letter and
+    // an ISN such as "K2027LCYS01K"; the limits leave room, not more.
+    if (report.source != QLatin1String("client") || !whole(QStringLiteral("[0-9a-f]{32}"), report.key)
+        || !whole(QStringLiteral("[A-Za-z0-9_-]{1,128}"), report.machine)
+        || !whole(QStringLiteral("[A-Za-z0-9_.-]{1,32}"), report.goods)
+        || !whole(QStringLiteral("[A-Za-z0-9_.-]{1,64}"), report.isn) || !whole(QStringLiteral("[0-9]{1,3}"), report.type)
+        || !whole(QStringLiteral("-?[0-9]{1,9}"), report.dlsId))
+        return false;
+    install.machine = report.machine;
+    install.goods = report.goods;
+    install.isn = report.isn;
+    install.installType = report.type.toInt();
+    install.dlsId = report.dlsId.toInt();
+    return true;
+}
+
+StatsService::Result StatsService::submit(const Report& report, const QString& address)
+{
+    if (!isOn())
+        return Off;
+    if (!m_perAddress.allow(address, QDateTime::currentMSecsSinceEpoch()))
+        return Limited;
+    StoredInstall install;
+    if (!wellFormed(report, install))
+        return Refused;
+    const QByteArray expected = signature(m_signingText, install.goods, install.isn).toLatin1();
+    const QByteArray given = report.key.toLatin1();
+    if (given.size() != expected.size() || sodium_memcmp(given.constData(), expected.constData(), size_t(given.size())) != 0)
+        return Refused;
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return m_storage.recordInstall(install, now) == Storage::Done ? Accepted : Unavailable;
+}
