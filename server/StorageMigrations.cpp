@@ -41,6 +41,12 @@ QStringList steps(bool postgres)
     out << QStringLiteral("CREATE TABLE read_marks (account_id BIGINT NOT NULL, subject VARCHAR(64) NOT NULL, "
                           "machine VARCHAR(128) NOT NULL, read_to VARCHAR(32) NOT NULL, "
                           "PRIMARY KEY (account_id, subject, machine))");
+    // The uploads of a subject still writing, from every server on the
+    // database: a read mark stays before the first of them.
+    out << QStringLiteral("CREATE TABLE uploads_in_flight (id %1, account_id BIGINT NOT NULL, "
+                          "subject VARCHAR(64) NOT NULL, registered_at VARCHAR(32) NOT NULL);"
+                          "CREATE INDEX uploads_in_flight_subject ON uploads_in_flight (account_id, subject, registered_at)")
+               .arg(id);
     return out;
 }
 
