@@ -27,7 +27,7 @@ QAtomicInt g_storageSerial;
 // An upload registered longer ago than this belongs to a server that
 // stopped in its middle: far beyond any upload within the body cap and the
 // timeouts. Until then it holds its subject's read marks back, and the
-// records stored meanwhile are read twice, which changes nothing.
+// records stored meanwhile are downloaded again.
 #define KESTROVA_PG_STALE KESTROVA_PG_TIME("clock_timestamp() - interval '10 minutes'")
 
 Storage::Outcome failed(const QSqlQuery& query)
