@@ -6,67 +6,25 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QMutexLocker>
 
 namespace {
 
 const char kJournal[] = "tQueLog";
-const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
-
-// A stored time moved by `ms`, read as the UTC it is (as local time, a
-// change to summer time would move it by an hour).
-QString shifted(const QString& time, int ms)
-{
-    const QDateTime t(QDate::fromString(time.left(10), Qt::ISODate),
-                      QTime::fromString(time.mid(11), QLatin1String("hh:mm:ss.zzz")), Qt::UTC);
-    return t.addMSecs(ms).toString(QLatin1String(kTimeFormat));
-}
 
 } // namespace
 
 RecordService::RecordService(Storage& storage) : m_storage(storage) {}
-
-QString RecordService::nextTimeLocked()
-{
-    QString text = QDateTime::currentDateTimeUtc().toString(QLatin1String(kTimeFormat));
-    if (text <= m_lastTime)
-        text = shifted(m_lastTime, 1);
-    m_lastTime = text;
-    return text;
-}
-
-QString RecordService::beginUpload()
-{
-    QMutexLocker lock(&m_timeMutex);
-    const QString time = nextTimeLocked();
-    m_inFlight.insert(time, true);
-    return time;
-}
-
-void RecordService::endUpload(const QString& time)
-{
-    QMutexLocker lock(&m_timeMutex);
-    m_inFlight.remove(time);
-}
-
-QString RecordService::readHorizon()
-{
-    QMutexLocker lock(&m_timeMutex);
-    // Taken like an upload's time, so that every later upload stores after it.
-    const QString now = nextTimeLocked();
-    if (m_inFlight.isEmpty())
-        return now;
-    // An upload still writing stores at its own, earlier time: the horizon
-    // stays before it, or its rows would never be read.
-    return shifted(m_inFlight.firstKey(), -1);
-}
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
                                               const QString& since, QString& document)
 {
     QList<StoredRecord> records;
     const QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
-    const QString horizon = readHorizon();
+    // Before the records: all that the horizon counts as stored, the read
+    // that follows sees.
+    QString horizon;
+    if (m_storage.readHorizon(account, subject, horizon) != Storage::Done)
+        return Unavailable;
     // A machine has its own records, unless it starts afresh.
     if (m_storage.records(account, subject, from, from.isEmpty() ? QString() : machine, records) != Storage::Done)
         return Unavailable;
@@ -134,9 +92,13 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
         message = QStringLiteral("数据格式错误");
         return Invalid;
     }
-    const QString storedAt = beginUpload();
-    const Storage::Outcome stored = m_storage.storeRecords(account, subject, records, storedAt);
-    endUpload(storedAt);
+    QString storedAt;
+    qint64 ticket = 0;
+    Storage::Outcome stored = m_storage.beginUpload(account, subject, storedAt, ticket);
+    if (stored == Storage::Done) {
+        stored = m_storage.storeRecords(account, subject, records, storedAt);
+        m_storage.endUpload(ticket);
+    }
     if (stored != Storage::Done) {
         message = QStringLiteral("服务器暂时无法保存数据，请稍后再试");
         return Unavailable;

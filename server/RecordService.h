@@ -2,8 +2,6 @@
 
 #include "Storage.h"
 
-#include <QMultiMap>
-#include <QMutex>
 #include <QString>
 
 // The synchronised records of an account: the documents in, the documents
@@ -28,17 +26,5 @@ public:
                   QString& serverTime, QString& message);
 
 private:
-    // The server's UTC, never the same text twice from this process; the
-    // upload that takes it counts as in flight until it ends.
-    QString beginUpload();
-    void endUpload(const QString& time);
-    // A time at or before which every upload of this process has ended:
-    // a read that starts after it sees all records stored up to it.
-    QString readHorizon();
-    QString nextTimeLocked();
-
     Storage& m_storage;
-    QMutex m_timeMutex;
-    QString m_lastTime;
-    QMultiMap<QString, bool> m_inFlight;
 };

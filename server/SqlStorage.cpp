@@ -20,6 +20,16 @@ namespace {
 
 QAtomicInt g_storageSerial;
 
+// PostgreSQL's clock as the times are stored: UTC to the millisecond,
+// which sorts as text. Every server on one database takes its upload times
+// and read marks from it, never from its own clock.
+#define KESTROVA_PG_TIME(t) "to_char((" t ") AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.MS')"
+// An upload registered longer ago than this belongs to a server that
+// stopped in its middle: far beyond any upload within the body cap and the
+// timeouts. Until then it holds its subject's read marks back, and the
+// records stored meanwhile are downloaded again.
+#define KESTROVA_PG_STALE KESTROVA_PG_TIME("clock_timestamp() - interval '10 minutes'")
+
 Storage::Outcome failed(const QSqlQuery& query)
 {
     // The statement's text is ours; its values never reach the log, nor
@@ -675,6 +685,89 @@ Storage::Outcome SqlStorage::readMark(qint64 account, const QString& subject, co
         mark = query.value(0).toString();
     query.finish();
     return known ? Done : NotFound;
+}
+
+Storage::Outcome SqlStorage::beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket)
+{
+    if (!isPostgres()) {
+        storedAt = m_clock.begin(ticket);
+        return Done;
+    }
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    // Committed on its own, before the upload's transaction begins: from
+    // then on a download on any server keeps its mark before this upload.
+    // Registrations left by a stopped server go with the next one.
+    Outcome registered = runPrepared(db, query,
+                             QStringLiteral("WITH stale AS (DELETE FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
+                                            "AND registered_at < " KESTROVA_PG_STALE ") "
+                                            "INSERT INTO uploads_in_flight (account_id, subject, registered_at) "
+                                            "VALUES (?, ?, " KESTROVA_PG_TIME("clock_timestamp()") ") RETURNING id"),
+                             {account, text(subject), account, text(subject)});
+    if (registered == Done && !query.next())
+        registered = failed(query);
+    if (registered != Done)
+        return registered;
+    ticket = query.value(0).toLongLong();
+    query.finish();
+    // Read once the registration has committed: a download that could not
+    // see it took its snapshot before this, so before this time.
+    if (runPrepared(db, query, QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()")), {}) != Done
+        || !query.next()) {
+        endUpload(ticket);
+        return Unavailable;
+    }
+    storedAt = query.value(0).toString();
+    query.finish();
+    return Done;
+}
+
+void SqlStorage::endUpload(qint64 ticket)
+{
+    if (!isPostgres()) {
+        m_clock.end(ticket);
+        return;
+    }
+    // A registration that cannot be removed now goes stale in time.
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db);
+    runPrepared(db, query, QStringLiteral("DELETE FROM uploads_in_flight WHERE id = ?"), {ticket});
+}
+
+Storage::Outcome SqlStorage::readHorizon(qint64 account, const QString& subject, QString& horizon)
+{
+    if (!isPostgres()) {
+        horizon = m_clock.horizon();
+        return Done;
+    }
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    // One statement in a transaction of its own, whose start comes before
+    // its snapshot. The horizon is a millisecond before that start and
+    // before the first registered upload. An upload this snapshot sees
+    // registered and not yet stored stores at or after its registration;
+    // one it does not see registered commits its registration after the
+    // snapshot and only then takes its time. Either stores after the
+    // horizon; every other upload of the subject is committed and read.
+    const Outcome read =
+        runPrepared(db, query,
+            QStringLiteral("SELECT " KESTROVA_PG_TIME("LEAST(transaction_timestamp(), MIN(registered_at)::timestamp AT TIME ZONE "
+                                                      "'UTC') - interval '1 millisecond'") " FROM uploads_in_flight "
+                           "WHERE account_id = ? AND subject = ? AND registered_at >= " KESTROVA_PG_STALE),
+            {account, text(subject)});
+    if (read != Done)
+        return read;
+    if (!query.next() || query.value(0).toString().isEmpty())
+        return failed(query);
+    horizon = query.value(0).toString();
+    query.finish();
+    return Done;
 }
 
 Storage::Outcome SqlStorage::addFeedback(const QString& kind, const QString& content, const QString& detail,

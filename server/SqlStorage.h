@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Storage.h"
+#include "UploadClock.h"
 
 #include <QHash>
 #include <QMutex>
@@ -34,6 +35,9 @@ public:
     Outcome tokenAccount(const QByteArray& tokenHash, const QDateTime& nowUtc, qint64& account,
                          QString& phone) override;
 
+    Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket) override;
+    void endUpload(qint64 ticket) override;
+    Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) override;
     Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                          const QString& storedAt) override;
     Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
@@ -103,4 +107,5 @@ private:
     QWaitCondition m_written;
     QList<Upload*> m_waiting;
     bool m_writing = false;
+    UploadClock m_clock;               // SQLite's upload times
 };

@@ -35,6 +35,17 @@ public:
     virtual Outcome tokenAccount(const QByteArray& tokenHash, const QDateTime& nowUtc, qint64& account,
                                  QString& phone) = 0;
 
+    // An upload of an account's subject starts: `storedAt` is the time its
+    // records are stored at, and until endUpload(ticket) the horizon of
+    // that subject stays before it. Ending a failed upload is the caller's
+    // duty too.
+    virtual Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket) = 0;
+    virtual void endUpload(qint64 ticket) = 0;
+    // How far a download of the subject that calls records() after this
+    // has read: every record stored at or before the horizon is visible to
+    // that read, and every one it cannot see is stored after it.
+    virtual Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) = 0;
+
     // In one transaction: each record is kept once under its key; a record
     // sent again unchanged keeps its first time.
     virtual Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,

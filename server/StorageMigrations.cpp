@@ -47,6 +47,14 @@ QStringList steps(bool postgres)
                           "first_seen VARCHAR(32) NOT NULL, last_seen VARCHAR(32) NOT NULL, "
                           "PRIMARY KEY (machine, goods, isn));"
                           "CREATE INDEX installs_seen ON installs (last_seen)");
+    // The uploads of a subject still writing, from every server on the
+    // database: a read mark stays before the first of them. Unlogged on
+    // PostgreSQL: its rows wait for no disk flush, and after a crash of
+    // the database, when no upload can still be writing, it starts empty.
+    out << QStringLiteral("CREATE %1 uploads_in_flight (id %2, account_id BIGINT NOT NULL, "
+                          "subject VARCHAR(64) NOT NULL, registered_at VARCHAR(32) NOT NULL);"
+                          "CREATE INDEX uploads_in_flight_subject ON uploads_in_flight (account_id, subject, registered_at)")
+               .arg(postgres ? QStringLiteral("UNLOGGED TABLE") : QStringLiteral("TABLE"), id);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QUrl>
 
 #include <httplib.h>
@@ -45,6 +46,12 @@ bool ServerFixture::start(QString* error)
     m_settings.listenPort = m_server->port();
     HttpServer* server = m_server.get();
     m_thread = std::thread([server] { server->run(); });
+    // A stop before the library listens would be lost, and the listening
+    // thread never joined.
+    if (!QTest::qWaitFor([server] { return server->isRunning(); }, 10000)) {
+        *error = QStringLiteral("the server did not start listening");
+        return false;
+    }
     return true;
 }
 

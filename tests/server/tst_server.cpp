@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QHostAddress>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -51,6 +54,27 @@ ServerFixture::Fields fields(const QString& key, const QString& value, const QSt
                              const QString& subject = QStringLiteral("301"), const QString& machine = QStringLiteral("mac-1"))
 {
     return {{"type", "client"}, {"macId", machine}, {"keMu", subject}, {key, value}, {"mobi", phone}, {"IDCard", ""}};
+}
+
+// A download's path and query, for one machine from `since`.
+QString recordsPath(const QString& since, const QString& machine)
+{
+    QUrlQuery query;
+    for (const auto& f : fields("sysTime", since, QLatin1String(kPhone), QStringLiteral("301"), machine))
+        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
+    return QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded);
+}
+
+// The test's own connection to a server's PostgreSQL database.
+QSqlDatabase pgSession(const QString& url, const QString& name)
+{
+    const QUrl address(url);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(QUrlQuery(address).queryItemValue(QStringLiteral("host")));
+    db.setUserName(address.userName());
+    db.setDatabaseName(address.path().mid(1));
+    db.open();
+    return db;
 }
 
 // "id|queId|answer|note" of each row of a download.
@@ -104,6 +128,8 @@ private slots:
     void databaseRestart();
     void publishedSubjects();
     void twoServersOneDatabase();
+    void uploadInFlightThroughAnotherServer();
+    void uploadsInFlightHoldTheHorizon();
 
 private:
     ServerSettings settings();
@@ -181,10 +207,7 @@ QString TstServer::upload(const QString& doc, const QByteArray& token, const QSt
 
 QStringList TstServer::download(const QByteArray& token, const QString& since, const QString& machine)
 {
-    QUrlQuery query;
-    for (const auto& f : fields("sysTime", since, QLatin1String(kPhone), QStringLiteral("301"), machine))
-        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
-    return downloaded(m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token));
+    return downloaded(m_server->get(recordsPath(since, machine), token));
 }
 
 void TstServer::uploadAndDownload()
@@ -634,17 +657,114 @@ void TstServer::twoServersOneDatabase()
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QCOMPARE(upload(document({row(1, 12, "A", "一")}), token), QStringLiteral("Y"));
 
-    QUrlQuery query;
-    for (const auto& f : fields("sysTime", "0"))
-        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
-    const QString path = QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded);
-    QCOMPARE(downloaded(other.get(path, token)), QStringList{"1|12|A|一"});
+    QCOMPARE(downloaded(other.get(recordsPath(QStringLiteral("0"), QStringLiteral("mac-1")), token)), QStringList{"1|12|A|一"});
     // And back: an upload through the second reaches the first.
     const auto reply = other.post(QStringLiteral("/recInput.php"),
                                   ServerFixture::form(fields("data", document({row(2, 13, "B")}))), token);
     QCOMPARE(reply.status, 200);
     QCOMPARE(jsonOf(reply).value(QStringLiteral("status")).toString(), QStringLiteral("Y"));
     QCOMPARE(download(token), (QStringList{"1|12|A|一", "2|13|B|"}));
+}
+
+void TstServer::uploadInFlightThroughAnotherServer()
+{
+    if (!kPostgres)
+        QSKIP("only a database server is shared by server processes");
+    const ServerSettings s = settings();
+    startServer(s);
+    ServerFixture other(s);
+    QString error;
+    QVERIFY2(other.start(&error), qPrintable(error));
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    qint64 account = 0;
+    QByteArray hash;
+    QCOMPARE(m_server->context().storage->findAccount(QLatin1String(kPhone), account, hash), Storage::Done);
+
+    const QString name = QStringLiteral("held");
+    {
+        // The test's transaction writes the key first: the upload through
+        // the first server waits for it inside its own transaction.
+        QSqlDatabase db = pgSession(s.databaseUrl, name);
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO records VALUES (?, '301', 'mac-1', 1, '12', '001', '', '', '', '', '', '')"));
+        query.addBindValue(account);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        ServerFixture::Reply held;
+        std::thread uploading([&] {
+            held = m_server->post(QStringLiteral("/recInput.php"), ServerFixture::form(fields("data", document({row(1, 12, "A")}))),
+                                  token);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(query.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")) && query.next() &&
+                                     query.value(0).toInt() > 0,
+                                 30000);
+        // Meanwhile the second machine synchronises through the second
+        // server: it downloads, then uploads and is told where it read to.
+        QCOMPARE(downloaded(other.get(recordsPath(QStringLiteral("0"), QStringLiteral("mac-2")), token)), QStringList());
+        const auto mine = other.post(QStringLiteral("/recInput.php"),
+                                     ServerFixture::form(fields("data", document({row(1, 20, "X")}), QLatin1String(kPhone),
+                                                                QStringLiteral("301"), QStringLiteral("mac-2"))),
+                                     token);
+        const QString time = jsonOf(mine).value(QStringLiteral("sysTime")).toString();
+        QVERIFY2(!time.isEmpty(), mine.body.constData());
+        db.rollback();
+        uploading.join();
+        QCOMPARE(jsonOf(held).value(QStringLiteral("status")).toString(), QStringLiteral("Y"));
+        // Its next download from there has the record that was in flight.
+        QCOMPARE(downloaded(other.get(recordsPath(time, QStringLiteral("mac-2")), token)), QStringList{"1|12|A|"});
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void TstServer::uploadsInFlightHoldTheHorizon()
+{
+    const ServerSettings s = settings();
+    startServer(s);
+    Storage& storage = *m_server->context().storage;
+    const QString subject = QStringLiteral("301");
+    QString first, second, horizon;
+    qint64 a = 0, b = 0;
+    QCOMPARE(storage.beginUpload(1, subject, first, a), Storage::Done);
+    QCOMPARE(storage.beginUpload(1, subject, second, b), Storage::Done);
+    QVERIFY2(first <= second, qPrintable(first + QLatin1Char(' ') + second));
+    QCOMPARE(storage.readHorizon(1, subject, horizon), Storage::Done);
+    QVERIFY2(horizon < first, qPrintable(horizon + QLatin1Char(' ') + first));
+    storage.endUpload(a);
+    QCOMPARE(storage.readHorizon(1, subject, horizon), Storage::Done);
+    QVERIFY2(horizon < second, qPrintable(horizon + QLatin1Char(' ') + second));
+    storage.endUpload(b);
+    // Once all have ended, the horizon passes them as time goes on.
+    QTRY_VERIFY(storage.readHorizon(1, subject, horizon) == Storage::Done && horizon >= second);
+    if (!kPostgres)
+        return;
+
+    // Other accounts' and subjects' uploads, and one left long ago by a
+    // server that stopped, hold nothing back.
+    qint64 c = 0, d = 0;
+    QString other;
+    QCOMPARE(storage.beginUpload(2, subject, other, c), Storage::Done);
+    QCOMPARE(storage.beginUpload(1, QStringLiteral("302"), other, d), Storage::Done);
+    const QString name = QStringLiteral("registrations");
+    {
+        QSqlDatabase db = pgSession(s.databaseUrl, name);
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO uploads_in_flight (account_id, subject, registered_at) VALUES "
+                                           "(1, '301', to_char(clock_timestamp() AT TIME ZONE 'UTC' - interval '11 minutes', "
+                                           "'YYYY-MM-DD HH24:MI:SS.MS'))")),
+                 qPrintable(query.lastError().text()));
+        QTRY_VERIFY(storage.readHorizon(1, subject, horizon) == Storage::Done && horizon >= other);
+        storage.endUpload(c);
+        storage.endUpload(d);
+
+        // An upload that fails to store ends its registration too.
+        const QByteArray token = m_server->login(QLatin1String(kPhone));
+        QCOMPARE(upload(document({row(1, 12, "A").replace("<type>001<", "<type>" + QString(40, 'x') + "<")}), token),
+                 QStringLiteral("HTTP 503"));
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM uploads_in_flight WHERE account_id <> 1")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_GUILESS_MAIN(TstServer)
