@@ -42,7 +42,14 @@ QString fault(const QString& text)
             } else if (depth == 4) {
                 if (!fields.contains(name) || !attributes.isEmpty())
                     return QStringLiteral("unknown field %1").arg(name);
-                if (name == QLatin1String("queId")) {
+                if (name == QLatin1String("type")) {
+                    // A question type is a short code ("001"); the server
+                    // keeps 16 characters.
+                    const bool tooLong = reader.readElementText().size() > 16;
+                    --depth;
+                    if (tooLong)
+                        return QStringLiteral("a type longer than 16 characters");
+                } else if (name == QLatin1String("queId")) {
                     bool numeric = false;
                     reader.readElementText().toLongLong(&numeric);
                     --depth;

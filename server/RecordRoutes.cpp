@@ -62,9 +62,14 @@ void install(httplib::Server& server, ServerContext& context)
             return;
         }
         QString document;
-        if (context.records->download(account, subject, RouteReply::query(req, SyncRequest::kMachine),
-                                      RouteReply::query(req, SyncRequest::kSysTime), document) !=
-            RecordService::Ok) {
+        const RecordService::Result read = context.records->download(
+            account, subject, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
+            document);
+        if (read == RecordService::Invalid) {
+            RouteReply::json(res, 400, refusal(QStringLiteral("数据格式错误")));
+            return;
+        }
+        if (read != RecordService::Ok) {
             RouteReply::json(res, 503, refusal(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;
         }

@@ -11,6 +11,14 @@ namespace {
 
 const char kJournal[] = "tQueLog";
 
+// What the store keeps of a subject code and a machine id: longer ones
+// come from no program, and one store would refuse them while the other
+// kept them.
+bool fits(const QString& subject, const QString& machine)
+{
+    return subject.size() <= 64 && machine.size() <= 128;
+}
+
 } // namespace
 
 RecordService::RecordService(Storage& storage) : m_storage(storage) {}
@@ -18,6 +26,8 @@ RecordService::RecordService(Storage& storage) : m_storage(storage) {}
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
                                               const QString& since, QString& document)
 {
+    if (!fits(subject, machine))
+        return Invalid;
     QList<StoredRecord> records;
     const QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
     // Before the records: all that the horizon counts as stored, the read
@@ -54,6 +64,10 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
 RecordService::Result RecordService::upload(qint64 account, const QString& subject, const QString& machine,
                                             const QString& document, QString& serverTime, QString& message)
 {
+    if (!fits(subject, machine)) {
+        message = QStringLiteral("数据格式错误");
+        return Invalid;
+    }
     const QString fault = SyncDocumentCheck::fault(document);
     ReadAndWriteAddDataXML xml;
     xml.setTimerSpec(Qt::UTC);

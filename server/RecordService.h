@@ -15,7 +15,8 @@ public:
 
     // The document of the records stored after `since` ("0" or empty: all);
     // after a time, those `machine` sent itself are left out. Marks how far
-    // this machine has read.
+    // this machine has read. Invalid for a subject or machine longer than
+    // the store keeps.
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
                     QString& document);
     // Keeps every row of the document or none. `serverTime` is what the

@@ -116,6 +116,7 @@ private slots:
     void tokens();
     void refusedDocuments_data();
     void refusedDocuments();
+    void overlongSubjectOrMachineRefused();
     void injectionTextsKeptLiterally();
     void bodyOverTheCap();
     void unsafePaths_data();
@@ -422,6 +423,9 @@ void TstServer::refusedDocuments_data()
     QTest::newRow("id not a number") << document({row(1, 12, "A").replace("id=\"1\"", "id=\"1 or 1\"")});
     QTest::newRow("not a root") << "<html><body/></html>";
     QTest::newRow("empty") << "";
+    // Wider than the store keeps: one store refused it as unavailable, so
+    // the program sent it again for ever, and the other kept it.
+    QTest::newRow("type of 17 characters") << document({row(1, 12, "A").replace("<type>001", "<type>00000000000000001")});
     // One bad row spoils the whole upload.
     QTest::newRow("good rows then a bad one") << document({row(1, 12, "A"), row(2, 13, "B").replace("<queId>13", "<queId>x")});
 }
@@ -433,6 +437,28 @@ void TstServer::refusedDocuments()
     startServer(settings());
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QCOMPARE(upload(doc, token), QStringLiteral("数据格式错误"));
+    QCOMPARE(download(token), QStringList());
+}
+
+void TstServer::overlongSubjectOrMachineRefused()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const QString longSubject(65, QLatin1Char('3'));
+    const QString longMachine(129, QLatin1Char('m'));
+    for (const auto& [subject, machine] : {std::make_pair(longSubject, QStringLiteral("mac-1")),
+                                           std::make_pair(QStringLiteral("301"), longMachine)}) {
+        const auto up = m_server->post(QStringLiteral("/recInput.php"),
+                                       ServerFixture::form(fields("data", document({row(1, 12, "A")}), QLatin1String(kPhone),
+                                                                  subject, machine)),
+                                       token);
+        QCOMPARE(up.status, 200);
+        QCOMPARE(jsonOf(up).value(QStringLiteral("msg")).toString(), QStringLiteral("数据格式错误"));
+        QUrlQuery query;
+        for (const auto& f : fields("sysTime", QStringLiteral("0"), QLatin1String(kPhone), subject, machine))
+            query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
+        QCOMPARE(m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token).status, 400);
+    }
     QCOMPARE(download(token), QStringList());
 }
 
@@ -758,9 +784,10 @@ void TstServer::uploadsInFlightHoldTheHorizon()
         storage.endUpload(d);
 
         // An upload that fails to store ends its registration too.
+        QVERIFY2(query.exec(QStringLiteral("ALTER TABLE records ADD CONSTRAINT refused CHECK (user_note <> 'refused')")),
+                 qPrintable(query.lastError().text()));
         const QByteArray token = m_server->login(QLatin1String(kPhone));
-        QCOMPARE(upload(document({row(1, 12, "A").replace("<type>001<", "<type>" + QString(40, 'x') + "<")}), token),
-                 QStringLiteral("HTTP 503"));
+        QCOMPARE(upload(document({row(1, 12, "A", QStringLiteral("refused"))}), token), QStringLiteral("HTTP 503"));
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM uploads_in_flight WHERE account_id <> 1")) && query.next());
         QCOMPARE(query.value(0).toInt(), 0);
     }
