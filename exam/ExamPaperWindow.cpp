@@ -12,6 +12,7 @@
 #include "NewTalkExamCell.h"
 #include "PaperAssembly.h"
 #include "PaperPart.h"
+#include "PaperShortfall.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
@@ -184,6 +185,12 @@ void ExamPaperWindow::openPaper()
     m_tipDialog = new QuestionTypeTipDialog();
     m_tipDialog->setPartNames(names);
     m_tipDialog->setTypeDescriptions(descriptions);
+    if (m_paperMode == 1) {
+        // The chosen chapters may hold less than the set-up page asked for.
+        SqliteClass* store = SqliteClass::getInstance();
+        m_tipDialog->setPaperNote(PaperShortfall::text(
+            PaperShortfall::lines(m_paperParts, [store](int typeId) { return store->isGroupQueType(typeId); })));
+    }
     m_tipDialog->show();
 }
 
