@@ -23,6 +23,7 @@
 #include "WaitingForm.h"
 
 #include <QDebug>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,6 +54,13 @@ ExamPaperWindow::~ExamPaperWindow()
     // Every part is the window's own, mock-exam parts included (copies).
     ExamPaperSteps::freeParts(m_paperParts);
     qDeleteAll(m_cardParts);
+    // Its notices go with it: left open over the main window they would
+    // speak of an exam that is gone.
+    for (QDialog* tip : {static_cast<QDialog*>(m_tipDialog.data()), static_cast<QDialog*>(m_tipDialog2.data()),
+                         static_cast<QDialog*>(m_tipDialog3.data()), static_cast<QDialog*>(m_tipDialog4.data())}) {
+        if (tip)
+            tip->close();
+    }
     delete m_help.data();
     delete m_timer;
     delete m_viewer.data();

@@ -140,6 +140,7 @@ private slots:
     void calculatorKeepsOneWindow();
     void windowTitles();
     void closingWhileDrawing();
+    void closingTakesItsNoticesAlong();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -748,6 +749,21 @@ void TstExamRoom::closingWhileDrawing()
     room->close();
     QVERIFY(!NewTalkExamForm::isOpen());
     QTRY_VERIFY(room.isNull());
+}
+
+// Closed by the window manager while the paper description is up: the
+// description does not stay behind over the main window.
+void TstExamRoom::closingTakesItsNoticesAlong()
+{
+    QList<PaperPart*> rows = mockRows({{1, 3}});
+    QPointer<NewTalkExamForm> room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
+    QCOMPARE(shown<QuestionTypeTipDialog>().size(), 1);
+    room->close();
+    QTRY_VERIFY(room.isNull());
+    QTRY_VERIFY(shown<QuestionTypeTipDialog>().isEmpty());
+    freeRows(rows);
 }
 
 QTEST_MAIN(TstExamRoom)
