@@ -12,6 +12,7 @@
 #include "NewTalkExamCell.h"
 #include "PaperAssembly.h"
 #include "PaperPart.h"
+#include "PaperShortfall.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
@@ -22,6 +23,7 @@
 #include "WaitingForm.h"
 
 #include <QDebug>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,6 +54,13 @@ ExamPaperWindow::~ExamPaperWindow()
     // Every part is the window's own, mock-exam parts included (copies).
     ExamPaperSteps::freeParts(m_paperParts);
     qDeleteAll(m_cardParts);
+    // Its notices go with it: left open over the main window they would
+    // speak of an exam that is gone.
+    for (QDialog* tip : {static_cast<QDialog*>(m_tipDialog.data()), static_cast<QDialog*>(m_tipDialog2.data()),
+                         static_cast<QDialog*>(m_tipDialog3.data()), static_cast<QDialog*>(m_tipDialog4.data())}) {
+        if (tip)
+            tip->close();
+    }
     delete m_help.data();
     delete m_timer;
     delete m_viewer.data();
@@ -184,6 +193,12 @@ void ExamPaperWindow::openPaper()
     m_tipDialog = new QuestionTypeTipDialog();
     m_tipDialog->setPartNames(names);
     m_tipDialog->setTypeDescriptions(descriptions);
+    if (m_paperMode == 1) {
+        // The chosen chapters may hold less than the set-up page asked for.
+        SqliteClass* store = SqliteClass::getInstance();
+        m_tipDialog->setPaperNote(PaperShortfall::text(
+            PaperShortfall::lines(m_paperParts, [store](int typeId) { return store->isGroupQueType(typeId); })));
+    }
     m_tipDialog->show();
 }
 

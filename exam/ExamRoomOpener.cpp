@@ -5,9 +5,18 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
+
+// What a window manager adds round a window: the sides and the bottom
+// edge, and a title bar with them. Before the window is mapped its frame
+// is not known yet.
+const int kFrameWidth = 8;
+const int kFrameHeight = 40;
+
 ExamRoomOpener::Window& plugged()
 {
     static ExamRoomOpener::Window window;
@@ -30,6 +39,11 @@ bool ExamRoomOpener::isOpen()
     return SqliteClass::getInstance()->isTalkExamOpen();
 }
 
+bool ExamRoomOpener::opensMaximised(const QSize& client, const QRect& available)
+{
+    return client.width() + kFrameWidth > available.width() || client.height() + kFrameHeight > available.height();
+}
+
 QWidget* ExamRoomOpener::create(const QString& skinColour)
 {
     const Window& made = plugged();
@@ -40,8 +54,13 @@ QWidget* ExamRoomOpener::create(const QString& skinColour)
     SqliteClass::getInstance()->setTalkExamOpen(true);
     QWidget* window = made.create();
     // Centred over the window it was opened from, inside the screen.
-    DialogPlacement::place(window, QApplication::activeWindow());
-    window->show();
+    const QWidget* opener = QApplication::activeWindow();
+    DialogPlacement::place(window, opener);
+    QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (screen && opensMaximised(window->size(), screen->availableGeometry()))
+        window->showMaximized();
+    else
+        window->show();
     if (made.setSkinColor)
         made.setSkinColor(window, skinColour);
     return window;

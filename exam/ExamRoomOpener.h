@@ -6,6 +6,8 @@
 #include <functional>
 
 class PaperPart;
+class QRect;
+class QSize;
 class QWidget;
 
 // Opens the one exam-room window for the exam pages: marks the window as
@@ -35,6 +37,12 @@ public:
     // The rows stay the caller's.
     static QWidget* openMockExam(const QString& skinColour, const QList<PaperPart*>& rows);
     static QWidget* openPredictedPaper(const QString& skinColour, int cateId, int mode);
+
+    // Whether a window of `client` size with a window manager's frame
+    // round it does not fit `available` (a 1024×700 exam room on a
+    // 1024×700 or 1024×768-with-a-panel screen): it opens maximised then,
+    // so that its bottom row stays on screen.
+    static bool opensMaximised(const QSize& client, const QRect& available);
 
 private:
     static QWidget* create(const QString& skinColour);

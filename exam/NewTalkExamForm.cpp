@@ -26,6 +26,8 @@ NewTalkExamForm::NewTalkExamForm(QWidget* parent)
 
 NewTalkExamForm::~NewTalkExamForm()
 {
+    if (m_tipDialog5)
+        m_tipDialog5->close();
     delete ui;
     // A window destroyed without being closed still frees the room.
     SqliteClass::getInstance()->setTalkExamOpen(false);

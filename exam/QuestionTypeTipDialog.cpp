@@ -3,6 +3,8 @@
 #include "FramelessDialogLook.h"
 #include "ui_QuestionTypeTipDialog.h"
 
+#include <QLayout>
+
 QuestionTypeTipDialog::QuestionTypeTipDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::QuestionTypeTipDialog)
@@ -24,8 +26,22 @@ void QuestionTypeTipDialog::setPartNames(const QStringList& names)
     QStringList lines;
     for (int i = 0; i < names.size(); ++i)
         lines << QStringLiteral("第%1部分：%2").arg(i + 1).arg(names.at(i));
+    if (!m_paperNote.isEmpty())
+        lines << QString() << m_paperNote;
     ui->content->setText(lines.join(QStringLiteral("\r\n")));
     ui->title->setText(QStringLiteral("试卷描述"));
+}
+
+void QuestionTypeTipDialog::setPaperNote(const QString& note)
+{
+    m_paperNote = note;
+    setPartNames(m_partNames);
+    // Taller where the note needs it, never cut.
+    if (layout() && layout()->hasHeightForWidth()) {
+        const int wanted = layout()->totalHeightForWidth(width());
+        if (wanted > height())
+            resize(width(), wanted);
+    }
 }
 
 void QuestionTypeTipDialog::setTypeDescriptions(const QStringList& descriptions)

@@ -19,6 +19,8 @@ public:
 
     void setPartNames(const QStringList& names);
     void setTypeDescriptions(const QStringList& descriptions);
+    // A note below the part lines (a paper shorter than was asked for).
+    void setPaperNote(const QString& note);
     void setTitleAndContent(const QString& title, const QString& content);
     int confirmMode() const;
     void setConfirmMode(int mode);
@@ -30,6 +32,7 @@ private:
     Ui::QuestionTypeTipDialog* ui;
     QStringList m_typeDescriptions;
     QStringList m_partNames;
+    QString m_paperNote;
     int m_confirmCount = 0;
     int m_confirmMode = 0;
 };

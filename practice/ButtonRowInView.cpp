@@ -26,10 +26,10 @@ QScrollArea* enclosingArea(QWidget* widget)
 int ButtonRowInView::scrollValue(int value, int height, int top, int bottom, int margin)
 {
     int wanted = value;
-    if (bottom + margin > wanted + height)
-        wanted = bottom + margin - height;
     if (top - margin < wanted)
         wanted = top - margin;
+    if (bottom + margin > wanted + height)
+        wanted = bottom + margin - height;
     return wanted;
 }
 
@@ -75,8 +75,9 @@ bool ButtonRowInView::keepNow(QWidget* cell, const QList<QWidget*>& buttons)
         return false;
     QScrollBar* bar = area->verticalScrollBar();
     const int height = area->viewport()->height();
-    // From the cell's top down to the row while the reader sees that top:
-    // the top wins when both do not fit.
+    // From the cell's top down to the row while the reader sees that top;
+    // when both do not fit, the row wins: it is what the reader uses next,
+    // and the question above it is a scroll away.
     int top = row.top();
     if (cell && contents->isAncestorOf(cell)) {
         const int cellTop = cell->mapTo(contents, QPoint(0, 0)).y();

@@ -10,8 +10,10 @@ class QWidget;
 // lies below the page's question area, where a click meant for a button
 // hits the explanation instead. The nearest scroll area around the row is
 // scrolled, as little as will do, once the layouts have taken the growth.
-// The cell's top (its type heading, number and stem) stays in view first:
-// in a cell taller than the area the row gives way to it.
+// The cell's top (its type heading, number and stem) stays in view too
+// where the cell fits the area; in a taller cell the row stays whole (on a
+// 1024×700 window a five-option question with its explanation is taller
+// than the area) and the top gives way as little as will do.
 class ButtonRowInView
 {
 public:
@@ -23,6 +25,6 @@ public:
 
     // The scroll value that shows the span [top, bottom] of the contents,
     // `margin` around it, in a viewport `height` high that now shows from
-    // `value` on; the span's top wins when it does not fit.
+    // `value` on; the span's bottom wins when it does not fit.
     static int scrollValue(int value, int height, int top, int bottom, int margin);
 };

@@ -62,6 +62,13 @@ void SelectSubjectCell::focusButton()
     ui->pushButton_save->setFocus(Qt::TabFocusReason);
 }
 
+void SelectSubjectCell::setTabStop(bool stop)
+{
+    const Qt::FocusPolicy policy = stop ? Qt::StrongFocus : Qt::ClickFocus;
+    ui->pushButton_save->setFocusPolicy(policy);
+    ui->pushButton_deletesubject->setFocusPolicy(policy);
+}
+
 void SelectSubjectCell::pressButton()
 {
     ui->pushButton_save->click();

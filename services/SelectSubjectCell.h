@@ -33,6 +33,8 @@ public:
     // The keys of the chooser's list: Tab to 下载/学习, Enter on the row.
     void focusButton();
     void pressButton();
+    // Whether Tab stops at the row's buttons; a click reaches them anyway.
+    void setTabStop(bool stop);
     QString labelText() const;
     QString buttonText() const;
     bool isDeleteButtonShown() const;

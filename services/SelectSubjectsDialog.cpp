@@ -42,12 +42,16 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     // and closes a group; Enter in the search box searches.
     ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
     ui->treeWidget->installEventFilter(this);
+    connect(ui->treeWidget, &QTreeWidget::currentItemChanged, this, &SelectSubjectsDialog::updateRowTabStops);
     ui->pushButton_searchsubject->setFocusPolicy(Qt::StrongFocus);
     connect(ui->lineEdit_subject, &QLineEdit::returnPressed, this,
             &SelectSubjectsDialog::on_pushButton_searchsubject_clicked);
     ui->tableWidget->horizontalHeader()->hide();
     ui->tableWidget->verticalHeader()->hide();
     ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    // Tab goes along the found rows' buttons and out of the list again; the
+    // table's own Tab moves between its cells, and it takes no focus.
+    ui->tableWidget->setTabKeyNavigation(false);
     ui->label_title->setTextFormat(Qt::PlainText);
 }
 
@@ -191,6 +195,7 @@ void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)
             }
         }
     }
+    updateRowTabStops();
 }
 
 void SelectSubjectsDialog::clearSubjectTree()
@@ -198,6 +203,14 @@ void SelectSubjectsDialog::clearSubjectTree()
     while (QTreeWidgetItem* item = ui->treeWidget->takeTopLevelItem(0))
         delete item;
     m_subjectCells.clear();
+}
+
+void SelectSubjectsDialog::updateRowTabStops()
+{
+    QTreeWidgetItem* current = ui->treeWidget->currentItem();
+    QWidget* currentCell = current ? ui->treeWidget->itemWidget(current, 0) : nullptr;
+    for (SelectSubjectCell* cell : qAsConst(m_subjectCells))
+        cell->setTabStop(cell == currentCell);
 }
 
 void SelectSubjectsDialog::on_pushButton_searchsubject_clicked()

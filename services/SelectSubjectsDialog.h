@@ -87,6 +87,9 @@ private:
     void finishDownload();
     // Rows of `folder` in the tree and the search show the state on disk.
     void refreshRows(const QString& folder);
+    // Only the current subject row's buttons are Tab stops, right after the
+    // list, so that Shift+Tab retraces Tab.
+    void updateRowTabStops();
 
     Ui::SelectSubjectsDialog* ui;
     FramelessDrag m_drag;

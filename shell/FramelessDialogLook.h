@@ -6,8 +6,7 @@
 class QDialog;
 
 // The program's small dialogs: no system frame, application-modal, and a
-// rounded panel that floats on a see-through margin where a compositor
-// draws one, or is cut to its outline where none runs (WindowTranslucency).
+// rounded panel, the window cut to its outline (WindowTranslucency).
 class FramelessDialogLook
 {
 public:

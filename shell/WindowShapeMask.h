@@ -5,9 +5,9 @@
 
 class QWidget;
 
-// Without a compositor a top-level window cannot be see-through, and its
-// rounded panel would stand on a square opaque backing. Instead the window
-// is cut to the outline of what it draws: every pixel that its own
+// A rounded panel would stand on a square opaque backing without a
+// compositor, and under a square compositor shadow with one. Instead the
+// window is cut to the outline of what it draws: every pixel that its own
 // background and its children paint at least half opaque. The cut is made
 // again whenever the window is shown or resized.
 class WindowShapeMask : public QObject

@@ -48,6 +48,9 @@ void WindowTranslucency::apply(QWidget* window)
     if (available()) {
         window->setAttribute(Qt::WA_TranslucentBackground);
         TranslucentStyledBackground::install(window);
+        // The shadow drawn into the panel picture goes with the margin; the
+        // compositor's own takes its place.
+        WindowShapeMask::install(window);
         return;
     }
     window->setAttribute(Qt::WA_TranslucentBackground, false);

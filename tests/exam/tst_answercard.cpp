@@ -144,6 +144,21 @@ void TstAnswerCard::paperDescriptionDialog()
     press(dialog, "btn_confirm");
     QTRY_VERIFY(dialog.isNull());
 
+    // A long note below six parts: the dialog grows to show it whole.
+    QuestionTypeTipDialog noted;
+    noted.setPartNames({"A", "B", "C", "D", "E", "F"});
+    QStringList note;
+    // Lines long enough to wrap.
+    for (int i = 0; i < 7; ++i)
+        note << QStringLiteral("所选章节的题目不够，共用题干单选题(A3型题)：设置20组，实际%1组").arg(i);
+    noted.setPaperNote(note.join(QLatin1Char('\n')));
+    QVERIFY(content(&noted).endsWith(QStringLiteral("第6部分：F\r\n\r\n") + note.join(QLatin1Char('\n'))));
+    noted.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&noted));
+    auto* text = noted.findChild<QLabel*>(QStringLiteral("content"));
+    QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(text->heightForWidth(text->width())).arg(text->height())));
+
     QuestionTypeTipDialog empty;
     empty.setPartNames({});
     QCOMPARE(content(&empty), QString());

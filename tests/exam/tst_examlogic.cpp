@@ -6,6 +6,7 @@
 #include "PaperAssembly.h"
 #include "PaperNumbering.h"
 #include "PaperPart.h"
+#include "PaperShortfall.h"
 #include "QuestionType.h"
 #include "SubQuestion.h"
 
@@ -101,6 +102,8 @@ private slots:
     void submitQuestion();
     void refusedEntryNamesUnfinishedPart_data();
     void refusedEntryNamesUnfinishedPart();
+    void shortPartsAreNamed_data();
+    void shortPartsAreNamed();
 };
 
 void TstExamLogic::numbering_data()
@@ -491,6 +494,43 @@ void TstExamLogic::refusedEntryNamesUnfinishedPart()
     QFETCH(bool, currentUnanswered);
     QFETCH(int, named);
     QCOMPARE(ExamRules::refusedEntryPart(current, target, unfinished, currentUnanswered), named);
+}
+
+void TstExamLogic::shortPartsAreNamed_data()
+{
+    // Per part: type, count asked, group ids drawn (0: a single question).
+    QTest::addColumn<QList<QList<int>>>("parts");
+    QTest::addColumn<QString>("note");
+    const QString head = QStringLiteral("所选章节的题目不够，本试卷少于设置的题量：\n");
+    QTest::newRow("everything drawn") << QList<QList<int>>{{1, 2, 0, 0}, {3, 1, 7, 7, 7}} << QString();
+    QTest::newRow("more drawn than asked") << QList<QList<int>>{{1, 1, 0, 0}} << QString();
+    QTest::newRow("fewer questions") << QList<QList<int>>{{1, 15, 0, 0, 0}, {6, 1, 0}}
+                                     << head + QStringLiteral("T1：设置15题，实际3题");
+    // Groups count once however many questions they bring.
+    QTest::newRow("fewer groups") << QList<QList<int>>{{3, 3, 7, 7, 7, 9, 9}}
+                                  << head + QStringLiteral("T3：设置3组，实际2组");
+    QTest::newRow("none of a type") << QList<QList<int>>{{1, 2, 0, 0}, {7, 2}, {2, 5, 0}}
+                                    << head + QStringLiteral("T7：设置2组，实际0组（本试卷没有此题型）\nT2：设置5题，实际1题");
+}
+
+void TstExamLogic::shortPartsAreNamed()
+{
+    QFETCH(QList<QList<int>>, parts);
+    QFETCH(QString, note);
+    QList<PaperPart*> paper;
+    for (const QList<int>& spec : parts) {
+        PaperPart* p = part(spec.at(0), spec.at(1));
+        for (int i = 2; i < spec.size(); ++i) {
+            auto* g = new MainQuestion;
+            g->groupId = spec.at(i);
+            g->subQuestions << new SubQuestion;
+            p->groups << g;
+        }
+        paper << p;
+    }
+    const auto isGroup = [](int type) { return type == 3 || type == 4 || type == 7; };
+    QCOMPARE(PaperShortfall::text(PaperShortfall::lines(paper, isGroup)), note);
+    freeParts(paper);
 }
 
 QTEST_MAIN(TstExamLogic)

@@ -1,6 +1,7 @@
 // Pages 5, 6 and 11 in the real main window on the sample bank, each
 // starting one exam in the exam room.
 #include "ExamInstaller.h"
+#include "ExamRoomOpener.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
 #include "NewTalkExamForm.h"
@@ -15,6 +16,7 @@
 #include "YaTiWidget.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -30,6 +32,8 @@ private slots:
     void cleanup();
 
     void eachPageStartsAnExam();
+    void examRoomOnASmallScreen_data();
+    void examRoomOnASmallScreen();
 
 private:
     // The one exam-room window once its paper is ready; null otherwise.
@@ -127,6 +131,48 @@ void TstExamPagesRoad::eachPageStartsAnExam()
     QVERIFY(room);
     QCOMPARE(room->paperMode(), 2);
     QVERIFY(room->totalCount() > 0);
+}
+
+void TstExamPagesRoad::examRoomOnASmallScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("1024x700") << QRect(0, 0, 1024, 700) << true;
+    QTest::newRow("1024x768 with a panel") << QRect(0, 0, 1024, 738) << true;
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << true;
+    QTest::newRow("1280x800 with a panel") << QRect(0, 30, 1280, 770) << false;
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << false;
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << true;
+}
+
+// The exam room is 1024×700 inside its frame: on a screen that cannot hold
+// it with the frame it opens maximised, with 交卷 and the clock on screen.
+void TstExamPagesRoad::examRoomOnASmallScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(bool, maximised);
+    QCOMPARE(ExamRoomOpener::opensMaximised(QSize(1024, 700), available), maximised);
+    if (QString::fromLatin1(QTest::currentDataTag()) != QLatin1String("800x600"))
+        return;
+
+    // The offscreen screen is 800×600.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(ExamRoomOpener::opensMaximised(QSize(1024, 700), screen));
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    window->receiveButtonSlot(5);
+    auto* setup = qobject_cast<SimulatedExaminatinWidget*>(window->page(5));
+    QVERIFY(setup && QTest::qWaitFor([setup] { return !setup->isLoading(); }, 30000));
+    QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("pushButton_startExam")), Qt::LeftButton);
+    NewTalkExamForm* room = readyExamRoom();
+    QVERIFY(room);
+    QVERIFY(room->isMaximized());
+    QVERIFY2(screen.contains(room->frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(room->width()).arg(room->height())));
+    for (const char* name : {"btn_last", "btn_next", "pushButton_2"}) {
+        auto* button = room->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY(button);
+        QVERIFY2(room->rect().contains(QRect(button->mapTo(room, QPoint(0, 0)), button->size())), name);
+    }
 }
 
 QTEST_MAIN(TstExamPagesRoad)

@@ -118,6 +118,7 @@ private slots:
     void cleanup();
 
     void mockExamCardAndNumbers();
+    void shortPaperIsTold();
     void dialogueParts_data();
     void dialogueParts();
     void predictedPaperOrder();
@@ -139,6 +140,7 @@ private slots:
     void calculatorKeepsOneWindow();
     void windowTitles();
     void closingWhileDrawing();
+    void closingTakesItsNoticesAlong();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -196,6 +198,30 @@ void TstExamRoom::mockExamCardAndNumbers()
     // The set-up rows are the page's and stay as they were.
     QCOMPARE(rows.at(0)->count, 3);
     QVERIFY(rows.at(0)->groups.isEmpty());
+    freeRows(rows);
+}
+
+// Asked for more than the chosen chapters hold: the paper keeps what was
+// drawn, and its description says so before the first answer.
+void TstExamRoom::shortPaperIsTold()
+{
+    QList<PaperPart*> rows = mockRows({{1, 500}, {3, 50}, {6, 1}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
+    QCOMPARE(partTypes(room), (QList<int>{1, 3, 6}));
+    const int singles = room->keptParts().at(0)->groups.size();
+    QSet<int> groups;
+    for (const MainQuestion* q : room->keptParts().at(1)->groups)
+        groups.insert(q->groupId);
+    QVERIFY(singles > 0 && singles < 500 && !groups.isEmpty() && groups.size() < 50);
+    const QList<QuestionTypeTipDialog*> tips = shown<QuestionTypeTipDialog>();
+    QCOMPARE(tips.size(), 1);
+    QCOMPARE(content(tips.first()),
+             QStringLiteral("第1部分：题型1\r\n第2部分：题型3\r\n第3部分：题型6\r\n\r\n"
+                            "所选章节的题目不够，本试卷少于设置的题量：\n题型1：设置500题，实际%1题\n题型3：设置50组，实际%2组")
+                 .arg(singles)
+                 .arg(groups.size()));
     freeRows(rows);
 }
 
@@ -723,6 +749,21 @@ void TstExamRoom::closingWhileDrawing()
     room->close();
     QVERIFY(!NewTalkExamForm::isOpen());
     QTRY_VERIFY(room.isNull());
+}
+
+// Closed by the window manager while the paper description is up: the
+// description does not stay behind over the main window.
+void TstExamRoom::closingTakesItsNoticesAlong()
+{
+    QList<PaperPart*> rows = mockRows({{1, 3}});
+    QPointer<NewTalkExamForm> room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
+    QCOMPARE(shown<QuestionTypeTipDialog>().size(), 1);
+    room->close();
+    QTRY_VERIFY(room.isNull());
+    QTRY_VERIFY(shown<QuestionTypeTipDialog>().isEmpty());
+    freeRows(rows);
 }
 
 QTEST_MAIN(TstExamRoom)

@@ -117,7 +117,7 @@ private slots:
     void answerMovesRing();
     void answerKeepsButtonsInView_data();
     void answerKeepsButtonsInView();
-    void answerKeepsTallCellHeadingInView();
+    void answerInTallCellKeepsItsButtons();
     void cellsLayOutWhole_data();
     void cellsLayOutWhole();
     void buttonRowScroll_data();
@@ -630,11 +630,11 @@ void TstPracticePage::cellsLayOutWhole()
     QTRY_VERIFY2((faults = check(QStringLiteral("answered"))).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-void TstPracticePage::answerKeepsTallCellHeadingInView()
+void TstPracticePage::answerInTallCellKeepsItsButtons()
 {
     ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QStringLiteral("1"));
     ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), QStringLiteral("18"));
-    // A question area lower than the cell, read from its heading on.
+    // A question area lower than the cell.
     auto page = openPage(kFirstSection);
     page->resize(810, 330);
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -652,13 +652,19 @@ void TstPracticePage::answerKeepsTallCellHeadingInView()
     auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0));
     QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
     QVERIFY(cell->isAnswerRevealed());
-    // The heading stays in view rather than the row pulling the page down.
+    // The buttons are whole in view, and the page moved no further than
+    // that: as much of the question as fits stays above them.
     // The row is placed from a zero timer, after the layouts.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    const int headingTop = heading->mapTo(viewport, QPoint(0, 0)).y();
-    QVERIFY2(headingTop >= 0 && headingTop + heading->height() <= viewport->height(),
-             qPrintable(QString::number(headingTop)));
+    QRect row;
+    for (const char* name : {"pushButton_showanswer", "pushButton_mark", "pushButton_note", "pushButton_error"}) {
+        auto* button = child<QPushButton>(cell, name);
+        row |= QRect(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    }
+    QVERIFY2(viewport->rect().contains(row), qPrintable(QStringLiteral("%1..%2").arg(row.top()).arg(row.bottom())));
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+    QVERIFY2(row.bottom() + 1 + 6 >= viewport->height() - 1, qPrintable(QString::number(row.bottom())));
 }
 
 void TstPracticePage::buttonRowScroll_data()
@@ -672,7 +678,8 @@ void TstPracticePage::buttonRowScroll_data()
     QTest::newRow("half below: just enough") << 0 << 380 << 420 << 26;
     QTest::newRow("far below") << 100 << 900 << 940 << 546;
     QTest::newRow("above: up to it") << 500 << 300 << 340 << 294;
-    QTest::newRow("taller than the view: its top") << 0 << 100 << 700 << 94;
+    QTest::newRow("taller than the view: its bottom") << 0 << 100 << 700 << 306;
+    QTest::newRow("taller, scrolled past the top: its bottom") << 600 << 100 << 700 << 306;
 }
 
 void TstPracticePage::buttonRowScroll()

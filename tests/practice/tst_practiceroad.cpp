@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -84,6 +86,8 @@ private slots:
     void chapterPracticeRoad();
     void lastSectionOfTheChapter();
     void pagesFillThePageArea();
+    void buttonRowsStayInView_data();
+    void buttonRowsStayInView();
 
 private:
     ExamQuestionsWidget* showBrowser(MainWidget* window);
@@ -276,6 +280,64 @@ void TstPracticeRoad::pagesFillThePageArea()
     SingleQuestionModelFrom* page = practicePage(window.get());
     QVERIFY(page);
     QVERIFY(fillsArea(page));
+}
+
+void TstPracticeRoad::buttonRowsStayInView_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("row");
+    // The window's own size on a 1024×768 screen with a panel, and larger.
+    QTest::newRow("1024x700 first section") << QSize(1024, 700) << 0;
+    QTest::newRow("1024x700 second section") << QSize(1024, 700) << 1;
+    QTest::newRow("1024x700 third section") << QSize(1024, 700) << 2;
+    QTest::newRow("1366x768 first section") << QSize(1366, 768) << 0;
+}
+
+// After each answer the cell's buttons and the page's 上一题/下一题 are whole
+// on screen: the question area scrolls, the rows do not leave the window.
+void TstPracticeRoad::buttonRowsStayInView()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, row);
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    window->resize(size);
+    ExamQuestionsWidget* browser = showBrowser(window.get());
+    QVERIFY(browser);
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(row), "pushButton_learn"), Qt::LeftButton);
+    SingleQuestionModelFrom* page = practicePage(window.get());
+    QVERIFY(page);
+    // The sidebar open, as the program starts: the narrowest question area.
+    window->navigation()->setExpanded(true);
+    QTRY_VERIFY(!window->navigation()->isAnimating());
+    auto* area = child<QScrollArea>(page, "scrollArea");
+    const auto wholeIn = [](QWidget* widget, QWidget* in) {
+        return in->rect().contains(QRect(widget->mapTo(in, QPoint(0, 0)), widget->size()));
+    };
+    const int total = page->lastNumber() > 0 ? SampleSections::questionIds(111 + row).size() : 0;
+    QVERIFY(total > 0);
+    for (int number = 1; number <= total; ++number) {
+        QTRY_COMPARE(page->firstNumber(), number);
+        QTRY_VERIFY(!page->isLoading());
+        QWidget* cell = cellsOf(page).value(0);
+        QVERIFY(cell);
+        answer(cell);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString where = QStringLiteral("question %1 (%2)").arg(number).arg(QString::fromLatin1(cell->metaObject()->className()));
+        for (const char* name : {"pushButton_showanswer", "pushButton_mark", "pushButton_note", "pushButton_error"}) {
+            for (auto* button : cell->findChildren<QPushButton*>(QLatin1String(name))) {
+                if (button->isVisibleTo(cell) && !qobject_cast<B1CellOptionForm*>(button->parentWidget()))
+                    QVERIFY2(wholeIn(button, area->viewport()), qPrintable(where + QLatin1Char(' ') + QLatin1String(name)));
+            }
+        }
+        // A cell that fits is seen from its heading on.
+        if (cell->height() <= area->viewport()->height())
+            QVERIFY2(area->verticalScrollBar()->value() == 0, qPrintable(where));
+        for (const char* name : {"pushButton_up", "pushButton_down"})
+            QVERIFY2(wholeIn(child<QPushButton>(page, name), window.get()), qPrintable(where + QLatin1Char(' ') + QLatin1String(name)));
+        QTest::mouseClick(child<QPushButton>(page, "pushButton_down"), Qt::LeftButton);
+    }
 }
 
 QTEST_MAIN(TstPracticeRoad)

@@ -16,8 +16,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 using Reply = HttpStandIn::Reply;
 using PackageFixture::Entry;
@@ -56,6 +60,42 @@ ChoiceDialog* openChoiceDialog()
     return nullptr;
 }
 
+// The focus widgets from `start` on, one key at a time, until the focus is
+// back at `start` (or 60 keys).
+QList<QWidget*> focusWalk(QWidget* start, bool forward)
+{
+    QList<QWidget*> seen{start};
+    for (int i = 0; i < 60; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        if (forward)
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        seen << QApplication::focusWidget();
+        if (seen.last() == start)
+            break;
+    }
+    return seen;
+}
+
+QString focusNames(const QList<QWidget*>& widgets)
+{
+    QStringList names;
+    for (QWidget* w : widgets) {
+        QString name = w ? w->objectName() : QStringLiteral("(none)");
+        for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+            if (auto* cell = qobject_cast<SelectSubjectCell*>(p)) {
+                name += QLatin1Char('@') + cell->name();
+                break;
+            }
+        }
+        names << name;
+    }
+    return names.join(QLatin1String(" > "));
+}
+
 } // namespace
 
 class TstSubjectChooser : public QObject
@@ -81,6 +121,8 @@ private slots:
     void deleteSubject();
     void deleteInUseRefused_data();
     void deleteInUseRefused();
+    void shiftTabRetracesTab_data();
+    void shiftTabRetracesTab();
 
 private:
     SelectSubjectsDialog* openCatalogue();
@@ -477,6 +519,63 @@ void TstSubjectChooser::deleteInUseRefused()
     QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("不能删除正在使用的科目.")}));
     QVERIFY(!openChoiceDialog());
     QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike")).isDir());
+    delete dialog;
+}
+
+void TstSubjectChooser::shiftTabRetracesTab_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("search");
+    // An installed row has 学习 and 删除, a missing one 下载 alone.
+    QTest::newRow("installed row") << QStringLiteral("外科学") << false;
+    QTest::newRow("missing row") << QStringLiteral("内科学") << false;
+    QTest::newRow("group") << QString() << false;
+    QTest::newRow("search hits") << QString() << true;
+}
+
+void TstSubjectChooser::shiftTabRetracesTab()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, search);
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    QWidget* start = tree;
+    if (search) {
+        dialog->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_subject"));
+        edit->setText(QStringLiteral("科"));
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButton_searchsubject"))->click();
+        QCOMPARE(dialog->searchCells().size(), 2);
+        start = edit;
+    } else if (!current.isEmpty()) {
+        for (QTreeWidgetItem* item = tree->topLevelItem(0); item; item = tree->itemBelow(item)) {
+            if (tree->itemWidget(item, 0) == row(dialog, current))
+                tree->setCurrentItem(item);
+        }
+    } else {
+        tree->setCurrentItem(tree->topLevelItem(0));
+    }
+    start->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), start);
+
+    const QList<QWidget*> forward = focusWalk(start, true);
+    QVERIFY2(forward.last() == start, qPrintable(focusNames(forward)));
+    QList<QWidget*> back = focusWalk(start, false);
+    std::reverse(back.begin(), back.end());
+    QVERIFY2(back == forward, qPrintable(QStringLiteral("Tab: %1\nShift+Tab reversed: %2").arg(focusNames(forward), focusNames(back))));
+    // Tab from the list goes to the current row's buttons and no other row's.
+    if (!current.isEmpty())
+        QCOMPARE(focusNames({forward.value(1)}), QStringLiteral("pushButton_save@") + current);
+    if (!search) {
+        for (const QString& name : focusNames(forward).split(QStringLiteral(" > "))) {
+            if (name.contains(QLatin1Char('@')))
+                QVERIFY2(name.endsWith(QLatin1Char('@') + current), qPrintable(focusNames(forward)));
+        }
+    }
     delete dialog;
 }
 

@@ -294,15 +294,14 @@ void TestShellDialogs::roundedDialogsCutToTheirPanel()
         std::unique_ptr<QWidget> w(make(kind));
         WindowTranslucency::setAvailableForTesting(-1);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The shadow margin and the rounded corners are cut away, the panel
+        // itself stays whole. With a compositor too: it draws its shadow
+        // round the window's shape, and round a see-through margin that is
+        // a grey square.
         if (composited) {
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            // The compositor draws the see-through margin itself.
-            QVERIFY(w->mask().isEmpty());
-            continue;
         }
-        // Without one: the shadow margin and the rounded corners are cut
-        // away, the panel itself stays whole.
         const QString cut = DialogLookCheck::cutFault(w.get());
         QVERIFY2(cut.isEmpty(), qPrintable(kind + QLatin1String(": ") + cut));
         const QRegion mask = w->mask();
