@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QTextStream>
 
-bool BenchBank::prepare(const QString& key, int questions, const QByteArray& moreConfig, bool loadTypes,
-                        QString* error)
+bool BenchBank::prepare(int questions, const QByteArray& moreConfig, bool loadTypes, QString* error)
 {
+    const QString key = BenchSupport::key();
     if (!BenchSupport::enterProgramFolder(m_dir, key, moreConfig)) {
         *error = QStringLiteral("no program folder");
         return false;

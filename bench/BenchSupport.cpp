@@ -3,11 +3,30 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 
 namespace BenchSupport {
+
+void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void silenceMessages()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
+int argument(const QStringList& args, int at, int least, int fallback)
+{
+    return args.size() > at ? std::max(least, args.at(at).toInt()) : fallback;
+}
 
 QString key()
 {
@@ -35,18 +54,27 @@ double medianMs(int runs, const std::function<bool()>& prepare, const std::funct
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         if (prepare && !prepare()) {
-            *ok = false;
+            if (ok)
+                *ok = false;
             return 0;
         }
         QElapsedTimer t;
         t.start();
         if (!body()) {
-            *ok = false;
+            if (ok)
+                *ok = false;
             return 0;
         }
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     return median(times);
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 QString ratioLine(const QString& name, const QString& program, const QString& floor, double ratio)

@@ -7,6 +7,7 @@
 //
 //   bench_examroom [repetitions] [questions]
 #include "BenchBank.h"
+#include "BenchSupport.h"
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
 #include "ScrollAreaCellForm.h"
@@ -14,37 +15,21 @@
 #include "StoreStatement.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTextStream>
 
-#include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const double kReadyTargetMs = 1000;
 const double kNextTargetMs = 50;
 
-// CPU time of the calling thread, in ms.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
+using BenchSupport::median;
+using BenchSupport::threadCpuMs;
 
 void closeTopLevels()
 {
@@ -76,24 +61,21 @@ bool pickFirstOption(NewTalkExamForm* room)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::preferOffscreen();
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    BenchSupport::silenceMessages();
     QTextStream out(stdout);
 
     const QStringList args = app.arguments().mid(1);
-    const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 7;
-    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 50000;
+    const int repetitions = BenchSupport::argument(args, 0, 3, 7);
+    const int questions = BenchSupport::argument(args, 1, 2000, 50000);
 
     BenchBank bank;
     QString problem;
-    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+    if (!bank.prepare(questions, QByteArray(), true, &problem)) {
         out << problem << "\n";
         return 1;
     }
-    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
     StoreStatement(QStringLiteral("update tCate set choose = '1'")).exec();
 

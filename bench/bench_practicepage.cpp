@@ -8,6 +8,7 @@
 //
 //   bench_practicepage [repetitions] [questions] [pause ms]
 #include "BenchBank.h"
+#include "BenchSupport.h"
 #include "ExamCellForm.h"
 #include "ExamQuestionsWidget.h"
 #include "SingleQuestionModelFrom.h"
@@ -16,11 +17,9 @@
 #include "StoreStatement.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QScrollArea>
 #include <QPointer>
 #include <QPushButton>
@@ -29,21 +28,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
-const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const int kSectionSize = 500;
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
+using BenchSupport::median;
+using BenchSupport::threadCpuMs;
 
 int firstInt(const QString& sql, const QVariantList& values = {})
 {
@@ -121,15 +114,6 @@ private:
     bool m_painted = false;
 };
 
-// CPU time of the calling (GUI) thread: less disturbed than the wall clock
-// on a machine others load.
-double threadCpuMs()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 void pause(int ms)
 {
     QElapsedTimer clock;
@@ -149,25 +133,22 @@ struct Target
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::preferOffscreen();
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    BenchSupport::silenceMessages();
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     const QStringList args = app.arguments().mid(1);
-    const int repetitions = args.size() > 0 ? std::max(5, args.at(0).toInt()) : 30;
-    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 50000;
-    const int pauseMs = args.size() > 2 ? std::max(0, args.at(2).toInt()) : 300;
+    const int repetitions = BenchSupport::argument(args, 0, 5, 30);
+    const int questions = BenchSupport::argument(args, 1, 2000, 50000);
+    const int pauseMs = BenchSupport::argument(args, 2, 0, 300);
 
     BenchBank bank;
     QString problem;
-    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+    if (!bank.prepare(questions, QByteArray(), true, &problem)) {
         out << problem << "\n";
         return 1;
     }
-    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
     // The first section of the first chapter: the row the browser shows first.
     const int chapter = firstInt(QStringLiteral("select cateId from tCate where faId = "

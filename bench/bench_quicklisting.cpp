@@ -5,30 +5,23 @@
 //
 //   bench_quicklisting [repetitions] [questions]
 #include "BenchBank.h"
+#include "BenchSupport.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
 #include "ViewReport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QTextStream>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const double kTargetMs = 1000;
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
+using BenchSupport::median;
 
 // Moves whole groups into the new section `section` until it holds `size`
 // live questions; returns the count reached and how many of them show an
@@ -67,23 +60,20 @@ int fillSection(int section, int size, int* withImage)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::preferOffscreen();
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    BenchSupport::silenceMessages();
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
-    const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 7;
-    const int questions = args.size() > 1 ? std::max(2000, args.at(1).toInt()) : 10000;
+    const int repetitions = BenchSupport::argument(args, 0, 3, 7);
+    const int questions = BenchSupport::argument(args, 1, 2000, 10000);
 
     BenchBank bank;
     QString problem;
-    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+    if (!bank.prepare(questions, QByteArray(), true, &problem)) {
         out << problem << "\n";
         return 1;
     }
-    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
 
     ViewReport viewer;

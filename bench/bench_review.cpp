@@ -7,6 +7,7 @@
 //
 //   bench_review [repetitions] [questions]
 #include "BenchBank.h"
+#include "BenchSupport.h"
 #include "CollectionWidget.h"
 #include "ErrorQuestionWidget.h"
 #include "FindQuestionWidget.h"
@@ -16,30 +17,22 @@
 #include "UserTextWidget.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextStream>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace {
 
-const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const double kFirstRowTargetMs = 100;
 const double kFullListTargetMs = 500;
 const QString kMarker = QStringLiteral("基准检索词");
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
+using BenchSupport::median;
 
 bool run(const QString& sql)
 {
@@ -107,23 +100,20 @@ Figures measure(int repetitions, const std::function<void()>& start, const std::
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::preferOffscreen();
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    BenchSupport::silenceMessages();
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
-    const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 9;
-    const int questions = args.size() > 1 ? std::max(20000, args.at(1).toInt()) : 50000;
+    const int repetitions = BenchSupport::argument(args, 0, 3, 9);
+    const int questions = BenchSupport::argument(args, 1, 20000, 50000);
 
     BenchBank bank;
     QString problem;
-    if (!bank.prepare(kKey, questions, QByteArray(), true, &problem)) {
+    if (!bank.prepare(questions, QByteArray(), true, &problem)) {
         out << problem << "\n";
         return 1;
     }
-    const QString data = bank.dataFolder();
     SqliteClass* store = SqliteClass::getInstance();
 
     ErrorQuestionWidget wrong;

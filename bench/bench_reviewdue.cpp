@@ -7,6 +7,7 @@
 //
 //   bench_reviewdue [repetitions] [questions] [scheduled]
 #include "BenchBank.h"
+#include "BenchSupport.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
@@ -15,33 +16,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QTextStream>
 
-#include <algorithm>
 #include <functional>
-#include <vector>
 
 namespace {
 
-const QString kKey = QStringLiteral("BenchKeyBenchKeyBenchKeyBen");
 const double kTargetMs = 100;
 const int kDailyLimit = 100;
 // Scheduled ids the bank does not hold, added after the opening's prune.
 const int kMissing = 200;
 
+// The median of `repetitions` timed runs of `work`; `rows`, what the last returned.
 double medianMs(int repetitions, const std::function<int()>& work, int& rows)
 {
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+    return BenchSupport::medianMs(repetitions, {}, [&] {
         rows = work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+        return true;
+    });
 }
 
 } // namespace
@@ -49,19 +41,18 @@ double medianMs(int repetitions, const std::function<int()>& work, int& rows)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*=false"));
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    BenchSupport::silenceMessages();
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
-    const int repetitions = args.size() > 0 ? std::max(3, args.at(0).toInt()) : 9;
-    const int questions = args.size() > 1 ? std::max(20000, args.at(1).toInt()) : 50000;
-    const int scheduled = args.size() > 2 ? std::max(100, args.at(2).toInt()) : 10000;
+    const int repetitions = BenchSupport::argument(args, 0, 3, 9);
+    const int questions = BenchSupport::argument(args, 1, 20000, 50000);
+    const int scheduled = BenchSupport::argument(args, 2, 100, 10000);
 
     const QByteArray review =
         "[Review]\r\nEnabled=1\r\nDailyLimit=" + QByteArray::number(kDailyLimit) + "\r\nRetention=0.90\r\n";
     BenchBank bank;
     QString problem;
-    if (!bank.prepare(kKey, questions, review, false, &problem)) {
+    if (!bank.prepare(questions, review, false, &problem)) {
         out << problem << "\n";
         return 1;
     }
