@@ -8,11 +8,14 @@
 #include "ServerContext.h"
 #include "SubjectCommand.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <csignal>
 #include <pthread.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,6 +53,26 @@ bool readSettings(const QStringList& options, ServerSettings& settings, QString*
     }
     if (settings.databaseUrl.isEmpty() && settings.dataDir.isEmpty()) {
         *error = QStringLiteral("未指定数据目录（--data）或数据库（[Database] Url）");
+        return false;
+    }
+    return true;
+}
+
+// root working in a folder of the service's user would leave files there
+// (the database and its journal, published packages) that the service can
+// neither read nor write; the administrator runs commands as that user.
+bool runByTheOwner(const ServerSettings& settings, QString* error)
+{
+    if (geteuid() != 0)
+        return true;
+    for (const QString& folder : {settings.dataDir, settings.packageDir()}) {
+        struct stat info {};
+        if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid == 0)
+            continue;
+        const passwd* owner = getpwuid(info.st_uid);
+        const QString name = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(info.st_uid);
+        *error = QStringLiteral("%1 属于用户 %2，以 root 运行会留下该用户无法读写的文件；请以该用户运行：runuser -u %2 -- kestrova-server …")
+                     .arg(folder, name);
         return false;
     }
     return true;
@@ -173,7 +196,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return KeyCommand::run(words, out, err);
     ServerSettings settings;
     QString error;
-    if (!readSettings(options, settings, &error)) {
+    if (!readSettings(options, settings, &error) || !runByTheOwner(settings, &error)) {
         err << QStringLiteral("错误：") << error << Qt::endl;
         return 1;
     }

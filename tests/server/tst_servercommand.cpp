@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 using Outcome = ServerCommandRun;
@@ -23,6 +25,8 @@ private slots:
     void accounts();
     void checkSaysWhatIsWrong_data();
     void checkSaysWhatIsWrong();
+    void rootLeavesTheServiceFoldersAlone_data();
+    void rootLeavesTheServiceFoldersAlone();
 };
 
 void TstServerCommand::accounts()
@@ -85,6 +89,42 @@ void TstServerCommand::checkSaysWhatIsWrong()
     QCOMPARE(o.code, 1);
     QCOMPARE(o.err.size(), 1);
     QVERIFY2(o.err.first().contains(says), qPrintable(o.err.first()));
+}
+
+
+void TstServerCommand::rootLeavesTheServiceFoldersAlone_data()
+{
+    QTest::addColumn<bool>("packagesApart");
+    QTest::newRow("data folder") << false;
+    QTest::newRow("package folder") << true;
+}
+
+void TstServerCommand::rootLeavesTheServiceFoldersAlone()
+{
+    QFETCH(bool, packagesApart);
+    if (geteuid() != 0)
+        QSKIP("needs root: it is about what root leaves in the service user's folders");
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString packages = dir.filePath(QStringLiteral("packages"));
+    QVERIFY(QDir().mkpath(data) && QDir().mkpath(packages));
+    const QString theirs = packagesApart ? packages : data;
+    // The service's own user, as the package makes it: here nobody's.
+    QVERIFY(chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0);
+    QFile ini(dir.filePath(QStringLiteral("server.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Packages]\nFolder=" + QFile::encodeName(packages) + "\n");
+    ini.close();
+
+    for (const QStringList& words : {QStringList{"user", "add", "13800000001"}, QStringList{"check"}, QStringList{}}) {
+        const Outcome refused = command(QStringList{"--config", ini.fileName(), "--data", data} + words);
+        QCOMPARE(refused.code, 1);
+        QCOMPARE(refused.err.size(), 1);
+        QVERIFY2(refused.err.first().contains(theirs) && refused.err.first().contains(QStringLiteral("runuser -u")),
+                 qPrintable(refused.err.first()));
+    }
+    // Nothing was made there.
+    QVERIFY(QDir(data).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 QTEST_GUILESS_MAIN(TstServerCommand)
