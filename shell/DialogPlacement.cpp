@@ -4,6 +4,11 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QX11Info>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +25,26 @@ bool placedByUs(const QWidget* window)
     default:
         return false;
     }
+}
+
+// Where `window` is on the screen, frame included. Under a reparenting
+// window manager Qt 5 ends up holding 0,0 for a frameless window once it is
+// mapped, whatever position it was given; the X server knows the real one.
+QRect onScreen(const QWidget* window)
+{
+    QRect frame = window->frameGeometry();
+    if (!QX11Info::isPlatformX11() || !window->testAttribute(Qt::WA_WState_Created))
+        return frame;
+    xcb_connection_t* connection = QX11Info::connection();
+    const auto cookie = xcb_translate_coordinates(connection, xcb_window_t(window->winId()),
+                                                  xcb_window_t(QX11Info::appRootWindow()), 0, 0);
+    if (xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection, cookie, nullptr)) {
+        const qreal ratio = window->devicePixelRatioF();
+        const QPoint client(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+        frame.moveTopLeft(client - (window->geometry().topLeft() - frame.topLeft()));
+        std::free(reply);
+    }
+    return frame;
 }
 
 } // namespace
@@ -53,7 +78,7 @@ void DialogPlacement::place(QWidget* window, const QWidget* parent)
     const QWidget* owner = parent ? parent->window() : nullptr;
     if (!window || !owner || owner == window || !owner->isVisible())
         return;
-    const QRect frame = owner->frameGeometry();
+    const QRect frame = onScreen(owner);
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = owner->screen();
