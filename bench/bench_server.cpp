@@ -2,7 +2,8 @@
 // each round uploads new records and downloads what came since. Prints the
 // p50/p99 of a round as ratios against the same number of requests to a
 // trivial route under the same load, the records lost or doubled (must be
-// 0), and the process's memory after each fifth round.
+// 0), and the process's memory after each fifth round. A first round warms
+// up and is not timed.
 //   bench_server [clients=200] [rounds=20] [records=50]
 #include "PgCluster.h"
 #include "ServerContext.h"
@@ -124,14 +125,17 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
     };
     std::vector<QString> since(size_t(clients), QStringLiteral("0"));
     std::vector<long> memory;
-    memory.push_back(rssKiB());
     // Each round of synchronisation is followed by a round of the trivial
     // route with the same clients, so that both meet the same background
     // load (a shared machine's load moves between one minute and the next).
     // One batch per round, so that memory is read between rounds.
     Load sync;
     Load trivial;
-    for (int r = 0; r < rounds; ++r) {
+    // Round -1 warms up: the workers open their database connections and
+    // prepare their statements. Its records are checked with the others;
+    // its times and memory are not counted.
+    for (int r = -1; r < rounds; ++r) {
+        const int block = r < 0 ? rounds : r;
         Load one = run(clients, 1, [&](int c, int) {
             // As the program does: download since the time of the last upload,
             // then upload and keep the new time.
@@ -140,16 +144,20 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
                                      phones[size_t(c)].toStdString() + "&IDCard=";
             if (request(tokens[size_t(c)], false, path, QByteArray()).first != 200)
                 return false;
-            const auto up = request(tokens[size_t(c)], true, "/recInput.php", uploadBody(phones[size_t(c)], r, records));
+            const auto up = request(tokens[size_t(c)], true, "/recInput.php", uploadBody(phones[size_t(c)], block, records));
             since[size_t(c)] = QJsonDocument::fromJson(up.second).object().value(QStringLiteral("sysTime")).toString();
             return up.first == 200 && !since[size_t(c)].isEmpty();
         });
-        sync.roundMs.insert(sync.roundMs.end(), one.roundMs.begin(), one.roundMs.end());
         sync.failures += one.failures;
         const Load ping = run(clients, 1, [&](int c, int) {
             return request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200 &&
                    request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200;
         });
+        if (r < 0) {
+            memory.push_back(rssKiB());
+            continue;
+        }
+        sync.roundMs.insert(sync.roundMs.end(), one.roundMs.begin(), one.roundMs.end());
         trivial.roundMs.insert(trivial.roundMs.end(), ping.roundMs.begin(), ping.roundMs.end());
         if ((r + 1) % 5 == 0)
             memory.push_back(rssKiB());
@@ -167,7 +175,7 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
         for (const StoredRecord& k : qAsConst(kept))
             serials.insert(k.serial);
         doubled += kept.size() - serials.size();
-        lost += long(rounds) * records - serials.size();
+        lost += long(rounds + 1) * records - serials.size();
     }
     const double p50 = percentile(sync.roundMs, 0.5), p99 = percentile(sync.roundMs, 0.99);
     const double t50 = percentile(trivial.roundMs, 0.5), t99 = percentile(trivial.roundMs, 0.99);
@@ -175,7 +183,7 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
                 rounds, records, lost, doubled, sync.failures);
     std::printf("%s: sync round p50 %.1f ms (%.1fx trivial), p99 %.1f ms (%.1fx trivial; target <= 10x)\n", store, p50,
                 p50 / std::max(t50, 0.001), p99, p99 / std::max(t99, 0.001));
-    std::printf("%s: memory (KiB) at start and after every fifth round:", store);
+    std::printf("%s: memory (KiB) after the warm-up round and after every fifth round:", store);
     for (long m : memory)
         std::printf(" %ld", m);
     std::printf("\n");
