@@ -20,7 +20,9 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -73,31 +75,83 @@ struct Load
     int failures = 0;
 };
 
-// `clients` threads each run `rounds` rounds of `step`; the times of the rounds.
-template <typename Step>
-Load run(int clients, int rounds, Step step)
+// Client threads that live for the whole run: each round hands all of them
+// one step and waits until every one has done it. (Threads made afresh for
+// each round cost this machine more than the requests they time.)
+class Clients
 {
-    std::vector<std::vector<double>> times{size_t(clients)};
-    std::atomic<int> failures{0};
-    std::vector<std::thread> threads;
-    for (int c = 0; c < clients; ++c) {
-        threads.emplace_back([&, c] {
-            for (int r = 0; r < rounds; ++r) {
-                const auto start = Clock::now();
-                if (!step(c, r))
-                    ++failures;
-                times[size_t(c)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            }
-        });
+public:
+    explicit Clients(int count) : m_times(size_t(count))
+    {
+        for (int c = 0; c < count; ++c)
+            m_threads.emplace_back([this, c] { work(c); });
     }
-    for (std::thread& t : threads)
-        t.join();
-    Load load;
-    for (const auto& t : times)
-        load.roundMs.insert(load.roundMs.end(), t.begin(), t.end());
-    load.failures = failures;
-    return load;
-}
+
+    ~Clients()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // The time each client took for `step`, and how many failed it.
+    Load round(std::function<bool(int)> step)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_step = std::move(step);
+        m_failures = 0;
+        m_left = int(m_threads.size());
+        ++m_generation;
+        m_wake.notify_all();
+        m_done.wait(lock, [this] { return m_left == 0; });
+        Load load;
+        load.roundMs = m_times;
+        load.failures = m_failures;
+        return load;
+    }
+
+private:
+    void work(int client)
+    {
+        long seen = 0;
+        for (;;) {
+            std::function<bool(int)> step;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_generation != seen; });
+                seen = m_generation;
+                if (m_quit)
+                    return;
+                step = m_step;
+            }
+            const auto start = Clock::now();
+            const bool ok = step(client);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_times[size_t(client)] = ms;
+            if (!ok)
+                ++m_failures;
+            if (--m_left == 0)
+                m_done.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    std::vector<double> m_times;
+    std::function<bool(int)> m_step;
+    long m_generation = 0;
+    int m_left = 0;
+    int m_failures = 0;
+    bool m_quit = false;
+};
 
 int bench(const char* store, const ServerSettings& settings, int clients, int rounds, int records)
 {
@@ -131,12 +185,13 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
     // One batch per round, so that memory is read between rounds.
     Load sync;
     Load trivial;
+    Clients pool(clients);
     // Round -1 warms up: the workers open their database connections and
     // prepare their statements. Its records are checked with the others;
     // its times and memory are not counted.
     for (int r = -1; r < rounds; ++r) {
         const int block = r < 0 ? rounds : r;
-        Load one = run(clients, 1, [&](int c, int) {
+        Load one = pool.round([&](int c) {
             // As the program does: download since the time of the last upload,
             // then upload and keep the new time.
             const std::string path = "/getRec.php?type=client&macId=bench&keMu=301&sysTime=" +
@@ -149,7 +204,7 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
             return up.first == 200 && !since[size_t(c)].isEmpty();
         });
         sync.failures += one.failures;
-        const Load ping = run(clients, 1, [&](int c, int) {
+        const Load ping = pool.round([&](int c) {
             return request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200 &&
                    request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200;
         });
