@@ -1,6 +1,7 @@
 #include "StatsService.h"
 
-#include <QCryptographicHash>
+#include "InstallStatsSignature.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -27,8 +28,7 @@ bool StatsService::isOn() const
 
 QString StatsService::signature(const QString& signingText, const QString& goods, const QString& isn)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((signingText + goods + isn).toLatin1(), QCryptographicHash::Md5).toHex());
+    return InstallStatsSignature::of(signingText, goods, isn);
 }
 
 bool StatsService::wellFormed(const Report& report, StoredInstall& install)

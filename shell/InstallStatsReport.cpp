@@ -1,5 +1,7 @@
 #include "InstallStatsReport.h"
 
+#include "InstallStatsSignature.h"
+
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ QString InstallStatsReport::md5Hex(const QString& text)
 QString InstallStatsReport::signingKey(const QString& signingText, const QString& editionCode,
                                        const QString& editionId)
 {
-    return md5Hex(signingText + editionCode + editionId);
+    return InstallStatsSignature::of(signingText, editionCode, editionId);
 }
 
 QString InstallStatsReport::requestUrl(const QString& baseUrl, const QString& signingText,

@@ -18,6 +18,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <memory>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -57,10 +58,10 @@ ServerFixture::Fields fields(const QString& key, const QString& value, const QSt
 }
 
 // A download's path and query, for one machine from `since`.
-QString recordsPath(const QString& since, const QString& machine)
+QString recordsPath(const QString& since, const QString& machine, const QString& subject = QStringLiteral("301"))
 {
     QUrlQuery query;
-    for (const auto& f : fields("sysTime", since, QLatin1String(kPhone), QStringLiteral("301"), machine))
+    for (const auto& f : fields("sysTime", since, QLatin1String(kPhone), subject, machine))
         query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
     return QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded);
 }
@@ -135,6 +136,9 @@ private slots:
 private:
     ServerSettings settings();
     void startServer(const ServerSettings& s);
+    // A second server on the same store, beside m_server; null when it
+    // does not start.
+    std::unique_ptr<ServerFixture> startBeside(const ServerSettings& s);
     QString upload(const QString& doc, const QByteArray& token, const QString& phone = QLatin1String(kPhone));
     QStringList download(const QByteArray& token, const QString& since = QStringLiteral("0"),
                          const QString& machine = QStringLiteral("mac-1"));
@@ -182,6 +186,17 @@ void TstServer::startServer(const ServerSettings& s)
     m_server = new ServerFixture(s);
     QString error;
     QVERIFY2(m_server->start(&error), qPrintable(error));
+}
+
+std::unique_ptr<ServerFixture> TstServer::startBeside(const ServerSettings& s)
+{
+    auto other = std::make_unique<ServerFixture>(s);
+    QString error;
+    if (!other->start(&error)) {
+        qWarning().noquote() << error;
+        return nullptr;
+    }
+    return other;
 }
 
 void TstServer::cleanup()
@@ -305,10 +320,7 @@ void TstServer::userTimerKeptWhateverTheZone()
     QString doc = document({row(1, 12, "A")});
     doc.replace(QStringLiteral("2024-03-05 07:08:09:045"), gap);
     QCOMPARE(upload(doc, token), QStringLiteral("Y"));
-    QUrlQuery query;
-    for (const auto& f : fields("sysTime", QStringLiteral("0")))
-        query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
-    const auto reply = m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token);
+    const auto reply = m_server->get(recordsPath(QStringLiteral("0"), QStringLiteral("mac-1")), token);
     QCOMPARE(reply.status, 200);
     QVERIFY2(reply.body.contains("<userTimer>" + gap.toUtf8() + "</userTimer>"), reply.body.constData());
 }
@@ -454,10 +466,7 @@ void TstServer::overlongSubjectOrMachineRefused()
                                        token);
         QCOMPARE(up.status, 200);
         QCOMPARE(jsonOf(up).value(QStringLiteral("msg")).toString(), QStringLiteral("数据格式错误"));
-        QUrlQuery query;
-        for (const auto& f : fields("sysTime", QStringLiteral("0"), QLatin1String(kPhone), subject, machine))
-            query.addQueryItem(f.first, QString::fromLatin1(QUrl::toPercentEncoding(f.second)));
-        QCOMPARE(m_server->get(QStringLiteral("/getRec.php?") + query.toString(QUrl::FullyEncoded), token).status, 400);
+        QCOMPARE(m_server->get(recordsPath(QStringLiteral("0"), machine, subject), token).status, 400);
     }
     QCOMPARE(download(token), QStringList());
 }
@@ -676,9 +685,9 @@ void TstServer::twoServersOneDatabase()
         QSKIP("only a database server is shared by server processes");
     const ServerSettings s = settings();
     startServer(s);
-    ServerFixture other(s);
-    QString error;
-    QVERIFY2(other.start(&error), qPrintable(error));
+    const std::unique_ptr<ServerFixture> second = startBeside(s);
+    QVERIFY(second);
+    ServerFixture& other = *second;
     // A login through one is known to the other.
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QCOMPARE(upload(document({row(1, 12, "A", "一")}), token), QStringLiteral("Y"));
@@ -698,9 +707,9 @@ void TstServer::uploadInFlightThroughAnotherServer()
         QSKIP("only a database server is shared by server processes");
     const ServerSettings s = settings();
     startServer(s);
-    ServerFixture other(s);
-    QString error;
-    QVERIFY2(other.start(&error), qPrintable(error));
+    const std::unique_ptr<ServerFixture> second = startBeside(s);
+    QVERIFY(second);
+    ServerFixture& other = *second;
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     qint64 account = 0;
     QByteArray hash;
