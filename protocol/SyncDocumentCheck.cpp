@@ -3,6 +3,61 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+namespace {
+
+// The reader compares each attribute of an element with every one before
+// it: many attributes on one element cost the square of their number. No
+// element of the document carries more than one, so a tag with more is
+// refused by a plain scan before the reader sees it.
+bool tagWithManyAttributes(const QString& text)
+{
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    while (c < end) {
+        if (*c != QLatin1Char('<') || c + 1 >= end || !(c[1].isLetter() || c[1] == QLatin1Char('_'))) {
+            ++c;
+            continue;
+        }
+        int attributes = 0;
+        QChar quote;
+        for (++c; c < end; ++c) {
+            if (!quote.isNull()) {
+                if (*c == quote)
+                    quote = QChar();
+            } else if (*c == QLatin1Char('"') || *c == QLatin1Char('\'')) {
+                quote = *c;
+            } else if (*c == QLatin1Char('=')) {
+                if (++attributes > 1)
+                    return true;
+            } else if (*c == QLatin1Char('>')) {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// A row serial or question id as the program writes it: decimal digits,
+// perhaps a minus, no plus, blanks or leading zeros, within a 64-bit
+// number. Anything else one store kept and the other refused, or read as
+// another id.
+bool plainNumber(const QString& text)
+{
+    const int from = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int digits = text.size() - from;
+    if (digits < 1 || digits > 19 || (text.at(from) == QLatin1Char('0') && (digits > 1 || from == 1)))
+        return false;
+    for (int i = from; i < text.size(); ++i) {
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    bool fits = false;
+    text.toLongLong(&fits);
+    return fits;
+}
+
+} // namespace
+
 namespace SyncDocumentCheck {
 
 QString fault(const QString& text)
@@ -10,6 +65,8 @@ QString fault(const QString& text)
     static const QSet<QString> fields{QStringLiteral("queId"),      QStringLiteral("type"),      QStringLiteral("userStatus"),
                                       QStringLiteral("userAnswer"), QStringLiteral("userTimer"), QStringLiteral("userNote"),
                                       QStringLiteral("userFav")};
+    if (tagWithManyAttributes(text))
+        return QStringLiteral("an element with more than one attribute");
     QXmlStreamReader reader(text);
     int depth = 0;
     bool rooted = false;
@@ -32,12 +89,10 @@ QString fault(const QString& text)
                     attributes.first().name() != QLatin1String("Table_Name"))
                     return QStringLiteral("unknown table element %1").arg(name);
             } else if (depth == 3) {
-                bool numeric = false;
                 if (name != QLatin1String("TableDataList") || attributes.size() != 1 ||
                     attributes.first().name() != QLatin1String("id"))
                     return QStringLiteral("unknown row element %1").arg(name);
-                attributes.first().value().toLongLong(&numeric);
-                if (!numeric)
+                if (!plainNumber(attributes.first().value().toString()))
                     return QStringLiteral("a row id that is not a number");
             } else if (depth == 4) {
                 if (!fields.contains(name) || !attributes.isEmpty())
@@ -50,8 +105,7 @@ QString fault(const QString& text)
                     if (tooLong)
                         return QStringLiteral("a type longer than 16 characters");
                 } else if (name == QLatin1String("queId")) {
-                    bool numeric = false;
-                    reader.readElementText().toLongLong(&numeric);
+                    const bool numeric = plainNumber(reader.readElementText());
                     --depth;
                     if (!numeric)
                         return QStringLiteral("a question id that is not a number");

@@ -438,6 +438,26 @@ void TstServer::refusedDocuments_data()
     // Wider than the store keeps: one store refused it as unavailable, so
     // the program sent it again for ever, and the other kept it.
     QTest::newRow("type of 17 characters") << document({row(1, 12, "A").replace("<type>001", "<type>00000000000000001")});
+    // Numbers that one store kept and the other refused for ever, or that
+    // name an id the program never wrote.
+    for (const char* id : {"0000000000000000000000000000000000000001", "                                        1",
+                           "+000000000000000000000000000000000007", "12 ", "-0"}) {
+        QTest::newRow(qPrintable(QStringLiteral("question id \"%1\"").arg(QLatin1String(id))))
+            << document({row(1, 12, "A").replace("<queId>12<", QStringLiteral("<queId>%1<").arg(QLatin1String(id)))});
+        QTest::newRow(qPrintable(QStringLiteral("row id \"%1\"").arg(QLatin1String(id))))
+            << document({row(1, 12, "A").replace("id=\"1\"", QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))});
+    }
+    // The reader compared each attribute with all before it: a million on
+    // one row held a worker for most of an hour.
+    {
+        QString many = row(1, 12, "A");
+        QString attributes;
+        attributes.reserve(1000000 * 11);
+        for (int i = 0; i < 1000000; ++i)
+            attributes += QStringLiteral(" a%1=\"\"").arg(i);
+        QTest::newRow("a million attributes") << document({many.insert(many.indexOf(QLatin1Char('>')), attributes)});
+        QTest::newRow("two attributes on the root") << document({row(1, 12, "A")}).replace("<root>", "<root a=\"1\" b=\"2\">");
+    }
     // One bad row spoils the whole upload.
     QTest::newRow("good rows then a bad one") << document({row(1, 12, "A"), row(2, 13, "B").replace("<queId>13", "<queId>x")});
 }
