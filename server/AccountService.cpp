@@ -18,8 +18,8 @@ qint64 nowMs()
 } // namespace
 
 AccountService::AccountService(Storage& storage, const ServerSettings& settings)
-    : m_storage(storage), m_settings(settings), m_perAccount(settings.loginPerMinute, 60000),
-      m_perAddress(settings.loginPerMinute * 3, 60000)
+    : m_storage(storage), m_settings(settings), m_perAddress(settings.loginPerMinute * 3, 60000),
+      m_accountFailures(settings.loginPerMinute, 60000), m_addressFailures(1, 60000)
 {
     if (sodium_init() < 0)
         qFatal("libsodium cannot start");
@@ -74,14 +74,27 @@ AccountService::Result AccountService::login(const QString& phone, const QString
                                              QString& token, QString& message)
 {
     const qint64 now = nowMs();
-    if (!m_perAddress.allow(QStringLiteral("a:") + address, now) || !m_perAccount.allow(QStringLiteral("p:") + phone, now)) {
+    // An account under guessing is closed to the addresses that failed on
+    // it, not to its owner: anyone could otherwise lock a student out by
+    // failing on purpose.
+    const QString failedHere = phone + QLatin1Char(' ') + address;
+    if (!m_perAddress.allow(address, now)
+        || (validPhone(phone) && m_accountFailures.reached(phone, now) && m_addressFailures.reached(failedHere, now))) {
         message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
-    if (!validPhone(phone) || password.isEmpty()) {
+    const auto refused = [&] {
+        m_accountFailures.add(phone, now);
+        m_addressFailures.add(failedHere, now);
+        message = QString::fromUtf8(kWrongLogin);
+        return Refused;
+    };
+    if (!validPhone(phone)) {
         message = QString::fromUtf8(kWrongLogin);
         return Refused;
     }
+    if (password.isEmpty())
+        return refused();
     qint64 account = 0;
     QByteArray hash;
     Storage::Outcome found = m_storage.findAccount(phone, account, hash);
@@ -99,13 +112,10 @@ AccountService::Result AccountService::login(const QString& phone, const QString
         // An unknown phone costs a login as much as a wrong password.
         std::call_once(m_decoyOnce, [this] { m_decoyHash = hashPassword(newPassword()); });
         verify(m_decoyHash, password);
-        message = QString::fromUtf8(kWrongLogin);
-        return Refused;
+        return refused();
     }
-    if (!verify(hash, password)) {
-        message = QString::fromUtf8(kWrongLogin);
-        return Refused;
-    }
+    if (!verify(hash, password))
+        return refused();
     unsigned char raw[32];
     randombytes_buf(raw, sizeof raw);
     token = QString::fromLatin1(

@@ -41,8 +41,11 @@ private:
 
     Storage& m_storage;
     const ServerSettings& m_settings;
-    RateLimiter m_perAccount;
+    // Every attempt of an address; the failures on an account, and those
+    // of each address on it.
     RateLimiter m_perAddress;
+    RateLimiter m_accountFailures;
+    RateLimiter m_addressFailures;
     std::once_flag m_decoyOnce;
     QByteArray m_decoyHash;
 };

@@ -15,9 +15,15 @@ public:
 
     // Counts the event and says whether it is within the limit.
     bool allow(const QString& key, qint64 nowMs);
+    // Counts an event without a verdict, and whether `key` has reached the
+    // limit, for a caller that counts only some events (failures).
+    void add(const QString& key, qint64 nowMs);
+    bool reached(const QString& key, qint64 nowMs);
 
 private:
     void prune(qint64 nowMs);
+    // The key's events within the window; the mutex is held.
+    std::deque<qint64>& recent(const QString& key, qint64 nowMs);
 
     int m_limit;
     qint64 m_windowMs;

@@ -561,10 +561,23 @@ void TstServer::loginLimited()
     };
     for (int i = 0; i < 3; ++i)
         QCOMPARE(jsonOf(attempt(QLatin1String(kPhone), QStringLiteral("wrong"))).value(QStringLiteral("status")).toInt(), 1);
-    // The right password too, once the account's attempts are spent.
+    // The right password too, from the address that spent the account's
+    // attempts.
     const auto limited = attempt(QLatin1String(kPhone), password);
     QCOMPARE(limited.status, 429);
     QVERIFY(jsonOf(limited).value(QStringLiteral("token")).toString().isEmpty());
+    // The owner, from an address that has not failed, still logs in: the
+    // guesser cannot lock a student out. Another guessing address gets one
+    // try.
+    AccountService& accounts = *m_server->context().accounts;
+    QString token;
+    QString message;
+    QCOMPARE(accounts.login(QLatin1String(kPhone), password, QStringLiteral("198.51.100.7"), token, message), AccountService::Ok);
+    QCOMPARE(accounts.login(QLatin1String(kPhone), QStringLiteral("wrong"), QStringLiteral("203.0.113.9"), token, message),
+             AccountService::Refused);
+    QCOMPARE(accounts.login(QLatin1String(kPhone), password, QStringLiteral("203.0.113.9"), token, message),
+             AccountService::Limited);
+    QCOMPARE(accounts.login(QLatin1String(kPhone), password, QStringLiteral("198.51.100.7"), token, message), AccountService::Ok);
     // Other accounts from the same address, up to the address's own limit.
     int accepted = 0;
     for (int i = 0; i < 10; ++i)
