@@ -129,8 +129,12 @@ int userCommand(ServerContext& context, const QStringList& words, QTextStream& o
         return 0;
     }
     const QString phone = words.value(2);
-    if (words.size() != 3 || !AccountService::validPhone(phone)) {
+    if (words.size() != 3) {
         err << QString::fromUtf8(kUsage) << Qt::endl;
+        return 2;
+    }
+    if (!AccountService::validPhone(phone)) {
+        err << QStringLiteral("错误：手机号无效：应为 5 到 20 位数字") << Qt::endl;
         return 2;
     }
     QString password;

@@ -53,8 +53,12 @@ void TstServerCommand::accounts()
     QCOMPARE(command({"--data", data, "user", "remove", "13900000002"}).code, 0);
     QCOMPARE(command({"--data", data, "user", "remove", "13900000002"}).code, 1);
     QCOMPARE(command({"--data", data, "user", "list"}).out, QStringList{"13800000001"});
-    // A phone number is digits only.
-    QCOMPARE(command({"--data", data, "user", "add", "1380'; --"}).code, 2);
+    // A phone number is digits only, and the refusal says so.
+    for (const char* phone : {"1380'; --", "1234", "+8613800000001"}) {
+        const Outcome bad = command({"--data", data, "user", "add", phone});
+        QCOMPARE(bad.code, 2);
+        QVERIFY2(bad.err.value(0).contains(QStringLiteral("手机号无效")), qPrintable(bad.err.join('\n')));
+    }
 
     const Outcome checked = command({"--data", data, "check"});
     QCOMPARE(checked.code, 0);
