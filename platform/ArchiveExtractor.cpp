@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
@@ -117,16 +118,17 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
     return ok;
 }
 
-bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
+bool ArchiveExtractor::inspect(const QString& archive)
 {
-    QuaZip zip(archive);
-    if (!QFileInfo(archive).isFile() || !zip.open(QuaZip::mdUnzip))
-        return fail(Error::NotAnArchive, QStringLiteral("not a readable zip archive: ") + archive);
+    m_entries.clear();
+    m_error = Error::None;
+    m_errorText.clear();
+    return unpackAll(archive, QString());
+}
 
-    // First pass: names and types, so that nothing is written for an archive
-    // that holds one bad entry.
-    QList<QuaZipFileInfo64> infos;
-    QStringList names;
+bool ArchiveExtractor::checkEntries(QuaZip& zip, const QString& archive, QStringList& names)
+{
+    QSet<QString> seen;
     qint64 declared = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
@@ -141,37 +143,56 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
             return fail(Error::UnsafeEntry, QStringLiteral("not a plain file or folder: ") + info.name);
         if (info.flags & 1)
             return fail(Error::UnsafeEntry, QStringLiteral("encrypted entry: ") + info.name);
-        if (names.contains(info.name))
+        if (seen.contains(info.name))
             return fail(Error::UnsafeEntry, QStringLiteral("entry named twice: ") + info.name);
-        declared += qint64(info.uncompressedSize);
+        declared += qint64(qMin<quint64>(info.uncompressedSize, quint64(m_sizeLimit) + 1));
         if (declared > m_sizeLimit)
             return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
-        infos.append(info);
+        seen.insert(info.name);
         names.append(info.name);
     }
     if (zip.getZipError() != UNZ_OK)
         return fail(Error::NotAnArchive, QStringLiteral("damaged zip archive: ") + archive);
+    return true;
+}
+
+bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
+{
+    QuaZip zip(archive);
+    if (!QFileInfo(archive).isFile() || !zip.open(QuaZip::mdUnzip))
+        return fail(Error::NotAnArchive, QStringLiteral("not a readable zip archive: ") + archive);
+
+    // First pass: names and types, so that nothing is written for an archive
+    // that holds one bad entry.
+    QStringList names;
+    if (!checkEntries(zip, archive, names))
+        return false;
+    const bool counting = staging.isEmpty();
 
     qint64 written = 0;
     int index = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
-        if (index >= infos.size())
+        if (index >= names.size())
             return fail(Error::NotAnArchive, QStringLiteral("damaged zip archive: ") + archive);
-        const QString name = infos.at(index).name;
-        const QString dest = QDir::cleanPath(staging + QLatin1Char('/') + name);
-        if (!isUnder(dest, staging))
-            return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
-        // Nothing on the way may be a link; the staging folder is new, so
-        // only another process could have put one there.
-        const QString parentPath = QFileInfo(dest).absolutePath();
-        if (parentPath != staging) {
-            if (!FolderTree::makePath(parentPath))
-                return fail(Error::WriteFailed, QStringLiteral("cannot make folder for ") + name);
-            if (!isUnder(QFileInfo(parentPath).canonicalFilePath(), staging)
-                && QFileInfo(parentPath).canonicalFilePath() != staging)
+        const QString name = names.at(index);
+        const QString dest = counting ? QString() : QDir::cleanPath(staging + QLatin1Char('/') + name);
+        if (!counting) {
+            if (!isUnder(dest, staging))
                 return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
+            // Nothing on the way may be a link; the staging folder is new, so
+            // only another process could have put one there.
+            const QString parentPath = QFileInfo(dest).absolutePath();
+            if (parentPath != staging) {
+                if (!FolderTree::makePath(parentPath))
+                    return fail(Error::WriteFailed, QStringLiteral("cannot make folder for ") + name);
+                if (!isUnder(QFileInfo(parentPath).canonicalFilePath(), staging)
+                    && QFileInfo(parentPath).canonicalFilePath() != staging)
+                    return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
+            }
         }
         if (name.endsWith(QLatin1Char('/'))) {
+            if (counting)
+                continue;
             if (!FolderTree::makePath(dest))
                 return fail(Error::WriteFailed, QStringLiteral("cannot make folder ") + name);
             QFile::setPermissions(dest, kFolderMode);
@@ -182,10 +203,12 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
         if (!in.open(QIODevice::ReadOnly))
             return fail(Error::ReadFailed, QStringLiteral("cannot read entry ") + name);
         QFile out(dest);
-        if (FileFaults::fails(FileFaults::Step::CreateFile, dest)
-            || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name);
-        out.setPermissions(kFileMode);
+        if (!counting) {
+            if (FileFaults::fails(FileFaults::Step::CreateFile, dest)
+                || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name);
+            out.setPermissions(kFileMode);
+        }
         char buffer[1 << 16];
         for (;;) {
             const qint64 n = in.read(buffer, sizeof buffer);
@@ -197,17 +220,19 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
             written += n;
             if (written > m_sizeLimit)
                 return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
-            if (FileFaults::fails(FileFaults::Step::Write, dest) || out.write(buffer, n) != n)
+            if (!counting && (FileFaults::fails(FileFaults::Step::Write, dest) || out.write(buffer, n) != n))
                 return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
         }
         in.close();
         if (in.getZipError() != UNZ_OK)
             return fail(Error::ReadFailed, QStringLiteral("damaged entry ") + name);
-        if (!out.flush())
-            return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
-        out.close();
+        if (!counting) {
+            if (!out.flush())
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
+            out.close();
+        }
     }
-    if (zip.getZipError() != UNZ_OK || index != infos.size())
+    if (zip.getZipError() != UNZ_OK || index != names.size())
         return fail(Error::NotAnArchive, QStringLiteral("damaged zip archive: ") + archive);
     m_entries = names;
     return true;

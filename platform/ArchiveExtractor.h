@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QuaZip;
+
 // Unpacks a zip archive that came from outside. Only plain files and folders
 // are unpacked; the whole archive is refused when any entry has an absolute
 // name, a drive letter, a backslash, an empty, "." or ".." part, is a
@@ -42,6 +44,11 @@ public:
     // is unpacked under it.
     bool extract(const QString& archive, const QString& target);
 
+    // The same checks as `extract`, every entry inflated and counted but
+    // nothing written: whether `extract` would take the archive. For a
+    // side that hands archives to an extractor elsewhere (a release).
+    bool inspect(const QString& archive);
+
     // Entry names of the last successful run in archive order, relative,
     // with "/" as separator, folder entries ending with "/".
     QStringList entries() const { return m_entries; }
@@ -55,6 +62,9 @@ public:
 
 private:
     bool fail(Error error, const QString& text);
+    // Every entry's name, type and declared size; the archive is open.
+    bool checkEntries(QuaZip& zip, const QString& archive, QStringList& names);
+    // Inflates entries; `staging` empty: only counts what comes out.
     bool unpackAll(const QString& archive, const QString& staging);
 
     qint64 m_sizeLimit;

@@ -1,5 +1,6 @@
 #include "ReleaseService.h"
 
+#include "ArchiveExtractor.h"
 #include "SigningKey.h"
 #include "UpdateStatement.h"
 #include "VersionNumber.h"
@@ -101,6 +102,19 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
         return failWith(error, QStringLiteral("更新包 %1 超过 1 GB，程序不会接收").arg(zipFile));
     if (!looksLikeZip(in))
         return failWith(error, QStringLiteral("%1 不是 zip 文件").arg(zipFile));
+    // What the updater would refuse after downloading it, at every start.
+    ArchiveExtractor extractor;
+    if (!extractor.inspect(zipFile)) {
+        switch (extractor.error()) {
+        case ArchiveExtractor::Error::UnsafeEntry:
+            return failWith(error, QStringLiteral("更新包 %1 含有程序拒绝解压的条目（%2）").arg(zipFile, extractor.errorText()));
+        case ArchiveExtractor::Error::TooLarge:
+            return failWith(error, QStringLiteral("更新包 %1 解压后超过 %2 GB，程序不会接收")
+                                   .arg(zipFile).arg(extractor.sizeLimit() >> 30));
+        default:
+            return failWith(error, QStringLiteral("更新包 %1 不是完好的 zip 文件（%2）").arg(zipFile, extractor.errorText()));
+        }
+    }
 
     const QString target = storedPath(kind, version);
     if (target.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveExtractor.h"
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,8 @@ struct UpdaterOptions
     int stallTimeoutMs = 60000;
     // Bytes a package file may reach.
     qint64 packageSizeLimit = qint64(1) << 30;
-    // Bytes a package may unpack to.
-    qint64 unpackSizeLimit = qint64(2) << 30;
+    // Bytes a package may unpack to; a release is checked against the same.
+    qint64 unpackSizeLimit = ArchiveExtractor::defaultSizeLimit();
     // Folder of the executables when the package manager owns them (an
     // installed program): no program package is installed, a newer program
     // is only announced, and the main program is started from here. Empty:

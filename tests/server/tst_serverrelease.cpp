@@ -34,6 +34,21 @@ QByteArray zipOf(const QString& name, const QByteArray& data)
     return zip.bytes();
 }
 
+// One small entry that claims to unpack to 3 GB, in its local and its
+// central header.
+QByteArray bombOf()
+{
+    QByteArray zip = zipOf(QStringLiteral("update-notes.txt"), "small");
+    const char size[4] = {0, 0, 0, char(0xC0)};
+    for (const auto& [header, offset] : {std::make_pair(QByteArray("PK\x03\x04", 4), 22), std::make_pair(QByteArray("PK\x01\x02", 4), 24)}) {
+        const int at = zip.indexOf(header);
+        if (at < 0)
+            return QByteArray();
+        zip.replace(at + offset, 4, QByteArray(size, 4));
+    }
+    return zip;
+}
+
 // The public key text of `key new`'s last line.
 QString publicKeyOf(const Outcome& made)
 {
@@ -109,6 +124,12 @@ void TstServerRelease::releaseRefused_data()
                                          << "chmod";
     QTest::newRow("key in the package folder") << "database" << "1.002" << QByteArray() << QByteArray("in-packages")
                                                << "包目录";
+    // Packages the updater refuses after downloading them, at every start.
+    QTest::newRow("a ../ entry") << "database" << "1.002" << zipOf(QStringLiteral("../update-notes.txt"), "x") << QByteArray()
+                                 << "拒绝解压";
+    QTest::newRow("an absolute entry") << "program" << "2.001" << zipOf(QStringLiteral("/etc/cron.d/x"), "x") << QByteArray()
+                                       << "拒绝解压";
+    QTest::newRow("3 GB unpacked") << "database" << "1.002" << bombOf() << QByteArray() << "解压后超过 2 GB";
     QTest::newRow("same version") << "database" << "1.001" << QByteArray() << QByteArray() << "不高于";
     QTest::newRow("lower version") << "database" << "0.999" << QByteArray() << QByteArray() << "不高于";
     QTest::newRow("program not above") << "program" << "2.000" << QByteArray() << QByteArray() << "不高于";
