@@ -12,7 +12,7 @@ void install(httplib::Server& server, ServerContext& context)
     server.Post("/client/login.php", [&context](const httplib::Request& req, httplib::Response& res,
                                                 const httplib::ContentReader& reader) {
         std::string body;
-        if (!RouteReply::readBody(reader, body))
+        if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body))
             return;
         const QHash<QString, QString> form = RouteReply::formFields(body);
         body.assign(body.size(), '\0');

@@ -2,6 +2,8 @@
 
 #include "AccountRoutes.h"
 #include "CatalogueRoutes.h"
+#include "ClientStream.h"
+#include "ConnectionGate.h"
 #include "FeedbackRoutes.h"
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
@@ -12,8 +14,10 @@
 
 #include <httplib.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -63,15 +67,73 @@ bool unsafePath(const std::string& target)
            lower.find("%2e%2e") != std::string::npos;
 }
 
+// The library's server with its connections handed to a ConnectionGate
+// instead of a worker each, and one request served at a time through the
+// library's own request handling.
+template <typename Base>
+class GatedServer : public Base
+{
+public:
+    using Base::Base;
+
+    ConnectionGate* makeGate(const ConnectionGate::Limits& limits, SSL_CTX* tls)
+    {
+        m_gate = new ConnectionGate(limits, tls, [this](ClientStream& stream, bool last, bool& closed) {
+            return this->process_request(stream, last, closed, nullptr);
+        });
+        return m_gate;
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override
+    {
+        m_gate->admit(sock);
+        return true;
+    }
+
+    ConnectionGate* m_gate = nullptr;
+};
+
+// Each held connection is a descriptor: the soft limit (often 1,024) is
+// raised to the hard one, and the gate holds what leaves room for the
+// store, the log and the packages being sent.
+int connectionsToHold(int workers)
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 512;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    const long long usable = (long long)std::min<rlim_t>(files.rlim_cur, 1 << 20) - 64 - 4LL * workers;
+    return int(std::max<long long>(64, std::min<long long>(usable, 16384)));
+}
+
 } // namespace
 
 HttpServer::HttpServer(ServerContext& context) : m_context(context)
 {
     const ServerSettings& s = context.settings;
-    if (!s.tlsCertificate.isEmpty())
-        m_server.reset(new httplib::SSLServer(s.tlsCertificate.toLocal8Bit().constData(), s.tlsKey.toLocal8Bit().constData()));
-    else
-        m_server.reset(new httplib::Server);
+    ConnectionGate::Limits limits;
+    limits.workers = qMax(1, s.workers);
+    limits.headTimeoutMs = s.headTimeoutSeconds * 1000;
+    limits.ioTimeoutMs = s.ioTimeoutSeconds * 1000;
+    limits.maxBodyBytes = s.maxBodyBytes;
+    limits.connectionsPerAddress = s.connectionsPerAddress;
+    limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
+    limits.connections = connectionsToHold(limits.workers);
+    if (!s.tlsCertificate.isEmpty()) {
+        auto* server = new GatedServer<httplib::SSLServer>(s.tlsCertificate.toLocal8Bit().constData(),
+                                                           s.tlsKey.toLocal8Bit().constData());
+        m_server.reset(server);
+        m_server->new_task_queue = [server, limits] { return server->makeGate(limits, server->ssl_context()); };
+    } else {
+        auto* server = new GatedServer<httplib::Server>;
+        m_server.reset(server);
+        m_server->new_task_queue = [server, limits] { return server->makeGate(limits, nullptr); };
+    }
     // The library listens with a backlog of 5: a burst of clients would see
     // their connections dropped and retried a second later. The listening
     // socket is kept here and given the system's backlog after binding.
@@ -79,10 +141,6 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
         httplib::default_socket_options(sock);
         m_socket = sock;
     });
-    // Workers that wait for the store (a SQLite write, a PostgreSQL round
-    // trip) leave the processor to others: more of them than cores.
-    const size_t workers = size_t(qMax(1, s.workers));
-    m_server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     m_server->set_payload_max_length(size_t(s.maxBodyBytes));
     m_server->set_read_timeout(s.ioTimeoutSeconds, 0);
     m_server->set_write_timeout(s.ioTimeoutSeconds, 0);

@@ -79,7 +79,7 @@ void install(httplib::Server& server, ServerContext& context)
     server.Post("/recInput.php", [&context](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         std::string body;
-        if (!RouteReply::readBody(reader, body))
+        if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body))
             return;
         const QHash<QString, QString> form = RouteReply::formFields(body);
         body.clear();

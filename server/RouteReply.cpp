@@ -1,5 +1,7 @@
 #include "RouteReply.h"
 
+#include "ClientStream.h"
+
 #include <QJsonDocument>
 
 #include <httplib.h>
@@ -17,6 +19,13 @@ void text(httplib::Response& res, int status, const QByteArray& body, const char
 {
     res.status = status;
     res.set_content(body.constData(), size_t(body.size()), contentType);
+}
+
+void refuseRest(httplib::Response& res)
+{
+    res.status = 413;
+    res.set_header("Connection", "close");
+    ClientStream::closeAfterReply();
 }
 
 QString query(const httplib::Request& req, const char* key)

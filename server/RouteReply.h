@@ -22,15 +22,29 @@ QString query(const httplib::Request& req, const char* key);
 QString address(const httplib::Request& req);
 // The token of an "Authorization: Bearer" header, or empty.
 QString bearer(const httplib::Request& req);
-// Reads a form body through httplib's reader; false (the reply already set,
-// e.g. 413) when it could not be read whole.
-template <typename Reader>
-bool readBody(const Reader& reader, std::string& body)
+// 413 for a body over the limit, of which the rest is never read: the
+// connection closes after the reply.
+void refuseRest(httplib::Response& res);
+// Reads a form body through httplib's reader, at most `limit` bytes of it
+// however it is framed; false (the reply already set, 413 past the limit)
+// when it could not be read whole.
+template <typename Reader, typename Response>
+bool readBody(const Reader& reader, Response& res, qint64 limit, std::string& body)
 {
-    return reader([&body](const char* data, size_t length) {
+    bool over = false;
+    const bool read = reader([&](const char* data, size_t length) {
+        if (qint64(body.size() + length) > limit) {
+            over = true;
+            return false;
+        }
         body.append(data, length);
         return true;
     });
+    if (over) {
+        body.clear();
+        refuseRest(res);
+    }
+    return read && !over;
 }
 // An application/x-www-form-urlencoded body.
 QHash<QString, QString> formFields(const std::string& body);

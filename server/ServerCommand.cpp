@@ -12,7 +12,12 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,6 +25,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Seconds a stop waits for requests still at work.
+constexpr int kStopGraceSeconds = 5;
 
 const char kUsage[] =
     "用法：kestrova-server [--config 文件] [--data 目录] [--listen 主机:端口] [check | user add|passwd|remove 手机号 | user list"
@@ -100,13 +108,31 @@ int serve(ServerContext& context, QTextStream& err)
     }
     err << QStringLiteral("kestrova-server 在 ") << context.settings.listenHost << ":" << server.port() << QStringLiteral(" 上服务") << Qt::endl;
     std::atomic<bool> stopped{false};
-    std::thread waiter([&server, &stopped, stopSignals] {
+    std::mutex endMutex;
+    std::condition_variable endCondition;
+    bool ended = false;
+    std::thread waiter([&] {
         int received = 0;
         sigwait(&stopSignals, &received);
         stopped = true;
         server.stop();
+        // Waits on clients end at once; a request still at work (a long
+        // store call) gets a few seconds. What it had not committed, the
+        // store rolls back; what was acknowledged is kept.
+        std::unique_lock<std::mutex> lock(endMutex);
+        if (!endCondition.wait_for(lock, std::chrono::seconds(kStopGraceSeconds), [&] { return ended; })) {
+            std::fprintf(stderr, "kestrova-server: a request did not end within %d s of the stop; ending without it\n",
+                         kStopGraceSeconds);
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
     });
     const bool served = server.run();
+    {
+        std::lock_guard<std::mutex> lock(endMutex);
+        ended = true;
+    }
+    endCondition.notify_all();
     // Wakes the waiter when serving ended on its own. The signals stay
     // blocked: one sent twice must not end the exit half-way.
     if (!stopped.load())

@@ -45,6 +45,8 @@ bool ServerSettings::load(const QString& file, QString* error)
     tlsKey = ini.value(QStringLiteral("Tls/Key"), tlsKey).toString();
     maxBodyBytes = ini.value(QStringLiteral("Limits/MaxBodyBytes"), maxBodyBytes).toLongLong();
     ioTimeoutSeconds = ini.value(QStringLiteral("Limits/IoTimeoutSeconds"), ioTimeoutSeconds).toInt();
+    headTimeoutSeconds = ini.value(QStringLiteral("Limits/HeadTimeoutSeconds"), headTimeoutSeconds).toInt();
+    connectionsPerAddress = ini.value(QStringLiteral("Limits/ConnectionsPerAddress"), connectionsPerAddress).toInt();
     workers = ini.value(QStringLiteral("Limits/Workers"), workers).toInt();
     loginPerMinute = ini.value(QStringLiteral("Limits/LoginPerMinute"), loginPerMinute).toInt();
     feedbackPerMinute = ini.value(QStringLiteral("Limits/FeedbackPerMinute"), feedbackPerMinute).toInt();
@@ -61,7 +63,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     const QString bank = ini.value(QStringLiteral("Packages/BankConfig")).toString();
     if (!bank.isEmpty())
         bankConfig = QFileInfo(file).absoluteDir().absoluteFilePath(bank);
-    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1
+    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1
         || feedbackPerMinute < 1 || statsPerMinute < 1 || tokenDays < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;

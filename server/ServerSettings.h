@@ -14,6 +14,11 @@ struct ServerSettings
     QString tlsKey;
     qint64 maxBodyBytes = 32LL * 1024 * 1024;
     int ioTimeoutSeconds = 30;
+    // A connection that has not sent its request head by then is dropped,
+    // and so is a kept-open one idle that long.
+    int headTimeoutSeconds = 5;
+    // Connections one address holds at once.
+    int connectionsPerAddress = 32;
     // Requests served at once; each holds its own database connection.
     int workers = 16;
     int loginPerMinute = 10;

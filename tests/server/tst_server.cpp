@@ -93,6 +93,51 @@ QStringList downloaded(const ServerFixture::Reply& reply)
     return out;
 }
 
+// One request over a socket of its own, from `from` (any address of the
+// loopback network), its body sent in pieces while the server takes them:
+// the reply's status; -2 when the server closed the connection without a
+// reply, 0 when none came within ten seconds.
+int exchange(int port, const QByteArray& head, const QList<QByteArray>& pieces = {},
+             const QString& from = QStringLiteral("127.0.0.1"))
+{
+    QTcpSocket socket;
+    if (!socket.bind(QHostAddress(from)))
+        return -1;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!socket.waitForConnected(5000))
+        return -1;
+    socket.write(head);
+    socket.waitForBytesWritten(2000);
+    for (const QByteArray& piece : pieces) {
+        if (socket.bytesAvailable() > 0 || socket.state() != QAbstractSocket::ConnectedState)
+            break;
+        socket.write(piece);
+        while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState
+               && socket.waitForBytesWritten(2000)) {
+        }
+        if (socket.bytesToWrite() > 0)
+            break;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < 10000)
+        socket.waitForReadyRead(100);
+    const QByteArray line = socket.canReadLine() ? socket.readLine() : QByteArray();
+    if (line.startsWith("HTTP/1.1 "))
+        return line.mid(9, 3).toInt();
+    return socket.state() == QAbstractSocket::ConnectedState ? 0 : -2;
+}
+
+// A chunked body of `total` bytes in pieces of 64 KiB.
+QList<QByteArray> chunked(int total)
+{
+    QList<QByteArray> pieces;
+    for (int sent = 0; sent < total; sent += 65536)
+        pieces << QByteArray("10000\r\n") + QByteArray(65536, 'a') + QByteArray("\r\n");
+    pieces << QByteArray("0\r\n\r\n");
+    return pieces;
+}
+
 } // namespace
 
 // The record, login and feedback routes of kestrova-server, on one store.
@@ -120,6 +165,9 @@ private slots:
     void overlongSubjectOrMachineRefused();
     void injectionTextsKeptLiterally();
     void bodyOverTheCap();
+    void bodiesOverTheCapHoweverFramed_data();
+    void bodiesOverTheCapHoweverFramed();
+    void slowSocketsBesideANormalClient();
     void unsafePaths_data();
     void unsafePaths();
     void loginLimited();
@@ -524,6 +572,68 @@ void TstServer::bodyOverTheCap()
         rows << row(i, i, QStringLiteral("A"), QStringLiteral("n").repeated(200));
     QCOMPARE(upload(document(rows), token), QStringLiteral("HTTP 413"));
     QCOMPARE(download(token), QStringList());
+}
+
+void TstServer::bodiesOverTheCapHoweverFramed_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("bodyBytes");
+
+    const QByteArray chunkedHead("Transfer-Encoding: chunked\r\n\r\n");
+    // Read whole before any login: 300 MiB took 2 GB of memory.
+    QTest::newRow("chunked, to the login") << QByteArray("POST /client/login.php HTTP/1.1\r\nHost: x\r\n") + chunkedHead
+                                           << (4 << 20);
+    QTest::newRow("chunked, to the upload") << QByteArray("POST /recInput.php HTTP/1.1\r\nHost: x\r\n") + chunkedHead
+                                            << (4 << 20);
+    // Read whole by the library before it found no such route.
+    QTest::newRow("chunked, to no route") << QByteArray("POST /ping HTTP/1.1\r\nHost: x\r\n") + chunkedHead
+                                                        << (4 << 20);
+    // Announced and never sent: refused before any of it.
+    QTest::newRow("announced, not sent") << QByteArray("POST /recInput.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\n")
+                                         << 0;
+}
+
+void TstServer::bodiesOverTheCapHoweverFramed()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, bodyBytes);
+
+    ServerSettings s = settings();
+    s.maxBodyBytes = 64 * 1024;
+    startServer(s);
+    const int status = exchange(m_server->port(), head, bodyBytes > 0 ? chunked(bodyBytes) : QList<QByteArray>());
+    // 413 (400 where the library reads the body itself), or the
+    // connection closed on the rest of the body.
+    QVERIFY2(status == 413 || status == 400 || status == -2, qPrintable(QString::number(status)));
+    QCOMPARE(m_server->get(QStringLiteral("/ping")).status, 200);
+}
+
+void TstServer::slowSocketsBesideANormalClient()
+{
+    ServerSettings s = settings();
+    s.headTimeoutSeconds = 2;
+    startServer(s);
+    // One address holds sockets that dribble a request head, and more that
+    // only connect: far more than the workers.
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 96; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        socket->connectToHost(QHostAddress::LocalHost, quint16(m_server->port()));
+        QVERIFY(socket->waitForConnected(5000));
+        if (i % 2 == 0) {
+            socket->write("GET /ping HTTP/1.1\r\n");
+            socket->waitForBytesWritten(1000);
+        }
+        slow.push_back(std::move(socket));
+    }
+    // Other addresses are served meanwhile, and so is a client of the same
+    // address that sends its request at once.
+    for (const char* from : {"127.0.0.1", "127.0.0.3", "127.0.0.2"})
+        QCOMPARE(exchange(m_server->port(), "GET /ping HTTP/1.1\r\nHost: x\r\n\r\n", {}, QLatin1String(from)), 200);
+    // A socket that has not sent its head is dropped.
+    QTcpSocket& last = *slow.back();
+    QVERIFY(last.state() == QAbstractSocket::UnconnectedState || last.waitForDisconnected(10000));
 }
 
 void TstServer::unsafePaths_data()

@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -119,6 +120,12 @@ public:
         }
         return false;
     }
+    // SIGTERM; whether it ended within `ms`.
+    bool stopWithin(int ms)
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        return m_process.waitForFinished(ms);
+    }
     void killHard()
     {
         ::kill(pid_t(m_process.processId()), SIGKILL);
@@ -148,6 +155,7 @@ private slots:
     void wrongPasswordShowsTheRefusal();
     void anotherAccountsTokenAsksLogin();
     void serverKilledDuringUpload();
+    void stopEndsWhileARequestRuns();
 
 private:
     void startServer(bool plainRequests);
@@ -404,4 +412,21 @@ void TstServerSync::serverKilledDuringUpload()
 }
 
 QTEST_MAIN(TstServerSync)
+void TstServerSync::stopEndsWhileARequestRuns()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    ServerProcess server(data.path());
+    QVERIFY(server.start(0));
+    // An upload whose body stops half-way holds a worker; the stop must not
+    // wait for it.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /recInput.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\nkeMu=301&data=");
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QTest::qWait(500);
+    QVERIFY(server.stopWithin(10000));
+}
+
 #include "tst_serversync.moc"

@@ -1,0 +1,153 @@
+#include "ClientStream.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+thread_local ClientStream* t_current = nullptr;
+
+} // namespace
+
+ClientStream::ClientStream(int fd, SSL* ssl, std::string& buffered, const Peer& peer, int ioTimeoutMs, int stopFd)
+    : m_fd(fd), m_ssl(ssl), m_buffered(buffered), m_peer(peer), m_ioTimeoutMs(ioTimeoutMs), m_stopFd(stopFd)
+{
+    t_current = this;
+}
+
+ClientStream::~ClientStream()
+{
+    t_current = nullptr;
+}
+
+void ClientStream::closeAfterReply()
+{
+    if (t_current)
+        t_current->m_closing = true;
+}
+
+bool ClientStream::wait(int fd, int stopFd, bool forWrite, int timeoutMs)
+{
+    pollfd fds[2] = {{fd, short(forWrite ? POLLOUT : POLLIN), 0}, {stopFd, POLLIN, 0}};
+    for (;;) {
+        const int n = ::poll(fds, stopFd >= 0 ? 2 : 1, timeoutMs);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || (stopFd >= 0 && fds[1].revents))
+            return false;
+        return fds[0].revents != 0;
+    }
+}
+
+bool ClientStream::is_readable() const
+{
+    if (!m_buffered.empty() || (m_ssl && SSL_pending(m_ssl) > 0))
+        return true;
+    return wait(m_fd, m_stopFd, false, m_ioTimeoutMs);
+}
+
+bool ClientStream::is_writable() const
+{
+    return wait(m_fd, m_stopFd, true, m_ioTimeoutMs);
+}
+
+ssize_t ClientStream::read(char* ptr, size_t size)
+{
+    if (m_budget >= 0) {
+        if (m_budget == 0) {
+            m_closing = true;
+            return -1;
+        }
+        size = size_t(std::min<long long>(m_budget, (long long)size));
+    }
+    ssize_t got = 0;
+    if (!m_buffered.empty()) {
+        got = ssize_t(std::min(size, m_buffered.size()));
+        std::memcpy(ptr, m_buffered.data(), size_t(got));
+        m_buffered.erase(0, size_t(got));
+    } else {
+        for (;;) {
+            if (m_ssl) {
+                const int n = SSL_read(m_ssl, ptr, int(std::min<size_t>(size, 1 << 30)));
+                if (n > 0) {
+                    got = n;
+                    break;
+                }
+                const int e = SSL_get_error(m_ssl, n);
+                ERR_clear_error();
+                if ((e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE)
+                    || !wait(m_fd, m_stopFd, e == SSL_ERROR_WANT_WRITE, m_ioTimeoutMs)) {
+                    m_closing = true;
+                    return -1;
+                }
+            } else {
+                const ssize_t n = ::recv(m_fd, ptr, size, 0);
+                if (n >= 0) {
+                    got = n;
+                    break;
+                }
+                if (errno == EINTR)
+                    continue;
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait(m_fd, m_stopFd, false, m_ioTimeoutMs)) {
+                    m_closing = true;
+                    return -1;
+                }
+            }
+        }
+    }
+    if (m_budget >= 0)
+        m_budget -= got;
+    return got;
+}
+
+ssize_t ClientStream::write(const char* ptr, size_t size)
+{
+    // All of it or an error: the library does not write the rest of a
+    // short write of a reply's head.
+    size_t done = 0;
+    while (done < size) {
+        const size_t left = size - done;
+        if (m_ssl) {
+            const int n = SSL_write(m_ssl, ptr + done, int(std::min<size_t>(left, 1 << 30)));
+            if (n > 0) {
+                done += size_t(n);
+                continue;
+            }
+            const int e = SSL_get_error(m_ssl, n);
+            ERR_clear_error();
+            if ((e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE)
+                || !wait(m_fd, m_stopFd, e == SSL_ERROR_WANT_WRITE, m_ioTimeoutMs))
+                return -1;
+        } else {
+            const ssize_t n = ::send(m_fd, ptr + done, left, MSG_NOSIGNAL);
+            if (n >= 0) {
+                done += size_t(n);
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait(m_fd, m_stopFd, true, m_ioTimeoutMs))
+                return -1;
+        }
+    }
+    return ssize_t(size);
+}
+
+void ClientStream::get_remote_ip_and_port(std::string& ip, int& port) const
+{
+    ip = m_peer.address;
+    port = m_peer.port;
+}
+
+void ClientStream::get_local_ip_and_port(std::string& ip, int& port) const
+{
+    ip = m_peer.localAddress;
+    port = m_peer.localPort;
+}
