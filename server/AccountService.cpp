@@ -146,8 +146,13 @@ AccountService::Result AccountService::authenticate(const QString& token, qint64
 
 AccountService::Result AccountService::plainAccount(const QString& phone, const QString& machine, qint64& account)
 {
-    // Whose records: the phone number when there is one, else the machine.
-    const QString login = phone.isEmpty() ? QStringLiteral("machine:") + machine : phone;
+    // Whose records: the phone number when there is one, else the
+    // computer: the program sends its machine id joined to an identity of
+    // its installation ("<machine>.<installation>"), and every installation
+    // of one computer shares the computer's records, those sent before
+    // installations had identities included.
+    const QString computer = machine.section(QLatin1Char('.'), 0, 0);
+    const QString login = phone.isEmpty() ? QStringLiteral("machine:") + (computer.isEmpty() ? machine : computer) : phone;
     if (phone.isEmpty() && machine.isEmpty())
         return Refused;
     QByteArray hash;

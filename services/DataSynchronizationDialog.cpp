@@ -1,6 +1,7 @@
 #include "DataSynchronizationDialog.h"
 
 #include "AccountToken.h"
+#include "BankSchema.h"
 #include "DataSynchronizationThread.h"
 #include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
@@ -13,6 +14,7 @@
 #include "ServiceHosts.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
+#include "SyncInstallation.h"
 #include "SyncRequest.h"
 #include "SyncTableData.h"
 #include "ui_DataSynchronizationDialog.h"
@@ -133,8 +135,17 @@ void DataSynchronizationDialog::clearEntries()
 QList<QPair<QString, QString>> DataSynchronizationDialog::requestFields(const QString& key, const QString& value) const
 {
     PublicData* data = PublicData::getPublicData();
-    return SyncRequest::fields(data->machineId, data->keMu, key, value, m_phone,
+    return SyncRequest::fields(m_machine, data->keMu, key, value, m_phone,
                                data->logoType == 1 ? data->userIdCard : QString());
+}
+
+qlonglong DataSynchronizationDialog::sentSerial() const
+{
+    for (const SyncTableData* entry : m_entries) {
+        if (entry->tableName == BankSchema::tQueLog)
+            return entry->id;
+    }
+    return 0;
 }
 
 void DataSynchronizationDialog::start()
@@ -171,6 +182,10 @@ void DataSynchronizationDialog::run()
     } else {
         sysTime = m_entries.first()->sysTime;
     }
+    // The records of this installation's journal, told from those of every
+    // other folder and bank on this computer. Both requests of the run name
+    // the same one.
+    m_machine = SyncInstallation::machineValue(data->machineId, data->keMu, sentSerial());
 
     if (!m_manager) {
         m_manager = new NetworkManager(this);
@@ -345,6 +360,7 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     if (store->setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
         qDebug() << store->getErrorText();
     PublicData::getPublicData()->dataSynchronization = json;
+    SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     setRunning(false);
     // Feedback kept while offline can go now that the server answers.
     store->sendOfflineRecords();

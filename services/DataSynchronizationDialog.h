@@ -78,6 +78,8 @@ private:
     void shutDown();
     // type, macId, keMu then the given field, then mobi and IDCard.
     QList<QPair<QString, QString>> requestFields(const QString& key, const QString& value) const;
+    // The serial of the last journal row sent, as the entries say.
+    qlonglong sentSerial() const;
 
     Ui::DataSynchronizationDialog* ui;
     FramelessDrag m_drag;
@@ -95,6 +97,7 @@ private:
     QString m_runningTip;  // the form's tip, warning line first
     QString m_skinColour;
     QString m_phone;       // the logged-in account's phone, else the user's
+    QString m_machine;     // the run's machine value (SyncInstallation)
     QPointer<LoginDialog> m_login;
     bool m_loginAsked = false;  // the login window was shown in this start
 };

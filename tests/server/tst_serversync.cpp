@@ -6,6 +6,7 @@
 #include "NetworkManager.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "SqliteClass.h"
 #include "SyncProgram.h"
 
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 #include <signal.h>
 
 namespace {
@@ -41,6 +43,25 @@ QStringList answeredBank()
 QStringList freshBank()
 {
     return {"insert into sysConfig values ('sysKeMu', '301', '')", kQuestions};
+}
+
+// Questions 1 to 8, and an answer for each (question, status, answer) in
+// journal order.
+QStringList answersBank(const QList<std::tuple<int, int, const char*>>& answers)
+{
+    QStringList rows{"insert into sysConfig values ('sysKeMu', '301', '')",
+                     "insert into tQue (queId, cateListId, queText) values (1, 1, 'q1'), (2, 1, 'q2'), (3, 1, 'q3'), "
+                     "(4, 1, 'q4'), (5, 1, 'q5'), (6, 1, 'q6'), (7, 1, 'q7'), (8, 1, 'q8')"};
+    int minute = 0;
+    for (const auto& a : answers) {
+        rows << QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) "
+                               "values (%1, '001', '%2', '%3', '2024-06-01 10:%4:00:000', '', '0')")
+                    .arg(std::get<0>(a)).arg(std::get<1>(a)).arg(QLatin1String(std::get<2>(a)))
+                    .arg(minute++, 2, 10, QLatin1Char('0'));
+        rows << QStringLiteral("update tQue set userStatus = '%2', userAnswer = '%3' where queId = %1")
+                    .arg(std::get<0>(a)).arg(std::get<1>(a)).arg(QLatin1String(std::get<2>(a)));
+    }
+    return rows;
 }
 
 ModalDialogHandler::Fields password(const QString& text)
@@ -156,6 +177,7 @@ private slots:
     void anotherAccountsTokenAsksLogin();
     void serverKilledDuringUpload();
     void stopEndsWhileARequestRuns();
+    void everyInstallationKeepsItsRecords();
 
 private:
     void startServer(bool plainRequests);
@@ -409,6 +431,95 @@ void TstServerSync::serverKilledDuringUpload()
     for (const StoredRecord& r : records)
         serials.insert(r.serial);
     QCOMPARE(serials.size(), 4000);
+}
+
+// Two folders on one computer, a reinstall, a fresh download of the bank
+// and a third computer: every answer of each reaches every other, and no
+// upload replaces a record that another journal sent.
+void TstServerSync::everyInstallationKeepsItsRecords()
+{
+    startServer(true);
+    const QString computer = QStringLiteral("mac-1");
+    const QString bank = QStringLiteral("MedicalDB.db");
+    // Opens the bank of `folder` as the program there does, and synchronises.
+    const auto run = [&](SyncProgram& folder, const QString& machine) {
+        QDir::setCurrent(folder.path());
+        if (!JobsBank::open(folder.filePath(bank)))
+            return QStringLiteral("no bank");
+        SyncProgram::setUser(machine, QLatin1String(kUser), 0, QString(), SyncProgram::storedTimes());
+        const std::unique_ptr<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+        return finish(dialog.get());
+    };
+    const auto make = [&](SyncProgram& folder, const QStringList& rows) {
+        QString error;
+        return SyncProgram::useServer(m_server->baseUrl()) && folder.openBank(bank, rows, &error);
+    };
+    const auto answered = [] { return JobsBank::one("select group_concat(queId || userStatus || userAnswer, ' ') "
+                                                    "from (select * from tQue where userStatus > 0 order by queId)"); };
+    const auto keptRows = [&] { return kept(*m_server, QLatin1String(kUser)).size(); };
+
+    // An earlier program on this computer sent its row 1 under the bare
+    // machine id.
+    const QString legacy = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">"
+        "<TableDataList id=\"1\"><queId>8</queId><type>001</type><userStatus>3</userStatus><userAnswer>E</userAnswer>"
+        "<userTimer>2024-05-01 09:00:00:000</userTimer><userNote></userNote><userFav>0</userFav></TableDataList>"
+        "</Table></root>");
+    QCOMPARE(m_server->post(QStringLiteral("/recInput.php"),
+                            ServerFixture::form({{"type", "client"}, {"macId", computer}, {"keMu", "301"}, {"data", legacy},
+                                                 {"mobi", kUser}, {"IDCard", ""}})).status, 200);
+
+    // Folder A: rows 1 and 2.
+    QVERIFY(make(*m_folder, answersBank({{1, 3, "A"}, {2, 2, "B"}})));
+    QCOMPARE(run(*m_folder, computer), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 83E"));
+    QCOMPARE(keptRows(), 3);
+
+    // Folder B on the same computer: its own rows 1 and 2.
+    SyncProgram second;
+    QVERIFY(make(second, answersBank({{3, 3, "C"}, {4, 2, "D"}})));
+    QCOMPARE(run(second, computer), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 33C 42D 83E"));
+    QCOMPARE(keptRows(), 5);
+    // A receives B's rows, although they come from its own computer.
+    QCOMPARE(run(*m_folder, computer), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 33C 42D 83E"));
+
+    // A reinstall: a new folder, a fresh bank numbering from 1.
+    SyncProgram reinstalled;
+    QVERIFY(make(reinstalled, answersBank({{5, 3, "A"}})));
+    QCOMPARE(run(reinstalled, computer), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 33C 42D 53A 83E"));
+    QCOMPARE(keptRows(), 6);
+
+    // Folder A downloads its bank afresh: its journal starts from 1 again.
+    QDir::setCurrent(m_folder->path());
+    SqliteClass::getInstance()->closeDB();
+    QVERIFY(QFile::remove(m_folder->filePath(bank)));
+    QVERIFY(make(*m_folder, answersBank({{6, 2, "C"}})));
+    QCOMPARE(run(*m_folder, computer), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 33C 42D 53A 62C 83E"));
+    QCOMPARE(keptRows(), 7);
+
+    // B again, then a third computer: everything, once.
+    QCOMPARE(run(second, computer), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 33C 42D 53A 62C 83E"));
+    SyncProgram third;
+    QVERIFY(make(third, answersBank({})));
+    QCOMPARE(run(third, QStringLiteral("mac-2")), QString::fromUtf8(kDone));
+    QCOMPARE(answered(), QStringLiteral("13A 22B 33C 42D 53A 62C 83E"));
+    QCOMPARE(JobsBank::one("select count(*) from tQue where userStatus = '2'"), QStringLiteral("3"));
+    QCOMPARE(keptRows(), 7);
+    QDir::setCurrent(m_folder->path());
+
+    // Without a phone number the records are the computer's: those sent
+    // with the bare machine id and those of each installation.
+    qint64 bare = 0;
+    qint64 joined = 0;
+    QCOMPARE(m_server->context().accounts->plainAccount(QString(), computer, bare), AccountService::Ok);
+    QCOMPARE(m_server->context().accounts->plainAccount(QString(), computer + QStringLiteral(".0123abcd"), joined),
+             AccountService::Ok);
+    QCOMPARE(joined, bare);
 }
 
 QTEST_MAIN(TstServerSync)

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QtTest>
 
 using Reply = HttpStandIn::Reply;
@@ -164,7 +165,9 @@ void TstDataSync::firstAndNextSynchronisation()
     QCOMPARE(downloads.size(), 1);
     const HttpStandIn::Request& get = downloads.first();
     QCOMPARE(get.queryValue("type"), QStringLiteral("client"));
-    QCOMPARE(get.queryValue("macId"), QStringLiteral("mac-1"));
+    // The machine id joined to this folder's identity for the subject.
+    const QString machine = get.queryValue("macId");
+    QVERIFY2(QRegularExpression(QStringLiteral("^mac-1\\.[0-9a-f]{32}$")).match(machine).hasMatch(), qPrintable(machine));
     QCOMPARE(get.queryValue("keMu"), QStringLiteral("301"));
     QCOMPARE(get.queryValue("sysTime"), QStringLiteral("0"));
     QCOMPARE(get.queryValue("mobi"), QStringLiteral("13800000000"));
@@ -174,6 +177,7 @@ void TstDataSync::firstAndNextSynchronisation()
     QCOMPARE(uploads.size(), 1);
     const HttpStandIn::Request& post = uploads.first();
     QCOMPARE(post.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(post.formValue("macId"), machine);
     QCOMPARE(post.formValue("keMu"), QStringLiteral("301"));
     QCOMPARE(post.formValue("IDCard"), QStringLiteral("110101199001011234"));
     QCOMPARE(uploadedRows(post), (QStringList{"1:001", "2:004", "3:005"}));
@@ -206,6 +210,7 @@ void TstDataSync::firstAndNextSynchronisation()
     QCOMPARE(m_server->requestsTo(QStringLiteral("/getRec.php")).last().queryValue("sysTime"),
              QLatin1String(kServerTime));
     QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).last()), QStringList{"5:001"});
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/recInput.php")).last().formValue("macId"), machine);
 }
 
 void TstDataSync::noSubjectCode()
