@@ -6,6 +6,7 @@
 #include "CellButtonStyle.h"
 #include "MainQuestion.h"
 #include "QuestionOption.h"
+#include "QuestionTextRendering.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -66,9 +67,10 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
         stem = group->publicQueText;
     }
     SqliteClass* store = SqliteClass::getInstance();
-    stem = store->imageTagsToHtml(stem, 0);
+    QuestionTextRendering rendering(store->getDBPath());
+    stem = rendering.imageTagsToHtml(stem, 0);
     if (displayMode == 2)
-        stem = store->highlightKeyword(stem, m_searchText);
+        stem = rendering.highlightKeyword(stem, m_searchText);
     ui->label_typename->setText(
         QStringLiteral("[%1]").arg(group->queType ? group->queType->queTypeName : QString()));
     ui->textEdit_questiontypename->setText(stem);
@@ -86,10 +88,10 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
         auto* label = new QLabel();
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(false);
-        label->setText(store->imageTagsToHtml(QStringLiteral("%1. %2").arg(option->optName, option->optText), 0));
+        label->setText(rendering.imageTagsToHtml(QStringLiteral("%1. %2").arg(option->optName, option->optText), 0));
         table->setCellWidget(i, 0, label);
         AccessibleNames::nameCell(table, i, 0, AccessibleNames::optionName(option->optName, option->optText));
-        const int height = AnswerJudge::b1OptionRowHeight(store->getImageHeight());
+        const int height = AnswerJudge::b1OptionRowHeight(rendering.imageHeight());
         if (height > 0) {
             label->setMinimumHeight(height);
             table->setRowHeight(i, height);

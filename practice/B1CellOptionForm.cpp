@@ -5,6 +5,7 @@
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "ComboWheelGuard.h"
+#include "QuestionTextRendering.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "ui_B1CellOptionForm.h"
@@ -96,21 +97,22 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
     }
 
     SqliteClass* store = SqliteClass::getInstance();
+    QuestionTextRendering rendering(store->getDBPath());
     m_questionText = question->queText;
     QString text = displayMode == 0 ? question->queText
                                     : QStringLiteral("(%1) %2").arg(numberText, question->queText);
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
-    text = store->imageTagsToHtml(text, 0);
+    text = rendering.imageTagsToHtml(text, 0);
     if (displayMode == 2)
-        text = store->highlightKeyword(text, m_searchText.simplified());
+        text = rendering.highlightKeyword(text, m_searchText.simplified());
     ui->label_title->setText(text);
 
     m_questionId = question->queId;
     m_rightAnswer = question->answer;
     m_userAnswer = question->userAnswer;
     m_explanation = question->prompt;
-    ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
+    ui->textEdit_prompt->setText(QStringLiteral("解析:%1").arg(rendering.imageTagsToHtml(m_explanation, 0)));
     ui->label_rigthanswer->setText(QStringLiteral("正确答案: %1").arg(m_rightAnswer));
 
     m_actions->setFavourite(question->userFav);

@@ -5,6 +5,7 @@
 #include "CellButtonStyle.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
+#include "QuestionTextRendering.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -138,17 +139,18 @@ void PlainAnswerCell::fill(MainQuestion* group)
         return;
     const SubQuestion* q = group->subQuestions.first();
     SqliteClass* store = SqliteClass::getInstance();
+    QuestionTextRendering rendering(store->getDBPath());
 
-    m_w.typeName->setText(store->imageTagsToHtml(stemText(group), 0));
-    QString title = store->imageTagsToHtml(q->queText, 0);
+    m_w.typeName->setText(rendering.imageTagsToHtml(stemText(group), 0));
+    QString title = rendering.imageTagsToHtml(q->queText, 0);
     if (m_displayMode == 2)
-        title = store->highlightKeyword(title, m_searchText);
+        title = rendering.highlightKeyword(title, m_searchText);
     m_w.title->setText(title);
 
     m_questionId = q->queId;
     m_rightAnswer = q->answer;
     m_explanation = q->prompt;
-    m_w.prompt->setText(QStringLiteral("解析:%1").arg(store->imageTagsToHtml(m_explanation, 0)));
+    m_w.prompt->setText(QStringLiteral("解析:%1").arg(rendering.imageTagsToHtml(m_explanation, 0)));
     m_w.rightAnswer->setText(QStringLiteral("正确答案: %1").arg(rightAnswerLine(m_rightAnswer)));
 
     m_userAnswer = q->userAnswer;

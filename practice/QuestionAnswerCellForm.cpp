@@ -2,6 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "AnswerCell_QLabel.h"
+#include "QuestionTextRendering.h"
 #include "SqliteClass.h"
 
 #include <QHBoxLayout>
@@ -62,12 +63,13 @@ int QuestionAnswerCellForm::setOptionText(const QString& key, const QString& tex
 {
     m_key = key;
     SqliteClass* store = SqliteClass::getInstance();
+    QuestionTextRendering rendering(store->getDBPath());
     ui->label_text->setTextFormat(Qt::RichText);
-    ui->label_text->setText(store->imageTagsToInlineHtml(text));
+    ui->label_text->setText(rendering.imageTagsToInlineHtml(text));
     const QString prefix = key + QLatin1Char('.');
     setAccessibleName(AccessibleNames::optionName(key, text.startsWith(prefix) ? text.mid(prefix.size()) : text));
     describeState();
-    return store->getImageHeight();
+    return rendering.imageHeight();
 }
 
 void QuestionAnswerCellForm::setAnswerMode(int mode)

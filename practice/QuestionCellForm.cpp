@@ -8,6 +8,7 @@
 #include "MainQuestion.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionOption.h"
+#include "QuestionTextRendering.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -110,9 +111,10 @@ void QuestionCellForm::setSearchText(const QString& keyword)
 QString QuestionCellForm::rendered(const QString& text) const
 {
     SqliteClass* store = SqliteClass::getInstance();
-    QString html = store->imageTagsToHtml(text, 0);
+    QuestionTextRendering rendering(store->getDBPath());
+    QString html = rendering.imageTagsToHtml(text, 0);
     if (m_displayMode == 2)
-        html = store->highlightKeyword(html, m_searchText);
+        html = rendering.highlightKeyword(html, m_searchText);
     return html;
 }
 
@@ -403,7 +405,7 @@ void QuestionCellForm::showAnswer()
     ui->label_rigthanswer->show();
     if (!m_explanation.isEmpty()) {
         ui->textEdit_prompt->setText(
-            QStringLiteral("题目解析:%1").arg(SqliteClass::getInstance()->imageTagsToHtml(m_explanation, 0)));
+            QStringLiteral("题目解析:%1").arg(QuestionTextRendering(SqliteClass::getInstance()->getDBPath()).imageTagsToHtml(m_explanation, 0)));
         ui->textEdit_prompt->show();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AnswerJudge.h"
 #include "MainQuestion.h"
+#include "QuestionTextRendering.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -40,7 +41,7 @@ QString SIMPLE_CASE_EXPLAINECellForm::stemText(const MainQuestion* group) const
 
 QString SIMPLE_CASE_EXPLAINECellForm::rightAnswerLine(const QString& answer) const
 {
-    return SqliteClass::getInstance()->imageTagsToHtml(answer, 0);
+    return QuestionTextRendering(SqliteClass::getInstance()->getDBPath()).imageTagsToHtml(answer, 0);
 }
 
 int SIMPLE_CASE_EXPLAINECellForm::restoreAnswer(const SubQuestion* question)

@@ -3,6 +3,7 @@
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
+#include "QuestionTextRendering.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
@@ -94,14 +95,15 @@ void FindQuestionWidget::recieveFindQuestion(SqliteData* hit)
     if (!hit)
         return;
     SqliteClass* store = SqliteClass::getInstance();
+    QuestionTextRendering rendering(store->getDBPath());
     const QString keyword = ui->lineEdit->text().simplified();
     QTableWidget* table = ui->tableWidget;
     table->insertRow(m_row);
     m_results.append(hit);
     table->setItem(m_row, 1, new QTableWidgetItem(QStringLiteral("【%1】").arg(hit->text[0])));
-    const QString text = store->removeImageTags(hit->text[1]);
+    const QString text = QuestionTextRendering::removeImageTags(hit->text[1]);
     auto* item = new QTableWidgetItem(text);
-    item->setToolTip(store->highlightKeyword(text, keyword));
+    item->setToolTip(rendering.highlightKeyword(text, keyword));
     table->setItem(m_row, 0, item);
     ++m_row;
 }

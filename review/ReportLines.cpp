@@ -3,6 +3,7 @@
 #include "MainQuestion.h"
 #include "PaperPart.h"
 #include "QuestionOption.h"
+#include "QuestionTextRendering.h"
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -115,7 +116,7 @@ bool ReportLines::holdsImage(const MainQuestion* group)
     if (!group)
         return false;
     SqliteClass* store = SqliteClass::getInstance();
-    auto has = [store](const QString& text) { return !text.isEmpty() && store->removeImageTags(text) != text; };
+    auto has = [store](const QString& text) { return !text.isEmpty() && QuestionTextRendering::removeImageTags(text) != text; };
     if (has(group->publicQueText))
         return true;
     for (const SubQuestion* question : group->subQuestions) {

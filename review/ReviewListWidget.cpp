@@ -3,6 +3,7 @@
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
 #include "PracticeKeys.h"
+#include "QuestionTextRendering.h"
 #include "ReviewQuestionView.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -125,7 +126,7 @@ void ReviewListWidget::receiveRow(int index, MainQuestion* group)
     const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
     table->insertRow(row);
     table->setItem(row, 0,
-                   new QTableWidgetItem(SqliteClass::getInstance()->removeImageTags(
+                   new QTableWidgetItem(QuestionTextRendering::removeImageTags(
                        QStringLiteral("[%1]%2").arg(index + 1).arg(text))));
 }
 

@@ -4,6 +4,7 @@
 
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
+#include "QuestionTextRendering.h"
 #include "ReportLines.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
@@ -58,9 +59,10 @@ int ViewReport::saveExamRecord(int kind)
     if (kind != 0 && kind != 1)
         return 0;
     SqliteClass* store = SqliteClass::getInstance();
+    QuestionTextRendering rendering(store->getDBPath());
     auto record = std::make_unique<SqliteData>();
     record->text[2] = kind == 0 ? QStringLiteral("0") : QStringLiteral("1");
-    record->text[3] = store->imageTagsToReportHtml(ui->textEdit->toHtml());
+    record->text[3] = rendering.imageTagsToReportHtml(ui->textEdit->toHtml());
     record->text[4] = ReportLines::countsText(m_total, m_right, m_notDone);
     const int result = store->InsertExamTable(record.get());
     if (result == -1)
@@ -121,11 +123,12 @@ void ViewReport::renderImages(int from)
     // counts as a placeholder and how its image element reads.
     static const QRegularExpression bracketed(QStringLiteral("\\[[^\\[\\]]*\\]"));
     SqliteClass* store = SqliteClass::getInstance();
+    QuestionTextRendering rendering(store->getDBPath());
     QTextDocument* document = ui->textEdit->document();
     QTextCursor found = document->find(bracketed, from);
     while (!found.isNull()) {
         const QString text = found.selectedText();
-        const QString rendered = store->imageTagsToReportHtml(text);
+        const QString rendered = rendering.imageTagsToReportHtml(text);
         if (rendered != text)
             found.insertHtml(rendered);
         found = document->find(bracketed, found.position());

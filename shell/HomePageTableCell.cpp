@@ -1,6 +1,7 @@
 #include "HomePageTableCell.h"
 
 #include "LabelElider.h"
+#include "QuestionTextRendering.h"
 #include "SkinColor.h"
 #include "ShownTime.h"
 #include "SqliteClass.h"
@@ -69,7 +70,7 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
 {
     m_row = row;
     m_textElider->setFullText(QStringLiteral("%1 > %2 > %3")
-                                  .arg(chapterName, sectionName, SqliteClass::getInstance()->removeImageTags(questionText)));
+                                  .arg(chapterName, sectionName, QuestionTextRendering::removeImageTags(questionText)));
     label_time->setText(ShownTime::dateTime(time));
     setAccessibleName(QStringLiteral("%1，%2").arg(m_textElider->fullText(), label_time->text()));
 }

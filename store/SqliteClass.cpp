@@ -296,12 +296,6 @@ void SqliteClass::setTalkExamOpen(bool open)
     m_talkExamOpen = open;
 }
 
-int SqliteClass::getImageHeight()
-{
-    StoreLock locker(&m_mutex);
-    return m_imageHeight;
-}
-
 QString SqliteClass::getTableWidgetStyle(QString& colour)
 {
     colour = QLatin1String(kListItemGrey);

@@ -93,7 +93,6 @@ public:
     // Flags and small utilities.
     bool isTalkExamOpen();
     void setTalkExamOpen(bool open);
-    int getImageHeight();
     QString getTableWidgetStyle(QString& colour);
     QString getTreeWidgetStyle(QString& colour);
     QString readIniValue(const QString& file, const QString& key, int codec);
@@ -101,14 +100,6 @@ public:
     // String scrambler (key from [Data] ScrambleKey).
     QString encodeString(const QString& text);
     QString decodeString(const QString& scrambled);
-
-    // Question texts as rich text (no database).
-    QString imageTagsToHtml(const QString& text, int unused = 0);
-    QString imageTagsToInlineHtml(const QString& text);
-    QString imageTagsToReportHtml(const QString& text, int unused = 0);
-    QString imageTagsToSizedHtml(const QString& text, int width, int height);
-    QString removeImageTags(const QString& text);
-    QString highlightKeyword(const QString& text, const QString& keyword);
 
     // Question types and mock-exam settings.
     int selectQueTypes(QList<int>& types);
@@ -289,7 +280,6 @@ private:
     VSQLiteCipherDriver* m_driver = nullptr;
     QMap<int, QuestionType*> m_typeMap;
     QString m_dbPath;
-    int m_imageHeight = 0;
     qint64 m_openings = 0;
     // What an answer of `queId` changes in the kept summary, written
     // together with it: the statuses the counted rows had and their section.

@@ -1,4 +1,4 @@
-#include "SqliteClass.h"
+#include "QuestionTextRendering.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ private slots:
     void highlightKeyword();
 
 private:
-    SqliteClass* store = nullptr;
+    QuestionTextRendering rendering{QStringLiteral("./data")};
     std::unique_ptr<TempProgramFolder> folder;
 };
 
@@ -53,8 +53,6 @@ void TstRendering::initTestCase()
     QVERIFY(writeImage(images + QStringLiteral("/small.png"), 40));
     QVERIFY(writeImage(images + QStringLiteral("/sub/Deep.png"), 150));
     QVERIFY(writeImage(folder->filePath(QStringLiteral("data/secret.png")), 200));
-    store = SqliteClass::getInstance();
-    store->setDBPath(QStringLiteral("./data"));
 }
 
 void TstRendering::cleanupTestCase()
@@ -92,22 +90,22 @@ void TstRendering::displayHtml()
     QFETCH(QString, html);
     QFETCH(int, height);
 
-    store->highlightKeyword(QStringLiteral("x"), QStringLiteral("x"));
-    QCOMPARE(store->imageTagsToHtml(text, 0), html);
-    QCOMPARE(store->getImageHeight(), height);
-    QCOMPARE(store->imageTagsToInlineHtml(text), html);
-    QCOMPARE(store->getImageHeight(), height);
+    rendering.highlightKeyword(QStringLiteral("x"), QStringLiteral("x"));
+    QCOMPARE(rendering.imageTagsToHtml(text, 0), html);
+    QCOMPARE(rendering.imageHeight(), height);
+    QCOMPARE(rendering.imageTagsToInlineHtml(text), html);
+    QCOMPARE(rendering.imageHeight(), height);
 }
 
 void TstRendering::reportAndSizedHtml()
 {
-    store->imageTagsToHtml(QStringLiteral("[big.png]"), 0);
+    rendering.imageTagsToHtml(QStringLiteral("[big.png]"), 0);
     const QString text = QStringLiteral("a<b\n[tall.png][small.png]");
-    QCOMPARE(store->imageTagsToReportHtml(text, 0), "a<b\n" + kTall.arg("tall.png") + kShort.arg("small.png"));
-    QCOMPARE(store->getImageHeight(), 300);   // left alone
-    QCOMPARE(store->imageTagsToSizedHtml(QStringLiteral("<[tall.png]\n"), 30, 40),
+    QCOMPARE(rendering.imageTagsToReportHtml(text, 0), "a<b\n" + kTall.arg("tall.png") + kShort.arg("small.png"));
+    QCOMPARE(rendering.imageHeight(), 300);   // left alone
+    QCOMPARE(rendering.imageTagsToSizedHtml(QStringLiteral("<[tall.png]\n"), 30, 40),
              QStringLiteral("＜<img src=\"./data/images/tall.png\" width =\"30\" height =\"40\" /><br><br/>"));
-    QCOMPARE(store->getImageHeight(), 300);
+    QCOMPARE(rendering.imageHeight(), 300);
 }
 
 void TstRendering::removeImageTags_data()
@@ -123,7 +121,7 @@ void TstRendering::removeImageTags()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(store->removeImageTags(text), expected);
+    QCOMPARE(rendering.removeImageTags(text), expected);
 }
 
 void TstRendering::highlightKeyword_data()
@@ -150,9 +148,9 @@ void TstRendering::highlightKeyword()
     QFETCH(QString, html);
     QFETCH(QString, keyword);
     QFETCH(QString, expected);
-    store->imageTagsToHtml(QStringLiteral("[tall.png]"), 0);
-    QCOMPARE(store->highlightKeyword(html, keyword), expected);
-    QCOMPARE(store->getImageHeight(), keyword.isEmpty() ? 120 : 0);
+    rendering.imageTagsToHtml(QStringLiteral("[tall.png]"), 0);
+    QCOMPARE(rendering.highlightKeyword(html, keyword), expected);
+    QCOMPARE(rendering.imageHeight(), keyword.isEmpty() ? 120 : 0);
 }
 
 QTEST_GUILESS_MAIN(TstRendering)

@@ -1,7 +1,4 @@
-// Question texts as rich text: image placeholders, angle brackets, line ends
-// and the search keyword. No database is touched here.
-#include "SqliteClass.h"
-#include "StoreLock.h"
+#include "QuestionTextRendering.h"
 
 #include "BankSchema.h"
 
@@ -140,32 +137,40 @@ QString fullWidthBrackets(QString text)
 
 } // namespace
 
-QString SqliteClass::imageTagsToHtml(const QString& text, int)
+QuestionTextRendering::QuestionTextRendering(const QString& dataFolder)
+    : m_dataFolder(dataFolder)
 {
-    const QString folder = getDBPath();
+}
+
+int QuestionTextRendering::imageHeight() const
+{
+    return m_imageHeight;
+}
+
+QString QuestionTextRendering::imageTagsToHtml(const QString& text, int)
+{
     int height = 0;
-    const QString html = lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), folder, ImageForm::Measured, &height));
-    StoreLock locker(&m_mutex);
+    const QString html = lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), m_dataFolder, ImageForm::Measured, &height));
     m_imageHeight = height;
     return html;
 }
 
-QString SqliteClass::imageTagsToInlineHtml(const QString& text)
+QString QuestionTextRendering::imageTagsToInlineHtml(const QString& text)
 {
     return imageTagsToHtml(text, 0);
 }
 
-QString SqliteClass::imageTagsToReportHtml(const QString& text, int)
+QString QuestionTextRendering::imageTagsToReportHtml(const QString& text, int) const
 {
-    return replacePlaceholders(text, getDBPath(), ImageForm::Measured, nullptr);
+    return replacePlaceholders(text, m_dataFolder, ImageForm::Measured, nullptr);
 }
 
-QString SqliteClass::imageTagsToSizedHtml(const QString& text, int width, int height)
+QString QuestionTextRendering::imageTagsToSizedHtml(const QString& text, int width, int height) const
 {
-    return lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), getDBPath(), ImageForm::Sized, nullptr, width, height));
+    return lineEndsToBreaks(replacePlaceholders(fullWidthBrackets(text), m_dataFolder, ImageForm::Sized, nullptr, width, height));
 }
 
-QString SqliteClass::removeImageTags(const QString& text)
+QString QuestionTextRendering::removeImageTags(const QString& text)
 {
     QString out = text;
     const QStringList tags = distinctPlaceholders(text);
@@ -176,14 +181,11 @@ QString SqliteClass::removeImageTags(const QString& text)
 
 // The keyword is taken literally and only marked in text between tags, so
 // that a keyword such as "br" or "img" leaves the markup whole.
-QString SqliteClass::highlightKeyword(const QString& text, const QString& keyword)
+QString QuestionTextRendering::highlightKeyword(const QString& text, const QString& keyword)
 {
     if (keyword.isEmpty())
         return text;
-    {
-        StoreLock locker(&m_mutex);
-        m_imageHeight = 0;
-    }
+    m_imageHeight = 0;
     const QString marked = QStringLiteral("<font color=\"#FF0000\">%1</font>").arg(keyword.toHtmlEscaped());
     QString out;
     out.reserve(text.size() + 64);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Question texts as rich text for the pages: image placeholders become image
+// elements of the bank's images folder, angle brackets full width, line ends
+// breaks, and a search keyword is marked. It reads image sizes from the
+// folder and touches no database. The height of the last image measured is
+// kept per object, for the rows that size themselves by their picture.
+class QuestionTextRendering
+{
+public:
+    // dataFolder: the bank's folder, as the store names it ("./data").
+    explicit QuestionTextRendering(const QString& dataFolder);
+
+    QString imageTagsToHtml(const QString& text, int unused = 0);
+    QString imageTagsToInlineHtml(const QString& text);
+    QString imageTagsToReportHtml(const QString& text, int unused = 0) const;
+    QString imageTagsToSizedHtml(const QString& text, int width, int height) const;
+    static QString removeImageTags(const QString& text);
+    QString highlightKeyword(const QString& text, const QString& keyword);
+
+    // The last image measured by imageTagsToHtml; 0 after a keyword mark.
+    int imageHeight() const;
+
+private:
+    QString m_dataFolder;
+    int m_imageHeight = 0;
+};
