@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -44,7 +43,6 @@ const char* const kBaseStyle =
 
 Calculator::Calculator(QWidget* room)
     : QWidget(room, Qt::Tool | Qt::FramelessWindowHint)
-    , m_drag(std::make_unique<FramelessDrag>(this))
 {
     setWindowTitle(QStringLiteral("计算器"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,6 +63,8 @@ Calculator::Calculator(QWidget* room)
     m_titleBar->setObjectName(QStringLiteral("calculatorTitle"));
     m_titleBar->setAttribute(Qt::WA_StyledBackground);
     m_titleBar->setFixedHeight(32);
+    // Only the title bar moves the window.
+    FramelessDrag::install(this, [this](const QPoint& pos) { return m_titleBar->rect().contains(m_titleBar->mapFrom(this, pos)); });
     auto* titleRow = new QHBoxLayout(m_titleBar);
     titleRow->setContentsMargins(10, 0, 0, 0);
     titleRow->addWidget(new QLabel(QStringLiteral("计算器"), m_titleBar));
@@ -328,22 +328,3 @@ void Calculator::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void Calculator::mousePressEvent(QMouseEvent* event)
-{
-    // Only the title bar moves the window.
-    if (m_titleBar->rect().contains(m_titleBar->mapFrom(this, event->pos())))
-        m_drag->press(event);
-    QWidget::mousePressEvent(event);
-}
-
-void Calculator::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag->move(event);
-    QWidget::mouseMoveEvent(event);
-}
-
-void Calculator::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag->release(event);
-    QWidget::mouseReleaseEvent(event);
-}

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class FramelessDrag;
 class QLabel;
 class QPushButton;
 
@@ -41,9 +40,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The button face a key stands for; empty for other keys.
@@ -58,5 +54,4 @@ private:
     QLabel* m_memoryMark = nullptr;
     QPushButton* m_equals = nullptr;
     QHash<QString, QPushButton*> m_buttons;
-    std::unique_ptr<FramelessDrag> m_drag;
 };

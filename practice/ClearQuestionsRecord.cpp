@@ -2,6 +2,7 @@
 
 #include "DataToUiThreadClass.h"
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "ui_ClearQuestionsRecord.h"
@@ -12,9 +13,9 @@
 ClearQuestionsRecord::ClearQuestionsRecord(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::ClearQuestionsRecord)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->label_message->setWordWrap(true);
     // Also shows the store's error text.
@@ -150,17 +151,3 @@ void ClearQuestionsRecord::paintEvent(QPaintEvent*)
     // Only the panel's picture shows on the translucent dialog.
 }
 
-void ClearQuestionsRecord::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void ClearQuestionsRecord::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void ClearQuestionsRecord::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-}

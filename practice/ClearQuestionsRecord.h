@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -46,15 +44,11 @@ private slots:
     void on_pushButton_exit_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     Ui::ClearQuestionsRecord* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     int m_cateId = 0;
     DataToUiThreadClass* m_worker = nullptr;

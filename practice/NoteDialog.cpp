@@ -3,6 +3,7 @@
 #include "CellStore.h"
 #include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "SkinColor.h"
 #include "ui_NoteDialog.h"
 
@@ -12,9 +13,9 @@
 NoteDialog::NoteDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::NoteDialog)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // Esc leaves without saving (and closes, so the editor is freed);
     // Ctrl+Enter saves from inside the text box.
@@ -63,21 +64,6 @@ NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot,
     if (!note.isEmpty())
         dialog->setNoteText(note);
     return dialog;
-}
-
-void NoteDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void NoteDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void NoteDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void NoteDialog::refuseSave()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QPoint>
 #include <QSize>
@@ -40,9 +38,6 @@ signals:
     void sendSaveNote(QString note);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private slots:
     void on_pushButton_save_clicked();
@@ -50,7 +45,6 @@ private slots:
 
 private:
     Ui::NoteDialog* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     bool m_saveRefused = false;
 };

@@ -1,15 +1,16 @@
 #include "ReturnQuestionsDialog.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "SkinColor.h"
 #include "ui_ReturnQuestionsDialog.h"
 
 ReturnQuestionsDialog::ReturnQuestionsDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::ReturnQuestionsDialog)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     // The chapter name comes from the bank. A long one wraps instead of
     // losing the line's first and last characters to the centring.
@@ -63,17 +64,3 @@ void ReturnQuestionsDialog::on_pushButton_exit_clicked()
     close();
 }
 
-void ReturnQuestionsDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void ReturnQuestionsDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void ReturnQuestionsDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-}

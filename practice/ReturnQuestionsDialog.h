@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -33,12 +31,8 @@ private slots:
     void on_pushButton_exit_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     Ui::ReturnQuestionsDialog* ui;
-    FramelessDrag m_drag;
     int m_mode = 0;
 };

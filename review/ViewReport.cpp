@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
+#include "FramelessDrag.h"
 #include "ReportColour.h"
 #include "ToHtmlDialog.h"
 #include "ViewReport2.h"
@@ -44,9 +45,10 @@ QString backgroundSheet(const QColor& colour)
 ViewReport::ViewReport(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::ViewReport)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    // Only the viewer as a window moves; embedded it stays put.
+    FramelessDrag::install(this, [this](const QPoint& pos) { return isWindow() && inTitleArea(pos); });
     // No window-type flag: without a parent this is a frameless window,
     // with one it stays a panel of its host.
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
@@ -411,31 +413,12 @@ bool ViewReport::inTitleArea(const QPoint& pos) const
     return QRect(0, 0, ui->widget_title->width(), ui->widget_title->height()).contains(pos);
 }
 
-// Only the viewer as a window moves or maximises; embedded it stays put.
-void ViewReport::mousePressEvent(QMouseEvent* event)
-{
-    if (isWindow() && event->button() == Qt::LeftButton && inTitleArea(event->pos()))
-        m_drag.press(event);
-    QWidget::mousePressEvent(event);
-}
-
-void ViewReport::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-    QWidget::mouseReleaseEvent(event);
-}
-
+// Only the viewer as a window maximises; embedded it stays put.
 void ViewReport::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (isWindow() && event->button() == Qt::LeftButton && inTitleArea(event->pos()))
         toggleMaximized();
     QWidget::mouseDoubleClickEvent(event);
-}
-
-void ViewReport::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-    QWidget::mouseMoveEvent(event);
 }
 
 void ViewReport::wheelEvent(QWheelEvent* event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
 #include "ReportLines.h"
 
 #include <QColor>
@@ -64,10 +63,7 @@ public slots:
     void receiveSqliteClass(int result);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -115,7 +111,6 @@ private:
     static void writeQuestionCellValue(const QString& key, const QString& value);
 
     Ui::ViewReport* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     QColor m_textColor;
     QColor m_backgroundColor;

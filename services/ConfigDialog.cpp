@@ -4,6 +4,7 @@
 #include "ChoiceDialog.h"
 #include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "SqliteClass.h"
 #include "ui_ConfigDialog.h"
 #include "ShownTime.h"
@@ -18,10 +19,10 @@
 
 ConfigDialog::ConfigDialog(QWidget* parent)
     : QDialog(parent),
-      ui(new Ui::ConfigDialog),
-      m_drag(this)
+      ui(new Ui::ConfigDialog)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->label_text->setTextFormat(Qt::PlainText);
     setBankFolder(SqliteClass::getInstance()->getDBPath());
@@ -165,21 +166,6 @@ void ConfigDialog::receiveChoiceDialog()
 void ConfigDialog::on_pushButton_clicked()
 {
     close();
-}
-
-void ConfigDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void ConfigDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void ConfigDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void ConfigDialog::paintEvent(QPaintEvent*)

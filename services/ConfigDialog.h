@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -41,9 +39,6 @@ public slots:
     void on_pushButton_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -56,7 +51,6 @@ private:
     void setStatus(const QString& text);
 
     Ui::ConfigDialog* ui;
-    FramelessDrag m_drag;
     QPointer<ChoiceDialog> m_choice;
     QString m_backupTime;
     QString m_skinColor;

@@ -1,4 +1,5 @@
 #include "DataRecoveryWidget.h"
+#include "FramelessDrag.h"
 #include "ui_DataRecoveryWidget.h"
 
 #include "ArchiveExtractor.h"
@@ -45,9 +46,9 @@ bool isUsableSubjectCode(const QString& code)
 DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::DataRecoveryWidget)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // Texts from the server and the file system are shown as they are.
     ui->label_text->setTextFormat(Qt::PlainText);
@@ -410,17 +411,3 @@ void DataRecoveryWidget::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void DataRecoveryWidget::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void DataRecoveryWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void DataRecoveryWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-}

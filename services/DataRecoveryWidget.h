@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QByteArray>
 #include <QDialog>
 #include <QNetworkReply>
@@ -60,9 +58,6 @@ private slots:
     void receiveSqliteClass(int result);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -77,7 +72,6 @@ private:
     QString imagesFolder() const;
 
     Ui::DataRecoveryWidget* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     DownLoadQThread* m_downloader = nullptr;
     QString m_dbFolder;

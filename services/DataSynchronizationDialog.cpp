@@ -5,6 +5,7 @@
 #include "DataSynchronizationThread.h"
 #include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "LoginDialog.h"
 #include "NetworkFailureText.h"
 #include "NetworkManager.h"
@@ -31,10 +32,10 @@ const char kStoredTimesKey[] = "sysDataSynchronization";
 
 DataSynchronizationDialog::DataSynchronizationDialog(QWidget* parent)
     : QDialog(parent),
-      ui(new Ui::DataSynchronizationDialog),
-      m_drag(this)
+      ui(new Ui::DataSynchronizationDialog)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // The status line shows texts from the server and the store.
     ui->label_text_2->setTextFormat(Qt::PlainText);
@@ -383,17 +384,3 @@ void DataSynchronizationDialog::downloadProgress(qint64 received, qint64 total)
     ui->progressBar_2->setValue(int(received));
 }
 
-void DataSynchronizationDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void DataSynchronizationDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void DataSynchronizationDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-}

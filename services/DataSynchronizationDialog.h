@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QList>
 #include <QNetworkReply>
@@ -58,9 +56,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void start();
@@ -82,7 +77,6 @@ private:
     qlonglong sentSerial() const;
 
     Ui::DataSynchronizationDialog* ui;
-    FramelessDrag m_drag;
     DataSynchronizationThread* m_thread = nullptr;
     NetworkManager* m_manager = nullptr;
     QList<SyncTableData*> m_entries;

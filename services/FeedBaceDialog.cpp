@@ -1,6 +1,7 @@
 #include "FeedBaceDialog.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "LoginBaseClass.h"
 #include "MyMessageBox.h"
 #include "PublicData.h"
@@ -19,10 +20,10 @@ const char* const FeedBaceDialog::kNoPhoneNumber = "10000000000";
 FeedBaceDialog::FeedBaceDialog(QWidget* parent)
     : QDialog(parent),
       ui(new Ui::FeedBaceDialog),
-      m_drag(this),
       m_messageBox(new MyMessageBox(nullptr))
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->lineEdit_userphonenumber->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]*[1-9][0-9]*$"), Qt::CaseSensitive), this));
@@ -168,21 +169,6 @@ void FeedBaceDialog::closeEvent(QCloseEvent* event)
     m_closed = true;
     m_messageBox->hide();
     QDialog::closeEvent(event);
-}
-
-void FeedBaceDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void FeedBaceDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void FeedBaceDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void FeedBaceDialog::paintEvent(QPaintEvent*)

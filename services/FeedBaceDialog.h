@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -44,16 +42,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void showMessage(const QString& text, bool wait);
 
     Ui::FeedBaceDialog* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     LoginBaseClass* m_client = nullptr;
     MyMessageBox* m_messageBox;

@@ -3,12 +3,12 @@
 #include "AccountLogin.h"
 #include "AccountToken.h"
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "LoginWindowFrame.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
 #include "ui_LoginDialog.h"
 
-#include <QMouseEvent>
 #include <QRegularExpression>
 
 namespace {
@@ -19,10 +19,11 @@ const char kLoginText[] = "登录";
 
 LoginDialog::LoginDialog(QWidget* parent, const QString& colour)
     : QDialog(parent),
-      ui(new Ui::LoginDialog),
-      m_drag(this)
+      ui(new Ui::LoginDialog)
 {
     ui->setupUi(this);
+    // Only the title bar moves the dialog.
+    FramelessDrag::install(this, [this](const QPoint& pos) { return ui->widget_title->geometry().contains(pos); });
     FramelessDialogLook::apply(this, FramelessDialogLook::SquarePanel, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // The password never shows in the clear.
     ui->lineEdit_2->setEchoMode(QLineEdit::Password);
@@ -126,26 +127,6 @@ void LoginDialog::loginFailed(const QString& text)
 void LoginDialog::on_pushButton_exit_clicked()
 {
     reject();
-}
-
-void LoginDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_titlePress = ui->widget_title->geometry().contains(event->pos());
-    if (m_titlePress)
-        m_drag.press(event);
-}
-
-void LoginDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_titlePress)
-        m_drag.release(event);
-    m_titlePress = false;
-}
-
-void LoginDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_titlePress)
-        m_drag.move(event);
 }
 
 void LoginDialog::paintEvent(QPaintEvent*)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -37,9 +35,6 @@ public slots:
     void on_pushButton_exit_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -50,6 +45,4 @@ private:
     Ui::LoginDialog* ui;
     AccountLogin* m_login = nullptr;
     QString m_server;
-    FramelessDrag m_drag;
-    bool m_titlePress = false;
 };

@@ -1,18 +1,19 @@
 #include "RetrievePasswordDialog.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "LoginWindowFrame.h"
 #include "ui_RetrievePasswordDialog.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 
 RetrievePasswordDialog::RetrievePasswordDialog(QWidget* parent)
     : QDialog(parent),
-      ui(new Ui::RetrievePasswordDialog),
-      m_drag(this)
+      ui(new Ui::RetrievePasswordDialog)
 {
     ui->setupUi(this);
+    // Only the title bar moves the dialog.
+    FramelessDrag::install(this, [this](const QPoint& pos) { return ui->widget_title->geometry().contains(pos); });
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose | FramelessDialogLook::SquarePanel,
                                Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
 }
@@ -59,26 +60,6 @@ void RetrievePasswordDialog::on_pushButton_SubmitVerificationCode_clicked()
 void RetrievePasswordDialog::on_pushButton_exit_clicked()
 {
     close();
-}
-
-void RetrievePasswordDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_titlePress = ui->widget_title->geometry().contains(event->pos());
-    if (m_titlePress)
-        m_drag.press(event);
-}
-
-void RetrievePasswordDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_titlePress)
-        m_drag.release(event);
-    m_titlePress = false;
-}
-
-void RetrievePasswordDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_titlePress)
-        m_drag.move(event);
 }
 
 void RetrievePasswordDialog::paintEvent(QPaintEvent*)

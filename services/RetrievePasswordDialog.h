@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 
 namespace Ui {
@@ -29,15 +27,10 @@ public slots:
     void on_pushButton_exit_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Ui::RetrievePasswordDialog* ui;
     QTimer* m_timer = nullptr;
     int m_countdown = 90;
-    FramelessDrag m_drag;
-    bool m_titlePress = false;
 };

@@ -1,4 +1,5 @@
 #include "SelectSubjectsDialog.h"
+#include "FramelessDrag.h"
 #include "ui_SelectSubjectsDialog.h"
 
 #include "ChoiceDialog.h"
@@ -22,16 +23,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QNetworkRequest>
 #include <QTreeWidgetItem>
 
 SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::SelectSubjectsDialog)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     // Frameless and modal, but not above other programs' windows.
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, windowFlags());
     m_downloadDir = QStringLiteral("IniFilePath");
@@ -325,17 +325,3 @@ bool SelectSubjectsDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void SelectSubjectsDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void SelectSubjectsDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-}
-
-void SelectSubjectsDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -69,9 +67,6 @@ private slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The download mode of a subject package (the others fetch lists).
@@ -92,7 +87,6 @@ private:
     void updateRowTabStops();
 
     Ui::SelectSubjectsDialog* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     QUrl m_url;
     QString m_link;

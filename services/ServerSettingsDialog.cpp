@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "NetworkFailureText.h"
 #include "ReplyLength.h"
 #include "ServerAddress.h"
@@ -28,10 +29,10 @@ const qint64 kLongestAnswer = 256;
 ServerSettingsDialog::ServerSettingsDialog(QWidget* parent)
     : QDialog(parent),
       ui(new Ui::ServerSettingsDialog),
-      m_drag(this),
       m_timeout(new QTimer(this))
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->lineEdit_address->setAccessibleName(QStringLiteral("服务器地址"));
     ui->lineEdit_address->setText(ConfigFile::value(QStringLiteral("Server/ApiUrl")).trimmed());
@@ -180,17 +181,3 @@ void ServerSettingsDialog::on_pushButton_exit_clicked()
     close();
 }
 
-void ServerSettingsDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void ServerSettingsDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void ServerSettingsDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
-}

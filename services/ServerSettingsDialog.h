@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -48,9 +46,6 @@ private slots:
     void on_pushButton_exit_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void testAnswered(QNetworkReply* reply);
@@ -58,7 +53,6 @@ private:
     void showStatus(const QString& text, bool good);
 
     Ui::ServerSettingsDialog* ui;
-    FramelessDrag m_drag;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timeout;

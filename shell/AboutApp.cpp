@@ -1,14 +1,15 @@
 #include "AboutApp.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "ui_AboutApp.h"
 
 AboutApp::AboutApp(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::AboutApp)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this);
     // Logo, contact and version keep together in the middle of the panel;
     // the room left over goes above and below them.
@@ -44,21 +45,6 @@ void AboutApp::setLogo(int logoType, const QString& path)
         return;
     // The label has a fixed 290 x 78 size, so the border image stretches to it.
     ui->label_logo->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
-}
-
-void AboutApp::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void AboutApp::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void AboutApp::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void AboutApp::on_pushButton_exit_clicked()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -25,14 +23,10 @@ public:
     void setLogo(int logoType, const QString& path);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private slots:
     void on_pushButton_exit_clicked();
 
 private:
     Ui::AboutApp* ui;
-    FramelessDrag m_drag;
 };

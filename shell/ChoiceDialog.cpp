@@ -1,15 +1,16 @@
 #include "ChoiceDialog.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "SkinColor.h"
 #include "ui_ChoiceDialog.h"
 
 ChoiceDialog::ChoiceDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::ChoiceDialog)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->label_message->setWordWrap(true);
     // Questions may name things from a server (levels, subjects): plain text.
@@ -52,21 +53,6 @@ void ChoiceDialog::setSkinColor(const QString& colour)
     const QString sheet = buttonStyleSheet(colour);
     ui->pushButton_save->setStyleSheet(sheet);
     ui->pushButton_save_2->setStyleSheet(sheet);
-}
-
-void ChoiceDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void ChoiceDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void ChoiceDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void ChoiceDialog::on_pushButton_save_clicked()

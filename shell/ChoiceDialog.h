@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -33,9 +31,6 @@ signals:
     void sendOk();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private slots:
     void on_pushButton_save_clicked();
@@ -44,6 +39,5 @@ private slots:
 
 private:
     Ui::ChoiceDialog* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
 };

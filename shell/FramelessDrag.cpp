@@ -5,14 +5,45 @@
 #include <QWidget>
 #include <QWindow>
 
-FramelessDrag::FramelessDrag(QWidget* target)
-    : m_target(target)
+FramelessDrag* FramelessDrag::install(QWidget* target, Area area)
 {
+    auto* drag = new FramelessDrag(target, std::move(area));
+    drag->setParent(target);
+    target->installEventFilter(drag);
+    return drag;
+}
+
+FramelessDrag::FramelessDrag(QWidget* target, Area area)
+    : m_target(target)
+    , m_area(std::move(area))
+{
+}
+
+bool FramelessDrag::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_target)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        press(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseMove:
+        move(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        release(static_cast<QMouseEvent*>(event));
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void FramelessDrag::press(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
+        return;
+    if (m_area && !m_area(event->pos()))
         return;
     if (startSystemMove())
         return;

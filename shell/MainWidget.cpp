@@ -9,6 +9,7 @@
 #include "CellTabKey.h"
 #include "DialogPlacement.h"
 #include "FocusRing.h"
+#include "FramelessDrag.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
@@ -84,13 +85,16 @@ bool showsBeforeSkin(int index)
 MainWidget::MainWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::MainWidget)
-    , m_drag(this)
     , m_skinFolder(QStringLiteral(":/Skin/images/Skin/"))
 {
     // Flags first: set after the form, they would polish every child's
     // style sheet (and load its pictures) a second time.
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     ui->setupUi(this);
+    // The title band, across the whole width, moves the window.
+    FramelessDrag::install(this, [this](const QPoint& pos) {
+        return QRect(ui->widget_title->pos(), QSize(width(), ui->widget_title->height())).contains(pos);
+    });
     ui->label_Varnholt->hide();
     // The title comes from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
@@ -931,16 +935,8 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QRect band(ui->widget_title->pos(), QSize(width(), ui->widget_title->height()));
-    if (band.contains(event->pos()))
-        m_drag.press(event);
     if (m_navigation)
         m_navigation->closeMoveFunctions();
-}
-
-void MainWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
 }
 
 void MainWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -949,11 +945,6 @@ void MainWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     if (QRect(QPoint(0, 0), ui->widget_title->size()).contains(event->pos()))
         toggleMaximized();
-}
-
-void MainWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void MainWidget::paintEvent(QPaintEvent*)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -116,9 +114,7 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -149,7 +145,6 @@ private:
     void givePracticeSkinColor();
 
     Ui::MainWidget* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
     QString m_skinImage;
     NavigationForm* m_navigation = nullptr;

@@ -1,6 +1,7 @@
 #include "MyMessageBox.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "SkinColor.h"
 #include "ui_MyMessageBox.h"
 
@@ -10,9 +11,9 @@
 MyMessageBox::MyMessageBox(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::MyMessageBox)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this);
     ui->label_message->setWordWrap(true);
     // Messages may carry text from a server or a bank: never rendered as HTML.
@@ -86,21 +87,6 @@ QPushButton* MyMessageBox::addButton(const QString& text)
     ui->pushButton_save->setGeometry(m_row.x() + m_added.size() * (width + gap), m_row.y(), width, m_row.height());
     button->show();
     return button;
-}
-
-void MyMessageBox::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void MyMessageBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void MyMessageBox::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void MyMessageBox::on_pushButton_save_clicked()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QList>
 #include <QRect>
@@ -31,9 +29,6 @@ public:
     static QString buttonStyleSheet(const QString& colour);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private slots:
     void on_pushButton_save_clicked();
@@ -45,7 +40,6 @@ private:
     void fitMessage();
 
     Ui::MyMessageBox* ui;
-    FramelessDrag m_drag;
     QString m_buttonColor;
     QList<QPushButton*> m_added;
     QRect m_row;

@@ -1,6 +1,7 @@
 #include "SetExamTime.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "ShownTime.h"
 #include "SkinColor.h"
 #include "StudyDays.h"
@@ -9,9 +10,9 @@
 SetExamTime::SetExamTime(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::SetExamTime)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->dateEdit->setDisplayFormat(ShownTime::dateFormat());
     ui->dateEdit->setDate(StudyDays::today());
@@ -39,21 +40,6 @@ void SetExamTime::setSkinColor(const QString& colour)
         return;
     m_skinColor = colour;
     ui->pushButton_save->setStyleSheet(buttonStyleSheet(colour));
-}
-
-void SetExamTime::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void SetExamTime::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void SetExamTime::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void SetExamTime::on_pushButton_save_clicked()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -28,9 +26,6 @@ signals:
     void sendDateTime(QDate date);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private slots:
     void on_pushButton_save_clicked();
@@ -38,6 +33,5 @@ private slots:
 
 private:
     Ui::SetExamTime* ui;
-    FramelessDrag m_drag;
     QString m_skinColor;
 };

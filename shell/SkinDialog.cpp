@@ -1,35 +1,21 @@
 #include "SkinDialog.h"
 
 #include "FramelessDialogLook.h"
+#include "FramelessDrag.h"
 #include "ui_SkinDialog.h"
 
 SkinDialog::SkinDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::SkinDialog)
-    , m_drag(this)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
 }
 
 SkinDialog::~SkinDialog()
 {
     delete ui;
-}
-
-void SkinDialog::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void SkinDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void SkinDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void SkinDialog::leaveEvent(QEvent* event)

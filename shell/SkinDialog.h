@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -23,9 +21,6 @@ signals:
     void sendSkinDialogColor(QString image, QString colour);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private slots:
@@ -37,5 +32,4 @@ private slots:
 
 private:
     Ui::SkinDialog* ui;
-    FramelessDrag m_drag;
 };

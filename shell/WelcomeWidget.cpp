@@ -4,6 +4,7 @@
 
 #include "ConfigFile.h"
 #include "FileAttributes.h"
+#include "FramelessDrag.h"
 #include "InstallStatsReport.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
@@ -28,7 +29,6 @@ const char kDefaultSkinColor[] = "80,153,2,255";
 WelcomeWidget::WelcomeWidget(QWidget* parent, Role role)
     : QWidget(parent)
     , ui(nullptr)
-    , m_drag(this)
     , m_role(role)
 {
     // Flags before the form: its style sheets are then polished once.
@@ -40,6 +40,7 @@ WelcomeWidget::WelcomeWidget(QWidget* parent, Role role)
         return;
     ui = new Ui::WelcomeWidget;
     ui->setupUi(this);
+    FramelessDrag::install(this);
     // Decoded only if the splash is painted: a start that goes straight on
     // to the main window never draws it. The picture covers the whole
     // window, so there is nothing to see through and no outline to cut out
@@ -210,21 +211,6 @@ void WelcomeWidget::receiveReportFinished()
     } else {
         qDebug() << "提交失败";
     }
-}
-
-void WelcomeWidget::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void WelcomeWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_drag.release(event);
-}
-
-void WelcomeWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(event);
 }
 
 void WelcomeWidget::paintEvent(QPaintEvent*)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FramelessDrag.h"
-
 #include <QNetworkReply>
 #include <QPointer>
 #include <QString>
@@ -49,9 +47,6 @@ public slots:
     void receiveReportFinished();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private slots:
@@ -61,7 +56,6 @@ private:
     enum PendingRequest { NoRequest = 0, InstallStatsRequest = 1 };
 
     Ui::WelcomeWidget* ui;
-    FramelessDrag m_drag;
     int m_logoType = 0;
     QString m_skinColor;
     QString m_skinImage;
