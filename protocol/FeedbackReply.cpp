@@ -219,3 +219,9 @@ bool FeedbackReply::parse(const QByteArray& body, int& status, QString& msg)
     msg = mapText(object, QStringLiteral("msg"));
     return true;
 }
+
+QByteArray FeedbackReply::write(int status, const QString& msg)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("msg"), msg}})
+        .toJson(QJsonDocument::Compact);
+}

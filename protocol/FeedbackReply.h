@@ -12,4 +12,6 @@ public:
     // True for an object with a numeric status (a number, or a text that
     // holds an integer); `msg` is its "msg" as text, "undefined" when absent.
     static bool parse(const QByteArray& body, int& status, QString& msg);
+    // The JSON form, as the services server answers: status 0 taken.
+    static QByteArray write(int status, const QString& msg);
 };

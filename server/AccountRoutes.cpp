@@ -1,5 +1,6 @@
 #include "AccountRoutes.h"
 
+#include "LoginReply.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 
@@ -21,11 +22,12 @@ void install(httplib::Server& server, ServerContext& context)
         const AccountService::Result r = context.accounts->login(form.value(QStringLiteral("mobi")),
                                                                  form.value(QStringLiteral("password")),
                                                                  RouteReply::address(req), token, message);
-        const int status = r == AccountService::Ok ? 0 : r == AccountService::Limited ? 2 : 1;
+        const int status = r == AccountService::Ok        ? LoginReply::LoggedIn
+                           : r == AccountService::Limited ? LoginReply::Limited
+                                                          : LoginReply::Refused;
         const int http = r == AccountService::Limited ? 429 : r == AccountService::Unavailable ? 503 : 200;
         res.set_header("Cache-Control", "no-store");
-        RouteReply::json(res, http, {{QStringLiteral("status"), status}, {QStringLiteral("token"), token},
-                                     {QStringLiteral("msg"), message}});
+        RouteReply::json(res, http, LoginReply::write(status, token, message));
     });
 }
 

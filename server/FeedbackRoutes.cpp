@@ -1,5 +1,6 @@
 #include "FeedbackRoutes.h"
 
+#include "FeedbackReply.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 
@@ -12,8 +13,7 @@ namespace {
 void answer(httplib::Response& res, FeedbackService::Result result, const QString& message)
 {
     const int http = result == FeedbackService::Limited ? 429 : result == FeedbackService::Unavailable ? 503 : 200;
-    RouteReply::json(res, http, {{QStringLiteral("status"), result == FeedbackService::Ok ? 0 : 1},
-                                 {QStringLiteral("msg"), message}});
+    RouteReply::json(res, http, FeedbackReply::write(result == FeedbackService::Ok ? 0 : 1, message));
 }
 
 } // namespace

@@ -3,15 +3,11 @@
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "SyncRequest.h"
+#include "UploadReply.h"
 
 #include <httplib.h>
 
 namespace {
-
-QJsonObject refusal(const QString& message)
-{
-    return {{QStringLiteral("status"), QStringLiteral("N")}, {QStringLiteral("msg"), message}};
-}
 
 // The account whose records the request may touch, or false with the reply
 // already set.
@@ -23,23 +19,23 @@ bool accountOf(ServerContext& context, const httplib::Request& req, httplib::Res
         const AccountService::Result r = context.accounts->plainAccount(mobile, machine, account);
         if (r == AccountService::Ok)
             return true;
-        RouteReply::json(res, r == AccountService::Unavailable ? 503 : 400, refusal(QStringLiteral("缺少用户")));
+        RouteReply::json(res, r == AccountService::Unavailable ? 503 : 400, UploadReply::refused(QStringLiteral("缺少用户")));
         return false;
     }
     QString phone;
     const AccountService::Result r = token.isEmpty() ? AccountService::Refused
                                                      : context.accounts->authenticate(token, account, phone);
     if (r == AccountService::Unavailable) {
-        RouteReply::json(res, 503, refusal(QStringLiteral("服务器暂时不可用，请稍后再试")));
+        RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
         return false;
     }
     if (r != AccountService::Ok) {
         res.set_header("WWW-Authenticate", "Bearer");
-        RouteReply::json(res, 401, refusal(QStringLiteral("请先登录")));
+        RouteReply::json(res, 401, UploadReply::refused(QStringLiteral("请先登录")));
         return false;
     }
     if (mobile != phone) {
-        RouteReply::json(res, 403, refusal(QStringLiteral("登录的账号与请求的用户不符")));
+        RouteReply::json(res, 403, UploadReply::refused(QStringLiteral("登录的账号与请求的用户不符")));
         return false;
     }
     return true;
@@ -58,7 +54,7 @@ void install(httplib::Server& server, ServerContext& context)
                        RouteReply::query(req, SyncRequest::kMachine), account))
             return;
         if (subject.isEmpty()) {
-            RouteReply::json(res, 400, refusal(QStringLiteral("缺少科目")));
+            RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
         QString document;
@@ -66,11 +62,11 @@ void install(httplib::Server& server, ServerContext& context)
             account, subject, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
             document);
         if (read == RecordService::Invalid) {
-            RouteReply::json(res, 400, refusal(QStringLiteral("数据格式错误")));
+            RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("数据格式错误")));
             return;
         }
         if (read != RecordService::Ok) {
-            RouteReply::json(res, 503, refusal(QStringLiteral("服务器暂时不可用，请稍后再试")));
+            RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;
         }
         RouteReply::text(res, 200, document.toUtf8(), "text/xml; charset=utf-8");
@@ -89,7 +85,7 @@ void install(httplib::Server& server, ServerContext& context)
         if (!accountOf(context, req, res, form.value(QLatin1String(SyncRequest::kMobile)), machine, account))
             return;
         if (subject.isEmpty()) {
-            RouteReply::json(res, 200, refusal(QStringLiteral("缺少科目")));
+            RouteReply::json(res, 200, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
         QString serverTime;
@@ -97,15 +93,14 @@ void install(httplib::Server& server, ServerContext& context)
         switch (context.records->upload(account, subject, machine, form.value(QLatin1String(SyncRequest::kData)),
                                         serverTime, message)) {
         case RecordService::Ok:
-            RouteReply::json(res, 200, {{QStringLiteral("status"), QStringLiteral("Y")}, {QStringLiteral("msg"), QString()},
-                                        {QStringLiteral("sysTime"), serverTime}});
+            RouteReply::json(res, 200, UploadReply::accepted(serverTime));
             break;
         case RecordService::Invalid:
             // The program shows the message of a refusal that arrives with 200.
-            RouteReply::json(res, 200, refusal(message));
+            RouteReply::json(res, 200, UploadReply::refused(message));
             break;
         case RecordService::Unavailable:
-            RouteReply::json(res, 503, refusal(message));
+            RouteReply::json(res, 503, UploadReply::refused(message));
             break;
         }
     });

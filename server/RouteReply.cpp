@@ -10,8 +10,12 @@ namespace RouteReply {
 
 void json(httplib::Response& res, int status, const QJsonObject& object)
 {
+    json(res, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void json(httplib::Response& res, int status, const QByteArray& body)
+{
     res.status = status;
-    const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
     res.set_content(body.constData(), size_t(body.size()), "application/json; charset=utf-8");
 }
 

@@ -17,6 +17,8 @@ struct Response;
 namespace RouteReply {
 
 void json(httplib::Response& res, int status, const QJsonObject& object);
+// A JSON body written by one of the protocol's writers.
+void json(httplib::Response& res, int status, const QByteArray& body);
 void text(httplib::Response& res, int status, const QByteArray& body, const char* contentType);
 QString query(const httplib::Request& req, const char* key);
 QString address(const httplib::Request& req);

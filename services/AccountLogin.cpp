@@ -1,14 +1,13 @@
 #include "AccountLogin.h"
 
 #include "AccountToken.h"
+#include "LoginReply.h"
 #include "NetworkFailureText.h"
 #include "NetworkManager.h"
 #include "ServerText.h"
 #include "ServiceHosts.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -53,22 +52,19 @@ QByteArray AccountLogin::readReply(int httpStatus, const QByteArray& body, QStri
         refusal = QString::fromUtf8(kFailed) + QStringLiteral("尝试次数过多，请稍后再试。");
         return QByteArray();
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    const QJsonObject object = document.object();
-    const QJsonValue status = object.value(QStringLiteral("status"));
-    if (error.error != QJsonParseError::NoError || !document.isObject() || !status.isDouble()) {
+    LoginReply reply;
+    if (!LoginReply::read(body, reply)) {
         refusal = QString::fromUtf8(kFailed) + NetworkFailureText::sentence(QNetworkReply::ProtocolFailure);
         return QByteArray();
     }
-    const QByteArray token = object.value(QStringLiteral("token")).toString().toLatin1();
-    if (status.toInt(-1) == 0 && httpStatus == 200) {
+    const QByteArray token = reply.token.toLatin1();
+    if (reply.status == LoginReply::LoggedIn && httpStatus == 200) {
         if (AccountToken::isWellFormed(token))
             return token;
         refusal = QString::fromUtf8(kFailed) + NetworkFailureText::sentence(QNetworkReply::ProtocolFailure);
         return QByteArray();
     }
-    const QString msg = ServerText::readable(object.value(QStringLiteral("msg")).toString()).trimmed();
+    const QString msg = ServerText::readable(reply.msg).trimmed();
     refusal = QString::fromUtf8(kFailed) + (msg.isEmpty() ? QStringLiteral("手机号或密码不正确。") : msg);
     return QByteArray();
 }

@@ -18,6 +18,7 @@
 #include "SyncInstallation.h"
 #include "SyncRequest.h"
 #include "SyncTableData.h"
+#include "UploadReply.h"
 #include "ui_DataSynchronizationDialog.h"
 
 #include <QCloseEvent>
@@ -174,10 +175,10 @@ void DataSynchronizationDialog::run()
     m_networkError = QNetworkReply::NoError;
 
     clearEntries();
-    const QString error = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSyncTimes(data->dataSynchronization, m_entries);
+    const QString error = ReadJsonAndWriteJson::readSyncTimes(data->dataSynchronization, m_entries);
     QString sysTime;
     if (m_entries.isEmpty()) {
-        qDebug() << "ReadJsonAndWriteJson::getReadJsonAndWriteJson():error:" << error;
+        qDebug() << "the stored synchronisation times could not be read:" << error;
         m_entries << ReadJsonAndWriteJson::defaultEntry();
         sysTime = QStringLiteral("0");
     } else {
@@ -342,7 +343,7 @@ void DataSynchronizationDialog::sendUpload(const QString& document)
 void DataSynchronizationDialog::uploadReply(int, const QString& body)
 {
     QString sysTime;
-    const QString refusal = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSubmitReply(body, sysTime);
+    const QString refusal = UploadReply::read(body.toUtf8(), sysTime);
     if (!refusal.isEmpty()) {
         fail(refusal);
         return;
@@ -356,7 +357,7 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
         for (SyncTableData* entry : qAsConst(m_entries))
             entry->sysTime = sysTime;
     }
-    const QString json = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->writeSyncTimes(m_entries);
+    const QString json = ReadJsonAndWriteJson::writeSyncTimes(m_entries);
     SqliteClass* store = SqliteClass::getInstance();
     if (store->setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
         qDebug() << store->getErrorText();

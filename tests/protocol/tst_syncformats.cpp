@@ -3,6 +3,7 @@
 #include "SqliteData.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
+#include "UploadReply.h"
 
 #include <QtTest>
 
@@ -292,7 +293,7 @@ void TstSyncFormats::readTimes()
     QFETCH(QString, expected);
 
     QList<SyncTableData*> entries{entry(QStringLiteral("old"))};
-    const QString error = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSyncTimes(json, entries);
+    const QString error = ReadJsonAndWriteJson::readSyncTimes(json, entries);
     QCOMPARE(!error.isEmpty(), parseError);
     QCOMPARE(describe(entries), expected);
     qDeleteAll(entries);
@@ -303,11 +304,10 @@ void TstSyncFormats::writeTimes()
     QList<SyncTableData*> entries{ReadJsonAndWriteJson::defaultEntry()};
     entries.first()->id = 57;
     entries.first()->sysTime = QStringLiteral("2024-06-01 10:00:00");
-    ReadJsonAndWriteJson* json = ReadJsonAndWriteJson::getReadJsonAndWriteJson();
-    QCOMPARE(json->writeSyncTimes(entries),
+    QCOMPARE(ReadJsonAndWriteJson::writeSyncTimes(entries),
              QStringLiteral("[\n    {\n        \"id\": 57,\n        \"sysTime\": \"2024-06-01 10:00:00\",\n"
                             "        \"tableName\": \"tQueLog\"\n    }\n]\n"));
-    QCOMPARE(json->writeSyncTimes({}), QStringLiteral("[\n]\n"));
+    QCOMPARE(ReadJsonAndWriteJson::writeSyncTimes({}), QStringLiteral("[\n]\n"));
     qDeleteAll(entries);
 }
 
@@ -338,7 +338,7 @@ void TstSyncFormats::submitReply()
     QFETCH(QString, time);
 
     QString out = QStringLiteral("old");
-    const QString r = ReadJsonAndWriteJson::getReadJsonAndWriteJson()->readSubmitReply(reply, out);
+    const QString r = UploadReply::read(reply.toUtf8(), out);
     QCOMPARE(r.isEmpty(), accepted);
     if (!accepted)
         QVERIFY2(r.startsWith(result), qPrintable(r));

@@ -3,32 +3,27 @@
 #include "ServicesStandIn.h"
 
 #include "BankSchema.h"
+#include "FeedbackReply.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
+#include "UploadReply.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 
 namespace {
 
 const char kServerTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 
-HttpStandIn::Reply jsonReply(const QJsonObject& object)
-{
-    return HttpStandIn::Reply::json(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 HttpStandIn::Reply refusedUpload(const QString& why)
 {
-    return jsonReply({{QStringLiteral("status"), QStringLiteral("N")}, {QStringLiteral("msg"), why}});
+    return HttpStandIn::Reply::json(UploadReply::refused(why));
 }
 
 HttpStandIn::Reply feedbackAnswer(int status, const QString& msg)
 {
-    return jsonReply({{QStringLiteral("status"), status}, {QStringLiteral("msg"), msg}});
+    return HttpStandIn::Reply::json(FeedbackReply::write(status, msg));
 }
 
 // Whose records: the phone number when there is one, else the machine.
@@ -104,9 +99,7 @@ void ServicesStandIn::addRecordRoutes()
         }
         qDeleteAll(entries);
         log(QStringLiteral("%1 record(s) of %2 kept at %3").arg(count).arg(keMu, now));
-        return jsonReply({{QStringLiteral("status"), QStringLiteral("Y")},
-                          {QStringLiteral("msg"), QString()},
-                          {QStringLiteral("sysTime"), now}});
+        return HttpStandIn::Reply::json(UploadReply::accepted(now));
     });
 }
 

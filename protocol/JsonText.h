@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+// Values of the servers' JSON read leniently, as peers write them: a
+// number where a text is expected, or the other way round.
+namespace JsonText {
+
+// Strings as they are, numbers in decimal, booleans as "true"/"false",
+// anything else empty.
+QString textOf(const QJsonValue& value);
+// A number, or a text that holds an integer; 0 otherwise.
+int integerOf(const QJsonValue& value);
+
+} // namespace JsonText
