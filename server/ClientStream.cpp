@@ -14,12 +14,25 @@ namespace {
 
 thread_local ClientStream* t_current = nullptr;
 
+constexpr long long kSlowestBytesPerSecond = 1024;
+
 } // namespace
 
 ClientStream::ClientStream(int fd, SSL* ssl, std::string& buffered, const Peer& peer, int ioTimeoutMs, int stopFd)
-    : m_fd(fd), m_ssl(ssl), m_buffered(buffered), m_peer(peer), m_ioTimeoutMs(ioTimeoutMs), m_stopFd(stopFd)
+    : m_fd(fd), m_ssl(ssl), m_buffered(buffered), m_peer(peer), m_ioTimeoutMs(ioTimeoutMs), m_stopFd(stopFd),
+      m_started(std::chrono::steady_clock::now())
 {
     t_current = this;
+}
+
+int ClientStream::readWaitMs() const
+{
+    // 1 KiB a second on average after the first I/O timeout: a phone line
+    // sends many times that; one byte every few seconds is an attack.
+    const long long allowed = m_ioTimeoutMs + m_read * 1000 / kSlowestBytesPerSecond;
+    const long long spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started).count();
+    return int(std::max<long long>(0, std::min<long long>(m_ioTimeoutMs, allowed - spent)));
 }
 
 ClientStream::~ClientStream()
@@ -83,7 +96,7 @@ ssize_t ClientStream::read(char* ptr, size_t size)
                 const int e = SSL_get_error(m_ssl, n);
                 ERR_clear_error();
                 if ((e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE)
-                    || !wait(m_fd, m_stopFd, e == SSL_ERROR_WANT_WRITE, m_ioTimeoutMs)) {
+                    || !wait(m_fd, m_stopFd, e == SSL_ERROR_WANT_WRITE, readWaitMs())) {
                     m_closing = true;
                     return -1;
                 }
@@ -95,7 +108,7 @@ ssize_t ClientStream::read(char* ptr, size_t size)
                 }
                 if (errno == EINTR)
                     continue;
-                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait(m_fd, m_stopFd, false, m_ioTimeoutMs)) {
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait(m_fd, m_stopFd, false, readWaitMs())) {
                     m_closing = true;
                     return -1;
                 }
@@ -104,6 +117,7 @@ ssize_t ClientStream::read(char* ptr, size_t size)
     }
     if (m_budget >= 0)
         m_budget -= got;
+    m_read += got;
     return got;
 }
 

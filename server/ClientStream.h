@@ -2,13 +2,15 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 
 // One client connection as the HTTP library reads and writes it: the bytes
 // the gate already took off the socket first, then the socket itself (or
 // its TLS session). Every wait is bounded by the I/O timeout and ends at
 // once when the server stops; a request reads no more than its budget, so
-// no body, however it is framed, grows past the limit.
+// no body, however it is framed, grows past the limit, and a body that
+// trickles in slower than any client sends is given up.
 class ClientStream : public httplib::Stream
 {
 public:
@@ -45,6 +47,9 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     socket_t socket() const override { return m_fd; }
 
+    // How long a read may wait: the I/O timeout, and past it no longer
+    // than the request's bytes allow at the slowest rate a client sends.
+    int readWaitMs() const;
     // Waits until the socket can be read (`forWrite` false) or written,
     // within `timeoutMs`; false on timeout, error or stop.
     static bool wait(int fd, int stopFd, bool forWrite, int timeoutMs);
@@ -58,4 +63,7 @@ private:
     int m_stopFd;
     long long m_budget = -1;
     bool m_closing = false;
+    // Reading the request: when it began and what came since.
+    std::chrono::steady_clock::time_point m_started;
+    long long m_read = 0;
 };

@@ -277,9 +277,15 @@ void ConnectionGate::toWorkers(Connection* c)
 
 ConnectionGate::Connection* ConnectionGate::nextReady()
 {
+    // An address takes more than its share only while as many workers as a
+    // share stay free for the others: a school behind one address gets the
+    // whole of a quiet server, and a newcomer always finds a worker.
+    const int workers = std::max(1, m_limits.workers);
+    const bool spare = workers - m_busy > m_limits.workersPerAddress;
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
         const auto use = m_use.find((*it)->share);
-        if (use == m_use.end() || use->second.busy < m_limits.workersPerAddress) {
+        const int busy = use == m_use.end() ? 0 : use->second.busy;
+        if (busy < m_limits.workersPerAddress || (spare && busy < workers - m_limits.workersPerAddress)) {
             Connection* c = *it;
             m_queue.erase(it);
             return c;
@@ -387,12 +393,14 @@ void ConnectionGate::work()
             return;
         }
         ++m_use[c->share].busy;
+        ++m_busy;
         lock.unlock();
         bool keep = false;
         serve(*c);
         keep = c->requests > 0;
         lock.lock();
         --m_use[c->share].busy;
+        --m_busy;
         if (keep && !m_stopping) {
             if (headComplete(c->buffered) || (c->ssl && SSL_pending(c->ssl) > 0)) {
                 toWorkers(c);

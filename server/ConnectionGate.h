@@ -21,7 +21,7 @@ class ClientStream;
 // connection's request head, within a few seconds, and drops the ones that
 // do not send it; a head that announces a body over the limit is answered
 // 413 at once. Only complete heads reach the workers, and one address gets
-// at most a fair share of them and of the connections held; a kept-open
+// a fair share of them and of the connections held; a kept-open
 // connection goes back to waiting between requests. The HTTP library sees
 // it as its task queue: the connections it accepts come in through admit().
 class ConnectionGate : public httplib::TaskQueue
@@ -35,8 +35,9 @@ public:
         long long maxBodyBytes = 32LL << 20;
         // Connections one address holds; past it, its oldest one that has
         // not sent a head makes room.
-        int connectionsPerAddress = 32;
-        // Workers one address takes at once.
+        int connectionsPerAddress = 64;
+        // Workers one address is sure of; it takes more only while as many
+        // stay free for others.
         int workersPerAddress = 4;
         // Connections held in all.
         int connections = 4096;
@@ -92,6 +93,7 @@ private:
     };
     std::map<std::string, Use> m_use;
     int m_held = 0;
+    int m_busy = 0;
 
     std::thread m_waiter;
     std::vector<std::thread> m_workers;

@@ -18,7 +18,7 @@ struct ServerSettings
     // and so is a kept-open one idle that long.
     int headTimeoutSeconds = 5;
     // Connections one address holds at once.
-    int connectionsPerAddress = 32;
+    int connectionsPerAddress = 64;
     // Requests served at once; each holds its own database connection.
     int workers = 16;
     int loginPerMinute = 10;
