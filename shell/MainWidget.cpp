@@ -4,17 +4,18 @@
 #include "AccessibleNames.h"
 #include "BankDamageNotice.h"
 #include "ConfigFile.h"
+#include "ConfigMenu.h"
 #include "EditionWebPages.h"
 #include "ButtonEnterKey.h"
 #include "CellTabKey.h"
 #include "DialogPlacement.h"
 #include "FocusRing.h"
-#include "FramelessDrag.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
 #include "MyMessageBox.h"
 #include "NavigationForm.h"
+#include "PageArea.h"
 #include "PageFactory.h"
 #include "PopupPlacement.h"
 #include "ProgramExit.h"
@@ -29,13 +30,13 @@
 #include "StartupProbe.h"
 #include "WelcomeWidget.h"
 #include "WindowPlacement.h"
+#include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLayout>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QPainter>
@@ -48,37 +49,12 @@ namespace {
 // a longer title is elided, never widens the window.
 const int kTitleWidth = 480;
 
-// The page table: 0 home, 1 chapter browser, 2 wrong questions, 3 favourites,
-// 4 notes, 5 mock-exam set-up, 6 dialogue exam, 7 search, 8 recent learning,
-// 9 quick memorisation, 10 learning reports, 11 predicted papers (sidebar
-// ids 0 to 11) and 12 the exam outline (the more-functions popup).
-const int kLastPage = 12;
-const int kChapterBrowser = 1;
-const int kSearchPage = 7;
-// Built after the home page, in this order, in idle turns once the window
-// has been painted (or at once when asked for first); the others on their
-// first switch. The first paint needs only the home page.
-const int kBuiltAfterFirstPaint[] = {1, 2, 3, 4, 6, 5, 8, 10, 9, kSearchPage};
-// Cleared by every switch, in this order.
-const int kClearedBySwitch[] = {8, 2, 3, 4};
-
 // The picture of an image skin behind the title bar. Only the bar itself
 // draws it: a rule without selector would make every label and button on
 // the bar draw the whole picture again, as an opaque box.
 QString titleBarPicture(const QString& folder, const QString& image)
 {
     return QStringLiteral("QWidget#widget{border-image: url(%1%2_d.jpg);}").arg(folder, image);
-}
-
-bool collapsesSidebar(int index)
-{
-    return index == 10 || index == 12;
-}
-
-// The favourites page is shown before it gets its colour.
-bool showsBeforeSkin(int index)
-{
-    return index == 3;
 }
 }
 
@@ -91,13 +67,11 @@ MainWidget::MainWidget(QWidget* parent)
     // style sheet (and load its pictures) a second time.
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     ui->setupUi(this);
-    // The title band, across the whole width, moves the window.
-    FramelessDrag::install(this, [this](const QPoint& pos) {
-        return QRect(ui->widget_title->pos(), QSize(width(), ui->widget_title->height())).contains(pos);
-    });
+    new WindowTitleBar(this, ui->widget_title, ui->pushButton_min, ui->pushButton_max);
     ui->label_Varnholt->hide();
     // The title comes from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
+    m_pageArea = new PageArea(this, ui->verticalLayout_main);
 
     m_contact = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));
     m_version = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
@@ -139,13 +113,10 @@ MainWidget::MainWidget(QWidget* parent)
 
 MainWidget::~MainWidget()
 {
-    closeQuestionForms();
-    for (const PageEntry& entry : qAsConst(m_pages))
-        delete entry.page.data();
-    delete m_sectionRecord;
+    // The pages and the practice forms go while the page area stands.
+    delete m_pageArea;
     delete m_welcome;
     delete m_aboutApp;
-    delete m_configMenu;
     delete ui;
 }
 
@@ -212,6 +183,7 @@ int MainWidget::initMainWindow()
         return 0;
     }
     m_skinColor = m_welcome->skinColor();
+    m_pageArea->rememberSkinColor(m_skinColor);
     m_skinImage = m_welcome->skinImage();
     FocusRing::install(m_skinColor);
     m_logoPath = m_welcome->logoImagePath();
@@ -277,14 +249,20 @@ void MainWidget::showSelectSubjects()
     openSubjectChooser(m_downloadUrl, m_downloadUrl.isEmpty() ? 0 : 1);
 }
 
+QWidget* MainWidget::openService(ServiceDialogFactory::Entry entry, ServiceDialogFactory::Request request)
+{
+    // The dialogs answer by this window's slots, in its colours.
+    request.receiver = this;
+    request.skinColor = m_skinColor;
+    return ServiceDialogFactory::open(entry, request);
+}
+
 void MainWidget::openSubjectChooser(const QString& address, int mode)
 {
     ServiceDialogFactory::Request request;
-    request.receiver = this;
-    request.skinColor = m_skinColor;
     request.downloadUrl = address;
     request.mode = mode;
-    m_selectSubjects = ServiceDialogFactory::open(ServiceDialogFactory::SubjectChooser, request);
+    m_selectSubjects = openService(ServiceDialogFactory::SubjectChooser, request);
 }
 
 void MainWidget::receiveCurrentDBPath(QString folder)
@@ -309,10 +287,8 @@ void MainWidget::receiveDataRecovery()
 void MainWidget::openDataSynchronization(bool automatic)
 {
     ServiceDialogFactory::Request request;
-    request.receiver = this;
-    request.skinColor = m_skinColor;
     request.automatic = automatic;
-    m_dataSynchronization = ServiceDialogFactory::open(ServiceDialogFactory::Synchronization, request);
+    m_dataSynchronization = openService(ServiceDialogFactory::Synchronization, request);
 }
 
 void MainWidget::on_pushButton_clicked()
@@ -334,7 +310,7 @@ void MainWidget::receiveDataSynchronization()
         m_exit->end(m_dataSynchronization);
         return;
     }
-    receiveButtonSlot(m_currentIndex);
+    receiveButtonSlot(m_pageArea->currentPageIndex());
     if (m_dataSynchronization)
         m_dataSynchronization->close();
 }
@@ -353,24 +329,6 @@ void MainWidget::receiveChoiceDialogOk()
         return;
     }
     m_exit->end();
-}
-
-void MainWidget::on_pushButton_min_clicked()
-{
-    showMinimized();
-}
-
-void MainWidget::on_pushButton_max_clicked()
-{
-    toggleMaximized();
-}
-
-void MainWidget::toggleMaximized()
-{
-    if (isMaximized())
-        showNormal();
-    else
-        showMaximized();
 }
 
 void MainWidget::on_pushButton_skin_clicked()
@@ -407,19 +365,13 @@ void MainWidget::receiveSkinDialogColor(QString image, QString colour)
         if (m_navigation)
             m_navigation->setSkinColor(colour);
     }
-    // Every page follows at once, in view or not, and the open practice
-    // forms; each paints its own bars and cells.
-    const QMap<int, PageEntry> pages = m_pages;
-    for (const PageEntry& entry : pages) {
-        if (entry.page)
-            giveSkinColor(entry);
-    }
-    givePracticeSkinColor();
+    m_pageArea->setSkinColor(colour);
 }
 
 void MainWidget::setSkinColor(const QString& colour)
 {
     m_skinColor = colour;
+    m_pageArea->rememberSkinColor(colour);
     FocusRing::install(colour);
 }
 
@@ -427,38 +379,26 @@ void MainWidget::createConfigMenu()
 {
     if (m_configMenu)
         return;
-    m_configMenu = new QMenu(this);
-    // The data values name the actions in receiveConfigAction.
-    const QList<QPair<QString, int>> entries{{QStringLiteral("在线下载科目"), 0}, {QStringLiteral("在线课程"), 1},
-                                             {QStringLiteral("意见反馈"), 2}, {QStringLiteral("服务器设置"), 4},
-                                             {QStringLiteral("关于软件"), 3}};
-    for (const auto& entry : entries) {
-        QAction* action = m_configMenu->addAction(entry.first);
-        action->setData(entry.second);
-        connect(action, SIGNAL(triggered(bool)), this, SLOT(receiveConfigAction(bool)));
-    }
-    ui->pushButton_config->setMenu(m_configMenu);
+    m_configMenu = new ConfigMenu(ui->pushButton_config);
+    connect(m_configMenu, &ConfigMenu::sendChoice, this, &MainWidget::receiveConfigAction);
 }
 
-void MainWidget::receiveConfigAction(bool)
+void MainWidget::receiveConfigAction(int entry)
 {
-    const QAction* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    switch (action->data().toInt()) {
-    case 0:
+    switch (entry) {
+    case ConfigMenu::Subjects:
         openSubjectChooser(QString(), 0);
         break;
-    case 1:
+    case ConfigMenu::OnlineCourse:
         openWebPage(QStringLiteral("OnLineCurriculum"));
         break;
-    case 2:
+    case ConfigMenu::Feedback:
         recieveFeedbace();
         break;
-    case 3:
+    case ConfigMenu::About:
         receiveAboutApp();
         break;
-    case 4:
+    case ConfigMenu::ServerSettings:
         openServerSettings();
         break;
     default:
@@ -490,111 +430,50 @@ void MainWidget::createPages()
     // are built.
     home->startLoading();
     addPage(0, home, [home] { home->initData(); });
-
-    m_pendingPages.clear();
-    for (int index : kBuiltAfterFirstPaint) {
-        if (PageFactory::hasPage(index) && !builtPage(index))
-            m_pendingPages.append(index);
-    }
-}
-
-void MainWidget::buildPendingPage()
-{
-    if (m_pendingPages.isEmpty())
-        return;
-    createFactoryPage(m_pendingPages.takeFirst());
-    // One page a turn: input and the home page's figures come in between.
-    if (!m_pendingPages.isEmpty())
-        QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
-}
-
-QWidget* MainWidget::createFactoryPage(int index)
-{
-    const PageFactory::Page* made = PageFactory::page(index);
-    if (!made)
-        return nullptr;
-    m_pendingPages.removeAll(index);
-    QWidget* created = made->create();
-    if (!created)
-        return nullptr;
-    if (index == kChapterBrowser) {
-        connect(created, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
-        connect(created, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
-                SLOT(receiveQuestionForm(SqliteData*)));
-        connect(created, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
-                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
-    }
-    PageEntry entry;
-    entry.page = created;
-    // The factory's table entry lives as long as the process.
-    if (made->refresh)
-        entry.onSwitch = [made, created] { made->refresh(created); };
-    if (made->setSkinColor)
-        entry.setSkinColor = [made, created](const QString& colour) { made->setSkinColor(created, colour); };
-    if (made->clear)
-        entry.clear = [made, created] { made->clear(created); };
-    delete m_pages.value(index).page.data();
-    m_pages.insert(index, entry);
-    return created;
+    m_pageArea->queuePagesAfterFirstPaint();
 }
 
 void MainWidget::addPage(int index, QWidget* page, const std::function<void()>& onSwitch,
                          bool collapsesSidebar)
 {
-    PageEntry entry;
-    entry.page = page;
-    entry.onSwitch = onSwitch;
-    const QPointer<QWidget> added = page;
-    entry.setSkinColor = [added](const QString& colour) {
-        QMetaObject::invokeMethod(added, "setSkinColor", Q_ARG(QString, colour));
-    };
-    entry.collapsesSidebar = collapsesSidebar;
-    m_pages.insert(index, entry);
-    m_pendingPages.removeAll(index);
+    m_pageArea->addPage(index, page, onSwitch, collapsesSidebar);
 }
 
 QWidget* MainWidget::page(int index)
 {
-    if (m_pendingPages.contains(index))
-        createFactoryPage(index);
-    return builtPage(index);
-}
-
-QWidget* MainWidget::builtPage(int index) const
-{
-    const auto it = m_pages.constFind(index);
-    return it == m_pages.constEnd() ? nullptr : it->page.data();
+    return m_pageArea->page(index);
 }
 
 bool MainWidget::hasPage(int index) const
 {
-    return builtPage(index) || PageFactory::hasPage(index);
+    return m_pageArea->hasPage(index);
 }
 
 int MainWidget::currentPageIndex() const
 {
-    return m_currentIndex;
+    return m_pageArea->currentPageIndex();
 }
 
 QWidget* MainWidget::practicePage() const
 {
-    return m_practicePage;
+    return m_pageArea->practicePage();
 }
 
 QWidget* MainWidget::practiceDialog() const
 {
-    return m_practiceDialog;
+    return m_pageArea->practiceDialog();
 }
 
 void MainWidget::createNavigation()
 {
     if (!m_navigation) {
         m_navigation = new NavigationForm(this);
+        m_pageArea->setNavigation(m_navigation);
         connect(m_navigation, SIGNAL(sendClickedButtonId(int)), this, SLOT(receiveButtonSlot(int)));
         connect(m_navigation, SIGNAL(sendHoverIn(int,int)), this, SLOT(receiveHoverIn(int,int)));
         connect(m_navigation, SIGNAL(sendHoverOut(int,int)), this, SLOT(receiveHoverOut(int,int)));
         // Pages that this build does not have are not offered at all.
-        for (int index = 0; index <= kLastPage; ++index)
+        for (int index = 0; index <= PageArea::kLastPage; ++index)
             m_navigation->setPageOffered(index, hasPage(index));
     }
     m_navigation->show();
@@ -610,80 +489,9 @@ void MainWidget::createNavigation()
     m_navigation->clickHomeButton();
 }
 
-void MainWidget::clearPageArea()
-{
-    while (QLayoutItem* item = ui->verticalLayout_main->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->close();
-        delete item;
-    }
-}
-
-void MainWidget::clearPage(int index)
-{
-    const auto it = m_pages.constFind(index);
-    if (it != m_pages.constEnd() && it->page && it->clear)
-        it->clear();
-}
-
-void MainWidget::giveSkinColor(const PageEntry& entry)
-{
-    if (entry.setSkinColor)
-        entry.setSkinColor(m_skinColor);
-}
-
-void MainWidget::givePracticeSkinColor()
-{
-    if (!PageFactory::hasPractice())
-        return;
-    const PageFactory::Practice& practice = PageFactory::practice();
-    if (m_practicePage && practice.setPageSkinColor)
-        practice.setPageSkinColor(m_practicePage, m_skinColor);
-    if (m_practiceDialog && practice.setDialogSkinColor)
-        practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
-}
-
 void MainWidget::receiveButtonSlot(int index)
 {
-    clearPageArea();
-    // The search page exists from the first switch on (from the first
-    // paint's idle turns when that switch comes before); every switch drops
-    // its results.
-    if (builtPage(kSearchPage))
-        clearPage(kSearchPage);
-    else if (!m_pendingPages.contains(kSearchPage))
-        createFactoryPage(kSearchPage);
-    for (int listed : kClearedBySwitch)
-        clearPage(listed);
-    if (m_navigation)
-        m_navigation->closeMoveFunctions();
-    m_currentIndex = index;
-
-    if (index >= 0 && index <= kLastPage) {
-        if (!builtPage(index))
-            createFactoryPage(index);
-        const auto it = m_pages.constFind(index);
-        if (it != m_pages.constEnd() && it->page) {
-            const PageEntry entry = *it;
-            if ((entry.collapsesSidebar || collapsesSidebar(index)) && m_navigation)
-                m_navigation->collapse();
-            ui->verticalLayout_main->addWidget(entry.page);
-            if (showsBeforeSkin(index)) {
-                entry.page->show();
-                giveSkinColor(entry);
-            } else {
-                giveSkinColor(entry);
-                entry.page->show();
-            }
-            if (entry.onSwitch)
-                entry.onSwitch();
-            // Chosen by keys in the sidebar: the keys go on in the page.
-            const QWidget* focus = QApplication::focusWidget();
-            if (m_navigation && focus && m_navigation->isAncestorOf(focus))
-                ShellKeys::focusPage(entry.page);
-        }
-    }
-    closeQuestionForms();
+    m_pageArea->switchTo(index);
 }
 
 void MainWidget::receiveStartlearn()
@@ -694,120 +502,22 @@ void MainWidget::receiveStartlearn()
 
 void MainWidget::closeQuestionForms()
 {
-    // Both may be on the call stack (the practice page asks for the next
-    // section or the chapter list by a signal): released once it returns.
-    for (QPointer<QWidget>* form : {&m_practiceDialog, &m_practicePage}) {
-        if (QWidget* widget = form->data()) {
-            ui->verticalLayout_main->removeWidget(widget);
-            widget->hide();
-            widget->deleteLater();
-        }
-        *form = nullptr;
-    }
+    m_pageArea->closeQuestionForms();
 }
 
 void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter)
 {
-    if (!record || !PageFactory::hasPractice())
-        return;
-    const PageFactory::Practice& practice = PageFactory::practice();
-    if (!m_sectionRecord)
-        m_sectionRecord = new SqliteData;
-    m_sectionRecord->text[0] = record->text[0];
-    m_chapterText = chapter;
-    m_chapterMode = mode;
-    QWidget* created = openPracticePage();
-    if (created && practice.setChapterData)
-        practice.setChapterData(created, record, mode, chapter);
+    m_pageArea->receiveSingleQuestionModelFrom(record, mode, chapter);
 }
 
 QWidget* MainWidget::openPracticePage()
 {
-    const PageFactory::Practice& practice = PageFactory::practice();
-    closeQuestionForms();
-    QWidget* created = practice.createPage ? practice.createPage() : nullptr;
-    if (!created)
-        return nullptr;
-    m_practicePage = created;
-    connect(created, SIGNAL(sendQuestionsFormCloseEvent(int)), this, SLOT(receiveSingReturn(int)));
-    clearPageArea();
-    if (practice.setPageSkinColor)
-        practice.setPageSkinColor(created, m_skinColor);
-    ui->verticalLayout_main->addWidget(created);
-    created->show();
-    return created;
+    return m_pageArea->openPracticePage();
 }
 
 void MainWidget::receiveStartReview()
 {
-    const PageFactory::Practice& practice = PageFactory::practice();
-    if (!practice.startReview)
-        return;
-    if (QWidget* created = openPracticePage())
-        practice.startReview(created);
-}
-
-void MainWidget::receiveSingReturn(int code)
-{
-    if (code == 1) {
-        receiveButtonSlot(kChapterBrowser);
-        return;
-    }
-    if (code == 2) {
-        // From review mode: back home, whose review line is read again.
-        if (m_navigation)
-            m_navigation->clickHomeButton();
-        else
-            receiveButtonSlot(0);
-        return;
-    }
-    if (code != 0)
-        return;
-    if (m_chapterMode == 0) {
-        QWidget* browser = page(kChapterBrowser);
-        const PageFactory::Practice& practice = PageFactory::practice();
-        if (browser && practice.currentRow && practice.openRow)
-            practice.openRow(browser, practice.currentRow(browser) + 1);
-    } else if (m_chapterMode == 2 && m_sectionRecord) {
-        SqliteClass* store = SqliteClass::getInstance();
-        if (store->selectNextCateInfo(m_sectionRecord->text[0].toInt(), m_sectionRecord) == -1) {
-            qDebug() << store->getErrorText();
-            return;
-        }
-        // Copies: the opening overwrites the kept values.
-        const QString chapter = m_chapterText;
-        receiveSingleQuestionModelFrom(m_sectionRecord, m_chapterMode, chapter);
-    }
-}
-
-void MainWidget::receiveQuestionForm(SqliteData* record)
-{
-    const PageFactory::Practice& practice = PageFactory::practice();
-    if (!practice.createDialog)
-        return;
-    if (!m_practiceDialog)
-        m_practiceDialog = practice.createDialog();
-    if (!m_practiceDialog)
-        return;
-    if (practice.setDialogSkinColor)
-        practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
-    if (practice.loadChapterQuestions)
-        practice.loadChapterQuestions(m_practiceDialog, record);
-}
-
-void MainWidget::receiveShowType(int type)
-{
-    if (type == 1) {
-        showMinimized();
-    } else if (type == 2) {
-        showMaximized();
-    } else if (type == 0) {
-        clearPageArea();
-        if (m_practiceDialog) {
-            ui->verticalLayout_main->addWidget(m_practiceDialog);
-            m_practiceDialog->show();
-        }
-    }
+    m_pageArea->receiveStartReview();
 }
 
 void MainWidget::receiveHoverIn(int x, int)
@@ -859,19 +569,13 @@ void MainWidget::receiveBkData()
 void MainWidget::openBackup(const QString& folder)
 {
     ServiceDialogFactory::Request request;
-    request.receiver = this;
-    request.skinColor = m_skinColor;
     request.bankFolder = folder;
-    m_configDialog = ServiceDialogFactory::open(ServiceDialogFactory::Backup, request);
+    m_configDialog = openService(ServiceDialogFactory::Backup, request);
 }
 
 void MainWidget::recieveFeedbace()
 {
-    ServiceDialogFactory::Request request;
-    request.receiver = this;
-    request.skinColor = m_skinColor;
-    request.mode = 0;
-    m_feedback = ServiceDialogFactory::open(ServiceDialogFactory::Feedback, request);
+    m_feedback = openService(ServiceDialogFactory::Feedback, ServiceDialogFactory::Request());
 }
 
 void MainWidget::openServerSettings()
@@ -882,10 +586,7 @@ void MainWidget::openServerSettings()
         m_serverSettings->activateWindow();
         return;
     }
-    ServiceDialogFactory::Request request;
-    request.receiver = this;
-    request.skinColor = m_skinColor;
-    m_serverSettings = ServiceDialogFactory::open(ServiceDialogFactory::ServerSettings, request);
+    m_serverSettings = openService(ServiceDialogFactory::ServerSettings, ServiceDialogFactory::Request());
 }
 
 void MainWidget::receiveAboutApp()
@@ -900,10 +601,7 @@ void MainWidget::receiveAboutApp()
 
 void MainWidget::receiveDataRecoveryWidget()
 {
-    ServiceDialogFactory::Request request;
-    request.receiver = this;
-    request.skinColor = m_skinColor;
-    m_dataRecovery = ServiceDialogFactory::open(ServiceDialogFactory::DataRepair, request);
+    m_dataRecovery = openService(ServiceDialogFactory::DataRepair, ServiceDialogFactory::Request());
 }
 
 QString MainWidget::skinColor() const
@@ -939,14 +637,6 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
         m_navigation->closeMoveFunctions();
 }
 
-void MainWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (QRect(QPoint(0, 0), ui->widget_title->size()).contains(event->pos()))
-        toggleMaximized();
-}
-
 void MainWidget::paintEvent(QPaintEvent*)
 {
     if (m_firstPaintDue) {
@@ -957,7 +647,7 @@ void MainWidget::paintEvent(QPaintEvent*)
         // screen waits for it.
         if (m_welcome)
             QTimer::singleShot(0, m_welcome, &WelcomeWidget::sendInstallStats);
-        QTimer::singleShot(0, this, &MainWidget::buildPendingPage);
+        QTimer::singleShot(0, m_pageArea, &PageArea::buildPendingPages);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

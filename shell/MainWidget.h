@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceDialogFactory.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -12,9 +14,10 @@
 
 class AboutApp;
 class BankDamageNotice;
+class ConfigMenu;
 class NavigationForm;
+class PageArea;
 class ProgramExit;
-class QMenu;
 class ShellKeys;
 class SkinDialog;
 class SqliteData;
@@ -87,16 +90,13 @@ public slots:
     void receiveDataSynchronization();
     void receiveChoiceDialogOk();
     void receiveSkinDialogColor(QString image, QString colour);
-    void receiveConfigAction(bool checked);
+    void receiveConfigAction(int entry);
     void receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
     void receiveButtonSlot(int index);
     void receiveStartlearn();
     void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
-    void receiveSingReturn(int code);
     // Opens the practice page in review mode (today's due questions).
     void receiveStartReview();
-    void receiveQuestionForm(SqliteData* record);
-    void receiveShowType(int type);
     void receiveHoverIn(int x, int frame);
     void receiveHoverOut(int x, int frame);
     void receiveMoveFunctionOutOutline(int code);
@@ -108,49 +108,30 @@ public slots:
     void on_pushButton_clicked();
     void on_checkBox_clicked();
     void on_pushButton_exit_clicked();
-    void on_pushButton_min_clicked();
-    void on_pushButton_max_clicked();
     void on_pushButton_skin_clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct PageEntry
-    {
-        QPointer<QWidget> page;
-        std::function<void()> onSwitch;
-        std::function<void(const QString&)> setSkinColor;
-        std::function<void()> clear;
-        bool collapsesSidebar = false;
-    };
-
+    // A service dialog answering to this window, in its skin colour.
+    QWidget* openService(ServiceDialogFactory::Entry entry, ServiceDialogFactory::Request request);
     void openSubjectChooser(const QString& address, int mode);
     // The chooser (when it can be shown) and a message naming the cause;
     // with `restoreFolder`, the message also offers to restore that
     // folder's bank from its backup.
     void reportStartProblem(const QString& cause, const QString& restoreFolder = QString());
     void openBackup(const QString& folder);
-    void clearPageArea();
-    void toggleMaximized();
-    // Creates a page that PageFactory offers for the index; null when none.
-    QWidget* createFactoryPage(int index);
-    QWidget* builtPage(int index) const;
-    void buildPendingPage();
-    void clearPage(int index);
-    void giveSkinColor(const PageEntry& entry);
-    void givePracticeSkinColor();
 
     Ui::MainWidget* ui;
+    PageArea* m_pageArea = nullptr;
     QString m_skinColor;
     QString m_skinImage;
     NavigationForm* m_navigation = nullptr;
     ShellKeys* m_keys = nullptr;
     WelcomeWidget* m_welcome = nullptr;
-    QMap<int, PageEntry> m_pages;
     QPointer<QWidget> m_configDialog;
     QPointer<SkinDialog> m_skinDialog;
     QPointer<QWidget> m_selectSubjects;
@@ -165,20 +146,9 @@ private:
     int m_logoType = 0;
     QString m_contact;
     QString m_version;
-    QMenu* m_configMenu = nullptr;
+    ConfigMenu* m_configMenu = nullptr;
     QString m_dbPath;
     QString m_downloadUrl;
     QString m_logoPath;
-    int m_currentIndex = -1;
     bool m_firstPaintDue = false;
-    // Pages of the table still to build after the first paint, in order.
-    QList<int> m_pendingPages;
-
-    // The chapter practice: the open page and dialog, and the section, mode
-    // and chapter text of the last opening (kept to move on to the next).
-    QPointer<QWidget> m_practicePage;
-    QPointer<QWidget> m_practiceDialog;
-    SqliteData* m_sectionRecord = nullptr;
-    int m_chapterMode = 0;
-    QString m_chapterText;
 };
