@@ -23,11 +23,17 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
+#include <QTemporaryFile>
 
 namespace {
 
 const char kStartText[] = "开始同步数据";
 const char kStoredTimesKey[] = "sysDataSynchronization";
+// The most a download may bring: about four million records. It goes to a
+// file, not to memory, so this bounds the disk it takes.
+int g_maxDownloadMegabytes = 1024;
+const char kDownloadPattern[] = "syncdownload-XXXXXX.tmp";
 
 } // namespace
 
@@ -56,6 +62,7 @@ DataSynchronizationDialog::~DataSynchronizationDialog()
 {
     shutDown();
     delete m_thread;
+    delete m_download;
     delete m_manager;
     clearEntries();
     delete ui;
@@ -96,6 +103,11 @@ void DataSynchronizationDialog::setAutoSynchronization(bool automatic)
     m_automatic = automatic;
     if (automatic)
         start();
+}
+
+void DataSynchronizationDialog::setDownloadLimit(int megabytes)
+{
+    g_maxDownloadMegabytes = megabytes;
 }
 
 void DataSynchronizationDialog::setSkinColor(const QString& colour)
@@ -198,10 +210,35 @@ void DataSynchronizationDialog::run()
     const AccountToken::Session session = AccountToken::current();
     m_phone = session.isValid() ? session.phone : data->userMobile;
     m_manager->setBearerToken(session.token);
+    // The body goes to a file as it arrives and is read from there in
+    // batches: an account's records may be hundreds of megabytes.
+    delete m_download;
+    m_download = newDownloadFile();
+    if (!m_download) {
+        fail(QStringLiteral("数据同步失败：无法在程序文件夹中写入临时文件，请检查磁盘空间和文件夹权限。"));
+        return;
+    }
+    m_manager->setReplySink(m_download, qint64(g_maxDownloadMegabytes) * 1024 * 1024);
     m_phase = 0;
     m_manager->setNetWorkType(3, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
                                                    requestFields(QLatin1String(SyncRequest::kSysTime), sysTime)));
     m_manager->getData();
+}
+
+QTemporaryFile* DataSynchronizationDialog::newDownloadFile()
+{
+    // Files a stopped program left behind (one still open elsewhere stays
+    // readable to its owner).
+    QDir folder = QDir::current();
+    const QString pattern = QString::fromLatin1(kDownloadPattern).replace(QLatin1String("XXXXXX"), QLatin1String("*"));
+    for (const QString& name : folder.entryList({pattern}, QDir::Files))
+        folder.remove(name);
+    auto* file = new QTemporaryFile(folder.filePath(QLatin1String(kDownloadPattern)));
+    if (file->open())
+        return file;
+    qDebug() << "[Error:] no download file in the program folder:" << file->errorString();
+    delete file;
+    return nullptr;
 }
 
 void DataSynchronizationDialog::needLogin()
@@ -281,7 +318,11 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
         qDebug() << "[Error:]" << "record request failed:" << NetworkFailureText::logText(m_networkError, status)
                  << body.size() << "characters";
         m_replyFailed = false;
-        fail(failureText(m_networkError, status));
+        if (m_manager && m_manager->replyTooLarge())
+            fail(QStringLiteral("数据同步失败：服务器发来的记录过多（超过 %1 MB），无法接收。请联系学校的管理员。")
+                     .arg(g_maxDownloadMegabytes));
+        else
+            fail(failureText(m_networkError, status));
         return;
     }
     if (!m_busy)
@@ -302,7 +343,8 @@ void DataSynchronizationDialog::downloadReply(int, const QString& body)
     }
     m_thread->setTableList(m_entries);
     m_thread->setMode(0);
-    m_thread->setData(body);
+    Q_UNUSED(body)
+    m_thread->setDataDevice(m_download);
     m_thread->start(QThread::InheritPriority);
 }
 
@@ -312,6 +354,8 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
         return;
     m_thread->wait();
     if (mode == 0) {
+        delete m_download;
+        m_download = nullptr;
         // Whatever the download held, the local rows still go up; the stored
         // time only moves on when the download was applied in full.
         m_applyFailed = result < 0;

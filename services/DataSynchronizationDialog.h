@@ -14,6 +14,7 @@ class DataSynchronizationThread;
 class LoginDialog;
 class NetworkManager;
 class SyncTableData;
+class QTemporaryFile;
 
 // Synchronises the user's records with the record server ([Server]
 // RecordUrl): download the server's records after the stored time, apply
@@ -37,6 +38,10 @@ public:
     // owner to close the dialog.
     void setAutoSynchronization(bool automatic);
     void setSkinColor(const QString& colour);
+
+    // The most a download may bring, in megabytes (1024 by default); more
+    // ends the run with a message.
+    static void setDownloadLimit(int megabytes);
 
     bool isBusy() const;
     // The login window while it is open.
@@ -71,6 +76,9 @@ private:
     void setStatus(const QString& text);
     void clearEntries();
     void shutDown();
+    // A file for the download's body, in the program folder (a temporary
+    // folder may be memory); nullptr when none can be made.
+    static QTemporaryFile* newDownloadFile();
     // type, macId, keMu then the given field, then mobi and IDCard.
     QList<QPair<QString, QString>> requestFields(const QString& key, const QString& value) const;
     // The serial of the last journal row sent, as the entries say.
@@ -92,6 +100,7 @@ private:
     QString m_skinColour;
     QString m_phone;       // the logged-in account's phone, else the user's
     QString m_machine;     // the run's machine value (SyncInstallation)
+    QTemporaryFile* m_download = nullptr;  // the download's body, until applied
     QPointer<LoginDialog> m_login;
     bool m_loginAsked = false;  // the login window was shown in this start
 };

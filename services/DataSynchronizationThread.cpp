@@ -3,14 +3,18 @@
 #include "BankSchema.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SqliteClass.h"
+#include "SyncDocumentReader.h"
 #include "SyncTableData.h"
 
+#include <QBuffer>
 #include <QDebug>
 
 namespace {
 
 const char kNothingToSync[] = "没有数据要同步";
 const char kCollected[] = "获取同步数据完毕正在同步";
+// Rows read from the document per batch: what the job holds at a time.
+const int kBatchRows = 500;
 
 bool isKnownType(const QString& type)
 {
@@ -49,7 +53,14 @@ void DataSynchronizationThread::setMode(int mode)
 
 void DataSynchronizationThread::setData(const QString& data)
 {
-    m_data = data;
+    m_data = data.toUtf8();
+    m_device = nullptr;
+}
+
+void DataSynchronizationThread::setDataDevice(QIODevice* device)
+{
+    m_data.clear();
+    m_device = device;
 }
 
 QString DataSynchronizationThread::getText() const
@@ -77,38 +88,63 @@ void DataSynchronizationThread::run()
 void DataSynchronizationThread::applyDownload()
 {
     m_failedRows = 0;
-    QList<SyncTableData*> downloaded;
-    int result = m_xml->parseSyncXml(m_data, downloaded);
-    if (result < 0) {
-        m_text = m_xml->getErrorText();
-        qDebug() << "[Error:]" << m_text;
-    } else {
-        SqliteClass* store = SqliteClass::getInstance();
-        for (SyncTableData* entry : qAsConst(downloaded)) {
-            if (entry->tableName != BankSchema::tQueLog)
-                continue;
-            const int total = entry->rows.size();
-            int done = 0;
-            for (SqliteData* row : qAsConst(entry->rows)) {
-                if (m_stop.loadAcquire()) {
-                    qDeleteAll(downloaded);
-                    return;   // the owner is going away: nobody waits for a report
-                }
-                ++done;
-                if (!isKnownType(row->text[2])) {
-                    // A kind of row this program does not keep: the rest still applies.
-                    qDebug() << "skipped a synchronised row of type" << row->text[2];
-                } else if (store->updateSyncRecord(BankSchema::tQue, row) < 0) {
-                    ++m_failedRows;
-                    result = -1;
-                    m_text = store->getErrorText();
-                    qDebug() << m_text;
-                }
-                emit sendPressValueAndText(done, total, QStringLiteral("正在同步数据...%1/%2").arg(done).arg(total));
-            }
-        }
+    QBuffer buffer(&m_data);
+    QIODevice* device = m_device;
+    if (!device) {
+        buffer.open(QIODevice::ReadOnly);
+        device = &buffer;
     }
-    qDeleteAll(downloaded);
+    // Read through once to know it is whole and how many rows each table
+    // has; then again, applying a batch at a time.
+    SyncDocumentReader reader(device);
+    QList<QPair<QString, int>> tables;
+    int result = reader.survey(tables);
+    if (result < 0) {
+        m_text = reader.errorText();
+        qDebug() << "[Error:]" << m_text;
+        emit sendThreadOver(result, 0, QString());
+        return;
+    }
+    SqliteClass* store = SqliteClass::getInstance();
+    int current = -1;
+    int done = 0;
+    const int read = reader.read(kBatchRows, [&](int table, const QString& name, QList<SqliteData*>& rows) {
+        if (name != BankSchema::tQueLog)
+            return true;
+        if (table != current) {
+            current = table;
+            done = 0;
+        }
+        const int total = tables.value(table).second;
+        // About a thousand reports however long the table: each one is an
+        // event the window has to take.
+        const int step = qMax(1, total / 1000);
+        for (SqliteData* row : qAsConst(rows)) {
+            if (m_stop.loadAcquire())
+                return false;
+            ++done;
+            if (!isKnownType(row->text[2])) {
+                // A kind of row this program does not keep: the rest still applies.
+                qDebug() << "skipped a synchronised row of type" << row->text[2];
+            } else if (store->updateSyncRecord(BankSchema::tQue, row) < 0) {
+                ++m_failedRows;
+                result = -1;
+                m_text = store->getErrorText();
+                qDebug() << m_text;
+            }
+            if (done % step == 0 || done == total)
+                emit sendPressValueAndText(done, total, QStringLiteral("正在同步数据...%1/%2").arg(done).arg(total));
+        }
+        return true;
+    });
+    m_data.clear();
+    if (read == 1)
+        return;   // the owner is going away: nobody waits for a report
+    if (read < 0) {
+        // The document changed under the job.
+        result = -1;
+        m_text = reader.errorText();
+    }
     emit sendThreadOver(result, 0, QString());
 }
 

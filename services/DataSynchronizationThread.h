@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAtomicInt>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QThread>
 
+class QIODevice;
 class ReadAndWriteAddDataXML;
 class SyncTableData;
 
@@ -25,6 +27,9 @@ public:
     void setTableList(const QList<SyncTableData*>& entries);
     void setMode(int mode);
     void setData(const QString& data);
+    // The downloaded document, read from its start as the apply job goes
+    // (never whole in memory); the caller keeps it until sendThreadOver.
+    void setDataDevice(QIODevice* device);
     QString getText() const;
 
     // Asks a running job to stop after the current row and waits for it.
@@ -49,7 +54,8 @@ private:
     ReadAndWriteAddDataXML* m_xml = nullptr;
     QList<SyncTableData*> m_entries;
     int m_mode = -1;
-    QString m_data;
+    QByteArray m_data;
+    QIODevice* m_device = nullptr;
     QString m_text;
     int m_failedRows = 0;
     QAtomicInt m_stop;

@@ -87,6 +87,33 @@ void NetworkManager::setBearerToken(const QByteArray& token)
     m_bearer = token;
 }
 
+void NetworkManager::setReplySink(QIODevice* sink, qint64 maxBytes)
+{
+    m_sink = sink;
+    m_sinkLimit = maxBytes;
+}
+
+bool NetworkManager::replyTooLarge() const
+{
+    return m_tooLarge;
+}
+
+bool NetworkManager::drainToSink(QNetworkReply* reply)
+{
+    const QByteArray bytes = reply->readAll();
+    m_sunk += bytes.size();
+    if (m_sunk > m_sinkLimit) {
+        m_tooLarge = true;
+        return false;
+    }
+    if (m_sink->write(bytes) != bytes.size()) {
+        // A full disk: what arrived is not all there.
+        qDebug() << "[Error:] the reply could not be kept:" << m_sink->errorString();
+        return false;
+    }
+    return true;
+}
+
 void NetworkManager::authorise(QNetworkRequest& request) const
 {
     if (!m_bearer.isEmpty() && m_type != 2)
@@ -96,6 +123,7 @@ void NetworkManager::authorise(QNetworkRequest& request) const
 void NetworkManager::postData()
 {
     dropCurrent();
+    m_sink = nullptr;
     QNetworkRequest request(QUrl(m_url.toString(QUrl::FullyEncoded), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     authorise(request);
@@ -122,9 +150,24 @@ void NetworkManager::getData()
             }
         }
     }
+    m_sunk = 0;
+    m_tooLarge = false;
     track(get(request));
-    if (m_type == 2)
+    if (m_type == 2) {
         connect(m_reply.data(), &QNetworkReply::readyRead, this, &NetworkManager::readyRead);
+    } else if (m_sink) {
+        QNetworkReply* reply = m_reply;
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+            if (reply != m_reply || !m_sink)
+                return;
+            if (!drainToSink(reply)) {
+                reply->abort();
+                return;
+            }
+            // Still arriving: not stalled.
+            m_timer->start(g_timeoutMs);
+        });
+    }
 }
 
 void NetworkManager::track(QNetworkReply* reply)
@@ -201,11 +244,27 @@ void NetworkManager::replyFinished(QNetworkReply* reply)
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QByteArray bytes = reply->readAll();
+    QByteArray bytes;
+    qint64 sunk = 0;
+    if (m_type != 2 && m_sink) {
+        // The sink serves one request.
+        const bool kept = !m_tooLarge && drainToSink(reply);
+        sunk = m_sunk;
+        m_sink = nullptr;
+        if (!kept) {
+            if (m_tooLarge)
+                qDebug() << "[Error:] the reply is longer than" << m_sinkLimit << "bytes";
+            emit sendReplyError(QNetworkReply::UnknownContentError);
+            emit sendReplyFinished(0, QString());
+            return;
+        }
+    } else {
+        bytes = reply->readAll();
+    }
     // A body shorter than announced is a broken connection, even when Qt
     // took the close for the body's end.
     const bool cutShort = reply->error() == QNetworkReply::NoError
-        && !ReplyLength::complete(reply, (m_type == 2 ? m_received : 0) + bytes.size());
+        && !ReplyLength::complete(reply, (m_type == 2 ? m_received : sunk) + bytes.size());
     if (m_type == 2 && m_file) {
         m_file->write(bytes);
         m_file->close();

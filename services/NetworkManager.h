@@ -8,6 +8,7 @@
 
 class QAuthenticator;
 class QFile;
+class QIODevice;
 class QTimer;
 
 // The HTTP client of record synchronisation: one request at a time, a GET
@@ -40,6 +41,13 @@ public:
     // (never with a file download); empty sends none.
     void setBearerToken(const QByteArray& token);
 
+    // The body of the next GET goes into `sink` as it arrives, never into
+    // memory, and the finished report carries an empty body. A body longer
+    // than `maxBytes` aborts the request (replyTooLarge() then says so).
+    // While the body arrives, the timeout counts from its last bytes.
+    void setReplySink(QIODevice* sink, qint64 maxBytes);
+    bool replyTooLarge() const;
+
     // Milliseconds before a request counts as failed (15 s by default).
     static void setTimeoutMs(int ms);
     static int timeoutMs();
@@ -58,6 +66,8 @@ private:
     void track(QNetworkReply* reply);
     void authorise(QNetworkRequest& request) const;
     void dropCurrent();
+    // Moves what has arrived into the sink; false once it is too much.
+    bool drainToSink(QNetworkReply* reply);
     QString targetFilePath() const;
 
     QPointer<QNetworkReply> m_reply;
@@ -69,6 +79,10 @@ private:
     QByteArray m_bearer;
     QFile* m_file = nullptr;
     qint64 m_received = 0;   // type 2: body bytes already written
+    QIODevice* m_sink = nullptr;
+    qint64 m_sinkLimit = 0;
+    qint64 m_sunk = 0;       // body bytes already in the sink
+    bool m_tooLarge = false;
     QTimer* m_timer;
     bool m_authAnswered = false;
 };

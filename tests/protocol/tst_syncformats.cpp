@@ -1,10 +1,12 @@
 #include "ReadAndWriteAddDataXML.h"
 #include "ReadJsonAndWriteJson.h"
 #include "SqliteData.h"
+#include "SyncDocumentReader.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
 #include "UploadReply.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -61,6 +63,11 @@ private slots:
     void parseFailures_data();
     void parseFailures();
     void roundTrip();
+    void streamReadsTheSame_data();
+    void streamReadsTheSame();
+    void streamFailsTheSame_data();
+    void streamFailsTheSame();
+    void streamInBatches();
     void addDataFile();
 
     void readTimes_data();
@@ -211,6 +218,112 @@ void TstSyncFormats::parseFailures()
     QVERIFY2(xml.getErrorText().startsWith(error), qPrintable(xml.getErrorText()));
     QCOMPARE(entries.size(), 1);
     qDeleteAll(entries);
+}
+
+void TstSyncFormats::streamReadsTheSame_data()
+{
+    parseDocument_data();
+    QTest::newRow("comments, markup in a field, after the root")
+        << QStringLiteral("\uFEFF<?xml version=\"1.0\" encoding=\"gbk\"?>\n<!-- c --><root><Table Table_Name=\"t\">"
+                          "<TableDataList id=\"7\"><userNote>a<b>b</b><![CDATA[<c>]]>\u7B14\u8BB0</userNote></TableDataList>"
+                          "</Table></root>\n<!-- end -->")
+        << QStringLiteral("t id=0 time=\n  7|<null>|<null>|<null>|<null>|ab<c>\u7B14\u8BB0|<null>|<invalid>");
+}
+
+// Reads `text` (UTF-8) the streaming way into entries, as parseSyncXml does.
+int streamed(const QString& text, QList<SyncTableData*>& entries, QString& error)
+{
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SyncDocumentReader reader(&buffer);
+    QList<QPair<QString, int>> tables;
+    int result = reader.survey(tables);
+    const int before = entries.size();
+    if (result == 0) {
+        for (const auto& table : qAsConst(tables))
+            entries << entry(table.first);
+        result = reader.read(2, [&](int table, const QString& name, QList<SqliteData*>& rows) {
+            SyncTableData* e = entries.at(before + table);
+            if (e->tableName != name || rows.size() > 2)
+                return false;
+            e->rows << rows;
+            rows.clear();
+            return true;
+        });
+        for (int i = 0; i < tables.size(); ++i) {
+            if (entries.at(before + i)->rows.size() != tables.at(i).second)
+                result = 2;
+        }
+    }
+    error = reader.errorText();
+    return result;
+}
+
+void TstSyncFormats::streamReadsTheSame()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    QList<SyncTableData*> entries{entry(QStringLiteral("kept"))};
+    QString error;
+    QCOMPARE(streamed(text, entries, error), 0);
+    QCOMPARE(describe(entries), QStringLiteral("kept id=0 time=\n") + expected);
+    qDeleteAll(entries);
+}
+
+void TstSyncFormats::streamFailsTheSame_data()
+{
+    parseFailures_data();
+    QTest::newRow("garbage after the root") << QStringLiteral("<root/><root/>") << "Parse error at line 1";
+}
+
+void TstSyncFormats::streamFailsTheSame()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+
+    QList<SyncTableData*> entries;
+    QString said;
+    QCOMPARE(streamed(text, entries, said), -1);
+    QVERIFY2(said.startsWith(error), qPrintable(said));
+    QVERIFY(entries.isEmpty());
+}
+
+void TstSyncFormats::streamInBatches()
+{
+    // 1201 rows of one table, then one of another.
+    QString text = QStringLiteral("<root><Table Table_Name=\"a\">");
+    for (int i = 1; i <= 1201; ++i)
+        text += QStringLiteral("<TableDataList id=\"%1\"><queId>%1</queId></TableDataList>").arg(i);
+    text += QStringLiteral("</Table><Table Table_Name=\"b\"><TableDataList id=\"x\"/></Table></root>");
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SyncDocumentReader reader(&buffer);
+    QList<QPair<QString, int>> tables;
+    QCOMPARE(reader.survey(tables), 0);
+    QCOMPARE(tables, (QList<QPair<QString, int>>{{QStringLiteral("a"), 1201}, {QStringLiteral("b"), 1}}));
+    QStringList batches;
+    int last = 0;
+    bool inOrder = true;
+    const auto take = [&](int table, const QString& name, QList<SqliteData*>& rows) {
+        batches << QStringLiteral("%1%2:%3").arg(name).arg(table).arg(rows.size());
+        for (const SqliteData* r : rows)
+            inOrder = inOrder && (name != QLatin1String("a") || r->text[1].toInt() == ++last);
+        return true;
+    };
+    QCOMPARE(reader.read(500, take), 0);
+    QCOMPARE(batches, (QStringList{"a0:500", "a0:500", "a0:201", "b1:1"}));
+    QVERIFY(inOrder);
+    // Stopped by its taker: nothing more is read.
+    batches.clear();
+    QCOMPARE(reader.read(500, [&](int, const QString& name, QList<SqliteData*>& rows) {
+                 batches << name + QString::number(rows.size());
+                 return false;
+             }),
+             1);
+    QCOMPARE(batches, QStringList{"a500"});
 }
 
 void TstSyncFormats::roundTrip()

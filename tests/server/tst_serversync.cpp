@@ -178,6 +178,7 @@ private slots:
     void serverKilledDuringUpload();
     void stopEndsWhileARequestRuns();
     void everyInstallationKeepsItsRecords();
+    void downloadOfAnySize();
 
 private:
     void startServer(bool plainRequests);
@@ -211,6 +212,7 @@ void TstServerSync::startServer(bool plainRequests)
 
 void TstServerSync::cleanup()
 {
+    DataSynchronizationDialog::setDownloadLimit(1024);
     AccountToken::forget();
     delete m_server;
     delete m_folder;
@@ -520,6 +522,46 @@ void TstServerSync::everyInstallationKeepsItsRecords()
     QCOMPARE(m_server->context().accounts->plainAccount(QString(), computer + QStringLiteral(".0123abcd"), joined),
              AccountService::Ok);
     QCOMPARE(joined, bare);
+}
+
+// A download is kept on disk as it arrives and applied in batches; one
+// beyond the bound ends the run with the reason, and nothing of it counts.
+void TstServerSync::downloadOfAnySize()
+{
+    startServer(true);
+    // Another computer sent 3000 answers with notes: about 2 MB.
+    QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">");
+    const QString note(150, QChar(0x7B14));
+    for (int i = 1; i <= 3000; ++i) {
+        doc += QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>001</type><userStatus>%3</userStatus>"
+                              "<userAnswer>A</userAnswer><userTimer>2024-06-01 10:00:00:000</userTimer>"
+                              "<userNote>%4</userNote><userFav>0</userFav></TableDataList>")
+                   .arg(i).arg(i % 3 + 1).arg(i == 3000 ? 2 : 3).arg(note);
+    }
+    doc += QStringLiteral("</Table></root>");
+    QCOMPARE(m_server->post(QStringLiteral("/recInput.php"),
+                            ServerFixture::form({{"type", "client"}, {"macId", "mac-2"}, {"keMu", "301"}, {"data", doc},
+                                                 {"mobi", kUser}, {"IDCard", ""}})).status, 200);
+    const QDir folder(m_folder->path());
+    const QStringList leftovers{QStringLiteral("syncdownload-*")};
+
+    DataSynchronizationDialog::setDownloadLimit(1);
+    const auto dialog = begin(QStringLiteral("mac-1"), freshBank());
+    QVERIFY(dialog);
+    QCOMPARE(finish(dialog.get()),
+             QStringLiteral("数据同步失败：服务器发来的记录过多（超过 1 MB），无法接收。请联系学校的管理员。"));
+    QCOMPARE(JobsBank::one("select count(*) from tQue where userStatus > 0 or userNote <> ''"), QStringLiteral("0"));
+    QCOMPARE(SyncProgram::storedTimes(), QString());
+    QCOMPARE(folder.entryList(leftovers), QStringList());
+
+    DataSynchronizationDialog::setDownloadLimit(1024);
+    dialog->on_pushButton_startdatasync_clicked();
+    QCOMPARE(finish(dialog.get()), QString::fromUtf8(kDone));
+    // Every row in order: each question holds its last one.
+    QCOMPARE(JobsBank::one("select group_concat(queId || userStatus || length(userNote), ' ') from tQue"),
+             QStringLiteral("12150 23150 33150"));
+    QVERIFY(!SyncProgram::storedTimes().isEmpty());
+    QCOMPARE(folder.entryList(leftovers), QStringList());
 }
 
 QTEST_MAIN(TstServerSync)
