@@ -3,6 +3,7 @@
 #include "BankSchema.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SqliteClass.h"
+#include "StoreTransaction.h"
 #include "SyncDocumentReader.h"
 #include "SyncTableData.h"
 
@@ -119,6 +120,10 @@ void DataSynchronizationThread::applyDownload()
         // About a thousand reports however long the table: each one is an
         // event the window has to take.
         const int step = qMax(1, total / 1000);
+        // One transaction per batch: a commit per row costs a disk flush
+        // each (20,000 rows took minutes).
+        StoreTransaction transaction;
+        const int failedBefore = m_failedRows;
         for (SqliteData* row : qAsConst(rows)) {
             if (m_stop.loadAcquire())
                 return false;
@@ -134,6 +139,13 @@ void DataSynchronizationThread::applyDownload()
             }
             if (done % step == 0 || done == total)
                 emit sendPressValueAndText(done, total, QStringLiteral("正在同步数据...%1/%2").arg(done).arg(total));
+        }
+        if (transaction.isActive() && !transaction.commit()) {
+            // Nothing of the batch was kept.
+            m_failedRows = failedBefore + rows.size();
+            result = -1;
+            m_text = store->getErrorText();
+            qDebug() << m_text;
         }
         return true;
     });
