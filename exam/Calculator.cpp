@@ -234,6 +234,12 @@ void Calculator::refresh()
 {
     const QString text = m_engine.display();
     m_display->setText(text);
+    // The calculator holds the focus: its description is the result, which
+    // a reader speaks as it changes.
+    const QString spoken = QStringLiteral("计算结果：%1").arg(text);
+    m_display->setAccessibleName(spoken);
+    if (accessibleDescription() != spoken)
+        setAccessibleDescription(spoken);
     // Long numbers and the messages fit in a smaller face.
     QFont font = m_display->font();
     font.setPointSize(text.size() > 12 ? 14 : 20);

@@ -104,7 +104,7 @@ QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<
         const QList<MainQuestion*>& groups = parts.at(i)->groups;
         for (int j = 0; j < groups.size(); ++j) {
             const int status = groups.at(j)->subQuestions.isEmpty() ? 0 : groups.at(j)->subQuestions.first()->userStatus;
-            cards.at(i)->setLabelState(j, ExamGrading::gradedCardState(status));
+            cards.at(i)->setGradedLabelState(j, ExamGrading::gradedCardState(status));
         }
     }
     legend->setStyleSheet(QStringLiteral("border-image: url(:/machine/images/machine/ic_card_status2.png);"));

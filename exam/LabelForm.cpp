@@ -51,13 +51,27 @@ QString LabelForm::stateStyle(int state)
         .arg(colour);
 }
 
+QString LabelForm::stateText(int state, bool graded)
+{
+    if (state == 1)
+        return graded ? QStringLiteral("错误") : QStringLiteral("当前题");
+    if (state == 2)
+        return graded ? QStringLiteral("正确") : QStringLiteral("已答");
+    return QStringLiteral("未答");
+}
+
 void LabelForm::setState(int state)
 {
     m_state = state;
     ui->pushButton->setStyleSheet(stateStyle(state));
-    ui->pushButton->setAccessibleDescription(state == 1   ? QStringLiteral("当前题")
-                                             : state == 2 ? QStringLiteral("已答")
-                                                          : QStringLiteral("未答"));
+    ui->pushButton->setAccessibleDescription(stateText(state, false));
+}
+
+void LabelForm::setGradedState(int state)
+{
+    m_state = state;
+    ui->pushButton->setStyleSheet(stateStyle(state));
+    ui->pushButton->setAccessibleDescription(stateText(state, true));
 }
 
 int LabelForm::state() const

@@ -81,6 +81,12 @@ void NewTalkExamCell::setLabelState(int index, int state)
         m_labels.at(index)->setState(state);
 }
 
+void NewTalkExamCell::setGradedLabelState(int index, int state)
+{
+    if (index >= 0 && index < m_labels.size())
+        m_labels.at(index)->setGradedState(state);
+}
+
 int NewTalkExamCell::labelState(int index) const
 {
     return index >= 0 && index < m_labels.size() ? m_labels.at(index)->state() : 0;

@@ -34,6 +34,8 @@ public:
     // As if the button at `index` were pressed; nothing without buttons.
     void clickLabel(int index, bool checked = false);
     void setLabelState(int index, int state);
+    // The card of a graded paper: right, wrong or unanswered.
+    void setGradedLabelState(int index, int state);
     int labelState(int index) const;
     QString firstLabelText() const;
     QString lastLabelText() const;

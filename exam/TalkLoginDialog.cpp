@@ -10,6 +10,14 @@ TalkLoginDialog::TalkLoginDialog(QWidget* parent)
 {
     ui->setupUi(this);
     setModal(false);
+    // Picture buttons: named for a reader, and in the Tab order; the focus
+    // starts on 开始考试.
+    ui->btn_relogin->setAccessibleName(QStringLiteral("重新登录"));
+    ui->btn_beginmachine->setAccessibleName(QStringLiteral("开始考试"));
+    ui->btn_relogin->setFocusPolicy(Qt::StrongFocus);
+    ui->btn_beginmachine->setFocusPolicy(Qt::StrongFocus);
+    ui->btn_beginmachine->setDefault(true);
+    ui->btn_beginmachine->setFocus(Qt::OtherFocusReason);
 }
 
 TalkLoginDialog::~TalkLoginDialog()

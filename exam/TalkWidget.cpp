@@ -13,6 +13,8 @@ TalkWidget::TalkWidget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->label_dbtype->setVisible(EditionCode::showsDialogueWarning(EditionCode::read()));
+    // The page's one button is reached by Tab and pressed by Enter or Space.
+    ui->btn_machine->setFocusPolicy(Qt::StrongFocus);
 }
 
 TalkWidget::~TalkWidget()

@@ -2,6 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "AnswerJudge.h"
+#include "AnswerReadout.h"
 #include "B1CellOptionForm.h"
 #include "CellButtonStyle.h"
 #include "MainQuestion.h"
@@ -57,6 +58,7 @@ void B1CellForm::setSearchText(const QString& keyword)
 void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index, MainQuestion* group,
                              int displayMode)
 {
+    AnswerReadout::clear(this);
     m_displayMode = displayMode;
     ui->label_id->setText(numberText);
     QString stem;

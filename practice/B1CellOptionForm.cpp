@@ -1,6 +1,9 @@
 #include "B1CellOptionForm.h"
 
+#include "AccessibleNames.h"
 #include "AnswerJudge.h"
+#include "AnswerReadout.h"
+#include "B1CellForm.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
@@ -10,6 +13,7 @@
 #include "SubQuestion.h"
 #include "ui_B1CellOptionForm.h"
 
+#include <QPointer>
 #include <QSignalBlocker>
 
 B1CellOptionForm::B1CellOptionForm(QWidget* parent)
@@ -107,6 +111,8 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
     if (displayMode == 2)
         text = rendering.highlightKeyword(text, m_searchText.simplified());
     ui->label_title->setText(text);
+    // The box is read as the question it answers, not by its value.
+    ui->comboBox_answer->setAccessibleName(QStringLiteral("答案：%1").arg(AccessibleNames::plain(text)));
 
     m_questionId = question->queId;
     m_rightAnswer = question->answer;
@@ -171,6 +177,21 @@ void B1CellOptionForm::showAnswer()
     ui->label_rigthanswer->show();
     if (!m_explanation.isEmpty())
         ui->textEdit_prompt->show();
+    // The group holds the focus: it reads this question's verdict.
+    B1CellForm* group = nullptr;
+    for (QWidget* w = parentWidget(); w && !group; w = w->parentWidget())
+        group = qobject_cast<B1CellForm*>(w);
+    if (!group)
+        return;
+    const int at = group->rows().indexOf(this) + 1;
+    QPointer<B1CellOptionForm> self = this;
+    AnswerReadout::tell(group, [self, at] {
+        if (!self)
+            return QString();
+        return QStringLiteral("第%1小题，%2")
+            .arg(at)
+            .arg(AnswerReadout::verdict(self->m_answerState, self->m_rightAnswer, self->m_displayMode == 1));
+    });
 }
 
 int B1CellOptionForm::answerState() const

@@ -58,6 +58,9 @@ void ExamCellForm::setTitle(const QString& name)
     m_name = name;
     ui->label_title->setText(QStringLiteral("%1. %2").arg(QString::number(m_index + 1), name));
     ui->label_title->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
+    // Every row has the same two buttons: a reader hears which section's.
+    ui->pushButton_learn->setAccessibleName(QStringLiteral("%1：%2").arg(ui->pushButton_learn->text().trimmed(), name));
+    ui->pushButton_clear->setAccessibleName(QStringLiteral("清除做题记录：%1").arg(name));
 }
 
 QString ExamCellForm::getTitle() const

@@ -1,5 +1,6 @@
 #include "PlainAnswerCell.h"
 
+#include "AnswerReadout.h"
 #include "ButtonRowLayout.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
@@ -140,6 +141,7 @@ void PlainAnswerCell::fill(MainQuestion* group)
     const SubQuestion* q = group->subQuestions.first();
     SqliteClass* store = SqliteClass::getInstance();
     QuestionTextRendering rendering(store->getDBPath());
+    AnswerReadout::clear(this);
 
     m_w.typeName->setText(rendering.imageTagsToHtml(stemText(group), 0));
     QString title = rendering.imageTagsToHtml(q->queText, 0);
@@ -169,6 +171,9 @@ void PlainAnswerCell::showAnswer()
     // A submitted exam paper is locked.
     if (m_displayMode == 1)
         lockAnswer();
+    AnswerReadout::tell(this, [this] {
+        return AnswerReadout::verdict(m_answerState, m_w.rightAnswer->text(), m_displayMode == 1);
+    });
 }
 
 int PlainAnswerCell::answerState() const

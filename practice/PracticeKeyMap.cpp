@@ -48,10 +48,11 @@ PracticeKeyMap::Action PracticeKeyMap::map(int key, Qt::KeyboardModifiers modifi
     if (context.cell == NoCell)
         return action(None);
 
+    // The letters A to G are the options' alone, on every kind of cell.
     switch (key) {
-    case Qt::Key_F:
+    case Qt::Key_S:
         return action(Favourite);
-    case Qt::Key_E:
+    case Qt::Key_J:
         return action(Note);
     case Qt::Key_R:
         return action(ErrorReport);
@@ -64,9 +65,10 @@ PracticeKeyMap::Action PracticeKeyMap::map(int key, Qt::KeyboardModifiers modifi
         return action(context.cell == B1 ? None : Submit);
 
     if (context.cell == TrueFalse) {
-        if (key == Qt::Key_Y || key == Qt::Key_1)
+        // Shown as "A.正确" and "B.错误".
+        if (key == Qt::Key_A || key == Qt::Key_Y || key == Qt::Key_1)
             return action(ChooseTrue);
-        if (key == Qt::Key_N || key == Qt::Key_2)
+        if (key == Qt::Key_B || key == Qt::Key_N || key == Qt::Key_2)
             return action(ChooseFalse);
         return action(None);
     }

@@ -1,6 +1,7 @@
 #include "PracticeKeys.h"
 
 #include "AccessibleNames.h"
+#include "AnswerReadout.h"
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
 #include "BLANKCellForm.h"
@@ -80,15 +81,15 @@ QStringList PracticeKeys::keyList(bool paging)
 {
     QStringList lines{
         KeyHelp::line(QStringLiteral("A–G / 1–7"), QStringLiteral("选择选项（多选题再按一次取消）")),
-        KeyHelp::line(QStringLiteral("Y / N（1 / 2）"), QStringLiteral("判断题：对 / 错")),
+        KeyHelp::line(QStringLiteral("A / B（Y / N，1 / 2）"), QStringLiteral("判断题：正确 / 错误")),
         KeyHelp::line(QStringLiteral("Enter"), QStringLiteral("提交答案（填空、简答在答题框中也可）")),
         KeyHelp::line(QStringLiteral("Space"), QStringLiteral("显示答案")),
         KeyHelp::line(QStringLiteral("↑ / ↓"), QStringLiteral("焦点移到上一题 / 下一题")),
     };
     if (paging)
         lines << KeyHelp::line(QStringLiteral("← / →，PageUp / PageDown"), QStringLiteral("上一页 / 下一页"));
-    lines << KeyHelp::line(QStringLiteral("F"), QStringLiteral("收藏 / 取消收藏"))
-          << KeyHelp::line(QStringLiteral("E"), QStringLiteral("笔记（Ctrl+Enter 保存，Esc 不保存关闭）"))
+    lines << KeyHelp::line(QStringLiteral("S"), QStringLiteral("收藏 / 取消收藏"))
+          << KeyHelp::line(QStringLiteral("J"), QStringLiteral("笔记（Ctrl+Enter 保存，Esc 不保存关闭）"))
           << KeyHelp::line(QStringLiteral("R"), QStringLiteral("纠错"))
           << KeyHelp::line(QStringLiteral("说明"), QStringLiteral("在文本框中输入时以上按键不起作用"));
     return lines;
@@ -140,21 +141,35 @@ QWidget* PracticeKeys::currentCell() const
 void PracticeKeys::prepareCells()
 {
     const QList<QWidget*> cells = m_cells ? m_cells() : QList<QWidget*>();
-    for (QWidget* cell : cells) {
-        // A cell takes the focus for the keys; a click on it as before.
-        if (cell->focusPolicy() == Qt::NoFocus)
-            cell->setFocusPolicy(Qt::TabFocus);
-        // Tab leaves an answer box instead of typing a tab into it.
-        for (QTextEdit* box : cell->findChildren<QTextEdit*>(QStringLiteral("textEdit_answer")))
-            box->setTabChangesFocus(true);
-        const QString number = plainText(cell->findChild<QLabel*>(QStringLiteral("label_id")));
-        const QString name = number.isEmpty() ? QStringLiteral("题目") : QStringLiteral("第%1题").arg(number);
-        const QString title = plainText(cell->findChild<QLabel*>(QStringLiteral("textEdit_title")));
-        if (cell->accessibleName() != name)
-            cell->setAccessibleName(name);
-        if (cell->accessibleDescription() != title)
-            cell->setAccessibleDescription(title);
+    for (QWidget* cell : cells)
+        prepareCell(cell);
+}
+
+void PracticeKeys::prepareCell(QWidget* cell)
+{
+    if (!cell)
+        return;
+    // A cell takes the focus for the keys; a click on it as before.
+    if (cell->focusPolicy() == Qt::NoFocus)
+        cell->setFocusPolicy(Qt::TabFocus);
+    // Tab leaves an answer box instead of typing a tab into it.
+    for (QTextEdit* box : cell->findChildren<QTextEdit*>(QStringLiteral("textEdit_answer")))
+        box->setTabChangesFocus(true);
+    const QLabel* numberLabel = cell->findChild<QLabel*>(QStringLiteral("label_id"));
+    QString number = numberLabel && !numberLabel->isHidden() ? plainText(numberLabel) : QString();
+    QString title = plainText(cell->findChild<QLabel*>(QStringLiteral("textEdit_title")));
+    if (title.isEmpty())
+        title = plainText(cell->findChild<QLabel*>(QStringLiteral("label_title")));
+    if (number.isEmpty() && title.startsWith(QLatin1Char('('))) {
+        // Exam papers number the question inside its text: "(3) …".
+        const int close = title.indexOf(QLatin1Char(')'));
+        if (close > 1)
+            number = title.mid(1, close - 1);
     }
+    const QString name = number.isEmpty() ? QStringLiteral("题目") : QStringLiteral("第%1题").arg(number);
+    if (cell->accessibleName() != name)
+        cell->setAccessibleName(name);
+    AnswerReadout::describe(cell, title);
 }
 
 void PracticeKeys::pageShown()

@@ -34,6 +34,9 @@ public:
     void pageShown();
     // Cells joined the page: they take the focus and have names.
     void prepareCells();
+    // One cell: it takes the focus and is named by its number ("第3题"), its
+    // text and, once judged, its verdict as the description.
+    static void prepareCell(QWidget* cell);
 
     static PracticeKeyMap::CellKind kindOf(const QWidget* cell);
     // The answer box of a B1 group that a letter fills: the question

@@ -2,6 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "AnswerJudge.h"
+#include "AnswerReadout.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
@@ -120,6 +121,7 @@ QString QuestionCellForm::rendered(const QString& text) const
 
 void QuestionCellForm::copyQuestion(MainQuestion* group, SubQuestion* question)
 {
+    AnswerReadout::clear(this);
     m_explanation = question->prompt;
     ui->label_rigthanswer->hide();
     m_answerMode = answerModeOfType(typeIdOf(group), m_answerMode);
@@ -408,6 +410,10 @@ void QuestionCellForm::showAnswer()
             QStringLiteral("题目解析:%1").arg(QuestionTextRendering(SqliteClass::getInstance()->getDBPath()).imageTagsToHtml(m_explanation, 0)));
         ui->textEdit_prompt->show();
     }
+    // Read once the pick is recorded: the state is the one then.
+    AnswerReadout::tell(this, [this] {
+        return AnswerReadout::verdict(m_answerStatus, m_rightAnswer, m_displayMode == 1);
+    });
 }
 
 int QuestionCellForm::answerState() const

@@ -4,6 +4,7 @@
 #include "BLANKCellForm.h"
 #include "ConfigFile.h"
 #include "MainQuestion.h"
+#include "PracticeKeys.h"
 #include "QuestionCellForm.h"
 #include "QuestionErrorReport.h"
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
@@ -11,6 +12,8 @@
 #include "SubQuestion.h"
 #include "YNCellForm.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -135,6 +138,32 @@ int ScrollAreaCellForm::currentIndex() const
 }
 
 void ScrollAreaCellForm::showGroup(MainQuestion* group, Use use, int index, int number, const QString& numberText,
+                                   int searchFlag)
+{
+    fillGroup(group, use, index, number, numberText, searchFlag);
+    QWidget* cell = m_cell.data();
+    if (!cell)
+        return;
+    PracticeKeys::prepareCell(cell);
+    if (use == Use::Review)
+        return;
+    // In an exam room the new question takes the focus from the old one
+    // (or from nowhere), and a reader hears it; the answer card and the
+    // buttons keep theirs.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool ours = !focus || focus->window() != window() || focus == cell || isAncestorOf(focus)
+                      || focus == window() || !focus->isVisible();
+    if (!ours || !isVisible())
+        return;
+    if (focus != cell)
+        cell->setFocus(Qt::OtherFocusReason);
+    else {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ScrollAreaCellForm::fillGroup(MainQuestion* group, Use use, int index, int number, const QString& numberText,
                                    int searchFlag)
 {
     const bool review = use == Use::Review;

@@ -50,6 +50,7 @@ public slots:
 private:
     enum class Use { Review, Talk, Exam };
     void showGroup(MainQuestion* group, Use use, int index, int number, const QString& numberText, int searchFlag);
+    void fillGroup(MainQuestion* group, Use use, int index, int number, const QString& numberText, int searchFlag);
 
     struct Form
     {

@@ -20,6 +20,7 @@
 #include "StyleSetting.h"
 #include "ui_SingleQuestionModelFrom.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include "ReadableText.h"
@@ -57,6 +58,8 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
 
     ui->label_typetext->installEventFilter(this);
     ui->pushButton_font->setToolTip(QStringLiteral("字体"));
+    // It shows "Aa"; a reader hears what it does.
+    ui->pushButton_font->setAccessibleName(QStringLiteral("字体大小"));
     ui->lineEdit->setValidator(new QIntValidator(PracticePaging::kMinPageSize, PracticePaging::kMaxPageSize,
                                                  ui->lineEdit));
 
@@ -261,6 +264,11 @@ void SingleQuestionModelFrom::placeCells(const QList<QWidget*>& cells, bool repl
     // Cells shown while the question area is hidden are laid out with it in
     // one pass; in a shown area each cell would lay out all those before it.
     QWidget* area = ui->scrollAreaWidgetContents;
+    // The focus waits on the question area while its cells change; hidden
+    // with them it would go on to the title bar (自动同步), and a reader
+    // would announce that before every question.
+    if (area->isAncestorOf(QApplication::focusWidget()))
+        ui->scrollArea->setFocus(Qt::OtherFocusReason);
     const bool hideArea = !area->isHidden();
     if (hideArea)
         area->hide();

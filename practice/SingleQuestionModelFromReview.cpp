@@ -14,6 +14,7 @@
 #include "ReviewSchedule.h"
 #include "ReviewSession.h"
 #include "ReviewTexts.h"
+#include "StatusAnnouncer.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "ui_SingleQuestionModelFrom.h"
@@ -123,7 +124,8 @@ void SingleQuestionModelFrom::showReviewSummary()
     int stillDue = 0;
     QDate next;
     if (const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule()) {
-        stillDue = schedule->dueCount(today);
+        // What the daily limit leaves, as the home page's line says.
+        stillDue = qMin(schedule->dueCount(today), ReviewBook::reviewsLeftToday(*schedule));
         next = schedule->nextDueAfter(today);
     }
     auto* summary = new QLabel(ui->scrollAreaWidgetContents);
@@ -140,4 +142,5 @@ void SingleQuestionModelFrom::showReviewSummary()
     ui->pushButton_down->setText(ReviewTexts::backButton());
     ui->pushButton_down->setShortcut(QKeySequence(Qt::Key_Right));
     ui->pushButton_down->setFocus(Qt::OtherFocusReason);
+    StatusAnnouncer::tell(summary, summary->text());
 }

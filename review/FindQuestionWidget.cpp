@@ -1,5 +1,6 @@
 #include "FindQuestionWidget.h"
 
+#include "KeyHelp.h"
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
@@ -7,6 +8,7 @@
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
+#include "StatusAnnouncer.h"
 #include "SubQuestion.h"
 #include "TableHeaderLine.h"
 #include "PageWaiting.h"
@@ -14,6 +16,7 @@
 
 #include <QDebug>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 FindQuestionWidget::FindQuestionWidget(QWidget* parent)
     : QWidget(parent)
@@ -24,9 +27,18 @@ FindQuestionWidget::FindQuestionWidget(QWidget* parent)
     ui->setupUi(this);
     connect(m_worker, &DataToUiThreadClass::sendFindQuestions, this, &FindQuestionWidget::receiveFindQuestions);
     connect(m_worker, &DataToUiThreadClass::sendFindQuestion, this, &FindQuestionWidget::recieveFindQuestion);
-    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    // The results are a Tab stop (or ↓ from the search box): ↑/↓ choose a
+    // row and Enter or Space opens it.
+    ui->tableWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tableWidget->installEventFilter(this);
+    ui->lineEdit->installEventFilter(this);
     ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->tableWidget->setShowGrid(false);
+    KeyHelp::setKeys(this, {KeyHelp::line(QStringLiteral("Enter"), QStringLiteral("在搜索框中：开始查找（找到的题数会读出）")),
+                            KeyHelp::line(QStringLiteral("↓ / Tab"), QStringLiteral("从搜索框到查找结果")),
+                            KeyHelp::line(QStringLiteral("↑ / ↓"), QStringLiteral("在结果中选择一题")),
+                            KeyHelp::line(QStringLiteral("Enter / Space"), QStringLiteral("打开所选的题"))});
     // The progress and count line stands above the table, the whole width.
     ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->tableWidget),
                                      new TableHeaderLine(ui->tableWidget, this));
@@ -114,10 +126,36 @@ void FindQuestionWidget::receiveFindQuestions(int result)
     m_waiting->close();
     if (result == -1)
         qDebug() << m_worker->lastError();
-    ui->tableWidget->setHorizontalHeaderItem(
-        0, new QTableWidgetItem(QStringLiteral("关键字【%1】:搜索到[%2]个相关项")
-                                    .arg(ui->lineEdit->text())
-                                    .arg(ui->tableWidget->rowCount())));
+    const QString found = QStringLiteral("关键字【%1】:搜索到[%2]个相关项")
+                              .arg(ui->lineEdit->text())
+                              .arg(ui->tableWidget->rowCount());
+    ui->tableWidget->setHorizontalHeaderItem(0, new QTableWidgetItem(found));
+    ui->tableWidget->setAccessibleDescription(found);
+    if (ui->tableWidget->rowCount() > 0)
+        ui->tableWidget->setCurrentCell(0, 0);
+    StatusAnnouncer::tell(this, found);
+}
+
+bool FindQuestionWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QTableWidget* table = ui->tableWidget;
+    if (watched == ui->lineEdit && plain && key->key() == Qt::Key_Down && table->rowCount() > 0) {
+        if (table->currentRow() < 0)
+            table->setCurrentCell(0, 0);
+        table->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    if (watched == table && plain && open) {
+        if (table->currentRow() >= 0)
+            receiveClicked(table->currentRow());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindQuestionWidget::on_tableWidget_clicked(const QModelIndex& index)

@@ -45,6 +45,8 @@ public slots:
     void receiveDownQuestion();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void deleteResults();
 

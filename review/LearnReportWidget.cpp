@@ -1,5 +1,6 @@
 #include "LearnReportWidget.h"
 
+#include "KeyHelp.h"
 #include "AccessibleNames.h"
 #include "ChoiceDialog.h"
 #include "LearnReportCell.h"
@@ -12,6 +13,7 @@
 
 #include <QDebug>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
@@ -29,12 +31,37 @@ LearnReportWidget::LearnReportWidget(QWidget* parent)
     ui->setupUi(this);
     ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui->tableWidget->horizontalHeader()->hide();
-    ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    // The records are one Tab stop: ↑/↓ choose a record and Enter or Space
+    // opens it, as a click does.
+    ui->tableWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->tableWidget->setTabKeyNavigation(false);
+    ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tableWidget->installEventFilter(this);
+    KeyHelp::setKeys(this, {KeyHelp::line(QStringLiteral("Tab"), QStringLiteral("到记录列表")),
+                            KeyHelp::line(QStringLiteral("↑ / ↓"), QStringLiteral("在记录中选择")),
+                            KeyHelp::line(QStringLiteral("Enter / Space"), QStringLiteral("打开所选记录的报告"))});
     ui->tableWidget->verticalHeader()->hide();
     ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->widget_view->hideTitleBar();
     ui->label_title->setTextFormat(Qt::RichText);
     ui->label_question->setTextFormat(Qt::RichText);
+}
+
+bool LearnReportWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableWidget* table = ui->tableWidget;
+    if (watched == table && event->type() == QEvent::FocusIn && table->currentRow() < 0 && table->rowCount() > 0)
+        table->setCurrentCell(0, 0);
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (press && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (table->currentRow() >= 0)
+                receiveCellState(0, 0, table->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 LearnReportWidget::~LearnReportWidget()

@@ -36,6 +36,9 @@ private slots:
     void on_pushButton_noni_clicked();
     void on_tableWidget_clicked(const QModelIndex& index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loadRecords(int kind);
     QString kindButtonStyle(bool selected) const;

@@ -1,5 +1,6 @@
 #include "QuickBackQuestions.h"
 
+#include "KeyHelp.h"
 #include "AccessibleNames.h"
 #include "DataToUiThreadClass.h"
 #include "QuickBackQuestionsCell.h"
@@ -12,6 +13,8 @@
 #include <QHeaderView>
 #include <QTextDocument>
 
+#include <QKeyEvent>
+
 #include <memory>
 
 QuickBackQuestions::QuickBackQuestions(QWidget* parent)
@@ -19,9 +22,30 @@ QuickBackQuestions::QuickBackQuestions(QWidget* parent)
     , ui(new Ui::QuickBackQuestions)
 {
     ui->setupUi(this);
-    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
     ui->tableWidget->setFocusPolicy(Qt::NoFocus);
+    // Tab goes on to each section's button, as on the chapter browser.
+    ui->tableWidget->setTabKeyNavigation(false);
+    // ↑/↓ move along the chapters, Space or Enter opens one as a click does.
+    ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->treeWidget->installEventFilter(this);
+    KeyHelp::setKeys(this, {KeyHelp::line(QStringLiteral("↑ / ↓"), QStringLiteral("在科目与章节中移动")),
+                            KeyHelp::line(QStringLiteral("Enter / Space"), QStringLiteral("列出所选章节的各节")),
+                            KeyHelp::line(QStringLiteral("Tab"), QStringLiteral("到各节的“背题入口”，Enter 打开"))});
     buildChapterTree();
+}
+
+bool QuickBackQuestions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (press && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && ui->treeWidget->currentIndex().isValid()) {
+            on_treeWidget_clicked(ui->treeWidget->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QuickBackQuestions::~QuickBackQuestions()

@@ -38,6 +38,9 @@ public slots:
     void receiveQuestionBycate_Id(SqliteData* section);
     void receiveQuickBackQuestionCateId(int cateId, QString title);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildChapterTree();
     void loadSubChapters(int cateId);

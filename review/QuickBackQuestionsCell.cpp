@@ -30,6 +30,7 @@ QuickBackQuestionsCell::QuickBackQuestionsCell(QWidget* parent)
 void QuickBackQuestionsCell::setText(int number, const QString& name)
 {
     m_label->setText(QStringLiteral("【%1】 %2").arg(number).arg(name));
+    m_button->setAccessibleName(QStringLiteral("%1：%2").arg(m_button->text(), name));
 }
 
 QString QuickBackQuestionsCell::text() const

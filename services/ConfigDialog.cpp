@@ -1,5 +1,6 @@
 #include "ConfigDialog.h"
 
+#include "StatusAnnouncer.h"
 #include "BankBackup.h"
 #include "ChoiceDialog.h"
 #include "DialogPlacement.h"
@@ -71,6 +72,7 @@ void ConfigDialog::setStatus(const QString& text)
     QLabel* label = ui->label_text;
     label->setWordWrap(true);
     label->setText(text);
+    StatusAnnouncer::tell(label, text);
     const int room = height() - label->mapTo(this, QPoint(0, 0)).y() - 6;
     label->resize(label->width(), qBound(20, label->heightForWidth(label->width()), qMax(20, room)));
 }

@@ -1,5 +1,6 @@
 #include "DataRecoveryWidget.h"
 #include "FramelessDrag.h"
+#include "StatusAnnouncer.h"
 #include "ui_DataRecoveryWidget.h"
 
 #include "ArchiveExtractor.h"
@@ -76,9 +77,12 @@ QString DataRecoveryWidget::buttonText() const
     return ui->pushButton_startdatarecovery->text();
 }
 
-void DataRecoveryWidget::setStatus(const QString& text)
+void DataRecoveryWidget::setStatus(const QString& text, bool spoken)
 {
     ui->label_text->setText(text);
+    // Each step is told; the download's percentages only on the screen.
+    if (spoken)
+        StatusAnnouncer::tell(ui->label_text, text);
 }
 
 void DataRecoveryWidget::setStallMs(int ms)
@@ -201,7 +205,7 @@ void DataRecoveryWidget::receiveUpdateDataProgress(qint64 received, qint64 total
         ui->progressBar->setValue(int(received / scale));
     }
     const QString stage = statusText().section(QLatin1Char('.'), 0, 0);
-    setStatus(total > 0 ? stage + QLatin1Char('.') + ui->progressBar->text() : stage + QLatin1Char('.'));
+    setStatus(total > 0 ? stage + QLatin1Char('.') + ui->progressBar->text() : stage + QLatin1Char('.'), false);
 }
 
 void DataRecoveryWidget::receiveNetworkError(QNetworkReply::NetworkError code)

@@ -61,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void setStatus(const QString& text);
+    void setStatus(const QString& text, bool spoken = true);
     // The end of every failed step: the bank is opened again and the user
     // may start over.
     void retry(const QString& status = QString());

@@ -1,5 +1,6 @@
 #include "DataSynchronizationDialog.h"
 
+#include "StatusAnnouncer.h"
 #include "AccountToken.h"
 #include "BankSchema.h"
 #include "DataSynchronizationThread.h"
@@ -278,6 +279,7 @@ void DataSynchronizationDialog::fail(const QString& text)
     setRunning(false);
     // Server and store texts: shortened, shown as plain text.
     setStatus(ServerText::readable(text));
+    StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
     ui->pushButton_startdatasync->setText(QString::fromUtf8(kStartText));
 }
 
@@ -393,6 +395,7 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
         return;
     }
     setStatus(QStringLiteral("数据同步完成."));
+    StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
     ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
     qDebug() << "msg:" << sysTime;
     // The serials sent always move on; the time only when the server gave

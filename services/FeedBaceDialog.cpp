@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QRegExpValidator>
+#include <QShortcut>
 
 const char* const FeedBaceDialog::kNoPhoneNumber = "10000000000";
 
@@ -32,6 +33,15 @@ FeedBaceDialog::FeedBaceDialog(QWidget* parent)
         ui->lineEdit_userphonenumber->setText(phone);
     // Typing starts in the first field, not on the close button.
     ui->lineEdit_userphonenumber->setFocus(Qt::OtherFocusReason);
+    // Tab goes on to the buttons instead of typing a tab into the text,
+    // and Ctrl+Enter sends from anywhere in the dialog.
+    ui->textEdit->setTabChangesFocus(true);
+    ui->textEdit->setAccessibleName(QStringLiteral("反馈内容"));
+    ui->textEdit->setAccessibleDescription(QStringLiteral("Ctrl+Enter 提交"));
+    for (int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* send = new QShortcut(QKeySequence(Qt::CTRL + enter), this);
+        connect(send, &QShortcut::activated, this, &FeedBaceDialog::on_pushButton_submit_clicked);
+    }
 }
 
 FeedBaceDialog::~FeedBaceDialog()
@@ -51,6 +61,7 @@ void FeedBaceDialog::setFeedbackMode(int mode)
     m_mode = mode;
     if (mode == 1) {
         setWindowTitle(QStringLiteral("题目纠错"));
+        ui->textEdit->setAccessibleName(QStringLiteral("纠错内容"));
         ui->label_title->setText(QStringLiteral("<html><head/><body><p><span style=\" font-size:14pt; font-weight:600;\">"
                                                 "题目纠错</span></p></body></html>"));
     }
@@ -104,6 +115,9 @@ void FeedBaceDialog::on_pushButton_exit_clicked()
 
 void FeedBaceDialog::on_pushButton_submit_clicked()
 {
+    // Sent once: a second Ctrl+Enter or click while it is on its way.
+    if (m_waiting)
+        return;
     m_content = ui->textEdit->toPlainText();
     if (m_content.isEmpty()) {
         showMessage(QStringLiteral("输入的信息为空"), true);

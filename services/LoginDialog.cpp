@@ -1,5 +1,6 @@
 #include "LoginDialog.h"
 
+#include "StatusAnnouncer.h"
 #include "AccountLogin.h"
 #include "AccountToken.h"
 #include "FramelessDialogLook.h"
@@ -122,6 +123,7 @@ void LoginDialog::loginFailed(const QString& text)
     ui->label_state->setText(text);
     ui->lineEdit_2->setFocus();
     ui->lineEdit_2->selectAll();
+    StatusAnnouncer::tell(ui->label_state, text);
 }
 
 void LoginDialog::on_pushButton_exit_clicked()

@@ -1,5 +1,6 @@
 #include "ServerSettingsDialog.h"
 
+#include "StatusAnnouncer.h"
 #include "ConfigFile.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
@@ -78,6 +79,7 @@ void ServerSettingsDialog::showStatus(const QString& text, bool good)
     ui->label_status->setStyleSheet(good ? QStringLiteral("font: 10pt \"微软雅黑\";color: rgb(0, 128, 0);")
                                          : QStringLiteral("font: 10pt \"微软雅黑\";color: rgb(200, 30, 30);"));
     ui->label_status->setText(text);
+    StatusAnnouncer::tell(ui->label_status, text);
 }
 
 void ServerSettingsDialog::dropTest()

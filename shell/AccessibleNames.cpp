@@ -47,6 +47,11 @@ const QHash<QString, QString>& nameTable()
         {QStringLiteral("NavigationForm/pushButton_kuaisubeiti"), QStringLiteral("快速背题")},
         {QStringLiteral("NavigationForm/pushButton_xuexibaogao"), QStringLiteral("学习报告")},
         {QStringLiteral("NavigationForm/pushButton_movefuntions"), QStringLiteral("更多功能")},
+        // Picture buttons of the service dialogs.
+        {QStringLiteral("ConfigDialog/pushButton_databk"), QStringLiteral("数据备份")},
+        {QStringLiteral("ConfigDialog/pushButton_Reduction"), QStringLiteral("数据还原")},
+        {QStringLiteral("ConfigDialog/pushButton"), QStringLiteral("关闭")},
+        {QStringLiteral("DataRecoveryWidget/pushButton"), QStringLiteral("关闭")},
         // The practice page.
         {QStringLiteral("SingleQuestionModelFrom/pushButton_bk"), QStringLiteral("设置背景色")},
         {QStringLiteral("SingleQuestionModelFrom/pushButton_font"), QStringLiteral("字体")},
@@ -120,6 +125,20 @@ void trimButtonName(QWidget* widget)
         button->setAccessibleName(plain);
 }
 
+// A caption padded with blanks ("已做题正确率:  ") is read without them.
+void trimLabelName(QWidget* widget)
+{
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (!label || !label->accessibleName().isEmpty())
+        return;
+    const QString text = label->text();
+    if (text.isEmpty() || text == text.trimmed())
+        return;
+    const QString plain = AccessibleNames::plain(text);
+    if (!plain.isEmpty())
+        label->setAccessibleName(plain);
+}
+
 // Qt reads a widget's tool tip as its description; a rich-text tip would
 // be read out as markup. The plain text it shows is kept as the description,
 // marked so that a later tip replaces it.
@@ -150,6 +169,7 @@ protected:
             auto* widget = static_cast<QWidget*>(watched);
             AccessibleNames::nameIfMissing(widget);
             trimButtonName(widget);
+            trimLabelName(widget);
             describeFromToolTip(widget);
             AccessibleNames::reachByKeys(widget);
         } else if (event->type() == QEvent::ToolTipChange && watched->isWidgetType()) {
@@ -238,6 +258,8 @@ void AccessibleNames::announce(QWidget* widget, QAccessible::Event type)
 QString AccessibleNames::plain(const QString& text)
 {
     QString result = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    // A picture stands in the text as U+FFFC, which a reader spells out.
+    result.remove(QChar::ObjectReplacementCharacter);
     return result.simplified();
 }
 

@@ -15,6 +15,11 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
     ui->label_message->setWordWrap(true);
     // Questions may name things from a server (levels, subjects): plain text.
     ui->label_message->setTextFormat(Qt::PlainText);
+    // The focus (and its frame) starts on 取消, the safe answer: Enter
+    // presses the button in focus, so what is seen is what Enter does.
+    ui->pushButton_save->setFocusPolicy(Qt::StrongFocus);
+    ui->pushButton_save_2->setFocusPolicy(Qt::StrongFocus);
+    ui->pushButton_save_2->setFocus(Qt::OtherFocusReason);
 }
 
 ChoiceDialog::~ChoiceDialog()

@@ -17,9 +17,9 @@ ShortcutListDialog::ShortcutListDialog(const QStringList& pageKeys, QWidget* par
     setAccessibleName(QStringLiteral("快捷键"));
     resize(520, 460);
 
+    // No blank row between the page's keys and the global ones: a reader
+    // would meet two cells without a name.
     QStringList lines = pageKeys;
-    if (!lines.isEmpty())
-        lines << QString();
     lines << KeyHelp::globalKeys();
 
     m_table->setAccessibleName(QStringLiteral("快捷键列表"));

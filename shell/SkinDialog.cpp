@@ -4,6 +4,10 @@
 #include "FramelessDrag.h"
 #include "ui_SkinDialog.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
 SkinDialog::SkinDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::SkinDialog)
@@ -11,6 +15,42 @@ SkinDialog::SkinDialog(QWidget* parent)
     ui->setupUi(this);
     FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
+    // The tiles show their colours only: a reader hears them by name, and
+    // the keys reach them.
+    const QList<QPair<QPushButton*, QString>> tiles{
+        {ui->pushButton_1, QStringLiteral("绿色皮肤")},
+        {ui->pushButton_2, QStringLiteral("蓝色皮肤")},
+        {ui->pushButton_3, QStringLiteral("粉色皮肤")},
+        {ui->pushButton_4, QStringLiteral("灰色皮肤")},
+    };
+    for (const auto& tile : tiles) {
+        tile.first->setAccessibleName(tile.second);
+        tile.first->setFocusPolicy(Qt::StrongFocus);
+    }
+    // A panel the focus has left is closed, as one the mouse has left:
+    // it never stays over another page.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isVisible() && now != this && !isAncestorOf(now))
+            close();
+    });
+}
+
+void SkinDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The keys go to the tiles, and Esc closes the panel.
+    if (isWindow())
+        activateWindow();
+    ui->pushButton_1->setFocus(Qt::PopupFocusReason);
+}
+
+void SkinDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 SkinDialog::~SkinDialog()

@@ -9,7 +9,8 @@ class SkinDialog;
 
 // Drop-down panel of four skin tiles. A tile sends its picture-set word and
 // colour at once and the panel stays open; it closes (and is deleted) when
-// the mouse leaves it or on its close button.
+// the mouse or the focus leaves it, on its close button or on Esc. It
+// takes the focus when it opens.
 class SkinDialog : public QDialog
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ signals:
     void sendSkinDialogColor(QString image, QString colour);
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private slots:

@@ -4,7 +4,16 @@
 // once judged, whether it was right.
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
+#include "AnswerReadout.h"
+#include "B1CellForm.h"
+#include "B1CellOptionForm.h"
+#include "BLANKCellForm.h"
 #include "ExamRoomFixture.h"
+#include "LabelForm.h"
+#include "NewTalkExamCell.h"
+#include "QuestionTypeTipDialog.h"
+#include "ScrollAreaCellForm.h"
+#include "YNCellForm.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
 #include "NewTalkExamForm.h"
@@ -26,7 +35,10 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLayout>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +100,27 @@ void recordEvent(QAccessibleEvent* event)
     g_eventObjects << event->object();
 }
 
+// The group at `position` of section `cateId`, every question with its
+// options.
+MainQuestion* loadGroup(int cateId, int position)
+{
+    MainQuestion* group = nullptr;
+    if (SqliteClass::getInstance()->selectQuestionByIndex(group, cateId, position) < 0 || !group)
+        return nullptr;
+    for (SubQuestion* q : qAsConst(group->subQuestions)) {
+        if (q->options.isEmpty())
+            SqliteClass::getInstance()->selectQueOptions(q->options, q->queId);
+    }
+    return group;
+}
+
+QString focusDescription()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleInterface* face = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    return face ? face->text(QAccessible::Description) : QStringLiteral("<no focus>");
+}
+
 } // namespace
 
 class TstAccessibleNames : public QObject
@@ -101,6 +134,9 @@ private slots:
 
     void everyPageAndDialogNamesItsControls();
     void optionRowsReadTheirJudging();
+    void judgedAnswerIsToldOnTheFocusedCell_data();
+    void judgedAnswerIsToldOnTheFocusedCell();
+    void examRoomTellsQuestionsAndGradedCard();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -237,6 +273,159 @@ void TstAccessibleNames::optionRowsReadTheirJudging()
     QVERIFY(g_eventObjects.contains(a));
     QVERIFY(g_eventObjects.contains(c));
     QVERIFY(g_events.contains(QAccessible::DescriptionChanged));
+}
+
+void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cateId");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("told");
+    // Section 111: 1 a single choice (C right), 5 a multiple choice, 6 a
+    // fill-in, 8 true/false (A right); 113's fourth a B1 group.
+    QTest::newRow("single choice") << "choice" << 111 << 0 << QStringLiteral("回答错误，正确答案：C");
+    QTest::newRow("multiple choice, Enter") << "multiple" << 111 << 4 << QStringLiteral("，正确答案：");
+    QTest::newRow("fill-in, Enter") << "fill-in" << 111 << 5 << QStringLiteral("正确答案：");
+    QTest::newRow("true/false B") << "true/false" << 111 << 7 << QStringLiteral("回答错误，正确答案：");
+    QTest::newRow("B1 question") << "b1" << 113 << 3 << QStringLiteral("第1小题，回答");
+}
+
+void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, cateId);
+    QFETCH(int, position);
+    QFETCH(QString, told);
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    std::unique_ptr<MainQuestion> group(loadGroup(cateId, position));
+    QVERIFY(group && !group->subQuestions.isEmpty());
+    SubQuestion* question = group->subQuestions.first();
+
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    QWidget* cell = nullptr;
+    if (kind == QLatin1String("choice") || kind == QLatin1String("multiple")) {
+        auto* choice = new QuestionCellForm;
+        choice->setQuestionData(1, group.get(), question, question->options, 0);
+        cell = choice;
+    } else if (kind == QLatin1String("true/false")) {
+        auto* yn = new YNCellForm;
+        yn->setShowAnswerAtOnce(true);
+        yn->setQuestion(1, group.get(), 0);
+        cell = yn;
+    } else if (kind == QLatin1String("fill-in")) {
+        auto* blank = new BLANKCellForm;
+        blank->setQuestion(1, group.get(), 0);
+        cell = blank;
+    } else {
+        auto* b1 = new B1CellForm;
+        b1->setQuestion(0, QStringLiteral("1"), 0, group.get(), 0);
+        cell = b1;
+    }
+    layout->addWidget(cell);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    // The cell holds the focus, as the practice page's keys give it.
+    cell->setFocusPolicy(Qt::TabFocus);
+    cell->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), cell);
+    QVERIFY(!focusDescription().contains(QStringLiteral("回答")));
+
+    if (kind == QLatin1String("choice")) {
+        qobject_cast<QuestionCellForm*>(cell)->receiveclicked(0);
+    } else if (kind == QLatin1String("multiple")) {
+        auto* choice = qobject_cast<QuestionCellForm*>(cell);
+        choice->receiveclicked(0);
+        choice->receiveclicked(1);
+        QTest::qWait(20);
+        // Ticks are no answer yet.
+        QVERIFY(!focusDescription().contains(QStringLiteral("回答")));
+        cell->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer"))->click();
+    } else if (kind == QLatin1String("true/false")) {
+        cell->findChild<QRadioButton*>(QStringLiteral("radioButton_2"))->click();
+    } else if (kind == QLatin1String("fill-in")) {
+        cell->findChild<QTextEdit*>(QStringLiteral("textEdit_answer"))->setPlainText(QStringLiteral("答"));
+        cell->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer"))->click();
+    } else {
+        auto* rows = qobject_cast<B1CellForm*>(cell)->rows();
+        QVERIFY(!rows.isEmpty());
+        auto* box = rows.first()->findChild<QComboBox*>(QStringLiteral("comboBox_answer"));
+        // Named by its question, not by its value.
+        QVERIFY(box->accessibleName().startsWith(QStringLiteral("答案：")));
+        QVERIFY(!box->accessibleName().contains(B1CellOptionForm::placeholderText()));
+        box->setCurrentIndex(1);
+    }
+    // The focus stays, and its description tells the verdict first.
+    QTRY_VERIFY2(focusDescription().contains(told), qPrintable(focusDescription()));
+    QCOMPARE(QApplication::focusWidget(), cell);
+    QVERIFY(!focusDescription().contains(QChar::ObjectReplacementCharacter));
+    if (kind == QLatin1String("choice") || kind == QLatin1String("true/false")) {
+        QVERIFY2(focusDescription().startsWith(QStringLiteral("回答")), qPrintable(focusDescription()));
+        // The next question in the same cell starts unjudged.
+        std::unique_ptr<MainQuestion> next(loadGroup(cateId, 1));
+        QVERIFY(next);
+        if (auto* choice = qobject_cast<QuestionCellForm*>(cell)) {
+            SubQuestion* q = next->subQuestions.first();
+            choice->setQuestionData(2, next.get(), q, q->options, 0);
+            QTest::qWait(20);
+            QVERIFY2(!focusDescription().contains(QStringLiteral("回答")), qPrintable(focusDescription()));
+        }
+    }
+}
+
+void TstAccessibleNames::examRoomTellsQuestionsAndGradedCard()
+{
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QList<PaperPart*> rows = mockRows({{1, 3}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    QApplication::setActiveWindow(room);
+    QVERIFY(QTest::qWaitForWindowActive(room));
+    auto* view = room->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cellform"));
+    QVERIFY(view);
+
+    // Each question in turn holds the focus, named by its number.
+    QTRY_COMPARE(QApplication::focusWidget(), view->currentCell());
+    QCOMPARE(view->currentCell()->accessibleName(), QStringLiteral("第1题"));
+    pickOption(room, 0);
+    room->on_btn_next_clicked();
+    QTRY_COMPARE(room->currentNumber(), QStringLiteral("2"));
+    QTRY_COMPARE(QApplication::focusWidget(), view->currentCell());
+    QCOMPARE(view->currentCell()->accessibleName(), QStringLiteral("第2题"));
+    pickOption(room, 1);
+
+    room->on_btn_submit_clicked();
+    QuestionTypeTipDialog3* confirm = shown<QuestionTypeTipDialog3>().value(0);
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("btn_confirm")), Qt::LeftButton);
+    QVERIFY(room->isSubmitted());
+
+    // The graded card reads as its colours show: right, wrong, unanswered.
+    NewTalkExamCell* card = room->cardParts().first();
+    const QList<LabelForm*> numbers = card->findChildren<LabelForm*>();
+    QCOMPARE(numbers.size(), 3);
+    for (LabelForm* number : numbers) {
+        const int state = number->state();
+        const QString wanted = state == 2 ? QStringLiteral("正确") : state == 1 ? QStringLiteral("错误")
+                                                                                : QStringLiteral("未答");
+        QCOMPARE(number->findChild<QPushButton*>()->accessibleDescription(), wanted);
+    }
+    QCOMPARE(card->labelState(2), 0);
+    QVERIFY(card->labelState(0) != 0 && card->labelState(1) != 0);
+
+    // A graded question read again tells its verdict and the right answer.
+    card->clickLabel(0);
+    QTRY_VERIFY2(view->currentCell()->accessibleDescription().contains(QStringLiteral("，正确答案：")),
+                 qPrintable(view->currentCell()->accessibleDescription()));
+    QVERIFY(view->currentCell()->accessibleDescription().startsWith(QStringLiteral("回答")));
+    card->clickLabel(2);
+    QTRY_VERIFY2(view->currentCell()->accessibleDescription().startsWith(QStringLiteral("未答，正确答案：")),
+                 qPrintable(view->currentCell()->accessibleDescription()));
+    freeRows(rows);
 }
 
 QTEST_MAIN(TstAccessibleNames)

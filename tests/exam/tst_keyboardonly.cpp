@@ -6,6 +6,7 @@
 #include "AccessibleNames.h"
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
+#include "ChoiceDialog.h"
 #include "FocusRing.h"
 #include "DialogPlacement.h"
 #include "ConfigFile.h"
@@ -14,6 +15,20 @@
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
 #include "ExamRoomFixture.h"
+#include "ExamRoomOpener.h"
+#include "FeedBaceDialog.h"
+#include "FindQuestionWidget.h"
+#include "LearnReportWidget.h"
+#include "ModalDialogHandler.h"
+#include "QuickBackQuestions.h"
+#include "QuickBackQuestionsCell.h"
+#include "RadioExamForm.h"
+#include "SkinDialog.h"
+#include "StatusAnnouncer.h"
+#include "TalkLoginDialog.h"
+#include "TalkWelcomeDialog.h"
+#include "TalkWidget.h"
+#include "ViewReport.h"
 #include "HomePageWidget.h"
 #include "HomeReviewLine.h"
 #include "MainWidget.h"
@@ -57,6 +72,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -177,6 +193,8 @@ private slots:
     void titleBarSidebarAndMenusByKeys();
     void chapterPractisedAndReviewedByKeys();
     void mockExamFromItsPageByKeys();
+    void skinFeedbackAndDialogueByKeys();
+    void searchAndQuickMemoryByKeys();
 
 private:
     // Answers the question in focus the keyboard's way; false when the
@@ -187,6 +205,8 @@ private:
     void answerPagesUntil(MainWidget* window, const std::function<bool()>& done);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
+    int m_choices = 0;
+    int m_trueFalse = 0;
 };
 
 void TstKeyboardOnly::initTestCase()
@@ -197,6 +217,8 @@ void TstKeyboardOnly::initTestCase()
 void TstKeyboardOnly::init()
 {
     m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
+    m_choices = 0;
+    m_trueFalse = 0;
     // As the main window does at start, for the exam rooms made here alone.
     AccessibleNames::install();
     PracticeInstaller::install();
@@ -215,9 +237,13 @@ void TstKeyboardOnly::cleanup()
 
 bool TstKeyboardOnly::answerByKeys(QWidget* cell)
 {
-    if (qobject_cast<QuestionCellForm*>(cell)) {
+    if (auto* choice = qobject_cast<QuestionCellForm*>(cell)) {
         // A single choice is judged at once; a multiple choice is handed in.
-        return key(Qt::Key_A) && key(Qt::Key_Return);
+        // The first choice question by A, the later ones by their last
+        // letter (E, F: option letters, never a command).
+        const int letter = m_choices++ == 0 ? int(Qt::Key_A) : int(Qt::Key_A) + choice->optionCount() - 1;
+        return key(letter) && key(Qt::Key_Return)
+               && choice->userAnswer().contains(QChar(QLatin1Char('A' + (letter - Qt::Key_A))));
     }
     if (auto* b1 = qobject_cast<B1CellForm*>(cell)) {
         // Each letter answers the next open question of the group.
@@ -227,8 +253,10 @@ bool TstKeyboardOnly::answerByKeys(QWidget* cell)
         }
         return true;
     }
-    if (qobject_cast<YNCellForm*>(cell))
-        return key(Qt::Key_Y);
+    if (qobject_cast<YNCellForm*>(cell)) {
+        // The letters shown, "A.正确" and "B.错误", in turn.
+        return key(m_trueFalse++ % 2 == 0 ? Qt::Key_A : Qt::Key_B);
+    }
     auto* box = cell->findChild<QTextEdit*>(QStringLiteral("textEdit_answer"));
     if (!box || !tabTo(box))
         return false;
@@ -414,6 +442,16 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
         QVERIFY(tabTo(browser->rowAt(row)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"))));
     QVERIFY(key(Qt::Key_Space));
 
+    // Moving on never passes the focus through the title bar: a reader
+    // would announce 自动同步 before every question.
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    QVERIFY(autoSync);
+    int titleBarFocus = 0;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&titleBarFocus, autoSync](QWidget*, QWidget* now) {
+              if (now == autoSync)
+                  ++titleBarFocus;
+          });
     int answeredInChapter = 0;
     for (int section = 0; section < 3; ++section) {
         auto* page = qobject_cast<SingleQuestionModelFrom*>(window->practicePage());
@@ -453,6 +491,8 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
             QTRY_VERIFY(last.isNull() || !last->isVisible());
         }
     }
+    disconnect(watch);
+    QCOMPARE(titleBarFocus, 0);
     QCOMPARE(answeredInChapter, SqliteClass::getInstance()->selectDoneCountByCateId(111)
                                     + SqliteClass::getInstance()->selectDoneCountByCateId(112)
                                     + SqliteClass::getInstance()->selectDoneCountByCateId(113));
@@ -460,6 +500,9 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
     // question, the typed text for a fill-in one, "正确"'s letter for
     // true/false.
     QCOMPARE(storedAnswer(111001).trimmed(), QStringLiteral("A"));
+    QCOMPARE(storedAnswer(111002).trimmed(), QStringLiteral("E"));
+    QCOMPARE(storedAnswer(111008).trimmed(), QStringLiteral("A"));
+    QCOMPARE(storedAnswer(112007).trimmed(), QStringLiteral("B"));
     QSqlQuery q(SqliteClass::getInstance()->database());
     QVERIFY(q.exec(QStringLiteral("select count(*) from tQue q join tCateList l on l.cateListId = q.cateListId "
                                   "where l.cateId in (111, 112, 113) and l.queTypeId in (10, 12, 14) "
@@ -676,6 +719,174 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QVERIFY(activate(room));
     QVERIFY(key(Qt::Key_Return, Qt::ControlModifier));
     QTRY_VERIFY(roomAlive.isNull() || !roomAlive->isVisible());
+
+    // Alt+R: 学习报告; 模拟考试's records by Tab and Enter, the record by
+    // Tab and Enter too.
+    QVERIFY(activate(window.get()));
+    QVERIFY(key(Qt::Key_R, Qt::AltModifier));
+    QTRY_COMPARE(window->currentPageIndex(), 10);
+    auto* reports = qobject_cast<LearnReportWidget*>(window->page(10));
+    QVERIFY(reports);
+    QVERIFY(tabTo(reports->findChild<QPushButton*>(QStringLiteral("pushButton_noni"))));
+    QVERIFY(key(Qt::Key_Return));
+    auto* records = reports->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QTRY_VERIFY(records->rowCount() > 0);
+    QVERIFY2(tabTo(records), "the records are no Tab stop");
+    QVERIFY(key(Qt::Key_Return));
+    auto* heading = reports->findChild<QLabel*>(QStringLiteral("label_title"));
+    QTRY_VERIFY(!AccessibleNames::plain(heading->text()).isEmpty());
+}
+
+void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+
+    // 换肤: Enter opens the panel with the focus on its first tile, whose
+    // name a reader hears; Esc closes it, and nothing else.
+    QVERIFY(tabTo(window->findChild<QPushButton*>(QStringLiteral("pushButton_skin"))));
+    QVERIFY(key(Qt::Key_Return));
+    SkinDialog* skins = window->findChild<SkinDialog*>();
+    if (!skins)
+        QTRY_VERIFY((skins = shown<SkinDialog>().value(0)));
+    QPointer<SkinDialog> skinsAlive = skins;
+    QTRY_VERIFY(skins->isVisible());
+    if (skins->isWindow())
+        QVERIFY(activate(skins));
+    QTRY_VERIFY2(skins->isAncestorOf(QApplication::focusWidget()), "the skin panel took no focus");
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("绿色皮肤"));
+    QVERIFY(key(Qt::Key_Tab));
+    QVERIFY(skins->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(key(Qt::Key_Escape));
+    QTRY_VERIFY(skinsAlive.isNull() || !skinsAlive->isVisible());
+    QVERIFY(window->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(activate(window.get()));
+
+    // A question (the exit confirmation's kind) opens on 取消: Enter there
+    // cancels; Enter on 确定, reached by Tab, confirms.
+    for (const bool confirm : {false, true}) {
+        auto* question = new ChoiceDialog(nullptr);
+        QPointer<ChoiceDialog> questionAlive = question;
+        QSignalSpy ok(question, &ChoiceDialog::sendOk);
+        question->show();
+        QVERIFY(activate(question));
+        QCOMPARE(QApplication::focusWidget(), question->findChild<QPushButton*>(QStringLiteral("pushButton_save_2")));
+        if (confirm)
+            QVERIFY(tabTo(question->findChild<QPushButton*>(QStringLiteral("pushButton_save"))));
+        QVERIFY(key(Qt::Key_Return));
+        QTRY_VERIFY(questionAlive.isNull() || !questionAlive->isVisible());
+        QCOMPARE(ok.count(), confirm ? 1 : 0);
+    }
+    QVERIFY(activate(window.get()));
+
+    // 意见反馈: Tab leaves the text box (no tab typed into it) for the
+    // buttons, and Ctrl+Enter sends.
+    HttpStandIn server;
+    QVERIFY(server.isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
+    server.route("GET", "/other/feedback.php", HttpStandIn::Reply::ok("{status:0,msg:\"\"}"));
+    auto* feedback = new FeedBaceDialog(nullptr);
+    QPointer<FeedBaceDialog> feedbackAlive = feedback;
+    feedback->setWindowModality(Qt::NonModal);
+    feedback->show();
+    QVERIFY(activate(feedback));
+    auto* body = feedback->findChild<QTextEdit*>(QStringLiteral("textEdit"));
+    QVERIFY(tabTo(body));
+    QTest::keyClicks(body, QStringLiteral("建议"));
+    QVERIFY(key(Qt::Key_Tab));
+    QCOMPARE(body->toPlainText(), QStringLiteral("建议"));
+    QVERIFY2(QApplication::focusWidget() != body, "Tab stayed in the text box");
+    QVERIFY(tabTo(feedback->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))));
+    QVERIFY(tabTo(body));
+    ModalDialogHandler boxes(20000);
+    boxes.close();
+    QVERIFY(key(Qt::Key_Return, Qt::ControlModifier));
+    QTRY_COMPARE(server.requestsTo(QStringLiteral("/other/feedback.php")).size(), 1);
+    QCOMPARE(server.lastRequest().queryValue(QStringLiteral("con")), QStringLiteral("建议"));
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.allHandled(), 20000);
+    QTRY_VERIFY(feedbackAlive.isNull());
+    QVERIFY(activate(window.get()));
+
+    // 人机对话: Alt+8, Tab to 进入人机对话, Enter; the welcome and login
+    // screens by Enter; the dialogue exam opens.
+    QVERIFY(key(Qt::Key_8, Qt::AltModifier));
+    QTRY_COMPARE(window->currentPageIndex(), 6);
+    auto* talk = qobject_cast<TalkWidget*>(window->page(6));
+    QVERIFY(talk);
+    QVERIFY2(tabTo(talk->findChild<QPushButton*>(QStringLiteral("btn_machine"))), "进入人机对话 takes no focus");
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(talk->welcomeScreen() && talk->welcomeScreen()->isVisible());
+    QVERIFY(activate(talk->welcomeScreen()));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(talk->loginScreen() && talk->loginScreen()->isVisible());
+    QVERIFY(activate(talk->loginScreen()));
+    QVERIFY(tabTo(talk->loginScreen()->findChild<QPushButton*>(QStringLiteral("btn_beginmachine"))));
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("开始考试"));
+    QVERIFY(key(Qt::Key_Return));
+    if (RadioExamForm* title = shown<RadioExamForm>().value(0)) {
+        QVERIFY(activate(title));
+        QVERIFY(tabUntil([](const QWidget* focus) { return qobject_cast<const QRadioButton*>(focus); }));
+        QVERIFY(key(Qt::Key_Space));
+        QVERIFY(tabTo(title->findChild<QPushButton*>(QStringLiteral("pushButton_ok"))));
+        QVERIFY(key(Qt::Key_Return));
+    }
+    QTRY_VERIFY(ExamRoomOpener::isOpen());
+    NewTalkExamForm* room = nullptr;
+    QTRY_VERIFY((room = shown<NewTalkExamForm>().value(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
+}
+
+void TstKeyboardOnly::searchAndQuickMemoryByKeys()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+
+    // Ctrl+F, a keyword and Enter: the count is told where the focus is;
+    // ↓ reaches the results and Enter opens one.
+    QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(window->currentPageIndex(), 7);
+    auto* search = qobject_cast<FindQuestionWidget*>(window->page(7));
+    QVERIFY(search);
+    auto* box = search->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("钠泵"));
+    QVERIFY(key(Qt::Key_Return));
+    auto* results = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QTRY_VERIFY(!search->isSearching() && results->rowCount() > 0);
+    const QString told = StatusAnnouncer::toldOn(QApplication::focusWidget());
+    QVERIFY2(told.contains(QStringLiteral("搜索到[%1]个相关项").arg(results->rowCount())), qPrintable(told));
+    QVERIFY(key(Qt::Key_Down));
+    QCOMPARE(QApplication::focusWidget(), results);
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(search->shownGroup());
+    // Tab comes round to the results as well.
+    QVERIFY(tabTo(box));
+    QVERIFY(tabTo(results));
+
+    // Alt+Q: 快速背题. The chapter tree is a Tab stop; Enter on a chapter
+    // lists its sections, whose buttons Tab reaches; Enter opens one.
+    QVERIFY(key(Qt::Key_Q, Qt::AltModifier));
+    QTRY_COMPARE(window->currentPageIndex(), 9);
+    auto* quick = qobject_cast<QuickBackQuestions*>(window->page(9));
+    QVERIFY(quick);
+    auto* tree = quick->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY2(tabTo(tree), "the chapter tree is no Tab stop");
+    for (int i = 0; i < 10 && !(tree->currentItem() && tree->currentItem()->parent()); ++i)
+        QVERIFY(key(Qt::Key_Down));
+    QVERIFY(tree->currentItem() && tree->currentItem()->parent());
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(!quick->isLoading() && quick->rowCount() > 0);
+    QuickBackQuestionsCell* first = quick->rowAt(0);
+    QVERIFY(first);
+    auto* open = first->findChild<QPushButton*>(QStringLiteral("pushButton"));
+    QVERIFY(tabTo(open));
+    QVERIFY2(open->accessibleName().contains(first->text().section(QLatin1Char(' '), 1)),
+             qPrintable(open->accessibleName()));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(quick->viewer() && quick->viewer()->isVisible());
 }
 
 QTEST_MAIN(TstKeyboardOnly)

@@ -43,8 +43,15 @@ void TstKeyMaps::practiceKeys_data()
     // key, modifiers, cell, options, typing, in cell -> action, option
     QTest::newRow("A picks the first option") << int(Qt::Key_A) << none << M::Choice << 5 << false << false
                                               << M::PickOption << 0;
-    QTest::newRow("E is the note, not option E") << int(Qt::Key_E) << none << M::Choice << 5 << false << false
-                                                 << M::Note << -1;
+    QTest::newRow("E picks the fifth option") << int(Qt::Key_E) << none << M::Choice << 5 << false << false
+                                              << M::PickOption << 4;
+    QTest::newRow("F picks the sixth option") << int(Qt::Key_F) << none << M::Choice << 6 << false << false
+                                              << M::PickOption << 5;
+    QTest::newRow("E beyond four options") << int(Qt::Key_E) << none << M::Choice << 4 << false << false
+                                           << M::None << -1;
+    QTest::newRow("J is the note") << int(Qt::Key_J) << none << M::Choice << 7 << false << false << M::Note << -1;
+    QTest::newRow("E on true/false") << int(Qt::Key_E) << none << M::TrueFalse << 0 << false << false << M::None
+                                     << -1;
     QTest::newRow("G picks the seventh") << int(Qt::Key_G) << none << M::Choice << 7 << false << false
                                          << M::PickOption << 6;
     QTest::newRow("G beyond the options") << int(Qt::Key_G) << none << M::Choice << 5 << false << false << M::None
@@ -60,7 +67,11 @@ void TstKeyMaps::practiceKeys_data()
                                      << M::ChooseTrue << -1;
     QTest::newRow("2 on true/false") << int(Qt::Key_2) << none << M::TrueFalse << 0 << false << false
                                      << M::ChooseFalse << -1;
-    QTest::newRow("A on true/false") << int(Qt::Key_A) << none << M::TrueFalse << 0 << false << false << M::None
+    QTest::newRow("A on true/false") << int(Qt::Key_A) << none << M::TrueFalse << 0 << false << false
+                                     << M::ChooseTrue << -1;
+    QTest::newRow("B on true/false") << int(Qt::Key_B) << none << M::TrueFalse << 0 << false << false
+                                     << M::ChooseFalse << -1;
+    QTest::newRow("C on true/false") << int(Qt::Key_C) << none << M::TrueFalse << 0 << false << false << M::None
                                      << -1;
     QTest::newRow("Enter submits a choice") << int(Qt::Key_Return) << none << M::Choice << 5 << false << false
                                             << M::Submit << -1;
@@ -68,8 +79,10 @@ void TstKeyMaps::practiceKeys_data()
                                           << M::FillIn << 0 << false << false << M::Submit << -1;
     QTest::newRow("Space shows the answer") << int(Qt::Key_Space) << none << M::FillIn << 0 << false << false
                                             << M::ShowAnswer << -1;
-    QTest::newRow("F favourite") << int(Qt::Key_F) << none << M::TrueFalse << 0 << false << false << M::Favourite
+    QTest::newRow("S favourite") << int(Qt::Key_S) << none << M::TrueFalse << 0 << false << false << M::Favourite
                                  << -1;
+    QTest::newRow("F on true/false") << int(Qt::Key_F) << none << M::TrueFalse << 0 << false << false << M::None
+                                     << -1;
     QTest::newRow("R error report") << int(Qt::Key_R) << none << M::Choice << 5 << false << false
                                     << M::ErrorReport << -1;
     QTest::newRow("Right next page") << int(Qt::Key_Right) << none << M::Choice << 5 << false << false
@@ -84,11 +97,11 @@ void TstKeyMaps::practiceKeys_data()
                                          << -1;
     QTest::newRow("Ctrl+A is not A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << M::Choice
                                      << 5 << false << false << M::None << -1;
-    QTest::newRow("Shift+F is not F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ShiftModifier) << M::Choice
+    QTest::newRow("Shift+S is not S") << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::ShiftModifier) << M::Choice
                                       << 5 << false << false << M::None << -1;
     // Typing: every key is text, except Enter in the cell's own answer box.
     QTest::newRow("typing A") << int(Qt::Key_A) << none << M::Choice << 5 << true << false << M::None << -1;
-    QTest::newRow("typing F in the answer box") << int(Qt::Key_F) << none << M::FillIn << 0 << true << true
+    QTest::newRow("typing S in the answer box") << int(Qt::Key_S) << none << M::FillIn << 0 << true << true
                                                 << M::None << -1;
     QTest::newRow("typing arrows") << int(Qt::Key_Right) << none << M::FillIn << 0 << true << true << M::None
                                    << -1;

@@ -272,6 +272,18 @@ void TstReviewMode::dailyLimitCapsTheSitting()
     auto page = openReview();
     QCOMPARE(page->reviewSession()->total(), 2);
     QCOMPARE(shownQuestion(*page), kCarrier);
+
+    // Both answered: one question is still due, but the limit leaves none
+    // today, as the home page's line says.
+    QPushButton* next = child<QPushButton>(page.get(), "pushButton_down");
+    pick(*page, QLatin1Char('B'));
+    QTest::mouseClick(next, Qt::LeftButton);
+    pick(*page, QLatin1Char('A'));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(ReviewBook::schedule()->dueCount(kToday), 1);
+    const QString summary = summaryText(*page);
+    QVERIFY2(summary.startsWith(QStringLiteral("本次复习 2 题")), qPrintable(summary));
+    QVERIFY2(!summary.contains(QStringLiteral("待复习")), qPrintable(summary));
 }
 
 void TstReviewMode::nothingDueShowsTheSummaryAtOnce()
