@@ -11,6 +11,9 @@ public:
     explicit InterpretationForm(QWidget* parent = nullptr);
     ~InterpretationForm() override;
 
+    // The explanation the picture shows, as text.
+    static QString spokenText();
+
 protected:
     void leaveEvent(QEvent* event) override;
 };

@@ -14,8 +14,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,15 +151,22 @@ void ScrollAreaCellForm::showGroup(MainQuestion* group, Use use, int index, int 
         return;
     // In an exam room the new question takes the focus from the old one
     // (or from nowhere), and a reader hears it; the answer card and the
-    // buttons keep theirs.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool ours = !focus || focus->window() != window() || focus == cell || isAncestorOf(focus)
-                      || focus == window() || !focus->isVisible();
-    if (!ours || !isVisible())
+    // buttons keep theirs. A room not yet shown or not active gives it the
+    // focus when it is.
+    const QWidget* focus = window()->focusWidget();
+    const bool ours = !focus || focus == cell || isAncestorOf(focus) || focus == window() || !focus->isVisible();
+    if (!ours)
         return;
-    if (focus != cell)
-        cell->setFocus(Qt::OtherFocusReason);
-    else {
+    if (focus != cell) {
+        // Once the layout has shown it: a hidden widget takes no focus.
+        QPointer<ScrollAreaCellForm> view = this;
+        QTimer::singleShot(0, cell, [cell, view] {
+            const QWidget* now = cell->window()->focusWidget();
+            const bool free = !now || !now->isVisible() || now == cell->window() || (view && view->isAncestorOf(now));
+            if (cell->isVisible() && free && now != cell)
+                cell->setFocus(Qt::OtherFocusReason);
+        });
+    } else if (QApplication::focusWidget() == cell) {
         QAccessibleEvent event(cell, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }

@@ -1,5 +1,6 @@
 #include "SingleQuestionModelFrom.h"
 
+#include "AccessibleNames.h"
 #include "CellBk.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
@@ -57,6 +58,9 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
     m_messageBox->setTitle(QStringLiteral("提示"));
 
     ui->label_typetext->installEventFilter(this);
+    ui->label_typetext->setFocusPolicy(Qt::TabFocus);
+    // A reader hears the explanation from the label itself.
+    ui->label_typetext->setAccessibleDescription(InterpretationForm::spokenText());
     ui->pushButton_font->setToolTip(QStringLiteral("字体"));
     // It shows "Aa"; a reader hears what it does.
     ui->pushButton_font->setAccessibleName(QStringLiteral("字体大小"));
@@ -573,9 +577,20 @@ void SingleQuestionModelFrom::receiveCellFontData(int font)
 bool SingleQuestionModelFrom::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->label_typetext) {
+        // By the mouse, or by Tab (not when the window hands the label the
+        // focus as it opens); shown once the event is done.
+        const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason()
+                                                              : Qt::OtherFocusReason;
+        const bool byTab = event->type() == QEvent::FocusIn
+                           && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
         if (event->type() == QEvent::Enter)
             showInterpretation();
-        else if (event->type() == QEvent::Leave)
+        else if (byTab)
+            QTimer::singleShot(0, this, [this] {
+                if (ui->label_typetext->hasFocus())
+                    showInterpretation();
+            });
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut)
             delete m_interpretation.data();
     }
     return QWidget::eventFilter(watched, event);

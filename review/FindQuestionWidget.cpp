@@ -30,6 +30,7 @@ FindQuestionWidget::FindQuestionWidget(QWidget* parent)
     // The results are a Tab stop (or ↓ from the search box): ↑/↓ choose a
     // row and Enter or Space opens it.
     ui->tableWidget->setFocusPolicy(Qt::StrongFocus);
+    ui->tableWidget->setTabKeyNavigation(false);
     ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableWidget->installEventFilter(this);
     ui->lineEdit->installEventFilter(this);
@@ -138,11 +139,20 @@ void FindQuestionWidget::receiveFindQuestions(int result)
 
 bool FindQuestionWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    const bool shortcut = event->type() == QEvent::ShortcutOverride;
+    if (event->type() != QEvent::KeyPress && !shortcut)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     QTableWidget* table = ui->tableWidget;
+    // Enter on the results opens one; it is not 搜索's key there.
+    if (shortcut) {
+        if (watched == table && plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            event->accept();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == ui->lineEdit && plain && key->key() == Qt::Key_Down && table->rowCount() > 0) {
         if (table->currentRow() < 0)
             table->setCurrentCell(0, 0);

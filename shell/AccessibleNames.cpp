@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -257,7 +258,29 @@ void AccessibleNames::announce(QWidget* widget, QAccessible::Event type)
 
 QString AccessibleNames::plain(const QString& text)
 {
-    QString result = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    QString html = text;
+    if (Qt::mightBeRichText(text)) {
+        // Each picture is read by its caption (alt or title), else as
+        // "题目图片 N".
+        static const QRegularExpression picture(QStringLiteral("<img\\b[^>]*>"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression caption(QStringLiteral("\\b(?:alt|title)\\s*=\\s*\"([^\"]*)\""),
+                                                QRegularExpression::CaseInsensitiveOption);
+        int number = 0;
+        QString named;
+        int from = 0;
+        QRegularExpressionMatchIterator it = picture.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            named += text.mid(from, match.capturedStart() - from);
+            const QString own = caption.match(match.captured()).captured(1).trimmed();
+            named += QStringLiteral(" %1 ").arg(own.isEmpty() ? QStringLiteral("题目图片 %1").arg(++number)
+                                                              : own.toHtmlEscaped());
+            from = match.capturedEnd();
+        }
+        html = named + text.mid(from);
+    }
+    QString result = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(html).toPlainText() : text;
     // A picture stands in the text as U+FFFC, which a reader spells out.
     result.remove(QChar::ObjectReplacementCharacter);
     return result.simplified();

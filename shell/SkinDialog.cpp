@@ -44,6 +44,19 @@ void SkinDialog::showEvent(QShowEvent* event)
     ui->pushButton_1->setFocus(Qt::PopupFocusReason);
 }
 
+bool SkinDialog::event(QEvent* event)
+{
+    // Esc is the panel's, before the main window's Esc (退出) sees it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
 void SkinDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -22,6 +22,7 @@ signals:
     void sendSkinDialogColor(QString image, QString colour);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -4,6 +4,7 @@
 // once judged, whether it was right.
 #include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
+#include "AccessibleNames.h"
 #include "AnswerReadout.h"
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
@@ -114,6 +115,14 @@ MainQuestion* loadGroup(int cateId, int position)
     return group;
 }
 
+MainQuestion* loadById(int queId)
+{
+    MainQuestion* group = nullptr;
+    if (SqliteClass::getInstance()->selectQuestionById(group, queId) < 0)
+        return nullptr;
+    return group;
+}
+
 QString focusDescription()
 {
     QWidget* focus = QApplication::focusWidget();
@@ -137,6 +146,8 @@ private slots:
     void judgedAnswerIsToldOnTheFocusedCell_data();
     void judgedAnswerIsToldOnTheFocusedCell();
     void examRoomTellsQuestionsAndGradedCard();
+    void picturesAreNamed_data();
+    void picturesAreNamed();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -278,26 +289,24 @@ void TstAccessibleNames::optionRowsReadTheirJudging()
 void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("cateId");
-    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("queId");
     QTest::addColumn<QString>("told");
-    // Section 111: 1 a single choice (C right), 5 a multiple choice, 6 a
-    // fill-in, 8 true/false (A right); 113's fourth a B1 group.
-    QTest::newRow("single choice") << "choice" << 111 << 0 << QStringLiteral("回答错误，正确答案：C");
-    QTest::newRow("multiple choice, Enter") << "multiple" << 111 << 4 << QStringLiteral("，正确答案：");
-    QTest::newRow("fill-in, Enter") << "fill-in" << 111 << 5 << QStringLiteral("正确答案：");
-    QTest::newRow("true/false B") << "true/false" << 111 << 7 << QStringLiteral("回答错误，正确答案：");
-    QTest::newRow("B1 question") << "b1" << 113 << 3 << QStringLiteral("第1小题，回答");
+    // 111001 a single choice (C right), 111005 a multiple choice, 111006 a
+    // fill-in, 111008 true/false (A right); 113's fourth group a B1 group.
+    QTest::newRow("single choice") << "choice" << 111001 << QStringLiteral("回答错误，正确答案：C");
+    QTest::newRow("multiple choice, Enter") << "multiple" << 111005 << QStringLiteral("，正确答案：");
+    QTest::newRow("fill-in, Enter") << "fill-in" << 111006 << QStringLiteral("正确答案：");
+    QTest::newRow("true/false B") << "true/false" << 111008 << QStringLiteral("回答错误，正确答案：");
+    QTest::newRow("B1 question") << "b1" << 0 << QStringLiteral("第1小题，回答");
 }
 
 void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
 {
     QFETCH(QString, kind);
-    QFETCH(int, cateId);
-    QFETCH(int, position);
+    QFETCH(int, queId);
     QFETCH(QString, told);
     QVERIFY(openSampleBank(m_fixture->folder()));
-    std::unique_ptr<MainQuestion> group(loadGroup(cateId, position));
+    std::unique_ptr<MainQuestion> group(queId > 0 ? loadById(queId) : loadGroup(113, 3));
     QVERIFY(group && !group->subQuestions.isEmpty());
     SubQuestion* question = group->subQuestions.first();
 
@@ -348,7 +357,7 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
         cell->findChild<QTextEdit*>(QStringLiteral("textEdit_answer"))->setPlainText(QStringLiteral("答"));
         cell->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer"))->click();
     } else {
-        auto* rows = qobject_cast<B1CellForm*>(cell)->rows();
+        const QList<B1CellOptionForm*> rows = qobject_cast<B1CellForm*>(cell)->rows();
         QVERIFY(!rows.isEmpty());
         auto* box = rows.first()->findChild<QComboBox*>(QStringLiteral("comboBox_answer"));
         // Named by its question, not by its value.
@@ -363,7 +372,7 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
     if (kind == QLatin1String("choice") || kind == QLatin1String("true/false")) {
         QVERIFY2(focusDescription().startsWith(QStringLiteral("回答")), qPrintable(focusDescription()));
         // The next question in the same cell starts unjudged.
-        std::unique_ptr<MainQuestion> next(loadGroup(cateId, 1));
+        std::unique_ptr<MainQuestion> next(loadById(111002));
         QVERIFY(next);
         if (auto* choice = qobject_cast<QuestionCellForm*>(cell)) {
             SubQuestion* q = next->subQuestions.first();
@@ -426,6 +435,26 @@ void TstAccessibleNames::examRoomTellsQuestionsAndGradedCard()
     QTRY_VERIFY2(view->currentCell()->accessibleDescription().startsWith(QStringLiteral("未答，正确答案：")),
                  qPrintable(view->currentCell()->accessibleDescription()));
     freeRows(rows);
+}
+
+void TstAccessibleNames::picturesAreNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("two pictures") << QStringLiteral("<p>图中<img src=\"a.png\" width=\"20\" height=\"20\" />所示"
+                                                    "<img src=\"b.png\" /></p>")
+                                  << QStringLiteral("图中 题目图片 1 所示 题目图片 2");
+    QTest::newRow("a captioned one") << QStringLiteral("<p>见<img src=\"c.png\" alt=\"心电图\" /></p>")
+                                     << QStringLiteral("见 心电图");
+    QTest::newRow("plain text") << QStringLiteral("无图") << QStringLiteral("无图");
+}
+
+void TstAccessibleNames::picturesAreNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QCOMPARE(AccessibleNames::plain(text), read);
+    QVERIFY(!AccessibleNames::plain(text).contains(QChar::ObjectReplacementCharacter));
 }
 
 QTEST_MAIN(TstAccessibleNames)

@@ -114,6 +114,14 @@ bool tabUntil(const std::function<bool(const QWidget*)>& wanted)
     return false;
 }
 
+// Chinese text comes from the input method, not as key events.
+void type(QWidget* box, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(box, &event);
+}
+
 bool tabTo(const QWidget* wanted)
 {
     return wanted && tabUntil([wanted](const QWidget* focus) { return focus == wanted; });
@@ -465,7 +473,7 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
             QTRY_VERIFY(!page->isLoading());
             QWidget* cell = cellsOf(page).first();
             // The new question holds the focus.
-            QCOMPARE(QApplication::focusWidget(), cell);
+            QVERIFY2(QApplication::focusWidget() == cell, QApplication::focusWidget() ? qPrintable(QStringLiteral("%1 %2").arg(QApplication::focusWidget()->metaObject()->className(), QApplication::focusWidget()->objectName())) : "none");
             // The focus frame is drawn where the question shows it.
             FocusRing* ring = FocusRing::instance();
             QVERIFY(ring && ring->target() == cell && ring->frame() && ring->frame()->isVisible());
@@ -761,7 +769,8 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
     QVERIFY(key(Qt::Key_Escape));
     QTRY_VERIFY(skinsAlive.isNull() || !skinsAlive->isVisible());
     QVERIFY(window->isVisible());
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY2(!QApplication::activeModalWidget(),
+             QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
     QVERIFY(activate(window.get()));
 
     // A question (the exit confirmation's kind) opens on 取消: Enter there
@@ -794,7 +803,7 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
     QVERIFY(activate(feedback));
     auto* body = feedback->findChild<QTextEdit*>(QStringLiteral("textEdit"));
     QVERIFY(tabTo(body));
-    QTest::keyClicks(body, QStringLiteral("建议"));
+    type(body, QStringLiteral("建议"));
     QVERIFY(key(Qt::Key_Tab));
     QCOMPARE(body->toPlainText(), QStringLiteral("建议"));
     QVERIFY2(QApplication::focusWidget() != body, "Tab stayed in the text box");
@@ -852,7 +861,7 @@ void TstKeyboardOnly::searchAndQuickMemoryByKeys()
     QVERIFY(search);
     auto* box = search->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
     QCOMPARE(QApplication::focusWidget(), box);
-    QTest::keyClicks(box, QStringLiteral("钠泵"));
+    type(box, QStringLiteral("钠泵"));
     QVERIFY(key(Qt::Key_Return));
     auto* results = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
     QTRY_VERIFY(!search->isSearching() && results->rowCount() > 0);

@@ -205,6 +205,51 @@ def check(where, app):
     print("%s: %d objects walked" % (where, seen))
 
 
+def focused(app):
+    """The showing objects that hold the focused state."""
+    out = []
+    for w in windows(app):
+        for a in shown(w):
+            if state(a, pyatspi.STATE_FOCUSED):
+                out.append(a)
+    return out
+
+
+def describe(objects):
+    return ", ".join("%s[%s|%s]" % (a.getRoleName(), a.name, a.description) for a in objects) or "nothing"
+
+
+def wait_focused(app, predicate, timeout=PATIENCE):
+    """The focused object once predicate holds for it, else None."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for a in focused(app):
+            try:
+                if predicate(a):
+                    return a
+            except Exception:
+                pass
+        time.sleep(0.3)
+    return None
+
+
+def press_in(app, window_name, name):
+    """Presses the button `name` of the window `window_name`."""
+    w = window(app, window_name, PATIENCE)
+    button = None
+    if w is not None:
+        button = next((a for a in shown(w) if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == name), None)
+    if button is None:
+        faults.append("no button %s in %s to press" % (name, window_name))
+        return False
+    button.queryAction().doAction(0)
+    return True
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "80"] + list(names), check=False)
+
+
 def check_options(where, cells):
     if not cells:
         faults.append("%s: no option cells" % where)
@@ -243,6 +288,16 @@ def main():
                 faults.append("practice: the picked option does not read 已选")
             else:
                 print("practice: %s / %s" % (judged.name, judged.description))
+            # The question in focus tells the verdict and the right answer.
+            told = wait_focused(app, lambda a: (a.description or "").startswith("回答")
+                                and "正确答案：" in (a.description or ""))
+            if told is None:
+                faults.append("practice: no focused object tells the verdict; focused: %s" % describe(focused(app)))
+            else:
+                print("practice: focused %s / %s" % (told.name, told.description))
+                others = [a for a in focused(app) if a.getRole() != pyatspi.ROLE_TABLE_CELL and a != told]
+                if others:
+                    faults.append("practice: more than one object holds the focus: %s" % describe(focused(app)))
         check("practice", app)
 
     # The mock exam from 模拟考场.
@@ -254,6 +309,33 @@ def main():
             _, cells = option_cells(app, "模拟考场")
             check_options("exam room", cells)
             check("exam room", app)
+            # The question holds the focus, named by its number; → moves it
+            # to the next one.
+            press_in(app, "试卷描述", "确定")
+            first = wait_focused(app, lambda a: a.name == "第1题")
+            if first is None:
+                faults.append("exam room: the first question does not hold the focus; focused: %s"
+                              % describe(focused(app)))
+            key("a")
+            key("Right")
+            if wait_focused(app, lambda a: a.name == "第2题") is None:
+                faults.append("exam room: → gave the next question no focus; focused: %s" % describe(focused(app)))
+            # Submitted and graded: the card reads 正确, 错误 or 未答.
+            key("ctrl+Return")
+            if press_in(app, "交卷确认", "确定"):
+                graded = None
+                deadline = time.time() + PATIENCE
+                while graded is None and time.time() < deadline:
+                    numbers = [a for w in windows(app) for a in shown(w)
+                               if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and re.match(r"^第\d+(\.\d+)?题$", a.name or "")]
+                    states = [a.description for a in numbers]
+                    if numbers and all(d in ("正确", "错误", "未答") for d in states) and any(d != "未答" for d in states):
+                        graded = states
+                    time.sleep(0.3)
+                if graded is None:
+                    faults.append("exam room: the graded card does not read 正确/错误/未答: %s" % describe(numbers))
+                else:
+                    print("exam room: graded card %s" % ", ".join(graded))
 
     for fault in dict.fromkeys(faults):
         print("FAIL: " + fault)

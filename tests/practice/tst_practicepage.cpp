@@ -747,6 +747,26 @@ void TstPracticePage::explanationWhileMouseOnLabel()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(label, &leave);
     QVERIFY(shown.isNull());
+
+    // By Tab too: the label takes the focus and keeps it while the
+    // explanation shows; a reader hears it from the label.
+    QVERIFY(label->focusPolicy() & Qt::TabFocus);
+    QVERIFY(label->accessibleDescription().contains(QStringLiteral("B1型题：标准配伍题")));
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    // Not when the window hands it the focus.
+    label->clearFocus();
+    label->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::qWait(20);
+    QVERIFY(!SampleSections::shownWindow("InterpretationForm"));
+    label->clearFocus();
+    label->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(SampleSections::shownWindow("InterpretationForm"));
+    QPointer<QWidget> byKeys = SampleSections::shownWindow("InterpretationForm");
+    QCOMPARE(QApplication::focusWidget(), label);
+    QCOMPARE(QApplication::activeWindow(), &page);
+    label->clearFocus();
+    QVERIFY(byKeys.isNull());
 }
 
 void TstPracticePage::clockAndLook()
