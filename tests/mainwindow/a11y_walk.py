@@ -311,7 +311,12 @@ def main():
             check("exam room", app)
             # The question holds the focus, named by its number; → moves it
             # to the next one.
-            press_in(app, "试卷描述", "确定")
+            # The paper's description, then each part's: 确定 until it goes.
+            for _ in range(4):
+                if window(app, "试卷描述", 5) is None:
+                    break
+                press_in(app, "试卷描述", "确定")
+                time.sleep(1)
             first = wait_focused(app, lambda a: a.name == "第1题")
             if first is None:
                 faults.append("exam room: the first question does not hold the focus; focused: %s"
