@@ -339,44 +339,36 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         retry(m_downloader->getErrorString());
         return;
     }
-    m_state = 2;
     // The review schedule beside the bank stays; it is opened again (and
     // pruned) on the repaired bank.
     ReviewBook::release();
     const QString bank = m_mergeFolder + QStringLiteral("/MedicalDB.db");
-    const QString backup = m_mergeFolder + QStringLiteral("/BKMedicalDB.db");
+    // The earlier bank, with its schedule, becomes the backup before the
+    // repaired one replaces it, so that 还原备份 undoes a bad repair. A
+    // repair that cannot keep it does not go on.
+    if (!AtomicFile::copy(bank, BankBackup::backupFile(m_mergeFolder)) || !BankBackup::carrySchedule(m_mergeFolder)) {
+        qDebug() << "[Error:]" << "earlier bank not kept as the backup:" << BankBackup::backupFile(m_mergeFolder);
+        retry(backupFailedText());
+        return;
+    }
+    m_state = 2;
     if (!AtomicFile::copy(mergeFile(), bank)) {
         retry(QStringLiteral("还原数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), bank));
         return;
     }
-    // The bank is repaired from here on: a backup that cannot be renewed
-    // is told, but the repair stands and the window is rebuilt on it.
-    const bool backedUp = AtomicFile::copy(mergeFile(), backup);
-    // The renewed backup pairs with the schedule as it stands.
-    if (backedUp)
-        BankBackup::carrySchedule(m_mergeFolder);
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
     ui->label_tip->hide();
-    if (backedUp) {
-        setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
-    } else {
-        qDebug() << "[Error:]" << "backup not renewed after the repair:" << backup;
-        setStatus(QStringLiteral("[数据修复完成]题库已修复,但备份数据库失败,原备份文件未改变."));
-    }
+    setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
     qDebug() << statusText();
     if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
         qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     reopenBank();
-    // The window is rebuilt and this dialog closed on the signal: the
-    // failed backup is told before.
-    if (!backedUp)
-        QMessageBox::about(this, QStringLiteral("提示"), backupFailedText());
     emit sendDataRecovery();
 }
 
 QString DataRecoveryWidget::backupFailedText()
 {
-    return QStringLiteral("数据修复已完成,题库已更新.\n只是更新备份文件失败,原来的备份文件未改变,请稍后在\"数据备份\"中重新备份.");
+    return QStringLiteral("无法把修复前的题库存为备份,题库未改变.请检查磁盘空间后重新尝试.");
 }
 
 void DataRecoveryWidget::retry(const QString& status)

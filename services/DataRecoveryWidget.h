@@ -15,12 +15,12 @@ class DownLoadQThread;
 // package of its subject while keeping the user's answers, notes,
 // favourites and journal. The package is fetched and unpacked into the work
 // folder "DataRecovery", a copy of the bank is merged with the new content
-// on a worker, and only a complete, merged bank replaces "MedicalDB.db" and
-// "BKMedicalDB.db" (each by an atomic replacement). A failure at any step
-// before the bank is replaced leaves the bank and the earlier backup as they
-// were; the dialog then offers "重新尝试". Once the bank is replaced the
-// repair stands, even when the backup cannot be renewed. Closing always
-// reopens the bank.
+// on a worker, and only a complete, merged bank replaces "MedicalDB.db",
+// after the bank it replaces (with its review schedule) has become the
+// backup "BKMedicalDB.db", so that 还原备份 undoes the repair. A failure at
+// any step before the bank is replaced leaves the bank as it was (and the
+// earlier backup, up to that step); the dialog then offers "重新尝试".
+// Closing always reopens the bank.
 class DataRecoveryWidget : public QDialog
 {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     QString statusText() const;
     QString buttonText() const;
     static QString workFolder() { return QStringLiteral("DataRecovery"); }
-    // Told when the bank was repaired but its backup could not be renewed.
+    // Told when the bank before the repair could not be kept as the backup.
     static QString backupFailedText();
 
 signals:

@@ -88,7 +88,6 @@ private slots:
     void wholeRepairKeepsUserRecords();
     void failingStepLeavesBankAndBackup_data();
     void failingStepLeavesBankAndBackup();
-    void failedBackupAfterRepairStillRebuilds();
     void failedRequestsOfferRetry_data();
     void failedRequestsOfferRetry();
     void stalledPackageShowsWhatArrived();
@@ -186,17 +185,22 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
     QCOMPARE(firstQuestion(bank(), QStringLiteral("userStatus")), QStringLiteral("2"));
     QCOMPARE(firstQuestion(bank(), QStringLiteral("userFav")), QStringLiteral("1"));
     QCOMPARE(PackageFixture::value(bank(), QStringLiteral("select count(*) from tQueLog where type = '001'")).toInt(), 1);
-    QCOMPARE(PackageFixture::fileBytes(backup()), PackageFixture::fileBytes(bank()));
+    // The backup is the bank before the repair, records and all, so that
+    // a bad repair can be undone.
+    QCOMPARE(firstQuestion(backup(), QStringLiteral("queText")), oldText);
+    QCOMPARE(firstQuestion(backup(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
+    QCOMPARE(firstQuestion(backup(), QStringLiteral("userAnswer")), QStringLiteral("C"));
     QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("data/images/xindiantu1.png"))).isFile());
     QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
-    // The schedule is kept, and goes with the renewed backup; opened on the
-    // repaired bank it drops what the bank does not hold.
+    // The schedule is kept; opened on the repaired bank it drops what the
+    // bank does not hold. The backup has the schedule as it was.
     QVERIFY(ReviewBook::schedule());
     QVERIFY(ReviewBook::schedule()->contains(question));
     QVERIFY(!ReviewBook::schedule()->contains(987654));
     ReviewSchedule carried(ReviewSchedule::fileBeside(backup()));
     QVERIFY(carried.open());
     QVERIFY(carried.contains(question));
+    QVERIFY(carried.contains(987654));
     // The bank is open again for the rebuilt window.
     QString value, memo;
     QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
@@ -208,18 +212,23 @@ void TstDataRepair::failingStepLeavesBankAndBackup_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("path");
-    QTest::newRow("unpacking") << int(Step::CreateFile) << "DataRecovery/.staging-package";
-    QTest::newRow("work copy") << int(Step::CreateFile) << "DataRecovery/BKMedicalDB.db";
-    QTest::newRow("images") << int(Step::CreateFile) << "data/images/xindiantu1.png";
-    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db";
-    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db";
-    QTest::newRow("work folder removed") << int(Step::Remove) << "DataRecovery";
+    // Whether the failure comes after the earlier bank became the backup.
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("unpacking") << int(Step::CreateFile) << "DataRecovery/.staging-package" << false;
+    QTest::newRow("work copy") << int(Step::CreateFile) << "DataRecovery/BKMedicalDB.db" << false;
+    QTest::newRow("images") << int(Step::CreateFile) << "data/images/xindiantu1.png" << false;
+    QTest::newRow("backup written") << int(Step::Write) << "data/BKMedicalDB.db" << false;
+    QTest::newRow("backup renamed") << int(Step::Rename) << "data/BKMedicalDB.db" << false;
+    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db" << true;
+    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db" << true;
+    QTest::newRow("work folder removed") << int(Step::Remove) << "DataRecovery" << false;
 }
 
 void TstDataRepair::failingStepLeavesBankAndBackup()
 {
     QFETCH(int, step);
     QFETCH(QString, path);
+    QFETCH(bool, backedUp);
     serveRepair(m_package);
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
     const QByteArray backupBefore = PackageFixture::fileBytes(backup());
@@ -234,39 +243,13 @@ void TstDataRepair::failingStepLeavesBankAndBackup()
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
     QCOMPARE(done.count(), 0);
     QCOMPARE(dialog->state(), 0);
+    if (path.startsWith(QLatin1String("data/BKMedicalDB")))
+        QCOMPARE(dialog->statusText(), DataRecoveryWidget::backupFailedText());
 
-    QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
+    QCOMPARE(PackageFixture::fileBytes(backup()), backedUp ? bankBefore : backupBefore);
     QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
     QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), firstQuestion(backup(), QStringLiteral("queText")));
     QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
-    QString value, memo;
-    QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
-    QCOMPARE(value, QStringLiteral("LCYS"));
-    delete dialog;
-}
-
-void TstDataRepair::failedBackupAfterRepairStillRebuilds()
-{
-    serveRepair(m_package);
-    const QByteArray backupBefore = PackageFixture::fileBytes(backup());
-    FileFaults::Scope faults([](Step s, const QString& p) { return s == Step::Rename && p.contains(QLatin1String("data/BKMedicalDB.db")); });
-    auto* dialog = new DataRecoveryWidget;
-    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
-    ModalDialogHandler boxes(30000);
-    boxes.close();
-    dialog->initDataRecovery(true);
-    QVERIFY(done.wait(30000));
-    // Told in a box that outlives the dialog, which the rebuilt window closes.
-    QVERIFY(boxes.allHandled());
-    QCOMPARE(boxes.seen().first().texts, QStringList{DataRecoveryWidget::backupFailedText()});
-    // The repair stands and says so; only the backup is the old one.
-    QCOMPARE(dialog->statusText(), QStringLiteral("[数据修复完成]题库已修复,但备份数据库失败,原备份文件未改变."));
-    QCOMPARE(dialog->buttonText(), QStringLiteral("关闭"));
-    QCOMPARE(dialog->state(), 2);
-    QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), QStringLiteral("新的题干"));
-    QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
-    QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
-    QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
     QString value, memo;
     QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));
