@@ -71,8 +71,19 @@ QString StartCheck::bankProblem(const QString& folder, const QByteArray& key)
 
 bool StartCheck::restoreMayHelp(const QString& folder, const QByteArray& key)
 {
-    const BankFileCheck::Problem problem = BankFileCheck::examine(bankFile(folder), key);
-    return problem == BankFileCheck::Damaged || (problem == BankFileCheck::WrongKey && !key.isEmpty());
+    switch (BankFileCheck::examine(bankFile(folder), key)) {
+    case BankFileCheck::Damaged:
+        return true;
+    case BankFileCheck::WrongKey:
+        return !key.isEmpty();
+    // Nothing of a bank is left to read (a crash's empty file, or another
+    // file in its place): the backup holds the records, when there is one.
+    case BankFileCheck::Empty:
+    case BankFileCheck::NotADatabase:
+        return QFileInfo(QDir(resolvedFolder(folder)).filePath(QStringLiteral("BKMedicalDB.db"))).isFile();
+    default:
+        return false;
+    }
 }
 
 QString StartCheck::openFailure(const QString& folder, const QString& storeError)

@@ -18,7 +18,8 @@ public:
     // MedicalDB.db in `folder` under the bank key `key` (empty: none set).
     static QString bankProblem(const QString& folder, const QByteArray& key);
     // Whether the backup may mend what bankProblem() found: a damaged bank,
-    // or one whose first page does not decipher under a key that is set.
+    // one whose first page does not decipher under a key that is set, or an
+    // empty file or another file in its place while a backup lies beside it.
     static bool restoreMayHelp(const QString& folder, const QByteArray& key);
     // The same after the store failed to open a file that looked usable.
     static QString openFailure(const QString& folder, const QString& storeError);

@@ -236,28 +236,43 @@ void TestStartProblems::unusableStartShowsTheCause()
 
 void TestStartProblems::restoreFromTheNotice_data()
 {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("withBackup");
     QTest::addColumn<bool>("keyFits");
-    QTest::newRow("first page damaged") << true;
-    QTest::newRow("another key in Config.ini") << false;
+    QTest::newRow("first page damaged") << "first page" << "第一页已损坏" << true << true;
+    QTest::newRow("another key in Config.ini") << "key" << "第一页已损坏" << true << false;
+    QTest::newRow("text in place") << "text" << "不是题库文件" << true << true;
+    QTest::newRow("empty file") << "empty" << "是空文件" << true << true;
+    QTest::newRow("text in place, no backup") << "text" << "不是题库文件" << false << true;
 }
 
-// A bank whose key cannot be confirmed, with a whole backup beside it: the
-// notice offers 还原备份 in the real backup dialog. When the backup fits
-// the key it replaces the bank and the start runs again into the main
-// window; when it does not, nothing is replaced and the notice stays.
+// A bank that cannot be read, with a whole backup beside it: the notice
+// offers 还原备份 in the real backup dialog. When the backup fits the key
+// it replaces the bank and the start runs again into the main window; when
+// it does not, nothing is replaced and the notice stays. A file that is no
+// bank at all offers it only when a backup is there.
 void TestStartProblems::restoreFromTheNotice()
 {
+    QFETCH(QString, damage);
+    QFETCH(QString, cause);
+    QFETCH(bool, withBackup);
     QFETCH(bool, keyFits);
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
     const QString bank = bankPath(folder);
     const QString backup = folder.filePath(QStringLiteral("data/BKMedicalDB.db"));
-    QVERIFY(QFile::copy(bank, backup));
-    if (keyFits) {
-        QFile f(bank);
-        QVERIFY(f.open(QIODevice::ReadWrite) && f.write(QByteArray(16, '\x5a')) == 16);
-    } else {
+    if (withBackup)
+        QVERIFY(QFile::copy(bank, backup));
+    if (damage == QLatin1String("key")) {
         QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), QStringLiteral("AnotherKeyAnotherKeyAnother")));
+    } else {
+        QFile f(bank);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("first page"))
+            QVERIFY(f.write(QByteArray(16, '\x5a')) == 16);
+        else
+            QVERIFY(f.resize(0) && (damage == QLatin1String("empty") || f.write(QByteArray("not a bank at all\n").repeated(100)) > 0));
     }
     const QByteArray before = fileBytes(bank);
 
@@ -273,8 +288,12 @@ void TestStartProblems::restoreFromTheNotice()
     MainObject program;
     QCOMPARE(program.start(), 0);
     QVERIFY(!program.mainWidget()->isVisible());
-    QVERIFY2(noticeText().contains(QStringLiteral("第一页已损坏")), qPrintable(noticeText()));
+    QVERIFY2(noticeText().contains(cause), qPrintable(noticeText()));
     QPushButton* restore = noticeButton(QStringLiteral("还原备份"));
+    if (!withBackup) {
+        QVERIFY(!restore);
+        return;
+    }
     QVERIFY(restore && restore->isVisible());
     // Beside 确定, not over it.
     auto* ok = StartProblemNotice::current()->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
