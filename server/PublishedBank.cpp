@@ -1,6 +1,7 @@
 #include "PublishedBank.h"
 
 #include "BankFileCheck.h"
+#include "BankSchema.h"
 #include "CipherVfs.h"
 
 #include <QFile>
@@ -93,17 +94,35 @@ bool PublishedBank::copy(const QString& file, const QString& target, const QByte
 
 bool PublishedBank::setCode(const QString& file, const QByteArray& key, const QString& code, QString* why)
 {
+    return setConfig(file, key, QStringLiteral("sysKeMu"), code)
+        || refuseBank(why, file, QStringLiteral("无法写入科目代码"));
+}
+
+bool PublishedBank::setNumberTop(const QString& file, const QByteArray& key, int top, QString* why)
+{
+    return setConfig(file, key, BankSchema::kSysQueNumberTop, QString::number(top))
+        || refuseBank(why, file, QStringLiteral("无法写入最高题号"));
+}
+
+bool PublishedBank::setConfig(const QString& file, const QByteArray& key, const QString& name, const QString& value)
+{
     sqlite3* handle = openKeyed(file, key, true);
     if (!handle)
-        return refuseBank(why, file, QStringLiteral("无法写入"));
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray text = code.toUtf8();
-    bool ok = sqlite3_exec(handle, "delete from sysConfig where key = 'sysKeMu'", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(handle, "insert into sysConfig (key, value, memo) values ('sysKeMu', ?, '')", -1, &statement,
+        return false;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    const QByteArray nameText = name.toUtf8();
+    const QByteArray text = value.toUtf8();
+    const bool ok = sqlite3_prepare_v2(handle, "delete from sysConfig where key = ?", -1, &remove, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(remove, 1, nameText.constData(), nameText.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(remove) == SQLITE_DONE
+        && sqlite3_prepare_v2(handle, "insert into sysConfig (key, value, memo) values (?, ?, '')", -1, &insert,
                               nullptr) == SQLITE_OK
-        && sqlite3_bind_text(statement, 1, text.constData(), text.size(), SQLITE_TRANSIENT) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
+        && sqlite3_bind_text(insert, 1, nameText.constData(), nameText.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_text(insert, 2, text.constData(), text.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_finalize(insert);
+    sqlite3_finalize(remove);
     sqlite3_close(handle);
-    return ok || refuseBank(why, file, QStringLiteral("无法写入科目代码"));
+    return ok;
 }

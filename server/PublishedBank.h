@@ -26,4 +26,10 @@ public:
     // Writes `code` as the bank's sysKeMu (the repair asks for the package
     // under that code); `file` is a working copy, never the school's own.
     static bool setCode(const QString& file, const QByteArray& key, const QString& code, QString* why);
+    // Writes the highest question number ever given (kept for good, so
+    // that a removed question's number is never given again).
+    static bool setNumberTop(const QString& file, const QByteArray& key, int top, QString* why);
+
+private:
+    static bool setConfig(const QString& file, const QByteArray& key, const QString& name, const QString& value);
 };

@@ -48,8 +48,18 @@ bool writeZip(const QString& target, const QList<QPair<QString, QString>>& entri
 
 bool SubjectPackage::takeImages(const QString& package, const QString& target)
 {
+    return takeEntry(package, QStringLiteral("images.zip"), target);
+}
+
+bool SubjectPackage::takeBank(const QString& package, const QString& target)
+{
+    return takeEntry(package, QStringLiteral("MedicalDB.db"), target);
+}
+
+bool SubjectPackage::takeEntry(const QString& package, const QString& name, const QString& target)
+{
     QuaZip zip(package);
-    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QStringLiteral("images.zip")))
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
         return false;
     QuaZipFile in(&zip);
     QFile out(target);

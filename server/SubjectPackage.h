@@ -16,4 +16,10 @@ public:
     // Copies the "images.zip" of a published package to `target`; false
     // when it has none.
     static bool takeImages(const QString& package, const QString& target);
+    // Copies the bank of a published package to `target`; false when it
+    // has none.
+    static bool takeBank(const QString& package, const QString& target);
+
+private:
+    static bool takeEntry(const QString& package, const QString& name, const QString& target);
 };

@@ -1,7 +1,9 @@
 #include "SubjectService.h"
 
 #include "AtomicFile.h"
+#include "BankQuestions.h"
 #include "PublishedBank.h"
+#include "QuestionNumbers.h"
 #include "SubjectPackage.h"
 
 #include <QDateTime>
@@ -75,9 +77,10 @@ QByteArray SubjectService::bankKey(QString* why) const
     return key;
 }
 
-bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, bool keepImages,
+bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, QString* changes,
                              PublishedSubject& subject, QString& message)
 {
+    const bool update = changes != nullptr;
     const QByteArray key = bankKey(&message);
     if (key.isEmpty())
         return false;
@@ -103,14 +106,16 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     // The repair asks for the package under the bank's own code.
     if (info.code != code && !PublishedBank::setCode(copy, key, code, &message))
         return false;
+    const QString target = QDir(folder).filePath(packageName(code));
+    if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message))
+        return false;
     PublishedBank::Info published;
     if (!PublishedBank::read(copy, key, published, &message))
         return false;
     const QString built = work.filePath(QStringLiteral("package.zip"));
-    const QString target = QDir(folder).filePath(packageName(code));
     // A new bank without pictures keeps those of the package it replaces.
     QString kept = work.filePath(QStringLiteral("images.zip"));
-    if (!keepImages || !images.isEmpty() || !SubjectPackage::takeImages(target, kept))
+    if (!update || !images.isEmpty() || !SubjectPackage::takeImages(target, kept))
         kept.clear();
     if (!SubjectPackage::build(copy, images, built, &message, kept))
         return false;
@@ -126,6 +131,49 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     subject.updatedAt = now();
     message = QStringLiteral("%1 道题").arg(published.questions);
     return true;
+}
+
+bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
+                                 QString* changes, QString& message)
+{
+    BankQuestions fresh;
+    QString why;
+    if (!BankQuestions::read(copy, key, fresh, &why)) {
+        message = QStringLiteral("新题库的题目无法读取（%1）").arg(why);
+        return false;
+    }
+    int top = fresh.top;
+    if (!package.isEmpty()) {
+        // Every record a student has is kept by question number: a bank
+        // that gives a published question's number to another question is
+        // never published, and the package served stays as it is.
+        const QString before = QDir(work).filePath(QStringLiteral("published.db"));
+        BankQuestions published;
+        if (!SubjectPackage::takeBank(package, before) || !BankQuestions::read(before, key, published, &why)) {
+            message = QStringLiteral("无法读取已发布的数据包 %1 中的题库，无法核对题号；数据包未改变").arg(package);
+            return false;
+        }
+        const QuestionNumbers::Changes found = QuestionNumbers::compare(published, fresh);
+        if (!found.refusals.isEmpty()) {
+            message = QStringLiteral("新题库没有沿用已发布的题号，学生的答题记录会落到别的题上：%1。未发布，学生仍下载原来的数据包。"
+                                     "请用 banktool import 的 --numbers-from 指向已发布的题库重新导入（见 docs/import.md）")
+                          .arg(found.refusals.join(QStringLiteral("；")));
+            return false;
+        }
+        top = std::max(top, published.top);
+        auto listed = [](const QList<int>& numbers) {
+            return numbers.isEmpty() ? QString() : QStringLiteral("（第 %1 题）").arg(QuestionNumbers::runs(numbers));
+        };
+        *changes = QStringLiteral("新增 %1 道%2，修改 %3 道%4，删除 %5 道%6，%7 道未变")
+                       .arg(found.added.size())
+                       .arg(listed(found.added))
+                       .arg(found.changed.size())
+                       .arg(listed(found.changed))
+                       .arg(found.removed.size())
+                       .arg(listed(found.removed))
+                       .arg(found.kept);
+    }
+    return PublishedBank::setNumberTop(copy, key, top, &message);
 }
 
 SubjectService::Result SubjectService::add(const Publication& p, QString& message)
@@ -151,7 +199,7 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
     }
     PublishedSubject subject;
     QString counted;
-    if (!publish(p.code, p.bank, p.images, false, subject, counted)) {
+    if (!publish(p.code, p.bank, p.images, nullptr, subject, counted)) {
         message = counted;
         return BadInput;
     }
@@ -192,8 +240,8 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
         return NotFound;
     }
     PublishedSubject subject = *found;
-    QString counted;
-    if (!publish(code, bank, images, true, subject, counted)) {
+    QString counted, changes;
+    if (!publish(code, bank, images, &changes, subject, counted)) {
         message = counted;
         return BadInput;
     }
@@ -203,7 +251,7 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
                                               : QStringLiteral("数据库暂时不可用");
         return stored == Storage::NotFound ? NotFound : Unavailable;
     }
-    message = QStringLiteral("已更新科目 %1（%2，%3）").arg(code, subject.name, counted);
+    message = QStringLiteral("已更新科目 %1（%2，%3）：%4").arg(code, subject.name, counted, changes);
     return Ok;
 }
 

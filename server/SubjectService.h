@@ -38,7 +38,8 @@ public:
     // `message` says in one Chinese line what was done or what is wrong.
     Result add(const Publication& publication, QString& message);
     // A new bank for a published code; without `images` the pictures of
-    // its package stay.
+    // its package stay. Refused, the package as it was, when the new bank
+    // does not keep the published question numbers.
     Result update(const QString& code, const QString& bank, const QString& images, QString& message);
     Result remove(const QString& code, QString& message);
     Storage::Outcome list(QList<PublishedSubject>& out);
@@ -56,10 +57,16 @@ public:
 private:
     // Checks `bank` and builds the package for `code` in the package
     // folder; `info` gets the published bank's goods and ISN. With
-    // `keepImages` and no `images`, the pictures of the package it
-    // replaces stay.
-    bool publish(const QString& code, const QString& bank, const QString& images, bool keepImages,
+    // `changes` it replaces the published package: the question numbers
+    // must be kept (`changes` then says what was added, changed and
+    // removed), and without `images` the pictures of the package stay.
+    bool publish(const QString& code, const QString& bank, const QString& images, QString* changes,
                  PublishedSubject& info, QString& message);
+    // Checks the numbers of `copy` (the working copy of the new bank)
+    // against the bank of the published `package` (none for a first
+    // publication) and records the highest number given in `copy`.
+    bool keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
+                     QString* changes, QString& message);
 
     Storage& m_storage;
     const ServerSettings& m_settings;

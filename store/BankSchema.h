@@ -68,6 +68,9 @@ inline const QString kSysTypeISN = QStringLiteral("sysTypeISN");
 inline const QString kSysTypeGoods = QStringLiteral("sysTypeGoods");
 inline const QString kSysKeMu = QStringLiteral("sysKeMu");
 inline const QString kSysDataSynchronization = QStringLiteral("sysDataSynchronization");
+// The highest question number a bank of this lineage ever gave, so that a
+// removed question's number is never given to another (import, publishing).
+inline const QString kSysQueNumberTop = QStringLiteral("sysQueNumberTop");
 
 // Question type ids.
 enum QuestionTypeId {

@@ -1,3 +1,4 @@
+#include "BankQuestions.h"
 #include "BankToolRunner.h"
 #include "ConfigFile.h"
 #include "CsvParser.h"
@@ -57,6 +58,38 @@ QStringList problemsOf(const QByteArray& csv, QuestionImport* import)
 
 const QStringList kFive{"甲", "乙", "丙", "丁", "戊"};
 
+// Each question's number by its group's shared stem and its own text.
+QHash<QString, int> numbersOf(const QString& bank)
+{
+    BankQuestions questions;
+    QString why;
+    if (!BankQuestions::read(bank, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), questions, &why))
+        qWarning() << why;
+    QHash<QString, int> numbers;
+    for (const BankQuestions::Question& q : qAsConst(questions.questions))
+        numbers.insert(q.sharedStem + QLatin1Char('|') + q.text, q.number);
+    return numbers;
+}
+
+int topOf(const QString& bank)
+{
+    BankQuestions questions;
+    QString why;
+    return BankQuestions::read(bank, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), questions, &why) ? questions.top : -1;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray exampleCsv()
+{
+    QFile f(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TstQuestionImport : public QObject
@@ -75,6 +108,9 @@ private slots:
     void refusedImportWritesNothing_data();
     void refusedImportWritesNothing();
     void hundredThousandRows();
+    void numbersCarriedForward();
+    void numbersThatCannotBeKept_data();
+    void numbersThatCannotBeKept();
 };
 
 void TstQuestionImport::csvRecords_data()
@@ -330,6 +366,126 @@ void TstQuestionImport::hundredThousandRows()
     QCOMPARE(tool.count("select count(*) from tCate where cateLevel = 3"), rows / 1000);
     QCOMPARE(tool.count("select count(*) from tQue where queText like '%\r%'"), 0);
     SqliteClass::getInstance()->closeDB();
+}
+
+// A school's second version: rows for earlier sections added at the end,
+// a group removed, a section renamed, an answer corrected. Every question
+// of the first version keeps its number; the new ones get numbers above
+// every number given, the removed group's included.
+void TstQuestionImport::numbersCarriedForward()
+{
+    TempProgramFolder folder;
+    QByteArray csv = exampleCsv();
+    QVERIFY(!csv.isEmpty());
+    QVERIFY(writeFile(folder.filePath("questions.csv"), csv));
+    QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
+                folder.filePath("ecg-example.png"));
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v1/MedicalDB.db"}), 0);
+    const QHash<QString, int> first = numbersOf(folder.filePath("v1/MedicalDB.db"));
+    QCOMPARE(topOf(folder.filePath("v1/MedicalDB.db")), first.size());
+
+    // The last group (the highest numbers) goes.
+    const int cut = csv.indexOf("第二章 血液循环,第二节 心电图,案例分析题");
+    QVERIFY(cut > 0);
+    const QString removed = QStringLiteral("（共用题干）女，70岁。心悸、气短1周，心电图示心房颤动。|心房颤动的心电图特征有");
+    QVERIFY(first.contains(removed));
+    csv.truncate(cut);
+    csv.replace("第二节 心电图,", "第二节 心电图学,");
+    csv.replace(",ABD,心肌标志物", ",AB,心肌标志物");
+    csv += "第一章 细胞的基本功能,第一节 细胞膜的物质转运,A1型题,新加的题,甲,乙,丙,丁,戊,,,,C,,,\n"
+           "第一章 细胞的基本功能,第二节 细胞的电活动,A3型题,新的共用题干,,,,,,,,,,,A3-2,\n"
+           "第一章 细胞的基本功能,第二节 细胞的电活动,A3型题,新的小题,甲,乙,丙,丁,戊,,,,A,,A3-2,\n";
+    QVERIFY(writeFile(folder.filePath("questions.csv"), csv));
+    // Imported as before, every later number would move.
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "plain/MedicalDB.db"}), 0);
+    QVERIFY(numbersOf(folder.filePath("plain/MedicalDB.db")).value(QStringLiteral("|神经细胞静息电位的形成主要是由于"))
+            != first.value(QStringLiteral("|神经细胞静息电位的形成主要是由于")));
+
+    tool.out.clear();
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v2/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 0);
+    // The renamed section's questions count as changed: their place is.
+    QVERIFY2(tool.out.contains(QStringLiteral("numbers kept from %1: 14 unchanged, 3 changed (15-17), 2 new (19-20), "
+                                              "1 removed (18)").arg(folder.filePath("v1/MedicalDB.db"))),
+             qPrintable(tool.out));
+    const QHash<QString, int> second = numbersOf(folder.filePath("v2/MedicalDB.db"));
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+        if (it.key() != removed)
+            QCOMPARE(second.value(it.key()), it.value());
+    }
+    QCOMPARE(first.value(removed), first.size());
+    QCOMPARE(second.value(QStringLiteral("|新加的题")), first.size() + 1);
+    QCOMPARE(second.value(QStringLiteral("新的共用题干|新的小题")), first.size() + 2);
+    QVERIFY(!second.values().contains(first.value(removed)));
+
+    // The same file again from the second version: nothing moves, and the
+    // next new question still goes above the removed one's number.
+    csv += "第二章 血液循环,第一节 心脏的泵血功能,A1型题,第三版的题,甲,乙,丙,,,,,,B,,,\n";
+    QVERIFY(writeFile(folder.filePath("questions.csv"), csv));
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v3/MedicalDB.db", "--numbers-from", "v2/MedicalDB.db"}), 0);
+    const QHash<QString, int> third = numbersOf(folder.filePath("v3/MedicalDB.db"));
+    QCOMPARE(third.value(QStringLiteral("|第三版的题")), first.size() + 3);
+    for (auto it = second.constBegin(); it != second.constEnd(); ++it)
+        QCOMPARE(third.value(it.key()), it.value());
+
+    // A file that keeps its own numbers: given ones stay, an empty one is
+    // given the next above all.
+    QByteArray numbered = kHeader;
+    numbered.replace("图片\n", "图片,题号\n");
+    numbered += "第一章,第一节,A1型题,甲题,甲,乙,,,,,,,A,,,,7\n"
+                "第一章,第一节,A1型题,乙题,甲,乙,,,,,,,B,,,,\n"
+                "第一章,第一节,B1型题,,甲,乙,丙,,,,,,,,b,,\n"
+                "第一章,第一节,B1型题,丙题,,,,,,,,,C,,b,,3\n";
+    QVERIFY(writeFile(folder.filePath("numbered.csv"), numbered));
+    QCOMPARE(tool.run({"import", "numbered.csv", "-o", "n/MedicalDB.db"}), 0);
+    const QHash<QString, int> own = numbersOf(folder.filePath("n/MedicalDB.db"));
+    QCOMPARE(own.value(QStringLiteral("|甲题")), 7);
+    QCOMPARE(own.value(QStringLiteral("|乙题")), 8);
+    QCOMPARE(own.value(QStringLiteral("|丙题")), 3);
+    QCOMPARE(topOf(folder.filePath("n/MedicalDB.db")), 8);
+}
+
+void TstQuestionImport::numbersThatCannotBeKept_data()
+{
+    QTest::addColumn<QByteArray>("published");   // the first version's file
+    QTest::addColumn<QByteArray>("next");        // the second version's file
+    QTest::addColumn<QString>("reported");
+    QByteArray numberedHeader = kHeader;
+    numberedHeader.replace("图片\n", "图片,题号\n");
+    auto numbered = [](QByteArray row, int number) {
+        return row.replace("\n", "," + (number ? QByteArray::number(number) : QByteArray()) + "\n");
+    };
+    const QByteArray a = row("A1型题", "同样的题", kFive, "A");
+    const QByteArray b = row("A1型题", "另一题", kFive, "B");
+    QTest::newRow("two alike, both kept") << kHeader + a + b + a << kHeader + b + a + a
+                                          << "line 3: the same question on lines 3, 4 is questions 1, 3";
+    QTest::newRow("two alike, one kept") << kHeader + a + a << kHeader + a
+                                         << "line 2: the same question on line 2 is questions 1, 2";
+    QTest::newRow("number given twice") << kHeader + a + b << numberedHeader + numbered(a, 9) + numbered(b, 9)
+                                        << "line 3: number 9 is given on line 2 too";
+    QTest::newRow("a removed question's number")
+        << numberedHeader + numbered(a, 1) + numbered(b, 5) << numberedHeader + numbered(a, 1) + numbered(b, 3)
+        << "line 3: number 3 is not a question of the published bank";
+    QTest::newRow("number on a group head")
+        << kHeader + a << numberedHeader + numbered(row("B1型题", "", kFive, "", "b1"), 4) + numbered(row("B1型题", "问", {}, "A", "b1"), 0)
+        << "line 2: the head of group b1 is no question";
+}
+
+// Refused with the lines named; nothing is written.
+void TstQuestionImport::numbersThatCannotBeKept()
+{
+    QFETCH(QByteArray, published);
+    QFETCH(QByteArray, next);
+    QFETCH(QString, reported);
+    TempProgramFolder folder;
+    BankToolRunner tool;
+    QVERIFY(writeFile(folder.filePath("v1.csv"), published));
+    QCOMPARE(tool.run({"import", "v1.csv", "-o", "v1/MedicalDB.db"}), 0);
+    QVERIFY(writeFile(folder.filePath("v2.csv"), next));
+    QCOMPARE(tool.run({"import", "v2.csv", "-o", "v2/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 1);
+    QVERIFY2(tool.err.startsWith(reported), qPrintable(tool.err));
+    QVERIFY(tool.err.contains(QStringLiteral("nothing written")));
+    QVERIFY(!QFileInfo::exists(folder.filePath("v2/MedicalDB.db")));
 }
 
 QTEST_GUILESS_MAIN(TstQuestionImport)

@@ -7,6 +7,8 @@
 #include "ServerCommandRun.h"
 #include "ServerFixture.h"
 #include "SqliteClass.h"
+#include "StoreStatement.h"
+#include "SubjectPackage.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
 #include "TempProgramFolder.h"
@@ -55,11 +57,15 @@ private slots:
     void onlyFilesInsideTheFolder_data();
     void onlyFilesInsideTheFolder();
     void releasesOfAnOlderServer();
+    void updateKeepsRecordsOnTheirQuestions();
 
 private:
     Outcome command(QStringList arguments);
     // The example CSV imported as a bank with the test key.
     QString importedBank();
+    // `csv` imported into `bank` with the test key, numbers kept from
+    // `numbersFrom` when given; empty when refused.
+    QString import(const QString& csv, const QString& bank, const QString& numbersFrom = QString());
     QString packages() const { return m_data->filePath(QStringLiteral("packages")); }
 
     TempProgramFolder* m_folder = nullptr;
@@ -111,6 +117,22 @@ QString TstServerPublish::importedBank()
     return code == 0 ? bank : (qWarning() << log, QString());
 }
 
+QString TstServerPublish::import(const QString& csv, const QString& bank, const QString& numbersFrom)
+{
+    QString log;
+    QTextStream out(&log);
+    BankTool tool(out, out);
+    QStringList arguments{QStringLiteral("import"), csv, QStringLiteral("-o"), bank, QStringLiteral("--code"),
+                          QStringLiteral("DEMO"), QStringLiteral("--config"), m_folder->filePath(QStringLiteral("Config.ini"))};
+    if (!numbersFrom.isEmpty())
+        arguments << QStringLiteral("--numbers-from") << numbersFrom;
+    const int code = tool.run(arguments);
+    SqliteClass::getInstance()->closeDB();
+    QDir::setCurrent(m_folder->path());
+    out.flush();
+    return code == 0 ? bank : (qWarning() << log, QString());
+}
+
 void TstServerPublish::subjectsRoundTrip()
 {
     const QString sample = SampleBank::builtFile();
@@ -138,14 +160,24 @@ void TstServerPublish::subjectsRoundTrip()
     const QByteArray before = readAll(ex1);
     QVERIFY(!before.isEmpty());
 
-    // A new bank for the same code: the package (and so the repair) changes.
+    // Another bank under the same code would put the students' records on
+    // other questions: refused, and the package served stays.
     o = command({"subject", "update", "EX1", "--bank", sample, "--images", pictures});
-    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
-    QVERIFY(readAll(ex1) != before);
-    // Another bank without pictures keeps those of the package it replaces.
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.join('\n').contains(QStringLiteral("没有沿用已发布的题号")), qPrintable(o.err.join('\n')));
+    QCOMPARE(readAll(ex1), before);
+    // A new version of the bank: the package (and so the repair) changes;
+    // without pictures it keeps those of the package it replaces.
+    const QString reworded = m_work->filePath(QStringLiteral("reworded.db"));
+    QVERIFY(QFile::copy(sample, reworded));
+    QVERIFY(BankFixture::run(reworded, {QStringLiteral("update tQue set queText = '改过的题干' "
+                                                       "where queId = (select min(queId) from tQue where IsDel = '0')")}));
     const QString withPictures = packages() + QStringLiteral("/installnew_LCYS.zip");
-    o = command({"subject", "update", "LCYS", "--bank", imported});
+    const QByteArray lcysBefore = readAll(withPictures);
+    o = command({"subject", "update", "LCYS", "--bank", reworded});
     QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY2(o.out.join('\n').contains(QStringLiteral("新增 0 道，修改 1 道（第 ")), qPrintable(o.out.join('\n')));
+    QVERIFY(readAll(withPictures) != lcysBefore);
     {
         QuaZip zip(withPictures);
         QVERIFY(zip.open(QuaZip::mdUnzip));
@@ -459,6 +491,108 @@ void TstServerPublish::releasesOfAnOlderServer()
     QVERIFY(QDir(p + QStringLiteral("/updates")).removeRecursively());
     QVERIFY(QFile::link(outside.path(), p + QStringLiteral("/updates")));
     QCOMPARE(body("/client/dll/v1.001.zip"), QByteArray("404"));
+}
+
+// A school adds rows for earlier sections at the end of its CSV and drops
+// a group, publishes the new version, and a student's program repairs its
+// bank from it and a fresh download takes the records by number: every
+// answer, note and favourite stays on its own question.
+void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
+{
+    const QString example = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
+    const QString v1 = importedBank();
+    QVERIFY(!v1.isEmpty());
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "示例", "--code", "DEMO", "--bank", v1});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    const QString package = packages() + QStringLiteral("/installnew_DEMO.zip");
+
+    // The student's bank, as downloaded: on every question a note that is
+    // the question's own text, a favourite, an answer and a journal row.
+    const QString student = m_work->filePath(QStringLiteral("student/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(student).path()));
+    QVERIFY(SubjectPackage::takeBank(package, student));
+    QString error;
+    QVERIFY2(BankFixture::run(student,
+                              {QStringLiteral("update tQue set userNote = queText, userFav = '1', userAnswer = answer, "
+                                              "userStatus = '3', userTime = '2026-12-01 08:00:00:000'"),
+                               QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote) "
+                                              "select queId, '001', '3', answer, userTime, queText from tQue")},
+                              BankFixture::Keyed, &error),
+             qPrintable(error));
+
+    // The second version: the last group gone, rows for earlier sections
+    // at the end.
+    QFile in(example);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray csv = in.readAll();
+    csv.truncate(csv.indexOf("第二章 血液循环,第二节 心电图,案例分析题"));
+    csv += "第一章 细胞的基本功能,第一节 细胞膜的物质转运,A1型题,新加的题,甲,乙,丙,丁,戊,,,,C,,,\n"
+           "第二章 血液循环,第一节 心脏的泵血功能,B1型题,又一问,,,,,,,,,A,,B1-1,\n";
+    const QString v2csv = m_work->filePath(QStringLiteral("csv/questions.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(v2csv).path()));
+    QVERIFY(writeAll(v2csv, csv));
+    QVERIFY(QFile::copy(QFileInfo(example).path() + QStringLiteral("/ecg-example.png"),
+                        QFileInfo(v2csv).path() + QStringLiteral("/ecg-example.png")));
+
+    // Imported as before, every later question moves: refused, and the
+    // package served stays.
+    const QByteArray published = readAll(package);
+    const QString renumbered = import(v2csv, m_work->filePath(QStringLiteral("renumbered/MedicalDB.db")));
+    QVERIFY(!renumbered.isEmpty());
+    o = command({"subject", "update", "DEMO", "--bank", renumbered});
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.join('\n').contains(QStringLiteral("已发布的第 7 题在新题库中成了第 8 题")), qPrintable(o.err.join('\n')));
+    QCOMPARE(readAll(package), published);
+
+    // With the published bank's numbers: published, and told what changed.
+    const QString v2 = import(v2csv, m_work->filePath(QStringLiteral("v2/MedicalDB.db")), v1);
+    QVERIFY(!v2.isEmpty());
+    o = command({"subject", "update", "DEMO", "--bank", v2});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QCOMPARE(o.out.join('\n'), QStringLiteral("已更新科目 DEMO（示例，19 道题）：新增 2 道（第 19-20 题），修改 0 道，"
+                                              "删除 1 道（第 18 题），17 道未变"));
+
+    // 数据修复: the program merges the new package's bank into its own.
+    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));
+    QVERIFY(SubjectPackage::takeBank(package, fresh));
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->upgradeDB(student, fresh), 0);
+    store->closeDB();
+    QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+    auto count = [](const char* sql) {
+        StoreStatement st(QString::fromUtf8(sql));
+        return st.exec() && st.next() ? st.toInt(0) : -1;
+    };
+    QCOMPARE(count("select count(*) from tQue where IsDel = '0' and userNote = queText and userFav = '1' "
+                   "and userAnswer = answer"), 17);
+    QCOMPARE(count("select count(*) from tQue where userNote is not null and userNote != queText"), 0);
+    // The removed question keeps its records, hidden; the new ones have none.
+    QCOMPARE(count("select count(*) from tQue where IsDel = '1' and userNote = queText"), 1);
+    QCOMPARE(count("select count(*) from tQue where queId in (19, 20) and userNote is null and userFav = '0'"), 2);
+    QCOMPARE(count("select count(*) from tQueLog l join tQue q on q.queId = l.queId where l.userNote = q.queText"), 18);
+    // A fresh download on another computer takes the records by number:
+    // each lands on its own question, or on none.
+    QStringList journal;
+    {
+        StoreStatement st(QStringLiteral("select queId, userNote from tQueLog"));
+        QVERIFY(st.exec());
+        while (st.next())
+            journal << st.text(0) + QLatin1Char('\t') + st.text(1);
+    }
+    store->closeDB();
+    QCOMPARE(store->openDB(fresh, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+    int landed = 0;
+    for (const QString& row : qAsConst(journal)) {
+        StoreStatement st(QStringLiteral("select queText from tQue where queId = ?"), {row.section('\t', 0, 0)});
+        QVERIFY(st.exec());
+        if (st.next()) {
+            QCOMPARE(st.text(0), row.section('\t', 1));
+            ++landed;
+        }
+    }
+    QCOMPARE(landed, 17);
+    store->closeDB();
 }
 
 QTEST_MAIN(TstServerPublish)

@@ -59,9 +59,10 @@ QString BankTool::usage()
         "      enciphers the file under the other Config.ini's key\n"
         "  sql <file> <statement> [--plain]\n"
         "      runs one statement and prints its rows\n"
-        "  import <questions.csv> -o <file> [--subject <name>] [--code <code>]\n"
+        "  import <questions.csv> -o <file> [--subject <name>] [--code <code>] [--numbers-from <bank>]\n"
         "      builds an enciphered bank from a UTF-8 question CSV (see docs/import.md);\n"
-        "      the pictures it names go into images/ beside the bank\n"
+        "      the pictures it names go into images/ beside the bank; the questions of\n"
+        "      the bank published before (--numbers-from) keep their numbers\n"
         "\n"
         "The key is [Data] DBKey of the current folder's Config.ini unless --config names another.\n");
 }
@@ -92,7 +93,7 @@ QString BankTool::storeError() const
 int BankTool::run(const QStringList& arguments)
 {
     QStringList positional;
-    QString config, source, newConfig, output, subject, code;
+    QString config, source, newConfig, output, subject, code, numbersFrom;
     int questions = 50000;
     bool plain = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -120,6 +121,9 @@ int BankTool::run(const QStringList& arguments)
                 return 2;
         } else if (a == QLatin1String("--code")) {
             if (!next(&code))
+                return 2;
+        } else if (a == QLatin1String("--numbers-from")) {
+            if (!next(&numbersFrom))
                 return 2;
         } else if (a == QLatin1String("--questions")) {
             QString n;
@@ -154,6 +158,8 @@ int BankTool::run(const QStringList& arguments)
     source = source.isEmpty() ? defaultSourceFolder() : absolute(source);
     newConfig = absolute(newConfig);
     output = absolute(output);
+    if (!numbersFrom.isEmpty())
+        numbersFrom = absolute(numbersFrom);
     if (!config.isEmpty() && !useConfig(absolute(config)))
         return 1;
 
@@ -191,7 +197,7 @@ int BankTool::run(const QStringList& arguments)
             m_err << usage();
             return 2;
         }
-        ok = importCsv(positional.at(0), output, subject, code);
+        ok = importCsv(positional.at(0), output, subject, code, numbersFrom);
     } else if (isSql) {
         if (!need(2))
             return 2;

@@ -29,8 +29,11 @@ public:
     bool runStatement(const QString& file, const QString& statement, bool plain);
     // Builds an enciphered bank from a question CSV (docs/import.md); the
     // pictures it names go into "images" beside `file`. Every bad row is
-    // reported as "line N: reason" and nothing is written then.
-    bool importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code);
+    // reported as "line N: reason" and nothing is written then. With
+    // `numbersFrom` (the bank published before) its questions keep their
+    // numbers (docs/import.md).
+    bool importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code,
+                   const QString& numbersFrom = QString());
 
     // The sample bank's scripts and pictures as built into the tool.
     static QString defaultSourceFolder();

@@ -1,9 +1,12 @@
 // The import of a question CSV (docs/import.md).
 #include "BankTool.h"
 
+#include "BankQuestions.h"
+
 #include "ConfigFile.h"
 #include "CsvParser.h"
 #include "QuestionImport.h"
+#include "QuestionNumbers.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
 
@@ -16,7 +19,8 @@
 #include <cstdio>
 
 
-bool BankTool::importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code)
+bool BankTool::importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code,
+                         const QString& numbersFrom)
 {
     if (!requireKey())
         return false;
@@ -56,6 +60,30 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         return false;
     }
 
+    // The numbers: kept from the published bank, or given by the file, and
+    // new ones above every number given before.
+    BankQuestions published;
+    if (!numbersFrom.isEmpty()) {
+        QString why;
+        if (!checkInput(numbersFrom, true))
+            return false;
+        if (!BankQuestions::read(numbersFrom, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), published, &why))
+            return fail(QStringLiteral("cannot read the questions of %1: %2").arg(numbersFrom, why));
+    }
+    BankQuestions fresh;
+    fresh.questions = questions.numbering();
+    QStringList numberProblems;
+    if (!QuestionNumbers::carry(published, fresh.questions, &fresh.top, &numberProblems)) {
+        for (const QString& problem : qAsConst(numberProblems))
+            m_err << problem << '\n';
+        m_err << "banktool: " << csv << ": nothing written\n";
+        m_err.flush();
+        return false;
+    }
+    QList<int> numbers;
+    for (const BankQuestions::Question& q : qAsConst(fresh.questions))
+        numbers << q.number;
+
     const QString title = subject.trimmed().isEmpty() ? info.completeBaseName() : subject.trimmed();
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
@@ -70,7 +98,7 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
                             {QStringLiteral("K%1K").arg(edition), title})
                  .exec()
              && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
-             && questions.write(title);
+             && questions.write(title, numbers, fresh.top);
         if (!ok)
             fail(storeError());
     }
@@ -87,5 +115,16 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         return false;
     }
     m_out << "imported " << questions.questionCount() << " questions: " << file << '\n';
+    if (!numbersFrom.isEmpty()) {
+        const QuestionNumbers::Changes changes = QuestionNumbers::compare(published, fresh);
+        auto listed = [](const QList<int>& numbers) {
+            return numbers.isEmpty() ? QString()
+                                     : QStringLiteral(" (%1)").arg(QuestionNumbers::runs(numbers, QStringLiteral(", "),
+                                                                                          QStringLiteral(", ...")));
+        };
+        m_out << "numbers kept from " << numbersFrom << ": " << changes.kept << " unchanged, " << changes.changed.size()
+              << " changed" << listed(changes.changed) << ", " << changes.added.size() << " new" << listed(changes.added)
+              << ", " << changes.removed.size() << " removed" << listed(changes.removed) << '\n';
+    }
     return true;
 }

@@ -1,9 +1,11 @@
 #include "QuestionImport.h"
 
+#include "BankSchema.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -117,6 +119,7 @@ bool QuestionImport::read(const QList<CsvParser::Record>& records, const Picture
     m_groupByKey.clear();
     m_groupPlace.clear();
     m_badGroups.clear();
+    m_numbered = false;
 
     bool header = true;
     for (const CsvParser::Record& record : records) {
@@ -130,6 +133,8 @@ bool QuestionImport::read(const QList<CsvParser::Record>& records, const Picture
             const QString first = field(record, ChapterColumn);
             if (first != QStringLiteral("章") && first.compare(QLatin1String("chapter"), Qt::CaseInsensitive) != 0)
                 problem(record.line, QStringLiteral("the first line must hold the column titles (章,节,题型,题干,A,...)"));
+            const QString last = field(record, NumberColumn);
+            m_numbered = last == QStringLiteral("题号") || last.compare(QLatin1String("number"), Qt::CaseInsensitive) == 0;
             continue;
         }
         readRow(record, pictureExists);
@@ -207,9 +212,14 @@ QString QuestionImport::choiceAnswer(const CsvParser::Record& record, int type, 
 bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck& pictureExists)
 {
     const int before = m_problems.size();
-    if (record.fields.size() != ColumnCount && record.fields.size() != ColumnCount - 1) {
-        problem(record.line, QStringLiteral("%1 columns, expected %2 (章,节,题型,题干,A-H,答案,解析,组号,图片)")
-                                 .arg(record.fields.size()).arg(ColumnCount));
+    // The last column may be left off: the picture, or the number of a
+    // file that keeps them.
+    const int columns = m_numbered ? ColumnCount + 1 : ColumnCount;
+    if (record.fields.size() != columns && record.fields.size() != columns - 1) {
+        problem(record.line, m_numbered ? QStringLiteral("%1 columns, expected %2 (章,节,题型,题干,A-H,答案,解析,组号,图片,题号)")
+                                              .arg(record.fields.size()).arg(columns)
+                                        : QStringLiteral("%1 columns, expected %2 (章,节,题型,题干,A-H,答案,解析,组号,图片)")
+                                              .arg(record.fields.size()).arg(columns));
         return false;
     }
     const QString chapter = field(record, ChapterColumn);
@@ -234,6 +244,15 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
             problem(record.line, QStringLiteral("picture %1 is missing").arg(picture));
         else if (!m_pictures.contains(picture))
             m_pictures.append(picture);
+    }
+    const QString numberText = field(record, NumberColumn);
+    int number = 0;
+    if (!numberText.isEmpty()) {
+        bool isNumber = false;
+        number = numberText.toInt(&isNumber);
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        if (!isNumber || number < 1 || !digits.match(numberText).hasMatch())
+            problem(record.line, QStringLiteral("number %1 is not a whole number from 1 to 999999999").arg(numberText));
     }
     QStringList options;
     readOptions(record, &options);
@@ -263,6 +282,10 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
             problem(record.line, QStringLiteral("group %1 has no shared options").arg(key));
             return false;
         }
+        if (number != 0) {
+            problem(record.line, QStringLiteral("the head of group %1 is no question and takes no number").arg(key));
+            return false;
+        }
         if (type != 7 && (stem.isEmpty() || !options.isEmpty())) {
             problem(record.line, stem.isEmpty() ? QStringLiteral("group %1 has an empty shared stem").arg(key)
                                                 : QStringLiteral("the shared stem of group %1 takes no options").arg(key));
@@ -289,6 +312,7 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
 
     Question question;
     question.line = record.line;
+    question.number = number;
     question.text = stem;
     question.explanation = field(record, ExplanationColumn);
     if (question.text.isEmpty()) {
@@ -358,7 +382,34 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
     return true;
 }
 
-bool QuestionImport::write(const QString& subject) const
+QList<BankQuestions::Question> QuestionImport::numbering() const
+{
+    QList<BankQuestions::Question> list;
+    for (const Chapter& chapter : m_chapters) {
+        for (const Section& section : chapter.sections) {
+            for (int index : section.groups) {
+                const Group& group = m_groups.at(index);
+                for (const Question& question : group.questions) {
+                    BankQuestions::Question q;
+                    q.number = question.number;
+                    q.line = question.line;
+                    q.type = group.type;
+                    q.chapter = chapter.name;
+                    q.section = section.name;
+                    q.sharedStem = group.sharedStem;
+                    q.text = question.text;
+                    q.options = question.options;
+                    q.answer = question.answer;
+                    q.explanation = question.explanation;
+                    list.append(q);
+                }
+            }
+        }
+    }
+    return list;
+}
+
+bool QuestionImport::write(const QString& subject, const QList<int>& numbers, int top) const
 {
     StoreTransaction tx;
     if (!tx.isActive())
@@ -373,9 +424,11 @@ bool QuestionImport::write(const QString& subject) const
         "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
     StoreStatement optionRow(QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
 
+    // Group, option and category ids are the bank's own: no record refers
+    // to them, so they follow the file's order in every version.
     int nextCategory = 1;
     int nextGroup = 1;
-    int nextQuestion = 1;
+    int nextQuestion = 0;
     int nextOption = 1;
     const int subjectId = nextCategory++;
     if (!category.exec({subjectId, subject, 0, 1, QStringLiteral("0"), 1, QStringLiteral("01")}))
@@ -400,7 +453,7 @@ bool QuestionImport::write(const QString& subject) const
                     return false;
                 for (int q = 0; q < group.questions.size(); ++q) {
                     const Question& question = group.questions.at(q);
-                    const int questionId = nextQuestion++;
+                    const int questionId = numbers.value(nextQuestion++);
                     if (!questionRow.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
                         return false;
                     for (int o = 0; o < question.options.size(); ++o) {
@@ -411,5 +464,10 @@ bool QuestionImport::write(const QString& subject) const
             }
         }
     }
+    if (!StoreStatement(QStringLiteral("delete from sysConfig where key = ?"), {BankSchema::kSysQueNumberTop}).exec()
+        || !StoreStatement(QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"),
+                           {BankSchema::kSysQueNumberTop, QString::number(top)})
+                .exec())
+        return false;
     return tx.commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BankQuestions.h"
 #include "CsvParser.h"
 
 #include <QHash>
@@ -14,8 +15,9 @@
 // groups and questions, checking every row; then writes them into an open,
 // empty bank that has the schema and the question types. One row per
 // question; the columns, in this order:
-//   章, 节, 题型, 题干, A, B, C, D, E, F, G, H, 答案, 解析, 组号, 图片
-// The first record holds the column titles. A group of a shared-stem type
+//   章, 节, 题型, 题干, A, B, C, D, E, F, G, H, 答案, 解析, 组号, 图片[, 题号]
+// The first record holds the column titles; a 17th title 题号 says that the
+// file keeps the question numbers itself. A group of a shared-stem type
 // (A3, A4, B1) is the rows with one group key; its first row is the group's
 // head and has no answer: the shared stem (A3, A4) or the shared options (B1).
 class QuestionImport
@@ -23,12 +25,13 @@ class QuestionImport
 public:
     enum Column {
         ChapterColumn, SectionColumn, TypeColumn, StemColumn, OptionAColumn, AnswerColumn = OptionAColumn + 8,
-        ExplanationColumn, GroupKeyColumn, PictureColumn, ColumnCount
+        ExplanationColumn, GroupKeyColumn, PictureColumn, ColumnCount, NumberColumn = ColumnCount
     };
 
     struct Question
     {
         int line = 0;
+        int number = 0;   // from the 题号 column; 0 when none
         QString text;
         QString answer;
         QString explanation;
@@ -67,6 +70,11 @@ public:
     const QList<Group>& groups() const { return m_groups; }
     const QStringList& pictures() const { return m_pictures; }
     int questionCount() const;
+    // Whether the file has the 题号 column.
+    bool numbered() const { return m_numbered; }
+    // Every question with its place and content, in the order write()
+    // stores them, for QuestionNumbers.
+    QList<BankQuestions::Question> numbering() const;
 
     // The type id of a type name as the program shows it, or 0.
     static int typeId(const QString& name);
@@ -75,9 +83,10 @@ public:
     static bool isPictureName(const QString& name);
 
     // Writes the subject `subject` (its top category) with everything read
-    // into the open store, in one transaction. False with the store's last
-    // error set.
-    bool write(const QString& subject) const;
+    // into the open store, in one transaction, the questions under
+    // `numbers` (in numbering() order) and `top` as the highest number
+    // given. False with the store's last error set.
+    bool write(const QString& subject, const QList<int>& numbers, int top) const;
 
 private:
     void problem(int line, const QString& reason);
@@ -96,4 +105,5 @@ private:
     QHash<QString, int> m_groupByKey;
     QHash<QString, QString> m_groupPlace;   // key -> chapter and section
     QSet<QString> m_badGroups;              // keys whose first row was bad
+    bool m_numbered = false;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The questions of a bank as their numbers are kept across its versions:
+// each question's number (tQue.queId, which every answer, note, favourite,
+// schedule entry and synchronised record refers to), its place and its
+// content. Read from a bank file, or filled from an import.
+class BankQuestions
+{
+public:
+    struct Question
+    {
+        int number = 0;   // 0: none given yet
+        int line = 0;     // the CSV line, for an import's messages
+        int type = 0;
+        QString chapter;
+        QString section;
+        QString sharedStem;   // of its A3, A4 or B1 group
+        QString text;
+        QStringList options;
+        QString answer;
+        QString explanation;
+
+        // What tells one question from another, with or without its
+        // chapter and section; answer and explanation are left out, as a
+        // school corrects them in the same question.
+        QString matchKey(bool withPlace) const;
+        // Everything the student sees: a difference is a changed question.
+        QString contentKey() const;
+    };
+
+    // The bank's present questions (IsDel other than '1') and the highest
+    // number it ever gave (its recorded top, its removed rows included).
+    // False with a one-line reason in English.
+    static bool read(const QString& file, const QByteArray& key, BankQuestions& out, QString* why);
+
+    QList<Question> questions;
+    int top = 0;
+};
