@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QWindow>
@@ -172,14 +173,16 @@ int MainWidget::initMainWindow()
         qDebug() << "[Error:]" << problem;
         // Only a folder that passed its checks is given to the restore.
         const bool restore = folderFine && StartCheck::restoreMayHelp(m_dbPath, key);
-        reportStartProblem(problem, restore ? StartCheck::resolvedFolder(m_dbPath) : QString());
+        const QFileInfo bank(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
+        reportStartProblem(problem, restore ? StartCheck::resolvedFolder(m_dbPath) : QString(),
+                           folderFine && (bank.exists() || bank.isSymLink()));
         return 0;
     }
     const int ready = m_welcome->initData(m_dbPath);
     if (ready == -1) {
         const QString error = SqliteClass::getInstance()->getErrorText();
         qDebug() << error;
-        reportStartProblem(StartCheck::openFailure(m_dbPath, error));
+        reportStartProblem(StartCheck::openFailure(m_dbPath, error), QString(), true);
         return 0;
     }
     m_skinColor = m_welcome->skinColor();
@@ -217,9 +220,15 @@ void MainWidget::showMainWindow()
     m_firstPaintDue = true;
 }
 
-void MainWidget::reportStartProblem(const QString& cause, const QString& restoreFolder)
+void MainWidget::reportStartProblem(const QString& cause, const QString& restoreFolder, bool bankThere)
 {
-    showSelectSubjects();
+    // A bank that is there holds the student's records (or its backup does):
+    // the chooser shows the catalogue, and never fetches the last package by
+    // itself to start afresh on it.
+    if (bankThere)
+        openSubjectChooser(QString(), 0);
+    else
+        showSelectSubjects();
     MyMessageBox* notice =
         StartProblemNotice::show(StartCheck::message(cause, m_selectSubjects && m_selectSubjects->isVisible()));
     if (restoreFolder.isEmpty() || !ServiceDialogFactory::isAvailable(ServiceDialogFactory::Backup))

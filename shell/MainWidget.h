@@ -121,8 +121,9 @@ private:
     void openSubjectChooser(const QString& address, int mode);
     // The chooser (when it can be shown) and a message naming the cause;
     // with `restoreFolder`, the message also offers to restore that
-    // folder's bank from its backup.
-    void reportStartProblem(const QString& cause, const QString& restoreFolder = QString());
+    // folder's bank from its backup. `bankThere`: a bank file is in place,
+    // unreadable.
+    void reportStartProblem(const QString& cause, const QString& restoreFolder = QString(), bool bankThere = false);
     void openBackup(const QString& folder);
 
     Ui::MainWidget* ui;

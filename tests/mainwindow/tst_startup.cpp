@@ -322,7 +322,10 @@ void TestStartUp::withoutDataOnlyTheChooserOpens()
 
 void TestStartUp::unreadableBankOpensTheChooser()
 {
-    TempProgramFolder folder;
+    // The last package downloaded is not fetched again over it: the bank
+    // (or its backup) holds the records.
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[DownLoadUrl]\r\nUrl=http://127.0.0.1:1/pkg.zip\r\n"));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
     QFile bank(folder.filePath(QStringLiteral("data/MedicalDB.db")));
     QVERIFY(bank.open(QIODevice::WriteOnly));
@@ -333,6 +336,8 @@ void TestStartUp::unreadableBankOpensTheChooser()
     MainWidget window;
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
+    QCOMPARE(dialogs.calls.first().request.mode, 0);
+    QCOMPARE(dialogs.calls.first().request.downloadUrl, QString());
     QVERIFY(!window.isVisible());
     QVERIFY(window.welcome() && !window.welcome()->isVisible());
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
