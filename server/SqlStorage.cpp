@@ -2,6 +2,7 @@
 
 #include "StorageMigrations.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QHash>
@@ -444,21 +445,25 @@ const int kChunk = 200;
 const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
                         "user_note, user_fav, stored_at";
 
-// One statement for `rows` records: each new key is added, a changed row
-// takes the new values and time, and a row sent again unchanged keeps its
-// first time (the WHERE leaves it alone).
+// What a journal row is: the same under one key whenever it is sent again.
+const char* const kJournalColumns[] = {"que_id", "row_type", "user_status", "user_answer", "user_timer"};
+
+// One statement for `rows` records: each new key is added, a row whose note
+// or favourite changed takes the new values and time, and a row sent again
+// unchanged keeps its first time (the WHERE leaves it alone).
 QString upsertText(int rows)
 {
     QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QStringList all;
     for (int i = 0; i < rows; ++i)
         all << values;
+    // Only the question's note and favourite flag, which the program sends
+    // as they are now, may change under a key; a row of other journal
+    // content is never written over (storeRecords keeps it beside).
     QString changed;
-    for (const char* column : {"que_id", "row_type", "user_status", "user_answer", "user_timer", "user_note", "user_fav"}) {
-        if (!changed.isEmpty())
-            changed += QLatin1String(" OR ");
-        changed += QStringLiteral("records.%1 <> excluded.%1").arg(QLatin1String(column));
-    }
+    for (const char* column : kJournalColumns)
+        changed += QStringLiteral("records.%1 = excluded.%1 AND ").arg(QLatin1String(column));
+    changed += QLatin1String("(records.user_note <> excluded.user_note OR records.user_fav <> excluded.user_fav)");
     return QStringLiteral("INSERT INTO records (%1) VALUES %2 ON CONFLICT (account_id, subject, machine, serial) "
                           "DO UPDATE SET que_id = excluded.que_id, row_type = excluded.row_type, "
                           "user_status = excluded.user_status, user_answer = excluded.user_answer, "
@@ -488,6 +493,24 @@ const QString& upsert(int rows)
         return made;
     }();
     return *texts.find(rows);
+}
+
+// The key for a row that another journal's row holds under its own: the
+// same machine value marked with the row's content, so that sending it
+// again finds the same key. Within the machine column's 128 characters.
+QString besideKey(const StoredRecord& r)
+{
+    const QByteArray content =
+        QStringList{r.machine, r.queId, r.type, r.userStatus, r.userAnswer, r.userTimer}.join(QLatin1Char('\n')).toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().left(12));
+    return r.machine.left(128 - 1 - tag.size()) + QLatin1Char('~') + tag;
+}
+
+bool sameJournalRow(const StoredRecord& a, const QSqlQuery& held)
+{
+    return held.value(1).toString() == a.queId && held.value(2).toString() == a.type
+        && held.value(3).toString() == a.userStatus && held.value(4).toString() == a.userAnswer
+        && held.value(5).toString() == a.userTimer;
 }
 
 // A null text would bind as NULL, which the columns refuse.
@@ -566,7 +589,13 @@ void SqlStorage::writeUploads(QSqlDatabase& db, const QList<Upload*>& uploads)
         dropConnection(db);
         return fail(Unavailable);
     }
-    for (const Upload* upload : uploads) {
+    for (Upload* upload : uploads) {
+        const Outcome beside = keepBeside(db, *upload);
+        if (beside != Done) {
+            rollback(db);
+            dropConnection(db);
+            return fail(beside);
+        }
         QSqlQuery* kept = nullptr;
         int keptRows = 0;
         int count = 0;
@@ -605,6 +634,51 @@ void SqlStorage::writeUploads(QSqlDatabase& db, const QList<Upload*>& uploads)
         return fail(Unavailable);
     }
     fail(Done);
+}
+
+Storage::Outcome SqlStorage::keepBeside(QSqlDatabase& db, Upload& upload)
+{
+    // The keys of this upload that rows are held under, one range per
+    // machine value (a program sends one).
+    QHash<QString, QPair<qint64, qint64>> ranges;
+    for (const StoredRecord* r : qAsConst(upload.rows)) {
+        auto range = ranges.find(r->machine);
+        if (range == ranges.end())
+            ranges.insert(r->machine, qMakePair(r->serial, r->serial));
+        else
+            *range = qMakePair(qMin(range->first, r->serial), qMax(range->second, r->serial));
+    }
+    upload.beside.reserve(upload.rows.size());
+    for (auto range = ranges.cbegin(); range != ranges.cend(); ++range) {
+        QSqlQuery query(db);
+        const Outcome found = runPrepared(db, query,
+            QStringLiteral("SELECT serial, que_id, row_type, user_status, user_answer, user_timer FROM records "
+                           "WHERE account_id = ? AND subject = ? AND machine = ? AND serial BETWEEN ? AND ?"),
+            {upload.account, *upload.subject, text(range.key()), range->first, range->second});
+        if (found != Done)
+            return found;
+        QHash<qint64, int> held;
+        for (int i = 0; i < upload.rows.size(); ++i) {
+            if (upload.rows.at(i)->machine == range.key())
+                held.insert(upload.rows.at(i)->serial, i);
+        }
+        while (query.next()) {
+            const int i = held.value(query.value(0).toLongLong(), -1);
+            if (i < 0 || sameJournalRow(*upload.rows.at(i), query))
+                continue;
+            // Another journal sent this serial first (a second folder of
+            // a program that names only the computer, a restored bank):
+            // both rows are kept.
+            StoredRecord moved = *upload.rows.at(i);
+            moved.machine = besideKey(moved);
+            upload.beside.push_back(moved);
+            upload.rows[i] = &upload.beside.back();
+        }
+        query.finish();
+    }
+    if (!upload.beside.empty())
+        qInfo() << "upload: kept" << upload.beside.size() << "rows beside those of another journal";
+    return Done;
 }
 
 Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, const QString& since,

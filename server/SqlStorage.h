@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QWaitCondition>
 
+#include <vector>
+
 // The store over Qt SQL: QSQLITE in one file (WAL) or QPSQL from a
 // postgresql:// address. Each worker thread has its own connection; a
 // connection that failed is opened again at its thread's next call, so a
@@ -69,12 +71,18 @@ private:
         const QString* subject = nullptr;
         const QString* storedAt = nullptr;
         QList<const StoredRecord*> rows;
+        // Rows kept beside another journal's under a key of their own;
+        // reserved, so that `rows` may point into it.
+        std::vector<StoredRecord> beside;
         Outcome outcome = Unavailable;
         bool finished = false;
     };
     Outcome storeTogether(QSqlDatabase& db, Upload& mine);
     // In one transaction; sets each upload's outcome.
     void writeUploads(QSqlDatabase& db, const QList<Upload*>& uploads);
+    // Within writeUploads' transaction: rows whose key holds another
+    // journal's row (other content) are moved to a key of their own.
+    Outcome keepBeside(QSqlDatabase& db, Upload& upload);
 
     // This thread's connection, open; invalid when it cannot be opened.
     QSqlDatabase connection();

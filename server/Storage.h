@@ -47,7 +47,11 @@ public:
     virtual Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) = 0;
 
     // In one transaction: each record is kept once under its key; a record
-    // sent again unchanged keeps its first time.
+    // sent again unchanged keeps its first time, one whose note or
+    // favourite flag changed takes them. A record whose key holds another
+    // journal's row (another question, type, status, answer or time) never
+    // replaces it: it is kept beside, under the machine value marked with
+    // its content ("<machine>~<12 hex digits>").
     virtual Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                                  const QString& storedAt) = 0;
     // Records stored after `since` (empty: all), oldest first, but those

@@ -17,6 +17,7 @@
 namespace {
 
 int g_timeoutMs = 15000;
+const qint64 kSinkBufferBytes = 1024 * 1024;
 
 // The host part of a base URL, as the challenge must come from it.
 bool sameHost(const QUrl& a, const QUrl& b)
@@ -157,6 +158,10 @@ void NetworkManager::getData()
         connect(m_reply.data(), &QNetworkReply::readyRead, this, &NetworkManager::readyRead);
     } else if (m_sink) {
         QNetworkReply* reply = m_reply;
+        // Qt takes in what the server sends as fast as it comes, whether or
+        // not it has been read: a bounded buffer holds the connection back
+        // instead.
+        reply->setReadBufferSize(kSinkBufferBytes);
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
             if (reply != m_reply || !m_sink)
                 return;

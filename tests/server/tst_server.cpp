@@ -385,11 +385,19 @@ void TstServer::uploadTwiceChangesNothing()
     QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
     // The rows sent again kept their first time: nothing new for anyone.
     QCOMPARE(download(token, time, QStringLiteral("mac-2")), QStringList());
-    // A row changed under the same serial is kept once, as it is now; a
-    // serial twice in one document keeps its last row.
-    QCOMPARE(upload(document({row(2, 13, "D"), row(3, 14, "P"), row(3, 14, "Q")}), token), QStringLiteral("Y"));
-    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|D|", "3|14|Q|"}));
-    QCOMPARE(download(token, time, QStringLiteral("mac-2")), (QStringList{"2|13|D|", "3|14|Q|"}));
+    // Another journal's row under a serial already held (an earlier
+    // program's second folder, a restored bank) is kept beside it, never in
+    // its place; a serial twice in one document keeps its last row.
+    const QString other = document({row(2, 13, "D"), row(3, 14, "P"), row(3, 14, "Q")});
+    QCOMPARE(upload(other, token), QStringLiteral("Y"));
+    const QStringList all{"1|12|A|", "2|13|B|", "3|14|Q|", "2|13|D|"};
+    QCOMPARE(download(token), all);
+    QCOMPARE(download(token, time, QStringLiteral("mac-2")), (QStringList{"3|14|Q|", "2|13|D|"}));
+    // Sent again, it finds its own place; a changed note is the question's
+    // note as it is now, and takes the row's place.
+    QCOMPARE(upload(other, token), QStringLiteral("Y"));
+    QCOMPARE(upload(document({row(1, 12, "A", "n")}), token), QStringLiteral("Y"));
+    QCOMPARE(download(token), (QStringList{"2|13|B|", "3|14|Q|", "2|13|D|", "1|12|A|n"}));
 }
 
 void TstServer::largeUploadAccepted()
