@@ -21,12 +21,14 @@ bool logged(int result)
     return true;
 }
 
-// A write the user made: a failure is also told to the user.
-bool written(int result)
+// A write the user made: a failure is logged and told to the user, with the
+// reason that write itself gave.
+bool written(int result, const QString& error)
 {
-    if (logged(result))
+    if (result != -1)
         return true;
-    SaveFailureNotice::show(SqliteClass::getInstance()->getErrorText());
+    qDebug() << error;
+    SaveFailureNotice::show(error);
     return false;
 }
 
@@ -34,7 +36,10 @@ bool written(int result)
 
 bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judging judging)
 {
-    if (!written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal)))
+    QString error;
+    if (!written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal,
+                                                             &error),
+                 error))
         return false;
     if (judging == Judging::HandedIn)
         handIn(queId, status);
@@ -50,12 +55,14 @@ void CellStore::handIn(int queId, int status)
 
 bool CellStore::writeFavourite(int queId, bool favourite)
 {
-    return written(SqliteClass::getInstance()->updateQueFav(queId, favourite ? 1 : 0));
+    QString error;
+    return written(SqliteClass::getInstance()->updateQueFav(queId, favourite ? 1 : 0, &error), error);
 }
 
 bool CellStore::writeNote(int queId, const QString& note)
 {
-    return written(SqliteClass::getInstance()->updateQueNote(queId, note));
+    QString error;
+    return written(SqliteClass::getInstance()->updateQueNote(queId, note, &error), error);
 }
 
 bool CellStore::readNote(int queId, QString& note)

@@ -177,9 +177,12 @@ public:
     int selectExamOutlineContent(QString& content, const QString& pattern);
 
     // The user's answers, notes and favourites, each with its journal row.
-    int updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type);
-    int updateQueNote(int queId, const QString& note);
-    int updateQueFav(int queId, int fav);
+    // A failed write gives its own reason in `error` ("[Error:]<statement>:
+    // <driver text>"), whatever other jobs of the store did meanwhile.
+    int updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type,
+                        QString* error = nullptr);
+    int updateQueNote(int queId, const QString& note, QString* error = nullptr);
+    int updateQueFav(int queId, int fav, QString* error = nullptr);
     int selectQueNote(int queId, QString& note);
     int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type);
 
@@ -291,7 +294,7 @@ private:
     };
     SummaryStep summaryBefore(int queId);
     // Writes `statements` together; a kept summary stays current.
-    int writeKeepingSummary(const QList<StoreStatement*>& statements);
+    int writeKeepingSummary(const QList<StoreStatement*>& statements, QString* error);
     void summaryAfter(const SummaryStep& step, const QString& status, int queId, const QString& time);
     // The kept summary and the change stamp it stands for; -1: none.
     BankSummary m_summary;

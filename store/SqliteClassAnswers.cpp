@@ -17,32 +17,41 @@ QString timeText()
     return StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
 }
 
+// The error as the store's callers show it, from the piece that failed.
+int failed(QString* error, const QString& text)
+{
+    if (error)
+        *error = QStringLiteral("[Error:]") + text;
+    return -1;
+}
+
 // Runs the statements in order inside one transaction.
-int writeTogether(const QList<StoreStatement*>& statements)
+int writeTogether(const QList<StoreStatement*>& statements, QString* error)
 {
     StoreTransaction transaction;
     if (!transaction.isActive())
-        return -1;
+        return failed(error, transaction.errorText());
     for (StoreStatement* st : statements) {
         if (!st->exec())
-            return -1;   // rolled back when the transaction goes
+            return failed(error, st->errorText());   // rolled back when the transaction goes
     }
-    return transaction.commit() ? 0 : -1;
+    return transaction.commit() ? 0 : failed(error, transaction.errorText());
 }
 
 } // namespace
 
-int SqliteClass::writeKeepingSummary(const QList<StoreStatement*>& statements)
+int SqliteClass::writeKeepingSummary(const QList<StoreStatement*>& statements, QString* error)
 {
     // Notes and favourites count nowhere in the summary.
     const bool kept = keptSummary(nullptr);
-    const int result = writeTogether(statements);
+    const int result = writeTogether(statements, error);
     if (kept)
         keepSummary(m_summary);
     return result;
 }
 
-int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type)
+int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type,
+                                 QString* error)
 {
     StoreLock locker(&m_mutex);
     const QString time = timeText();
@@ -52,23 +61,23 @@ int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString
     StoreStatement question(QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
                             {StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time, queId});
     const SummaryStep step = summaryBefore(queId);
-    if (writeTogether({&journal, &question}) != 0)
+    if (writeTogether({&journal, &question}, error) != 0)
         return -1;
     summaryAfter(step, StoreStatement::nonNull(status), queId, time);
     return 0;
 }
 
-int SqliteClass::updateQueNote(int queId, const QString& note)
+int SqliteClass::updateQueNote(int queId, const QString& note, QString* error)
 {
     StoreLock locker(&m_mutex);
     const QString time = timeText();
     StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {StoreStatement::nonNull(note), queId});
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
                            {queId, BankSchema::kLogNote, StoreStatement::nonNull(note), time});
-    return writeKeepingSummary({&question, &journal});
+    return writeKeepingSummary({&question, &journal}, error);
 }
 
-int SqliteClass::updateQueFav(int queId, int fav)
+int SqliteClass::updateQueFav(int queId, int fav, QString* error)
 {
     StoreLock locker(&m_mutex);
     const QString time = timeText();
@@ -76,7 +85,7 @@ int SqliteClass::updateQueFav(int queId, int fav)
     StoreStatement question(QStringLiteral("update tQue set userFav=? where queId=?"), {flag, queId});
     StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userFav, userTime)  values(?, ?, ?, ?)"),
                            {queId, BankSchema::kLogFavourite, flag, time});
-    return writeKeepingSummary({&question, &journal});
+    return writeKeepingSummary({&question, &journal}, error);
 }
 
 int SqliteClass::selectQueNote(int queId, QString& note)

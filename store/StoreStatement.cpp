@@ -85,5 +85,6 @@ void StoreStatement::fail()
         reason = QStringLiteral("database not open");
     // The statement as written, never its values: error texts reach the log,
     // and the values are the user's answers and notes.
-    SqliteClass::getInstance()->setLastError(QStringLiteral("%1:%2").arg(m_sql, reason));
+    m_error = QStringLiteral("%1:%2").arg(m_sql, reason);
+    SqliteClass::getInstance()->setLastError(m_error);
 }

@@ -41,11 +41,16 @@ public:
     // Stored texts are never NULL: an empty value is stored as ''.
     static QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
+    // Why the last exec() failed ("<statement>:<driver text>"), or empty;
+    // the statement's own, whatever other callers of the store did since.
+    QString errorText() const { return m_error; }
+
 private:
     void fail();
 
     StoreLock m_locker;   // released last
     QString m_sql;
+    QString m_error;
     QVector<QVariant> m_values;
     QSqlQuery m_query;
     bool m_prepared = false;

@@ -10,8 +10,10 @@ StoreTransaction::StoreTransaction()
     SqliteClass* store = SqliteClass::getInstance();
     QSqlDatabase db = store->database();
     m_active = db.transaction();
-    if (!m_active)
-        store->setLastError(QStringLiteral("BEGIN:%1").arg(db.lastError().text()));
+    if (!m_active) {
+        m_error = QStringLiteral("BEGIN:%1").arg(db.lastError().text());
+        store->setLastError(m_error);
+    }
 }
 
 StoreTransaction::~StoreTransaction()
@@ -46,8 +48,9 @@ bool StoreTransaction::finish(bool commit)
         m_active = false;
         return true;
     }
-    store->setLastError(QStringLiteral("%1:%2").arg(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
-                                                    db.lastError().text()));
+    m_error = QStringLiteral("%1:%2").arg(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
+                                          db.lastError().text());
+    store->setLastError(m_error);
     if (commit)
         return false;    // still open: the caller may roll back
     m_active = false;

@@ -2,6 +2,8 @@
 
 #include "StoreLock.h"
 
+#include <QString>
+
 // A transaction on the store's connection. Holds the store's lock from
 // begin to end, so no other thread's statement lands inside it. Rolled back
 // when it goes out of scope uncommitted.
@@ -11,14 +13,17 @@ public:
     StoreTransaction();
     ~StoreTransaction();
 
-    // Whether BEGIN succeeded; when not, the store's last error says why.
+    // Whether BEGIN succeeded; when not, errorText() says why.
     bool isActive() const;
     bool commit();
     bool rollback();
+    // Why BEGIN, COMMIT or ROLLBACK failed, or empty.
+    QString errorText() const { return m_error; }
 
 private:
     bool finish(bool commit);
 
     StoreLock m_locker;
     bool m_active = false;
+    QString m_error;
 };

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -63,6 +64,8 @@ private slots:
     void answersOnAFullDiskAreTold();
     void reasonInTheUsersWords_data();
     void reasonInTheUsersWords();
+    void eachWriteKeepsItsOwnReason_data();
+    void eachWriteKeepsItsOwnReason();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -170,6 +173,41 @@ void TestSaveFailures::answersOnAFullDiskAreTold()
     QTest::mouseClick(row(&cell, 1)->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
     QCOMPARE(row(&cell, 1)->isChecked(), 1);
     QVERIFY(!PracticeBank::stored(1).answer.isEmpty());
+}
+
+void TestSaveFailures::eachWriteKeepsItsOwnReason_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::newRow("answer") << 0;
+    QTest::newRow("note") << 1;
+    QTest::newRow("favourite") << 2;
+}
+
+// The reason a write failed comes back with the call: a job that fails on
+// another thread before the notice is shown cannot put its reason in place.
+void TestSaveFailures::eachWriteKeepsItsOwnReason()
+{
+    QFETCH(int, write);
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
+    QString error;
+    const int result = write == 0 ? store->updateQueAnswer(1, QStringLiteral("A"), QStringLiteral("3"),
+                                                           QStringLiteral("001"), &error)
+                     : write == 1 ? store->updateQueNote(1, kNote, &error)
+                                  : store->updateQueFav(1, 1, &error);
+    QCOMPARE(result, -1);
+    const QString own = error;
+    QVERIFY2(own.startsWith(QStringLiteral("[Error:]")) && own.contains(QStringLiteral("tQue")), qPrintable(own));
+    QVERIFY2(!own.contains(kNote), qPrintable(own));
+
+    QThread* other = QThread::create([store] { store->execSql(QStringLiteral("select * from noSuchTable")); });
+    other->start();
+    QVERIFY(other->wait(10000));
+    delete other;
+    QVERIFY(store->getErrorText().contains(QStringLiteral("noSuchTable")));
+    QCOMPARE(error, own);
+    QCOMPARE(SaveFailureNotice::message(error), SaveFailureNotice::message(own));
+    QVERIFY(SaveFailureNotice::message(error).startsWith(QStringLiteral("保存失败：题库文件只读")));
 }
 
 void TestSaveFailures::otherCellsKeepTheStoredAnswer()
