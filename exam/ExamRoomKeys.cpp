@@ -6,6 +6,7 @@
 #include "ScrollAreaCellForm.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -125,6 +126,14 @@ void ExamRoomKeys::keepOneCardStop(const QList<QWidget*>& buttons)
         const Qt::FocusPolicy policy = button == m_cardStop ? Qt::StrongFocus : Qt::ClickFocus;
         if (button->focusPolicy() != policy)
             button->setFocusPolicy(policy);
+    }
+    // The card's scroll area would be a second stop before its number.
+    for (QWidget* w = buttons.first()->parentWidget(); w && w != m_window; w = w->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(w)) {
+            if (w->focusPolicy() != Qt::NoFocus)
+                w->setFocusPolicy(Qt::NoFocus);
+            break;
+        }
     }
     // The parts' fold buttons are the mouse's.
     for (LabelForm* number : m_window->findChildren<LabelForm*>()) {

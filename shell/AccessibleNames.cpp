@@ -209,7 +209,7 @@ QString AccessibleNames::nameFor(const QWidget* widget)
     // The box inside a combo box or an item view's editor is read as its owner.
     if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget()) {
         const QWidget* owner = widget->parentWidget();
-        if (qobject_cast<const QComboBox*>(owner))
+        if (qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner))
             return owner->accessibleName().isEmpty() ? QStringLiteral("输入框") : owner->accessibleName();
         if (owner->objectName() == QLatin1String("qt_scrollarea_viewport"))
             return QStringLiteral("编辑");

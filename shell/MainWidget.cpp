@@ -477,6 +477,21 @@ void MainWidget::createNavigation()
 {
     if (!m_navigation) {
         m_navigation = new NavigationForm(this);
+        // Tab goes title bar, sidebar, page on every page: the sidebar is
+        // made after the home page, and would come last there.
+        QList<QWidget*> entries;
+        for (QWidget* w = m_navigation->nextInFocusChain(); w && m_navigation->isAncestorOf(w);
+             w = w->nextInFocusChain()) {
+            // Qt moves only widgets that take the focus.
+            if (w->focusPolicy() != Qt::NoFocus)
+                entries << w;
+        }
+        // 退出 is the title bar's last button.
+        QWidget* previous = ui->pushButton_exit;
+        for (QWidget* entry : qAsConst(entries)) {
+            QWidget::setTabOrder(previous, entry);
+            previous = entry;
+        }
         m_pageArea->setNavigation(m_navigation);
         connect(m_navigation, SIGNAL(sendClickedButtonId(int)), this, SLOT(receiveButtonSlot(int)));
         connect(m_navigation, SIGNAL(sendHoverIn(int,int)), this, SLOT(receiveHoverIn(int,int)));

@@ -15,6 +15,7 @@ SetExamTime::SetExamTime(QWidget* parent)
     FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->dateEdit->setDisplayFormat(ShownTime::dateFormat());
+    ui->dateEdit->setAccessibleName(QStringLiteral("考试日期"));
     ui->dateEdit->setDate(StudyDays::today());
 }
 

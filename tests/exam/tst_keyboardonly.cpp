@@ -30,6 +30,7 @@
 #include "TalkWidget.h"
 #include "ViewReport.h"
 #include "HomePageWidget.h"
+#include "LabelForm.h"
 #include "HomeReviewLine.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
@@ -66,6 +67,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -307,8 +309,17 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
     }
 
     // Tab comes round every button of the title bar and every entry of the
-    // sidebar, and the home page's own buttons.
+    // sidebar, and the home page's own buttons, in that order as on every
+    // page.
     const QList<QWidget*> round = tabRound();
+    QString order;
+    for (const QWidget* w : round) {
+        const QChar part = sidebar->isAncestorOf(w) ? QLatin1Char('S') : home->isAncestorOf(w) ? QLatin1Char('P')
+                                                                                               : QLatin1Char('T');
+        if (!order.endsWith(part))
+            order += part;
+    }
+    QCOMPARE(order, QStringLiteral("PTS"));
     QList<PushButton*> entries;
     for (PushButton* entry : sidebar->findChildren<PushButton*>()) {
         if (!entry->isHidden() && entry->objectName() != QLatin1String("pushButton_hover"))
@@ -624,12 +635,21 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QTRY_VERIFY(tipAlive.isNull() || !tipAlive->isVisible());
     QVERIFY(activate(room));
 
-    // Every Tab stop of the room has a name to be read out.
+    // Every Tab stop of the room has a name to be read out, and the answer
+    // card is one of them.
+    QWidget* card = room->findChild<LabelForm*>();
+    while (card && !qobject_cast<QScrollArea*>(card))
+        card = card->parentWidget();
+    QVERIFY(card);
+    int cardStops = 0;
     for (QWidget* stop : tabRound()) {
         QAccessibleInterface* face = stop ? QAccessible::queryAccessibleInterface(stop) : nullptr;
         QVERIFY2(face && !face->text(QAccessible::Name).trimmed().isEmpty(),
                  stop ? stop->metaObject()->className() : "no focus");
+        if (stop == card || card->isAncestorOf(stop))
+            ++cardStops;
     }
+    QCOMPARE(cardStops, 1);
 
     // A on every choice question, a letter for each question of the B1
     // group, → to the next; entering the B1 part is confirmed by keys.
