@@ -8,7 +8,16 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QFile>
+
 #include <httplib.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+#include <functional>
 
 ServerSettings ServerFixture::settings(const QString& databaseUrl)
 {
@@ -20,6 +29,38 @@ ServerSettings ServerFixture::settings(const QString& databaseUrl)
     s.loginPerMinute = 1000;
     s.feedbackPerMinute = 1000;
     return s;
+}
+
+bool ServerFixture::useNewCertificate(ServerSettings& settings, const QString& folder)
+{
+    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+    X509* certificate = X509_new();
+    bool made = key && certificate;
+    if (made) {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509_set_pubkey(certificate, key);
+        made = X509_sign(certificate, key, nullptr) > 0;
+    }
+    settings.tlsCertificate = folder + QStringLiteral("/certificate.pem");
+    settings.tlsKey = folder + QStringLiteral("/key.pem");
+    auto write = [](const QString& path, const std::function<int(FILE*)>& writer) {
+        FILE* f = std::fopen(QFile::encodeName(path).constData(), "w");
+        const bool written = f && writer(f) == 1;
+        return (f ? std::fclose(f) == 0 : false) && written;
+    };
+    made = made && write(settings.tlsCertificate, [certificate](FILE* f) { return PEM_write_X509(f, certificate); })
+           && write(settings.tlsKey, [key](FILE* f) {
+                  return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+              });
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return made;
 }
 
 ServerFixture::ServerFixture(ServerSettings settings) : m_settings(std::move(settings))

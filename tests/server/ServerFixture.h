@@ -28,6 +28,9 @@ public:
 
     // The settings for a test: cheap password hashes, loopback, port 0.
     static ServerSettings settings(const QString& databaseUrl = QString());
+    // A self-signed certificate for 127.0.0.1 and its key, as PEM files in
+    // `folder`, set as the settings' [Tls]; false when they cannot be made.
+    static bool useNewCertificate(ServerSettings& settings, const QString& folder);
 
     explicit ServerFixture(ServerSettings settings);
     ~ServerFixture();

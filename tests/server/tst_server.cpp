@@ -175,6 +175,7 @@ private slots:
     void installReportKeptOnce();
     void plainRequestsWhenAllowed();
     void slowClientCut();
+    void tlsThroughTheGate();
     void databaseRestart();
     void publishedSubjects();
     void twoServersOneDatabase();
@@ -772,6 +773,46 @@ void TstServer::slowClientCut()
     QVERIFY2(timer.elapsed() < 9000, qPrintable(QString::number(timer.elapsed())));
     // Others are served meanwhile and after.
     QCOMPARE(m_server->get(QStringLiteral("/ping")).status, 200);
+}
+
+void TstServer::tlsThroughTheGate()
+{
+    if (kPostgres)
+        QSKIP("the connection gate does not depend on the store");
+    QTemporaryDir folder;
+    ServerSettings s = settings();
+    s.maxBodyBytes = 64 * 1024;
+    s.headTimeoutSeconds = 2;
+    QVERIFY(ServerFixture::useNewCertificate(s, folder.path()));
+    startServer(s);
+    // A socket that never starts its handshake holds no worker.
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, quint16(m_server->port()));
+    QVERIFY(idle.waitForConnected(5000));
+    httplib::SSLClient client("127.0.0.1", m_server->port());
+    client.enable_server_certificate_verification(false);
+    client.set_keep_alive(true);
+    for (int i = 0; i < 3; ++i) {
+        const auto ping = client.Get("/ping");
+        QVERIFY(ping);
+        QCOMPARE(ping->status, 200);
+    }
+    // A chunked body over the limit, as over plain TCP.
+    std::string body(256 * 1024, 'a');
+    size_t sent = 0;
+    const auto over = client.Post("/client/login.php",
+                                  [&](size_t, httplib::DataSink& sink) {
+                                      if (sent < body.size()) {
+                                          sink.write(body.data() + sent, 16 * 1024);
+                                          sent += 16 * 1024;
+                                      } else {
+                                          sink.done();
+                                      }
+                                      return true;
+                                  },
+                                  "application/x-www-form-urlencoded");
+    QVERIFY(!over || over->status == 413);
+    QVERIFY(idle.state() == QAbstractSocket::UnconnectedState || idle.waitForDisconnected(10000));
 }
 
 void TstServer::databaseRestart()
