@@ -9,10 +9,16 @@
 #include "SqliteClass.h"
 #include "SyncProgram.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <httplib.h>
 
 #include <memory>
 #include <tuple>
@@ -176,6 +182,7 @@ private slots:
     void wrongPasswordShowsTheRefusal();
     void anotherAccountsTokenAsksLogin();
     void serverKilledDuringUpload();
+    void stopEndsWhileARequestRuns_data();
     void stopEndsWhileARequestRuns();
     void everyInstallationKeepsItsRecords();
     void downloadOfAnySize();
@@ -565,21 +572,60 @@ void TstServerSync::downloadOfAnySize()
 }
 
 QTEST_MAIN(TstServerSync)
+void TstServerSync::stopEndsWhileARequestRuns_data()
+{
+    QTest::addColumn<bool>("inTheStore");
+
+    // Its body stops half-way: the worker waits on the client.
+    QTest::newRow("waiting for a body") << false;
+    // The store is locked by another: the worker waits on the store.
+    QTest::newRow("waiting for the store") << true;
+}
+
 void TstServerSync::stopEndsWhileARequestRuns()
 {
+    QFETCH(bool, inTheStore);
+
     QTemporaryDir data;
     QVERIFY(data.isValid());
     ServerProcess server(data.path());
+    const QString password = server.addUser(QLatin1String(kUser));
+    QVERIFY(!password.isEmpty());
     QVERIFY(server.start(0));
-    // An upload whose body stops half-way holds a worker; the stop must not
-    // wait for it.
+    QByteArray request("POST /recInput.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\nkeMu=301&data=");
+    QSqlDatabase db;
+    if (inTheStore) {
+        httplib::Client client("127.0.0.1", server.port());
+        const auto login = client.Post("/client/login.php", ServerFixture::form({{"mobi", QLatin1String(kUser)}, {"password", password}}).toStdString(),
+                                       "application/x-www-form-urlencoded");
+        QVERIFY(login);
+        const QByteArray token = QJsonDocument::fromJson(QByteArray::fromStdString(login->body)).object().value("token").toString().toLatin1();
+        QVERIFY(!token.isEmpty());
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        db.setDatabaseName(QDir(data.path()).filePath(QStringLiteral("kestrova-server.db")));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("begin exclusive")));
+        const QByteArray body = ServerFixture::form({{"type", "client"}, {"macId", "m"}, {"keMu", "301"}, {"mobi", QLatin1String(kUser)}, {"IDCard", ""},
+                                                     {"data", "<root><Table Table_Name=\"tQueLog\"><TableDataList id=\"1\"><queId>1</queId>"
+                                                              "</TableDataList></Table></root>"}});
+        request = "POST /recInput.php HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token
+                  + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(body.size())
+                  + "\r\n\r\n" + body;
+    }
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
     QVERIFY(socket.waitForConnected(5000));
-    socket.write("POST /recInput.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\nkeMu=301&data=");
+    socket.write(request);
     QVERIFY(socket.waitForBytesWritten(5000));
     QTest::qWait(500);
-    QVERIFY(server.stopWithin(10000));
+    // The store waits 10 s for a lock; the stop, 5 s for a request.
+    QVERIFY(server.stopWithin(8000));
+    if (db.isOpen()) {
+        QSqlQuery(db).exec(QStringLiteral("rollback"));
+        db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
 #include "tst_serversync.moc"
