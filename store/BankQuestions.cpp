@@ -38,6 +38,7 @@ bool BankQuestions::read(const QString& file, const QByteArray& key, BankQuestio
 {
     out.questions.clear();
     out.top = 0;
+    out.base = -1;
     sqlite3* handle = nullptr;
     bool ok = CipherVfs::registerVfs() == SQLITE_OK
         && sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, CipherVfs::name()) == SQLITE_OK;
@@ -88,10 +89,20 @@ bool BankQuestions::read(const QString& file, const QByteArray& key, BankQuestio
     // The recorded top keeps the numbers of questions removed in earlier
     // versions; a bank without one has given no number above its own.
     const QByteArray topKey = BankSchema::kSysQueNumberTop.toUtf8();
-    ok = ok && sqlite3_prepare_v2(handle, "select value from sysConfig where key = ?", -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_bind_text(statement, 1, topKey.constData(), topKey.size(), SQLITE_TRANSIENT) == SQLITE_OK;
-    while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW)
-        out.top = std::max(out.top, columnText(statement, 0).toInt());
+    const QByteArray baseKey = BankSchema::kSysQueNumberBase.toUtf8();
+    ok = ok && sqlite3_prepare_v2(handle, "select key, value from sysConfig where key in (?, ?)", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, topKey.constData(), topKey.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_text(statement, 2, baseKey.constData(), baseKey.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+    while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW) {
+        bool isNumber = false;
+        const int value = columnText(statement, 1).toInt(&isNumber);
+        if (!isNumber || value < 0)
+            continue;
+        if (columnText(statement, 0) == BankSchema::kSysQueNumberTop)
+            out.top = std::max(out.top, value);
+        else
+            out.base = value;
+    }
     ok = ok && step == SQLITE_DONE;
     if (!ok && why)
         *why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("cannot open %1").arg(file);

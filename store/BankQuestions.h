@@ -33,11 +33,15 @@ public:
         QString contentKey() const;
     };
 
-    // The bank's present questions (IsDel other than '1') and the highest
-    // number it ever gave (its recorded top, its removed rows included).
+    // The bank's present questions (IsDel other than '1'), the highest
+    // number it ever gave (its recorded top, its removed rows included) and
+    // its recorded base.
     // False with a one-line reason in English.
     static bool read(const QString& file, const QByteArray& key, BankQuestions& out, QString* why);
 
     QList<Question> questions;
     int top = 0;
+    // The highest number given before the import that made the bank
+    // (numbers above it are new in it); -1 when the bank does not say.
+    int base = -1;
 };

@@ -71,6 +71,9 @@ inline const QString kSysDataSynchronization = QStringLiteral("sysDataSynchroniz
 // The highest question number a bank of this lineage ever gave, so that a
 // removed question's number is never given to another (import, publishing).
 inline const QString kSysQueNumberTop = QStringLiteral("sysQueNumberTop");
+// The highest number given before the import that made the bank: the
+// numbers above it are new in this bank.
+inline const QString kSysQueNumberBase = QStringLiteral("sysQueNumberBase");
 
 // Question type ids.
 enum QuestionTypeId {

@@ -30,8 +30,9 @@ QString numberList(const QList<int>& numbers)
 
 } // namespace
 
-bool QuestionNumbers::carry(const BankQuestions& published, QList<Question>& fresh, int* top, QStringList* problems)
+bool QuestionNumbers::carry(const BankQuestions& published, BankQuestions& numbered, QStringList* problems)
 {
+    QList<Question>& fresh = numbered.questions;
     QList<QPair<int, QString>> found;
     int highest = published.top;
     QHash<int, int> publishedAt;
@@ -116,12 +117,13 @@ bool QuestionNumbers::carry(const BankQuestions& published, QList<Question>& fre
             problems->append(QStringLiteral("line %1: %2").arg(problem.first).arg(problem.second));
         return false;
     }
+    numbered.base = highest;
     for (int j = 0; j < fresh.size(); ++j) {
         if (fresh.at(j).number == 0)
             fresh[j].number = given.at(j) != 0 ? given.at(j) : ++highest;
         highest = std::max(highest, fresh.at(j).number);
     }
-    *top = highest;
+    numbered.top = highest;
     return true;
 }
 
@@ -136,6 +138,7 @@ QuestionNumbers::Changes QuestionNumbers::compare(const BankQuestions& published
         freshAt.insert(q.number, &q);
 
     QList<int> reused;
+    QList<int> numberedAnew;   // given afresh by an import that did not know them
     int continued = 0;   // the same number with the same question, answer aside
     for (const Question& q : fresh.questions) {
         const Question* before = publishedAt.value(q.number);
@@ -143,8 +146,11 @@ QuestionNumbers::Changes QuestionNumbers::compare(const BankQuestions& published
             (q.number <= published.top ? reused : changes.added) << q.number;
             continue;
         }
-        if (before->matchKey(false) == q.matchKey(false))
+        const bool same = before->matchKey(false) == q.matchKey(false);
+        if (same)
             ++continued;
+        else if (fresh.base >= 0 && q.number > fresh.base)
+            numberedAnew << q.number;
         if (before->contentKey() == q.contentKey())
             ++changes.kept;
         else
@@ -180,6 +186,10 @@ QuestionNumbers::Changes QuestionNumbers::compare(const BankQuestions& published
         changes.refusals << QStringLiteral("新题库的第 %1 题用了已删除的题的题号（已给出的题号最高为 %2）")
                                 .arg(runs(reused))
                                 .arg(published.top);
+    }
+    if (!numberedAnew.isEmpty()) {
+        changes.refusals << QStringLiteral("新题库把第 %1 题的题号作为新号给了另一道题：导入时所据的不是已发布的最新题库")
+                                .arg(runs(numberedAnew));
     }
     if (!published.questions.isEmpty() && continued == 0)
         changes.refusals << QStringLiteral("新题库中没有一道题与已发布题库题号相同、题目相同，不是由它延续而来");

@@ -21,10 +21,11 @@ public:
     // content: first with its chapter and section, then without them (a
     // question moved or a section renamed keeps its number); a content that
     // more than one question of either side shares is not guessed. What is
-    // left gets new numbers above `top`. False with `problems` (English,
-    // "line N: ...") and nothing numbered when a number cannot be kept.
-    static bool carry(const BankQuestions& published, QList<BankQuestions::Question>& fresh, int* top,
-                      QStringList* problems);
+    // left gets new numbers above every number given; `fresh.top` and
+    // `fresh.base` say the highest number given after and before them.
+    // False with `problems` (English, "line N: ...") and nothing numbered
+    // when a number cannot be kept.
+    static bool carry(const BankQuestions& published, BankQuestions& fresh, QStringList* problems);
 
     // What a new version does to the published one, number by number.
     struct Changes

@@ -552,6 +552,19 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     QCOMPARE(o.out.join('\n'), QStringLiteral("已更新科目 DEMO（示例，19 道题）：新增 2 道（第 19-20 题），修改 0 道，"
                                               "删除 1 道（第 18 题），17 道未变"));
 
+    // A third version imported from the first bank, not the second: its
+    // new question would take the number the second gave to another.
+    const QByteArray third = readAll(package);
+    QByteArray csv3 = csv;
+    csv3.replace("新加的题,甲,乙,丙,丁,戊,,,,C", "另一道新题,甲,乙,丙,丁,戊,,,,D");
+    QVERIFY(writeAll(v2csv, csv3));
+    const QString stale = import(v2csv, m_work->filePath(QStringLiteral("stale/MedicalDB.db")), v1);
+    QVERIFY(!stale.isEmpty());
+    o = command({"subject", "update", "DEMO", "--bank", stale});
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.join('\n').contains(QStringLiteral("新题库把第 19 题的题号作为新号给了另一道题")), qPrintable(o.err.join('\n')));
+    QCOMPARE(readAll(package), third);
+
     // 数据修复: the program merges the new package's bank into its own.
     const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
     QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));

@@ -73,7 +73,7 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
     BankQuestions fresh;
     fresh.questions = questions.numbering();
     QStringList numberProblems;
-    if (!QuestionNumbers::carry(published, fresh.questions, &fresh.top, &numberProblems)) {
+    if (!QuestionNumbers::carry(published, fresh, &numberProblems)) {
         for (const QString& problem : qAsConst(numberProblems))
             m_err << problem << '\n';
         m_err << "banktool: " << csv << ": nothing written\n";
@@ -98,7 +98,7 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
                             {QStringLiteral("K%1K").arg(edition), title})
                  .exec()
              && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
-             && questions.write(title, numbers, fresh.top);
+             && questions.write(title, numbers, fresh.top, fresh.base);
         if (!ok)
             fail(storeError());
     }

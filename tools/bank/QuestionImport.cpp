@@ -409,7 +409,7 @@ QList<BankQuestions::Question> QuestionImport::numbering() const
     return list;
 }
 
-bool QuestionImport::write(const QString& subject, const QList<int>& numbers, int top) const
+bool QuestionImport::write(const QString& subject, const QList<int>& numbers, int top, int base) const
 {
     StoreTransaction tx;
     if (!tx.isActive())
@@ -464,10 +464,12 @@ bool QuestionImport::write(const QString& subject, const QList<int>& numbers, in
             }
         }
     }
-    if (!StoreStatement(QStringLiteral("delete from sysConfig where key = ?"), {BankSchema::kSysQueNumberTop}).exec()
-        || !StoreStatement(QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"),
-                           {BankSchema::kSysQueNumberTop, QString::number(top)})
-                .exec())
+    StoreStatement insertConfig(QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"));
+    if (!StoreStatement(QStringLiteral("delete from sysConfig where key in (?, ?)"),
+                        {BankSchema::kSysQueNumberTop, BankSchema::kSysQueNumberBase})
+             .exec()
+        || !insertConfig.exec({BankSchema::kSysQueNumberTop, QString::number(top)})
+        || !insertConfig.exec({BankSchema::kSysQueNumberBase, QString::number(base)}))
         return false;
     return tx.commit();
 }

@@ -84,9 +84,10 @@ public:
 
     // Writes the subject `subject` (its top category) with everything read
     // into the open store, in one transaction, the questions under
-    // `numbers` (in numbering() order) and `top` as the highest number
-    // given. False with the store's last error set.
-    bool write(const QString& subject, const QList<int>& numbers, int top) const;
+    // `numbers` (in numbering() order), `top` as the highest number given
+    // and `base` as the highest given before them. False with the store's
+    // last error set.
+    bool write(const QString& subject, const QList<int>& numbers, int top, int base) const;
 
 private:
     void problem(int line, const QString& reason);
