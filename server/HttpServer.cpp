@@ -14,6 +14,9 @@
 
 #include <httplib.h>
 
+#include <QDateTime>
+#include <QLocale>
+
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -52,6 +55,13 @@ const char* routeName(const std::string& path)
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".sig") == 0)
         return "(signature)";
     return "(other)";
+}
+
+QByteArray httpDate()
+{
+    return QLocale::c()
+        .toString(QDateTime::currentDateTimeUtc(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toLatin1();
 }
 
 bool unsafePath(const std::string& target)
@@ -157,6 +167,9 @@ void HttpServer::installRoutes()
     m_server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         t_started = Clock::now();
         t_timed = true;
+        // The server's clock, which a program takes as the latest time a
+        // downloaded record may carry.
+        res.set_header("Date", httpDate().constData());
         if (unsafePath(req.target)) {
             RouteReply::text(res, 400, QByteArray("bad path\n"), "text/plain");
             return httplib::Server::HandlerResponse::Handled;

@@ -347,6 +347,7 @@ void DataSynchronizationDialog::downloadReply(int, const QString& body)
     m_thread->setMode(0);
     Q_UNUSED(body)
     m_thread->setDataDevice(m_download);
+    m_thread->setServerTime(m_manager ? m_manager->replyDate() : QDateTime());
     m_thread->start(QThread::InheritPriority);
 }
 

@@ -5,6 +5,7 @@
 #include "SqliteClass.h"
 #include "StoreTransaction.h"
 #include "SyncDocumentReader.h"
+#include "SyncRecordApplier.h"
 #include "SyncTableData.h"
 
 #include <QBuffer>
@@ -64,6 +65,11 @@ void DataSynchronizationThread::setDataDevice(QIODevice* device)
     m_device = device;
 }
 
+void DataSynchronizationThread::setServerTime(const QDateTime& time)
+{
+    m_serverTime = time;
+}
+
 QString DataSynchronizationThread::getText() const
 {
     return m_text;
@@ -107,6 +113,7 @@ void DataSynchronizationThread::applyDownload()
         return;
     }
     SqliteClass* store = SqliteClass::getInstance();
+    SyncRecordApplier applier(m_serverTime);
     int current = -1;
     int done = 0;
     const int read = reader.read(kBatchRows, [&](int table, const QString& name, QList<SqliteData*>& rows) {
@@ -131,10 +138,10 @@ void DataSynchronizationThread::applyDownload()
             if (!isKnownType(row->text[2])) {
                 // A kind of row this program does not keep: the rest still applies.
                 qDebug() << "skipped a synchronised row of type" << row->text[2];
-            } else if (store->updateSyncRecord(BankSchema::tQue, row) < 0) {
+            } else if (applier.apply(*row) == SyncRecordApplier::Failed) {
                 ++m_failedRows;
                 result = -1;
-                m_text = store->getErrorText();
+                m_text = applier.errorText();
                 qDebug() << m_text;
             }
             if (done % step == 0 || done == total)
@@ -157,6 +164,9 @@ void DataSynchronizationThread::applyDownload()
         result = -1;
         m_text = reader.errorText();
     }
+    // The schedule follows the answers that came; one that cannot be
+    // written is logged and told by the review book, the records stay.
+    applier.finish();
     emit sendThreadOver(result, 0, QString());
 }
 

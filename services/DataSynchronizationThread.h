@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QThread>
@@ -30,6 +31,9 @@ public:
     // The downloaded document, read from its start as the apply job goes
     // (never whole in memory); the caller keeps it until sendThreadOver.
     void setDataDevice(QIODevice* device);
+    // When the server made the download's reply (null: it did not say): no
+    // downloaded row counts as later.
+    void setServerTime(const QDateTime& time);
     QString getText() const;
 
     // Asks a running job to stop after the current row and waits for it.
@@ -56,6 +60,7 @@ private:
     int m_mode = -1;
     QByteArray m_data;
     QIODevice* m_device = nullptr;
+    QDateTime m_serverTime;
     QString m_text;
     int m_failedRows = 0;
     QAtomicInt m_stop;

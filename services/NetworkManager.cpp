@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QNetworkRequest>
 #include <QTimer>
 
@@ -237,6 +238,22 @@ void NetworkManager::onAuthenticationRequest(QNetworkReply* reply, QAuthenticato
     authenticator->setPassword(password);
 }
 
+QDateTime NetworkManager::replyDate() const
+{
+    return m_replyDate;
+}
+
+QDateTime NetworkManager::httpDate(const QByteArray& text)
+{
+    // "Sun, 06 Nov 1994 08:49:37 GMT", the one form servers send today.
+    QDateTime date = QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()),
+                                             QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    if (!date.isValid())
+        return QDateTime();
+    date.setTimeSpec(Qt::UTC);
+    return date;
+}
+
 void NetworkManager::replyFinished(QNetworkReply* reply)
 {
     if (reply != m_reply) {
@@ -249,6 +266,7 @@ void NetworkManager::replyFinished(QNetworkReply* reply)
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_replyDate = httpDate(reply->rawHeader("Date"));
     QByteArray bytes;
     qint64 sunk = 0;
     if (m_type != 2 && m_sink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -48,6 +49,11 @@ public:
     void setReplySink(QIODevice* sink, qint64 maxBytes);
     bool replyTooLarge() const;
 
+    // The Date header of the reply reported last, in UTC; null when it had
+    // none or one that is no HTTP date.
+    QDateTime replyDate() const;
+    static QDateTime httpDate(const QByteArray& text);
+
     // Milliseconds before a request counts as failed (15 s by default).
     static void setTimeoutMs(int ms);
     static int timeoutMs();
@@ -83,6 +89,8 @@ private:
     qint64 m_sinkLimit = 0;
     qint64 m_sunk = 0;       // body bytes already in the sink
     bool m_tooLarge = false;
+
+    QDateTime m_replyDate;
     QTimer* m_timer;
     bool m_authAnswered = false;
 };

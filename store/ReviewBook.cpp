@@ -205,6 +205,20 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
     return written;
 }
 
+int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
+{
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
+    if (!reviews || answers.isEmpty())
+        return 0;
+    const int written = reviews->noteSynced(answers);
+    if (written < 0) {
+        qWarning() << "review schedule not written for" << answers.size()
+                   << "synchronised answers:" << reviews->lastError();
+        reportProblem(reviews->file(), reviews->lastError());
+    }
+    return written;
+}
+
 QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();

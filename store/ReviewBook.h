@@ -48,6 +48,11 @@ public:
     // one write: the number written, -1 on a failed write (logged).
     static int noteGraded(const QVector<QPair<int, bool>>& answers);
 
+    // Judged answers given on other computers, come by synchronisation:
+    // noted in the order given, each once. The number written, -1 on a
+    // failed write (logged); 0 while review is off.
+    static int noteSynced(const QVector<SyncedAnswer>& answers);
+
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds: the list the review pages use.
     static QList<ReviewItem> dueList(const QDate& day, int limit = 0);

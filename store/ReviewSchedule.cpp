@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,14 @@ const char* const kCreate =
     "create table if not exists day_reviews ("
     " day text not null,"
     " question_id integer not null,"
-    " primary key (day, question_id));";
+    " primary key (day, question_id));"
+    // The answers of other computers already noted: the question and the
+    // time and verdict they came with.
+    "create table if not exists synced_answers ("
+    " question_id integer not null,"
+    " sent integer not null,"
+    " right integer not null,"
+    " primary key (question_id, sent, right)) without rowid;";
 
 // Dates are stored as ISO text: the order of the text is the order of the
 // days, whatever the locale.
@@ -376,6 +385,70 @@ int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const Q
         }
         if (note == Note::Written)
             ++written;
+    }
+    if (!exec("commit")) {
+        const QString error = m_error;
+        exec("rollback");
+        m_error = error;
+        return -1;
+    }
+    return written;
+}
+
+int ReviewSchedule::noteOneSynced(const SyncedAnswer& answer)
+{
+    const QDate day = QDateTime::fromMSecsSinceEpoch(answer.given).date();
+    if (answer.questionId <= 0 || !day.isValid())
+        return 0;
+    Statement mark(m_db, "insert or ignore into synced_answers (question_id, sent, right) values (?, ?, ?)");
+    if (!mark.ok()) {
+        fail(QStringLiteral("prepare"));
+        return -1;
+    }
+    mark.bind(1, answer.questionId);
+    sqlite3_bind_int64(mark.get(), 2, answer.sent);
+    mark.bind(3, answer.right ? 1 : 0);
+    if (mark.step() != SQLITE_DONE) {
+        fail(QStringLiteral("write"));
+        return -1;
+    }
+    if (sqlite3_changes(m_db) == 0)
+        return 0;   // noted by an earlier download
+    ReviewItem it;
+    const int found = find(answer.questionId, it);
+    if (found < 0)
+        return -1;
+    if (found == 0) {
+        if (answer.right)
+            return 0;
+        return write(firstWrong(answer.questionId, day)) ? 1 : -1;
+    }
+    if (it.lastReview.isValid() && day < it.lastReview) {
+        it.reviews += 1;
+        if (!answer.right)
+            it.lapses += 1;
+        return write(it) ? 1 : -1;
+    }
+    return write(answered(it, answer.right, day)) ? 1 : -1;
+}
+
+int ReviewSchedule::noteSynced(QVector<SyncedAnswer> answers)
+{
+    std::stable_sort(answers.begin(), answers.end(),
+                     [](const SyncedAnswer& a, const SyncedAnswer& b) { return a.given < b.given; });
+    QMutexLocker lock(&m_lock);
+    if (!ensureOpen() || !exec("begin immediate"))
+        return -1;
+    int written = 0;
+    for (const SyncedAnswer& answer : qAsConst(answers)) {
+        const int result = noteOneSynced(answer);
+        if (result < 0) {
+            const QString error = m_error;
+            exec("rollback");
+            m_error = error;
+            return -1;
+        }
+        written += result;
     }
     if (!exec("commit")) {
         const QString error = m_error;

@@ -3,6 +3,7 @@
 #include "FsrsScheduler.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QRecursiveMutex>
@@ -22,6 +23,18 @@ struct ReviewItem
     QDate due;
     int reviews = 0;
     int lapses = 0;
+};
+
+// A judged answer given on another computer, come by synchronisation.
+struct SyncedAnswer
+{
+    int questionId = 0;
+    bool right = false;
+    // When it was given (its day is the review's day), as this computer
+    // takes it; and the time it came with, which names it however often a
+    // download brings it again (milliseconds since the epoch, both).
+    qint64 given = 0;
+    qint64 sent = 0;
 };
 
 // The review schedule kept beside the bank in a plain SQLite file of its
@@ -73,6 +86,14 @@ public:
     // transaction: the number written, -1 when nothing could be written.
     int noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day);
 
+    // Answers given on another computer, in the order they were given and
+    // each once, however often they come: a wrong one enters its question or
+    // counts as a lapse, a right one moves a scheduled question on. One
+    // older than the question's last review here only counts: the later
+    // review already decided when it falls due. In one transaction: the
+    // number written, -1 when nothing could be written.
+    int noteSynced(QVector<SyncedAnswer> answers);
+
     // A question reviewed in a sitting of `day`'s review; each question
     // counts once a day. Days before `day` are forgotten.
     bool noteDayReview(int questionId, const QDate& day);
@@ -100,6 +121,8 @@ private:
     int find(int questionId, ReviewItem& out);
     ReviewItem firstWrong(int questionId, const QDate& day) const;
     ReviewItem answered(ReviewItem it, bool right, const QDate& day) const;
+    // 1 written, 0 already noted or nothing to note, -1 failed.
+    int noteOneSynced(const SyncedAnswer& answer);
     bool ensureOpen();
     bool exec(const char* sql);
     bool write(const ReviewItem& item);

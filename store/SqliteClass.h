@@ -220,7 +220,6 @@ public:
 
     // Synchronisation journal and the offline outbox ("002"/"003" rows).
     int selectSyncLogs(QList<SyncTableData*>& entries);
-    int updateSyncRecord(const QString& table, SqliteData* record);
     int insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time);
     int insertOfflineErrorReport(const QString& report, const QString& type, int kind, int queId,
                                  const QString& queText);

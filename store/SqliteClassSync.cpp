@@ -1,5 +1,5 @@
-// The journal as synchronisation sees it (collecting local rows, applying
-// downloaded ones) and the offline outbox of feedback and error reports
+// The journal as synchronisation sees it (collecting local rows; downloaded
+// ones are applied by SyncRecordApplier) and the offline outbox of feedback and error reports
 // kept in the same table.
 #include "SqliteClass.h"
 #include "StoreLock.h"
@@ -65,37 +65,6 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
         }
     }
     return 0;
-}
-
-int SqliteClass::updateSyncRecord(const QString& table, SqliteData* record)
-{
-    const QString type = record ? record->text[2] : QString();
-    if (type != BankSchema::kLogAnswer && type != BankSchema::kLogNote && type != BankSchema::kLogFavourite) {
-        setLastError(QStringLiteral("没有此数据类型"));
-        return -1;
-    }
-    if (!isSyncTable(table)) {
-        setLastError(QStringLiteral("updateSyncRecord:没有此数据表[%1]").arg(table));
-        return -1;
-    }
-    const QString time = record->dateTime.isNull() ? QStringLiteral("")
-                                                   : record->dateTime.toString(BankSchema::kAnswerTimeFormat);
-    const QString* t = record->text;
-    if (type == BankSchema::kLogAnswer) {
-        StoreStatement st(QStringLiteral("update %1 set userStatus = ? ,userAnswer = ? ,userTime = ?,userNote = ?,"
-                                         "userFav=? where queId = ?")
-                              .arg(table),
-                          {StoreStatement::nonNull(t[3]), StoreStatement::nonNull(t[4]), time, StoreStatement::nonNull(t[5]), StoreStatement::nonNull(t[6]), StoreStatement::nonNull(t[1])});
-        return st.exec() ? 0 : -1;
-    }
-    if (type == BankSchema::kLogNote) {
-        StoreStatement st(QStringLiteral("update %1 set userTime = ?,userNote = ? where queId = ?").arg(table),
-                          {time, StoreStatement::nonNull(t[5]), StoreStatement::nonNull(t[1])});
-        return st.exec() ? 0 : -1;
-    }
-    StoreStatement st(QStringLiteral("update %1 set userTime = ?,userFav=? where queId = ?").arg(table),
-                      {time, StoreStatement::nonNull(t[6]), StoreStatement::nonNull(t[1])});
-    return st.exec() ? 0 : -1;
 }
 
 int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time)

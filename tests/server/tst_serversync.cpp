@@ -4,9 +4,12 @@
 #include "LoginDialog.h"
 #include "ModalDialogHandler.h"
 #include "NetworkManager.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
 #include "SqliteClass.h"
+#include "StoreClock.h"
 #include "SyncProgram.h"
 
 #include <QJsonDocument>
@@ -186,6 +189,8 @@ private slots:
     void stopEndsWhileARequestRuns();
     void everyInstallationKeepsItsRecords();
     void downloadOfAnySize();
+    void wrongAnswerDueOnTheOtherComputer();
+    void futureTimesGoNoFurtherThanTheServer();
 
 private:
     void startServer(bool plainRequests);
@@ -569,6 +574,86 @@ void TstServerSync::downloadOfAnySize()
              QStringLiteral("12150 23150 33150"));
     QVERIFY(!SyncProgram::storedTimes().isEmpty());
     QCOMPARE(folder.entryList(leftovers), QStringList());
+}
+
+void TstServerSync::wrongAnswerDueOnTheOtherComputer()
+{
+    startServer(true);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto at = [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")); };
+    const QDateTime wrong = now.addSecs(-120);
+    const QDateTime yesterday = now.addDays(-1);
+    // Machine one: question 1 wrong; question 2 wrong yesterday and right
+    // since; question 3 right only.
+    QStringList rows = freshBank();
+    rows << QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime) values "
+                           "(1, '001', '2', 'B', '%1'), (2, '001', '2', 'C', '%2'), (2, '001', '3', 'A', '%3'), "
+                           "(3, '001', '3', 'A', '%3')")
+                .arg(at(wrong), at(yesterday), at(now.addSecs(-60)));
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), rows), QString::fromUtf8(kDone));
+
+    // Machine two downloads them into the bank the program opens, its
+    // review schedule beside it: they count as answered at their own time.
+    QString error;
+    QVERIFY2(m_folder->openBank(QStringLiteral("MedicalDB.db"), freshBank(), &error), qPrintable(error));
+    SqliteClass::getInstance()->setDBPath(m_folder->path());
+    SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
+    const std::unique_ptr<DataSynchronizationDialog> first(SyncProgram::startDialog());
+    QCOMPARE(finish(first.get()), QString::fromUtf8(kDone));
+    const auto checkSchedule = [&] {
+        const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+        QVERIFY(schedule);
+        ReviewItem one, two;
+        QVERIFY(schedule->item(1, one));
+        QCOMPARE(one.lastReview, wrong.date());
+        QCOMPARE(one.due, wrong.date().addDays(1));
+        QCOMPARE(one.reviews, 1);
+        QVERIFY(schedule->item(2, two));
+        QCOMPARE(two.reviews, 2);
+        QCOMPARE(two.lapses, 1);
+        QVERIFY(two.due > now.date().addDays(1));
+        QVERIFY(!schedule->contains(3));
+        QCOMPARE(ReviewBook::dueList(wrong.date().addDays(1)).size(), 1);
+    };
+    checkSchedule();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Everything downloaded again (the kept times gone): each answer still
+    // counts once.
+    SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
+    const std::unique_ptr<DataSynchronizationDialog> again(SyncProgram::startDialog());
+    QCOMPARE(finish(again.get()), QString::fromUtf8(kDone));
+    checkSchedule();
+}
+
+void TstServerSync::futureTimesGoNoFurtherThanTheServer()
+{
+    startServer(true);
+    QStringList rows = freshBank();
+    rows << "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) values "
+            "(1, '001', '3', 'A', '2030-01-01 08:00:00:000', '', '0'), (2, '004', '', '', '9999-12-31 08:00:00:000', '', '')"
+         << "update tQue set userNote = 'from the future' where queId = 2";
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), rows), QString::fromUtf8(kDone));
+
+    // This computer's clock is far ahead: only the server's reply bounds
+    // what a download may claim.
+    StoreClock::setFixedNow(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    QCOMPARE(synchronise(QStringLiteral("mac-2"), freshBank()), QString::fromUtf8(kDone));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(2);
+    StoreClock::useSystemClock();
+    const QDateTime applied = StoreClock::parseAnswerTime(JobsBank::one("select userTime from tQue where queId = 1"));
+    QVERIFY2(applied >= before && applied <= after, qPrintable(applied.toString(Qt::ISODate)));
+    QCOMPARE(JobsBank::one("select userNote from tQue where queId = 2"), QStringLiteral("from the future"));
+
+    // A note written here afterwards stays, even when everything is
+    // downloaded again.
+    QCOMPARE(SqliteClass::getInstance()->updateQueNote(2, QStringLiteral("mine")), 0);
+    SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
+    const std::unique_ptr<DataSynchronizationDialog> again(SyncProgram::startDialog());
+    QCOMPARE(finish(again.get()), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one("select userNote from tQue where queId = 2"), QStringLiteral("mine"));
 }
 
 QTEST_MAIN(TstServerSync)

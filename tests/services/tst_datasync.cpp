@@ -188,9 +188,9 @@ void TstDataSync::firstAndNextSynchronisation()
     // The downloaded row is applied to the question.
     QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer||'|'||userNote||'|'||userFav from tQue where queId=1"),
              QStringLiteral("2|B|remote note|1"));
-    // A wrong answer given on another machine is no review on this one.
+    // A wrong answer given on another machine is due here as well.
     QVERIFY(ReviewBook::schedule());
-    QCOMPARE(ReviewBook::schedule()->dueCount(QDate(2100, 1, 1)), 0);
+    QCOMPARE(ReviewBook::schedule()->dueCount(QDate(2100, 1, 1)), 1);
     const QString expected = QStringLiteral("[\n    {\n        \"id\": 3,\n        \"sysTime\": \"%1\",\n"
                                             "        \"tableName\": \"tQueLog\"\n    }\n]\n")
                                  .arg(QLatin1String(kServerTime));

@@ -19,6 +19,7 @@ private slots:
     void wrongAnswerEntersOnce();
     void answersMoveTheDueDay_data();
     void answersMoveTheDueDay();
+    void syncedAnswersInTheirOrderOnce();
     void dueListAcrossMidnight_data();
     void dueListAcrossMidnight();
     void dueCountsForAChart();
@@ -99,6 +100,52 @@ void TstReviewSchedule::answersMoveTheDueDay()
     QCOMPARE(int(day.daysTo(it.due)), lastInterval);
     QCOMPARE(it.reviews, answers.size() + 1);
     QCOMPARE(it.lapses, lapses);
+}
+
+void TstReviewSchedule::syncedAnswersInTheirOrderOnce()
+{
+    const QDate day(2024, 3, 5);
+    const auto answer = [](int id, bool right, const QDateTime& given) {
+        SyncedAnswer a;
+        a.questionId = id;
+        a.right = right;
+        a.given = given.toMSecsSinceEpoch();
+        a.sent = a.given;
+        return a;
+    };
+    const QDateTime morning(day, QTime(9, 0));
+    // Question 3 was reviewed here on day + 3.
+    QVERIFY(m_schedule->enterWrong(3, day.addDays(3)));
+    // As a download may bring them: not in the order given.
+    const QVector<SyncedAnswer> answers{answer(1, true, morning.addDays(1)), answer(2, true, morning),
+                                        answer(3, false, morning), answer(1, false, morning)};
+    QCOMPARE(m_schedule->noteSynced(answers), 3);
+
+    // Question 1 as if answered here: wrong on the day, right the next.
+    QVERIFY(m_schedule->enterWrong(9, day));
+    QVERIFY(m_schedule->recordAnswer(9, true, day.addDays(1)));
+    ReviewItem synced, here;
+    QVERIFY(m_schedule->item(1, synced));
+    QVERIFY(m_schedule->item(9, here));
+    QCOMPARE(synced.due, here.due);
+    QCOMPARE(synced.lastReview, here.lastReview);
+    QCOMPARE(synced.reviews, 2);
+    QCOMPARE(synced.lapses, 1);
+    // A right answer does not enter a question.
+    QVERIFY(!m_schedule->contains(2));
+    // Older than the review here: it counts, the later review decides.
+    ReviewItem three;
+    QVERIFY(m_schedule->item(3, three));
+    QCOMPARE(three.reviews, 2);
+    QCOMPARE(three.lapses, 2);
+    QCOMPARE(three.lastReview, day.addDays(3));
+    QCOMPARE(three.due, day.addDays(4));
+
+    // The same download again changes nothing.
+    QCOMPARE(m_schedule->noteSynced(answers), 0);
+    QVERIFY(m_schedule->item(1, synced));
+    QCOMPARE(synced.reviews, 2);
+    QCOMPARE(synced.due, here.due);
 }
 
 void TstReviewSchedule::dueListAcrossMidnight_data()

@@ -1,5 +1,7 @@
 #include "JobsBank.h"
 #include "SqliteClass.h"
+#include "StoreClock.h"
+#include "SyncRecordApplier.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
 
@@ -39,6 +41,8 @@ SqliteData* record(const QString& type, const QString& queId, const QString& sta
 
 const QString kQuestion1 = QStringLiteral(
     "select userStatus,userAnswer,userTime,userNote,userFav from tQue where queId = 1");
+const QString kQuestion2 = QStringLiteral(
+    "select userStatus,userAnswer,userTime,userNote,userFav from tQue where queId = 2");
 
 } // namespace
 
@@ -54,6 +58,7 @@ private slots:
     void collectRefusesOtherTables();
     void applyDownloadedRow_data();
     void applyDownloadedRow();
+    void newerWinsWithinARun();
     void keepOffline();
 
 private:
@@ -145,37 +150,112 @@ void TstSyncJournal::collectRefusesOtherTables()
 
 void TstSyncJournal::applyDownloadedRow_data()
 {
-    QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("queId");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("fav");
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("question1");
+    QTest::addColumn<QString>("question2");
 
-    const QString unchanged = QStringLiteral("3|A|2024-03-01 08:00:00:000|n1|1");
-    QTest::newRow("answer") << "tQue" << "001" << 0 << "2|it's|2024-05-06 07:08:09:010|note \"x\"|0";
-    QTest::newRow("note") << "tQue" << "004" << 0 << "3|A|2024-05-06 07:08:09:010|note \"x\"|1";
-    QTest::newRow("favourite") << "tQue" << "005" << 0 << "3|A|2024-05-06 07:08:09:010|n1|0";
-    QTest::newRow("feedback") << "tQue" << "002" << -1 << unchanged;
-    QTest::newRow("report") << "tQue" << "003" << -1 << unchanged;
-    QTest::newRow("other") << "tQue" << "01" << -1 << unchanged;
-    QTest::newRow("other table") << "tQue set userNote='x' --" << "001" << -1 << unchanged;
+    // Question 1 here: answered 2024-03-01, favourite set 2024-03-04, its
+    // note never written here. Question 2: note written 2024-03-02,
+    // answered 2024-03-05.
+    const QString one = QStringLiteral("3|A|2024-03-01 08:00:00:000|n1|1");
+    const QString two = QStringLiteral("2|B||n2|0");
+    const QDateTime may(QDate(2024, 5, 6), QTime(7, 8, 9, 10));
+    const QDateTime february(QDate(2024, 2, 1), QTime(8, 0));
+    const QString mb(1024 * 1024, QLatin1Char('x'));
+    const int applied = SyncRecordApplier::Applied, kept = SyncRecordApplier::Kept, refused = SyncRecordApplier::Refused;
+
+    QTest::newRow("answer, newer") << "001" << "1" << "2" << "note x" << "0" << may << applied
+                                   << "2|it's|2024-05-06 07:08:09:010|n1|1" << two;
+    QTest::newRow("answer, older than the one given here") << "001" << "1" << "2" << "" << "0" << february << kept << one << two;
+    // An answer row brings a note or favourite only where this computer
+    // never had one.
+    QTest::newRow("answer brings a favourite, not a note") << "001" << "2" << "3" << "far" << "1" << may << applied << one
+                                                           << "3|it's|2024-05-06 07:08:09:010|n2|1";
+    QTest::newRow("note, newer") << "004" << "1" << "0" << "note x" << "0" << may << applied
+                                 << "3|A|2024-03-01 08:00:00:000|note x|1" << two;
+    QTest::newRow("note, older than the one written here") << "004" << "2" << "0" << "old" << "0"
+                                                           << QDateTime(QDate(2024, 3, 1), QTime(9, 0)) << kept << one << two;
+    QTest::newRow("favourite, newer") << "005" << "1" << "0" << "" << "0" << may << applied
+                                      << "3|A|2024-03-01 08:00:00:000|n1|0" << two;
+    QTest::newRow("favourite, older than the one set here") << "005" << "1" << "0" << "" << "0"
+                                                            << QDateTime(QDate(2024, 3, 3), QTime(8, 0)) << kept << one << two;
+    // Dated after the server's reply (2024-06-01 10:00): never over a
+    // record of this computer.
+    QTest::newRow("year 9999, answer") << "001" << "1" << "3" << "" << "0" << QDateTime(QDate(9999, 12, 31), QTime(23, 0))
+                                       << kept << one << two;
+    QTest::newRow("year 2030, note") << "004" << "2" << "0" << "later" << "0" << QDateTime(QDate(2030, 1, 1), QTime(0, 0))
+                                     << kept << one << two;
+    QTest::newRow("userFav 9") << "005" << "1" << "0" << "" << "9" << may << refused << one << two;
+    QTest::newRow("userFav -1") << "005" << "1" << "0" << "" << "-1" << may << refused << one << two;
+    QTest::newRow("userStatus -1") << "001" << "1" << "-1" << "" << "0" << may << refused << one << two;
+    QTest::newRow("1 MB note") << "004" << "1" << "0" << mb << "0" << may << refused << one << two;
+    QTest::newRow("1 MB note on an answer") << "001" << "2" << "3" << mb << "0" << may << applied << one
+                                            << "3|it's|2024-05-06 07:08:09:010|n2|0";
+    QTest::newRow("no time") << "001" << "1" << "2" << "" << "0" << QDateTime() << refused << one << two;
+    QTest::newRow("question id with more") << "001" << "1 or 1=1" << "2" << "" << "0" << may << refused << one << two;
+    QTest::newRow("question id 0") << "004" << "0" << "0" << "x" << "0" << may << refused << one << two;
+    QTest::newRow("question not in the bank") << "001" << "99" << "2" << "" << "0" << may << kept << one << two;
+    QTest::newRow("feedback") << "002" << "1" << "0" << "x" << "0" << may << refused << one << two;
+    QTest::newRow("report") << "003" << "1" << "0" << "x" << "1" << may << refused << one << two;
 }
 
 void TstSyncJournal::applyDownloadedRow()
 {
-    QFETCH(QString, table);
     QFETCH(QString, type);
-    QFETCH(int, result);
+    QFETCH(QString, queId);
+    QFETCH(QString, status);
+    QFETCH(QString, note);
+    QFETCH(QString, fav);
+    QFETCH(QDateTime, time);
+    QFETCH(int, outcome);
     QFETCH(QString, question1);
+    QFETCH(QString, question2);
 
-    SqliteClass* store = SqliteClass::getInstance();
-    QScopedPointer<SqliteData> row(record(type, "1", "2", "it's", "note \"x\"", "0",
-                                          QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 10))));
-    QCOMPARE(store->updateSyncRecord(table, row.data()), result);
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
+    SyncRecordApplier applier(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    QScopedPointer<SqliteData> row(record(type, queId, status, "it's", note, fav, time));
+    QCOMPARE(int(applier.apply(*row)), outcome);
+    QVERIFY(applier.finish());
+    StoreClock::useSystemClock();
     QCOMPARE(JobsBank::one(kQuestion1), question1);
-    if (result < 0 && table == "tQue")
-        QCOMPARE(store->getErrorText(), QStringLiteral("[Error:]没有此数据类型"));
+    QCOMPARE(JobsBank::one(kQuestion2), question2);
     // Applied rows are not journalled again.
     QCOMPARE(JobsBank::one("select count(*) from tQueLog"), QStringLiteral("7"));
+}
+
+void TstSyncJournal::newerWinsWithinARun()
+{
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
+    SyncRecordApplier applier;
+    const QDateTime ten(QDate(2024, 6, 1), QTime(10, 0));
+    // Two other computers' notes, the newer one first.
+    QScopedPointer<SqliteData> newer(record("004", "1", "0", "", "from C", "0", ten.addSecs(3600)));
+    QScopedPointer<SqliteData> older(record("004", "1", "0", "", "from A", "0", ten));
+    QCOMPARE(applier.apply(*newer), SyncRecordApplier::Applied);
+    QCOMPARE(applier.apply(*older), SyncRecordApplier::Kept);
+    QCOMPARE(JobsBank::one("select userNote from tQue where queId = 1"), QStringLiteral("from C"));
+    // A note written here while the download is applied.
+    StoreClock::setFixedNow(ten.addSecs(5400));
+    QCOMPARE(SqliteClass::getInstance()->updateQueNote(1, "mine"), 0);
+    QScopedPointer<SqliteData> between(record("004", "1", "0", "", "from B", "0", ten.addSecs(4500)));
+    QCOMPARE(applier.apply(*between), SyncRecordApplier::Kept);
+    QCOMPARE(JobsBank::one("select userNote from tQue where queId = 1"), QStringLiteral("mine"));
+
+    // An answer given here while the download is applied, then an older
+    // one from elsewhere: the one given here stays.
+    StoreClock::setFixedNow(ten.addSecs(600));
+    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(1, "E", "3", "001"), 0);
+    QScopedPointer<SqliteData> answer(record("001", "1", "2", "D", "", "0", ten));
+    QCOMPARE(applier.apply(*answer), SyncRecordApplier::Kept);
+    QCOMPARE(JobsBank::one("select userStatus || userAnswer from tQue where queId = 1"), QStringLiteral("3E"));
+    QVERIFY(applier.finish());
+    StoreClock::useSystemClock();
 }
 
 void TstSyncJournal::keepOffline()

@@ -1,0 +1,224 @@
+#include "SyncRecordApplier.h"
+
+#include "BankSchema.h"
+#include "ReviewBook.h"
+#include "SqliteClass.h"
+#include "SqliteData.h"
+#include "StoreClock.h"
+#include "StoreStatement.h"
+#include "StoreLock.h"
+#include "SyncRecord.h"
+
+#include <QDebug>
+
+namespace {
+
+qint64 keyOf(int questionId, int kind)
+{
+    return qint64(questionId) * 4 + kind;
+}
+
+const QString& typeOf(int kind)
+{
+    switch (kind) {
+    case SyncRecord::Note:
+        return BankSchema::kLogNote;
+    case SyncRecord::Favourite:
+        return BankSchema::kLogFavourite;
+    default:
+        return BankSchema::kLogAnswer;
+    }
+}
+
+QDateTime later(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid())
+        return b;
+    if (!b.isValid())
+        return a;
+    return a < b ? b : a;
+}
+
+// Whether `r` replaces what this computer holds of its kind (its latest
+// time `local`, `held` when there is a value): a row as new or newer does
+// (of rows made at one time, the last downloaded); one dated after the
+// server's reply only fills in where there is nothing.
+bool replaces(const SyncRecord& r, const QDateTime& local, bool held)
+{
+    if (r.future)
+        return !held && !local.isValid();
+    return !local.isValid() || r.time >= local;
+}
+
+QString timeText(const QDateTime& time)
+{
+    return time.toString(BankSchema::kAnswerTimeFormat);
+}
+
+} // namespace
+
+SyncRecordApplier::SyncRecordApplier(const QDateTime& serverTime)
+{
+    // Neither the server's time nor this computer's: the earlier of them.
+    const QDateTime here = StoreClock::now();
+    m_latest = serverTime.isValid() && serverTime.toLocalTime() < here ? serverTime.toLocalTime() : here;
+}
+
+SyncRecordApplier::Outcome SyncRecordApplier::fail()
+{
+    m_error = SqliteClass::getInstance()->getErrorText();
+    return Failed;
+}
+
+bool SyncRecordApplier::loadJournal()
+{
+    if (m_loaded)
+        return true;
+    // Read once for the run; rows this computer writes during the run are
+    // looked up by serial (localTime).
+    StoreLock locker(SqliteClass::getInstance()->mutex());
+    StoreStatement last(QStringLiteral("select ifnull(max(lsh), 0) from tQueLog"));
+    if (!last.exec() || !last.next())
+        return false;
+    m_lastSerial = last.value(0).toLongLong();
+    StoreStatement times(QStringLiteral("select queId, type, max(userTime) from tQueLog "
+                                        "where type in ('001','004','005') and queId is not null group by queId, type"));
+    if (!times.exec())
+        return false;
+    while (times.next()) {
+        const QString type = times.text(1);
+        const int kind = type == BankSchema::kLogNote ? SyncRecord::Note
+                         : type == BankSchema::kLogFavourite ? SyncRecord::Favourite
+                                                              : SyncRecord::Answer;
+        const QDateTime time = StoreClock::parseAnswerTime(times.text(2));
+        if (time.isValid())
+            m_journal.insert(keyOf(times.toInt(0), kind), time);
+    }
+    // Uploads carry times to the second.
+    StoreStatement own(QStringLiteral("select queId, userTime from tQueLog where type = '001' and userStatus in ('2','3')"));
+    if (!own.exec())
+        return false;
+    while (own.next()) {
+        const QDateTime time = StoreClock::parseAnswerTimeToSecond(own.text(1));
+        if (time.isValid())
+            m_ownAnswers.insert(qMakePair(own.toInt(0), time.toMSecsSinceEpoch()));
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool SyncRecordApplier::localTime(int questionId, int kind, QDateTime* time)
+{
+    QDateTime found = later(m_journal.value(keyOf(questionId, kind)), m_applied.value(keyOf(questionId, kind)));
+    StoreStatement since(QStringLiteral("select max(userTime) from tQueLog where lsh > ? and queId = ? and type = ?"),
+                         {m_lastSerial, questionId, typeOf(kind)});
+    if (!since.exec())
+        return false;
+    if (since.next())
+        found = later(found, StoreClock::parseAnswerTime(since.text(0)));
+    *time = found;
+    return true;
+}
+
+SyncRecordApplier::Outcome SyncRecordApplier::apply(const SqliteData& row)
+{
+    SyncRecord record;
+    QString why;
+    if (!SyncRecord::read(row, m_latest, &record, &why)) {
+        ++m_refused;
+        // The reason only: the row may hold anything.
+        qDebug() << "synchronised row left out:" << why;
+        return Refused;
+    }
+    if (!loadJournal())
+        return fail();
+    return write(record);
+}
+
+SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
+{
+    // Read and written under one lock: an answer given here meanwhile is
+    // either seen or comes after. The caller may hold a transaction over a
+    // batch of rows (a commit per row costs a disk flush each).
+    StoreLock locker(SqliteClass::getInstance()->mutex());
+    StoreStatement question(QStringLiteral("select userTime, userNote, userFav, userStatus from tQue where queId = ?"),
+                            {r.questionId});
+    if (!question.exec())
+        return fail();
+    if (!question.next())
+        return Kept;   // not a question of this bank
+    const QDateTime questionTime = StoreClock::parseAnswerTime(question.text(0));
+    const QString localNote = question.text(1);
+    const QString localFavourite = question.text(2);
+    const QString localStatus = question.text(3);
+
+    QDateTime local;
+    if (!localTime(r.questionId, r.kind, &local))
+        return fail();
+    bool changed = false;
+    if (r.kind == SyncRecord::Answer) {
+        if (r.status == BankSchema::kStatusWrong || r.status == BankSchema::kStatusRight) {
+            const qint64 sent = r.sent.toMSecsSinceEpoch();
+            if (!m_ownAnswers.contains(qMakePair(r.questionId, sent))) {
+                SyncedAnswer answer;
+                answer.questionId = r.questionId;
+                answer.right = r.status == BankSchema::kStatusRight;
+                answer.given = r.time.toMSecsSinceEpoch();
+                answer.sent = sent;
+                m_answers.append(answer);
+            }
+        }
+        const bool answered = !localStatus.isEmpty() && localStatus != BankSchema::kStatusNotAnswered;
+        if (replaces(r, later(local, questionTime), answered)) {
+            StoreStatement st(QStringLiteral("update tQue set userStatus = ?, userAnswer = ?, userTime = ? where queId = ?"),
+                              {r.status, StoreStatement::nonNull(r.answer), timeText(r.time), r.questionId});
+            if (!st.exec())
+                return fail();
+            m_applied.insert(keyOf(r.questionId, SyncRecord::Answer), r.time);
+            changed = true;
+        }
+        // The note and favourite an answer row carries are the other
+        // computer's at some later time: they only fill in what this
+        // computer has never had.
+        QDateTime noteTime;
+        QDateTime favouriteTime;
+        if (!localTime(r.questionId, SyncRecord::Note, &noteTime)
+            || !localTime(r.questionId, SyncRecord::Favourite, &favouriteTime))
+            return fail();
+        if (r.hasNote && !r.note.isEmpty() && localNote.isEmpty() && !noteTime.isValid()) {
+            StoreStatement st(QStringLiteral("update tQue set userNote = ? where queId = ?"), {r.note, r.questionId});
+            if (!st.exec())
+                return fail();
+            changed = true;
+        }
+        if (r.hasFavourite && r.favourite == BankSchema::kFavourite && localFavourite != BankSchema::kFavourite
+            && !favouriteTime.isValid()) {
+            StoreStatement st(QStringLiteral("update tQue set userFav = ? where queId = ?"), {r.favourite, r.questionId});
+            if (!st.exec())
+                return fail();
+            changed = true;
+        }
+    } else if (replaces(r, local, r.kind == SyncRecord::Note ? !localNote.isEmpty()
+                                                             : localFavourite == BankSchema::kFavourite)) {
+        // A note or favourite is no answer: the question's answer time stays.
+        StoreStatement st(r.kind == SyncRecord::Note ? QStringLiteral("update tQue set userNote = ? where queId = ?")
+                                                     : QStringLiteral("update tQue set userFav = ? where queId = ?"),
+                          {r.kind == SyncRecord::Note ? StoreStatement::nonNull(r.note) : r.favourite, r.questionId});
+        if (!st.exec())
+            return fail();
+        m_applied.insert(keyOf(r.questionId, r.kind), r.time);
+        changed = true;
+    }
+    return changed ? Applied : Kept;
+}
+
+bool SyncRecordApplier::finish()
+{
+    if (m_refused > 0)
+        qDebug() << "synchronisation: left out" << m_refused << "rows the program never writes";
+    if (m_answers.isEmpty())
+        return true;
+    const QVector<SyncedAnswer> answers = m_answers;
+    m_answers.clear();
+    return ReviewBook::noteSynced(answers) >= 0;
+}
