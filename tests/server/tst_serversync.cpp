@@ -191,6 +191,7 @@ private slots:
     void downloadOfAnySize();
     void wrongAnswerDueOnTheOtherComputer();
     void futureTimesGoNoFurtherThanTheServer();
+    void changesMadeHereSinceTheLastRunStay();
 
 private:
     void startServer(bool plainRequests);
@@ -653,6 +654,27 @@ void TstServerSync::futureTimesGoNoFurtherThanTheServer()
     SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
     const std::unique_ptr<DataSynchronizationDialog> again(SyncProgram::startDialog());
     QCOMPARE(finish(again.get()), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one("select userNote from tQue where queId = 2"), QStringLiteral("mine"));
+}
+
+void TstServerSync::changesMadeHereSinceTheLastRunStay()
+{
+    startServer(true);
+    // Machine one answers and writes a note at ten.
+    QStringList rows = freshBank();
+    rows << "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) values "
+            "(1, '001', '2', 'A', '2024-06-01 10:00:00:000', '', '0'), (2, '004', '', '', '2024-06-01 10:00:00:000', '', '')"
+         << "update tQue set userNote = 'theirs' where queId = 2";
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), rows), QString::fromUtf8(kDone));
+    // Machine two changed both at eleven and has not synchronised since.
+    rows = freshBank();
+    rows << "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) values "
+            "(1, '001', '3', 'C', '2024-06-01 11:00:00:000', '', '0'), (2, '004', '', '', '2024-06-01 11:00:00:000', '', '')"
+         << "update tQue set userStatus = '3', userAnswer = 'C', userTime = '2024-06-01 11:00:00:000', userNote = '' "
+            "where queId = 1"
+         << "update tQue set userNote = 'mine' where queId = 2";
+    QCOMPARE(synchronise(QStringLiteral("mac-2"), rows), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one("select userStatus || userAnswer from tQue where queId = 1"), QStringLiteral("3C"));
     QCOMPARE(JobsBank::one("select userNote from tQue where queId = 2"), QStringLiteral("mine"));
 }
 

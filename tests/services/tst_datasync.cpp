@@ -106,6 +106,7 @@ private slots:
     void failuresKeepStoredTimes_data();
     void failuresKeepStoredTimes();
     void unknownRowTypeSkipped();
+    void valuesTheProgramNeverWritesAreLeftOut();
     void unreadableDownloadStillUploads();
     void automaticClosesOnlyAfterSuccess_data();
     void automaticClosesOnlyAfterSuccess();
@@ -301,6 +302,24 @@ void TstDataSync::unknownRowTypeSkipped()
     QCOMPARE(progress.last().at(2).toString(), QStringLiteral("正在同步数据...3/3"));
     QCOMPARE(JobsBank::rows("select queId||':'||ifnull(userAnswer,'')||':'||userFav from tQue order by queId"),
              (QStringList{"1:X:0", "2::0", "3::1"}));
+}
+
+void TstDataSync::valuesTheProgramNeverWritesAreLeftOut()
+{
+    DataSynchronizationThread thread;
+    thread.setMode(0);
+    const QString megabyte(1024 * 1024, QLatin1Char('x'));
+    // All newer than this computer's records.
+    thread.setData(QString::fromUtf8(document({"1|3|005||||9", "2|3|005||||-1", "3|1|001|-1|X||0",
+                                               "4|2|004|||" + megabyte + "|0", "5|1|001|2|;||0"})));
+    QSignalSpy over(&thread, &DataSynchronizationThread::sendThreadOver);
+    thread.start();
+    QVERIFY(over.wait(30000));
+    // Left out, not failed: the next run does not ask for them again.
+    QCOMPARE(over.first().at(0).toInt(), 0);
+    QCOMPARE(thread.failedRows(), 0);
+    QCOMPARE(JobsBank::rows("select queId, userStatus, userAnswer, length(userNote), userFav from tQue order by queId"),
+             (QStringList{"1|2|;|<null>|0", "2|0|<null>|8|0", "3|0|<null>|<null>|1"}));
 }
 
 void TstDataSync::unreadableDownloadStillUploads()
