@@ -4,7 +4,6 @@
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "SkinColor.h"
-#include "SqliteClass.h"
 #include "ui_ClearQuestionsRecord.h"
 
 #include <QCloseEvent>
@@ -102,7 +101,7 @@ void ClearQuestionsRecord::recieveSqliteClass(int result)
     if (m_worker)
         m_worker->wait();
     if (result == -1) {
-        const QString error = SqliteClass::getInstance()->getErrorText();
+        const QString error = m_worker ? m_worker->jobError() : QString();
         qDebug() << error;
         ui->label_tishi->setText(error);
         ui->progressBar->hide();

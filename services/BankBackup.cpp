@@ -80,9 +80,12 @@ bool BankBackup::backup(const QString& folder, QString* error)
     const QString part = target + QLatin1String(kPartSuffix);
     removeWithJournal(part);
     SqliteClass* store = SqliteClass::getInstance();
-    if (FileFaults::fails(FileFaults::Step::Copy, part) || store->copyOpenDBTo(part) < 0) {
+    QString copyError;
+    if (FileFaults::fails(FileFaults::Step::Copy, part) || store->copyOpenDBTo(part, &copyError) < 0) {
         if (error)
-            *error = store->getErrorText();
+            // Only a fault made by a test leaves the call's own reason empty;
+            // it speaks through the store's last error.
+            *error = copyError.isEmpty() ? store->getErrorText() : copyError;
         removeWithJournal(part);
         return false;
     }

@@ -323,9 +323,15 @@ void DataToUiThreadClass::runTask(int task)
     case 17:
         runCategoryChoice();
         break;
-    case 18:
-        end(&DataToUiThreadClass::sendSqliteClass, store->clearCateRecords(m_flags, m_id));
+    case 18: {
+        QString error;
+        const int result = store->clearCateRecords(m_flags, m_id, &error);
+        post([this, result, error] {
+            m_jobError = error;
+            emit sendSqliteClass(result);
+        });
         break;
+    }
     case 19:
         end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second));
         break;

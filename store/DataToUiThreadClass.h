@@ -61,6 +61,9 @@ public:
     void stop();
 
     QString lastError();
+    // Why the last delivered clear (task 18) failed, or empty: its own
+    // reason, read on the owner's thread when its result arrives.
+    QString jobError() const { return m_jobError; }
     static int getChildCategories(QList<SqliteData*>& list, int cateId);
 
 signals:
@@ -135,6 +138,7 @@ private:
     // Count and type id of each paper part, taken when the list is set.
     QList<QPair<int, int>> m_parts;
     QString m_flags;
+    QString m_jobError;
     int m_pageCateId = 0;
     int m_pageStart = 0;
     int m_pageCount = 0;

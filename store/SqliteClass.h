@@ -53,7 +53,7 @@ public:
     bool rekeyDB(const QString& key);
     // Writes the open bank into `file` (replaced) with the engine's backup
     // API, keyed like the bank. 0, or -1 with the last error set.
-    int copyOpenDBTo(const QString& file);
+    int copyOpenDBTo(const QString& file, QString* error = nullptr);
     // Changes with every row this connection inserts, updates or deletes
     // and with every opening; -1 when it cannot be read. Two equal stamps:
     // no row was written through the store in between.
@@ -199,7 +199,7 @@ public:
     int createTable();
 
     // Clearing the user's records and repairing the bank.
-    int clearCateRecords(const QString& flags, int cateId);
+    int clearCateRecords(const QString& flags, int cateId, QString* error = nullptr);
     int repairQueStatus();
     int deleteEmptyCate();
     int deleteOrphanQuestions(int step);

@@ -33,20 +33,23 @@ sqlite3* openFile(const QString& file, int flags)
 
 } // namespace
 
-int SqliteClass::copyOpenDBTo(const QString& file)
+int SqliteClass::copyOpenDBTo(const QString& file, QString* error)
 {
     StoreLock locker(&m_mutex);
-    if (!m_db.isOpen() || !m_db.driver()) {
-        setLastError(QStringLiteral("copyOpenDBTo:数据库没有打开"));
+    auto failed = [this, error](const QString& text) {
+        setLastError(text);
+        if (error)
+            *error = QStringLiteral("[Error:]") + text;
         return -1;
-    }
+    };
+    if (!m_db.isOpen() || !m_db.driver())
+        return failed(QStringLiteral("copyOpenDBTo:数据库没有打开"));
     sqlite3* from = m_db.driver()->handle().value<sqlite3*>();
     QFile::remove(file);
     sqlite3* to = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!from || !to) {
         sqlite3_close(to);
-        setLastError(QStringLiteral("copyOpenDBTo:无法创建[%1]").arg(file));
-        return -1;
+        return failed(QStringLiteral("copyOpenDBTo:无法创建[%1]").arg(file));
     }
     if (!m_db.password().isEmpty()) {
         const QByteArray key = bankKey();
@@ -65,8 +68,7 @@ int SqliteClass::copyOpenDBTo(const QString& file)
     sqlite3_close(to);
     if (rc != SQLITE_OK) {
         QFile::remove(file);
-        setLastError(QStringLiteral("copyOpenDBTo:%1").arg(message));
-        return -1;
+        return failed(QStringLiteral("copyOpenDBTo:%1").arg(message));
     }
     return 0;
 }

@@ -126,14 +126,20 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-int SqliteClass::clearCateRecords(const QString& flags, int cateId)
+int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* error)
 {
     StoreLock locker(&m_mutex);
+    auto failed = [this, error](const QString& text) {
+        setLastError(text);
+        if (error)
+            *error = QStringLiteral("[Error:]") + text;
+        return -1;
+    };
     QStringList groups;
     {
         StoreStatement st(QStringLiteral("SELECT cateListId from tCateList WHERE cateId = ?"), {idText(cateId)});
         if (!st.exec())
-            return -1;
+            return failed(st.errorText());
         while (st.next())
             groups << st.text(0);
     }
@@ -141,27 +147,23 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId)
         return 0;
 
     const QString assignments = clearAssignments(flags);
-    if (assignments.isEmpty()) {
-        setLastError(QStringLiteral("update tQue set:没有选择要清除的记录"));
-        return -1;
-    }
+    if (assignments.isEmpty())
+        return failed(QStringLiteral("update tQue set:没有选择要清除的记录"));
 
     // All groups or none: a failure half-way leaves the section as it was.
     StoreTransaction transaction;
     if (!transaction.isActive())
-        return -1;
+        return failed(transaction.errorText());
     StoreStatement update(QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
     const int total = groups.size();
     for (int i = 0; i < total; ++i) {
-        if (operationCancelled()) {
-            setLastError(QStringLiteral("clearCateRecords:cancelled"));
-            return -1;
-        }
+        if (operationCancelled())
+            return failed(QStringLiteral("clearCateRecords:cancelled"));
         if (!update.exec({groups.at(i)}))
-            return -1;
+            return failed(update.errorText());
         emit sendClearQuestions(total, i + 1);
     }
-    return transaction.commit() ? 0 : -1;
+    return transaction.commit() ? 0 : failed(transaction.errorText());
 }
 
 int SqliteClass::repairQueStatus()

@@ -120,8 +120,12 @@ void TstClearing::clearRollsBackOnFailure()
     QVERIFY(makeBank(folder, clearRows() << "create trigger boom before update on tQue when old.cateListId = 1002 "
                                             "begin select raise(abort, 'refused'); end"));
     SqliteClass* store = SqliteClass::getInstance();
-    QCOMPARE(store->clearCateRecords(QStringLiteral("1,1,1"), 100), -1);
+    QString error;
+    QCOMPARE(store->clearCateRecords(QStringLiteral("1,1,1"), 100, &error), -1);
     QVERIFY(store->lastError().contains(QStringLiteral("refused")));
+    // The call's own reason, as the clear dialog shows it.
+    QVERIFY2(error.startsWith(QStringLiteral("[Error:]update tQue set")) && error.contains(QStringLiteral("refused")),
+             qPrintable(error));
     for (const QString& row : JobsBank::rows(kUserColumns))
         QCOMPARE(row, kUntouched);
 
