@@ -304,6 +304,9 @@ void QuestionCellForm::selectOption(int index)
     if (m_answerMode == 1) {
         picked->setChecked(picked->isChecked() == 1 ? 0 : 1);
         ui->tableWidget_questions->setCurrentCell(index, 0);
+        // Shown as picked, never as the current cell: a reader takes the
+        // current cell for a second object in focus beside the question.
+        ui->tableWidget_questions->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
         for (QuestionAnswerCellForm* row : qAsConst(m_rows))
             row->setChecked(row == picked ? 1 : 0);

@@ -132,13 +132,16 @@ void FindQuestionWidget::receiveFindQuestions(int result)
                               .arg(ui->tableWidget->rowCount());
     ui->tableWidget->setHorizontalHeaderItem(0, new QTableWidgetItem(found));
     ui->tableWidget->setAccessibleDescription(found);
-    if (ui->tableWidget->rowCount() > 0)
-        ui->tableWidget->setCurrentCell(0, 0);
+    // No current row until the results take the focus: a reader would take
+    // it for a second object in focus beside the search box.
     StatusAnnouncer::tell(this, found);
 }
 
 bool FindQuestionWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->tableWidget && event->type() == QEvent::FocusIn && ui->tableWidget->currentRow() < 0
+        && ui->tableWidget->rowCount() > 0)
+        ui->tableWidget->setCurrentCell(0, 0);
     const bool shortcut = event->type() == QEvent::ShortcutOverride;
     if (event->type() != QEvent::KeyPress && !shortcut)
         return QWidget::eventFilter(watched, event);

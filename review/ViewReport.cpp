@@ -9,6 +9,7 @@
 #include "WaitingForm.h"
 #include "ui_ViewReport.h"
 
+#include <QKeyEvent>
 #include <QColorDialog>
 #include <QFont>
 #include <QMouseEvent>
@@ -63,6 +64,24 @@ ViewReport::ViewReport(QWidget* parent)
     ui->pushButton_print->hide();
     ui->pushButton_toHtml->hide();
     ui->fontComboBox->setFocusPolicy(Qt::NoFocus);
+}
+
+void ViewReport::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // As a window the reader starts in the text, not on 最小化.
+    if (isWindow())
+        ui->textEdit->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ViewReport::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the viewer as a window, as it closes a dialog.
+    if (isWindow() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        on_pushButton_exit_clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 ViewReport::~ViewReport()

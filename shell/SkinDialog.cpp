@@ -38,6 +38,9 @@ SkinDialog::SkinDialog(QWidget* parent)
 void SkinDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // 换肤 (or whatever held the focus) has it back when the panel closes.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus))
+        m_returnFocus = focus;
     // The keys go to the tiles, and Esc closes the panel.
     if (isWindow())
         activateWindow();
@@ -55,6 +58,14 @@ bool SkinDialog::event(QEvent* event)
         }
     }
     return QDialog::event(event);
+}
+
+void SkinDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    const QWidget* focus = QApplication::focusWidget();
+    if (m_returnFocus && m_returnFocus->isVisible() && (!focus || focus == this || isAncestorOf(focus)))
+        m_returnFocus->setFocus(Qt::PopupFocusReason);
 }
 
 void SkinDialog::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 namespace Ui {
@@ -24,6 +25,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -36,4 +38,5 @@ private slots:
 
 private:
     Ui::SkinDialog* ui;
+    QPointer<QWidget> m_returnFocus;
 };

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -348,8 +349,10 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
         choice->receiveclicked(0);
         choice->receiveclicked(1);
         QTest::qWait(20);
-        // Ticks are no answer yet.
+        // Ticks are no answer yet, and no tick is a current cell that a
+        // reader would take for a second object in focus.
         QVERIFY(!focusDescription().contains(QStringLiteral("回答")));
+        QVERIFY(!cell->findChild<QTableWidget*>(QStringLiteral("tableWidget_questions"))->currentIndex().isValid());
         cell->findChild<QPushButton*>(QStringLiteral("pushButton_showanswer"))->click();
     } else if (kind == QLatin1String("true/false")) {
         cell->findChild<QRadioButton*>(QStringLiteral("radioButton_2"))->click();

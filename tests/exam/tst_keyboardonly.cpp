@@ -789,6 +789,8 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
     QVERIFY(key(Qt::Key_Escape));
     QTRY_VERIFY(skinsAlive.isNull() || !skinsAlive->isVisible());
     QVERIFY(window->isVisible());
+    // The focus is back on 换肤.
+    QTRY_COMPARE(QApplication::focusWidget(), window->findChild<QWidget*>(QStringLiteral("pushButton_skin")));
     QVERIFY2(!QApplication::activeModalWidget(),
              QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
     QVERIFY(activate(window.get()));
@@ -887,8 +889,11 @@ void TstKeyboardOnly::searchAndQuickMemoryByKeys()
     QTRY_VERIFY(!search->isSearching() && results->rowCount() > 0);
     const QString told = StatusAnnouncer::toldOn(QApplication::focusWidget());
     QVERIFY2(told.contains(QStringLiteral("搜索到[%1]个相关项").arg(results->rowCount())), qPrintable(told));
+    // No current row beside the box in focus: a reader would hear two.
+    QCOMPARE(results->currentRow(), -1);
     QVERIFY(key(Qt::Key_Down));
     QCOMPARE(QApplication::focusWidget(), results);
+    QCOMPARE(results->currentRow(), 0);
     QVERIFY(key(Qt::Key_Return));
     QTRY_VERIFY(search->shownGroup());
     // Tab comes round to the results as well.
@@ -916,6 +921,11 @@ void TstKeyboardOnly::searchAndQuickMemoryByKeys()
              qPrintable(open->accessibleName()));
     QVERIFY(key(Qt::Key_Return));
     QTRY_VERIFY(quick->viewer() && quick->viewer()->isVisible());
+    // The listing opens with the focus in its text; Esc closes it.
+    QVERIFY(activate(quick->viewer()));
+    QTRY_COMPARE(QApplication::focusWidget(), quick->viewer()->findChild<QTextEdit*>(QStringLiteral("textEdit")));
+    QVERIFY(key(Qt::Key_Escape));
+    QTRY_VERIFY(!quick->viewer()->isVisible());
 }
 
 QTEST_MAIN(TstKeyboardOnly)
