@@ -18,7 +18,10 @@
 namespace {
 
 int g_timeoutMs = 15000;
-const qint64 kSinkBufferBytes = 1024 * 1024;
+// A sink takes what has come a piece at a time: Qt may hold much of a fast
+// server's reply before it reports it, and one read of all of it would
+// need that much again.
+const qint64 kSinkPieceBytes = 1024 * 1024;
 
 // The host part of a base URL, as the challenge must come from it.
 bool sameHost(const QUrl& a, const QUrl& b)
@@ -102,18 +105,21 @@ bool NetworkManager::replyTooLarge() const
 
 bool NetworkManager::drainToSink(QNetworkReply* reply)
 {
-    const QByteArray bytes = reply->readAll();
-    m_sunk += bytes.size();
-    if (m_sunk > m_sinkLimit) {
-        m_tooLarge = true;
-        return false;
+    for (;;) {
+        const QByteArray bytes = reply->read(kSinkPieceBytes);
+        if (bytes.isEmpty())
+            return true;
+        m_sunk += bytes.size();
+        if (m_sunk > m_sinkLimit) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_sink->write(bytes) != bytes.size()) {
+            // A full disk: what arrived is not all there.
+            qDebug() << "[Error:] the reply could not be kept:" << m_sink->errorString();
+            return false;
+        }
     }
-    if (m_sink->write(bytes) != bytes.size()) {
-        // A full disk: what arrived is not all there.
-        qDebug() << "[Error:] the reply could not be kept:" << m_sink->errorString();
-        return false;
-    }
-    return true;
 }
 
 void NetworkManager::authorise(QNetworkRequest& request) const
@@ -159,10 +165,6 @@ void NetworkManager::getData()
         connect(m_reply.data(), &QNetworkReply::readyRead, this, &NetworkManager::readyRead);
     } else if (m_sink) {
         QNetworkReply* reply = m_reply;
-        // Qt takes in what the server sends as fast as it comes, whether or
-        // not it has been read: a bounded buffer holds the connection back
-        // instead.
-        reply->setReadBufferSize(kSinkBufferBytes);
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
             if (reply != m_reply || !m_sink)
                 return;
