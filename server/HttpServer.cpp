@@ -18,6 +18,8 @@
 #include <QLocale>
 
 #include <sys/resource.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -144,11 +146,18 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
         m_server.reset(server);
         m_server->new_task_queue = [server, limits] { return server->makeGate(limits, nullptr); };
     }
+    // The library writes a reply's head and body apart: with Nagle's
+    // algorithm the body of every reply after the first on a kept-open
+    // connection waits for the client's delayed acknowledgement (about
+    // 40 ms). Accepted connections inherit the option from the listener.
+    m_server->set_tcp_nodelay(true);
     // The library listens with a backlog of 5: a burst of clients would see
     // their connections dropped and retried a second later. The listening
     // socket is kept here and given the system's backlog after binding.
     m_server->set_socket_options([this](int sock) {
         httplib::default_socket_options(sock);
+        const int on = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         m_socket = sock;
     });
     m_server->set_payload_max_length(size_t(s.maxBodyBytes));

@@ -21,6 +21,10 @@ namespace {
 
 QAtomicInt g_storageSerial;
 
+// The advisory lock that servers sharing a PostgreSQL database take around
+// their schema steps ("Kestrova" in ASCII): the same in every release.
+const qint64 kMigrationLock = Q_INT64_C(0x4b657374726f7661);
+
 // PostgreSQL's clock as the times are stored: UTC to the millisecond,
 // which sorts as text. Every server on one database takes its upload times
 // and read marks from it, never from its own clock.
@@ -231,19 +235,28 @@ bool SqlStorage::open(QString* error)
 bool SqlStorage::migrate(QSqlDatabase& db, QString* error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))) {
-        *error = QStringLiteral("无法建立数据库结构：") + query.lastError().text();
-        return false;
-    }
-    // Two servers starting together on one database: the transaction and
-    // the version check keep each step applied once.
+    // Servers starting together on one database: one at a time, from before
+    // the version table may exist (PostgreSQL's CREATE TABLE IF NOT EXISTS
+    // is no guard against another session creating it at the same moment)
+    // to the commit. The lock goes with the transaction. One SQLite file has
+    // one server, and BEGIN IMMEDIATE holds its writers off.
     const QStringList steps = StorageMigrations::steps(isPostgres());
     if (!begin(db)) {
         *error = QStringLiteral("无法开始数据库事务");
         return false;
     }
-    if (isPostgres())
-        query.exec(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"));
+    if (isPostgres() && !query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLock))) {
+        const QString why = query.lastError().text();
+        rollback(db);
+        *error = QStringLiteral("无法锁定数据库结构：") + why;
+        return false;
+    }
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))) {
+        const QString why = query.lastError().text();
+        rollback(db);
+        *error = QStringLiteral("无法建立数据库结构：") + why;
+        return false;
+    }
     int version = 0;
     if (query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && query.next())
         version = query.value(0).toInt();

@@ -1,6 +1,7 @@
 #include "PgCluster.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "SqlStorage.h"
 #include "SqliteData.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
@@ -16,6 +17,10 @@
 #include <QtTest>
 
 #include <httplib.h>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <memory>
@@ -138,6 +143,24 @@ QList<QByteArray> chunked(int total)
     return pieces;
 }
 
+// The server's end of a loopback connection whose client end is at
+// `clientPort`: the fixture's server runs in this process; -1 when none.
+int serverEndOf(int serverPort, quint16 clientPort)
+{
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof(local);
+        socklen_t peerSize = sizeof(peer);
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET
+            || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (ntohs(local.sin_port) == serverPort && ntohs(peer.sin_port) == clientPort)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 // The record, login and feedback routes of kestrova-server, on one store.
@@ -176,9 +199,11 @@ private slots:
     void plainRequestsWhenAllowed();
     void slowClientCut();
     void tlsThroughTheGate();
+    void keptOpenRepliesNotHeldBack();
     void databaseRestart();
     void publishedSubjects();
     void twoServersOneDatabase();
+    void serversStartingTogether();
     void uploadInFlightThroughAnotherServer();
     void uploadsInFlightHoldTheHorizon();
 
@@ -815,6 +840,34 @@ void TstServer::tlsThroughTheGate()
     QVERIFY(idle.state() == QAbstractSocket::UnconnectedState || idle.waitForDisconnected(10000));
 }
 
+void TstServer::keptOpenRepliesNotHeldBack()
+{
+    if (kPostgres)
+        QSKIP("the same on every store");
+    startServer(settings());
+    // Two requests on one connection, as the program sends a download and
+    // an upload.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(m_server->port()));
+    QVERIFY(socket.waitForConnected(5000));
+    for (int i = 0; i < 2; ++i) {
+        socket.write("GET /ping HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray reply;
+        while (!reply.endsWith("ok\n") && socket.waitForReadyRead(5000))
+            reply += socket.readAll();
+        QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.constData());
+    }
+    // A reply goes out in two writes (head, body): with Nagle's algorithm
+    // on, the body of every reply after the first waits for the client's
+    // delayed acknowledgement.
+    const int fd = serverEndOf(m_server->port(), socket.localPort());
+    QVERIFY(fd >= 0);
+    int on = 0;
+    socklen_t size = sizeof(on);
+    QCOMPARE(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size), 0);
+    QCOMPARE(on, 1);
+}
+
 void TstServer::databaseRestart()
 {
     if (!kPostgres)
@@ -891,6 +944,38 @@ void TstServer::twoServersOneDatabase()
     QCOMPARE(reply.status, 200);
     QCOMPARE(jsonOf(reply).value(QStringLiteral("status")).toString(), QStringLiteral("Y"));
     QCOMPARE(download(token), (QStringList{"1|12|A|一", "2|13|B|"}));
+}
+
+void TstServer::serversStartingTogether()
+{
+    if (!kPostgres)
+        QSKIP("one SQLite file has one server");
+    // Each round an empty database, and the servers' stores opened at one
+    // moment: every one brings the schema up or finds it there.
+    for (int round = 0; round < 8; ++round) {
+        QString error;
+        const QString url = m_cluster->newDatabase(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const int servers = 16;
+        std::atomic<int> waiting{servers};
+        std::vector<QString> errors(servers);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < servers; ++i) {
+            threads.emplace_back([&, i] {
+                SqlStorage storage(QString(), url);
+                --waiting;
+                while (waiting > 0)
+                    std::this_thread::yield();
+                QString why;
+                if (!storage.open(&why))
+                    errors[size_t(i)] = why.isEmpty() ? QStringLiteral("failed") : why;
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        for (const QString& e : errors)
+            QVERIFY2(e.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(e)));
+    }
 }
 
 void TstServer::uploadInFlightThroughAnotherServer()
