@@ -3,6 +3,7 @@
 #include "SqliteData.h"
 #include "SyncDocumentReader.h"
 #include "SyncTableData.h"
+#include "SyncXmlPager.h"
 #include "TempProgramFolder.h"
 #include "UploadReply.h"
 
@@ -58,6 +59,8 @@ private slots:
     void buildDocument_data();
     void buildDocument();
     void buildNeedsName();
+    void pagesMakeTheWholeDocument_data();
+    void pagesMakeTheWholeDocument();
     void parseDocument_data();
     void parseDocument();
     void parseFailures_data();
@@ -130,6 +133,46 @@ void TstSyncFormats::buildDocument()
     QCOMPARE(xml.buildSyncXml(QStringLiteral("DataSynchronizationDialog.xml"), entries), 0);
     QCOMPARE(xml.getXmlData(), expected);
     qDeleteAll(entries);
+}
+
+void TstSyncFormats::pagesMakeTheWholeDocument_data()
+{
+    // How many of the rows each page takes.
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("no rows") << QList<int>{};
+    QTest::newRow("empty pages only") << QList<int>{0, 0};
+    QTest::newRow("one page") << QList<int>{4};
+    QTest::newRow("a row a page") << QList<int>{1, 1, 1, 1};
+    QTest::newRow("uneven, an empty page between") << QList<int>{3, 0, 1};
+}
+
+void TstSyncFormats::pagesMakeTheWholeDocument()
+{
+    QFETCH(QList<int>, pages);
+    int total = 0;
+    for (int n : pages)
+        total += n;
+    const QList<SqliteData*> all{
+        row({"7", "12", "001", "3", "a<b>&$c", "笔记%1\n第二行", "1"}, kTime), row({"8\"", "a<b>&", "004", "", "", "", ""}),
+        row({"9", "</Table>", "001", "1", "A", "<TableDataList id=\"1\">", "0"}, kTime),
+        row({"10", "13", "002", "2", "B", "  空格  ", "0"}, kTime)};
+    const QList<SqliteData*> rows = all.mid(0, total);
+    qDeleteAll(all.mid(total));
+
+    QByteArray paged;
+    SyncXmlPager pager(QStringLiteral("tQueLog"));
+    int at = 0;
+    for (int n : pages) {
+        paged += pager.page(rows.mid(at, n));
+        at += n;
+    }
+    paged += pager.end();
+
+    SyncTableData* whole = entry(QStringLiteral("tQueLog"), rows);
+    ReadAndWriteAddDataXML xml;
+    QCOMPARE(xml.buildSyncXml(QStringLiteral("getRec"), {whole}), 0);
+    QCOMPARE(QString::fromUtf8(paged), xml.getXmlData());
+    delete whole;
 }
 
 void TstSyncFormats::buildNeedsName()
