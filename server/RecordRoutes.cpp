@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <memory>
+
 namespace {
 
 // The account whose records the request may touch, or false with the reply
@@ -57,19 +59,58 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
-        QString document;
+        std::unique_ptr<RecordDownload> download;
         const RecordService::Result read = context.records->download(
             account, subject, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
-            document);
+            download);
         if (read == RecordService::Invalid) {
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("数据格式错误")));
             return;
         }
-        if (read != RecordService::Ok) {
+        // The first page before the reply's head: a store that cannot be
+        // read is still told as such.
+        QByteArray first;
+        if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;
         }
-        RouteReply::text(res, 200, document.toUtf8(), "text/xml; charset=utf-8");
+        QByteArray piece;
+        if (download->next(piece) == RecordDownload::Finished) {
+            RouteReply::text(res, 200, first, "text/xml; charset=utf-8");
+            return;
+        }
+        // A larger account goes out a page at a time as the client takes
+        // it. A store lost halfway cuts the reply short, which the client
+        // sees as a failed download. The provider may be copied: what it
+        // has yet to send lives apart.
+        struct Stream
+        {
+            std::unique_ptr<RecordDownload> pages;
+            QByteArray pending;
+        };
+        auto stream = std::make_shared<Stream>();
+        stream->pages = std::move(download);
+        stream->pending = first + piece;
+        first.clear();
+        piece.clear();
+        res.status = 200;
+        res.set_chunked_content_provider(
+            "text/xml; charset=utf-8", [stream](size_t, httplib::DataSink& sink) {
+                QByteArray next;
+                next.swap(stream->pending);
+                if (next.isEmpty()) {
+                    switch (stream->pages->next(next)) {
+                    case RecordDownload::Piece:
+                        break;
+                    case RecordDownload::Finished:
+                        sink.done();
+                        return true;
+                    case RecordDownload::Failed:
+                        return false;
+                    }
+                }
+                return sink.write(next.constData(), size_t(next.size()));
+            });
     });
 
     server.Post("/recInput.php", [&context](const httplib::Request& req, httplib::Response& res,

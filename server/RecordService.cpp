@@ -24,40 +24,25 @@ bool fits(const QString& subject, const QString& machine)
 RecordService::RecordService(Storage& storage) : m_storage(storage) {}
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
-                                              const QString& since, QString& document)
+                                              const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize)
 {
     if (!fits(subject, machine))
         return Invalid;
-    QList<StoredRecord> records;
     const QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
     // Before the records: all that the horizon counts as stored, the read
     // that follows sees.
     QString horizon;
     if (m_storage.readHorizon(account, subject, horizon) != Storage::Done)
         return Unavailable;
-    // A machine has its own records, unless it starts afresh.
-    if (m_storage.records(account, subject, from, from.isEmpty() ? QString() : machine, records) != Storage::Done)
+    // The pages end where the store stood now: a record stored or changed
+    // later is stored after the horizon, so the next download has it.
+    QString upTo;
+    if (m_storage.lastStored(account, subject, upTo) != Storage::Done)
         return Unavailable;
     if (m_storage.setReadMark(account, subject, machine, horizon) != Storage::Done)
         return Unavailable;
-    auto* entry = new SyncTableData;
-    entry->tableName = QLatin1String(kJournal);
-    for (const StoredRecord& r : qAsConst(records)) {
-        auto* row = new SqliteData;
-        row->text[0] = QString::number(r.serial);
-        row->text[1] = r.queId;
-        row->text[2] = r.type;
-        row->text[3] = r.userStatus;
-        row->text[4] = r.userAnswer;
-        row->text[5] = r.userNote;
-        row->text[6] = r.userFav;
-        row->dateTime = ReadAndWriteAddDataXML::timerFromText(r.userTimer, Qt::UTC);
-        entry->rows << row;
-    }
-    ReadAndWriteAddDataXML xml;
-    xml.buildSyncXml(QStringLiteral("getRec"), {entry});
-    delete entry;
-    document = xml.getXmlData();
+    // A machine has its own records, unless it starts afresh.
+    out.reset(new RecordDownload(m_storage, account, subject, from, upTo, from.isEmpty() ? QString() : machine, pageSize));
     return Ok;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "RecordDownload.h"
 #include "Storage.h"
 
 #include <QString>
+
+#include <memory>
 
 // The synchronised records of an account: the documents in, the documents
 // out, and the server time that marks what a client has seen. Knows no HTTP.
@@ -13,12 +16,14 @@ public:
 
     explicit RecordService(Storage& storage);
 
-    // The document of the records stored after `since` ("0" or empty: all);
-    // after a time, those `machine` sent itself are left out. Marks how far
-    // this machine has read. Invalid for a subject or machine longer than
-    // the store keeps.
+    // The download of the records stored after `since` ("0" or empty:
+    // all); after a time, those `machine` sent itself are left out. Marks
+    // how far this machine has read before the first page is read, and
+    // fixes what the download reads up to, so that however long the reply
+    // takes, a record stored after the mark comes with the next download.
+    // Invalid for a subject or machine longer than the store keeps.
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
-                    QString& document);
+                    std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize);
     // Keeps every row of the document or none. `serverTime` is what the
     // client sends back with its next download: how far its last download
     // read, so that records others stored between that download and this

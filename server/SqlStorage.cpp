@@ -17,6 +17,8 @@
 #include <QUrlQuery>
 #include <QVariant>
 
+#include <limits>
+
 namespace {
 
 QAtomicInt g_storageSerial;
@@ -694,6 +696,29 @@ Storage::Outcome SqlStorage::keepBeside(QSqlDatabase& db, Upload& upload)
     return Done;
 }
 
+namespace {
+
+// The columns of a record in the order recordOf() reads them.
+#define KESTROVA_RECORD_COLUMNS "machine, serial, que_id, row_type, user_status, user_answer, user_timer, user_note, user_fav, stored_at"
+
+StoredRecord recordOf(const QSqlQuery& query)
+{
+    StoredRecord r;
+    r.machine = query.value(0).toString();
+    r.serial = query.value(1).toLongLong();
+    r.queId = query.value(2).toString();
+    r.type = query.value(3).toString();
+    r.userStatus = query.value(4).toString();
+    r.userAnswer = query.value(5).toString();
+    r.userTimer = query.value(6).toString();
+    r.userNote = query.value(7).toString();
+    r.userFav = query.value(8).toString();
+    r.storedAt = query.value(9).toString();
+    return r;
+}
+
+} // namespace
+
 Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, const QString& since,
                                      const QString& skipMachine, QList<StoredRecord>& out)
 {
@@ -703,25 +728,57 @@ Storage::Outcome SqlStorage::records(qint64 account, const QString& subject, con
     QSqlQuery query(db);
     // Empty texts for "no time" and "no machine": no time is after NULL.
     const Outcome found = runPrepared(db, query,
-                              QStringLiteral("SELECT machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
-                                             "user_note, user_fav FROM records WHERE account_id = ? AND subject = ? "
+                              QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? AND subject = ? "
                                              "AND stored_at > ? AND machine <> ? ORDER BY stored_at, machine, serial"),
                               {account, subject, text(since), text(skipMachine)});
     if (found != Done)
         return found;
-    while (query.next()) {
-        StoredRecord r;
-        r.machine = query.value(0).toString();
-        r.serial = query.value(1).toLongLong();
-        r.queId = query.value(2).toString();
-        r.type = query.value(3).toString();
-        r.userStatus = query.value(4).toString();
-        r.userAnswer = query.value(5).toString();
-        r.userTimer = query.value(6).toString();
-        r.userNote = query.value(7).toString();
-        r.userFav = query.value(8).toString();
-        out << r;
-    }
+    while (query.next())
+        out << recordOf(query);
+    query.finish();
+    return Done;
+}
+
+Storage::Outcome SqlStorage::recordPage(qint64 account, const QString& subject, const QString& since,
+                                        const QString& upTo, const QString& skipMachine, const StoredRecord& after,
+                                        int limit, QList<StoredRecord>& out)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    // From where the last page ended, by the order's own key: each page
+    // costs the same however far into the account it is. "~" sorts after
+    // every stored time.
+    const QString from = after.storedAt.isEmpty() ? text(since) : after.storedAt;
+    const Outcome found = runPrepared(db, query,
+                              QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? AND subject = ? "
+                                             "AND stored_at > ? AND stored_at <= ? AND machine <> ? "
+                                             "AND (stored_at, machine, serial) > (?, ?, ?) "
+                                             "ORDER BY stored_at, machine, serial LIMIT ?"),
+                              {account, subject, text(since), upTo.isEmpty() ? QStringLiteral("~") : upTo,
+                               text(skipMachine), from, after.storedAt.isEmpty() ? text(QString()) : after.machine,
+                               after.storedAt.isEmpty() ? std::numeric_limits<qint64>::min() : after.serial, limit});
+    if (found != Done)
+        return found;
+    while (query.next())
+        out << recordOf(query);
+    query.finish();
+    return Done;
+}
+
+Storage::Outcome SqlStorage::lastStored(qint64 account, const QString& subject, QString& storedAt)
+{
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return Unavailable;
+    QSqlQuery query(db);
+    const Outcome found = runPrepared(db, query,
+                                      QStringLiteral("SELECT MAX(stored_at) FROM records WHERE account_id = ? AND subject = ?"),
+                                      {account, subject});
+    if (found != Done)
+        return found;
+    storedAt = query.next() ? query.value(0).toString() : QString();
     query.finish();
     return Done;
 }

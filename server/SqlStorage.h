@@ -44,6 +44,10 @@ public:
                          const QString& storedAt) override;
     Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
                     QList<StoredRecord>& out) override;
+    Outcome recordPage(qint64 account, const QString& subject, const QString& since, const QString& upTo,
+                       const QString& skipMachine, const StoredRecord& after, int limit,
+                       QList<StoredRecord>& out) override;
+    Outcome lastStored(qint64 account, const QString& subject, QString& storedAt) override;
     Outcome setReadMark(qint64 account, const QString& subject, const QString& machine, const QString& mark) override;
     Outcome readMark(qint64 account, const QString& subject, const QString& machine, QString& mark) override;
 

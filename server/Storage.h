@@ -58,6 +58,14 @@ public:
     // of `skipMachine` (empty: none).
     virtual Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
                             QList<StoredRecord>& out) = 0;
+    // One page of the same, read up to `upTo` (empty: no end): at most
+    // `limit` records that come after `after` in that order (its storedAt
+    // empty: from the first). Each carries its storedAt.
+    virtual Outcome recordPage(qint64 account, const QString& subject, const QString& since, const QString& upTo,
+                               const QString& skipMachine, const StoredRecord& after, int limit,
+                               QList<StoredRecord>& out) = 0;
+    // The time of the subject's newest stored record; empty when it has none.
+    virtual Outcome lastStored(qint64 account, const QString& subject, QString& storedAt) = 0;
     // The time up to which a machine's last download read: every record
     // stored at or before it had reached the store.
     virtual Outcome setReadMark(qint64 account, const QString& subject, const QString& machine,

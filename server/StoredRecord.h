@@ -15,4 +15,6 @@ struct StoredRecord
     QString userTimer;
     QString userNote;
     QString userFav;
+    // Read back only: when the store took this version of it.
+    QString storedAt;
 };

@@ -1,4 +1,6 @@
 #include "PgCluster.h"
+#include "RecordDownload.h"
+#include "RecordService.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
 #include "SqlStorage.h"
@@ -161,6 +163,50 @@ int serverEndOf(int serverPort, quint16 clientPort)
     return -1;
 }
 
+// A reply's head and, for a chunked one, the size of each chunk and the
+// body they carry; read as raw HTTP, which the library's client hides.
+struct RawReply
+{
+    QByteArray head;
+    QList<int> chunks;
+    QByteArray body;
+};
+
+RawReply rawGet(int port, const QString& pathAndQuery, const QByteArray& token)
+{
+    RawReply out;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!socket.waitForConnected(5000))
+        return out;
+    socket.write("GET " + pathAndQuery.toLatin1() + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " +
+                 token + "\r\n\r\n");
+    QByteArray all;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(60000))
+        all += socket.readAll();
+    all += socket.readAll();
+    const int split = all.indexOf("\r\n\r\n");
+    if (split < 0)
+        return out;
+    out.head = all.left(split);
+    QByteArray rest = all.mid(split + 4);
+    if (!out.head.toLower().contains("transfer-encoding: chunked")) {
+        out.body = rest;
+        return out;
+    }
+    for (;;) {
+        const int line = rest.indexOf("\r\n");
+        bool ok = false;
+        const int size = rest.left(line).toInt(&ok, 16);
+        if (line < 0 || !ok || size == 0)
+            break;
+        out.chunks << size;
+        out.body += rest.mid(line + 2, size);
+        rest = rest.mid(line + 2 + size + 2);
+    }
+    return out;
+}
+
 } // namespace
 
 // The record, login and feedback routes of kestrova-server, on one store.
@@ -180,6 +226,8 @@ private slots:
     void concurrentUploadsAllKept();
     void userTimerKeptWhateverTheZone();
     void largeUploadAccepted();
+    void largeDownloadInPages();
+    void downloadReadsToWhereItStarted();
     void recordsOutliveARestart();
     void tokens_data();
     void tokens();
@@ -424,6 +472,80 @@ void TstServer::uploadTwiceChangesNothing()
     QCOMPARE(upload(other, token), QStringLiteral("Y"));
     QCOMPARE(upload(document({row(1, 12, "A", "n")}), token), QStringLiteral("Y"));
     QCOMPARE(download(token), (QStringList{"2|13|B|", "3|14|Q|", "2|13|D|", "1|12|A|n"}));
+}
+
+void TstServer::largeDownloadInPages()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QStringList rows;
+    QStringList expected;
+    const int count = 3 * RecordDownload::kPageSize + 500;
+    for (int i = 1; i <= count; ++i) {
+        rows << row(i, 1000 + i, QStringLiteral("A%1").arg(i), QStringLiteral("笔记 \"%1\" & <b>").arg(i));
+        expected << QStringLiteral("%1|%2|A%1|笔记 \"%1\"  b").arg(i).arg(1000 + i);
+    }
+    QCOMPARE(upload(document(rows), token), QStringLiteral("Y"));
+
+    // The reply goes out a page at a time: no piece holds more than two
+    // pages of records, so the server never holds the whole document.
+    const RawReply reply = rawGet(m_server->port(), recordsPath(QStringLiteral("0"), QStringLiteral("mac-9")), token);
+    QVERIFY2(reply.head.startsWith("HTTP/1.1 200"), reply.head.constData());
+    QVERIFY2(reply.chunks.size() >= 3, qPrintable(QStringLiteral("%1 chunks").arg(reply.chunks.size())));
+    const int perRecord = reply.body.size() / count + 1;
+    for (int size : reply.chunks)
+        QVERIFY2(size <= 2 * RecordDownload::kPageSize * perRecord, qPrintable(QString::number(size)));
+    // The same document as a whole one: read by the program's parser, and
+    // byte for byte what the library's own client gets.
+    QCOMPARE(downloaded(ServerFixture::Reply{200, reply.body}), expected);
+    QCOMPARE(m_server->get(recordsPath(QStringLiteral("0"), QStringLiteral("mac-9")), token).body, reply.body);
+}
+
+void TstServer::downloadReadsToWhereItStarted()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    qint64 account = 0;
+    QByteArray hash;
+    QCOMPARE(m_server->context().storage->findAccount(QLatin1String(kPhone), account, hash), Storage::Done);
+    auto fromMachine = [&](const QString& machine, const QStringList& rows) {
+        const auto reply = m_server->post(QStringLiteral("/recInput.php"),
+                                          ServerFixture::form(fields("data", document(rows), QLatin1String(kPhone),
+                                                                     QStringLiteral("301"), machine)),
+                                          token);
+        return jsonOf(reply).value(QStringLiteral("sysTime")).toString();
+    };
+    QStringList rows;
+    for (int i = 1; i <= 25; ++i)
+        rows << row(i, 100 + i, QStringLiteral("old"));
+    QVERIFY(!fromMachine(QStringLiteral("mac-2"), rows).isEmpty());
+
+    // Machine one's download has sent its first page when machine two
+    // changes a record of that page and one of a later page and adds one.
+    std::unique_ptr<RecordDownload> pages;
+    QCOMPARE(m_server->context().records->download(account, QStringLiteral("301"), QStringLiteral("mac-1"),
+                                                   QStringLiteral("0"), pages, 10),
+             RecordService::Ok);
+    QByteArray text;
+    QByteArray piece;
+    QCOMPARE(pages->next(piece), RecordDownload::Piece);
+    text += piece;
+    QVERIFY(!fromMachine(QStringLiteral("mac-2"), {row(3, 103, QStringLiteral("new")), row(20, 120, QStringLiteral("new")),
+                                                   row(26, 126, QStringLiteral("new"))}).isEmpty());
+    RecordDownload::Step step;
+    while ((step = pages->next(piece)) == RecordDownload::Piece)
+        text += piece;
+    QCOMPARE(step, RecordDownload::Finished);
+    // Each record once; the changed one not yet sent and the new one come
+    // with the next download, from where this one's mark stands.
+    QStringList got = downloaded(ServerFixture::Reply{200, text});
+    QCOMPARE(got.size(), 24);
+    QVERIFY(got.contains(QStringLiteral("3|103|old|")));
+    QVERIFY(!got.join(QLatin1Char(',')).contains(QStringLiteral("|120|")));
+    const QString mark = fromMachine(QStringLiteral("mac-1"), {row(1, 900, QStringLiteral("mine"))});
+    got = download(token, mark);
+    got.sort();
+    QCOMPARE(got, (QStringList{"20|120|new|", "26|126|new|", "3|103|new|"}));
 }
 
 void TstServer::largeUploadAccepted()

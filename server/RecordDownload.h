@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Storage.h"
+#include "SyncXmlPager.h"
+
+#include <QByteArray>
+#include <QString>
+
+// One download's document, read from the store and written a page of
+// records at a time, so that the server's memory stays flat however many
+// records the account holds. Where it reads up to is fixed when it is
+// made; a record changed meanwhile moves past that and comes with the
+// next download.
+class RecordDownload
+{
+public:
+    enum Step { Piece, Finished, Failed };
+
+    // Records stored after `since` (empty: all) and at or before `upTo`
+    // (empty: none), but those of `skipMachine` (empty: none).
+    RecordDownload(Storage& storage, qint64 account, const QString& subject, const QString& since, const QString& upTo,
+                   const QString& skipMachine, int pageSize);
+
+    // The next piece of the document (never empty), or Finished after the
+    // last, or Failed when the store could not be read.
+    Step next(QByteArray& piece);
+
+    static const int kPageSize = 1000;
+
+private:
+    Storage& m_storage;
+    qint64 m_account;
+    QString m_subject;
+    QString m_since;
+    QString m_upTo;
+    QString m_skipMachine;
+    int m_pageSize;
+    StoredRecord m_last;
+    SyncXmlPager m_pager;
+    bool m_finished = false;
+};
