@@ -4,6 +4,7 @@
 #include "LoginDialog.h"
 #include "ModalDialogHandler.h"
 #include "NetworkManager.h"
+#include "RecordDownload.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "ServerContext.h"
@@ -181,6 +182,7 @@ private slots:
     void cleanup();
     void recordsReachAnotherMachine();
     void recordsStoredDuringARunComeNextTime();
+    void largeAccountReachesAFreshMachine();
     void loginWindowThenSynchronise();
     void wrongPasswordShowsTheRefusal();
     void anotherAccountsTokenAsksLogin();
@@ -321,6 +323,42 @@ void TstServerSync::recordsStoredDuringARunComeNextTime()
     dialog->on_pushButton_startdatasync_clicked();
     finish(dialog.get());
     QCOMPARE(JobsBank::one("select userStatus || '|' || userAnswer from tQue where queId = 3"), QStringLiteral("2|D"));
+}
+
+void TstServerSync::largeAccountReachesAFreshMachine()
+{
+    // More records than fit one page: the reply comes in pieces, and the
+    // program reads it as one document. The newest answer of each question
+    // is the last it finds.
+    startServer(true);
+    qint64 account = 0;
+    QCOMPARE(m_server->context().accounts->plainAccount(QLatin1String(kUser), QString(), account), AccountService::Ok);
+    QList<StoredRecord> records;
+    const int count = 2 * RecordDownload::kPageSize + 300;
+    for (int i = 1; i <= count; ++i) {
+        StoredRecord r;
+        r.machine = QStringLiteral("mac-3");
+        r.serial = i;
+        r.queId = QString::number(i % 3 + 1);
+        r.type = QStringLiteral("001");
+        r.userStatus = QStringLiteral("3");
+        r.userAnswer = QString(QChar(QLatin1Char('A').unicode() + i % 4));
+        r.userTimer = QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+        r.userNote = QString(QLatin1String(""));
+        r.userFav = QStringLiteral("0");
+        records << r;
+    }
+    Storage& storage = *m_server->context().storage;
+    QString at;
+    qint64 ticket = 0;
+    QCOMPARE(storage.beginUpload(account, QStringLiteral("301"), at, ticket), Storage::Done);
+    QCOMPARE(storage.storeRecords(account, QStringLiteral("301"), records, at), Storage::Done);
+    storage.endUpload(ticket);
+
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), freshBank()), QString::fromUtf8(kDone));
+    // The last serials, 2298, 2299 and 2300, answer questions 1, 2 and 3: C, D, A.
+    QCOMPARE(JobsBank::one("select group_concat(userAnswer, '') from (select userAnswer from tQue order by queId)"),
+             QStringLiteral("CDA"));
 }
 
 void TstServerSync::loginWindowThenSynchronise()
