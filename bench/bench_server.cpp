@@ -4,10 +4,18 @@
 // trivial route under the same load, the records lost or doubled (must be
 // 0), and the process's memory after each fifth round. A first round warms
 // up and is not timed.
-//   bench_server [clients=200] [rounds=20] [records=50]
+// Then the same synchronisation as throughput, over a new connection per
+// request and over kept-open connections (as the program does), /ping on
+// one connection both ways, and a full download ("from 0") of a large
+// account: its time and the process's memory before, at its peak and after
+// (the client counts the reply and keeps none of it).
+//   bench_server [clients=200] [rounds=20] [records=50] [large=185000]
 #include "PgCluster.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+
+#include "RecordService.h"
+#include "Storage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,11 +23,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 
 #include <httplib.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -153,7 +165,185 @@ private:
     bool m_quit = false;
 };
 
-int bench(const char* store, const ServerSettings& settings, int clients, int rounds, int records)
+// A client of the bench: a new connection for each request, or one kept
+// open for all of them.
+class BenchClient
+{
+public:
+    BenchClient(int port, QByteArray token, bool keptOpen) : m_port(port), m_token(std::move(token)), m_keptOpen(keptOpen)
+    {
+        if (keptOpen)
+            m_client = make();
+    }
+
+    std::pair<int, QByteArray> request(bool post, const std::string& path, const QByteArray& body)
+    {
+        std::unique_ptr<httplib::Client> once;
+        httplib::Client& client = m_keptOpen ? *m_client : *(once = make());
+        const httplib::Headers headers{{"Authorization", "Bearer " + m_token.toStdString()}};
+        auto r = post ? client.Post(path.c_str(), headers, body.constData(), size_t(body.size()),
+                                    "application/x-www-form-urlencoded")
+                      : client.Get(path.c_str(), headers);
+        return r ? std::make_pair(r->status, QByteArray::fromStdString(r->body)) : std::make_pair(0, QByteArray());
+    }
+
+private:
+    std::unique_ptr<httplib::Client> make() const
+    {
+        auto client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
+        client->set_read_timeout(60, 0);
+        client->set_keep_alive(m_keptOpen);
+        // The program's Qt network access hands a request's head and body
+        // to its socket together; this client writes them apart, and
+        // without this the body would wait for the server's delayed
+        // acknowledgement: the client's own 40 ms, not the server's.
+        client->set_tcp_nodelay(true);
+        return client;
+    }
+
+    int m_port;
+    QByteArray m_token;
+    bool m_keptOpen;
+    std::unique_ptr<httplib::Client> m_client;
+};
+
+std::string downloadPath(const QString& phone, const QString& since, const char* machine = "bench")
+{
+    return "/getRec.php?type=client&macId=" + std::string(machine) + "&keMu=301&sysTime=" +
+           QUrl::toPercentEncoding(since).toStdString() + "&mobi=" + phone.toStdString() + "&IDCard=";
+}
+
+// Synchronisations per second (a download and an upload each) of every
+// client doing `each` in a row, and /ping on one connection.
+void throughput(const char* store, ServerFixture& server, const std::vector<QByteArray>& tokens,
+                const std::vector<QString>& phones, int records)
+{
+    const int clients = int(tokens.size());
+    const int each = 5;
+    for (bool keptOpen : {false, true}) {
+        std::vector<std::unique_ptr<BenchClient>> own;
+        for (int c = 0; c < clients; ++c)
+            own.push_back(std::make_unique<BenchClient>(server.port(), tokens[size_t(c)], keptOpen));
+        std::vector<QString> since(size_t(clients), QStringLiteral("0"));
+        std::atomic<int> failures{0};
+        const auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
+                BenchClient& client = *own[size_t(c)];
+                for (int i = 0; i < each; ++i) {
+                    if (client.request(false, downloadPath(phones[size_t(c)], since[size_t(c)]), QByteArray()).first != 200) {
+                        ++failures;
+                        continue;
+                    }
+                    const auto up = client.request(true, "/recInput.php", uploadBody(phones[size_t(c)], 1000 + i, records));
+                    since[size_t(c)] = QJsonDocument::fromJson(up.second).object().value(QStringLiteral("sysTime")).toString();
+                    if (up.first != 200)
+                        ++failures;
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        std::printf("%s: %s: %d clients x %d synchronisations: %.0f uploads/s (%d failed)\n", store,
+                    keptOpen ? "kept-open connections" : "a new connection per request", clients, each,
+                    clients * each / s, failures.load());
+    }
+    for (bool keptOpen : {false, true}) {
+        BenchClient client(server.port(), tokens.front(), keptOpen);
+        const int count = 500;
+        int failed = 0;
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i)
+            failed += client.request(false, "/ping", QByteArray()).first == 200 ? 0 : 1;
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        std::printf("%s: /ping on %s: %.0f requests/s (%d failed)\n", store,
+                    keptOpen ? "one kept-open connection" : "a new connection each", count / s, failed);
+    }
+}
+
+// A full download of an account of `count` records, stored straight into
+// the store beforehand.
+int largeDownload(const char* store, ServerFixture& server, int count)
+{
+    const QString phone = QStringLiteral("13999999999");
+    const QByteArray token = server.login(phone);
+    qint64 account = 0;
+    QString known;
+    server.context().accounts->authenticate(QString::fromLatin1(token), account, known);
+    Storage& storage = *server.context().storage;
+    for (int from = 0; from < count; from += 5000) {
+        QList<StoredRecord> batch;
+        for (int i = from; i < std::min(count, from + 5000); ++i) {
+            StoredRecord r;
+            r.machine = QStringLiteral("machine-%1").arg(i % 3);
+            r.serial = i + 1;
+            r.queId = QString::number(100000 + i % 50000);
+            r.type = QStringLiteral("001");
+            r.userStatus = QStringLiteral("3");
+            r.userAnswer = QStringLiteral("ABD");
+            r.userTimer = QStringLiteral("2024-03-05 07:08:09:045");
+            r.userNote = i % 4 == 0 ? QStringLiteral("第%1题的笔记：记住这个知识点").arg(i) : QString(QLatin1String(""));
+            r.userFav = QString::number(i % 2);
+            batch << r;
+        }
+        QString at;
+        qint64 ticket = 0;
+        if (storage.beginUpload(account, QStringLiteral("301"), at, ticket) != Storage::Done)
+            return 1;
+        const Storage::Outcome stored = storage.storeRecords(account, QStringLiteral("301"), batch, at);
+        storage.endUpload(ticket);
+        if (stored != Storage::Done)
+            return 1;
+    }
+    // What filling the store freed is given back first, so that the
+    // download's own growth shows.
+    malloc_trim(0);
+    QThread::msleep(200);
+    const long before = rssKiB();
+    std::atomic<long> peak{before};
+    std::atomic<bool> running{true};
+    std::thread sampler([&] {
+        while (running) {
+            peak = std::max(peak.load(), rssKiB());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(300, 0);
+    long long bytes = 0;
+    long long rows = 0;
+    std::string carry;
+    const auto start = Clock::now();
+    const auto reply = client.Get(downloadPath(phone, QStringLiteral("0")).c_str(),
+                                  httplib::Headers{{"Authorization", "Bearer " + token.toStdString()}},
+                                  [&](const char* data, size_t length) {
+                                      bytes += static_cast<long long>(length);
+                                      // Rows counted across the pieces' seams.
+                                      carry.append(data, length);
+                                      size_t at = 0;
+                                      while ((at = carry.find("<TableDataList ", at)) != std::string::npos) {
+                                          ++rows;
+                                          at += 15;
+                                      }
+                                      carry.erase(0, carry.size() > 14 ? carry.size() - 14 : 0);
+                                      return true;
+                                  });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    running = false;
+    sampler.join();
+    QThread::msleep(500);
+    const long after = rssKiB();
+    const int status = reply ? reply->status : 0;
+    std::printf("%s: full download of %d records: HTTP %d, %lld records, %.1f MB in %.2f s\n", store, count, status, rows,
+                double(bytes) / 1e6, seconds);
+    std::printf("%s: memory (MB) before %.1f, peak %.1f (+%.1f; target <= +64), after %.1f (+%.1f; target <= +16)\n",
+                store, before / 1024.0, peak / 1024.0, (peak - before) / 1024.0, after / 1024.0, (after - before) / 1024.0);
+    return status == 200 && rows == count && peak - before <= 64 * 1024 && after - before <= 16 * 1024 ? 0 : 1;
+}
+
+int bench(const char* store, const ServerSettings& settings, int clients, int rounds, int records, int large)
 {
     ServerFixture server(settings);
     QString error;
@@ -242,7 +432,9 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
     for (long m : memory)
         std::printf(" %ld", m);
     std::printf("\n");
-    return lost == 0 && doubled == 0 ? 0 : 1;
+    throughput(store, server, tokens, phones, records);
+    const int downloaded = large > 0 ? largeDownload(store, server, large) : 0;
+    return lost == 0 && doubled == 0 && downloaded == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -253,9 +445,10 @@ int main(int argc, char* argv[])
     const int clients = argc > 1 ? std::atoi(argv[1]) : 200;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
     const int records = argc > 3 ? std::atoi(argv[3]) : 50;
+    const int large = argc > 4 ? std::atoi(argv[4]) : 185000;
     ServerSettings s = ServerFixture::settings();
     s.loginPerMinute = 100000;
-    int result = bench("sqlite", s, clients, rounds, records);
+    int result = bench("sqlite", s, clients, rounds, records, large);
     PgCluster cluster;
     QString error;
     if (PgCluster::binFolder().isEmpty() || !cluster.start(&error)) {
@@ -263,6 +456,6 @@ int main(int argc, char* argv[])
         return result;
     }
     s.databaseUrl = cluster.newDatabase(&error);
-    result |= bench("postgres", s, clients, rounds, records);
+    result |= bench("postgres", s, clients, rounds, records, large);
     return result;
 }
