@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -44,6 +45,32 @@ void ClientStream::closeAfterReply()
 {
     if (t_current)
         t_current->m_closing = true;
+}
+
+bool ClientStream::canSendFile()
+{
+    return t_current && !t_current->m_ssl;
+}
+
+bool ClientStream::sendFile(int file, long long offset, long long length)
+{
+    if (!canSendFile())
+        return false;
+    const ClientStream& s = *t_current;
+    while (length > 0) {
+        off_t at = off_t(offset);
+        const ssize_t sent = ::sendfile(s.m_fd, file, &at, size_t(std::min<long long>(length, 4 << 20)));
+        if (sent > 0) {
+            offset += sent;
+            length -= sent;
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !wait(s.m_fd, s.m_stopFd, true, s.m_ioTimeoutMs))
+            return false;
+    }
+    return true;
 }
 
 bool ClientStream::wait(int fd, int stopFd, bool forWrite, int timeoutMs)

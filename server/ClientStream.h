@@ -32,6 +32,14 @@ public:
     // Closes the connection after this reply, on the stream that the
     // calling worker serves (a route that left a body unread).
     static void closeAfterReply();
+    // Whether the connection this worker serves is plain TCP, which the
+    // kernel can send a file to directly.
+    static bool canSendFile();
+    // `length` bytes of `file` from `offset` onto that connection by
+    // sendfile, within the I/O timeout for each wait; false when the
+    // client goes away or stops taking them, the server stops, or the
+    // file ends early.
+    static bool sendFile(int file, long long offset, long long length);
     // Whether the connection cannot serve another request.
     bool closing() const { return m_closing; }
 

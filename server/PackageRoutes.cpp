@@ -1,5 +1,6 @@
 #include "PackageRoutes.h"
 
+#include "ClientStream.h"
 #include "PackageFolder.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
@@ -71,6 +72,26 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::text(res, 416, QByteArray(), "text/plain");
             return;
         }
+        // Over plain HTTP the kernel copies the file straight to the
+        // connection (sendfile): no copy passes through this process, and
+        // a class downloading a subject leaves the workers' processor time
+        // to the others. A provider without a length: the library sends
+        // the head set here and nothing but what the provider sends.
+        if (ClientStream::canSendFile()) {
+            const_cast<httplib::Request&>(req).ranges.clear();
+            res.status = ranged ? 206 : 200;
+            if (ranged)
+                res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                                                    std::to_string(size));
+            res.set_header("Content-Length", std::to_string(last - first + 1));
+            res.set_content_provider(type, [stream, first, last](size_t, httplib::DataSink& sink) {
+                if (!ClientStream::sendFile(stream->handle(), first, last - first + 1))
+                    return false;
+                sink.done();
+                return true;
+            });
+            return;
+        }
         // The library cuts the range out of what the provider gives, but
         // takes an end past the file as it stands: it gets the range as
         // checked here, or none (the whole file, also for several ranges).
@@ -79,7 +100,7 @@ void install(httplib::Server& server, ServerContext& context)
         ranges.clear();
         if (ranged)
             ranges.emplace_back(ssize_t(first), ssize_t(last));
-        // The file is read piece by piece, never whole.
+        // Otherwise (TLS) the file is read piece by piece, never whole.
         res.set_content_provider(size_t(size), type, [stream](size_t offset, size_t length, httplib::DataSink& sink) {
             if (!stream->seek(qint64(offset)))
                 return false;

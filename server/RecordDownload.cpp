@@ -5,14 +5,15 @@
 
 namespace {
 
-const char kJournal[] = "tQueLog";
+// The journal table a download carries, as uploads name it.
+const char kDownloadedTable[] = "tQueLog";
 
 } // namespace
 
 RecordDownload::RecordDownload(Storage& storage, qint64 account, const QString& subject, const QString& since,
                                const QString& upTo, const QString& skipMachine, int pageSize)
     : m_storage(storage), m_account(account), m_subject(subject), m_since(since), m_upTo(upTo),
-      m_skipMachine(skipMachine), m_pageSize(qMax(1, pageSize)), m_pager(QLatin1String(kJournal))
+      m_skipMachine(skipMachine), m_pageSize(qMax(1, pageSize)), m_pager(QLatin1String(kDownloadedTable))
 {
 }
 
