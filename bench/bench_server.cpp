@@ -165,12 +165,21 @@ private:
     bool m_quit = false;
 };
 
+// Each client from a loopback address of its own, as students reach a
+// school's server from their own machines: the server shares its workers
+// and connections out by address.
+std::string addressOf(int client)
+{
+    return "127.0." + std::to_string(client / 250 + 1) + "." + std::to_string(client % 250 + 2);
+}
+
 // A client of the bench: a new connection for each request, or one kept
 // open for all of them.
 class BenchClient
 {
 public:
-    BenchClient(int port, QByteArray token, bool keptOpen) : m_port(port), m_token(std::move(token)), m_keptOpen(keptOpen)
+    BenchClient(int port, QByteArray token, bool keptOpen, std::string address)
+        : m_port(port), m_token(std::move(token)), m_keptOpen(keptOpen), m_address(std::move(address))
     {
         if (keptOpen)
             m_client = make();
@@ -192,6 +201,7 @@ private:
     {
         auto client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
         client->set_read_timeout(60, 0);
+        client->set_interface(m_address);
         client->set_keep_alive(m_keptOpen);
         // The program's Qt network access hands a request's head and body
         // to its socket together; this client writes them apart, and
@@ -204,6 +214,7 @@ private:
     int m_port;
     QByteArray m_token;
     bool m_keptOpen;
+    std::string m_address;
     std::unique_ptr<httplib::Client> m_client;
 };
 
@@ -223,7 +234,7 @@ void throughput(const char* store, ServerFixture& server, const std::vector<QByt
     for (bool keptOpen : {false, true}) {
         std::vector<std::unique_ptr<BenchClient>> own;
         for (int c = 0; c < clients; ++c)
-            own.push_back(std::make_unique<BenchClient>(server.port(), tokens[size_t(c)], keptOpen));
+            own.push_back(std::make_unique<BenchClient>(server.port(), tokens[size_t(c)], keptOpen, addressOf(c)));
         std::vector<QString> since(size_t(clients), QStringLiteral("0"));
         std::atomic<int> failures{0};
         const auto start = Clock::now();
@@ -251,7 +262,7 @@ void throughput(const char* store, ServerFixture& server, const std::vector<QByt
                     clients * each / s, failures.load());
     }
     for (bool keptOpen : {false, true}) {
-        BenchClient client(server.port(), tokens.front(), keptOpen);
+        BenchClient client(server.port(), tokens.front(), keptOpen, addressOf(0));
         const int count = 500;
         int failed = 0;
         const auto start = Clock::now();
@@ -358,14 +369,8 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
         tokens.push_back(server.login(phones.back()));
     }
     const int port = server.port();
-    auto request = [port](const QByteArray& token, bool post, const std::string& path, const QByteArray& body) {
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(60, 0);
-        const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
-        auto r = post ? client.Post(path.c_str(), headers, body.constData(), size_t(body.size()),
-                                    "application/x-www-form-urlencoded")
-                      : client.Get(path.c_str(), headers);
-        return r ? std::make_pair(r->status, QByteArray::fromStdString(r->body)) : std::make_pair(0, QByteArray());
+    auto request = [port, &tokens](int c, bool post, const std::string& path, const QByteArray& body) {
+        return BenchClient(port, tokens[size_t(c)], false, addressOf(c)).request(post, path, body);
     };
     std::vector<QString> since(size_t(clients), QStringLiteral("0"));
     std::vector<long> memory;
@@ -387,16 +392,16 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
             const std::string path = "/getRec.php?type=client&macId=bench&keMu=301&sysTime=" +
                                      QUrl::toPercentEncoding(since[size_t(c)]).toStdString() + "&mobi=" +
                                      phones[size_t(c)].toStdString() + "&IDCard=";
-            if (request(tokens[size_t(c)], false, path, QByteArray()).first != 200)
+            if (request(c, false, path, QByteArray()).first != 200)
                 return false;
-            const auto up = request(tokens[size_t(c)], true, "/recInput.php", uploadBody(phones[size_t(c)], block, records));
+            const auto up = request(c, true, "/recInput.php", uploadBody(phones[size_t(c)], block, records));
             since[size_t(c)] = QJsonDocument::fromJson(up.second).object().value(QStringLiteral("sysTime")).toString();
             return up.first == 200 && !since[size_t(c)].isEmpty();
         });
         sync.failures += one.failures;
         const Load ping = pool.round([&](int c) {
-            return request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200 &&
-                   request(tokens[size_t(c)], false, "/ping", QByteArray()).first == 200;
+            return request(c, false, "/ping", QByteArray()).first == 200 &&
+                   request(c, false, "/ping", QByteArray()).first == 200;
         });
         if (r < 0) {
             memory.push_back(rssKiB());
