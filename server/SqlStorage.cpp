@@ -17,8 +17,6 @@
 #include <QUrlQuery>
 #include <QVariant>
 
-#include <limits>
-
 namespace {
 
 QAtomicInt g_storageSerial;
@@ -747,18 +745,23 @@ Storage::Outcome SqlStorage::recordPage(qint64 account, const QString& subject, 
     if (!db.isOpen())
         return Unavailable;
     QSqlQuery query(db);
-    // From where the last page ended, by the order's own key: each page
-    // costs the same however far into the account it is. "~" sorts after
-    // every stored time.
-    const QString from = after.storedAt.isEmpty() ? text(since) : after.storedAt;
-    const Outcome found = runPrepared(db, query,
-                              QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? AND subject = ? "
-                                             "AND stored_at > ? AND stored_at <= ? AND machine <> ? "
-                                             "AND (stored_at, machine, serial) > (?, ?, ?) "
-                                             "ORDER BY stored_at, machine, serial LIMIT ?"),
-                              {account, subject, text(since), upTo.isEmpty() ? QStringLiteral("~") : upTo,
-                               text(skipMachine), from, after.storedAt.isEmpty() ? text(QString()) : after.machine,
-                               after.storedAt.isEmpty() ? std::numeric_limits<qint64>::min() : after.serial, limit});
+    // From where the last page ended, by the order's own key, which the
+    // index holds in that order: each page is found at once, however far
+    // into the account. (Given `since` as well, SQLite would scan from
+    // there for every page.)
+    const QString upper = upTo.isEmpty() ? QStringLiteral("~") : upTo;
+    const Outcome found =
+        after.storedAt.isEmpty()
+            ? runPrepared(db, query,
+                          QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? AND subject = ? "
+                                         "AND stored_at > ? AND stored_at <= ? AND machine <> ? "
+                                         "ORDER BY stored_at, machine, serial LIMIT ?"),
+                          {account, subject, text(since), upper, text(skipMachine), limit})
+            : runPrepared(db, query,
+                          QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? AND subject = ? "
+                                         "AND (stored_at, machine, serial) > (?, ?, ?) AND stored_at <= ? AND machine <> ? "
+                                         "ORDER BY stored_at, machine, serial LIMIT ?"),
+                          {account, subject, after.storedAt, after.machine, after.serial, upper, text(skipMachine), limit});
     if (found != Done)
         return found;
     while (query.next())

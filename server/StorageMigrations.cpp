@@ -55,6 +55,11 @@ QStringList steps(bool postgres)
                           "subject VARCHAR(64) NOT NULL, registered_at VARCHAR(32) NOT NULL);"
                           "CREATE INDEX uploads_in_flight_subject ON uploads_in_flight (account_id, subject, registered_at)")
                .arg(postgres ? QStringLiteral("UNLOGGED TABLE") : QStringLiteral("TABLE"), id);
+    // A download reads a page at a time from where the last one ended, in
+    // the order of this index: each page is found at once, however far into
+    // the account. It also serves what the index before it did.
+    out << QStringLiteral("CREATE INDEX records_pages ON records (account_id, subject, stored_at, machine, serial);"
+                          "DROP INDEX records_since");
     return out;
 }
 
