@@ -521,7 +521,8 @@ void TstServer::downloadReadsToWhereItStarted()
     QVERIFY(!fromMachine(QStringLiteral("mac-2"), rows).isEmpty());
 
     // Machine one's download has sent its first page when machine two
-    // changes a record of that page and one of a later page and adds one.
+    // changes the note of a record of that page and of one of a later page
+    // (a row's note and favourite change in place), and adds one.
     std::unique_ptr<RecordDownload> pages;
     QCOMPARE(m_server->context().records->download(account, QStringLiteral("301"), QStringLiteral("mac-1"),
                                                    QStringLiteral("0"), pages, 10),
@@ -530,7 +531,8 @@ void TstServer::downloadReadsToWhereItStarted()
     QByteArray piece;
     QCOMPARE(pages->next(piece), RecordDownload::Piece);
     text += piece;
-    QVERIFY(!fromMachine(QStringLiteral("mac-2"), {row(3, 103, QStringLiteral("new")), row(20, 120, QStringLiteral("new")),
+    QVERIFY(!fromMachine(QStringLiteral("mac-2"), {row(3, 103, QStringLiteral("old"), QStringLiteral("n")),
+                                                   row(20, 120, QStringLiteral("old"), QStringLiteral("n")),
                                                    row(26, 126, QStringLiteral("new"))}).isEmpty());
     RecordDownload::Step step;
     while ((step = pages->next(piece)) == RecordDownload::Piece)
@@ -545,7 +547,7 @@ void TstServer::downloadReadsToWhereItStarted()
     const QString mark = fromMachine(QStringLiteral("mac-1"), {row(1, 900, QStringLiteral("mine"))});
     got = download(token, mark);
     got.sort();
-    QCOMPARE(got, (QStringList{"20|120|new|", "26|126|new|", "3|103|new|"}));
+    QCOMPARE(got, (QStringList{"20|120|old|n", "26|126|new|", "3|103|old|n"}));
 }
 
 void TstServer::largeUploadAccepted()
