@@ -14,6 +14,12 @@ const QString kRed = QStringLiteral("<font color=\"#FF0000\">%1</font>");
 
 } // namespace
 
+QString ReportLines::optionText(const QuestionOption* option)
+{
+    // As the practice page writes an option: "A.2倍".
+    return fullWidth(QStringLiteral("%1.%2").arg(option->optName, option->optText));
+}
+
 QString ReportLines::fullWidth(QString text)
 {
     text.replace(QLatin1Char('<'), QChar(0xFF1C));
@@ -53,7 +59,7 @@ QStringList ReportLines::examReport(const QList<PaperPart*>& parts, Position& po
                 ++counts.notDone;
             lines << QStringLiteral("\t(%1) %2").arg(number).arg(fullWidth(question->queText));
             for (const QuestionOption* option : question->options)
-                lines << QStringLiteral("\t\t%1\n").arg(fullWidth(option->optName + option->optText));
+                lines << QStringLiteral("\t\t%1\n").arg(optionText(option));
             lines << QStringLiteral("\t\t正确答案：%1 您的答案：%2\n").arg(question->answer, question->userAnswer);
             ++number;
         }
@@ -80,7 +86,7 @@ QStringList ReportLines::earlierExamReport(const QList<MainQuestion*>& groups, P
             ++counts.wrong;
         lines << QStringLiteral("\t(%1) %2").arg(number).arg(fullWidth(question->queText));
         for (const QuestionOption* option : question->options)
-            lines << fullWidth(QStringLiteral("\t\t%1 %2").arg(option->optName, option->optText));
+            lines << QStringLiteral("\t\t") + optionText(option);
         lines << fullWidth(QStringLiteral("\t\t正确答案：%1 您的答案：%2\n").arg(question->answer, question->userAnswer));
         ++number;
     }
@@ -102,7 +108,7 @@ QStringList ReportLines::quickGroup(const MainQuestion* group, int& lastType, in
         lines << QStringLiteral("\t(%1) %2 \n").arg(number).arg(question->queText);
         ++questions;
         for (const QuestionOption* option : question->options)
-            lines << QStringLiteral("\t\t%1\n").arg(fullWidth(QStringLiteral("%1. %2").arg(option->optName, option->optText)));
+            lines << QStringLiteral("\t\t%1\n").arg(optionText(option));
         lines << QStringLiteral("\t\t正确答案:%1 \n").arg(fullWidth(question->answer));
         if (!question->prompt.isEmpty())
             lines << QStringLiteral("\t\t解析: %1 \n").arg(fullWidth(question->prompt));

@@ -6,6 +6,7 @@
 
 class MainQuestion;
 class PaperPart;
+class QuestionOption;
 
 // The texts of the exam report and of the quick-memorisation listing, one
 // entry per paragraph of the viewer. Every entry is plain text: the viewer
@@ -30,6 +31,8 @@ public:
     };
 
     static QString fullWidth(QString text);
+    // One option as the practice page shows it, letter and text: "A.2倍".
+    static QString optionText(const QuestionOption* option);
 
     // The report of a graded paper: the first question of every group, with
     // its options, the right answer and the user's. Numbers restart at 1 in

@@ -103,8 +103,8 @@ private slots:
             QStringLiteral("A1说明"),
             QString(), QString(),
             QStringLiteral("\t(1) 题一＜x＞"),
-            QStringLiteral("\t\tA甲"), QString(),
-            QStringLiteral("\t\tB乙＜y＞"), QString(),
+            QStringLiteral("\t\tA.甲"), QString(),
+            QStringLiteral("\t\tB.乙＜y＞"), QString(),
             QStringLiteral("\t\t正确答案：A 您的答案：A"), QString(),
             QString(), QString(),
             QStringLiteral("\t(2) 题二"),
@@ -221,7 +221,7 @@ private slots:
         viewer.showExamReport(groups);
         qDeleteAll(groups);
         QCOMPARE(textOf(viewer), QStringLiteral("A1说明\n干\n\t(1) 一\n\t\t正确答案：A 您的答案：A\n\n\n"
-                                                "\t(2) 二\n\t\tA 甲\n\t\t正确答案：A 您的答案：＜b＞\n"));
+                                                "\t(2) 二\n\t\tA.甲\n\t\t正确答案：A 您的答案：＜b＞\n"));
         QCOMPARE(labelOf(viewer), QStringLiteral("\t 总题：2题  正确：1题  错误：<font color=\"#FF0000\">1</font>题  "));
         QCOMPARE(ViewerBank::examRecords().last(), QStringLiteral("10|1|2/1/0"));
     }
