@@ -64,7 +64,7 @@ bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info,
     if (!handle)
         return refuseBank(why, file, QStringLiteral("无法打开"));
     sqlite3_stmt* statement = nullptr;
-    bool ok = sqlite3_prepare_v2(handle, "select count(*) from tQue", -1, &statement, nullptr) == SQLITE_OK
+    bool ok = sqlite3_prepare_v2(handle, BankSchema::kQuestionCountSql, -1, &statement, nullptr) == SQLITE_OK
         && sqlite3_step(statement) == SQLITE_ROW;
     if (ok)
         info.questions = sqlite3_column_int64(statement, 0);

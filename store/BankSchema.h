@@ -29,6 +29,10 @@ inline const QString sysConfig = QStringLiteral("sysConfig");     // key, value,
 inline const QString sqliteMaster = QStringLiteral("sqlite_master");
 inline const QString sqliteSequence = QStringLiteral("sqlite_sequence");
 
+// The questions a student has: every question not deleted. The home page's
+// 总题数 and what a server says it publishes are this count.
+inline const char kQuestionCountSql[] = "select count(queId) from tQue where IsDel != '1'";
+
 // userStatus of tQue, ytQue and tQueLog.
 inline const QString kStatusNotAnswered = QStringLiteral("0");
 inline const QString kStatusShown = QStringLiteral("1");

@@ -4,6 +4,7 @@
 #include "SqliteClass.h"
 #include "StoreLock.h"
 
+#include "BankSchema.h"
 #include "OperationCancelled.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
@@ -191,7 +192,7 @@ int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
 
 int SqliteClass::selectQueTotalCount()
 {
-    return firstCount(QStringLiteral("select count(queId) from tQue where IsDel != '1'"));
+    return firstCount(QString::fromLatin1(BankSchema::kQuestionCountSql));
 }
 
 int SqliteClass::selectDoneCount()

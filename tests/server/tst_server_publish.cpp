@@ -13,9 +13,11 @@
 #include "SubjectPackageInstaller.h"
 #include "TempProgramFolder.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <httplib.h>
@@ -50,6 +52,7 @@ private slots:
     void cleanup();
     void subjectsRoundTrip();
     void programInstallsWhatWasPublished();
+    void shippedKeyIsWarnedOf();
     void badInputIsRefused_data();
     void badInputIsRefused();
     void byteRanges_data();
@@ -146,6 +149,8 @@ void TstServerPublish::subjectsRoundTrip()
     o = command({"subject", "add", "--category", "医师资格", "--sub", "临床类别", "--name", "示例题库", "--code", "EX1",
                  "--bank", imported});
     QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    // A key of the school's own: no warning.
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err.join('\n')));
     // The same code twice is refused; a new bank goes through update.
     o = command({"subject", "add", "--category", "x", "--sub", "y", "--name", "z", "--code", "EX1", "--bank", imported});
     QCOMPARE(o.code, 1);
@@ -201,14 +206,17 @@ void TstServerPublish::programInstallsWhatWasPublished()
     const QString sample = SampleBank::builtFile();
     const QString imported = importedBank();
     QVERIFY(!sample.isEmpty() && !imported.isEmpty());
-    QCOMPARE(command({"subject", "add", "--category", "医师资格", "--sub", "临床类别", "--name", "临床执业医师", "--code",
-                      "LCYS", "--bank", sample, "--images", QFileInfo(sample).absolutePath() + "/images"})
-                 .code,
-             0);
-    QCOMPARE(command({"subject", "add", "--category", "护士资格", "--sub", "护理", "--name", "示例题库", "--code",
-                      "EX-1", "--bank", imported})
-                 .code,
-             0);
+    // What the school is told it published, per code: "N 道题".
+    QHash<QString, int> told;
+    const QRegularExpression count(QStringLiteral("(\\d+) 道题"));
+    Outcome o = command({"subject", "add", "--category", "医师资格", "--sub", "临床类别", "--name", "临床执业医师", "--code",
+                         "LCYS", "--bank", sample, "--images", QFileInfo(sample).absolutePath() + "/images"});
+    QCOMPARE(o.code, 0);
+    told.insert(QStringLiteral("LCYS"), count.match(o.out.join('\n')).captured(1).toInt());
+    o = command({"subject", "add", "--category", "护士资格", "--sub", "护理", "--name", "示例题库", "--code", "EX-1",
+                 "--bank", imported});
+    QCOMPARE(o.code, 0);
+    told.insert(QStringLiteral("EX-1"), count.match(o.out.join('\n')).captured(1).toInt());
     ServerSettings settings = ServerFixture::settings();
     settings.dataDir = m_data->path();
     ServerFixture server(settings);
@@ -246,8 +254,13 @@ void TstServerPublish::programInstallsWhatWasPublished()
         QString code;
         QString memo;
         SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), code, memo);
+        // The count the school was told is the 总题数 its students see.
+        int total = -1, done = 0, right = 0, wrong = 0, viewed = 0;
+        QCOMPARE(SqliteClass::getInstance()->selectBankFigures(total, done, right, wrong, viewed), 0);
         SqliteClass::getInstance()->closeDB();
         QCOMPARE(code, subject.folder.mid(int(strlen("data/installnew_"))));
+        QVERIFY(total > 0);
+        QCOMPARE(told.value(code), total);
     }
     QVERIFY(QFileInfo(QStringLiteral("data/installnew_LCYS/images/xindiantu1.png")).isFile());
 
@@ -275,6 +288,34 @@ void TstServerPublish::programInstallsWhatWasPublished()
     QVERIFY(SubjectCatalogue::parse(behind.get(QStringLiteral("/courseMenu/cataData.php")).body, categories));
     QCOMPARE(categories.at(0).subCategories.at(0).subjects.at(0).link,
              QStringLiteral("https://files.school.example/kestrova/installnew_LCYS.zip"));
+}
+
+// A bank under the key of the default Config.ini opens in every copy of the
+// program: publishing it says so, and still publishes.
+void TstServerPublish::shippedKeyIsWarnedOf()
+{
+    const QString source = qEnvironmentVariable("KESTROVA_SOURCE_DIR");
+    const QString shippedConfig = m_work->filePath(QStringLiteral("shipped/Config.ini"));
+    QVERIFY(QDir().mkpath(QFileInfo(shippedConfig).absolutePath()));
+    QVERIFY(QFile::copy(source + QStringLiteral("/tools/default-config.ini"), shippedConfig));
+    const QString bank = m_work->filePath(QStringLiteral("shipped/bank/MedicalDB.db"));
+    QString log;
+    QTextStream out(&log);
+    BankTool tool(out, out);
+    QCOMPARE(tool.run({QStringLiteral("import"), source + QStringLiteral("/tools/bank/examples/questions.csv"),
+                       QStringLiteral("-o"), bank, QStringLiteral("--config"), shippedConfig}),
+             0);
+    SqliteClass::getInstance()->closeDB();
+    QDir::setCurrent(m_folder->path());
+
+    const Outcome o = ServerCommandRun::of({"--data", m_data->path(), "subject", "add", "--category", "a", "--sub", "b",
+                                            "--name", "c", "--code", "SHIPPED", "--bank", bank, "--bank-config",
+                                            shippedConfig});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.err.size(), 1);
+    QVERIFY2(o.err.first().startsWith(QStringLiteral("警告：题库密码（[Data] DBKey）是程序默认 Config.ini 中的那一个")),
+             qPrintable(o.err.first()));
+    QVERIFY(QFileInfo::exists(packages() + QStringLiteral("/installnew_SHIPPED.zip")));
 }
 
 void TstServerPublish::badInputIsRefused_data()
