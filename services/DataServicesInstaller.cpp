@@ -26,9 +26,11 @@ QWidget* openSubjectChooser(const ServiceDialogFactory::Request& request)
 QWidget* openSynchronization(const ServiceDialogFactory::Request& request)
 {
     auto* dialog = new DataSynchronizationDialog(nullptr);
-    if (request.receiver)
+    if (request.receiver) {
         QObject::connect(dialog, SIGNAL(sendDataSychronizationClose()), request.receiver,
                          SLOT(receiveDataSynchronization()));
+        QObject::connect(dialog, SIGNAL(sendDataSynchronized()), request.receiver, SLOT(receiveDataSynchronized()));
+    }
     dialog->setAutoSynchronization(request.automatic);
     if (!request.skinColor.isEmpty())
         dialog->setSkinColor(request.skinColor);

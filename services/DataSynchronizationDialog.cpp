@@ -128,6 +128,10 @@ void DataSynchronizationDialog::setSkinColor(const QString& colour)
 
 void DataSynchronizationDialog::on_pushButton_startdatasync_clicked()
 {
+    if (m_done) {
+        emit sendDataSychronizationClose();
+        return;
+    }
     start();
 }
 
@@ -175,6 +179,7 @@ void DataSynchronizationDialog::start()
     if (m_busy)
         return;
     ui->pushButton_startdatasync->setText(QStringLiteral("数据同步中..."));
+    m_done = false;
     setRunning(true);
     m_loginAsked = false;
     run();
@@ -412,8 +417,10 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     setRunning(false);
+    m_done = true;
     // Feedback kept while offline can go now that the server answers.
     store->sendOfflineRecords();
+    emit sendDataSynchronized();
     if (m_automatic)
         emit sendDataSychronizationClose();
 }

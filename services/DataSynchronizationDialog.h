@@ -48,7 +48,12 @@ public:
     LoginDialog* loginDialog() const;
 
 signals:
+    // The owner closes the dialog: × or 数据同步完成 pressed, or an
+    // automatic run accepted.
     void sendDataSychronizationClose();
+    // A run ended with the upload accepted: the records on this computer
+    // have changed.
+    void sendDataSynchronized();
 
 public slots:
     void on_pushButton_startdatasync_clicked();
@@ -90,6 +95,8 @@ private:
     QList<SyncTableData*> m_entries;
     int m_phase = 0;
     bool m_busy = false;
+    // The last run ended accepted: the button reads 数据同步完成 and closes.
+    bool m_done = false;
     void setRunning(bool running);
     bool m_automatic = false;
     bool m_applyFailed = false;

@@ -324,6 +324,14 @@ void MainWidget::receiveDataSynchronization()
         m_dataSynchronization->close();
 }
 
+void MainWidget::receiveDataSynchronized()
+{
+    // The home page shows the figures the run has just changed; another
+    // page is left as the student has it until the dialog closes.
+    if (!m_exit->isExiting() && m_currentIndex == 0)
+        receiveButtonSlot(m_currentIndex);
+}
+
 void MainWidget::on_pushButton_exit_clicked()
 {
     m_exit->ask(m_skinColor);

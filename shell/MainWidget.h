@@ -88,6 +88,7 @@ public slots:
     void receiveRestored();
     void openDataSynchronization(bool automatic);
     void receiveDataSynchronization();
+    void receiveDataSynchronized();
     void receiveChoiceDialogOk();
     void receiveSkinDialogColor(QString image, QString colour);
     void receiveConfigAction(int entry);

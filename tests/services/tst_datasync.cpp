@@ -153,6 +153,8 @@ void TstDataSync::firstAndNextSynchronisation()
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
 
     QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QSignalSpy synchronized(dialog.data(), &DataSynchronizationDialog::sendDataSynchronized);
+    QSignalSpy close(dialog.data(), &DataSynchronizationDialog::sendDataSychronizationClose);
     QVERIFY(dialog->isBusy());
     QVERIFY(warningShown(dialog.data()));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步中..."));
@@ -161,6 +163,13 @@ void TstDataSync::firstAndNextSynchronisation()
     QVERIFY(!warningShown(dialog.data()));
     QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("label_tip_2"))->text().startsWith(QStringLiteral("同步答题记录数据")));
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("数据同步完成"));
+    // The owner refreshes its figures as the run ends, and the big button
+    // now closes the dialog rather than running again.
+    QCOMPARE(synchronized.size(), 1);
+    QCOMPARE(close.size(), 0);
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatasync"))->click();
+    QCOMPARE(close.size(), 1);
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/getRec.php")).size(), 1);
 
     const auto downloads = m_server->requestsTo(QStringLiteral("/getRec.php"));
     QCOMPARE(downloads.size(), 1);
@@ -205,7 +214,7 @@ void TstDataSync::firstAndNextSynchronisation()
                  "insert into tQueLog (queId, type, userStatus, userAnswer, userTime) values (1, '001', '2', 'C', '')"),
              0);
     m_server->route("GET", "/getRec.php", Reply::ok(document({})));
-    dialog->on_pushButton_startdatasync_clicked();
+    dialog.reset(SyncProgram::startDialog());
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), 2, 30000);
     QTRY_VERIFY(!dialog->isBusy());
     QCOMPARE(m_server->requestsTo(QStringLiteral("/getRec.php")).last().queryValue("sysTime"),
