@@ -1,6 +1,7 @@
 #include "SubjectCommand.h"
 
 #include "ServerContext.h"
+#include "ShippedBankKey.h"
 #include "SubjectService.h"
 
 #include <QHash>
@@ -55,6 +56,15 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
                                                    << message << Qt::endl;
         return exitCode(result);
     };
+    // Published, but with the key every copy of the program ships with.
+    auto warnOfShippedKey = [&](int code) {
+        QString unused;
+        if (code == 0 && ShippedBankKey::isShipped(service.bankKey(&unused)))
+            err << QStringLiteral("警告：题库密码（[Data] DBKey）是程序默认 Config.ini 中的那一个，任何一份程序都能打开这个题库；"
+                                  "学校使用自己的密码的办法见 docs/school.md")
+                << Qt::endl;
+        return code;
+    };
 
     if (verb == QLatin1String("list")) {
         if (!positional.isEmpty() || !options.isEmpty())
@@ -80,7 +90,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
         p.images = options.value(QStringLiteral("--images"));
         if (!positional.isEmpty() || !options.contains(QStringLiteral("--code")) || p.bank.isEmpty())
             return usage(err);
-        return report(service.add(p, message));
+        return warnOfShippedKey(report(service.add(p, message)));
     }
     if (verb == QLatin1String("update")) {
         const QString bank = options.value(QStringLiteral("--bank"));
@@ -88,7 +98,8 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
             || options.contains(QStringLiteral("--category")) || options.contains(QStringLiteral("--sub"))
             || options.contains(QStringLiteral("--name")) || options.contains(QStringLiteral("--code")))
             return usage(err);
-        return report(service.update(positional.first(), bank, options.value(QStringLiteral("--images")), message));
+        return warnOfShippedKey(
+            report(service.update(positional.first(), bank, options.value(QStringLiteral("--images")), message)));
     }
     if (verb == QLatin1String("remove")) {
         if (positional.size() != 1 || !options.isEmpty())

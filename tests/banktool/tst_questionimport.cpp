@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -105,6 +106,7 @@ private slots:
     void badRows();
     void groupsAndAnswers();
     void exampleOpensInTheStore();
+    void shippedKeyIsWarnedOf();
     void refusedImportWritesNothing_data();
     void refusedImportWritesNothing();
     void hundredThousandRows();
@@ -197,7 +199,9 @@ void TstQuestionImport::badRows_data()
                        "line 3: a B1 question's options must be empty or those of its group b1"};
     QTest::newRow("missing picture") << row("A1型题", "题", kFive, "A", {}, "gone.png") << QStringList{"line 2: picture gone.png is missing"};
     QTest::newRow("picture with a path") << row("A1型题", "题", kFive, "A", {}, "../ok.png")
-                                         << QStringList{"line 2: picture ../ok.png is not a file name"};
+                                         << QStringList{"line 2: picture ../ok.png is not a file name of a png, jpg, jpeg, gif or bmp image"};
+    QTest::newRow("jpeg is a picture") << row("A1型题", "题", kFive, "A", {}, "scan.jpeg")
+                                       << QStringList{"line 2: picture scan.jpeg is missing"};
     QTest::newRow("wrong column count") << QByteArray("第一章,第一节,A1型题,题,甲,乙\n") << QStringList{"line 2: 6 columns, expected 16"};
     QTest::newRow("every bad row is named")
         << a1 + row("A1型题", "", kFive, "A") + a1 + row("判断题", "题", {}, "也许") + row("填空题", "题", {}, "")
@@ -300,6 +304,25 @@ void TstQuestionImport::exampleOpensInTheStore()
     store->closeDB();
 }
 
+// A bank made with the key of the default Config.ini opens in every copy of
+// the program: the import says so, and still makes it.
+void TstQuestionImport::shippedKeyIsWarnedOf()
+{
+    TempProgramFolder folder;
+    const QString source = qEnvironmentVariable("KESTROVA_SOURCE_DIR");
+    const QString shipped = QSettings(source + QStringLiteral("/tools/default-config.ini"), QSettings::IniFormat)
+                                .value(QStringLiteral("Data/DBKey"))
+                                .toString();
+    QVERIFY(!shipped.isEmpty());
+    QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("shipped"), shipped));
+    const QString example = source + QStringLiteral("/tools/bank/examples/questions.csv");
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"import", example, "-o", "bank/MedicalDB.db", "--config", "shipped"}), 0);
+    QVERIFY2(tool.err.startsWith(QStringLiteral("banktool: warning: the bank key ([Data] DBKey) is the one every copy")),
+             qPrintable(tool.err));
+    QVERIFY(QFile::exists(folder.filePath("bank/MedicalDB.db")));
+}
+
 void TstQuestionImport::refusedImportWritesNothing_data()
 {
     QTest::addColumn<QByteArray>("csv");
@@ -309,6 +332,12 @@ void TstQuestionImport::refusedImportWritesNothing_data()
     QTest::newRow("GBK file") << QByteArray(kHeader + QTextCodec::codecForName("GBK")->fromUnicode(
                                                           QString::fromUtf8(row("A1型题", "题", kFive, "A"))))
                               << "line 2: not UTF-8";
+    QTest::newRow("GBK line and other faults")
+        << QByteArray(kHeader + row("A1型题", "题", kFive, "Z")
+                      + QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8(row("A1型题", "题", kFive, "A")))
+                      + row("A1型题", "题", kFive, "A") + row("X型题", "题", kFive, "") + row("A1型题", "题", kFive, "A", {}, "gone.png"))
+        << "line 2: answer Z is not among the options (A-E)\nline 3: not UTF-8 text (byte 0xb5; a GBK or other local "
+           "encoding? save the file as \"CSV UTF-8\")\nline 5: no answer\nline 6: picture gone.png is missing\nbanktool: ";
     QTest::newRow("broken quote") << QByteArray(kHeader + "\"第一章,x\n") << "line 2: a quoted field is never closed";
     QTest::newRow("bad row before a broken quote")
         << QByteArray(kHeader + row("A1型题", "题", kFive, "Z") + "\"第一章,x\n")

@@ -7,6 +7,7 @@
 #include "CsvParser.h"
 #include "QuestionImport.h"
 #include "QuestionNumbers.h"
+#include "ShippedBankKey.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
 
@@ -125,6 +126,11 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         m_out << "numbers kept from " << numbersFrom << ": " << changes.kept << " unchanged, " << changes.changed.size()
               << " changed" << listed(changes.changed) << ", " << changes.added.size() << " new" << listed(changes.added)
               << ", " << changes.removed.size() << " removed" << listed(changes.removed) << '\n';
+    }
+    if (ShippedBankKey::isShipped(ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8())) {
+        m_err << "banktool: warning: the bank key ([Data] DBKey) is the one every copy of the program ships with, "
+                 "so any copy opens this bank; docs/school.md says how a school uses a key of its own\n";
+        m_err.flush();
     }
     return true;
 }

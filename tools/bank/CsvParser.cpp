@@ -64,6 +64,7 @@ bool CsvParser::checkEncoding(const QByteArray& bytes, int start)
             continue;
         }
         if (line != lastBadLine) {
+            m_badLines.insert(line);
             addProblem(line, QStringLiteral("not UTF-8 text (byte 0x%1; a GBK or other local encoding? "
                                             "save the file as \"CSV UTF-8\")")
                                  .arg(uint(uchar(c)), 2, 16, QLatin1Char('0')));
@@ -78,9 +79,11 @@ bool CsvParser::parse(const QByteArray& bytes)
 {
     m_records.clear();
     m_problems.clear();
+    m_badLines.clear();
     const int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (!checkEncoding(bytes, start))
-        return false;
+    // A line that is not UTF-8 is named, and the rest of the file is still
+    // read: its other faults are reported in the same run.
+    const bool encoded = checkEncoding(bytes, start);
 
     const char* data = bytes.constData();
     const int size = bytes.size();
@@ -153,7 +156,14 @@ bool CsvParser::parse(const QByteArray& bytes)
             }
             endOfRecord = true;
         }
-        m_records.append(record);
+        // A record on a line that is not UTF-8 is left out: its encoding is
+        // its fault, and its garbled fields would only add noise.
+        const int lastLine = i > start && data[i - 1] == '\n' ? line - 1 : line;
+        bool readable = true;
+        for (int l = record.line; l <= lastLine && readable; ++l)
+            readable = !m_badLines.contains(l);
+        if (readable)
+            m_records.append(record);
     }
-    return true;
+    return encoded;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +24,9 @@ public:
         QString reason;
     };
 
-    // False when the text is not UTF-8 (every such line is named) or a
-    // quoted field is broken; the records read up to there stay available.
+    // False when the text is not UTF-8 (every such line is named, and its
+    // records are left out while the others are read) or a quoted field is
+    // broken (the records read up to there stay available).
     bool parse(const QByteArray& bytes);
 
     const QList<Record>& records() const { return m_records; }
@@ -36,4 +38,5 @@ private:
 
     QList<Record> m_records;
     QList<Problem> m_problems;
+    QSet<int> m_badLines;
 };

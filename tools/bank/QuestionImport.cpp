@@ -239,7 +239,7 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
     }
     if (!picture.isEmpty()) {
         if (!isPictureName(picture))
-            problem(record.line, QStringLiteral("picture %1 is not a file name of a png, jpg, gif or bmp image").arg(picture));
+            problem(record.line, QStringLiteral("picture %1 is not a file name of a png, jpg, jpeg, gif or bmp image").arg(picture));
         else if (!pictureExists(picture))
             problem(record.line, QStringLiteral("picture %1 is missing").arg(picture));
         else if (!m_pictures.contains(picture))
