@@ -5,6 +5,7 @@
 #include "AnswerReadout.h"
 #include "B1CellOptionForm.h"
 #include "CellButtonStyle.h"
+#include "CellHead.h"
 #include "MainQuestion.h"
 #include "QuestionOption.h"
 #include "QuestionTextRendering.h"
@@ -16,6 +17,13 @@
 #include <QHeaderView>
 #include <QLabel>
 
+namespace {
+
+// Where the question's text starts, as on the other cells.
+const int kIndent = 70;
+
+} // namespace
+
 B1CellForm::B1CellForm(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::B1CellForm)
@@ -24,6 +32,16 @@ B1CellForm::B1CellForm(QWidget* parent)
     ui->textEdit_questiontypename->setWordWrap(true);
     ui->textEdit_questiontypename->setTextFormat(Qt::RichText);
     ui->label_typename->setTextFormat(Qt::PlainText);
+    // The head, the shared options and the questions start where they do on
+    // the other cells.
+    QMargins margins = ui->verticalLayout->contentsMargins();
+    margins.setLeft(0);
+    margins.setTop(0);
+    ui->verticalLayout->setContentsMargins(margins);
+    margins = ui->verticalLayout_2->contentsMargins();
+    margins.setLeft(kIndent);
+    ui->verticalLayout_2->setContentsMargins(margins);
+    CellHead::arrange(ui->label_id, ui->label_typename, ui->textEdit_questiontypename, kIndent);
     QTableWidget* table = ui->tableWidget_questions;
     table->setShowGrid(false);
     table->setFocusPolicy(Qt::NoFocus);
@@ -75,7 +93,7 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
         stem = rendering.highlightKeyword(stem, m_searchText);
     ui->label_typename->setText(
         QStringLiteral("[%1]").arg(group->queType ? group->queType->queTypeName : QString()));
-    ui->textEdit_questiontypename->setText(stem);
+    CellHead::setStem(ui->textEdit_questiontypename, stem);
 
     if (group->subQuestions.isEmpty())
         return;

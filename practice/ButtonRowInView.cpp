@@ -76,15 +76,20 @@ bool ButtonRowInView::keepNow(QWidget* cell, const QList<QWidget*>& buttons)
     QScrollBar* bar = area->verticalScrollBar();
     const int height = area->viewport()->height();
     // From the cell's top down to the row while the reader sees that top;
-    // when both do not fit, the row wins: it is what the reader uses next,
-    // and the question above it is a scroll away.
+    // when both do not fit, the head wins: the number and type of the
+    // question just answered stay in view, and the row is a scroll away.
     int top = row.top();
+    int headTop = -1;
     if (cell && contents->isAncestorOf(cell)) {
         const int cellTop = cell->mapTo(contents, QPoint(0, 0)).y();
-        if (cellTop >= bar->value() && cellTop < bar->value() + height)
+        if (cellTop >= bar->value() && cellTop < bar->value() + height) {
             top = qMin(top, cellTop);
+            headTop = cellTop;
+        }
     }
-    const int wanted = scrollValue(bar->value(), height, top, row.bottom() + 1, kMargin);
+    int wanted = scrollValue(bar->value(), height, top, row.bottom() + 1, kMargin);
+    if (headTop >= 0)
+        wanted = qMin(wanted, qMax(bar->value(), headTop - kMargin));
     bar->setValue(qBound(bar->minimum(), wanted, bar->maximum()));
     const int shownTop = bar->value();
     return row.top() >= shownTop && row.bottom() + 1 <= shownTop + height;

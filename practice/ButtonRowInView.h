@@ -10,10 +10,10 @@ class QWidget;
 // lies below the page's question area, where a click meant for a button
 // hits the explanation instead. The nearest scroll area around the row is
 // scrolled, as little as will do, once the layouts have taken the growth.
-// The cell's top (its type heading, number and stem) stays in view too
-// where the cell fits the area; in a taller cell the row stays whole (on a
-// 1024×700 window a five-option question with its explanation is taller
-// than the area) and the top gives way as little as will do.
+// The cell's top (its number and type heading) stays in view too: in a
+// cell taller than the area (at 1366×768 a five-option question with its
+// explanation is) the head wins, the page scrolls no further than puts the
+// head at the area's top, and the rest of the row is a scroll away.
 class ButtonRowInView
 {
 public:

@@ -4,6 +4,7 @@
 #include "ButtonRowLayout.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
+#include "CellHead.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
 #include "QuestionTextRendering.h"
@@ -57,9 +58,8 @@ void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightA
         margins.setLeft(AnswerIndent);
         lines->setContentsMargins(margins);
     }
-    // Number, type and stem head the question and the title stands under
-    // the stem, as on the choice cells: nothing starts on the cell's frame.
-    m_w.number->setFixedWidth(AnswerIndent);
+    // The title stands under the head, as on the choice cells: nothing
+    // starts on the cell's frame.
     if (QLayout* head = layoutOf(m_w.title)) {
         QMargins margins = head->contentsMargins();
         margins.setLeft(0);
@@ -73,6 +73,7 @@ void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightA
     m_typeHeading->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     if (auto* row = qobject_cast<QBoxLayout*>(layoutOf(m_w.number)))
         row->insertWidget(row->indexOf(m_w.number) + 1, m_typeHeading);
+    CellHead::arrange(m_w.number, m_typeHeading, m_w.typeName, AnswerIndent);
     connect(m_w.note, &QPushButton::clicked, this, &PlainAnswerCell::receiveNoteButton);
 }
 
@@ -143,7 +144,7 @@ void PlainAnswerCell::fill(MainQuestion* group)
     QuestionTextRendering rendering(store->getDBPath());
     AnswerReadout::clear(this);
 
-    m_w.typeName->setText(rendering.imageTagsToHtml(stemText(group), 0));
+    CellHead::setStem(m_w.typeName, rendering.imageTagsToHtml(stemText(group), 0));
     QString title = rendering.imageTagsToHtml(q->queText, 0);
     if (m_displayMode == 2)
         title = rendering.highlightKeyword(title, m_searchText);

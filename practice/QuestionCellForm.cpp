@@ -5,6 +5,7 @@
 #include "AnswerReadout.h"
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
+#include "CellHead.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
 #include "QuestionAnswerCellForm.h"
@@ -52,6 +53,8 @@ QuestionCellForm::QuestionCellForm(QWidget* parent)
     ui->textEdit_prompt->setTextFormat(Qt::RichText);
     ui->label_typename->setTextFormat(Qt::PlainText);
     ui->label_rigthanswer->setTextFormat(Qt::PlainText);
+    // Options, answer and explanation start where the question's text does.
+    CellHead::arrange(ui->label_id, ui->label_typename, ui->textEdit_questiontypename, 70);
     ui->textEdit_prompt->hide();
     ui->label_rigthanswer->hide();
     ui->widget_answer->hide();
@@ -148,7 +151,7 @@ bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuest
 
     ui->label_id->setText(QString::number(number));
     ui->label_typename->setText(QStringLiteral("[%1]").arg(typeNameOf(group)));
-    ui->textEdit_questiontypename->setText(rendered(group->publicQueText));
+    CellHead::setStem(ui->textEdit_questiontypename, rendered(group->publicQueText));
     m_questionText = question->queText;
     ui->textEdit_title->setText(rendered(question->queText));
     copyQuestion(group, question);
@@ -192,13 +195,8 @@ void QuestionCellForm::setUpExamPaper(int kind, int index, MainQuestion* group)
     m_questionIndex = index;
     clearRows();
 
-    if (group->publicQueText.isEmpty()) {
-        ui->textEdit_questiontypename->clear();
-        ui->textEdit_questiontypename->hide();
-    } else {
-        ui->textEdit_questiontypename->setText(rendered(group->publicQueText));
-        ui->textEdit_questiontypename->show();
-    }
+    CellHead::setStem(ui->textEdit_questiontypename,
+                      group->publicQueText.isEmpty() ? QString() : rendered(group->publicQueText));
 }
 
 void QuestionCellForm::setNumberedQuestionData(int kind, const QString& numberText, int index, MainQuestion* group,

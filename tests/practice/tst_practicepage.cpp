@@ -117,7 +117,7 @@ private slots:
     void answerMovesRing();
     void answerKeepsButtonsInView_data();
     void answerKeepsButtonsInView();
-    void answerInTallCellKeepsItsButtons();
+    void answerInTallCellKeepsItsHead();
     void cellsLayOutWhole_data();
     void cellsLayOutWhole();
     void buttonRowScroll_data();
@@ -610,8 +610,30 @@ void TstPracticePage::cellsLayOutWhole()
                 }
             }
             auto* heading = child<QLabel>(cell, "label_typename");
-            if (!heading || !heading->isVisibleTo(cell) || !heading->text().startsWith(QLatin1Char('[')))
+            if (!heading || !heading->isVisibleTo(cell) || !heading->text().startsWith(QLatin1Char('['))) {
                 faults << QStringLiteral("%1 cell %2: no type heading").arg(when, number);
+                continue;
+            }
+            // One head for every type: the number off the frame, a gap,
+            // the type on the number's line, and the stem under both.
+            auto* numberLabel = child<QLabel>(cell, "label_id");
+            const QRect numberBox(numberLabel->mapTo(viewport, QPoint(0, 0)), numberLabel->size());
+            const int glyphs = numberBox.left() + numberLabel->contentsRect().left() + qMax(0, numberLabel->indent());
+            const int glyphsEnd = glyphs + numberLabel->fontMetrics().horizontalAdvance(number);
+            const QRect headingBox(heading->mapTo(viewport, QPoint(0, 0)), heading->size());
+            if (glyphs < 8)
+                faults << QStringLiteral("%1 cell %2: number at %3, on the frame").arg(when, number).arg(glyphs);
+            if (headingBox.left() < glyphsEnd + 4)
+                faults << QStringLiteral("%1 cell %2: type at %3 touches the number ending at %4")
+                              .arg(when, number)
+                              .arg(headingBox.left())
+                              .arg(glyphsEnd);
+            if (headingBox.center().y() < numberBox.top() || headingBox.center().y() > numberBox.bottom())
+                faults << QStringLiteral("%1 cell %2: type beside the number's line").arg(when, number);
+            auto* stem = child<QLabel>(cell, "textEdit_questiontypename");
+            if (stem && stem->isVisibleTo(cell) && !stem->text().isEmpty()
+                && stem->mapTo(viewport, QPoint(0, 0)).y() < qMax(headingBox.bottom(), numberBox.bottom()))
+                faults << QStringLiteral("%1 cell %2: stem beside the head").arg(when, number);
         }
         return faults;
     };
@@ -630,7 +652,7 @@ void TstPracticePage::cellsLayOutWhole()
     QTRY_VERIFY2((faults = check(QStringLiteral("answered"))).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-void TstPracticePage::answerInTallCellKeepsItsButtons()
+void TstPracticePage::answerInTallCellKeepsItsHead()
 {
     ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), QStringLiteral("1"));
     ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), QStringLiteral("18"));
@@ -652,19 +674,19 @@ void TstPracticePage::answerInTallCellKeepsItsButtons()
     auto* option = qobject_cast<QuestionAnswerCellForm*>(table->cellWidget(0, 0));
     QTest::mouseClick(child<QLabel>(option, "label_text"), Qt::LeftButton);
     QVERIFY(cell->isAnswerRevealed());
-    // The buttons are whole in view, and the page moved no further than
-    // that: as much of the question as fits stays above them.
     // The row is placed from a zero timer, after the layouts.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    QRect row;
-    for (const char* name : {"pushButton_showanswer", "pushButton_mark", "pushButton_note", "pushButton_error"}) {
-        auto* button = child<QPushButton>(cell, name);
-        row |= QRect(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    // The question's number and type stay in view: the page does not
+    // scroll past the head of the question just answered.
+    for (QLabel* head : {child<QLabel>(cell, "label_id"), heading}) {
+        const QRect r(head->mapTo(viewport, QPoint(0, 0)), head->size());
+        QVERIFY2(viewport->rect().contains(r), qPrintable(QStringLiteral("%1 at %2..%3")
+                                                              .arg(head->objectName())
+                                                              .arg(r.top())
+                                                              .arg(r.bottom())));
     }
-    QVERIFY2(viewport->rect().contains(row), qPrintable(QStringLiteral("%1..%2").arg(row.top()).arg(row.bottom())));
-    QVERIFY(area->verticalScrollBar()->value() > 0);
-    QVERIFY2(row.bottom() + 1 + 6 >= viewport->height() - 1, qPrintable(QString::number(row.bottom())));
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
 }
 
 void TstPracticePage::buttonRowScroll_data()
