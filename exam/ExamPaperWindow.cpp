@@ -2,6 +2,7 @@
 
 #include "Calculator.h"
 #include "DataToUiThreadClass.h"
+#include "DialogPlacement.h"
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
 #include "ExamReviewNotes.h"
@@ -70,6 +71,9 @@ ExamPaperWindow::~ExamPaperWindow()
 void ExamPaperWindow::attachView(const View& view)
 {
     m_view = view;
+    // The room's dialogs stand over the paper, leaving the answer card in
+    // view.
+    DialogPlacement::setDialogArea(this, m_view.questions);
     new ExamRoomKeys(this);
     connect(m_view.questions, &ScrollAreaCellForm::sendScrollState, this, &ExamPaperWindow::receiveState);
 }

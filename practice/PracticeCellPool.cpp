@@ -61,14 +61,20 @@ QWidget* PracticeCellPool::make(int kind)
         auto* cell = new QuestionCellForm(m_area);
         connect(cell, &QuestionCellForm::sendState, this, &PracticeCellPool::sendState);
         connect(cell, &QuestionCellForm::sendHandedIn, this, &PracticeCellPool::sendHandedIn);
-        connect(cell, &QuestionCellForm::sendChangeError, this, &PracticeCellPool::sendChangeError);
+        connect(cell, &QuestionCellForm::sendChangeError, this, [this, cell](int source, int id, QString text) {
+            m_reporter = cell;
+            emit sendChangeError(source, id, text);
+        });
         return cell;
     }
     case 7: {
         auto* cell = new B1CellForm(m_area);
         connect(cell, &B1CellForm::sendB1State, this, &PracticeCellPool::sendState);
         connect(cell, &B1CellForm::sendB1State, this, &PracticeCellPool::sendHandedIn);
-        connect(cell, &B1CellForm::sendChangeError, this, &PracticeCellPool::sendChangeError);
+        connect(cell, &B1CellForm::sendChangeError, this, [this, cell](int source, int id, QString text) {
+            m_reporter = cell;
+            emit sendChangeError(source, id, text);
+        });
         return cell;
     }
     case 10:

@@ -36,6 +36,8 @@ public:
     static void setCellSkinColor(QWidget* cell, const QString& colour);
 
     int keptCount() const;
+    // The cell that sent the last error report, while it lives.
+    QWidget* reporter() const { return m_reporter; }
 
 signals:
     void sendState(int index, int status, QString answer);
@@ -52,5 +54,6 @@ private:
     QString m_skinColor;
     QHash<int, QList<QWidget*>> m_kept;   // by cell kind
     QList<QPointer<QWidget>> m_dropped;
+    QPointer<QWidget> m_reporter;
     QTimer* m_dropTimer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -11,5 +12,12 @@ class QuestionErrorReport
 {
 public:
     // conType is 1 for a question of a predicted-question paper, else 0.
-    static QWidget* open(const QString& skinColour, int conType, int queId, const QString& questionText);
+    // The dialog stands beside the question's text and options in `cell`,
+    // where the screen has room, rather than over them.
+    static QWidget* open(const QString& skinColour, int conType, int queId, const QString& questionText,
+                         const QWidget* cell = nullptr);
+    // What of `cell` the reader is reporting on, in global coordinates: its
+    // question and option texts as far as they reach, within the part of
+    // the cell in view.
+    static QRect textOf(const QWidget* cell);
 };

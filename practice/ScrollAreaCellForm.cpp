@@ -314,5 +314,6 @@ void ScrollAreaCellForm::receiveScrollState(int index, int status, QString answe
 
 void ScrollAreaCellForm::receiveChangeError(int, int questionId, QString questionText)
 {
-    m_errorDialog = QuestionErrorReport::open(m_skinColor, m_paperMode == 2 ? 1 : 0, questionId, questionText);
+    m_errorDialog = QuestionErrorReport::open(m_skinColor, m_paperMode == 2 ? 1 : 0, questionId, questionText,
+                                              qobject_cast<QWidget*>(sender()));
 }

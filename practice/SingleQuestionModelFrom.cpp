@@ -437,7 +437,7 @@ void SingleQuestionModelFrom::receiveState(int, int, QString)
 
 void SingleQuestionModelFrom::receiveChangeError(int, int queid, QString queText)
 {
-    m_errorReport = QuestionErrorReport::open(m_skinColor, 0, queid, queText);
+    m_errorReport = QuestionErrorReport::open(m_skinColor, 0, queid, queText, m_cells->reporter());
 }
 
 void SingleQuestionModelFrom::loadPage(int cateId, int start, int count)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QX11Info>
 
@@ -13,6 +14,9 @@
 namespace {
 
 DialogPlacement* g_placement = nullptr;
+const char kDialogArea[] = "kestrovaDialogArea";
+// Between a dialog and what it stands beside.
+const int kBesideGap = 12;
 
 bool placedByUs(const QWidget* window)
 {
@@ -73,12 +77,70 @@ QPoint DialogPlacement::over(const QRect& parent, const QSize& size, const QRect
     return at;
 }
 
+QPoint DialogPlacement::beside(const QRect& subject, const QSize& size, const QRect& available)
+{
+    const QPoint centred(subject.center().x() - size.width() / 2 + 1, subject.center().y() - size.height() / 2 + 1);
+    const QPoint tries[] = {
+        QPoint(subject.right() + 1 + kBesideGap, centred.y()),
+        QPoint(subject.left() - kBesideGap - size.width(), centred.y()),
+        QPoint(centred.x(), subject.bottom() + 1 + kBesideGap),
+        QPoint(centred.x(), subject.top() - kBesideGap - size.height()),
+    };
+    QPoint best;
+    qint64 leastCovered = -1;
+    for (QPoint at : tries) {
+        if (!available.isEmpty()) {
+            at.setX(qMax(available.left(), qMin(at.x(), available.right() + 1 - size.width())));
+            at.setY(qMax(available.top(), qMin(at.y(), available.bottom() + 1 - size.height())));
+        }
+        const QRect covered = QRect(at, size).intersected(subject);
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (leastCovered < 0 || area < leastCovered) {
+            best = at;
+            leastCovered = area;
+        }
+        if (area == 0)
+            break;
+    }
+    return best;
+}
+
+void DialogPlacement::setDialogArea(QWidget* window, QWidget* area)
+{
+    // Kept by name and looked up when a dialog opens: the area may go
+    // before the window does.
+    if (window && area && !area->objectName().isEmpty())
+        window->setProperty(kDialogArea, area->objectName());
+}
+
+void DialogPlacement::placeBeside(QWidget* window, const QRect& subject)
+{
+    if (!window || subject.isEmpty())
+        return;
+    QScreen* screen = QGuiApplication::screenAt(subject.center());
+    if (!screen)
+        screen = window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize margins = window->frameGeometry().size() - window->geometry().size();
+    const QSize size = window->size() + (margins.isValid() ? margins : QSize());
+    window->move(beside(subject, size, available));
+}
+
 void DialogPlacement::place(QWidget* window, const QWidget* parent)
 {
     const QWidget* owner = parent ? parent->window() : nullptr;
     if (!window || !owner || owner == window || !owner->isVisible())
         return;
-    const QRect frame = onScreen(owner);
+    QRect frame = onScreen(owner);
+    // Over the part of the window the dialogs are about, where it names one.
+    const QString areaName = owner->property(kDialogArea).toString();
+    const QWidget* area = areaName.isEmpty() ? nullptr : owner->findChild<QWidget*>(areaName);
+    if (area && area != window && area->isVisible()) {
+        // The window's place on the screen is the X server's; the area's
+        // offset inside it is Qt's.
+        const QPoint offset = area->mapTo(owner, QPoint(0, 0)) + (owner->geometry().topLeft() - owner->frameGeometry().topLeft());
+        frame = QRect(frame.topLeft() + offset, area->size());
+    }
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = owner->screen();

@@ -14,7 +14,9 @@ class QWidget;
 // every window the program shows without a position of its own (a dialog,
 // a frameless notice, an exam room) is centred over the window that opened
 // it: its parent's window, else the active one (or, when that has just
-// closed, the one active before it).
+// closed, the one active before it). A window whose dialogs are about one
+// part of it (the exam room's paper, not its answer card) names that part
+// with setDialogArea(), and they are centred over the part instead.
 class DialogPlacement : public QObject
 {
     Q_OBJECT
@@ -24,8 +26,19 @@ public:
     // Top-left corner: centred over `parent`, then moved inside `available`
     // (the top-left corner wins for a window larger than the screen).
     static QPoint over(const QRect& parent, const QSize& size, const QRect& available);
+    // Top-left corner beside `subject` and clear of it where the screen
+    // allows: to its right, else its left, below or above, each centred on
+    // it and moved inside `available`; where none is clear, the one that
+    // covers least of it.
+    static QPoint beside(const QRect& subject, const QSize& size, const QRect& available);
     // Moves `window` over `parent`'s window; nothing without a parent.
     static void place(QWidget* window, const QWidget* parent);
+    // Moves `window` beside `subject` (global coordinates), inside the
+    // screen that shows the subject.
+    static void placeBeside(QWidget* window, const QRect& subject);
+    // The dialogs of `window` open centred over `area`, one of its widgets
+    // (found by its object name).
+    static void setDialogArea(QWidget* window, QWidget* area);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -68,6 +68,63 @@ private slots:
         QCOMPARE(DialogPlacement::over(window, QSize(400, 300), available), expected);
     }
 
+    // A dialog about something stands beside it, inside the screen, and
+    // covers as little of it as the screen allows.
+    void dialogBeside_data()
+    {
+        QTest::addColumn<QRect>("subject");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        // A 400x300 dialog, 12 apart.
+        const QRect screen(0, 0, 1366, 740);
+        QTest::newRow("options at the left: to their right")
+            << QRect(200, 200, 300, 250) << screen << QPoint(512, 175);
+        QTest::newRow("no room on the right: to the left")
+            << QRect(800, 200, 500, 250) << screen << QPoint(388, 175);
+        QTest::newRow("answer card at the right: over the paper")
+            << QRect(1000, 0, 366, 740) << screen << QPoint(588, 220);
+        QTest::newRow("wide text: below it") << QRect(50, 100, 1250, 200) << screen << QPoint(475, 312);
+        QTest::newRow("wide text low down: above it") << QRect(50, 420, 1250, 200) << screen << QPoint(475, 108);
+        QTest::newRow("nowhere clear: the least covered, inside the screen")
+            << QRect(50, 50, 1250, 640) << screen << QPoint(475, 440);
+    }
+
+    void dialogBeside()
+    {
+        QFETCH(QRect, subject);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        const QPoint at = DialogPlacement::beside(subject, QSize(400, 300), available);
+        QCOMPARE(at, expected);
+        QVERIFY(available.contains(QRect(at, QSize(400, 300))));
+    }
+
+    // A window whose dialogs are about one part of it has them centred
+    // over that part.
+    void dialogsOverTheNamedArea()
+    {
+        DialogPlacement::install();
+        QWidget room;
+        room.setGeometry(100, 50, 1000, 600);
+        auto* paper = new QWidget(&room);
+        paper->setObjectName(QStringLiteral("paper"));
+        paper->setGeometry(0, 0, 640, 600);
+        auto* card = new QWidget(&room);
+        card->setGeometry(640, 0, 360, 600);
+        DialogPlacement::setDialogArea(&room, paper);
+        room.show();
+        QApplication::setActiveWindow(&room);
+        QVERIFY(QTest::qWaitForWindowActive(&room));
+
+        QWidget dialog(&room, Qt::Dialog);
+        dialog.resize(300, 200);
+        dialog.show();
+        const QRect onScreen(dialog.frameGeometry().topLeft(), dialog.frameGeometry().size());
+        const QRect cardOnScreen(card->mapToGlobal(QPoint(0, 0)), card->size());
+        QVERIFY2(!onScreen.intersects(cardOnScreen), qPrintable(QStringLiteral("%1,%2").arg(onScreen.x()).arg(onScreen.y())));
+        QCOMPARE(onScreen.center().x(), QRect(paper->mapToGlobal(QPoint(0, 0)), paper->size()).center().x());
+    }
+
     // Installed, it places a window shown without a position of its own
     // over the active window; one given a position keeps it.
     void dialogsShownOverTheActiveWindow()
