@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -195,7 +196,13 @@ void PracticeKeys::focusCell(QWidget* cell)
     cell->setFocus(Qt::OtherFocusReason);
     for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            area->ensureWidgetVisible(cell, 0, 0);
+            // A cell taller than the area shows from its head, where Qt
+            // would centre it and cut off the number, type and stem.
+            const QWidget* contents = area->widget();
+            if (contents && contents->isAncestorOf(cell) && cell->height() > area->viewport()->height())
+                area->verticalScrollBar()->setValue(cell->mapTo(contents, QPoint(0, 0)).y());
+            else
+                area->ensureWidgetVisible(cell, 0, 0);
             break;
         }
     }

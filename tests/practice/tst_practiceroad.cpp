@@ -295,6 +295,8 @@ void TstPracticeRoad::buttonRowsStayInView_data()
 
 // After each answer the cell's buttons and the page's 上一题/下一题 are whole
 // on screen: the question area scrolls, the rows do not leave the window.
+// Where the question, from its head down to its buttons, is taller than the
+// area, the head stays in view instead and the buttons are a scroll away.
 void TstPracticeRoad::buttonRowsStayInView()
 {
     QFETCH(QSize, size);
@@ -321,15 +323,28 @@ void TstPracticeRoad::buttonRowsStayInView()
         QTRY_VERIFY(!page->isLoading());
         QWidget* cell = cellsOf(page).value(0);
         QVERIFY(cell);
+        // Each page opens at its top, the question's head in view, however
+        // the page before was scrolled and however tall this cell is.
+        QTRY_COMPARE(area->verticalScrollBar()->value(), 0);
         answer(cell);
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString where = QStringLiteral("question %1 (%2)").arg(number).arg(QString::fromLatin1(cell->metaObject()->className()));
+        QList<QPushButton*> row;
+        int rowBottom = 0;
         for (const char* name : {"pushButton_showanswer", "pushButton_mark", "pushButton_note", "pushButton_error"}) {
             for (auto* button : cell->findChildren<QPushButton*>(QLatin1String(name))) {
-                if (button->isVisibleTo(cell) && !qobject_cast<B1CellOptionForm*>(button->parentWidget()))
-                    QVERIFY2(wholeIn(button, area->viewport()), qPrintable(where + QLatin1Char(' ') + QLatin1String(name)));
+                if (button->isVisibleTo(cell) && !qobject_cast<B1CellOptionForm*>(button->parentWidget())) {
+                    row << button;
+                    rowBottom = qMax(rowBottom, button->mapTo(cell, QPoint(0, button->height())).y());
+                }
             }
+        }
+        if (rowBottom <= area->viewport()->height()) {
+            for (QPushButton* button : qAsConst(row))
+                QVERIFY2(wholeIn(button, area->viewport()), qPrintable(where + QLatin1Char(' ') + button->objectName()));
+        } else {
+            QVERIFY2(wholeIn(child<QLabel>(cell, "label_id"), area->viewport()), qPrintable(where + QStringLiteral(" head")));
         }
         // A cell that fits is seen from its heading on.
         if (cell->height() <= area->viewport()->height())

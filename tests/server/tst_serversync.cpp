@@ -319,9 +319,10 @@ void TstServerSync::recordsStoredDuringARunComeNextTime()
     QCOMPARE(otherStatus, 200);
     QCOMPARE(JobsBank::one("select ifnull(userAnswer, '') from tQue where queId = 3"), QString());
 
-    // The next run of machine one, from the time it kept, finds it.
-    dialog->on_pushButton_startdatasync_clicked();
-    finish(dialog.get());
+    // The next run of machine one (数据同步 opened again: the finished
+    // dialog's button closes it), from the time it kept, finds it.
+    const std::unique_ptr<DataSynchronizationDialog> next(SyncProgram::startDialog());
+    finish(next.get());
     QCOMPARE(JobsBank::one("select userStatus || '|' || userAnswer from tQue where queId = 3"), QStringLiteral("2|D"));
 }
 
