@@ -549,8 +549,9 @@ void TstPracticePage::cellsLayOutWhole_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<int>("width");
     // Section 111 holds A1, A2, X, fill-in and true/false questions, 113
-    // fill-in, case and free-text ones, 112 and 122 the others.
-    for (int section : {111, 112, 113, 122}) {
+    // fill-in, case and free-text ones, 121 an A3 group, 211 an A4 group and
+    // a case analysis, 112 and 122 the others.
+    for (int section : {111, 112, 113, 121, 122, 211}) {
         for (const char* font : {"12", "18"}) {
             QTest::addRow("chapter %d, all on a page, font %s", section, font)
                 << section << 0 << "9" << font << 810;
@@ -639,6 +640,9 @@ void TstPracticePage::cellsLayOutWhole()
     };
     QStringList faults;
     QTRY_VERIFY2((faults = check(QStringLiteral("shown"))).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // A section opened from the list starts at its top.
+    if (answered == 0)
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
 
     // An answer opens the explanation: the buttons stay whole.
     QWidget* first = cells->itemAt(0)->widget();
