@@ -328,8 +328,8 @@ void MainWidget::receiveDataSynchronized()
 {
     // The home page shows the figures the run has just changed; another
     // page is left as the student has it until the dialog closes.
-    if (!m_exit->isExiting() && m_currentIndex == 0)
-        receiveButtonSlot(m_currentIndex);
+    if (!m_exit->isExiting() && m_pageArea->currentPageIndex() == 0)
+        receiveButtonSlot(0);
 }
 
 void MainWidget::on_pushButton_exit_clicked()

@@ -33,6 +33,7 @@ public:
     //   SubjectChooser:  sendCurrentDBPath(QString) -> receiveCurrentDBPath(QString);
     //                    startSelectSubjects(downloadUrl, mode)
     //   Synchronization: sendDataSychronizationClose() -> receiveDataSynchronization();
+    //                    sendDataSynchronized() -> receiveDataSynchronized();
     //                    setAutoSynchronization(automatic)
     //   DataRepair:      sendDataRecovery() -> receiveDataRecovery(); initDataRecovery(false)
     //   Backup:          sendRestored() -> receiveRestored(); setBankFolder(bankFolder)
