@@ -1,5 +1,6 @@
 #include "CatalogueRoutes.h"
 
+#include "CatalogueFormat.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 
@@ -47,7 +48,7 @@ void install(httplib::Server& server, ServerContext& context)
         const auto found = context.subjects->repairLink(RouteReply::query(req, "dir1"), RouteReply::query(req, "dir2"),
                                                         packageBase(req, context.settings), link);
         if (found == SubjectService::Ok)
-            RouteReply::json(res, 200, {{QStringLiteral("downlink"), link}});
+            RouteReply::json(res, 200, CatalogueFormat::writeRepairLink(link));
         else
             RouteReply::text(res, found == SubjectService::NotFound ? 404 : 503, QByteArray(), "text/plain");
     });

@@ -1,5 +1,6 @@
 #include "SubjectService.h"
 
+#include "CatalogueFormat.h"
 #include "AtomicFile.h"
 #include "BankQuestions.h"
 #include "PublishedBank.h"
@@ -10,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -24,17 +22,6 @@ namespace {
 QString now()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
-
-// The index of the object whose `key` is `name`, appended when missing.
-int slot(QJsonArray& array, const QString& key, const QString& name, const QJsonObject& fresh)
-{
-    for (int i = 0; i < array.size(); ++i) {
-        if (array.at(i).toObject().value(key).toString() == name)
-            return i;
-    }
-    array.append(fresh);
-    return array.size() - 1;
 }
 
 } // namespace
@@ -288,24 +275,10 @@ Storage::Outcome SubjectService::catalogue(const QString& base, QByteArray& json
     if (outcome != Storage::Done)
         return outcome;
     // Categories and sub-categories in the order first published.
-    QJsonArray categories;
-    for (const PublishedSubject& s : qAsConst(subjects)) {
-        const int c = slot(categories, QStringLiteral("name"), s.category,
-                           {{QStringLiteral("name"), s.category}, {QStringLiteral("address"), QJsonArray()}});
-        QJsonObject category = categories.at(c).toObject();
-        QJsonArray address = category.value(QStringLiteral("address")).toArray();
-        const int a = slot(address, QStringLiteral("DQname"), s.subCategory,
-                           {{QStringLiteral("DQname"), s.subCategory}, {QStringLiteral("subject"), QJsonArray()}});
-        QJsonObject sub = address.at(a).toObject();
-        QJsonArray list = sub.value(QStringLiteral("subject")).toArray();
-        list.append(QJsonObject{{QStringLiteral("Subname"), s.name},
-                                {QStringLiteral("downlink"), base + QLatin1Char('/') + packageName(s.code)}});
-        sub.insert(QStringLiteral("subject"), list);
-        address.replace(a, sub);
-        category.insert(QStringLiteral("address"), address);
-        categories.replace(c, category);
-    }
-    json = QJsonDocument(categories).toJson(QJsonDocument::Compact);
+    CatalogueFormat::Writer writer;
+    for (const PublishedSubject& s : qAsConst(subjects))
+        writer.add(s.category, s.subCategory, {s.name, base + QLatin1Char('/') + packageName(s.code)});
+    json = writer.json();
     return Storage::Done;
 }
 

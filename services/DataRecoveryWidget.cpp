@@ -1,4 +1,5 @@
 #include "DataRecoveryWidget.h"
+#include "CatalogueFormat.h"
 #include "FramelessDrag.h"
 #include "StatusAnnouncer.h"
 #include "ui_DataRecoveryWidget.h"
@@ -24,8 +25,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMessageBox>
 
 namespace {
@@ -184,15 +183,7 @@ int DataRecoveryWidget::getDbJson()
 QString DataRecoveryWidget::getDownLink(const QByteArray& reply)
 {
     setStatus(QStringLiteral("正在解析json."));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
-    QString link;
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        const QJsonValue value = document.object().value(QStringLiteral("downlink"));
-        if (value.isString())
-            link = value.toString();
-    }
-    return SubjectCatalogue::changedLink(link);
+    return SubjectCatalogue::changedLink(CatalogueFormat::readRepairLink(reply));
 }
 
 void DataRecoveryWidget::receiveUpdateDataProgress(qint64 received, qint64 total)

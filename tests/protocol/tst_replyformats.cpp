@@ -1,3 +1,4 @@
+#include "CatalogueFormat.h"
 #include "FeedbackReply.h"
 #include "LoginReply.h"
 #include "UploadReply.h"
@@ -17,6 +18,11 @@ private slots:
     void uploadReply();
     void feedbackReply_data() { texts_data(); }
     void feedbackReply();
+    void repairLink_data() { texts_data(); }
+    void repairLink();
+    void catalogueGroupsAsWritten();
+    void catalogueRead_data();
+    void catalogueRead();
 
 private:
     static void texts_data();
@@ -66,6 +72,69 @@ void TstReplyFormats::feedbackReply()
     QVERIFY(FeedbackReply::parse(FeedbackReply::write(status, text), readStatus, readMsg));
     QCOMPARE(readStatus, status);
     QCOMPARE(readMsg, text);
+}
+
+void TstReplyFormats::repairLink()
+{
+    QFETCH(QString, text);
+    QCOMPARE(CatalogueFormat::readRepairLink(CatalogueFormat::writeRepairLink(text)), text);
+}
+
+// Subjects added one by one come back grouped by category and region, in
+// the order each was first named.
+void TstReplyFormats::catalogueGroupsAsWritten()
+{
+    CatalogueFormat::Writer writer;
+    writer.add(QStringLiteral("医师"), QStringLiteral("全国"), {QStringLiteral("临床"), QStringLiteral("http://h/a.zip")});
+    writer.add(QStringLiteral("药师"), QStringLiteral("全国"), {QStringLiteral("药学"), QStringLiteral("http://h/b.zip")});
+    writer.add(QStringLiteral("医师"), QStringLiteral("北京"), {QStringLiteral("口腔"), QStringLiteral("http://h/c.zip")});
+    writer.add(QStringLiteral("医师"), QStringLiteral("全国"), {QStringLiteral("\"引号\""), QStringLiteral("http://h/d.zip")});
+    QList<CatalogueFormat::Category> read;
+    QVERIFY(CatalogueFormat::read(writer.json(), read));
+    QStringList flat;
+    for (const auto& c : read)
+        for (const auto& r : c.regions)
+            for (const auto& s : r.subjects)
+                flat << QStringList{c.name, r.name, s.name, s.link}.join(QLatin1Char('|'));
+    QCOMPARE(flat, (QStringList{QStringLiteral("医师|全国|临床|http://h/a.zip"), QStringLiteral("医师|全国|\"引号\"|http://h/d.zip"),
+                                QStringLiteral("医师|北京|口腔|http://h/c.zip"), QStringLiteral("药师|全国|药学|http://h/b.zip")}));
+}
+
+// Peers write numbers where texts belong, and leave parts out.
+void TstReplyFormats::catalogueRead_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("flat");
+    QTest::newRow("number as name") << QByteArray(R"([{"name":7,"address":[{"DQname":"x","subject":[{"Subname":1.5,"downlink":"l"}]}]}])")
+                                    << true << QStringLiteral("7|x|1.5|l");
+    QTest::newRow("no regions") << QByteArray(R"([{"name":"a"}])") << true << QStringLiteral("a");
+    QTest::newRow("subject not an object") << QByteArray(R"([{"name":"a","address":[{"DQname":"r","subject":[3]}]}])")
+                                           << true << QStringLiteral("a|r||");
+    QTest::newRow("object, not array") << QByteArray(R"({"name":"a"})") << false << QString();
+    QTest::newRow("cut short") << QByteArray(R"([{"name":"a")") << false << QString();
+}
+
+void TstReplyFormats::catalogueRead()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, readable);
+    QFETCH(QString, flat);
+    QList<CatalogueFormat::Category> read;
+    QString error;
+    QCOMPARE(CatalogueFormat::read(body, read, &error), readable);
+    QCOMPARE(error.isEmpty(), readable);
+    QStringList parts;
+    for (const auto& c : read) {
+        QStringList row{c.name};
+        for (const auto& r : c.regions) {
+            row << r.name;
+            for (const auto& s : r.subjects)
+                row << s.name << s.link;
+        }
+        parts << row.join(QLatin1Char('|'));
+    }
+    QCOMPARE(parts.join(QLatin1Char(';')), flat);
 }
 
 QTEST_GUILESS_MAIN(TstReplyFormats)

@@ -1,6 +1,7 @@
 #include "ServicesStandIn.h"
 
 #include "BankTool.h"
+#include "CatalogueFormat.h"
 #include "ConfigFile.h"
 #include "SqliteClass.h"
 #include "ZipFixture.h"
@@ -8,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 
 namespace {
@@ -101,36 +99,11 @@ bool ServicesStandIn::buildPackage(const Subject& subject)
 QByteArray ServicesStandIn::catalogue() const
 {
     // Categories and sub-categories in the order first met.
-    QJsonArray categories;
-    for (const Subject& subject : subjects()) {
-        int c = 0;
-        while (c < categories.size() && categories.at(c).toObject().value(QStringLiteral("name")).toString() != subject.category)
-            ++c;
-        QJsonObject category = c < categories.size() ? categories.at(c).toObject()
-                                                     : QJsonObject{{QStringLiteral("name"), subject.category},
-                                                                   {QStringLiteral("address"), QJsonArray()}};
-        QJsonArray address = category.value(QStringLiteral("address")).toArray();
-        int a = 0;
-        while (a < address.size() && address.at(a).toObject().value(QStringLiteral("DQname")).toString() != subject.subCategory)
-            ++a;
-        QJsonObject sub = a < address.size() ? address.at(a).toObject()
-                                             : QJsonObject{{QStringLiteral("DQname"), subject.subCategory},
-                                                           {QStringLiteral("subject"), QJsonArray()}};
-        QJsonArray list = sub.value(QStringLiteral("subject")).toArray();
-        list.append(QJsonObject{{QStringLiteral("Subname"), subject.name},
-                                {QStringLiteral("downlink"), baseUrl() + QStringLiteral("/install_%1.zip").arg(subject.code)}});
-        sub.insert(QStringLiteral("subject"), list);
-        if (a < address.size())
-            address.replace(a, sub);
-        else
-            address.append(sub);
-        category.insert(QStringLiteral("address"), address);
-        if (c < categories.size())
-            categories.replace(c, category);
-        else
-            categories.append(category);
-    }
-    return QJsonDocument(categories).toJson(QJsonDocument::Compact);
+    CatalogueFormat::Writer writer;
+    for (const Subject& subject : subjects())
+        writer.add(subject.category, subject.subCategory,
+                   {subject.name, baseUrl() + QStringLiteral("/install_%1.zip").arg(subject.code)});
+    return writer.json();
 }
 
 void ServicesStandIn::addCatalogueRoutes()
@@ -151,8 +124,8 @@ void ServicesStandIn::addRepairRoutes()
         const QString dir2 = request.queryValue(QStringLiteral("dir2"));
         for (const Subject& subject : subjects()) {
             if (subject.isn.mid(1, subject.isn.size() - 2) == dir2) {
-                const QJsonObject info{{QStringLiteral("downlink"), baseUrl() + QStringLiteral("/install_%1.zip").arg(subject.code)}};
-                return HttpStandIn::Reply::json(QJsonDocument(info).toJson(QJsonDocument::Compact));
+                return HttpStandIn::Reply::json(
+                    CatalogueFormat::writeRepairLink(baseUrl() + QStringLiteral("/install_%1.zip").arg(subject.code)));
             }
         }
         return HttpStandIn::Reply::empty(404);
