@@ -154,9 +154,12 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     // The library listens with a backlog of 5: a burst of clients would see
     // their connections dropped and retried a second later. The listening
     // socket is kept here and given the system's backlog after binding.
+    // The library's own options share the port (SO_REUSEPORT): a second
+    // server started by mistake would take half the requests into another
+    // store. A restart may still bind over connections in TIME_WAIT.
     m_server->set_socket_options([this](int sock) {
-        httplib::default_socket_options(sock);
         const int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         m_socket = sock;
     });

@@ -221,6 +221,7 @@ private slots:
     void cleanupTestCase();
 
     void uploadAndDownload();
+    void portTakenIsRefused();
     void recordsStoredMeanwhile();
     void uploadTwiceChangesNothing();
     void concurrentUploadsAllKept();
@@ -300,6 +301,22 @@ void TstServer::init()
             QSKIP(qPrintable(QStringLiteral("skipped on PostgreSQL: ") + m_clusterError));
         QFAIL(qPrintable(QStringLiteral("the PostgreSQL cluster did not start: ") + m_clusterError));
     }
+}
+
+// A second server on a port one already listens on must not start: sharing
+// the port, the kernel would split the students' requests between two
+// stores without a word.
+void TstServer::portTakenIsRefused()
+{
+    ServerFixture first(ServerFixture::settings());
+    QString error;
+    QVERIFY2(first.start(&error), qPrintable(error));
+    ServerSettings same = ServerFixture::settings();
+    same.listenPort = first.port();
+    ServerFixture second(same);
+    QVERIFY(!second.start(&error));
+    QVERIFY2(error.contains(QStringLiteral("无法监听")), qPrintable(error));
+    QCOMPARE(first.get(QStringLiteral("/ping")).status, 200);
 }
 
 void TstServer::startServer(const ServerSettings& s)
