@@ -13,4 +13,10 @@ public:
     // True once the process has started; `pid` receives its id.
     static bool startDetached(const QString& fileName, const QString& folder = QString(),
                               qint64* pid = nullptr);
+    // The same start in place of this process, for a starter that would
+    // end at once anyway: no fork, and the started program keeps the
+    // process the user started. Returns only when it could not start
+    // (false); nothing of this process is torn down before, so the caller
+    // releases its locks first.
+    static bool replaceProcess(const QString& fileName, const QString& folder = QString());
 };

@@ -9,6 +9,7 @@
 #include "ProgramFolderLayout.h"
 #include "QtTranslation.h"
 #include "SingleInstanceGuard.h"
+#include "StartUpStep.h"
 #include "StartWarmup.h"
 #include "StartProblemNotice.h"
 
@@ -30,6 +31,8 @@ void ProgramEntry::showStartProblem(const QString& message)
 int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainObject)
 {
     ProcessSettings::apply();
+    if (handOverBeforeWindow(argc, argv))
+        return 0;
     // After the environment is set: the worker reads it.
     StartWarmup warmup;
     QApplication app(argc, argv);
@@ -51,6 +54,25 @@ int ProgramEntry::main(int& argc, char** argv, const StartableFactory& makeMainO
     }
     warmup.wait();
     return run(app, makeMainObject);
+}
+
+bool ProgramEntry::handOverBeforeWindow(int& argc, char** argv)
+{
+    // Most starts hand over to the updater: that is decided without a
+    // connection to the display, fonts or a window, which would all be
+    // set up again by the start the updater makes.
+    QCoreApplication core(argc, argv);
+    QString layoutProblem;
+    if (!ProgramFolderLayout::prepare(&layoutProblem))
+        return false;
+    const QString started = QDir::currentPath();
+    if (!QDir::setCurrent(ProgramFolder::path()))
+        return false;
+    qInstallMessageHandler(logMessageHandler);
+    const bool handedOver = StartUpStep::handOverBeforeWindow();
+    qInstallMessageHandler(nullptr);
+    QDir::setCurrent(started);
+    return handedOver;
 }
 
 int ProgramEntry::run(QApplication& app, const StartableFactory& makeMainObject)

@@ -53,6 +53,9 @@ public:
     static int run(QApplication& app, const StartableFactory& makeMainObject);
 
 private:
+    // Hands over to the updater with no more than a core application (see
+    // StartUpStep::handOverBeforeWindow); true when the program is to end.
+    static bool handOverBeforeWindow(int& argc, char** argv);
     // A start that cannot go on says why in a box of its own and waits for it.
     static void showStartProblem(const QString& message);
 };

@@ -4,11 +4,17 @@
 #include "ProgramFolder.h"
 #include "ProgramLauncher.h"
 #include "PublicData.h"
+#include "SingleInstanceGuard.h"
 #include "StartCheck.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
 
 namespace {
 StartUpStep::UpdaterLauncher& updaterLauncher()
@@ -22,6 +28,11 @@ QString& updaterFolder()
     static QString folder;
     return folder;
 }
+
+// Set when the check before the window has made this start's hand-over
+// decision and kept the program: the window's first step does not make it
+// again (the mark it read is gone by then).
+bool g_decidedBeforeWindow = false;
 
 // Set for the updater, which passes it on to the program it starts: that
 // start knows it follows a hand-over.
@@ -50,7 +61,7 @@ int StartUpStep::applyLogoType()
     return logoType;
 }
 
-bool StartUpStep::startUpdater()
+bool StartUpStep::startUpdater(bool inPlace)
 {
     const QDir folder(updaterFolder().isEmpty() ? ProgramFolder::executableFolder() : updaterFolder());
     const QString program = folder.absoluteFilePath(ProgramFolder::updaterFileName());
@@ -59,8 +70,15 @@ bool StartUpStep::startUpdater()
     // Only the updater and what it starts inherit the mark.
     qputenv(kHandedOver, "1");
     const QFileInfo info(program);
-    const bool started = updaterLauncher() ? updaterLauncher()(program, arguments)
-                                           : ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
+    bool started = false;
+    if (inPlace && !updaterLauncher())
+        qDebug() << "UpdateTarnel.exe takes this process's place";
+    if (updaterLauncher())
+        started = updaterLauncher()(program, arguments);
+    else if (inPlace)
+        started = ProgramLauncher::replaceProcess(info.fileName(), info.absolutePath());
+    else
+        started = ProgramLauncher::startDetached(info.fileName(), info.absolutePath());
     qunsetenv(kHandedOver);
     return started;
 }
@@ -79,6 +97,48 @@ StartUpStep::Outcome StartUpStep::run()
     // Known before anything can open (the subject chooser sends the agent id).
     outcome.logoType = applyLogoType();
 
+    const bool decided = g_decidedBeforeWindow;
+    g_decidedBeforeWindow = false;
+    if (!decided && handOverIfDue()) {
+        outcome.next = EndProgram;
+        return outcome;
+    }
+
+    if (!QDir(QStringLiteral("./data")).exists()) {
+        outcome.next = ChooseSubject;
+        outcome.problem = QStringLiteral("找不到题库文件夹“%1”。").arg(StartCheck::resolvedFolder(QString()));
+        return outcome;
+    }
+    outcome.next = OpenBank;
+    return outcome;
+}
+
+bool StartUpStep::handOverBeforeWindow()
+{
+    if (!StartCheck::configProblem().isEmpty())
+        return false;
+    // A program already running in this folder is brought to the front by
+    // the window's start; nothing is handed over beside it.
+    // Only read: taking the lock would write and sync it, which costs more
+    // than the rest of this step, and the window's start takes it anyway.
+    QLockFile running(QDir::current().filePath(SingleInstanceGuard::lockFileName()));
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    if (running.getLockInfo(&holder, &host, &application)) {
+        const bool here = host == QSysInfo::machineHostName();
+        if (!here || holder <= 0 || ::kill(pid_t(holder), 0) == 0 || errno == EPERM)
+            return false;
+    }
+    // The updater takes this process's place: nothing here needs ending.
+    if (handOverIfDue(true))
+        return true;
+    g_decidedBeforeWindow = true;
+    return false;
+}
+
+bool StartUpStep::handOverIfDue(bool inPlace)
+{
     const QString model = ConfigFile::value(QStringLiteral("AppModel/model"));
     // Read once: a later start of this process's own children hands over again.
     const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
@@ -93,22 +153,14 @@ StartUpStep::Outcome StartUpStep::run()
         // programs would start each other for ever.
         if (!ConfigFile::setValue(QStringLiteral("AppModel/model"), model.isEmpty() ? QStringLiteral("0") : model)) {
             qDebug() << "[Error:]" << "AppModel/model cannot be written, UpdateTarnel not started";
-        } else if (startUpdater()) {
+        } else if (startUpdater(inPlace)) {
             qDebug() << "启动UpdateTarnel.exe成功";
-            outcome.next = EndProgram;
-            return outcome;
+            return true;
         } else {
             qDebug() << "启动UpdateTarnel.exe失败.";
         }
     }
-
-    if (!QDir(QStringLiteral("./data")).exists()) {
-        outcome.next = ChooseSubject;
-        outcome.problem = QStringLiteral("找不到题库文件夹“%1”。").arg(StartCheck::resolvedFolder(QString()));
-        return outcome;
-    }
-    outcome.next = OpenBank;
-    return outcome;
+    return false;
 }
 
 void StartUpStep::finish()

@@ -36,6 +36,11 @@ public:
     };
 
     static Outcome run();
+    // The hand-over alone, before the application sets up its window: true
+    // when the updater was started and the program is to end. Nothing is
+    // decided when the settings cannot be read or another program holds the
+    // folder; otherwise the decision holds for this start's run().
+    static bool handOverBeforeWindow();
     // After the window has tried the bank: the updater's hand-back is used up.
     static void finish();
 
@@ -46,5 +51,7 @@ public:
 
 private:
     static int applyLogoType();
-    static bool startUpdater();
+    // `inPlace`: the updater replaces this process (ProgramLauncher).
+    static bool startUpdater(bool inPlace = false);
+    static bool handOverIfDue(bool inPlace = false);
 };

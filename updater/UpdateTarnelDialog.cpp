@@ -1,15 +1,13 @@
 #include "UpdateTarnelDialog.h"
 
 #include "ArchiveExtractor.h"
-#include "AtomicFile.h"
 #include "ConfigFile.h"
 #include "FolderTree.h"
 #include "PackageInstaller.h"
 #include "PackageSignature.h"
-#include "ProgramFolder.h"
-#include "ProgramLauncher.h"
 #include "ReplyLength.h"
 #include "ServerBaseUrl.h"
+#include "UpdaterFolder.h"
 #include "VersionList.h"
 #include "ui_UpdateTarnelDialog.h"
 
@@ -40,7 +38,6 @@ UpdateTarnelDialog::UpdateTarnelDialog(QWidget* parent, const UpdaterOptions& op
 {
     ui->setupUi(this);
     tempDirName = workFolderName();
-    mainProgramName = ProgramFolder::mainProgramFileName();
     ui->label_ContactUs->setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
@@ -60,12 +57,12 @@ UpdateTarnelDialog::~UpdateTarnelDialog()
 
 QString UpdateTarnelDialog::lockFileName()
 {
-    return QStringLiteral("UpdateTarnel.lock");
+    return UpdaterFolder::lockFileName();
 }
 
 QString UpdateTarnelDialog::workFolderName()
 {
-    return QStringLiteral("update");
+    return UpdaterFolder::workFolderName();
 }
 
 void UpdateTarnelDialog::initDialog()
@@ -80,51 +77,24 @@ void UpdateTarnelDialog::initDialog()
     });
     centreWindow();
     rootPath = QDir::currentPath();
-    if (!takeLock())
-        return;
-    clearLeftovers();
-    QDir::setCurrent(rootPath);
+    // The check before the window has already locked and cleared.
+    if (!m_options.heldLock) {
+        if (!takeLock())
+            return;
+        UpdaterFolder::clearLeftovers(rootPath);
+        QDir::setCurrent(rootPath);
+    }
     readIni();
 }
 
 bool UpdateTarnelDialog::takeLock()
 {
-    m_lock = new QLockFile(QDir(rootPath).filePath(lockFileName()));
-    // An update may take longer than any age limit: only a lock whose
-    // process is gone counts as left over.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    m_lock = UpdaterFolder::takeLock(rootPath).release();
+    if (m_lock)
         return true;
-    qDebug() << "another UpdateTarnel is running, this one ends";
     m_ending = true;
     requestQuit();
     return false;
-}
-
-void UpdateTarnelDialog::clearLeftovers()
-{
-    // What an interrupted run left: its work folder and the temporaries of
-    // a replacement that never reached its rename.
-    const QString work = QDir(rootPath).filePath(tempDirName);
-    if (QFileInfo::exists(work) || QFileInfo(work).isSymLink()) {
-        if (!FolderTree::remove(work))
-            qDebug() << "work folder left over and not removed:" << work;
-    }
-    // A package puts files at the top of the program folder or one folder
-    // down, so that is where its temporaries can be; links are not entered.
-    QStringList folders{rootPath};
-    const QDir root(rootPath);
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        folders << root.filePath(name);
-    for (const QString& folder : qAsConst(folders)) {
-        const QDir dir(folder);
-        const QStringList temporaries = dir.entryList({AtomicFile::temporaryPrefix() + QLatin1Char('*')},
-                                                      QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : temporaries)
-            QFile::remove(dir.filePath(name));
-    }
-    if (!FolderTree::makePath(work))
-        qDebug() << "work folder cannot be made:" << work;
 }
 
 void UpdateTarnelDialog::centreWindow()
@@ -196,7 +166,7 @@ bool UpdateTarnelDialog::takeReply(QNetworkReply* r)
 void UpdateTarnelDialog::CheckProgramUpdate()
 {
     curType = ProgramStep;
-    sendVersionRequest(QStringLiteral("/client/verProgram.php"));
+    sendVersionRequest(UpdateCheck::programRoute());
     ui->label_text->setText(QStringLiteral("获取服务器最新版本号"));
 }
 
@@ -204,11 +174,22 @@ void UpdateTarnelDialog::CheckDataBaseUpdate()
 {
     qDebug() << "CheckDataBaseUpdate()检查DLL升级";
     curType = DatabaseStep;
-    sendVersionRequest(QStringLiteral("/client/verDll.php"));
+    sendVersionRequest(UpdateCheck::databaseRoute());
 }
 
 void UpdateTarnelDialog::sendVersionRequest(const QString& path)
 {
+    if (m_options.checked) {
+        // Answered before the window: taken as it came, on the next turn
+        // as a reply would be.
+        const UpdateCheck::VersionReply answer =
+            curType == ProgramStep ? m_options.checked->program : m_options.checked->database;
+        QTimer::singleShot(0, this, [this, answer] {
+            if (!m_ending)
+                takeVersionReply(answer.error, answer.body);
+        });
+        return;
+    }
     QNetworkReply* r = get(QStringLiteral("ApiUrl"), path, true);
     if (curType == ProgramStep)
         qDebug() << "CheckProgramUpdate_Url:" << r->url().toString();
@@ -221,7 +202,12 @@ void UpdateTarnelDialog::recieveUpdateFinish(QNetworkReply* r)
     if (!takeReply(r))
         return;
     const QByteArray body = r->readAll();
-    if (const auto error = ReplyLength::error(r, body.size()); error != QNetworkReply::NoError) {
+    takeVersionReply(ReplyLength::error(r, body.size()), body);
+}
+
+void UpdateTarnelDialog::takeVersionReply(QNetworkReply::NetworkError error, const QByteArray& body)
+{
+    if (error != QNetworkReply::NoError) {
         slotError(int(error));
         return;
     }
@@ -468,14 +454,7 @@ void UpdateTarnelDialog::startMainProgram()
     dropReply();
     delete packageFile;
     packageFile = nullptr;
-    FolderTree::remove(QDir(rootPath).filePath(tempDirName));
-    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("1"));
-    QDir::setCurrent(rootPath);
-    const QString programFiles = m_options.packageManagedFolder.isEmpty() ? rootPath : m_options.packageManagedFolder;
-    if (ProgramLauncher::startDetached(mainProgramName, programFiles))
-        qDebug() << mainProgramName;
-    else
-        qDebug() << "start error1";
+    UpdaterFolder::handBack(rootPath, m_options.packageManagedFolder);
     requestQuit();
 }
 

@@ -3,6 +3,7 @@
 #include "UpdaterOptions.h"
 
 #include <QDialog>
+#include <QNetworkReply>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -56,12 +57,12 @@ private:
     void initDialog();
     void centreWindow();
     bool takeLock();
-    void clearLeftovers();
     void readIni();
     void CheckProgramUpdate();
     void CheckDataBaseUpdate();
     void sendVersionRequest(const QString& path);
     void recieveUpdateFinish(QNetworkReply* reply);
+    void takeVersionReply(QNetworkReply::NetworkError error, const QByteArray& body);
     void announceProgramVersion(const QString& version);
     void startDownloads(const QStringList& list);
     void download(const QString& path);
@@ -99,7 +100,6 @@ private:
     qint64 m_packageBytes = 0;
     bool m_packageOverflow = false;
     QString tempDirName;
-    QString mainProgramName;
     int VerIndex = 0;
     int listSize = 0;
     QStringList VerList;

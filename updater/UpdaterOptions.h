@@ -2,11 +2,15 @@
 
 #include "ArchiveExtractor.h"
 #include "ProgramFolder.h"
+#include "UpdateCheck.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 // What a test may change about an update run; the program uses the
 // defaults.
@@ -14,6 +18,10 @@ struct UpdaterOptions
 {
     // A version request without an answer counts as a network error.
     int versionTimeoutMs = 15000;
+    // The check before the window delays the main program's start by at
+    // most this: without both answers by then it starts, and the check is
+    // made again at the next start.
+    int checkBoundMs = 2000;
     // A package download that receives nothing for this long is abandoned.
     int stallTimeoutMs = 60000;
     // Bytes a package file may reach.
@@ -26,6 +34,11 @@ struct UpdaterOptions
     // the executables lie in the program folder and are updated there.
     QString packageManagedFolder =
         ProgramFolder::isInstalled() ? ProgramFolder::executableFolder() : QString();
+    // What the check before the window found (UpdateCheck), and the lock it
+    // took: the window's run then asks no version route and takes no lock
+    // of its own. Null: the run asks and locks itself.
+    std::shared_ptr<const UpdateCheck::Replies> checked;
+    std::shared_ptr<QLockFile> heldLock;
     // Ends the updater; tests record the call instead.
     std::function<void()> quit = [] { QCoreApplication::quit(); };
 };

@@ -30,6 +30,7 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 
 #include <memory>
 
@@ -132,6 +133,8 @@ private slots:
     void handOff_data();
     void handOff();
     void handOffToRealScript();
+    void handOffBeforeTheWindow_data();
+    void handOffBeforeTheWindow();
     void unwritableSettingsKeepTheUpdaterOff();
     void withoutDataOnlyTheChooserOpens_data();
     void withoutDataOnlyTheChooserOpens();
@@ -252,6 +255,59 @@ void TestStartUp::handOff()
         QVERIFY(dialogs.calls.isEmpty());
         QVERIFY(!owner.mainWidget()->welcome());
     }
+}
+
+void TestStartUp::handOffBeforeTheWindow_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("afterHandOver");
+    QTest::addColumn<QString>("lockHolder");   // "": no lock file
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<int>("launchesInTheWindowsStep");
+
+    QTest::newRow("model 0: handed over before any window") << "0" << false << "" << true << 0;
+    QTest::newRow("model 1: kept, and not asked again") << "1" << false << "" << false << 0;
+    // The decision is the start's: the window's step does not hand over
+    // again once the mark has been read.
+    QTest::newRow("handed back, model still 0: kept, no second hand-over") << "0" << true << "" << false << 0;
+    // A program already holds the folder: nothing decided here; the
+    // window's start brings that one to the front.
+    QTest::newRow("folder held by a running program") << "0" << false << "alive" << false << 1;
+    QTest::newRow("lock left by a program that is gone") << "0" << false << "gone" << true << 0;
+}
+
+void TestStartUp::handOffBeforeTheWindow()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, afterHandOver);
+    QFETCH(QString, lockHolder);
+    QFETCH(bool, handedOver);
+    QFETCH(int, launchesInTheWindowsStep);
+
+    TempProgramFolder folder(configWith(QStringLiteral("[AppModel]\r\nmodel=%1\r\n").arg(model)));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    if (!lockHolder.isEmpty()) {
+        // As QLockFile writes it: pid, application, host.
+        QFile lock(folder.filePath(QStringLiteral("Kestrova.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        const qint64 pid = lockHolder == QLatin1String("alive") ? QCoreApplication::applicationPid() : 999999999;
+        lock.write(QByteArray::number(pid) + "\nKestrova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    LaunchRecord launched;
+    recordLaunches(&launched, true);
+    if (afterHandOver)
+        qputenv("KESTROVA_HANDED_OVER", "1");
+
+    QCOMPARE(StartUpStep::handOverBeforeWindow(), handedOver);
+    QCOMPARE(launched.calls, handedOver ? 1 : 0);
+    if (handedOver) {
+        QVERIFY(launched.marked);
+        return;
+    }
+    QFile::remove(folder.filePath(QStringLiteral("Kestrova.lock")));
+    StartUpStep::run();
+    QCOMPARE(launched.calls, launchesInTheWindowsStep);
+    qunsetenv("KESTROVA_HANDED_OVER");
 }
 
 void TestStartUp::handOffToRealScript()

@@ -4,6 +4,7 @@
 #include "UpdaterStage.h"
 #include "ZipFixture.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 // The built UpdateTarnel, copied into a temporary program folder and run as
@@ -14,6 +15,8 @@ class TestUpdaterSmoke : public QObject
 private slots:
     void runsInstallsLogsAndStartsMainProgram();
     void secondInstanceEndsAtOnce();
+    void nothingToInstallNeedsNoDisplay_data();
+    void nothingToInstallNeedsNoDisplay();
 
 private:
     static bool installUpdater(const UpdaterStage& stage);
@@ -72,22 +75,72 @@ void TestUpdaterSmoke::secondInstanceEndsAtOnce()
     UpdaterStage stage;
     QVERIFY(installUpdater(stage));
     stage.server.route("GET", "/client/verProgram.php", HttpStandIn::Reply::stall());
+    stage.server.route("GET", "/client/verDll.php", HttpStandIn::Reply::stall());
 
     QProcess first;
     first.start(stage.folder.filePath("UpdateTarnel"), QStringList());
     QVERIFY(first.waitForStarted());
-    QTRY_COMPARE(stage.server.requestCount(), 1);
+    // Both version routes are asked at once.
+    QTRY_COMPARE(stage.server.requestCount(), 2);
 
     QProcess second;
     QSignalSpy finished(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     second.start(stage.folder.filePath("UpdateTarnel"), QStringList());
     QVERIFY(finished.wait(30000));
     QCOMPARE(second.exitCode(), 0);
-    QCOMPARE(stage.server.requestCount(), 1);
-    QVERIFY(stage.started().isEmpty());
+    QCOMPARE(stage.server.requestCount(), 2);
 
-    first.kill();
-    QVERIFY(first.waitForFinished());
+    // The first starts the program once its check's bound has passed; the
+    // second never does.
+    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(stage.waitForStart());
+    QCOMPARE(stage.started().size(), 1);
+}
+
+void TestUpdaterSmoke::nothingToInstallNeedsNoDisplay_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::newRow("server answers no update") << "same";
+    QTest::newRow("offline") << "none";
+    // The check may delay the start by its short bound, never by the
+    // window's long one.
+    QTest::newRow("server never answers") << "stalls";
+}
+
+void TestUpdaterSmoke::nothingToInstallNeedsNoDisplay()
+{
+    QFETCH(QString, server);
+    UpdaterStage stage;
+    QVERIFY(installUpdater(stage));
+    if (server == QLatin1String("same"))
+        stage.serveVersions("1.000", "1.000");
+    else if (server == QLatin1String("none"))
+        QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), QString()));
+    else
+        stage.server.route("GET", "/client/verProgram.php", HttpStandIn::Reply::stall());
+
+    // No display to connect to: an updater that sets up its window before
+    // it knows there is something to show cannot even start.
+    QProcess updater;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    updater.setProcessEnvironment(environment);
+    QSignalSpy finished(&updater, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QElapsedTimer clock;
+    clock.start();
+    updater.start(stage.folder.filePath("UpdateTarnel"), QStringList{QString()});
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(updater.exitCode(), 0);
+    QVERIFY(stage.waitForStart());
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(stage.started().size(), 1);
+    QCOMPARE(stage.config("AppModel/model"), QStringLiteral("1"));
+    // Its lock does not outlive it, whatever started in its place.
+    QVERIFY(!QFileInfo::exists(stage.folder.filePath("UpdateTarnel.lock")));
+    QVERIFY(!QFileInfo::exists(stage.folder.filePath("update")));
 }
 
 QTEST_MAIN(TestUpdaterSmoke)

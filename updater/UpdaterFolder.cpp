@@ -1,0 +1,80 @@
+#include "UpdaterFolder.h"
+
+#include "AtomicFile.h"
+#include "ConfigFile.h"
+#include "FolderTree.h"
+#include "ProgramFolder.h"
+#include "ProgramLauncher.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+QString UpdaterFolder::lockFileName()
+{
+    return QStringLiteral("UpdateTarnel.lock");
+}
+
+QString UpdaterFolder::workFolderName()
+{
+    return QStringLiteral("update");
+}
+
+std::unique_ptr<QLockFile> UpdaterFolder::takeLock(const QString& root)
+{
+    std::unique_ptr<QLockFile> lock(new QLockFile(QDir(root).filePath(lockFileName())));
+    // An update may take longer than any age limit: only a lock whose
+    // process is gone counts as left over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    qDebug() << "another UpdateTarnel is running, this one ends";
+    return nullptr;
+}
+
+void UpdaterFolder::clearLeftovers(const QString& root)
+{
+    // What an interrupted run left: its work folder and the temporaries of
+    // a replacement that never reached its rename.
+    const QString work = QDir(root).filePath(workFolderName());
+    if (QFileInfo::exists(work) || QFileInfo(work).isSymLink()) {
+        if (!FolderTree::remove(work))
+            qDebug() << "work folder left over and not removed:" << work;
+    }
+    // A package puts files at the top of the program folder or one folder
+    // down, so that is where its temporaries can be; links are not entered.
+    QStringList folders{root};
+    const QDir dir(root);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        folders << dir.filePath(name);
+    for (const QString& folder : qAsConst(folders)) {
+        const QDir inside(folder);
+        const QStringList temporaries = inside.entryList({AtomicFile::temporaryPrefix() + QLatin1Char('*')},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : temporaries)
+            QFile::remove(inside.filePath(name));
+    }
+    if (!FolderTree::makePath(work))
+        qDebug() << "work folder cannot be made:" << work;
+}
+
+bool UpdaterFolder::handBack(const QString& root, const QString& programFiles, bool inPlace)
+{
+    FolderTree::remove(QDir(root).filePath(workFolderName()));
+    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("1"));
+    QDir::setCurrent(root);
+    const QString name = ProgramFolder::mainProgramFileName();
+    const QString folder = programFiles.isEmpty() ? root : programFiles;
+    if (inPlace) {
+        qDebug() << name << "in this process's place";
+        if (ProgramLauncher::replaceProcess(name, folder))
+            return true;
+    }
+    const bool started = ProgramLauncher::startDetached(name, folder);
+    if (started)
+        qDebug() << name;
+    else
+        qDebug() << "start error1";
+    return started;
+}
