@@ -98,12 +98,18 @@ void SimulatedExaminatinWidget::initPage()
     tree->setColumnWidth(IdColumn, 1);
     tree->setColumnWidth(StateColumn, 1);
 
-    // The type table's few reads go first: behind the tree's whole-bank
-    // counts they would wait for the worker.
     buildTypeTable();
+    m_waiting->setGeometry(rect());
+}
+
+void SimulatedExaminatinWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_treeAsked)
+        return;
+    m_treeAsked = true;
     m_worker->setTask(14, 0);
     m_worker->start(QThread::InheritPriority);
-    m_waiting->setGeometry(rect());
 }
 
 bool SimulatedExaminatinWidget::isLoading() const

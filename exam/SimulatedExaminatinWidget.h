@@ -66,6 +66,9 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The tree's figures are a pass over the whole bank: counted when the
+    // page is first shown, not at every start of the program.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void initPage();
@@ -84,6 +87,7 @@ private:
     QList<CategoryChoiceNode> m_categoryChoices;
     DataToUiThreadClass* m_worker = nullptr;
     WaitingForm* m_waiting = nullptr;
+    bool m_treeAsked = false;
     PageMessageBox m_messages;
     QPointer<QWidget> m_examWindow;
     const QString m_chosenImage;

@@ -61,6 +61,7 @@ private slots:
     void countRules();
     void typeTableFollowsTheBank();
     void treeLoadsAndOverlayGoes();
+    void treeIsCountedWhenFirstShown();
     void clickStoresChooseAtOnce();
     void startRefusals_data();
     void startRefusals();
@@ -96,6 +97,8 @@ SimulatedExaminatinWidget* TstMockExamSetup::loadedPage()
 {
     m_page.reset(new SimulatedExaminatinWidget(nullptr));
     m_page->setSkinColor(kColour);
+    // The tree is counted once the page is first shown.
+    m_page->show();
     if (!QTest::qWaitFor([this] { return !m_page->isLoading(); }, 20000))
         return nullptr;
     return m_page.get();
@@ -186,6 +189,25 @@ void TstMockExamSetup::treeLoadsAndOverlayGoes()
     QVERIFY(!table->verticalHeader()->isVisible());
     QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
     QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+}
+
+void TstMockExamSetup::treeIsCountedWhenFirstShown()
+{
+    // Built after the program's first paint, the page must not count every
+    // section of the bank at each start: only once the user opens it.
+    m_page.reset(new SimulatedExaminatinWidget(nullptr));
+    auto* tree = m_page->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QTest::qWait(300);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QVERIFY(m_page->isLoading());
+    m_page->show();
+    QTRY_VERIFY(!m_page->isLoading());
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    // Shown again, it is not counted again.
+    m_page->hide();
+    m_page->show();
+    QVERIFY(!m_page->isLoading());
+    QCOMPARE(tree->topLevelItemCount(), 2);
 }
 
 void TstMockExamSetup::clickStoresChooseAtOnce()
