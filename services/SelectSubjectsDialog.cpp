@@ -24,7 +24,12 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QNetworkRequest>
+#include <QScrollBar>
+#include <QThread>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
 
 SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     : QDialog(parent)
@@ -43,6 +48,12 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
     ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
     ui->treeWidget->installEventFilter(this);
     connect(ui->treeWidget, &QTreeWidget::currentItemChanged, this, &SelectSubjectsDialog::updateRowTabStops);
+    // Rows of a large catalogue get their cells as they come into sight.
+    connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &SelectSubjectsDialog::makeCellsInSight,
+            Qt::QueuedConnection);
+    connect(ui->treeWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SelectSubjectsDialog::makeCellsInSight);
+    ui->treeWidget->viewport()->installEventFilter(this);
     ui->pushButton_searchsubject->setFocusPolicy(Qt::StrongFocus);
     connect(ui->lineEdit_subject, &QLineEdit::returnPressed, this,
             &SelectSubjectsDialog::on_pushButton_searchsubject_clicked);
@@ -57,6 +68,13 @@ SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
 
 SelectSubjectsDialog::~SelectSubjectsDialog()
 {
+    // A catalogue being parsed is waited for: its thread writes only its own
+    // result, which goes with it.
+    if (m_parser) {
+        m_parser->disconnect(this);
+        m_parser->wait();
+        delete m_parser;
+    }
     // A transfer still running ends with the manager; its partial file goes.
     if (m_reply) {
         m_reply->disconnect(this);
@@ -133,7 +151,7 @@ void SelectSubjectsDialog::startJsonRequest(const QUrl& url)
 {
     QNetworkReply* reply = m_manager.get(QNetworkRequest(url));
     m_reply = reply;
-    new DownloadWatch(reply, m_stallMs);
+    new DownloadWatch(reply, m_stallMs, kMaxCatalogueBytes);
     connect(reply, &QNetworkReply::finished, this, &SelectSubjectsDialog::httpJsonFinished);
     connect(reply, &QNetworkReply::downloadProgress, this, &SelectSubjectsDialog::updateDataReadProgress);
 }
@@ -169,33 +187,104 @@ SelectSubjectCell* SelectSubjectsDialog::makeCell()
 
 void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)
 {
-    QList<SubjectCatalogue::Category> categories;
-    QString error;
-    if (!SubjectCatalogue::parse(body, categories, &error)) {
-        qWarning() << "subject catalogue:" << error;
+    // A catalogue of megabytes takes its time to parse: the window keeps
+    // answering meanwhile.
+    struct Parsed
+    {
+        bool ok = false;
+        QString error;
+        QList<SubjectCatalogue::Category> categories;
+        int dropped = 0;
+    };
+    auto parsed = std::make_shared<Parsed>();
+    m_parser = QThread::create([parsed, body] {
+        parsed->ok = SubjectCatalogue::parse(body, parsed->categories, &parsed->error, kMaxRows, &parsed->dropped);
+    });
+    connect(m_parser, &QThread::finished, this, [this, parsed] {
+        m_parser->deleteLater();
+        m_parser = nullptr;
+        showCatalogue(parsed->ok, parsed->error, parsed->categories, parsed->dropped);
+    });
+    m_parser->start();
+}
+
+void SelectSubjectsDialog::showCatalogue(bool parsed, const QString& error,
+                                         const QList<SubjectCatalogue::Category>& categories, int dropped)
+{
+    if (!parsed) {
+        qDebug() << "[Error:]" << "subject catalogue:" << error;
+        ui->label_title->setText(QStringLiteral("获取科目列表失败：")
+                                 + NetworkFailureText::sentence(QNetworkReply::ProtocolFailure));
         return;
     }
-    for (const SubjectCatalogue::Category& category : qAsConst(categories)) {
+    if (dropped > 0) {
+        qDebug() << "[Error:]" << "subject catalogue cut after" << kMaxRows << "rows," << dropped << "left out";
+        ui->label_title->setText(ui->label_title->text()
+                                 + QStringLiteral("（科目列表过长，只列出前%1项）").arg(kMaxRows));
+    }
+    if (m_rowHeight == 0) {
+        // Rows not made yet take the height their cells will have.
+        SelectSubjectCell probe;
+        m_rowHeight = probe.sizeHint().height();
+    }
+    QList<QTreeWidgetItem*> top;
+    for (const SubjectCatalogue::Category& category : categories) {
         auto* categoryItem = new QTreeWidgetItem;
         categoryItem->setText(0, category.name);
-        ui->treeWidget->addTopLevelItem(categoryItem);
+        top << categoryItem;
         for (const SubjectCatalogue::SubCategory& sub : category.subCategories) {
-            auto* subItem = new QTreeWidgetItem;
+            auto* subItem = new QTreeWidgetItem(categoryItem);
             subItem->setText(0, sub.name);
-            categoryItem->addChild(subItem);
             for (const SubjectCatalogue::Subject& subject : sub.subjects) {
-                auto* item = new QTreeWidgetItem;
-                SelectSubjectCell* cell = makeCell();
-                cell->subCategoryName = subject.subCategoryName;
-                cell->categoryName = subject.categoryName;
-                cell->setSubject(subject.folder, subject.name, subject.link, QFileInfo::exists(subject.folder));
-                m_subjectCells << cell;
-                subItem->addChild(item);
-                ui->treeWidget->setItemWidget(item, 0, cell);
+                auto* item = new QTreeWidgetItem(subItem);
+                item->setData(0, Qt::UserRole, m_subjects.size());
+                item->setSizeHint(0, QSize(0, m_rowHeight));
+                m_subjects << subject;
             }
         }
     }
+    ui->treeWidget->addTopLevelItems(top);
+    makeCellsInSight();
     updateRowTabStops();
+}
+
+SelectSubjectCell* SelectSubjectsDialog::cellFor(QTreeWidgetItem* item)
+{
+    const QVariant index = item->data(0, Qt::UserRole);
+    if (!index.isValid() || index.toInt() < 0 || index.toInt() >= m_subjects.size())
+        return nullptr;
+    if (auto* made = qobject_cast<SelectSubjectCell*>(ui->treeWidget->itemWidget(item, 0)))
+        return made;
+    const SubjectCatalogue::Subject& subject = m_subjects.at(index.toInt());
+    SelectSubjectCell* cell = makeCell();
+    cell->subCategoryName = subject.subCategoryName;
+    cell->categoryName = subject.categoryName;
+    cell->setSubject(subject.folder, subject.name, subject.link, QFileInfo::exists(subject.folder));
+    m_subjectCells << cell;
+    ui->treeWidget->setItemWidget(item, 0, cell);
+    return cell;
+}
+
+void SelectSubjectsDialog::makeCellsInSight()
+{
+    QTreeWidget* tree = ui->treeWidget;
+    if (m_subjects.size() <= kCellsAtOnce) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            cellFor(*it);
+        return;
+    }
+    // One widget per subject would take minutes for a large catalogue: only
+    // the rows in sight get theirs.
+    const int bottom = tree->viewport()->height();
+    QTreeWidgetItem* item = tree->itemAt(QPoint(0, 0));
+    bool made = false;
+    while (item && tree->visualItemRect(item).top() <= bottom) {
+        const bool had = tree->itemWidget(item, 0);
+        made = cellFor(item) && !had ? true : made;
+        item = tree->itemBelow(item);
+    }
+    if (made)
+        updateRowTabStops();
 }
 
 void SelectSubjectsDialog::clearSubjectTree()
@@ -203,6 +292,7 @@ void SelectSubjectsDialog::clearSubjectTree()
     while (QTreeWidgetItem* item = ui->treeWidget->takeTopLevelItem(0))
         delete item;
     m_subjectCells.clear();
+    m_subjects.clear();
 }
 
 void SelectSubjectsDialog::updateRowTabStops()
@@ -221,18 +311,31 @@ void SelectSubjectsDialog::on_pushButton_searchsubject_clicked()
     ui->tableWidget->setColumnCount(1);
     ui->tableWidget->horizontalHeader()->setStretchLastSection(true);
     const QString keyword = ui->lineEdit_subject->text().simplified();
-    for (SelectSubjectCell* row : qAsConst(m_subjectCells)) {
-        if (!row->name().contains(keyword, Qt::CaseSensitive))
+    int found = 0;
+    for (const SubjectCatalogue::Subject& subject : qAsConst(m_subjects)) {
+        if (!subject.name.contains(keyword, Qt::CaseSensitive))
+            continue;
+        if (++found > kMaxFound)
             continue;
         SelectSubjectCell* cell = makeCell();
-        cell->categoryName = row->categoryName;
-        cell->subCategoryName = row->subCategoryName;
-        cell->setSubject(row->folder(), row->name(), row->link(), row->isInstalled());
-        cell->setLabelText(row->categoryName + QStringLiteral("->") + row->subCategoryName + QStringLiteral("->") + row->name());
+        cell->categoryName = subject.categoryName;
+        cell->subCategoryName = subject.subCategoryName;
+        cell->setSubject(subject.folder, subject.name, subject.link, QFileInfo::exists(subject.folder));
+        cell->setLabelText(subject.categoryName + QStringLiteral("->") + subject.subCategoryName + QStringLiteral("->")
+                           + subject.name);
         const int at = ui->tableWidget->rowCount();
         ui->tableWidget->insertRow(at);
         ui->tableWidget->setCellWidget(at, 0, cell);
         m_searchCells << cell;
+    }
+    if (found > kMaxFound) {
+        // The rest are named by a narrower keyword.
+        const int at = ui->tableWidget->rowCount();
+        ui->tableWidget->insertRow(at);
+        auto* more = new QTableWidgetItem(
+            QStringLiteral("另有%1个科目符合，请输入更完整的名称缩小范围。").arg(found - kMaxFound));
+        more->setFlags(Qt::ItemIsEnabled);
+        ui->tableWidget->setItem(at, 0, more);
     }
 }
 
@@ -305,6 +408,8 @@ void SelectSubjectsDialog::receiveChoiceDialogExitOk()
 
 bool SelectSubjectsDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->treeWidget->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &SelectSubjectsDialog::makeCellsInSight, Qt::QueuedConnection);
     if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
         const auto* press = static_cast<QKeyEvent*>(event);
         QTreeWidgetItem* item = ui->treeWidget->currentItem();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SubjectCatalogue.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -14,6 +16,7 @@ class SelectSubjectsDialog;
 }
 class ChoiceDialog;
 class QFile;
+class QThread;
 class QTreeWidgetItem;
 class SelectSubjectCell;
 
@@ -40,7 +43,21 @@ public:
     void setTitleText(const QString& text);
     QString titleText() const;
     bool isDownloading() const { return m_downloading; }
+    // The subject rows made so far: all of a small catalogue, and of a large
+    // one those that have been in sight.
     const QList<SelectSubjectCell*>& subjectCells() const { return m_subjectCells; }
+    // The subjects of the catalogue shown (kept up to kMaxRows rows).
+    int subjectCount() const { return m_subjects.size(); }
+    bool isReadingCatalogue() const { return m_parser != nullptr; }
+
+    // What the chooser reads of a catalogue: its bytes, and the rows it
+    // lists; the rows of a catalogue up to kCellsAtOnce subjects are made at
+    // once, the others as they come into sight; a search lists at most
+    // kMaxFound subjects.
+    static constexpr qint64 kMaxCatalogueBytes = qint64(16) * 1024 * 1024;
+    static constexpr int kMaxRows = 20000;
+    static constexpr int kCellsAtOnce = 200;
+    static constexpr int kMaxFound = 200;
     const QList<SelectSubjectCell*>& searchCells() const { return m_searchCells; }
 
     // Empties the download folder at start; entries whose path holds ".txt"
@@ -72,7 +89,13 @@ private:
     // The download mode of a subject package (the others fetch lists).
     static constexpr int kPackageMode = 3;
     void startJsonRequest(const QUrl& url);
+    // Parsed on a thread of its own; the tree is filled when it is done.
     void parseSubjectJson(const QByteArray& body);
+    void showCatalogue(bool parsed, const QString& error, const QList<SubjectCatalogue::Category>& categories,
+                       int dropped);
+    // Gives the subject rows in sight (all of a small catalogue) their cells.
+    void makeCellsInSight();
+    SelectSubjectCell* cellFor(QTreeWidgetItem* item);
     void clearSubjectTree();
     void startRequest(const QUrl& url);
     SelectSubjectCell* makeCell();
@@ -97,7 +120,10 @@ private:
     QString m_downloadDir;
     bool m_downloading = false;
     QString m_fileName;
+    QList<SubjectCatalogue::Subject> m_subjects;
     QList<SelectSubjectCell*> m_subjectCells;
+    QThread* m_parser = nullptr;
+    int m_rowHeight = 0;
     QList<SelectSubjectCell*> m_searchCells;
     QPointer<ChoiceDialog> m_exitDialog;
     int m_startMode = 0;

@@ -1,5 +1,7 @@
 #include "SubjectCatalogue.h"
 
+#include "ServerText.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,9 +35,13 @@ QJsonArray arrayOf(const QJsonObject& object, const QString& key)
 
 } // namespace
 
-bool SubjectCatalogue::parse(const QByteArray& body, QList<Category>& categories, QString* error)
+bool SubjectCatalogue::parse(const QByteArray& body, QList<Category>& categories, QString* error, int maxRows,
+                             int* dropped)
 {
     categories.clear();
+    int kept = 0;
+    if (dropped)
+        *dropped = 0;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -48,23 +54,38 @@ bool SubjectCatalogue::parse(const QByteArray& body, QList<Category>& categories
             *error = QStringLiteral("not an array");
         return false;
     }
+    // Every row of the chooser counts against the bound: categories and
+    // sub-categories as well as subjects.
+    const auto room = [&] {
+        if (maxRows >= 0 && kept >= maxRows) {
+            if (dropped)
+                ++*dropped;
+            return false;
+        }
+        ++kept;
+        return true;
+    };
     for (const QJsonValue& c : document.array()) {
+        if (!room())
+            continue;
         const QJsonObject categoryObject = c.toObject();
         Category category;
-        category.name = textOf(categoryObject, QStringLiteral("name"));
+        category.name = ServerText::readable(textOf(categoryObject, QStringLiteral("name")));
         for (const QJsonValue& a : arrayOf(categoryObject, QStringLiteral("address"))) {
+            if (!room())
+                continue;
             const QJsonObject addressObject = a.toObject();
             SubCategory sub;
-            sub.name = textOf(addressObject, QStringLiteral("DQname"));
+            sub.name = ServerText::readable(textOf(addressObject, QStringLiteral("DQname")));
             for (const QJsonValue& s : arrayOf(addressObject, QStringLiteral("subject"))) {
                 const QJsonObject subjectObject = s.toObject();
                 Subject subject;
                 subject.categoryName = category.name;
                 subject.subCategoryName = sub.name;
-                subject.name = textOf(subjectObject, QStringLiteral("Subname"));
+                subject.name = ServerText::readable(textOf(subjectObject, QStringLiteral("Subname")));
                 subject.link = changedLink(textOf(subjectObject, QStringLiteral("downlink")));
                 subject.folder = subjectFolder(subject.link);
-                if (!subject.folder.isEmpty())
+                if (!subject.folder.isEmpty() && room())
                     sub.subjects << subject;
             }
             category.subCategories << sub;

@@ -33,8 +33,11 @@ public:
     };
 
     // False when the body is not a JSON array (the reason in *error); an
-    // empty array parses to no categories.
-    static bool parse(const QByteArray& body, QList<Category>& categories, QString* error = nullptr);
+    // empty array parses to no categories. At most `maxRows` rows are kept
+    // (categories, sub-categories and subjects, in order; negative: all);
+    // *dropped counts the rest.
+    static bool parse(const QByteArray& body, QList<Category>& categories, QString* error = nullptr,
+                      int maxRows = -1, int* dropped = nullptr);
 
     // Every "install_" becomes "installnew_" (the packages the server keeps).
     static QString changedLink(const QString& link);

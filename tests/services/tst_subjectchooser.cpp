@@ -13,6 +13,8 @@
 #include "TempProgramFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -111,6 +113,8 @@ private slots:
     void catalogueFailureSaysWhy_data();
     void catalogueFailureSaysWhy();
     void searchLabelsAndCopiesState();
+    void largeCatalogueKeepsTheWindowAnswering_data();
+    void largeCatalogueKeepsTheWindowAnswering();
     void downloadInstallsAndSwitches();
     void failedDownloadsChangeNothing_data();
     void failedDownloadsChangeNothing();
@@ -237,6 +241,78 @@ void TstSubjectChooser::catalogueFailureSaysWhy()
     dialog->startSelectSubjects(QString(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(dialog->titleText(), message, 15000);
     QVERIFY(dialog->subjectCells().isEmpty());
+    delete dialog;
+}
+
+void TstSubjectChooser::largeCatalogueKeepsTheWindowAnswering_data()
+{
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<int>("listed");
+    // One widget per subject froze the window for about 30 s at 10,000.
+    QTest::newRow("10,000 subjects") << 10000 << 10000;
+    // Beyond the bound the rest is left out, and the user is told.
+    QTest::newRow("30,000 subjects") << 30000 << SelectSubjectsDialog::kMaxRows - 2;
+}
+
+void TstSubjectChooser::largeCatalogueKeepsTheWindowAnswering()
+{
+    QFETCH(int, subjects);
+    QFETCH(int, listed);
+    QByteArray rows;
+    for (int i = 0; i < subjects; ++i) {
+        rows += (i ? "," : "") + QStringLiteral("{\"Subname\":\"科目%1\",\"downlink\":\"%2/s%1.zip\"}")
+                                     .arg(i)
+                                     .arg(m_server->baseUrlText())
+                                     .toUtf8();
+    }
+    m_server->route("GET", "/courseMenu/cataData.php",
+                    Reply::json("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":[" + rows + "]}]}]"));
+
+    auto* dialog = new SelectSubjectsDialog;
+    dialog->resize(740, 520);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // The window's thread is watched by a timer: its longest wait between
+    // two ticks is how long the window did not answer.
+    QElapsedTimer sinceTick;
+    qint64 longestWait = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    connect(&ticks, &QTimer::timeout, [&] {
+        longestWait = qMax(longestWait, sinceTick.restart());
+    });
+    sinceTick.start();
+    ticks.start();
+    dialog->startSelectSubjects(QString(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->subjectCount(), listed, 60000);
+    QTest::qWait(100);
+    ticks.stop();
+    QVERIFY2(longestWait < 1500, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longestWait)));
+    QCOMPARE(dialog->titleText().contains(QStringLiteral("只列出前")), listed < subjects);
+    QVERIFY(dialog->subjectCells().size() <= SelectSubjectsDialog::kCellsAtOnce);
+
+    // Opened, the rows in sight have their cells, in catalogue order.
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->topLevelItem(0)->setExpanded(true);
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    QTRY_VERIFY(!dialog->subjectCells().isEmpty());
+    QVERIFY(dialog->subjectCells().size() < 100);
+    QCOMPARE(dialog->subjectCells().first()->name(), QStringLiteral("科目0"));
+    QVERIFY(tree->itemWidget(tree->topLevelItem(0)->child(0)->child(0), 0));
+    // Scrolled to the end, the last rows get theirs.
+    tree->scrollToBottom();
+    QTRY_VERIFY(tree->itemWidget(tree->topLevelItem(0)->child(0)->child(listed - 1), 0));
+    QVERIFY(dialog->subjectCells().size() < 200);
+
+    // A search lists a bounded number and says how many more there are.
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_subject"));
+    auto* search = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_searchsubject"));
+    edit->setText(QStringLiteral("科目%1").arg(listed - 1));
+    search->click();
+    QCOMPARE(dialog->searchCells().size(), 1);
+    edit->setText(QStringLiteral("科目"));
+    search->click();
+    QCOMPARE(dialog->searchCells().size(), SelectSubjectsDialog::kMaxFound);
     delete dialog;
 }
 
