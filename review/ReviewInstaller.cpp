@@ -6,6 +6,7 @@
 #include "ExamOutlineWidget.h"
 #include "FindQuestionWidget.h"
 #include "LearnReportWidget.h"
+#include "MyMessageBox.h"
 #include "NewKnowWidget.h"
 #include "PageFactory.h"
 #include "QuickBackQuestions.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,18 +31,50 @@ PageFactory::Page listPage()
     return page;
 }
 
+// Shown whole, with the names as a user finds them in the folder: a long
+// path may break after any "/".
+QString shownPath(const QString& file)
+{
+    return QDir::toNativeSeparators(file);
+}
+
+// What came of the user's choice, in a box of its own: the review either
+// starts afresh or stays off, and the user is told which.
+void tellOutcome(const QString& title, const QString& message)
+{
+    auto* box = new MyMessageBox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTitle(title);
+    box->setWindowTitle(title);
+    box->setMessage(message);
+    box->show();
+}
+
 // Asks once whether to start a new plan in place of one that cannot be
 // used; without an answer the review simply stays off.
 void offerNewPlan(const QString& file)
 {
+    const QString kept = ReviewBook::keptName(file);
     auto* choice = new ChoiceDialog(nullptr);
     choice->setAttribute(Qt::WA_DeleteOnClose);
     choice->setTitle(QStringLiteral("提示"));
     choice->setMessage(QStringLiteral("复习计划“%1”无法读取，今日复习暂停，答题也不会排入复习。\n"
                                       "要开始一个新的复习计划吗？原文件将保留为“%2”。")
-                           .arg(QDir::toNativeSeparators(file),
-                                QDir::toNativeSeparators(file + QStringLiteral(".damaged"))));
-    QObject::connect(choice, &ChoiceDialog::sendOk, [file] { ReviewBook::startAfresh(file); });
+                           .arg(shownPath(file), QFileInfo(kept.isEmpty() ? file : kept).fileName()));
+    QObject::connect(choice, &ChoiceDialog::sendOk, [file] {
+        QString keptAs;
+        QString why;
+        if (ReviewBook::startAfresh(file, &keptAs, &why)) {
+            tellOutcome(QStringLiteral("提示"),
+                        keptAs.isEmpty() ? QStringLiteral("新的复习计划已开始。")
+                                         : QStringLiteral("新的复习计划已开始。原文件已保留为“%1”。").arg(shownPath(keptAs)));
+        } else {
+            tellOutcome(QStringLiteral("无法开始新的复习计划"),
+                        QStringLiteral("复习计划“%1”无法移开（%2），今日复习仍然暂停。请检查该文件夹是否可以写入，"
+                                       "然后重新启动程序。")
+                            .arg(shownPath(file), why));
+        }
+    });
     choice->show();
 }
 

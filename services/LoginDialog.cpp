@@ -5,6 +5,7 @@
 #include "AccountToken.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
+#include "LabelElider.h"
 #include "LoginWindowFrame.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
@@ -120,7 +121,8 @@ void LoginDialog::loginSucceeded(const QString& phone, const QByteArray& token)
 void LoginDialog::loginFailed(const QString& text)
 {
     setWaiting(false);
-    ui->label_state->setText(text);
+    // The server's own words may be long: cut to the label's lines.
+    LabelElider::setWrappedText(ui->label_state, text);
     ui->lineEdit_2->setFocus();
     ui->lineEdit_2->selectAll();
     StatusAnnouncer::tell(ui->label_state, text);

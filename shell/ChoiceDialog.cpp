@@ -5,6 +5,9 @@
 #include "SkinColor.h"
 #include "ui_ChoiceDialog.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 ChoiceDialog::ChoiceDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::ChoiceDialog)
@@ -36,12 +39,32 @@ void ChoiceDialog::setMessage(const QString& message)
 {
     ui->label_message->setTextFormat(Qt::PlainText);
     ui->label_message->setText(message);
+    fitMessage();
+}
+
+void ChoiceDialog::fitMessage()
+{
+    // A question of several lines is shown whole: the label, the buttons
+    // below it and the box grow with its lines, never below the form.
+    QLabel* label = ui->label_message;
+    if (m_messageHeight == 0)
+        m_messageHeight = label->height();
+    label->ensurePolished();
+    const int wanted = qMax(m_messageHeight, label->heightForWidth(label->width()));
+    const int grow = wanted - label->height();
+    if (grow == 0)
+        return;
+    label->resize(label->width(), wanted);
+    for (QPushButton* button : {ui->pushButton_save, ui->pushButton_save_2})
+        button->move(button->x(), button->y() + grow);
+    resize(width(), height() + grow);
 }
 
 void ChoiceDialog::setRichMessage(const QString& html)
 {
     ui->label_message->setTextFormat(Qt::RichText);
     ui->label_message->setText(html);
+    fitMessage();
 }
 
 QString ChoiceDialog::buttonStyleSheet(const QString& colour)

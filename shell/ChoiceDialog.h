@@ -38,6 +38,9 @@ private slots:
     void on_pushButton_exit_clicked();
 
 private:
+    void fitMessage();
+
     Ui::ChoiceDialog* ui;
     QString m_skinColor;
+    int m_messageHeight = 0;
 };

@@ -23,6 +23,38 @@ void LabelElider::setText(QLabel* label, const QString& text, int maxWidth)
     label->setToolTip(tooltipOf(text));
 }
 
+QString LabelElider::setWrappedText(QLabel* label, const QString& text)
+{
+    label->ensurePolished();
+    const QRect box = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    const int flags = Qt::TextWordWrap | int(label->alignment());
+    const auto fits = [&](const QString& candidate) {
+        return metrics.boundingRect(QRect(0, 0, box.width(), 1 << 20), flags, candidate).height() <= box.height();
+    };
+    QString shown = text;
+    if (!fits(text)) {
+        // The longest start of the text that fits with the mark after it.
+        int low = 0;
+        int high = text.size();
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (fits(text.left(middle) + QStringLiteral("…")))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        if (low > 0 && text.at(low - 1).isHighSurrogate())
+            --low;
+        shown = text.left(low) + QStringLiteral("…");
+    }
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : tooltipOf(text));
+    return shown;
+}
+
 LabelElider::LabelElider(QLabel* label)
     : QObject(label)
     , m_label(label)

@@ -21,6 +21,10 @@ public:
     // `maxWidth` in pixels; -1: the label's present width (for labels
     // placed at a fixed geometry).
     static void setText(QLabel* label, const QString& text, int maxWidth = -1);
+    // For a word-wrapped label at a fixed geometry: the text as it fits in
+    // the label's lines, ending in "…" when cut; the whole text becomes the
+    // tooltip. Returns what is shown.
+    static QString setWrappedText(QLabel* label, const QString& text);
 
     explicit LabelElider(QLabel* label);
 

@@ -14,7 +14,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -287,23 +289,40 @@ void ReviewBook::reportProblem(const QString& file, const QString& why)
         handler(file, why);
 }
 
-bool ReviewBook::startAfresh(const QString& file)
+QString ReviewBook::keptName(const QString& file)
+{
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = file + QStringLiteral(".damaged") + (n == 1 ? QString() : QString::number(n));
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
+    return QString();
+}
+
+bool ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
 {
     release();
-    const QString aside = file + QStringLiteral(".damaged");
-    const QFileInfo old(aside);
-    if ((old.exists() || old.isSymLink()) && !(old.isDir() && !old.isSymLink()))
-        QFile::remove(aside);
     const QFileInfo info(file);
     bool moved = !info.exists() && !info.isSymLink();
-    // rename(2) moves a link, a file or a folder alike, never what a link names.
-    if (!moved)
+    const QString aside = moved ? QString() : keptName(file);
+    if (keptAs)
+        *keptAs = aside;
+    // rename(2) moves a link, a file or a folder alike, never what a link
+    // names; nothing that is already kept is replaced.
+    if (!moved && !aside.isEmpty()) {
         moved = std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
-    QFile::remove(file + QStringLiteral("-journal"));
+        if (!moved && why)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!moved && why) {
+        *why = QStringLiteral("已保留的旧文件过多");
+    }
     if (!moved) {
-        qDebug() << "[Error:]" << "review schedule not put aside:" << file;
+        qDebug() << "[Error:]" << "review schedule not put aside:" << file << (why ? *why : QString());
         return false;
     }
+    // A journal left beside the old file would be played into the new one.
+    QFile::remove(file + QStringLiteral("-journal"));
     qDebug() << "review schedule put aside, a new one starts:" << aside;
     QMutexLocker locker(&g_lock);
     g_told.remove(file);

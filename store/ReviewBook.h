@@ -71,10 +71,14 @@ public:
     // logged whether or not a handler is set.
     using ProblemHandler = std::function<void(const QString& file, const QString& why)>;
     static void setProblemHandler(const ProblemHandler& handler);
-    // Puts the schedule file aside as "<file>.damaged" (replacing an older
-    // one), so that the next schedule() starts a new one. False when it
-    // could not be moved.
-    static bool startAfresh(const QString& file);
+    // Puts the schedule file aside under keptName(file), so that the next
+    // schedule() starts a new one; an earlier kept file stays as it is.
+    // False when it could not be moved (*why says why); *keptAs names the
+    // file it was kept as.
+    static bool startAfresh(const QString& file, QString* keptAs = nullptr, QString* why = nullptr);
+    // "<file>.damaged", or "<file>.damaged2", "…3" … when that is taken:
+    // the first name that nothing holds yet; empty when all are taken.
+    static QString keptName(const QString& file);
 
 private:
     static void reportProblem(const QString& file, const QString& why);

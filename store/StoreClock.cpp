@@ -70,11 +70,17 @@ int StoreClock::daysAhead()
     const int days = plain ? text.toInt() : -1;
     if (days >= 0 && days <= 3650)
         return days;
-    static const bool told = [] {
-        qWarning() << "KESTROVA_DAYS_AHEAD refused: only a whole number of days from 0 to 3650 moves the clock";
-        return true;
-    }();
-    Q_UNUSED(told)
+    // Told once per value, and as a debug line: the program's log leaves
+    // warnings out, and this one must reach it.
+    static QByteArray told;
+    {
+        QMutexLocker locker(&g_clockLock);
+        if (told == text)
+            return 0;
+        told = text;
+    }
+    qDebug() << "[Error:]" << "KESTROVA_DAYS_AHEAD refused:" << text
+             << "- only a whole number of days from 0 to 3650 moves the clock; the clock is not moved";
     return 0;
 #else
     return 0;
@@ -93,7 +99,7 @@ QDateTime StoreClock::now()
     if (days == 0)
         return current;
     static const bool told = [days] {
-        qWarning() << "store clock moved on by KESTROVA_DAYS_AHEAD days:" << days;
+        qDebug() << "store clock moved on by KESTROVA_DAYS_AHEAD days:" << days;
         return true;
     }();
     Q_UNUSED(told)

@@ -2,7 +2,7 @@
 
 namespace {
 
-enum class Kind { NotFound, Refused, TimedOut, CutShort, NoNetwork, ServerFault, BadReply, Other };
+enum class Kind { NotFound, Refused, TimedOut, CutShort, NoNetwork, ServerFault, BadReply, Certificate, Other };
 
 Kind kindOf(QNetworkReply::NetworkError error)
 {
@@ -40,6 +40,10 @@ Kind kindOf(QNetworkReply::NetworkError error)
         return Kind::ServerFault;
     case QNetworkReply::ProtocolFailure:
         return Kind::BadReply;
+    // A certificate that does not prove the server is the one named: the
+    // connection is refused before anything is sent.
+    case QNetworkReply::SslHandshakeFailedError:
+        return Kind::Certificate;
     default:
         return Kind::Other;
     }
@@ -73,6 +77,9 @@ QString NetworkFailureText::sentence(QNetworkReply::NetworkError error, int http
     case Kind::NoNetwork: return QStringLiteral("无法连接网络，请检查网络设置后再试。");
     case Kind::ServerFault: return QStringLiteral("服务器暂时出现故障，请稍后再试。");
     case Kind::BadReply: return QStringLiteral("服务器发来的数据有误，已停止接收。");
+    case Kind::Certificate:
+        return QStringLiteral("服务器的安全证书无法验证（证书过期、不受信任或与服务器地址不符），连接已中止。"
+                              "请检查电脑的日期和时间，或联系学校确认服务器地址。");
     case Kind::Other: break;
     }
     return QStringLiteral("网络连接出错，请稍后再试。");

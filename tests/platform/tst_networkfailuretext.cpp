@@ -21,6 +21,8 @@ const QString kNoNetwork = QStringLiteral("无法连接网络，请检查网络�
 const QString kServer = QStringLiteral("服务器暂时出现故障，请稍后再试。");
 const QString kBadReply = QStringLiteral("服务器发来的数据有误，已停止接收。");
 const QString kGeneric = QStringLiteral("网络连接出错，请稍后再试。");
+const QString kCertificate = QStringLiteral("服务器的安全证书无法验证（证书过期、不受信任或与服务器地址不符），连接已中止。"
+                                            "请检查电脑的日期和时间，或联系学校确认服务器地址。");
 } // namespace
 
 void TestNetworkFailureText::sentence_data()
@@ -44,7 +46,8 @@ void TestNetworkFailureText::sentence_data()
     QTest::newRow("502 status alone") << int(QNetworkReply::NoError) << 502 << kServer;
     QTest::newRow("too large") << int(QNetworkReply::ProtocolFailure) << 200 << kBadReply;
     QTest::newRow("418") << int(QNetworkReply::UnknownContentError) << 418 << kGeneric;
-    QTest::newRow("ssl") << int(QNetworkReply::SslHandshakeFailedError) << 0 << kGeneric;
+    // A bad certificate is named, not left as any network fault.
+    QTest::newRow("bad certificate") << int(QNetworkReply::SslHandshakeFailedError) << 0 << kCertificate;
     QTest::newRow("redirect status") << int(QNetworkReply::NoError) << 302 << kGeneric;
 }
 

@@ -1,5 +1,7 @@
+#include "LogFile.h"
 #include "StoreClock.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 // KESTROVA_DAYS_AHEAD moves the store's clock on by whole days in builds
@@ -13,6 +15,7 @@ private slots:
     void daysAhead_data();
     void daysAhead();
     void fixedTimeStillWins();
+    void refusalReachesTheProgramsLog();
 };
 
 void TstStoreClock::cleanup()
@@ -58,6 +61,39 @@ void TstStoreClock::fixedTimeStillWins()
     const QDateTime fixed(QDate(2026, 3, 15), QTime(23, 59, 59));
     StoreClock::setFixedNow(fixed);
     QCOMPARE(StoreClock::now(), fixed);
+}
+
+namespace {
+// The program's log: warnings left out, as the program writes it.
+const LogFile* g_log = nullptr;
+void toLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_log->write(type, context, message);
+}
+}
+
+void TstStoreClock::refusalReachesTheProgramsLog()
+{
+#ifndef KESTROVA_SHIFTABLE_CLOCK
+    QSKIP("a Release build never reads it");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const LogFile log(dir.filePath(QStringLiteral("log.txt")), false, -1);
+    g_log = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(toLog);
+    qputenv("KESTROVA_DAYS_AHEAD", "abc");
+    const int days = StoreClock::daysAhead();
+    StoreClock::now();
+    qInstallMessageHandler(previous);
+    g_log = nullptr;
+    QCOMPARE(days, 0);
+    QFile written(dir.filePath(QStringLiteral("log.txt")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY2(text.contains("KESTROVA_DAYS_AHEAD refused"), text.constData());
+    // Once per value, not at every reading of the clock.
+    QCOMPARE(text.count("KESTROVA_DAYS_AHEAD refused"), 1);
 }
 
 QTEST_APPLESS_MAIN(TstStoreClock)
