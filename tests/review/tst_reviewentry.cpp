@@ -9,6 +9,7 @@
 #include "ConfigFile.h"
 #include "ErrorQuestionWidget.h"
 #include "MainQuestion.h"
+#include "MyMessageBox.h"
 #include "ReviewBank.h"
 #include "ReviewBook.h"
 #include "ReviewByHand.h"
@@ -389,18 +390,32 @@ void TstReviewEntry::heldScheduleOutlivesRelease()
 void TstReviewEntry::unusableScheduleIsToldOnce_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("garbage") << "garbage";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("a table of another shape") << "shape";
+    QTest::addColumn<QString>("keptBefore");   // what an earlier fault left as "<file>.damaged"
+    QTest::newRow("garbage") << "garbage" << "";
+    QTest::newRow("a folder") << "folder" << "";
+    QTest::newRow("a table of another shape") << "shape" << "";
+    // An earlier kept file stays; this one is kept beside it.
+    QTest::newRow("garbage, a file kept before") << "garbage" << "file";
+    QTest::newRow("garbage, a folder kept before") << "garbage" << "folder";
 }
 
 void TstReviewEntry::unusableScheduleIsToldOnce()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, keptBefore);
     ReviewInstaller::install();
     ReviewBook::release();
     const QString file = ReviewSchedule::fileBeside(SqliteClass::getInstance()->bankFile());
     QFile::remove(file);
+    const QString earlier = file + QStringLiteral(".damaged");
+    if (keptBefore == QLatin1String("file")) {
+        QFile old(earlier);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept before");
+    } else if (keptBefore == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(earlier));
+    }
+    const QString kept = keptBefore.isEmpty() ? earlier : file + QStringLiteral(".damaged2");
     if (kind == QLatin1String("garbage")) {
         QFile spoilt(file);
         QVERIFY(spoilt.open(QIODevice::WriteOnly));
@@ -410,6 +425,13 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
     } else {
         QVERIFY(BankFixture::run(file, {"create table schedule (id integer)"}, BankFixture::Plain));
     }
+    auto shownBox = []() -> MyMessageBox* {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<MyMessageBox*>(w); box && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
     auto shownChoices = [] {
         QList<ChoiceDialog*> shown;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -424,14 +446,32 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
     QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QTRY_COMPARE(shownChoices().size(), 1);
     ChoiceDialog* choice = shownChoices().first();
-    QVERIFY(choice->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(file));
+    const QLabel* message = choice->findChild<QLabel*>(QStringLiteral("label_message"));
+    QVERIFY(message->text().contains(file));
+    // Shown whole, the name the old file is kept under included.
+    QVERIFY(message->text().contains(QFileInfo(kept).fileName()));
+    QVERIFY(message->heightForWidth(message->width()) <= message->height());
+    const QPushButton* ok = choice->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
+    QVERIFY(ok->geometry().top() >= message->geometry().bottom());
+    QVERIFY(choice->rect().contains(ok->geometry()));
     // Met again: not asked again.
     QVERIFY(!ReviewBook::schedule());
     QCoreApplication::processEvents();
     QCOMPARE(shownChoices().size(), 1);
 
     choice->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
-    QVERIFY(QFileInfo::exists(file + QStringLiteral(".damaged")));
+    QVERIFY(QFileInfo::exists(kept));
+    if (keptBefore == QLatin1String("file")) {
+        QFile old(earlier);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("kept before"));
+    }
+    // The user is told what came of it.
+    MyMessageBox* told = nullptr;
+    QTRY_VERIFY((told = shownBox()) != nullptr);
+    QVERIFY(told->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(QStringLiteral("新的复习计划已开始")));
+    QVERIFY(told->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(QFileInfo(kept).fileName()));
+    told->close();
     QVERIFY(ReviewBook::noteAnswer(4, false));
     QVERIFY(scheduled(4).questionId == 4);
     QCoreApplication::processEvents();
