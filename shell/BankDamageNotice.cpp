@@ -1,9 +1,11 @@
 #include "BankDamageNotice.h"
 
+#include "BankCheckRecord.h"
 #include "BankDamage.h"
 #include "BankQuickCheck.h"
 #include "ConfigFile.h"
 #include "FramelessDrag.h"
+#include "HomeFiguresCache.h"
 #include "ServiceDialogFactory.h"
 #include "SkinColor.h"
 #include "StartProblemNotice.h"
@@ -60,8 +62,15 @@ bool BankDamageNotice::eventFilter(QObject* watched, QEvent* event)
         m_window->removeEventFilter(this);
         // After this paint pass has reached the screen.
         QTimer::singleShot(0, this, [this] {
-            if (!m_check && !m_bank.isEmpty()) {
+            // A bank found whole as it is now is not read through again:
+            // on a large bank that is most of the start's work.
+            const QByteArray stamp = m_bank.isEmpty() ? QByteArray() : HomeFiguresCache(m_bank).stamp();
+            if (!m_check && !m_bank.isEmpty() && !BankCheckRecord(m_bank).holds(stamp)) {
                 m_check = new BankQuickCheck(m_bank, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), this);
+                connect(m_check, &QThread::finished, this, [this, stamp] {
+                    if (m_check && m_check->foundWhole() && HomeFiguresCache(m_bank).stamp() == stamp)
+                        BankCheckRecord(m_bank).keep(stamp);
+                });
                 m_check->start(QThread::LowPriority);
             }
             // Damage met before the window was up is told now.

@@ -33,9 +33,11 @@ void BankQuickCheck::cancel()
 }
 
 QString BankQuickCheck::examine(const QString& file, const QByteArray& key, const std::atomic<bool>* cancel,
-                                int* engineCode)
+                                int* engineCode, bool* whole)
 {
     *engineCode = SQLITE_OK;
+    if (whole)
+        *whole = false;
     if (cancel && cancel->load())
         return QString();
     sqlite3* handle = nullptr;
@@ -57,6 +59,8 @@ QString BankQuickCheck::examine(const QString& file, const QByteArray& key, cons
                 if (first != QLatin1String("ok")) {
                     finding = first;
                     *engineCode = SQLITE_CORRUPT;
+                } else if (whole) {
+                    *whole = true;
                 }
                 rc = SQLITE_OK;
             }
@@ -74,7 +78,9 @@ QString BankQuickCheck::examine(const QString& file, const QByteArray& key, cons
 void BankQuickCheck::run()
 {
     int code = 0;
-    const QString finding = examine(m_file, m_key, &m_cancel, &code);
+    bool whole = false;
+    const QString finding = examine(m_file, m_key, &m_cancel, &code, &whole);
+    m_whole = whole && !m_cancel;
     if (!finding.isEmpty())
         BankDamage::instance()->report(m_file, code, finding);
 }

@@ -18,10 +18,12 @@ public:
     ~BankQuickCheck() override;
 
     void cancel();
+    // After the run: true when the engine found the whole bank sound.
+    bool foundWhole() const { return m_whole; }
     // Runs in the calling thread: empty when the bank looks whole, else the
     // engine's first finding. `cancel` (may be null) stops it early.
     static QString examine(const QString& file, const QByteArray& key, const std::atomic<bool>* cancel,
-                           int* engineCode);
+                           int* engineCode, bool* whole = nullptr);
 
 protected:
     void run() override;
@@ -30,4 +32,5 @@ private:
     QString m_file;
     QByteArray m_key;
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_whole{false};
 };

@@ -25,6 +25,7 @@ private slots:
     void damagedBankIsToldWithItsWaysOut();
     void noticeMovesByItsTitleAndClosesOnEscape();
     void wholeBankStartsWithoutNotice();
+    void wholeBankIsReadThroughOncePerChange();
 };
 
 namespace {
@@ -184,6 +185,40 @@ void TestDamageNotice::wholeBankStartsWithoutNotice()
     QTRY_VERIFY(window.findChild<BankQuickCheck*>());
     QVERIFY(window.findChild<BankQuickCheck*>()->wait(60000));
     QTest::qWait(50);
+    QVERIFY(notices().isEmpty());
+}
+
+void TestDamageNotice::wholeBankIsReadThroughOncePerChange()
+{
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    const QString bank = folder.filePath(QStringLiteral("data/MedicalDB.db"));
+    // A bank left alone for a while, as at most starts.
+    auto settle = [&bank](int secondsAgo) {
+        QFile file(bank);
+        return file.open(QIODevice::ReadWrite)
+               && file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+    };
+    QVERIFY(settle(60));
+    ServiceDialogRecorder dialogs;
+    auto checkOfAStart = [] {
+        MainWidget window;
+        if (window.startUp() != 0)
+            return -1;
+        // Past the first paint and what it set off.
+        QTest::qWait(300);
+        BankQuickCheck* check = window.findChild<BankQuickCheck*>();
+        if (check && !check->wait(60000))
+            return -1;
+        QCoreApplication::processEvents();
+        return check ? 1 : 0;
+    };
+    QCOMPARE(checkOfAStart(), 1);
+    // The same file, unchanged: found whole before, not read through again.
+    QCOMPARE(checkOfAStart(), 0);
+    // Changed since (an answer, a repair): checked again.
+    QVERIFY(settle(30));
+    QCOMPARE(checkOfAStart(), 1);
     QVERIFY(notices().isEmpty());
 }
 
