@@ -144,9 +144,10 @@ bool StartUpStep::handOverIfDue(bool inPlace)
     const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
     qunsetenv(kHandedOver);
     if (model.toInt() != 1 && handedOver) {
-        // Whatever the file holds, the two programs hand over once per start.
-        qDebug() << "[Error:]" << "AppModel/model reads" << model
-                 << "after the updater handed back: starting without handing over again";
+        // The updater hands back by this mark alone when it installed
+        // nothing (it spares the file a flush); whatever the file holds, the
+        // two programs hand over once per start.
+        qDebug() << "started by UpdateTarnel (AppModel/model reads" << model << "): no second hand-over";
     } else if (model.toInt() != 1) {
         // The updater hands back by writing AppModel/model = 1. Where the
         // settings cannot be written that never sticks, and the two

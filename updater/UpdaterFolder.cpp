@@ -11,6 +11,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+namespace {
+// Read by the program's start (StartUpStep).
+const char kHandedOverMark[] = "KESTROVA_HANDED_OVER";
+}
+
 QString UpdaterFolder::lockFileName()
 {
     return QStringLiteral("UpdateTarnel.lock");
@@ -62,15 +67,20 @@ void UpdaterFolder::clearLeftovers(const QString& root)
 bool UpdaterFolder::handBack(const QString& root, const QString& programFiles, bool inPlace)
 {
     FolderTree::remove(QDir(root).filePath(workFolderName()));
-    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("1"));
     QDir::setCurrent(root);
     const QString name = ProgramFolder::mainProgramFileName();
     const QString folder = programFiles.isEmpty() ? root : programFiles;
+    // The program knows it follows the updater by this mark, which it
+    // reads once; AppModel/model = 1 says the same to a program started
+    // later. Writing the file means a flush to the disk: a start that
+    // installed nothing goes on by the mark alone.
+    qputenv(kHandedOverMark, "1");
     if (inPlace) {
         qDebug() << name << "in this process's place";
         if (ProgramLauncher::replaceProcess(name, folder))
             return true;
     }
+    ConfigFile::setValue(QStringLiteral("AppModel/model"), QStringLiteral("1"));
     const bool started = ProgramLauncher::startDetached(name, folder);
     if (started)
         qDebug() << name;

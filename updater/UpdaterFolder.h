@@ -21,9 +21,11 @@ public:
     // Removes the work folder and the temporaries of a replacement that
     // never reached its rename, then makes the work folder afresh.
     static void clearLeftovers(const QString& root);
-    // Removes the work folder, writes AppModel/model = 1 and starts the main
-    // program from `programFiles` (the program folder when empty); `inPlace`:
-    // in this process's place (ProgramLauncher::replaceProcess), returning
-    // only when that failed.
+    // Removes the work folder and starts the main program from
+    // `programFiles` (the program folder when empty) with the hand-back
+    // mark in its environment. `inPlace`: in this process's place
+    // (ProgramLauncher::replaceProcess), returning only when that failed;
+    // otherwise, and when that fails, AppModel/model = 1 is written and the
+    // program started detached.
     static bool handBack(const QString& root, const QString& programFiles, bool inPlace = false);
 };

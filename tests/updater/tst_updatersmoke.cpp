@@ -112,6 +112,11 @@ void TestUpdaterSmoke::nothingToInstallNeedsNoDisplay()
     QFETCH(QString, server);
     UpdaterStage stage;
     QVERIFY(installUpdater(stage));
+    // A fake that tells whether it was started with the hand-back mark.
+    QFile fake(stage.folder.filePath(QStringLiteral("Kestrova")));
+    QVERIFY(fake.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fake.write("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"${KESTROVA_HANDED_OVER:-unmarked}\" >> started.txt\n");
+    fake.close();
     if (server == QLatin1String("same"))
         stage.serveVersions("1.000", "1.000");
     else if (server == QLatin1String("none"))
@@ -136,8 +141,10 @@ void TestUpdaterSmoke::nothingToInstallNeedsNoDisplay()
     QCOMPARE(updater.exitCode(), 0);
     QVERIFY(stage.waitForStart());
     QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(stage.started().size(), 1);
-    QCOMPARE(stage.config("AppModel/model"), QStringLiteral("1"));
+    // Started once, with the mark that tells it the updater ran; the
+    // settings file is left as it was (no flush on the way).
+    QCOMPARE(stage.started(), QStringList{QStringLiteral("1|1")});
+    QCOMPARE(stage.config("AppModel/model"), QStringLiteral("0"));
     // Its lock does not outlive it, whatever started in its place.
     QVERIFY(!QFileInfo::exists(stage.folder.filePath("UpdateTarnel.lock")));
     QVERIFY(!QFileInfo::exists(stage.folder.filePath("update")));
