@@ -12,7 +12,6 @@
 #include "NetworkManager.h"
 #include "PublicData.h"
 #include "ReadJsonAndWriteJson.h"
-#include "LabelElider.h"
 #include "ServerText.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -284,10 +283,8 @@ void DataSynchronizationDialog::fail(const QString& text)
 {
     setRunning(false);
     // Server and store texts: shortened, shown as plain text.
-    // The label shows what fits; a screen reader is told the whole text.
-    const QString shown = ServerText::readable(text);
-    LabelElider::setWrappedText(ui->label_text_2, shown);
-    StatusAnnouncer::tell(ui->label_text_2, shown);
+    setStatus(ServerText::readable(text));
+    StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
     ui->pushButton_startdatasync->setText(QString::fromUtf8(kStartText));
 }
 
@@ -434,7 +431,7 @@ void DataSynchronizationDialog::receivePressValueAndText(int value, int maximum,
         return;
     ui->progressBar_2->setMaximum(maximum);
     ui->progressBar_2->setValue(value);
-    LabelElider::setWrappedText(ui->label_text_2, ServerText::readable(text));
+    setStatus(ServerText::readable(text));
 }
 
 void DataSynchronizationDialog::downloadProgress(qint64 received, qint64 total)

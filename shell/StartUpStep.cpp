@@ -10,11 +10,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSysInfo>
-
-#include <cerrno>
-#include <csignal>
 
 namespace {
 StartUpStep::UpdaterLauncher& updaterLauncher()
@@ -119,17 +114,13 @@ bool StartUpStep::handOverBeforeWindow()
         return false;
     // A program already running in this folder is brought to the front by
     // the window's start; nothing is handed over beside it.
-    // Only read: taking the lock would write and sync it, which costs more
-    // than the rest of this step, and the window's start takes it anyway.
-    QLockFile running(QDir::current().filePath(SingleInstanceGuard::lockFileName()));
-    qint64 holder = 0;
-    QString host;
-    QString application;
-    if (running.getLockInfo(&holder, &host, &application)) {
-        const bool here = host == QSysInfo::machineHostName();
-        if (!here || holder <= 0 || ::kill(pid_t(holder), 0) == 0 || errno == EPERM)
-            return false;
-    }
+    // Any lock in the folder, a live program's or one left behind, is for
+    // the window's start to settle (it brings a live one to the front and
+    // takes over a stale one). Only looked at: taking the lock would write
+    // and sync it, which costs more than the rest of this step.
+    const QFileInfo lock(QDir::current().filePath(SingleInstanceGuard::lockFileName()));
+    if (lock.exists() || lock.isSymLink())
+        return false;
     // The updater takes this process's place: nothing here needs ending.
     if (handOverIfDue(true))
         return true;

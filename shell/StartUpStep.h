@@ -38,8 +38,9 @@ public:
     static Outcome run();
     // The hand-over alone, before the application sets up its window: true
     // when the updater was started and the program is to end. Nothing is
-    // decided when the settings cannot be read or another program holds the
-    // folder; otherwise the decision holds for this start's run().
+    // decided when the settings cannot be read or the folder holds a lock
+    // (a running program's, or one left behind); otherwise the decision
+    // holds for this start's run().
     static bool handOverBeforeWindow();
     // After the window has tried the bank: the updater's hand-back is used up.
     static void finish();

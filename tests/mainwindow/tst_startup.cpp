@@ -273,7 +273,8 @@ void TestStartUp::handOffBeforeTheWindow_data()
     // A program already holds the folder: nothing decided here; the
     // window's start brings that one to the front.
     QTest::newRow("folder held by a running program") << "0" << false << "alive" << false << 1;
-    QTest::newRow("lock left by a program that is gone") << "0" << false << "gone" << true << 0;
+    // One left behind is for the guard to take over, at the window's start.
+    QTest::newRow("lock left by a program that is gone") << "0" << false << "gone" << false << 1;
 }
 
 void TestStartUp::handOffBeforeTheWindow()
