@@ -58,6 +58,9 @@ SimulatedExaminatinWidget::SimulatedExaminatinWidget(QWidget* parent)
 
 SimulatedExaminatinWidget::~SimulatedExaminatinWidget()
 {
+    // The tree outlives this body, and a message box closed with the
+    // members below may still send it focus: no filter of this page then.
+    ui->treeWidget->removeEventFilter(this);
     // Tree levels not yet delivered are freed by the worker.
     m_worker->stop();
     delete m_worker;
