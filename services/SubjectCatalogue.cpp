@@ -1,39 +1,10 @@
 #include "SubjectCatalogue.h"
 
+#include "CatalogueFormat.h"
 #include "ServerText.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QUrl>
-
-namespace {
-
-// Every value is read as text: a number gives its decimal form.
-QString textOf(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
-    }
-}
-
-QJsonArray arrayOf(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isArray() ? value.toArray() : QJsonArray();
-}
-
-} // namespace
 
 bool SubjectCatalogue::parse(const QByteArray& body, QList<Category>& categories, QString* error, int maxRows,
                              int* dropped)
@@ -42,18 +13,9 @@ bool SubjectCatalogue::parse(const QByteArray& body, QList<Category>& categories
     int kept = 0;
     if (dropped)
         *dropped = 0;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = parseError.errorString();
+    QList<CatalogueFormat::Category> read;
+    if (!CatalogueFormat::read(body, read, error))
         return false;
-    }
-    if (!document.isArray()) {
-        if (error)
-            *error = QStringLiteral("not an array");
-        return false;
-    }
     // Every row of the chooser counts against the bound: categories and
     // sub-categories as well as subjects.
     const auto room = [&] {
@@ -65,25 +27,22 @@ bool SubjectCatalogue::parse(const QByteArray& body, QList<Category>& categories
         ++kept;
         return true;
     };
-    for (const QJsonValue& c : document.array()) {
+    for (const CatalogueFormat::Category& c : qAsConst(read)) {
         if (!room())
             continue;
-        const QJsonObject categoryObject = c.toObject();
         Category category;
-        category.name = ServerText::readable(textOf(categoryObject, QStringLiteral("name")));
-        for (const QJsonValue& a : arrayOf(categoryObject, QStringLiteral("address"))) {
+        category.name = ServerText::readable(c.name);
+        for (const CatalogueFormat::Region& r : c.regions) {
             if (!room())
                 continue;
-            const QJsonObject addressObject = a.toObject();
             SubCategory sub;
-            sub.name = ServerText::readable(textOf(addressObject, QStringLiteral("DQname")));
-            for (const QJsonValue& s : arrayOf(addressObject, QStringLiteral("subject"))) {
-                const QJsonObject subjectObject = s.toObject();
+            sub.name = ServerText::readable(r.name);
+            for (const CatalogueFormat::Subject& s : r.subjects) {
                 Subject subject;
                 subject.categoryName = category.name;
                 subject.subCategoryName = sub.name;
-                subject.name = ServerText::readable(textOf(subjectObject, QStringLiteral("Subname")));
-                subject.link = changedLink(textOf(subjectObject, QStringLiteral("downlink")));
+                subject.name = ServerText::readable(s.name);
+                subject.link = changedLink(s.link);
                 subject.folder = subjectFolder(subject.link);
                 if (!subject.folder.isEmpty() && room())
                     sub.subjects << subject;
