@@ -187,27 +187,30 @@ void ReadAndWriteAddDataXML::readSyncTables(const QDomElement& root, QList<SyncT
             auto* row = new SqliteData;
             row->text[0] = list.attribute(QStringLiteral("id"));
             for (QDomElement field = list.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
-                const QString tag = field.tagName();
-                const QString value = field.text();
-                if (tag == QLatin1String("queId"))
-                    row->text[1] = value;
-                else if (tag == QLatin1String("type"))
-                    row->text[2] = value;
-                else if (tag == QLatin1String("userStatus"))
-                    row->text[3] = value.isEmpty() ? QStringLiteral("0") : value;
-                else if (tag == QLatin1String("userAnswer"))
-                    row->text[4] = value;
-                else if (tag == QLatin1String("userTimer"))
-                    row->dateTime = timerFromText(value, m_timerSpec);
-                else if (tag == QLatin1String("userNote"))
-                    row->text[5] = value;
-                else if (tag == QLatin1String("userFav"))
-                    row->text[6] = value.isEmpty() ? QStringLiteral("0") : value;
+                setRowField(*row, field.tagName(), field.text(), m_timerSpec);
             }
             entry->rows << row;
         }
         entries << entry;
     }
+}
+
+void ReadAndWriteAddDataXML::setRowField(SqliteData& row, const QString& tag, const QString& value, Qt::TimeSpec spec)
+{
+    if (tag == QLatin1String("queId"))
+        row.text[1] = value;
+    else if (tag == QLatin1String("type"))
+        row.text[2] = value;
+    else if (tag == QLatin1String("userStatus"))
+        row.text[3] = value.isEmpty() ? QStringLiteral("0") : value;
+    else if (tag == QLatin1String("userAnswer"))
+        row.text[4] = value;
+    else if (tag == QLatin1String("userTimer"))
+        row.dateTime = timerFromText(value, spec);
+    else if (tag == QLatin1String("userNote"))
+        row.text[5] = value;
+    else if (tag == QLatin1String("userFav"))
+        row.text[6] = value.isEmpty() ? QStringLiteral("0") : value;
 }
 
 void ReadAndWriteAddDataXML::setTimerSpec(Qt::TimeSpec spec)

@@ -9,6 +9,7 @@
 
 class QDomDocument;
 class QDomElement;
+class SqliteData;
 class SyncTableData;
 
 // The synchronisation document: journal rows exchanged with the record
@@ -59,6 +60,9 @@ public:
     // summer-time change skips in the server's zone.
     void setTimerSpec(Qt::TimeSpec spec);
     static QDateTime timerFromText(const QString& text, Qt::TimeSpec spec);
+    // One field of a row by its element's name, as both readers take it;
+    // an unknown name changes nothing.
+    static void setRowField(SqliteData& row, const QString& tag, const QString& value, Qt::TimeSpec spec);
 
 private:
     Qt::TimeSpec m_timerSpec = Qt::LocalTime;

@@ -112,21 +112,8 @@ int SyncDocumentReader::pass(int batch, const Take* take, QList<QPair<QString, i
             row->text[0] = xml.attributes().value(QLatin1String("id")).toString();
             while (xml.readNextStartElement()) {
                 const QString tag = xml.name().toString();
-                const QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (tag == QLatin1String("queId"))
-                    row->text[1] = value;
-                else if (tag == QLatin1String("type"))
-                    row->text[2] = value;
-                else if (tag == QLatin1String("userStatus"))
-                    row->text[3] = value.isEmpty() ? QStringLiteral("0") : value;
-                else if (tag == QLatin1String("userAnswer"))
-                    row->text[4] = value;
-                else if (tag == QLatin1String("userTimer"))
-                    row->dateTime = ReadAndWriteAddDataXML::timerFromText(value, m_timerSpec);
-                else if (tag == QLatin1String("userNote"))
-                    row->text[5] = value;
-                else if (tag == QLatin1String("userFav"))
-                    row->text[6] = value.isEmpty() ? QStringLiteral("0") : value;
+                ReadAndWriteAddDataXML::setRowField(*row, tag, xml.readElementText(QXmlStreamReader::IncludeChildElements),
+                                                    m_timerSpec);
             }
             ++count;
             if (!take || xml.hasError()) {
