@@ -116,11 +116,11 @@ int main(int argc, char* argv[])
     }
     SqliteClass* store = SqliteClass::getInstance();
 
-    ErrorQuestionWidget wrong;
-    CollectionWidget favourites;
-    UserTextWidget notes;
-    NewKnowWidget recent;
-    FindQuestionWidget search;
+    ErrorQuestionWidget wrong(*store);
+    CollectionWidget favourites(*store);
+    UserTextWidget notes(*store);
+    NewKnowWidget recent(*store);
+    FindQuestionWidget search(*store);
     for (QWidget* page : std::initializer_list<QWidget*>{&wrong, &favourites, &notes, &recent, &search}) {
         page->resize(1000, 700);
         page->show();

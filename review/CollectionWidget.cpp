@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-CollectionWidget::CollectionWidget(QWidget* parent)
-    : ReviewListWidget(parent, 4)
+CollectionWidget::CollectionWidget(SqliteClass& store, QWidget* parent)
+    : ReviewListWidget(store, parent, 4)
     , ui(new Ui::CollectionWidget)
 {
     ui->setupUi(this);

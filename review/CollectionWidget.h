@@ -2,6 +2,7 @@
 
 #include "ReviewListWidget.h"
 
+class SqliteClass;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class CollectionWidget : public ReviewListWidget
 {
     Q_OBJECT
 public:
-    explicit CollectionWidget(QWidget* parent = nullptr);
+    explicit CollectionWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~CollectionWidget() override;
 
     // The list's colours, and the button's.

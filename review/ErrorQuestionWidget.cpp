@@ -3,8 +3,8 @@
 #include "DataToUiThreadClass.h"
 #include "ui_ErrorQuestionWidget.h"
 
-ErrorQuestionWidget::ErrorQuestionWidget(QWidget* parent)
-    : ReviewListWidget(parent, 3)
+ErrorQuestionWidget::ErrorQuestionWidget(SqliteClass& store, QWidget* parent)
+    : ReviewListWidget(store, parent, 3)
     , ui(new Ui::ErrorQuestionWidget)
 {
     ui->setupUi(this);

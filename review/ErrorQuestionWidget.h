@@ -2,6 +2,8 @@
 
 #include "ReviewListWidget.h"
 
+class SqliteClass;
+
 namespace Ui {
 class ErrorQuestionWidget;
 }
@@ -11,7 +13,7 @@ class ErrorQuestionWidget : public ReviewListWidget
 {
     Q_OBJECT
 public:
-    explicit ErrorQuestionWidget(QWidget* parent = nullptr);
+    explicit ErrorQuestionWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~ErrorQuestionWidget() override;
 
 public slots:

@@ -22,8 +22,9 @@ QTreeWidgetItem* itemFor(const ExamOutlineData* entry)
 
 } // namespace
 
-ExamOutlineWidget::ExamOutlineWidget(QWidget* parent)
+ExamOutlineWidget::ExamOutlineWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::ExamOutlineWidget)
 {
     ui->setupUi(this);
@@ -46,7 +47,7 @@ void ExamOutlineWidget::loadOutline()
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     tree->setColumnCount(1);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
 
     QList<ExamOutlineData*> top;
     if (store->selectExamOutline(top, ExamOutline::topLevelPattern()) == -1) {
@@ -90,7 +91,7 @@ void ExamOutlineWidget::on_treeWidget_clicked(const QModelIndex& index)
         QTreeWidgetItem* item = tree->currentItem();
         if (!item)
             return;
-        SqliteClass* store = SqliteClass::getInstance();
+        SqliteClass* store = &m_store;
         QString content;
         if (store->selectExamOutlineContent(content, item->data(1, Qt::DisplayRole).toString()) == -1) {
             qDebug() << store->getErrorText();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class SqliteClass;
+
 namespace Ui {
 class ExamOutlineWidget;
 }
@@ -14,7 +16,8 @@ class ExamOutlineWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ExamOutlineWidget(QWidget* parent = nullptr);
+    // The page reads and writes the bank through `store`.
+    explicit ExamOutlineWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~ExamOutlineWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -25,5 +28,6 @@ private slots:
     void on_treeWidget_clicked(const QModelIndex& index);
 
 private:
+    SqliteClass& m_store;
     Ui::ExamOutlineWidget* ui;
 };

@@ -18,8 +18,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-FindQuestionWidget::FindQuestionWidget(QWidget* parent)
+FindQuestionWidget::FindQuestionWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::FindQuestionWidget)
     , m_worker(new DataToUiThreadClass())
     , m_waiting(new PageWaiting(this))
@@ -65,7 +66,7 @@ bool FindQuestionWidget::isSearching() const
 void FindQuestionWidget::setSkinColor(const QString& colour)
 {
     QString copy = colour;
-    ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
+    ui->tableWidget->setStyleSheet(m_store.getTableWidgetStyle(copy));
     m_skinColor = colour;
     const QString hover = SkinColor::hover(colour);
     ui->btnSearch->setStyleSheet(
@@ -107,7 +108,7 @@ void FindQuestionWidget::recieveFindQuestion(SqliteData* hit)
 {
     if (!hit)
         return;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     QuestionTextRendering rendering(store->getDBPath());
     const QString keyword = ui->lineEdit->text().simplified();
     QTableWidget* table = ui->tableWidget;
@@ -183,7 +184,7 @@ void FindQuestionWidget::receiveClicked(int row)
         return;
     m_busy = true;
     const SqliteData* hit = m_results.at(row);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
 
     // The view lets go of the previous group before it is freed.
     ui->widget_cell->clearQuestions();

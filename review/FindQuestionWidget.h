@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class SqliteClass;
 class DataToUiThreadClass;
 class MainQuestion;
 class SqliteData;
@@ -22,7 +23,8 @@ class FindQuestionWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FindQuestionWidget(QWidget* parent = nullptr);
+    // The page reads and writes the bank through `store`.
+    explicit FindQuestionWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~FindQuestionWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -48,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SqliteClass& m_store;
     void deleteResults();
 
     Ui::FindQuestionWidget* ui;

@@ -24,8 +24,9 @@ const int kRowHeight = 28;
 
 } // namespace
 
-LearnReportWidget::LearnReportWidget(QWidget* parent)
+LearnReportWidget::LearnReportWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::LearnReportWidget)
 {
     ui->setupUi(this);
@@ -120,7 +121,7 @@ void LearnReportWidget::on_pushButton_noni_clicked()
 
 void LearnReportWidget::loadRecords(int kind)
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     QList<SqliteData*> records;
     if (store->selectExamRecords(records, kind) == -1) {
         qDebug() << store->getErrorText();
@@ -156,7 +157,7 @@ void LearnReportWidget::receiveCellState(int state, int reportId, int row)
         return;
     const int id = cell->reportId();
     if (state == 0) {
-        SqliteClass* store = SqliteClass::getInstance();
+        SqliteClass* store = &m_store;
         QString report;
         QString counts;
         if (store->selectExamRecord(id, report, counts) == -1) {
@@ -194,7 +195,7 @@ void LearnReportWidget::receiveOK()
         pendingRow = -1;
         return;
     }
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     if (store->deleteExamRecord(pendingRecordId) == -1) {
         // The row stays, so the list keeps showing what is still stored.
         qDebug() << store->getErrorText();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class SqliteClass;
 class ChoiceDialog;
 
 namespace Ui {
@@ -18,7 +19,8 @@ class LearnReportWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LearnReportWidget(QWidget* parent = nullptr);
+    // The page reads and writes the bank through `store`.
+    explicit LearnReportWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~LearnReportWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -40,6 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SqliteClass& m_store;
     void loadRecords(int kind);
     QString kindButtonStyle(bool selected) const;
     void styleKindButtons();

@@ -44,8 +44,9 @@ QTableWidgetItem* rowItem(int row, const MainQuestion* group)
 
 } // namespace
 
-NewKnowWidget::NewKnowWidget(QWidget* parent)
+NewKnowWidget::NewKnowWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::NewKnowWidget)
     , m_worker(new DataToUiThreadClass())
     , m_waiting(new PageWaiting(this))
@@ -89,7 +90,7 @@ void NewKnowWidget::setSkinColor(const QString& colour)
     ui->widget_2->setAxisColor(colour);
     m_dueChart->setAxisColor(colour);
     QString copy = colour;
-    ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
+    ui->tableWidget->setStyleSheet(m_store.getTableWidgetStyle(copy));
     ui->widget_cell->setSkinColor(colour, 1);
 }
 
@@ -202,7 +203,7 @@ void NewKnowWidget::receiveThreadNewKnowQuestion(int result)
     m_worker->wait();
     m_waiting->close();
     if (result == -1)
-        qDebug() << QStringLiteral("\"%1\"").arg(SqliteClass::getInstance()->getErrorText());
+        qDebug() << QStringLiteral("\"%1\"").arg(m_store.getErrorText());
     // Both parts in the order of their answers, and the ranges of today.
     m_loadDay = StoreClock::now().date();
     placeAll();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class SqliteClass;
 class DataToUiThreadClass;
 class DueForecastChart;
 class MainQuestion;
@@ -22,7 +23,8 @@ class NewKnowWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit NewKnowWidget(QWidget* parent = nullptr);
+    // The page reads and writes the bank through `store`.
+    explicit NewKnowWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~NewKnowWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -53,6 +55,7 @@ public slots:
     void receiveDownQestion();
 
 private:
+    SqliteClass& m_store;
     void placeQuestion(MainQuestion* group);
     void placeAll();
     void pressRange(int position);

@@ -17,8 +17,9 @@
 
 #include <memory>
 
-QuickBackQuestions::QuickBackQuestions(QWidget* parent)
+QuickBackQuestions::QuickBackQuestions(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::QuickBackQuestions)
 {
     ui->setupUi(this);
@@ -63,7 +64,7 @@ void QuickBackQuestions::setSkinColor(const QString& colour)
     m_skinColor = colour;
     QString treeCopy = colour;
     QString tableCopy = colour;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     ui->treeWidget->setStyleSheet(store->getTreeWidgetStyle(treeCopy));
     ui->tableWidget->setStyleSheet(store->getTableWidgetStyle(tableCopy));
 }

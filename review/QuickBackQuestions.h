@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class SqliteClass;
 class DataToUiThreadClass;
 class QuickBackQuestionsCell;
 class SqliteData;
@@ -22,7 +23,8 @@ class QuickBackQuestions : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QuickBackQuestions(QWidget* parent = nullptr);
+    // The page reads and writes the bank through `store`.
+    explicit QuickBackQuestions(SqliteClass& store, QWidget* parent = nullptr);
     ~QuickBackQuestions() override;
 
     void setSkinColor(const QString& colour);
@@ -42,6 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SqliteClass& m_store;
     void buildChapterTree();
     void loadSubChapters(int cateId);
     void resetTable();

@@ -21,10 +21,10 @@ namespace {
 
 // A question list: coloured, shown, reloaded; emptied at every switch.
 template <typename ListPage>
-PageFactory::Page listPage()
+PageFactory::Page listPage(SqliteClass& store)
 {
     PageFactory::Page page;
-    page.create = [] { return new ListPage(nullptr); };
+    page.create = [&store] { return new ListPage(store, nullptr); };
     page.setSkinColor = [](QWidget* w, const QString& colour) { static_cast<ListPage*>(w)->setSkinColor(colour); };
     page.refresh = [](QWidget* w) { static_cast<ListPage*>(w)->reloadQuestions(); };
     page.clear = [](QWidget* w) { static_cast<ListPage*>(w)->clearQuestions(); };
@@ -80,36 +80,36 @@ void offerNewPlan(const QString& file)
 
 } // namespace
 
-void ReviewInstaller::install()
+void ReviewInstaller::install(SqliteClass& store)
 {
     // The schedule may be met on a worker: the question goes to the window's thread.
     ReviewBook::setProblemHandler([](const QString& file, const QString&) {
         QMetaObject::invokeMethod(qApp, [file] { offerNewPlan(file); }, Qt::QueuedConnection);
     });
 
-    PageFactory::setPage(2, listPage<ErrorQuestionWidget>());
-    PageFactory::setPage(3, listPage<CollectionWidget>());
-    PageFactory::setPage(4, listPage<UserTextWidget>());
+    PageFactory::setPage(2, listPage<ErrorQuestionWidget>(store));
+    PageFactory::setPage(3, listPage<CollectionWidget>(store));
+    PageFactory::setPage(4, listPage<UserTextWidget>(store));
 
     PageFactory::Page search;
-    search.create = [] { return new FindQuestionWidget(nullptr); };
+    search.create = [&store] { return new FindQuestionWidget(store, nullptr); };
     search.setSkinColor = [](QWidget* w, const QString& colour) {
         static_cast<FindQuestionWidget*>(w)->setSkinColor(colour);
     };
     search.clear = [](QWidget* w) { static_cast<FindQuestionWidget*>(w)->clearResults(); };
     PageFactory::setPage(7, search);
 
-    PageFactory::setPage(8, listPage<NewKnowWidget>());
+    PageFactory::setPage(8, listPage<NewKnowWidget>(store));
 
     PageFactory::Page quick;
-    quick.create = [] { return new QuickBackQuestions(nullptr); };
+    quick.create = [&store] { return new QuickBackQuestions(store, nullptr); };
     quick.setSkinColor = [](QWidget* w, const QString& colour) {
         static_cast<QuickBackQuestions*>(w)->setSkinColor(colour);
     };
     PageFactory::setPage(9, quick);
 
     PageFactory::Page reports;
-    reports.create = [] { return new LearnReportWidget(nullptr); };
+    reports.create = [&store] { return new LearnReportWidget(store, nullptr); };
     reports.setSkinColor = [](QWidget* page, const QString& colour) {
         static_cast<LearnReportWidget*>(page)->setSkinColor(colour);
     };
@@ -117,7 +117,7 @@ void ReviewInstaller::install()
     PageFactory::setPage(10, reports);
 
     PageFactory::Page outline;
-    outline.create = [] { return new ExamOutlineWidget(nullptr); };
+    outline.create = [&store] { return new ExamOutlineWidget(store, nullptr); };
     outline.setSkinColor = [](QWidget* page, const QString& colour) {
         static_cast<ExamOutlineWidget*>(page)->setSkinColor(colour);
     };

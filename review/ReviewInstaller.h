@@ -1,8 +1,11 @@
 #pragma once
 
-// Plugs the review and report pages into the main window at start.
+class SqliteClass;
+
+// Plugs the review and report pages into the main window at start; each
+// page made is handed `store`, which outlives them.
 class ReviewInstaller
 {
 public:
-    static void install();
+    static void install(SqliteClass& store);
 };

@@ -16,8 +16,9 @@
 #include <QSplitter>
 #include <QTableWidget>
 
-ReviewListWidget::ReviewListWidget(QWidget* parent, int taskCode)
+ReviewListWidget::ReviewListWidget(SqliteClass& store, QWidget* parent, int taskCode)
     : QWidget(parent)
+    , m_store(store)
     , m_worker(new DataToUiThreadClass())
     , m_taskCode(taskCode)
     , m_waiting(new PageWaiting(this))
@@ -62,7 +63,7 @@ void ReviewListWidget::showRow(int row)
 void ReviewListWidget::setSkinColor(const QString& colour)
 {
     QString copy = colour;
-    m_form.table->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(copy));
+    m_form.table->setStyleSheet(m_store.getTableWidgetStyle(copy));
     m_form.cell->setSkinColor(colour, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class SqliteClass;
 class DataToUiThreadClass;
 class MainQuestion;
 class QLabel;
@@ -51,7 +52,7 @@ protected:
         ScrollAreaCellForm* cell = nullptr;
     };
 
-    ReviewListWidget(QWidget* parent, int taskCode);
+    ReviewListWidget(SqliteClass& store, QWidget* parent, int taskCode);
     // Called by the page once its form is set up.
     void attachForm(const Form& form);
     DataToUiThreadClass* worker() const { return m_worker; }
@@ -60,6 +61,7 @@ protected:
     void receiveCount(int result);
 
 private:
+    SqliteClass& m_store;
     void emptyList();
     // Selects and shows the row; nothing outside the list.
     void showRow(int row);

@@ -3,8 +3,8 @@
 #include "DataToUiThreadClass.h"
 #include "ui_UserTextWidget.h"
 
-UserTextWidget::UserTextWidget(QWidget* parent)
-    : ReviewListWidget(parent, 5)
+UserTextWidget::UserTextWidget(SqliteClass& store, QWidget* parent)
+    : ReviewListWidget(store, parent, 5)
     , ui(new Ui::UserTextWidget)
 {
     ui->setupUi(this);

@@ -2,6 +2,8 @@
 
 #include "ReviewListWidget.h"
 
+class SqliteClass;
+
 namespace Ui {
 class UserTextWidget;
 }
@@ -11,7 +13,7 @@ class UserTextWidget : public ReviewListWidget
 {
     Q_OBJECT
 public:
-    explicit UserTextWidget(QWidget* parent = nullptr);
+    explicit UserTextWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~UserTextWidget() override;
 
 public slots:

@@ -5,6 +5,7 @@
 #include "PracticeInstaller.h"
 #include "ProgramEntry.h"
 #include "ReviewInstaller.h"
+#include "SqliteClass.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,7 +13,8 @@ int main(int argc, char* argv[])
         // Kept feedback and error reports go out once the window is up.
         OfflineOutbox::install();
         PracticeInstaller::install();
-        ReviewInstaller::install();
+        // The composition root: the one place that fetches the store.
+        ReviewInstaller::install(*SqliteClass::getInstance());
         ExamInstaller::install();
         DataServicesInstaller::install();
         return std::unique_ptr<StartableObject>(new MainObjectStarter);

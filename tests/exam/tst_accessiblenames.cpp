@@ -163,7 +163,7 @@ void TstAccessibleNames::init()
 {
     m_fixture.reset(new MainWindowFixture);
     PracticeInstaller::install();
-    ReviewInstaller::install();
+    ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install();
 }
 

@@ -232,7 +232,7 @@ void TstKeyboardOnly::init()
     // As the main window does at start, for the exam rooms made here alone.
     AccessibleNames::install();
     PracticeInstaller::install();
-    ReviewInstaller::install();
+    ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install();
 }
 

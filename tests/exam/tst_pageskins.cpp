@@ -84,7 +84,7 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
     TempProgramFolder folder(TempProgramFolder::defaultConfig() + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs;
     PracticeInstaller::install();
-    ReviewInstaller::install();
+    ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install();
     QVERIFY(SampleBank::installInto(folder.path()));
     auto window = std::make_unique<MainWidget>();

@@ -57,7 +57,7 @@ void TstPageWalk::init()
     m_fixture.reset(new MainWindowFixture);
     StoreClock::setFixedNow(QDateTime(QDate(2026, 1, 5), QTime(18, 0)));
     PracticeInstaller::install();
-    ReviewInstaller::install();
+    ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install();
 }
 

@@ -49,7 +49,7 @@ void TstDueForecast::cleanup()
 
 bool TstDueForecast::openPage()
 {
-    m_page.reset(new NewKnowWidget);
+    m_page.reset(new NewKnowWidget(*SqliteClass::getInstance()));
     m_page->setSkinColor(QStringLiteral("80,153,2,255"));
     m_page->show();
     m_page->reloadQuestions();

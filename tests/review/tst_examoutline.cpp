@@ -60,7 +60,7 @@ private slots:
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path(), kOutline));
-        ExamOutlineWidget page;
+        ExamOutlineWidget page(*SqliteClass::getInstance());
         auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
         QCOMPARE(tree->topLevelItemCount(), 1);   // the form's placeholder until loaded
         page.loadOutline();
@@ -76,7 +76,7 @@ private slots:
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path(), kOutline));
-        ExamOutlineWidget page;
+        ExamOutlineWidget page(*SqliteClass::getInstance());
         page.setSkinColor(QStringLiteral("80,153,2,255"));
         page.show();
         page.loadOutline();
@@ -109,7 +109,7 @@ private slots:
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path(), {QStringLiteral("101|别处||<p>y</p>")}));
-        ExamOutlineWidget page;
+        ExamOutlineWidget page(*SqliteClass::getInstance());
         page.loadOutline();
         QCOMPARE(page.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
 

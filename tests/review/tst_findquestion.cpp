@@ -74,7 +74,7 @@ void TstFindQuestion::init()
 {
     m_folder.reset(new TempProgramFolder);
     QVERIFY(ReviewBank::open(m_folder->path(), {ReviewBank::manyAnswered(300)}));
-    m_page.reset(new FindQuestionWidget);
+    m_page.reset(new FindQuestionWidget(*SqliteClass::getInstance()));
     m_page->setSkinColor(kSkin);
     m_page->show();
     m_table = m_page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));

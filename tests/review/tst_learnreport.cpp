@@ -112,7 +112,7 @@ private slots:
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
-        LearnReportWidget page;
+        LearnReportWidget page(*SqliteClass::getInstance());
         page.setSkinColor(kSkin);
         page.show();
         page.showTalkRecords();
@@ -144,7 +144,7 @@ private slots:
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
         const QString pink = QStringLiteral("255,127,167,255");
-        LearnReportWidget page;
+        LearnReportWidget page(*SqliteClass::getInstance());
         page.setSkinColor(kSkin);
         page.show();
         page.showTalkRecords();
@@ -165,7 +165,7 @@ private slots:
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
-        LearnReportWidget page;
+        LearnReportWidget page(*SqliteClass::getInstance());
         page.setSkinColor(kSkin);
         page.findChild<QPushButton*>(QStringLiteral("pushButton_noni"))->click();
         QCOMPARE(listedIds(page), (QList<int>{4, 9, 2, 3, 1}));
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(ViewerBank::open(folder.path(), {},
                                  {QStringLiteral("insert into ConfigTable values ('x', '2017-01-01 00:00:00', '1', "
                                                  "'', '1/0/0', 'abc')")}));
-        LearnReportWidget page;
+        LearnReportWidget page(*SqliteClass::getInstance());
         page.findChild<QPushButton*>(QStringLiteral("pushButton_noni"))->click();
         QCOMPARE(listedIds(page), (QList<int>{0, 9}));
 

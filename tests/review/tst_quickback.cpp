@@ -63,7 +63,7 @@ void TstQuickBack::init()
         {QStringLiteral("insert into tCate (cateId, cateName, faId, ord, choose) "
                         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
                         "select 20000 + i, '小节' || i, 11, 10 + i, '0' from n")}));
-    m_page.reset(new QuickBackQuestions);
+    m_page.reset(new QuickBackQuestions(*SqliteClass::getInstance()));
     m_page->setSkinColor(kSkin);
     m_page->show();
     m_tree = m_page->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));

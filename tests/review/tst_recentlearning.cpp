@@ -119,7 +119,7 @@ bool TstRecentLearning::openPage(const QStringList& extra)
     m_folder.reset(new TempProgramFolder);
     if (!ReviewBank::open(m_folder->path(), extra))
         return false;
-    m_page.reset(new NewKnowWidget);
+    m_page.reset(new NewKnowWidget(*SqliteClass::getInstance()));
     m_page->setSkinColor(QStringLiteral("80,153,2,255"));
     m_page->show();
     m_page->reloadQuestions();

@@ -23,7 +23,7 @@ class TestReportPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ReviewInstaller::install(); }
+    void initTestCase() { ReviewInstaller::install(*SqliteClass::getInstance()); }
     void cleanupTestCase() { PageFactory::reset(); }
 
     void switchingShowsAndRefreshesBothPages()

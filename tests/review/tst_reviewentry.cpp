@@ -42,10 +42,10 @@ const QDateTime kNow(QDate(2024, 6, 3), QTime(21, 15));
 std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
 {
     if (kind == QLatin1String("wrong"))
-        return std::make_unique<ErrorQuestionWidget>();
+        return std::make_unique<ErrorQuestionWidget>(*SqliteClass::getInstance());
     if (kind == QLatin1String("favourites"))
-        return std::make_unique<CollectionWidget>();
-    return std::make_unique<UserTextWidget>();
+        return std::make_unique<CollectionWidget>(*SqliteClass::getInstance());
+    return std::make_unique<UserTextWidget>(*SqliteClass::getInstance());
 }
 
 ReviewItem scheduled(int id)
@@ -195,7 +195,7 @@ void TstReviewEntry::reviewPageAnswers()
 
 void TstReviewEntry::favouriteAddedByHand()
 {
-    CollectionWidget page;
+    CollectionWidget page(*SqliteClass::getInstance());
     page.show();
     page.reloadQuestions();
     QVERIFY(QTest::qWaitFor([&page] { return !page.isLoading(); }));
@@ -403,7 +403,7 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
 {
     QFETCH(QString, kind);
     QFETCH(QString, keptBefore);
-    ReviewInstaller::install();
+    ReviewInstaller::install(*SqliteClass::getInstance());
     ReviewBook::release();
     const QString file = ReviewSchedule::fileBeside(SqliteClass::getInstance()->bankFile());
     QFile::remove(file);

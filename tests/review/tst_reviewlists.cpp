@@ -24,10 +24,10 @@ const QString kSkin = QStringLiteral("80,153,2,255");
 std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
 {
     if (kind == QLatin1String("wrong"))
-        return std::make_unique<ErrorQuestionWidget>();
+        return std::make_unique<ErrorQuestionWidget>(*SqliteClass::getInstance());
     if (kind == QLatin1String("favourites"))
-        return std::make_unique<CollectionWidget>();
-    return std::make_unique<UserTextWidget>();
+        return std::make_unique<CollectionWidget>(*SqliteClass::getInstance());
+    return std::make_unique<UserTextWidget>(*SqliteClass::getInstance());
 }
 
 QStringList rowTexts(ReviewListWidget& page)
@@ -188,7 +188,7 @@ void TstReviewLists::reloadDuringLoadKeepsOneLoad()
 void TstReviewLists::clearDuringLoadLeavesNothing()
 {
     QVERIFY(ReviewBank::open(m_folder->path(), {ReviewBank::manyAnswered(400)}));
-    ErrorQuestionWidget page;
+    ErrorQuestionWidget page(*SqliteClass::getInstance());
     page.show();
     page.reloadQuestions();
     QVERIFY(QTest::qWaitFor([&page] { return page.rowCount() > 0; }));
@@ -205,7 +205,7 @@ void TstReviewLists::clearDuringLoadLeavesNothing()
 void TstReviewLists::clickReadsOptionsAgain()
 {
     QVERIFY(ReviewBank::open(m_folder->path()));
-    ErrorQuestionWidget page;
+    ErrorQuestionWidget page(*SqliteClass::getInstance());
     page.show();
     page.reloadQuestions();
     QVERIFY(loaded(page));

@@ -46,7 +46,7 @@ void TstReviewPages::init()
 {
     m_fixture.reset(new MainWindowFixture);
     PracticeInstaller::install();
-    ReviewInstaller::install();
+    ReviewInstaller::install(*SqliteClass::getInstance());
 }
 
 void TstReviewPages::cleanup()
