@@ -2,6 +2,7 @@
 
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
+#include "MessageFit.h"
 #include "SkinColor.h"
 #include "ui_ChoiceDialog.h"
 
@@ -49,15 +50,7 @@ void ChoiceDialog::fitMessage()
     QLabel* label = ui->label_message;
     if (m_messageHeight == 0)
         m_messageHeight = label->height();
-    label->ensurePolished();
-    const int wanted = qMax(m_messageHeight, label->heightForWidth(label->width()));
-    const int grow = wanted - label->height();
-    if (grow == 0)
-        return;
-    label->resize(label->width(), wanted);
-    for (QPushButton* button : {ui->pushButton_save, ui->pushButton_save_2})
-        button->move(button->x(), button->y() + grow);
-    resize(width(), height() + grow);
+    MessageFit::grow(label, m_messageHeight, {ui->pushButton_save, ui->pushButton_save_2}, this);
 }
 
 void ChoiceDialog::setRichMessage(const QString& html)

@@ -2,6 +2,7 @@
 
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
+#include "MessageFit.h"
 #include "SkinColor.h"
 #include "ui_MyMessageBox.h"
 
@@ -39,20 +40,11 @@ void MyMessageBox::setMessage(const QString& message)
 
 void MyMessageBox::fitMessage()
 {
-    QLabel* label = ui->label_message;
-    // The style sheet's font, which sets the lines' height.
-    label->ensurePolished();
-    const int wanted = qMax(m_messageHeight, label->heightForWidth(label->width()));
-    const int grow = wanted - label->height();
-    if (grow == 0)
-        return;
-    label->resize(label->width(), wanted);
-    QList<QPushButton*> row = m_added;
+    QList<QWidget*> row;
+    for (QPushButton* button : qAsConst(m_added))
+        row << button;
     row << ui->pushButton_save;
-    for (QPushButton* button : qAsConst(row))
-        button->move(button->x(), button->y() + grow);
-    m_row.translate(0, grow);
-    resize(width(), height() + grow);
+    m_row.translate(0, MessageFit::grow(ui->label_message, m_messageHeight, row, this));
 }
 
 QString MyMessageBox::buttonStyleSheet(const QString& colour)
