@@ -36,7 +36,7 @@ ExamPaperWindow::ExamPaperWindow(ClockRule clockRule, int fractionDigits, QWidge
     , m_clockRule(clockRule)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_worker = new DataToUiThreadClass;
+    m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
     connect(m_worker, &DataToUiThreadClass::sendTalkError, this, &ExamPaperWindow::receiveTalkError);
     connect(m_worker, &DataToUiThreadClass::sendTalkQuesion, this, &ExamPaperWindow::receiveTalkQuestion);
 }
@@ -141,10 +141,10 @@ void ExamPaperWindow::startDrawing(DrawTask task, int cateId)
         QList<int> typeIds;
         for (const PaperPart* part : qAsConst(m_paperParts))
             typeIds << part->queTypeId;
-        m_worker->setTask(task, cateId);
+        m_worker->setTask(WorkerJob::PredictedPaper, cateId);
         m_worker->setTaskIdList(typeIds);
     } else {
-        m_worker->setTaskTypeList(task, m_paperParts);
+        m_worker->setTaskTypeList(task == MockTask ? WorkerJob::MockPaper : WorkerJob::DialoguePaper, m_paperParts);
     }
     m_keptParts = m_paperParts;
     m_worker->start();

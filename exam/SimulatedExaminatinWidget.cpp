@@ -74,7 +74,7 @@ void SimulatedExaminatinWidget::initPage()
     m_waiting->setGeometry(rect());
     m_waiting->show();
 
-    m_worker = new DataToUiThreadClass();
+    m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
     connect(m_worker, &DataToUiThreadClass::sendAlltCate, this, &SimulatedExaminatinWidget::receiveAlltCate);
     connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &SimulatedExaminatinWidget::receiveSqliteClass);
     // A tree load that fails part way ends without its last level: the
@@ -111,7 +111,7 @@ void SimulatedExaminatinWidget::showEvent(QShowEvent* event)
     if (m_treeAsked)
         return;
     m_treeAsked = true;
-    m_worker->setTask(14, 0);
+    m_worker->setTask(WorkerJob::CategoryTree, 0);
     m_worker->start(QThread::InheritPriority);
 }
 
@@ -403,7 +403,7 @@ int SimulatedExaminatinWidget::saveCountsAndChoices()
     m_categoryChoices.clear();
     collectCategoryChoices(m_categoryChoices);
     if (m_worker && !m_worker->isRunning()) {
-        m_worker->setTaskCategoryList(17, m_categoryChoices);
+        m_worker->setTaskCategoryList(WorkerJob::CategoryChoice, m_categoryChoices);
         m_worker->start(QThread::InheritPriority);
     }
     return 0;

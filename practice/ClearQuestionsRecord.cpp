@@ -87,12 +87,12 @@ void ClearQuestionsRecord::on_pushButton_save_clicked()
     ui->label_tishi->hide();
     ui->progressBar->show();
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass();
+        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
         connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &ClearQuestionsRecord::recieveSqliteClass);
         connect(m_worker, &DataToUiThreadClass::sendClearQuestions, this,
                 &ClearQuestionsRecord::receiveClearQuestions);
     }
-    m_worker->setTaskIdText(18, m_cateId, flagText(answers, favourites, notes));
+    m_worker->setTaskIdText(WorkerJob::ClearRecords, m_cateId, flagText(answers, favourites, notes));
     m_worker->start(QThread::InheritPriority);
 }
 

@@ -22,7 +22,7 @@ ExamQuestionsWidget::ExamQuestionsWidget(QWidget* parent)
     , ui(new Ui::ExamQuestionsWidget)
 {
     ui->setupUi(this);
-    m_worker = new DataToUiThreadClass();
+    m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
     connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &ExamQuestionsWidget::receiveSqliteClass);
     connect(m_worker, &DataToUiThreadClass::sendQuestionBycateId, this,
             &ExamQuestionsWidget::receiveQuestionBycateId);
@@ -90,7 +90,7 @@ void ExamQuestionsWidget::buildChapterTree()
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     QList<SqliteData*> subjects;
-    if (DataToUiThreadClass::getChildCategories(subjects, 0) == -1)
+    if (DataToUiThreadClass::getChildCategories(*SqliteClass::getInstance(), subjects, 0) == -1)
         qDebug() << m_worker->lastError();
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,7 +104,7 @@ void ExamQuestionsWidget::buildChapterTree()
         item->setText(0, subject->text[1]);
         item->setText(1, subject->text[0]);
         QList<SqliteData*> chapters;
-        if (DataToUiThreadClass::getChildCategories(chapters, subject->text[0].toInt()) == -1)
+        if (DataToUiThreadClass::getChildCategories(*SqliteClass::getInstance(), chapters, subject->text[0].toInt()) == -1)
             qDebug() << "error:" << m_worker->lastError();
         for (const SqliteData* chapter : qAsConst(chapters)) {
             auto* child = new QTreeWidgetItem(item);
@@ -175,7 +175,7 @@ void ExamQuestionsWidget::loadSections(int cateId, const QString& chapterName)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rowCount = 0;
 
-    m_worker->setTask(8, cateId);
+    m_worker->setTask(WorkerJob::Sections, cateId);
     m_worker->start(QThread::InheritPriority);
 }
 

@@ -193,7 +193,7 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
     m_startIndex = PracticePaging::startIndex(m_answered);
 
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass();
+        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
         connect(m_worker, &DataToUiThreadClass::sendQuestionBycateIdBycount, this,
                 &SingleQuestionModelFrom::receiveQuestionBycateIdBycount);
         m_timer = new QTimer();
@@ -206,7 +206,7 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
     discardNextPage();
     m_worker->stop();
     m_jobWanted = true;
-    m_worker->setTaskPage(12, m_cateId, m_startIndex, m_pageSize);
+    m_worker->setTaskPage(WorkerJob::QuestionPage, m_cateId, m_startIndex, m_pageSize);
     m_worker->start(QThread::InheritPriority);
 }
 
@@ -366,7 +366,7 @@ void SingleQuestionModelFrom::startNextPage()
     m_next.count = range.count;
     m_next.loading = true;
     m_jobWanted = false;
-    m_worker->setTaskPage(12, m_cateId, range.start, range.count);
+    m_worker->setTaskPage(WorkerJob::QuestionPage, m_cateId, range.start, range.count);
     m_worker->start(QThread::InheritPriority);
 }
 
@@ -458,7 +458,7 @@ void SingleQuestionModelFrom::loadPage(int cateId, int start, int count)
     discardNextPage();
     m_worker->stop();
     m_jobWanted = true;
-    m_worker->setTaskPage(12, cateId, start, count);
+    m_worker->setTaskPage(WorkerJob::QuestionPage, cateId, start, count);
     m_worker->start(QThread::InheritPriority);
 }
 

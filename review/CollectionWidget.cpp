@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 CollectionWidget::CollectionWidget(SqliteClass& store, QWidget* parent)
-    : ReviewListWidget(store, parent, 4)
+    : ReviewListWidget(store, parent, WorkerJob::Favourites)
     , ui(new Ui::CollectionWidget)
 {
     ui->setupUi(this);

@@ -4,7 +4,7 @@
 #include "ui_ErrorQuestionWidget.h"
 
 ErrorQuestionWidget::ErrorQuestionWidget(SqliteClass& store, QWidget* parent)
-    : ReviewListWidget(store, parent, 3)
+    : ReviewListWidget(store, parent, WorkerJob::WrongQuestions)
     , ui(new Ui::ErrorQuestionWidget)
 {
     ui->setupUi(this);

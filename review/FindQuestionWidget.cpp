@@ -22,7 +22,7 @@ FindQuestionWidget::FindQuestionWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , ui(new Ui::FindQuestionWidget)
-    , m_worker(new DataToUiThreadClass())
+    , m_worker(new DataToUiThreadClass(store))
     , m_waiting(new PageWaiting(this))
 {
     ui->setupUi(this);
@@ -100,7 +100,7 @@ void FindQuestionWidget::on_btnSearch_clicked()
     table->setRowCount(0);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_waiting->show();
-    m_worker->setTaskText(m_taskCode, keyword);
+    m_worker->setTaskText(WorkerJob::Search, keyword);
     m_worker->start(QThread::InheritPriority);
 }
 

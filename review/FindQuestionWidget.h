@@ -56,7 +56,6 @@ private:
     Ui::FindQuestionWidget* ui;
     MainQuestion* m_group = nullptr;
     DataToUiThreadClass* m_worker;
-    int m_taskCode = 6;
     QList<SqliteData*> m_results;
     QString m_skinColor;
     int m_row = 0;

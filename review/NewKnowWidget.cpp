@@ -48,7 +48,7 @@ NewKnowWidget::NewKnowWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , ui(new Ui::NewKnowWidget)
-    , m_worker(new DataToUiThreadClass())
+    , m_worker(new DataToUiThreadClass(store))
     , m_waiting(new PageWaiting(this))
 {
     ui->setupUi(this);
@@ -140,7 +140,7 @@ void NewKnowWidget::reloadQuestions()
     table->setColumnCount(1);
     table->setRowCount(0);
     m_waiting->show();
-    m_worker->setTask(m_taskCode, -1);
+    m_worker->setTask(WorkerJob::RecentLearning, -1);
     m_worker->start(QThread::InheritPriority);
 }
 

@@ -69,7 +69,6 @@ private:
     QList<MainQuestion*> m_all;
     int m_earlierFrom = -1;
     DataToUiThreadClass* m_worker;
-    int m_taskCode = 9;
     QDate m_loadDay;
     QList<MainQuestion*> m_today;
     QList<MainQuestion*> m_week;

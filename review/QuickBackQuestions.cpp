@@ -86,14 +86,14 @@ void QuickBackQuestions::buildChapterTree()
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass();
+        m_worker = new DataToUiThreadClass(m_store);
         connect(m_worker, &DataToUiThreadClass::sendQuickQuestionBycateId, this,
                 &QuickBackQuestions::receiveQuestionBycate_Id);
         // A failed read only shows as a short table.
         connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, [this] { m_loading = false; });
     }
     QList<SqliteData*> subjects;
-    if (DataToUiThreadClass::getChildCategories(subjects, 0) == -1)
+    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0) == -1)
         qDebug() << "error:" << m_worker->lastError();
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -112,7 +112,7 @@ void QuickBackQuestions::buildChapterTree()
         item->setText(1, subject->text[0]);
         item->setText(2, subject->text[2]);
         QList<SqliteData*> chapters;
-        if (DataToUiThreadClass::getChildCategories(chapters, subject->text[0].toInt()) == -1)
+        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject->text[0].toInt()) == -1)
             qDebug() << "error:" << m_worker->lastError();
         for (const SqliteData* chapter : qAsConst(chapters)) {
             auto* child = new QTreeWidgetItem(item);
@@ -162,7 +162,7 @@ void QuickBackQuestions::loadSubChapters(int cateId)
     m_worker->stop();
     resetTable();
     m_loading = true;
-    m_worker->setTask(10, cateId);
+    m_worker->setTask(WorkerJob::QuickSections, cateId);
     m_worker->start(QThread::InheritPriority);
 }
 

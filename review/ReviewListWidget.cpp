@@ -16,10 +16,10 @@
 #include <QSplitter>
 #include <QTableWidget>
 
-ReviewListWidget::ReviewListWidget(SqliteClass& store, QWidget* parent, int taskCode)
+ReviewListWidget::ReviewListWidget(SqliteClass& store, QWidget* parent, WorkerJob taskCode)
     : QWidget(parent)
     , m_store(store)
-    , m_worker(new DataToUiThreadClass())
+    , m_worker(new DataToUiThreadClass(store))
     , m_taskCode(taskCode)
     , m_waiting(new PageWaiting(this))
 {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "WorkerJob.h"
+
 class SqliteClass;
 class DataToUiThreadClass;
 class MainQuestion;
@@ -52,7 +54,7 @@ protected:
         ScrollAreaCellForm* cell = nullptr;
     };
 
-    ReviewListWidget(SqliteClass& store, QWidget* parent, int taskCode);
+    ReviewListWidget(SqliteClass& store, QWidget* parent, WorkerJob taskCode);
     // Called by the page once its form is set up.
     void attachForm(const Form& form);
     DataToUiThreadClass* worker() const { return m_worker; }
@@ -69,7 +71,7 @@ private:
     Form m_form;
     QList<MainQuestion*> m_questions;
     DataToUiThreadClass* m_worker;
-    int m_taskCode;
+    WorkerJob m_taskCode;
     PageWaiting* m_waiting;
     PracticeKeys* m_keys = nullptr;
     int m_shownRow = -1;

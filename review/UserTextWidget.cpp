@@ -4,7 +4,7 @@
 #include "ui_UserTextWidget.h"
 
 UserTextWidget::UserTextWidget(SqliteClass& store, QWidget* parent)
-    : ReviewListWidget(store, parent, 5)
+    : ReviewListWidget(store, parent, WorkerJob::Notes)
     , ui(new Ui::UserTextWidget)
 {
     ui->setupUi(this);

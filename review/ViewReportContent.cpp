@@ -19,12 +19,6 @@
 
 #include <memory>
 
-namespace {
-
-const int kQuickQuestionsTask = 11;
-
-} // namespace
-
 ReportLines::Counts ViewReport::writeReport(const ReportBuilder& build)
 {
     // Each report starts its own numbering of groups; the type carries on.
@@ -92,7 +86,7 @@ void ViewReport::loadQuickQuestions(int cateId)
         // Drops the rows of a listing still under way.
         m_worker->stop();
     } else {
-        m_worker = new DataToUiThreadClass;
+        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
         connect(m_worker, SIGNAL(sendQuickQuestion(MainQuestion*)), this, SLOT(receiveQuickQuestion(MainQuestion*)));
     }
@@ -100,7 +94,7 @@ void ViewReport::loadQuickQuestions(int cateId)
     m_total = 0;
     // Each listing opens with its first type line.
     m_lastType = -1;
-    m_worker->setTask(kQuickQuestionsTask, cateId);
+    m_worker->setTask(WorkerJob::QuickQuestions, cateId);
     m_worker->start();
 }
 

@@ -28,7 +28,6 @@
 #include <QMessageBox>
 
 namespace {
-const int kUpgradeTask = 19;
 
 QString bankKey()
 {
@@ -298,12 +297,12 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     qDebug() << "开始备份数据";
     setStatus(QStringLiteral("开始对比数据库表."));
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass;
+        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
         connect(m_worker, SIGNAL(sendCopyTable(int,int,QString)), this, SLOT(receiveCopyTable(int,int,QString)));
     }
     m_mergeFolder = m_dbFolder;
-    m_worker->setTaskTexts(kUpgradeTask, mergeFile(), newBank);
+    m_worker->setTaskTexts(WorkerJob::UpgradeBank, mergeFile(), newBank);
     m_worker->start(QThread::InheritPriority);
 }
 

@@ -16,8 +16,9 @@ enum ProgressKind { NoProgress = 0, ClearProgress = 1, CopyProgress = 2 };
 
 } // namespace
 
-DataToUiThreadClass::DataToUiThreadClass()
-    : QThread(nullptr)
+DataToUiThreadClass::DataToUiThreadClass(SqliteClass& store)
+    : QThread(nullptr),
+      m_store(store)
 {
 }
 
@@ -26,7 +27,7 @@ DataToUiThreadClass::~DataToUiThreadClass()
     stop();
 }
 
-void DataToUiThreadClass::setTask(int task, int id)
+void DataToUiThreadClass::setTask(WorkerJob task, int id)
 {
     newJob();
     m_task = task;
@@ -36,20 +37,20 @@ void DataToUiThreadClass::setTask(int task, int id)
 void DataToUiThreadClass::setTaskHome(const BankSummary* kept)
 {
     newJob();
-    m_task = 20;
+    m_task = WorkerJob::Home;
     m_id = 0;
     m_summaryKept = kept != nullptr;
     m_summary = kept ? *kept : BankSummary();
 }
 
-void DataToUiThreadClass::setTaskText(int task, const QString& text)
+void DataToUiThreadClass::setTaskText(WorkerJob task, const QString& text)
 {
     newJob();
     m_task = task;
     m_text = text;
 }
 
-void DataToUiThreadClass::setTaskPage(int task, int cateId, int start, int count)
+void DataToUiThreadClass::setTaskPage(WorkerJob task, int cateId, int start, int count)
 {
     newJob();
     m_task = task;
@@ -58,7 +59,7 @@ void DataToUiThreadClass::setTaskPage(int task, int cateId, int start, int count
     m_pageCount = count;
 }
 
-void DataToUiThreadClass::setTaskIdText(int task, int id, const QString& text)
+void DataToUiThreadClass::setTaskIdText(WorkerJob task, int id, const QString& text)
 {
     newJob();
     m_task = task;
@@ -66,7 +67,7 @@ void DataToUiThreadClass::setTaskIdText(int task, int id, const QString& text)
     m_flags = text;
 }
 
-void DataToUiThreadClass::setTaskTexts(int task, const QString& first, const QString& second)
+void DataToUiThreadClass::setTaskTexts(WorkerJob task, const QString& first, const QString& second)
 {
     newJob();
     m_task = task;
@@ -74,7 +75,7 @@ void DataToUiThreadClass::setTaskTexts(int task, const QString& first, const QSt
     m_second = second;
 }
 
-void DataToUiThreadClass::setTaskTypeList(int task, const QList<PaperPart*>& parts)
+void DataToUiThreadClass::setTaskTypeList(WorkerJob task, const QList<PaperPart*>& parts)
 {
     newJob();
     m_task = task;
@@ -92,7 +93,7 @@ void DataToUiThreadClass::setTaskIdList(const QList<int>& typeIds)
     m_typeIds = typeIds;
 }
 
-void DataToUiThreadClass::setTaskCategoryList(int task, const QList<CategoryChoiceNode>& tree)
+void DataToUiThreadClass::setTaskCategoryList(WorkerJob task, const QList<CategoryChoiceNode>& tree)
 {
     newJob();
     m_task = task;
@@ -110,12 +111,12 @@ void DataToUiThreadClass::stop()
 
 QString DataToUiThreadClass::lastError()
 {
-    return SqliteClass::getInstance()->getErrorText();
+    return m_store.getErrorText();
 }
 
-int DataToUiThreadClass::getChildCategories(QList<SqliteData*>& list, int cateId)
+int DataToUiThreadClass::getChildCategories(SqliteClass& store, QList<SqliteData*>& list, int cateId)
 {
-    return SqliteClass::getInstance()->selectChildCateChoose(list, cateId);
+    return store.selectChildCateChoose(list, cateId);
 }
 
 void DataToUiThreadClass::newJob()
@@ -179,7 +180,7 @@ void DataToUiThreadClass::run()
         QMutexLocker locker(&m_pendingLock);
         m_runningJob = m_job;
     }
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
 
     // The store emits on the thread of the job that produced the records;
     // only this thread's emissions are this job's.
@@ -263,67 +264,67 @@ void DataToUiThreadClass::run()
         disconnect(link);
 }
 
-void DataToUiThreadClass::runTask(int task)
+void DataToUiThreadClass::runTask(WorkerJob task)
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     auto end = [this](void (DataToUiThreadClass::*signal)(int), int result) {
         post([this, signal, result] { emit(this->*signal)(result); });
     };
     switch (task) {
-    case 1:
+    case WorkerJob::SectionGroups:
         runQuestionList();
         break;
-    case 3:
+    case WorkerJob::WrongQuestions:
         end(qOverload<int>(&DataToUiThreadClass::sendErrorQuestion), store->selectErrorQuestions());
         break;
-    case 4:
+    case WorkerJob::Favourites:
         end(&DataToUiThreadClass::sendMarkQuestion, store->selectCollectQuestions());
         break;
-    case 5:
+    case WorkerJob::Notes:
         end(qOverload<int>(&DataToUiThreadClass::sendNoteQuestion), store->selectNoteQuestions());
         break;
-    case 6:
+    case WorkerJob::Search:
         runSearch();
         break;
-    case 7:
+    case WorkerJob::DialoguePaper:
         runDialoguePaper();
         break;
-    case 8:
+    case WorkerJob::Sections:
         runSections();
         break;
-    case 9:
+    case WorkerJob::RecentLearning:
         // The page opens on today: its rows first.
         end(qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion),
             store->selectNewKnowQuestionsRecentFirst(StoreClock::now().date()));
         break;
-    case 10:
+    case WorkerJob::QuickSections:
         end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickBackCate(m_id));
         break;
-    case 11:
+    case WorkerJob::QuickQuestions:
         end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickQuestion(m_id));
         break;
-    case 12:
+    case WorkerJob::QuestionPage:
         store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount);
         break;
-    case 13:
+    case WorkerJob::RecentSections:
         runRecentSectionsCounted();
         break;
-    case 14:
+    case WorkerJob::CategoryTree:
         loadCategoryTree();
         break;
-    case 20:
+    case WorkerJob::Home:
         runHome();
         break;
-    case 15:
+    case WorkerJob::PredictedPaper:
         runPredictedPaper();
         break;
-    case 16:
+    case WorkerJob::MockPaper:
         runMockPaper();
         break;
-    case 17:
+    case WorkerJob::CategoryChoice:
         runCategoryChoice();
         break;
-    case 18: {
+    case WorkerJob::ClearRecords: {
         QString error;
         const int result = store->clearCateRecords(m_flags, m_id, &error);
         post([this, result, error] {
@@ -332,9 +333,10 @@ void DataToUiThreadClass::runTask(int task)
         });
         break;
     }
-    case 19:
+    case WorkerJob::UpgradeBank:
         end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second));
         break;
+    case WorkerJob::None:
     default:
         break;
     }
@@ -344,7 +346,7 @@ void DataToUiThreadClass::runQuestionList()
 {
     // The groups of an earlier run belong to their receiver.
     m_groups.clear();
-    const int result = SqliteClass::getInstance()->selectMainQuestionsByCateId(m_groups, m_id);
+    const int result = m_store.selectMainQuestionsByCateId(m_groups, m_id);
     const QList<MainQuestion*> groups = m_groups;
     m_groups.clear();
     post([this, result, groups] { emit sendQuestion(result, groups); }, [groups] { qDeleteAll(groups); });
@@ -353,7 +355,7 @@ void DataToUiThreadClass::runQuestionList()
 void DataToUiThreadClass::runSearch()
 {
     QList<SqliteData*> hits;
-    const int result = SqliteClass::getInstance()->searchQuestions(m_text, hits);
+    const int result = m_store.searchQuestions(m_text, hits);
     for (SqliteData* hit : qAsConst(hits))
         post([this, hit] { emit sendFindQuestion(hit); }, [hit] { delete hit; });
     post([this, result] { emit sendFindQuestions(result); });
@@ -361,7 +363,7 @@ void DataToUiThreadClass::runSearch()
 
 void DataToUiThreadClass::runDialoguePaper()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     int result = 0;
     for (const auto& part : qAsConst(m_parts)) {
         if (isInterruptionRequested())
@@ -374,7 +376,7 @@ void DataToUiThreadClass::runDialoguePaper()
 
 void DataToUiThreadClass::runSections()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     QList<SqliteData*> sections;
     int result = store->selectChildCate(sections, m_id);
     if (result < 0) {
@@ -405,12 +407,12 @@ void DataToUiThreadClass::runSections()
 
 void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& sections)
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     // The rows selectRecentCate() reads, for the sections given.
     QList<SqliteData*> rows;
     int result = 0;
     for (const BankSummary::Section& section : sections) {
-        StoreStatement st(QStringLiteral("select cateName, faId from tCate where cateId = ?"), {section.cateId});
+        StoreStatement st(m_store, QStringLiteral("select cateName, faId from tCate where cateId = ?"), {section.cateId});
         if (!st.exec()) {
             result = -1;
             qDeleteAll(rows);
@@ -458,7 +460,7 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
 
 void DataToUiThreadClass::runRecentSectionsCounted()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     QList<SqliteData*> rows;
     if (store->selectRecentCate(rows) < 0) {
         qDeleteAll(rows);
@@ -474,7 +476,7 @@ void DataToUiThreadClass::runRecentSectionsCounted()
 
 void DataToUiThreadClass::runHome()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     if (!m_summaryKept) {
         // One pass over the question table (with a small page cache).
         BankSummary counted;
@@ -497,9 +499,9 @@ void DataToUiThreadClass::runHome()
 
 void DataToUiThreadClass::loadCategoryTree()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     // Every section's figures: together a pass over the whole bank.
-    const StorePassCache cache;
+    const StorePassCache cache(m_store);
     auto level = [this](int depth, int i, int j, const QList<SqliteData*>& records) {
         post([this, depth, i, j, records] { emit sendAlltCate(depth, i, j, records); },
              [records] { qDeleteAll(records); });
@@ -550,7 +552,7 @@ void DataToUiThreadClass::loadCategoryTree()
 
 void DataToUiThreadClass::runPredictedPaper()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     int result = 0;
     for (int typeId : qAsConst(m_typeIds)) {
         if (isInterruptionRequested())
@@ -562,7 +564,7 @@ void DataToUiThreadClass::runPredictedPaper()
 
 void DataToUiThreadClass::runMockPaper()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     int result = 0;
     for (const auto& part : qAsConst(m_parts)) {
         if (isInterruptionRequested())
@@ -576,7 +578,7 @@ void DataToUiThreadClass::runMockPaper()
 
 void DataToUiThreadClass::runCategoryChoice()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     std::function<void(const QList<CategoryChoiceNode>&)> walk = [&](const QList<CategoryChoiceNode>& nodes) {
         for (const CategoryChoiceNode& node : nodes) {
             if (isInterruptionRequested())

@@ -12,11 +12,13 @@
 #include "ExamOutlineData.h"
 #include "MainQuestion.h"
 #include "SqliteData.h"
+#include "WorkerJob.h"
 
 class PaperPart;
+class SqliteClass;
 
-// Runs one store job of a page on a thread of its own; the task code and
-// its arguments are set before each start. Results come back as signals on
+// Runs one store job of a page on a thread of its own, on the store it is
+// handed; the job (WorkerJob) and its arguments are set before each start. Results come back as signals on
 // the thread that owns the worker (the page's), in the order produced.
 //
 // A job's results reach only the worker that ran it. The store's record
@@ -38,20 +40,20 @@ class DataToUiThreadClass : public QThread
     Q_OBJECT
 
 public:
-    DataToUiThreadClass();
+    explicit DataToUiThreadClass(SqliteClass& store);
     ~DataToUiThreadClass() override;
 
     // Setters: called while the worker is idle; each overwrites only its own
     // members and drops the results of earlier jobs not yet delivered.
-    void setTask(int task, int id);
-    void setTaskText(int task, const QString& text);
-    void setTaskPage(int task, int cateId, int start, int count);
-    void setTaskIdText(int task, int id, const QString& text);
-    void setTaskTexts(int task, const QString& first, const QString& second);
-    void setTaskTypeList(int task, const QList<PaperPart*>& parts);
+    void setTask(WorkerJob task, int id);
+    void setTaskText(WorkerJob task, const QString& text);
+    void setTaskPage(WorkerJob task, int cateId, int start, int count);
+    void setTaskIdText(WorkerJob task, int id, const QString& text);
+    void setTaskTexts(WorkerJob task, const QString& first, const QString& second);
+    void setTaskTypeList(WorkerJob task, const QList<PaperPart*>& parts);
     void setTaskIdList(const QList<int>& typeIds);
-    void setTaskCategoryList(int task, const QList<CategoryChoiceNode>& tree);
-    // Task 20, the home page: with a summary that stands for the bank as it
+    void setTaskCategoryList(WorkerJob task, const QList<CategoryChoiceNode>& tree);
+    // WorkerJob::Home: with a summary that stands for the bank as it
     // is, its recent sections are read and nothing is counted; without one
     // the whole bank is counted first (sendHomeSummary).
     void setTaskHome(const BankSummary* kept);
@@ -61,10 +63,10 @@ public:
     void stop();
 
     QString lastError();
-    // Why the last delivered clear (task 18) failed, or empty: its own
+    // Why the last delivered clear (WorkerJob::ClearRecords) failed, or empty: its own
     // reason, read on the owner's thread when its result arrives.
     QString jobError() const { return m_jobError; }
-    static int getChildCategories(QList<SqliteData*>& list, int cateId);
+    static int getChildCategories(SqliteClass& store, QList<SqliteData*>& list, int cateId);
 
 signals:
     void sendQuestion(int result, QList<MainQuestion*> groups);
@@ -80,7 +82,7 @@ signals:
     void sendQuestionBycateId(SqliteData* section);
     void sendAlltCate(int level, int index, int subIndex, QList<SqliteData*> records);
     void sendProgressBar(int value);
-    // Task 20: the bank-wide figures of the home page, before its history
+    // WorkerJob::Home: the bank-wide figures of the home page, before its history
     // rows; result -1 when a count could not be read.
     void sendHomeStatistics(int result, int total, int done, int right, int wrong, int viewed);
     // The whole-bank count of the home page's task; -1 when it failed.
@@ -116,13 +118,13 @@ private:
     void deliverPending();
     void newJob();
 
-    void runTask(int task);
+    void runTask(WorkerJob task);
     void runQuestionList();
     void runSearch();
     void runDialoguePaper();
     void runSections();
     void runRecentSections(const QList<BankSummary::Section>& sections);
-    // Task 13: the recent sections as the bank's question table has them.
+    // WorkerJob::RecentSections: the recent sections as the bank's question table has them.
     void runRecentSectionsCounted();
     void runHome();
     void loadCategoryTree();
@@ -130,7 +132,8 @@ private:
     void runMockPaper();
     void runCategoryChoice();
 
-    int m_task = 0;
+    SqliteClass& m_store;
+    WorkerJob m_task = WorkerJob::None;
     int m_id = 0;
     QList<MainQuestion*> m_groups;
     QString m_text;

@@ -45,12 +45,13 @@ const char kListItemGrey[] = "91,91,91,255";
 
 SqliteClass* SqliteClass::getInstance()
 {
-    static SqliteClass* instance = new SqliteClass;
+    static SqliteClass* instance = new SqliteClass(QLatin1String(QSqlDatabase::defaultConnection));
     return instance;
 }
 
-SqliteClass::SqliteClass()
-    : QObject(nullptr)
+SqliteClass::SqliteClass(const QString& connectionName)
+    : QObject(nullptr),
+      m_connectionName(connectionName)
 {
     qRegisterMetaType<QList<MainQuestion*>>("QList<MainQuestion*>");
     qRegisterMetaType<MainQuestion*>("MainQuestion*");
@@ -76,7 +77,7 @@ void SqliteClass::createConnection()
     m_driver = new VSQLiteCipherDriver(nullptr);
     // QSqlDatabase owns the driver from here on and deletes it with the
     // last handle of the connection.
-    m_db = QSqlDatabase::addDatabase(m_driver, QLatin1String(QSqlDatabase::defaultConnection));
+    m_db = QSqlDatabase::addDatabase(m_driver, m_connectionName);
 }
 
 QSqlDatabase SqliteClass::database()
@@ -164,7 +165,7 @@ bool SqliteClass::checkDBPassword()
 qint64 SqliteClass::changeStamp()
 {
     StoreLock locker(&m_mutex);
-    StoreStatement st(QStringLiteral("select total_changes()"));
+    StoreStatement st(*this, QStringLiteral("select total_changes()"));
     if (!st.exec() || !st.next())
         return -1;
     return (m_openings << 40) + st.value(0).toLongLong();
@@ -259,7 +260,7 @@ void SqliteClass::clearTypeMap()
 int SqliteClass::loadQueTypes()
 {
     StoreLock locker(&m_mutex);
-    StoreStatement st(QStringLiteral("select * from tQueType"));
+    StoreStatement st(*this, QStringLiteral("select * from tQueType"));
     if (!st.exec())
         return -1;
     clearTypeMap();

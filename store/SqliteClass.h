@@ -40,7 +40,13 @@ class SqliteClass : public QObject
     Q_OBJECT
 
 public:
+    // The program's bank, on Qt's default connection: only the composition
+    // root fetches it and hands it on.
     static SqliteClass* getInstance();
+    // A store of its own on the connection `connectionName` (which no other
+    // store uses), with its own lock, last error and type map: a test opens
+    // a fixture bank on one beside the program's.
+    explicit SqliteClass(const QString& connectionName);
     ~SqliteClass() override;
 
     // Opening and closing.
@@ -267,15 +273,15 @@ signals:
     void sendExamOutlineData(int, ExamOutlineData*);
 
 private:
-    SqliteClass();
     void createConnection();
     void clearTypeMap();
     // Puts the connection on `file` with the bank key unless it is already
     // open there.
     void useFile(const QString& file);
     // The options of question `queId`, read with `sql` bound to `key`.
-    static int readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId);
+    int readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId);
 
+    const QString m_connectionName;
     QSqlDatabase m_db;
     QString m_lastError;
     // Owned by m_db's registration (QSqlDatabase deletes its driver).

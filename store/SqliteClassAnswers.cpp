@@ -26,9 +26,9 @@ int failed(QString* error, const QString& text)
 }
 
 // Runs the statements in order inside one transaction.
-int writeTogether(const QList<StoreStatement*>& statements, QString* error)
+int writeTogether(SqliteClass& store, const QList<StoreStatement*>& statements, QString* error)
 {
-    StoreTransaction transaction;
+    StoreTransaction transaction(store);
     if (!transaction.isActive())
         return failed(error, transaction.errorText());
     for (StoreStatement* st : statements) {
@@ -44,7 +44,7 @@ int SqliteClass::writeKeepingSummary(const QList<StoreStatement*>& statements, Q
 {
     // Notes and favourites count nowhere in the summary.
     const bool kept = keptSummary(nullptr);
-    const int result = writeTogether(statements, error);
+    const int result = writeTogether(*this, statements, error);
     if (kept)
         keepSummary(m_summary);
     return result;
@@ -55,13 +55,13 @@ int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString
 {
     StoreLock locker(&m_mutex);
     const QString time = timeText();
-    StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime)  "
+    StoreStatement journal(*this, QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime)  "
                                           "values(?, ?, ?, ?, ?)"),
                            {queId, StoreStatement::nonNull(type), StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time});
-    StoreStatement question(QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
+    StoreStatement question(*this, QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
                             {StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time, queId});
     const SummaryStep step = summaryBefore(queId);
-    if (writeTogether({&journal, &question}, error) != 0)
+    if (writeTogether(*this, {&journal, &question}, error) != 0)
         return -1;
     summaryAfter(step, StoreStatement::nonNull(status), queId, time);
     return 0;
@@ -71,8 +71,8 @@ int SqliteClass::updateQueNote(int queId, const QString& note, QString* error)
 {
     StoreLock locker(&m_mutex);
     const QString time = timeText();
-    StoreStatement question(QStringLiteral("update tQue set userNote=? where queId=?"), {StoreStatement::nonNull(note), queId});
-    StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
+    StoreStatement question(*this, QStringLiteral("update tQue set userNote=? where queId=?"), {StoreStatement::nonNull(note), queId});
+    StoreStatement journal(*this, QStringLiteral("insert into tQueLog (queId, type, userNote, userTime)  values(?, ?, ?, ?)"),
                            {queId, BankSchema::kLogNote, StoreStatement::nonNull(note), time});
     return writeKeepingSummary({&question, &journal}, error);
 }
@@ -82,15 +82,15 @@ int SqliteClass::updateQueFav(int queId, int fav, QString* error)
     StoreLock locker(&m_mutex);
     const QString time = timeText();
     const QString flag = QString::number(fav);
-    StoreStatement question(QStringLiteral("update tQue set userFav=? where queId=?"), {flag, queId});
-    StoreStatement journal(QStringLiteral("insert into tQueLog (queId, type, userFav, userTime)  values(?, ?, ?, ?)"),
+    StoreStatement question(*this, QStringLiteral("update tQue set userFav=? where queId=?"), {flag, queId});
+    StoreStatement journal(*this, QStringLiteral("insert into tQueLog (queId, type, userFav, userTime)  values(?, ?, ?, ?)"),
                            {queId, BankSchema::kLogFavourite, flag, time});
     return writeKeepingSummary({&question, &journal}, error);
 }
 
 int SqliteClass::selectQueNote(int queId, QString& note)
 {
-    StoreStatement st(QStringLiteral("select userNote from tQue where queId=?"), {queId});
+    StoreStatement st(*this, QStringLiteral("select userNote from tQue where queId=?"), {queId});
     if (!st.exec())
         return -1;
     while (st.next())
@@ -100,7 +100,7 @@ int SqliteClass::selectQueNote(int queId, QString& note)
 
 int SqliteClass::selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type)
 {
-    StoreStatement st(QStringLiteral("select tQueLog.userAnswer,tQueLog.userStatus,tQueLog.userNote,tQueLog.userFav "
+    StoreStatement st(*this, QStringLiteral("select tQueLog.userAnswer,tQueLog.userStatus,tQueLog.userNote,tQueLog.userFav "
                                      "from tQueLog where queId=? and type=?"),
                       {queId, StoreStatement::nonNull(type)});
     if (!st.exec())

@@ -57,9 +57,9 @@ qlonglong uploadedSerial(SqliteClass* store)
 }
 
 // The parent of a category; `found` tells whether the category has a row.
-bool parentOf(const QString& id, QString& parent, bool& found)
+bool parentOf(SqliteClass& store, const QString& id, QString& parent, bool& found)
 {
-    StoreStatement st(QStringLiteral("select faId from tCate where cateId=? "), {id});
+    StoreStatement st(store, QStringLiteral("select faId from tCate where cateId=? "), {id});
     if (!st.exec())
         return false;
     found = st.next();
@@ -72,9 +72,9 @@ bool isTop(const QString& faId)
     return faId.toLongLong() == 0;
 }
 
-bool hasChildren(const QString& id, bool& any)
+bool hasChildren(SqliteClass& store, const QString& id, bool& any)
 {
-    StoreStatement st(QStringLiteral("select count(cateId) from tCate where faId=? "), {id});
+    StoreStatement st(store, QStringLiteral("select count(cateId) from tCate where faId=? "), {id});
     if (!st.exec())
         return false;
     any = st.next() && st.toInt(0) > 0;
@@ -84,16 +84,16 @@ bool hasChildren(const QString& id, bool& any)
 // Whether the clean-up removes a category: subjects and chapters without
 // children, anything deeper than a section, anything whose parent or
 // grandparent is gone. Sections stay. False when a statement fails.
-bool markEmptyCate(const QString& id, bool& mark)
+bool markEmptyCate(SqliteClass& store, const QString& id, bool& mark)
 {
     QString parent, grandParent, above;
     bool found = false;
-    if (!parentOf(id, parent, found))
+    if (!parentOf(store, id, parent, found))
         return false;
     bool childless = !found || isTop(parent);
     if (!childless) {
         bool parentFound = false;
-        if (!parentOf(parent, grandParent, parentFound))
+        if (!parentOf(store, parent, grandParent, parentFound))
             return false;
         if (!parentFound) {
             mark = true;
@@ -103,14 +103,14 @@ bool markEmptyCate(const QString& id, bool& mark)
             childless = true;
         } else {
             bool grandFound = false;
-            if (!parentOf(grandParent, above, grandFound))
+            if (!parentOf(store, grandParent, above, grandFound))
                 return false;
             mark = !grandFound || !isTop(above);
             return true;
         }
     }
     bool any = true;
-    if (!hasChildren(id, any))
+    if (!hasChildren(store, id, any))
         return false;
     if (!any) {
         qDebug() << "delete:cateId" << id;
@@ -137,7 +137,7 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
     };
     QStringList groups;
     {
-        StoreStatement st(QStringLiteral("SELECT cateListId from tCateList WHERE cateId = ?"), {idText(cateId)});
+        StoreStatement st(*this, QStringLiteral("SELECT cateListId from tCateList WHERE cateId = ?"), {idText(cateId)});
         if (!st.exec())
             return failed(st.errorText());
         while (st.next())
@@ -151,10 +151,10 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
         return failed(QStringLiteral("update tQue set:没有选择要清除的记录"));
 
     // All groups or none: a failure half-way leaves the section as it was.
-    StoreTransaction transaction;
+    StoreTransaction transaction(*this);
     if (!transaction.isActive())
         return failed(transaction.errorText());
-    StoreStatement update(QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
+    StoreStatement update(*this, QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
     const int total = groups.size();
     for (int i = 0; i < total; ++i) {
         if (operationCancelled())
@@ -175,14 +175,14 @@ int SqliteClass::repairQueStatus()
         return -1;
     }
 
-    StoreTransaction transaction;
+    StoreTransaction transaction(*this);
     if (!transaction.isActive())
         return -1;
 
     // Only what the record server already holds leaves the journal: the
     // offline outbox and the rows after the last upload stay.
     {
-        StoreStatement st(QStringLiteral("delete  from tQueLog where type in ('001','004','005') and lsh <= ?"),
+        StoreStatement st(*this, QStringLiteral("delete  from tQueLog where type in ('001','004','005') and lsh <= ?"),
                           {serial});
         if (!st.exec()) {
             qDebug() << lastError();
@@ -192,7 +192,7 @@ int SqliteClass::repairQueStatus()
 
     QStringList right;
     {
-        StoreStatement st(QStringLiteral("select queId,answer,userAnswer,userStatus from tQue "
+        StoreStatement st(*this, QStringLiteral("select queId,answer,userAnswer,userStatus from tQue "
                                          "where IsDel!=1 and userAnswer!=''"));
         if (!st.exec()) {
             qDebug() << lastError();
@@ -204,7 +204,7 @@ int SqliteClass::repairQueStatus()
         }
     }
 
-    StoreStatement update(QStringLiteral("update tQue set userStatus = '3' where queId = ?"));
+    StoreStatement update(*this, QStringLiteral("update tQue set userStatus = '3' where queId = ?"));
     for (const QString& id : qAsConst(right)) {
         if (!update.exec({id})) {
             qDebug() << lastError();
@@ -223,7 +223,7 @@ int SqliteClass::deleteEmptyCate()
     StoreLock locker(&m_mutex);
     QStringList ids;
     {
-        StoreStatement st(QStringLiteral("select cateId from tCate "));
+        StoreStatement st(*this, QStringLiteral("select cateId from tCate "));
         if (!st.exec()) {
             qDebug() << lastError();
             return -1;
@@ -236,7 +236,7 @@ int SqliteClass::deleteEmptyCate()
     QStringList marked;
     for (const QString& id : qAsConst(ids)) {
         bool mark = false;
-        if (!markEmptyCate(id, mark)) {
+        if (!markEmptyCate(*this, id, mark)) {
             qDebug() << lastError();
             return -1;
         }
@@ -244,7 +244,7 @@ int SqliteClass::deleteEmptyCate()
             marked << id;
     }
     for (const QString& id : qAsConst(marked)) {
-        StoreStatement st(QStringLiteral("delete  from tCate where cateId=? "), {id});
+        StoreStatement st(*this, QStringLiteral("delete  from tCate where cateId=? "), {id});
         if (!st.exec()) {
             qDebug() << lastError();
             return -1;
@@ -272,7 +272,7 @@ int SqliteClass::deleteOrphanQuestions(int step)
         setLastError(QStringLiteral("deleteOrphanQuestions:%1").arg(step));
         return -1;
     }
-    StoreStatement st(sql);
+    StoreStatement st(*this, sql);
     if (!st.exec()) {
         qDebug() << lastError();
         return -1;

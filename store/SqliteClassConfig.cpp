@@ -12,7 +12,7 @@
 
 int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& memo)
 {
-    StoreStatement st(QStringLiteral("select value,memo from sysConfig  where key=?"), {StoreStatement::nonNull(key)});
+    StoreStatement st(*this, QStringLiteral("select value,memo from sysConfig  where key=?"), {StoreStatement::nonNull(key)});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -24,7 +24,7 @@ int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& me
 
 int SqliteClass::updateSysConfig(const QString& key, const QString& value)
 {
-    StoreStatement st(QStringLiteral("update sysConfig set value=? where key = ?"), {StoreStatement::nonNull(value), StoreStatement::nonNull(key)});
+    StoreStatement st(*this, QStringLiteral("update sysConfig set value=? where key = ?"), {StoreStatement::nonNull(value), StoreStatement::nonNull(key)});
     return st.exec() ? 0 : -1;
 }
 
@@ -33,7 +33,7 @@ int SqliteClass::setSysConfig(const QString& key, const QString& value)
     StoreLock locker(&m_mutex);
     bool present = false;
     {
-        StoreStatement st(QStringLiteral("select value from sysConfig where key =? "), {StoreStatement::nonNull(key)});
+        StoreStatement st(*this, QStringLiteral("select value from sysConfig where key =? "), {StoreStatement::nonNull(key)});
         if (!st.exec())
             return -1;
         present = st.next();
@@ -42,7 +42,7 @@ int SqliteClass::setSysConfig(const QString& key, const QString& value)
     // than add a second one.
     if (present)
         return updateSysConfig(key, value);
-    StoreStatement insert(QStringLiteral("insert into sysConfig (key,value) values(?,?)"), {StoreStatement::nonNull(key), StoreStatement::nonNull(value)});
+    StoreStatement insert(*this, QStringLiteral("insert into sysConfig (key,value) values(?,?)"), {StoreStatement::nonNull(key), StoreStatement::nonNull(value)});
     return insert.exec() ? 0 : -1;
 }
 
@@ -51,7 +51,7 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* recor
     StoreLock locker(&m_mutex);
     bool present = false;
     {
-        StoreStatement st(QStringLiteral("select Key from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
+        StoreStatement st(*this, QStringLiteral("select Key from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
         if (!st.exec())
             return -1;
         while (!present && st.next())
@@ -61,11 +61,11 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* recor
     if (record) {
         const QString* t = record->text;
         if (present) {
-            StoreStatement update(QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
+            StoreStatement update(*this, QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
                                   {StoreStatement::nonNull(t[0]), StoreStatement::nonNull(t[1]), StoreStatement::nonNull(t[2]), StoreStatement::nonNull(t[3]), QStringLiteral("0"), StoreStatement::nonNull(key)});
             written = update.exec();
         } else {
-            StoreStatement insert(QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
+            StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
                                   {StoreStatement::nonNull(key), StoreStatement::nonNull(t[0]), StoreStatement::nonNull(t[1]), StoreStatement::nonNull(t[2]), StoreStatement::nonNull(t[3]), StoreStatement::nonNull(t[4])});
             written = insert.exec();
         }
@@ -79,7 +79,7 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* recor
 
 int SqliteClass::selectConfigTable(const QString& key, SqliteData*& record)
 {
-    StoreStatement st(QStringLiteral("select * from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
+    StoreStatement st(*this, QStringLiteral("select * from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
     if (!st.exec())
         return -1;
     SqliteData* found = nullptr;
@@ -104,7 +104,7 @@ int SqliteClass::InsertExamTable(SqliteData* record)
     {
         // Numbers are compared as numbers: after 9 comes 10. The exam-date
         // row's empty or 0 V5 never raises the maximum.
-        StoreStatement st(QStringLiteral("select Max(cast(V5 as integer)) from ConfigTable"));
+        StoreStatement st(*this, QStringLiteral("select Max(cast(V5 as integer)) from ConfigTable"));
         if (!st.exec()) {
             setLastError(QStringLiteral("InsertExamTable::%1").arg(st.query().lastError().text()));
             qDebug() << lastError();
@@ -119,7 +119,7 @@ int SqliteClass::InsertExamTable(SqliteData* record)
     }
     // The report is stored exactly as given, quotes included.
     const QString n = QString::number(number);
-    StoreStatement insert(QStringLiteral("insert into ConfigTable (Key, V1, V2, V3,V4,V5) values(?, ?, ?, ?,?,?)"),
+    StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key, V1, V2, V3,V4,V5) values(?, ?, ?, ?,?,?)"),
                           {n, time, StoreStatement::nonNull(record->text[2]), StoreStatement::nonNull(record->text[3]), StoreStatement::nonNull(record->text[4]), n});
     if (!insert.exec()) {
         setLastError(QStringLiteral("InsertExamTable::%1").arg(insert.query().lastError().text()));
@@ -131,7 +131,7 @@ int SqliteClass::InsertExamTable(SqliteData* record)
 
 int SqliteClass::selectExamRecord(int number, QString& report, QString& counts)
 {
-    StoreStatement st(QStringLiteral("select V3,V4 from ConfigTable where V5=?"), {QString::number(number)});
+    StoreStatement st(*this, QStringLiteral("select V3,V4 from ConfigTable where V5=?"), {QString::number(number)});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -143,13 +143,13 @@ int SqliteClass::selectExamRecord(int number, QString& report, QString& counts)
 
 int SqliteClass::deleteExamRecord(int number)
 {
-    StoreStatement st(QStringLiteral("delete from ConfigTable  where V5=?"), {QString::number(number)});
+    StoreStatement st(*this, QStringLiteral("delete from ConfigTable  where V5=?"), {QString::number(number)});
     return st.exec() ? 0 : -1;
 }
 
 int SqliteClass::tableExists(const QString& name)
 {
-    StoreStatement st(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {StoreStatement::nonNull(name)});
+    StoreStatement st(*this, QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {StoreStatement::nonNull(name)});
     if (!st.exec())
         return -1;
     if (st.next() && st.toInt(0) > 0)

@@ -73,7 +73,7 @@ int SqliteClass::selectQuestionsByCateIdByCount(int cateId, int start, int count
 {
     QList<MainQuestion*> page;
     {
-        StoreStatement st(kPageOfCategory, {cateId, start, count});
+        StoreStatement st(*this, kPageOfCategory, {cateId, start, count});
         if (!st.exec() || !readPage(this, st, cateId, page))
             return -1;
     }
@@ -84,7 +84,7 @@ int SqliteClass::selectQuestionsByCateIdByCount(int cateId, int start, int count
 int SqliteClass::selectQuestionByIndex(MainQuestion*& group, int cateId, int position)
 {
     QList<MainQuestion*> page;
-    StoreStatement st(kPageOfCategory, {cateId, position, 1});
+    StoreStatement st(*this, kPageOfCategory, {cateId, position, 1});
     if (!st.exec() || !readPage(this, st, cateId, page))
         return -1;
     if (!page.isEmpty())
@@ -95,7 +95,7 @@ int SqliteClass::selectQuestionByIndex(MainQuestion*& group, int cateId, int pos
 
 int SqliteClass::selectQuestionById(MainQuestion*& group, int queId)
 {
-    StoreStatement st(kPageColumns + QStringLiteral("where tQue.queId = ? and tCateList.cateListId ==tQue.cateListId "
+    StoreStatement st(*this, kPageColumns + QStringLiteral("where tQue.queId = ? and tCateList.cateListId ==tQue.cateListId "
                                                     "and tQue.IsDel != '1'"),
                       {queId});
     if (!st.exec())
@@ -116,7 +116,7 @@ int SqliteClass::selectQuestionById(MainQuestion*& group, int queId)
 
 int SqliteClass::selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId)
 {
-    StoreStatement st(kPageColumns + QStringLiteral("where tCateList.cateListId = ? and tCateList.cateListId ==tQue.cateListId "
+    StoreStatement st(*this, kPageColumns + QStringLiteral("where tCateList.cateListId = ? and tCateList.cateListId ==tQue.cateListId "
                                                     "and tQue.IsDel != '1' order by tQue.ord"),
                       {groupId});
     if (!st.exec())
@@ -146,7 +146,7 @@ namespace {
 template <typename Deliver>
 int readGroups(SqliteClass* store, int cateId, Deliver deliver)
 {
-    StoreStatement st(QStringLiteral("select * from tCateList where cateId = ? order by ord"), {cateId});
+    StoreStatement st(*store, QStringLiteral("select * from tCateList where cateId = ? order by ord"), {cateId});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -180,7 +180,7 @@ int SqliteClass::selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cat
 
 int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank)
 {
-    StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.userNote,tQue.userStatus,"
+    StoreStatement st(*this, QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.userNote,tQue.userStatus,"
                                      "tQue.userAnswer,tQue.userTime,tQue.userFav,tQue.prompt from tQue "
                                      "where tQue.cateListId = ? and tQue.IsDel != '1' order by ord"),
                       {groupId});
@@ -216,7 +216,7 @@ int SqliteClass::selectQueOptions(QList<QuestionOption*>& list, int queId)
 
 int SqliteClass::readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId)
 {
-    StoreStatement st(sql, {key});
+    StoreStatement st(*this, sql, {key});
     if (!st.exec())
         return -1;
     while (st.next()) {

@@ -35,7 +35,7 @@ template <typename ReadOptions>
 int groupAsSingles(SqliteClass* store, const QString& sql, QList<MainQuestion*>& list, const MainQuestion* templ,
                    int groupId, int blank, ReadOptions readOptions)
 {
-    StoreStatement st(sql, {QString::number(groupId)});
+    StoreStatement st(*store, sql, {QString::number(groupId)});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -90,9 +90,9 @@ struct DrawnGroup
 
 // Runs a group draw and collects its rows before any question is read, so
 // that the draw statement is done when the group statements run.
-bool drawGroups(const QString& sql, int typeId, int count, QList<DrawnGroup>& groups)
+bool drawGroups(SqliteClass& store, const QString& sql, int typeId, int count, QList<DrawnGroup>& groups)
 {
-    StoreStatement st(sql, {QString::number(typeId), count});
+    StoreStatement st(store, sql, {QString::number(typeId), count});
     if (!st.exec())
         return false;
     while (st.next())
@@ -115,7 +115,7 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
 {
     // An inner join: a group whose questions are all deleted has nothing to
     // give and takes no place of the count.
-    StoreStatement st(QStringLiteral(
+    StoreStatement st(*this, QStringLiteral(
                           "select tCate.cateId,tCateList.cateListId,tQue.queText,tQue.queId,tCateList.publicQueText,"
                           "tQue.answer,tQue.prompt,tQue.userStatus,tQue.userAnswer from tCate inner join tCateList on "
                           "tCate.cateId = tCateList.cateId and tCate.choose = '1' and tCateList.queTypeId = ? "
@@ -147,7 +147,7 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
 int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId)
 {
     QList<DrawnGroup> groups;
-    if (!drawGroups(QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
+    if (!drawGroups(*this, QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
                                    "a.cateId = b.cateId and a.choose='1' and b.queTypeId =? order by random()  limit 0, ?"),
                     queTypeId, count, groups))
         return -1;
@@ -165,7 +165,7 @@ int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count,
 int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
 {
     QList<DrawnGroup> groups;
-    if (!drawGroups(QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
+    if (!drawGroups(*this, QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
                                    "a.cateId = b.cateId and b.queTypeId =? order by random()  limit 0, ?"),
                     queTypeId, count, groups))
         return -1;
@@ -183,7 +183,7 @@ int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
 
 int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId)
 {
-    StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
+    StoreStatement st(*this, QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
                                      "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
                                      "tQue.IsDel != '1'  order by random(),tQue.cateListId limit 0,?"),
                       {QString::number(queTypeId), count});
@@ -233,7 +233,7 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
     };
     QList<Group> groups;
     {
-        StoreStatement st(QStringLiteral("select a.cateId,b.queTypeId, b.publicQueText,b.cateListId from ytCate a,"
+        StoreStatement st(*this, QStringLiteral("select a.cateId,b.queTypeId, b.publicQueText,b.cateListId from ytCate a,"
                                          "ytCateList b  where a.cateId=b.cateId  and a.cateId = ?  and b.queTypeId = ? "
                                          "order by b.cateListId"),
                           {QString::number(cateId), QString::number(queTypeId)});
@@ -261,7 +261,7 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
 
 int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId)
 {
-    StoreStatement st(QStringLiteral("select DISTINCT (queTypeId) from ytCateList where cateId =? ORDER BY queTypeId"),
+    StoreStatement st(*this, QStringLiteral("select DISTINCT (queTypeId) from ytCateList where cateId =? ORDER BY queTypeId"),
                       {QString::number(cateId)});
     if (!st.exec()) {
         qDebug() << lastError();
@@ -290,7 +290,7 @@ int SqliteClass::selectYtQueOptions(QList<QuestionOption*>& list, int queId)
 int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId)
 {
     QList<DrawnGroup> groups;
-    if (!drawGroups(QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
+    if (!drawGroups(*this, QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
                                    "a.cateId = b.cateId and b.queTypeId =? order by random()  limit 0, ?"),
                     queTypeId, count, groups))
         return -1;
@@ -319,7 +319,7 @@ int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int qu
 
 int SqliteClass::selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId)
 {
-    StoreStatement st(QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
+    StoreStatement st(*this, QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
                                      "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
                                      "tQue.IsDel != '1'  order by random() limit 0,?"),
                       {QString::number(queTypeId), count});

@@ -34,7 +34,7 @@ QString notNull(const QString& text)
 // error set when the statement fails. Outputs stay as they are without a row.
 bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& type, QString& stem)
 {
-    StoreStatement st(QStringLiteral("select queTypeId,publicQueText from tCateList where cateListId=?"), {groupId});
+    StoreStatement st(*store, QStringLiteral("select queTypeId,publicQueText from tCateList where cateListId=?"), {groupId});
     if (!st.exec())
         return false;
     if (st.next()) {
@@ -49,7 +49,7 @@ template <typename Emit>
 int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emit emitOne,
              const QVariantList& values = QVariantList())
 {
-    StoreStatement st(sql, values);
+    StoreStatement st(*store, sql, values);
     if (!st.exec())
         return -1;
     int index = 0;

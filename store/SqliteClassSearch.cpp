@@ -11,7 +11,7 @@
 int SqliteClass::searchQuestions(const QString& keyword, QList<SqliteData*>& list)
 {
     // The keyword is a bound value: LIKE's own wildcards still apply.
-    StoreStatement st(QStringLiteral("select a.cateName, c.queText, d.queTypeId,a.cateId, b.publicQueText,c.queId,c.prompt "
+    StoreStatement st(*this, QStringLiteral("select a.cateName, c.queText, d.queTypeId,a.cateId, b.publicQueText,c.queId,c.prompt "
                                      "from tCate a, tCateList b, tQue c,tQueType d where a.cateId = b.cateId "
                                      "and b.cateListId = c.cateListId and b.queTypeId = d.queTypeId and  c.IsDel != '1' "
                                      "and c.queText LIKE '%' || ? || '%' "),
@@ -41,7 +41,7 @@ int SqliteClass::searchQuestions(const QString& keyword, QList<SqliteData*>& lis
 
 int SqliteClass::selectQueUserState(SubQuestion*& question, int queId)
 {
-    StoreStatement st(QStringLiteral("select answer,userAnswer,userStatus,userNote,userFav  from tQue "
+    StoreStatement st(*this, QStringLiteral("select answer,userAnswer,userStatus,userNote,userFav  from tQue "
                                      "where queId = ? and IsDel != '1' "),
                       {queId});
     if (!st.exec())
@@ -65,7 +65,7 @@ int SqliteClass::selectQueUserState(SubQuestion*& question, int queId)
 
 int SqliteClass::selectExamOutlineCount()
 {
-    StoreStatement st(QStringLiteral("select count(id) FROM examOutline "));
+    StoreStatement st(*this, QStringLiteral("select count(id) FROM examOutline "));
     if (!st.exec())
         return -1;
     return st.next() ? st.toInt(0) : 0;
@@ -73,7 +73,7 @@ int SqliteClass::selectExamOutlineCount()
 
 int SqliteClass::selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern)
 {
-    StoreStatement st(QStringLiteral("select * FROM examOutline WHERE id LIKE ?"),
+    StoreStatement st(*this, QStringLiteral("select * FROM examOutline WHERE id LIKE ?"),
                       {pattern.isNull() ? QStringLiteral("") : pattern});
     if (!st.exec())
         return -1;
@@ -89,7 +89,7 @@ int SqliteClass::selectExamOutline(QList<ExamOutlineData*>& list, const QString&
 
 int SqliteClass::selectExamOutlineContent(QString& content, const QString& pattern)
 {
-    StoreStatement st(QStringLiteral("select  content FROM examOutline WHERE id LIKE ?"),
+    StoreStatement st(*this, QStringLiteral("select  content FROM examOutline WHERE id LIKE ?"),
                       {pattern.isNull() ? QStringLiteral("") : pattern});
     if (!st.exec())
         return -1;

@@ -34,9 +34,9 @@ const QString kParentSql = QStringLiteral("select faId from tCate where cateId =
 
 // The first column of the first row as a count: 0 without a row, -1 when
 // the statement fails.
-int firstCount(const QString& sql, const QVariantList& values = QVariantList())
+int firstCount(SqliteClass& store, const QString& sql, const QVariantList& values = QVariantList())
 {
-    StoreStatement st(sql, values);
+    StoreStatement st(store, sql, values);
     if (!st.exec())
         return -1;
     return st.next() ? st.toInt(0) : 0;
@@ -45,9 +45,9 @@ int firstCount(const QString& sql, const QVariantList& values = QVariantList())
 
 // The child categories of `faId` as records: id, name and, with `withChoose`,
 // the chosen flag in text[7].
-int childCates(QList<SqliteData*>& list, const QString& sql, int faId, bool withChoose)
+int childCates(SqliteClass& store, QList<SqliteData*>& list, const QString& sql, int faId, bool withChoose)
 {
-    StoreStatement st(sql, {faId});
+    StoreStatement st(store, sql, {faId});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -67,7 +67,7 @@ int childCates(QList<SqliteData*>& list, const QString& sql, int faId, bool with
 
 int SqliteClass::selectCateName(QString& name, int cateId)
 {
-    StoreStatement st(QStringLiteral("select cateName from tCate where cateId =?"), {cateId});
+    StoreStatement st(*this, QStringLiteral("select cateName from tCate where cateId =?"), {cateId});
     if (!st.exec())
         return -1;
     if (st.next())
@@ -77,7 +77,7 @@ int SqliteClass::selectCateName(QString& name, int cateId)
 
 int SqliteClass::selectQueText(QString& text, int queId)
 {
-    StoreStatement st(QStringLiteral("select queText from tQue where queId =?"), {queId});
+    StoreStatement st(*this, QStringLiteral("select queText from tQue where queId =?"), {queId});
     if (!st.exec())
         return -1;
     if (st.next())
@@ -88,10 +88,10 @@ int SqliteClass::selectQueText(QString& text, int queId)
 int SqliteClass::selectLastSiblingCateId(int cateId)
 {
     StoreLock locker(&m_mutex);
-    const int parent = firstCount(kParentSql, {cateId});
+    const int parent = firstCount(*this, kParentSql, {cateId});
     if (parent < 0)
         return -1;
-    StoreStatement st(QStringLiteral("select cateId from tCate where faId =? ORDER BY ord DESC"), {parent});
+    StoreStatement st(*this, QStringLiteral("select cateId from tCate where faId =? ORDER BY ord DESC"), {parent});
     if (!st.exec())
         return -1;
     return st.next() ? st.toInt(0) : parent;
@@ -99,22 +99,22 @@ int SqliteClass::selectLastSiblingCateId(int cateId)
 
 int SqliteClass::selectQueCountByCateId(int cateId)
 {
-    return firstCount(kQueCountSql, {cateId});
+    return firstCount(*this, kQueCountSql, {cateId});
 }
 
 int SqliteClass::selectDoneCountByCateId(int cateId)
 {
-    return firstCount(kDoneCountSql, {cateId});
+    return firstCount(*this, kDoneCountSql, {cateId});
 }
 
 int SqliteClass::selectRightCountByCateId(int cateId)
 {
-    return firstCount(kRightCountSql, {cateId});
+    return firstCount(*this, kRightCountSql, {cateId});
 }
 
 int SqliteClass::selectLastTimeByCateId(QDateTime& time, int cateId)
 {
-    StoreStatement st(kLastTimeSql, {cateId});
+    StoreStatement st(*this, kLastTimeSql, {cateId});
     if (!st.exec())
         return -1;
     time = st.next() ? StoreClock::parseAnswerTimeToSecond(st.text(0)) : QDateTime();
@@ -126,7 +126,7 @@ int SqliteClass::selectCateStatistics(SqliteData*& record, int cateId)
     const QString from = QStringLiteral(
         " from tQue q, tCateList l, tCate t where q.cateListId = l.cateListId and l.cateId = t.cateId "
         "and t.cateId = ? and q.IsDel != '1'");
-    StoreStatement st(
+    StoreStatement st(*this, 
         QStringLiteral("select a.cateId, a.cateName, a.ord, b.Allcount, c.Rightcount, d.IsQueCount, e.MaxTime from "
                        "(select cateId, cateName, ord from tCate where cateId = ?) a, "
                        "(select count(q.queId) as Allcount%1) b, "
@@ -153,12 +153,12 @@ int SqliteClass::selectCateStatistics(SqliteData*& record, int cateId)
 int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
 {
     StoreLock locker(&m_mutex);
-    const int parent = firstCount(kParentSql, {cateId});
+    const int parent = firstCount(*this, kParentSql, {cateId});
     if (parent < 0)
         return -1;
     int chosen = parent;
     {
-        StoreStatement st(QStringLiteral("select cateId from tCate where faId =? ORDER BY ord"), {parent});
+        StoreStatement st(*this, QStringLiteral("select cateId from tCate where faId =? ORDER BY ord"), {parent});
         if (!st.exec())
             return -1;
         bool afterGiven = false;
@@ -192,27 +192,27 @@ int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
 
 int SqliteClass::selectQueTotalCount()
 {
-    return firstCount(QString::fromLatin1(BankSchema::kQuestionCountSql));
+    return firstCount(*this, QString::fromLatin1(BankSchema::kQuestionCountSql));
 }
 
 int SqliteClass::selectDoneCount()
 {
-    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus !='0' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus !='0' and IsDel != '1'"));
 }
 
 int SqliteClass::selectRightCount()
 {
-    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '3' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '3' and IsDel != '1'"));
 }
 
 int SqliteClass::selectErrorCount()
 {
-    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '2' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '2' and IsDel != '1'"));
 }
 
 int SqliteClass::selectViewedCount()
 {
-    return firstCount(QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
 }
 
 int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice)
@@ -228,7 +228,7 @@ int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong
         "from tQue where rowid between ? and ? and IsDel != '1'");
     int sums[5] = {0, 0, 0, 0, 0};
     const int result = forEachQuestionSlice(rowsPerSlice, [&](qint64 from, qint64 to) {
-        StoreStatement st(counts, {from, to});
+        StoreStatement st(*this, counts, {from, to});
         if (!st.exec() || !st.next())
             return false;
         for (int i = 0; i < 5; ++i)
@@ -259,7 +259,7 @@ int SqliteClass::forEachQuestionSlice(int rowsPerSlice, const std::function<bool
         qint64 to = std::numeric_limits<qint64>::max();
         bool last = true;
         {
-            StoreStatement next(nextSlice, {from, slice});
+            StoreStatement next(*this, nextSlice, {from, slice});
             if (!next.exec())
                 return -1;
             if (next.next()) {
@@ -277,12 +277,12 @@ int SqliteClass::forEachQuestionSlice(int rowsPerSlice, const std::function<bool
 
 int SqliteClass::selectQueRowCount()
 {
-    return firstCount(QStringLiteral("select count(*) from tQue where IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(*) from tQue where IsDel != '1'"));
 }
 
 int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId)
 {
-    return firstCount(QStringLiteral("select count(a.queId) from tQue a, tCateList b, tCate c "
+    return firstCount(*this, QStringLiteral("select count(a.queId) from tQue a, tCateList b, tCate c "
                                      "where a.cateListId = b.cateListId and b.cateId = c.cateId and c.cateId = ? "
                                      "and b.queTypeId = ? and a.IsDel != '1'"),
                       {cateId, queTypeId});
@@ -290,13 +290,13 @@ int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId)
 
 int SqliteClass::selectChildCate(QList<SqliteData*>& list, int faId)
 {
-    return childCates(list, QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), faId,
+    return childCates(*this, list, QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), faId,
                       false);
 }
 
 int SqliteClass::selectChildCateChoose(QList<SqliteData*>& list, int faId)
 {
-    return childCates(list, QStringLiteral("select cateId,cateName,choose from tCate where faId =? ORDER BY ord"),
+    return childCates(*this, list, QStringLiteral("select cateId,cateName,choose from tCate where faId =? ORDER BY ord"),
                       faId, true);
 }
 
@@ -305,7 +305,7 @@ int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
     // The children are read first and counted statement by statement, so
     // that the window's thread can take the store between two counts.
     QList<SqliteData*> children;
-    if (childCates(children, QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord"),
+    if (childCates(*this, children, QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord"),
                    faId, true)
         < 0) {
         qDeleteAll(children);
@@ -333,7 +333,7 @@ int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
 
 int SqliteClass::selectQuickBackCate(int faId)
 {
-    StoreStatement st(QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), {faId});
+    StoreStatement st(*this, QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), {faId});
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -349,7 +349,7 @@ int SqliteClass::selectQuickBackCate(int faId)
 
 int SqliteClass::selectRecentCate(QList<SqliteData*>& list)
 {
-    StoreStatement st(QStringLiteral(
+    StoreStatement st(*this, QStringLiteral(
         "select max(c.userTime),a.cateId,a.cateName,c.queId, a.faId from tCate a,tCateList b,tQue c "
         "where a.cateId = b.cateId and b.cateListId = c.cateListId and c.userStatus != '0' and c.IsDel != '1' "
         "group by a.cateId order by c.userTime desc"));
@@ -371,7 +371,7 @@ int SqliteClass::selectRecentCate(QList<SqliteData*>& list)
 
 int SqliteClass::selectExamRecords(QList<SqliteData*>& list, int kind)
 {
-    StoreStatement st(QStringLiteral("select V5,V2,V1 from ConfigTable where V5>'0' and V2=? ORDER BY V1 desc"),
+    StoreStatement st(*this, QStringLiteral("select V5,V2,V1 from ConfigTable where V5>'0' and V2=? ORDER BY V1 desc"),
                       {QString::number(kind)});
     if (!st.exec())
         return -1;
@@ -387,7 +387,7 @@ int SqliteClass::selectExamRecords(QList<SqliteData*>& list, int kind)
 
 int SqliteClass::selectYtCate(QList<SqliteData*>& list, int faId, int level)
 {
-    StoreStatement st(level == 0
+    StoreStatement st(*this, level == 0
                           ? QStringLiteral("select cateId,cateName  from ytCate where faId = ? order by ord")
                           : QStringLiteral("select cateId,cateName  from ytCate where faId = ? and H_type = ? order by ord"),
                       level == 0 ? QVariantList{faId} : QVariantList{faId, QString::number(level)});
@@ -406,7 +406,7 @@ int SqliteClass::selectYtCate(QList<SqliteData*>& list, int faId, int level)
 
 int SqliteClass::selectAllCate(QList<SqliteData*>& list)
 {
-    StoreStatement st(QStringLiteral("select * from tCate"));
+    StoreStatement st(*this, QStringLiteral("select * from tCate"));
     if (!st.exec())
         return -1;
     while (st.next()) {

@@ -47,7 +47,7 @@ SqliteClass::SummaryStep SqliteClass::summaryBefore(int queId)
     if (!keptSummary(nullptr))
         return step;
     // Rows counted in the figures; a section only when the bank knows it.
-    StoreStatement st(QStringLiteral("select a.userStatus, c.cateId from tQue a "
+    StoreStatement st(*this, QStringLiteral("select a.userStatus, c.cateId from tQue a "
                                      "left join tCateList b on a.cateListId = b.cateListId "
                                      "left join tCate c on b.cateId = c.cateId "
                                      "where a.queId = ? and a.IsDel != '1'"),
@@ -79,7 +79,7 @@ void SqliteClass::summaryAfter(const SummaryStep& step, const QString& status, i
 
 int SqliteClass::countSummary(BankSummary& summary)
 {
-    const StorePassCache cache;
+    const StorePassCache cache(*this);
     BankSummary counted;
     BankSummary::Figures& f = counted.figures;
     if (selectBankFigures(f.total, f.done, f.right, f.wrong, f.viewed) < 0)
@@ -98,7 +98,7 @@ int SqliteClass::countSummary(BankSummary& summary)
         "where a.cateId = b.cateId and b.cateListId = c.cateListId and c.userStatus != '0' and c.IsDel != '1' "
         "and c.rowid between ? and ? group by a.cateId");
     const int result = forEachQuestionSlice(1024, [&](qint64 from, qint64 to) {
-        StoreStatement st(sql, {from, to});
+        StoreStatement st(*this, sql, {from, to});
         if (!st.exec())
             return false;
         while (st.next()) {

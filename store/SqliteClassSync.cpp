@@ -33,7 +33,7 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
         }
         // Only the rows the record server takes, in the order written, so
         // that the raised serial is the highest one collected.
-        StoreStatement st(QStringLiteral("select a.lsh,a.queId,a.type,a.userStatus,a.userAnswer,a.userTime,b.userNote,"
+        StoreStatement st(*this, QStringLiteral("select a.lsh,a.queId,a.type,a.userStatus,a.userAnswer,a.userTime,b.userNote,"
                                          "b.userFav  from %1 a INNER JOIN tQue b on a.queId=b.queId where a.lsh>? "
                                          "and a.type in ('001','004','005') order by a.lsh")
                               .arg(entry->tableName),
@@ -69,7 +69,7 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
 
 int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time)
 {
-    StoreStatement st(QStringLiteral("insert into tQueLog ( type, userNote, userTime) values(?, ?, ?)"),
+    StoreStatement st(*this, QStringLiteral("insert into tQueLog ( type, userNote, userTime) values(?, ?, ?)"),
                       {StoreStatement::nonNull(type), StoreStatement::nonNull(feedback), StoreStatement::nonNull(time)});
     return st.exec() ? 0 : -1;
 }
@@ -77,7 +77,7 @@ int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& t
 int SqliteClass::insertOfflineErrorReport(const QString& report, const QString& type, int kind, int queId,
                                           const QString& queText)
 {
-    StoreStatement st(QStringLiteral("insert into tQueLog (type, userNote, queId,userAnswer,userFav) "
+    StoreStatement st(*this, QStringLiteral("insert into tQueLog (type, userNote, queId,userAnswer,userFav) "
                                      "values(?, ?, ?, ?, ?)"),
                       {StoreStatement::nonNull(type), StoreStatement::nonNull(report), queId, StoreStatement::nonNull(queText), QString::number(kind)});
     return st.exec() ? 0 : -1;
@@ -109,7 +109,7 @@ void SqliteClass::setOutboxSender(OfflineOutboxSender* sender)
 
 int SqliteClass::selectOfflineRecords(QList<SqliteData*>& list)
 {
-    StoreStatement st(QStringLiteral("select lsh,queId,type,userAnswer,userNote,userFav,userTime from tQueLog "
+    StoreStatement st(*this, QStringLiteral("select lsh,queId,type,userAnswer,userNote,userFav,userTime from tQueLog "
                                      "where type in ('002','003') order by lsh"));
     if (!st.exec())
         return -1;
@@ -135,7 +135,7 @@ int SqliteClass::deleteOfflineRecord(const SqliteData* record)
     }
     // The row is named by serial and checked by content, so a bank opened
     // in the meantime never loses a row of its own.
-    StoreStatement st(QStringLiteral("delete from tQueLog where lsh = ? and type = ? and type in ('002','003') "
+    StoreStatement st(*this, QStringLiteral("delete from tQueLog where lsh = ? and type = ? and type in ('002','003') "
                                      "and userNote is ?"),
                       {record->text[0].toLongLong(), StoreStatement::nonNull(record->text[2]), record->text[5]});
     return st.exec() ? 0 : -1;

@@ -8,7 +8,7 @@
 
 int SqliteClass::selectQueTypes(QList<int>& types)
 {
-    StoreStatement st(QStringLiteral("select DISTINCT (a.queTypeId),b.queTypeName from tCateList a,tQueType b "
+    StoreStatement st(*this, QStringLiteral("select DISTINCT (a.queTypeId),b.queTypeName from tCateList a,tQueType b "
                                      "where a.queTypeId = b.queTypeId ORDER BY a.queTypeId "));
     if (!st.exec())
         return -1;
@@ -31,7 +31,7 @@ bool SqliteClass::isGroupQueType(int typeId)
 
 int SqliteClass::selectQueTypeMemo(QString& memo, int typeId)
 {
-    StoreStatement st(QStringLiteral("select memo from tQueType where queTypeId = ?"), {typeId});
+    StoreStatement st(*this, QStringLiteral("select memo from tQueType where queTypeId = ?"), {typeId});
     if (!st.exec())
         return -1;
     if (st.next())
@@ -41,20 +41,20 @@ int SqliteClass::selectQueTypeMemo(QString& memo, int typeId)
 
 int SqliteClass::updateQueTypeExamCount(int typeId, int count)
 {
-    StoreStatement st(QStringLiteral("update tQueType set exam_count=?  where queTypeId=?"),
+    StoreStatement st(*this, QStringLiteral("update tQueType set exam_count=?  where queTypeId=?"),
                       {QString::number(count), typeId});
     return st.exec() ? 0 : -1;
 }
 
 int SqliteClass::updateCateChoose(int cateId, int choose)
 {
-    StoreStatement st(QStringLiteral("update tCate set choose=? where cateId=?"), {QString::number(choose), cateId});
+    StoreStatement st(*this, QStringLiteral("update tCate set choose=? where cateId=?"), {QString::number(choose), cateId});
     return st.exec() ? 0 : -1;
 }
 
 bool SqliteClass::isQueTypeUsed(int typeId)
 {
-    StoreStatement st(QStringLiteral("select queTypeId from tCateList where queTypeId= ?"), {typeId});
+    StoreStatement st(*this, QStringLiteral("select queTypeId from tCateList where queTypeId= ?"), {typeId});
     if (!st.exec()) {
         // Unreadable: keep the part rather than drop it.
         qDebug() << lastError();
@@ -67,7 +67,7 @@ bool SqliteClass::isQueTypeUsed(int typeId)
 
 int SqliteClass::selectCateListCountByType(int typeId)
 {
-    StoreStatement st(QStringLiteral("select count(queTypeId) from tCateList where queTypeId = ? "), {typeId});
+    StoreStatement st(*this, QStringLiteral("select count(queTypeId) from tCateList where queTypeId = ? "), {typeId});
     if (!st.exec())
         return -1;
     return st.next() ? st.toInt(0) : 0;

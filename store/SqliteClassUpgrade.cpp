@@ -121,7 +121,7 @@ int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables
     const int first = tables.size();
     {
         // The engine's own tables are never compared, created or copied.
-        StoreStatement st(QStringLiteral("select name,sql from sqlite_master where type = 'table' "
+        StoreStatement st(*this, QStringLiteral("select name,sql from sqlite_master where type = 'table' "
                                          "and name not like 'sqlite\\_%' escape '\\'"));
         if (!st.exec())
             return -1;
@@ -146,7 +146,7 @@ int SqliteClass::selectTableColumns(const QString& file, const QString& table, Q
 {
     StoreLock locker(&m_mutex);
     useFile(file);
-    StoreStatement st(QStringLiteral("PRAGMA table_info(%1)").arg(q(table)));
+    StoreStatement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(q(table)));
     if (!st.exec())
         return -1;
     while (st.next()) {
@@ -166,7 +166,7 @@ int SqliteClass::selectTableRows(const QString& file, const QString& table, QLis
 {
     StoreLock locker(&m_mutex);
     useFile(file);
-    StoreStatement st(QStringLiteral("select * from %1 ").arg(q(table)));
+    StoreStatement st(*this, QStringLiteral("select * from %1 ").arg(q(table)));
     if (!st.exec())
         return -1;
     const int n = fields.size();
@@ -188,10 +188,10 @@ int SqliteClass::insertTableRows(const QString& file, const QString& table, QLis
     useFile(file);
     int result = 0;
     {
-        StoreTransaction transaction;
+        StoreTransaction transaction(*this);
         if (!transaction.isActive())
             return -1;
-        StoreStatement insert(UpgradeSql::insertStatement(table, fieldNames(fields)));
+        StoreStatement insert(*this, UpgradeSql::insertStatement(table, fieldNames(fields)));
         const int rows = rowCount(fields);
         for (int r = 0; r < rows; ++r) {
             if (cancelled(this)) {
@@ -219,7 +219,7 @@ int SqliteClass::copyTable(const QString& target, const QString& source, const Q
     // The rows to replace are the target's, wherever the connection was.
     useFile(target);
     {
-        StoreStatement st(QStringLiteral("delete from %1").arg(q(table)));
+        StoreStatement st(*this, QStringLiteral("delete from %1").arg(q(table)));
         if (!st.exec())
             return -1;
     }
@@ -262,7 +262,7 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
     QStringList targetIds;
     QSet<QString> targetIdSet;
     {
-        StoreStatement st(QStringLiteral("select %1 from %2 ").arg(q(idName), q(table)));
+        StoreStatement st(*this, QStringLiteral("select %1 from %2 ").arg(q(idName), q(table)));
         if (!st.exec())
             return -1;
         while (st.next()) {
@@ -288,12 +288,12 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
     QSet<QString> matched;
     int result = 0;
     {
-        StoreTransaction transaction;
+        StoreTransaction transaction(*this);
         if (!transaction.isActive())
             return -1;
-        StoreStatement update(QStringLiteral("update %1 set %2 where %3 = ?")
+        StoreStatement update(*this, QStringLiteral("update %1 set %2 where %3 = ?")
                                   .arg(q(table), assignments.join(QLatin1Char(',')), q(idName)));
-        StoreStatement insert(UpgradeSql::insertStatement(table, fieldNames(fields)));
+        StoreStatement insert(*this, UpgradeSql::insertStatement(table, fieldNames(fields)));
         const QStringList& ids = fields.at(idIndex)->values;
         const int rows = ids.size();
         for (int r = 0; r < rows && result == 0; ++r) {
@@ -338,10 +338,10 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
 
     // One transaction for the marks: a source without rows marks every
     // question, and a commit per row would take minutes.
-    StoreTransaction transaction;
+    StoreTransaction transaction(*this);
     if (!transaction.isActive())
         return -1;
-    StoreStatement mark(QStringLiteral("update %1 set IsDel = '1' where %2 = ?").arg(q(table), q(idName)));
+    StoreStatement mark(*this, QStringLiteral("update %1 set IsDel = '1' where %2 = ?").arg(q(table), q(idName)));
     for (int k = 0; k < vanished.size(); ++k) {
         if (cancelled(this))
             return -1;
@@ -423,7 +423,7 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
                     freeLists();
                     return -1;
                 }
-                StoreStatement st(item->createSql);
+                StoreStatement st(*this, item->createSql);
                 if (!st.exec()) {
                     freeLists();
                     return -1;
@@ -439,7 +439,7 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
                     failed = true;
                     break;
                 }
-                StoreStatement st(sql);
+                StoreStatement st(*this, sql);
                 if (!st.exec()) {
                     failed = true;
                     break;
@@ -459,7 +459,7 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
         useFile(target);
         QList<QVariantList> keptSync;
         {
-            StoreStatement st(QStringLiteral("select key,value,memo from sysConfig where key = ?"),
+            StoreStatement st(*this, QStringLiteral("select key,value,memo from sysConfig where key = ?"),
                               {BankSchema::kSysDataSynchronization});
             if (!st.exec())
                 return -1;
@@ -468,13 +468,13 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
         }
         if (copyTable(target, source, BankSchema::sysConfig) < 0)
             return -1;
-        StoreTransaction transaction;
+        StoreTransaction transaction(*this);
         if (!transaction.isActive())
             return -1;
-        StoreStatement drop(QStringLiteral("delete from sysConfig where key = ?"), {BankSchema::kSysDataSynchronization});
+        StoreStatement drop(*this, QStringLiteral("delete from sysConfig where key = ?"), {BankSchema::kSysDataSynchronization});
         if (!drop.exec())
             return -1;
-        StoreStatement insert(QStringLiteral("insert into sysConfig (key,value,memo) values(?,?,?)"));
+        StoreStatement insert(*this, QStringLiteral("insert into sysConfig (key,value,memo) values(?,?,?)"));
         for (const QVariantList& row : qAsConst(keptSync)) {
             if (!insert.exec(row))
                 return -1;
@@ -488,14 +488,14 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
     {
         bool hasSequence = false;
         {
-            StoreStatement st(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+            StoreStatement st(*this, QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
                               {BankSchema::sqliteSequence});
             if (!st.exec())
                 return -1;
             hasSequence = st.next() && st.toInt(0) > 0;
         }
         if (hasSequence) {
-            StoreStatement st(QStringLiteral("DELETE FROM sqlite_sequence where name not in (?,?,?)"),
+            StoreStatement st(*this, QStringLiteral("DELETE FROM sqlite_sequence where name not in (?,?,?)"),
                               {keptTables.value(0), keptTables.value(1), keptTables.value(2)});
             if (!st.exec())
                 return -1;
@@ -523,7 +523,7 @@ int SqliteClass::copyUserData(const QString& from, const QString& to)
     QList<QVariantList> configRows;
     useFile(from);
     {
-        StoreStatement st(QStringLiteral("select Key,V1,V2,V3,V4,V5 from ConfigTable"));
+        StoreStatement st(*this, QStringLiteral("select Key,V1,V2,V3,V4,V5 from ConfigTable"));
         if (!st.exec())
             return -1;
         while (st.next())
@@ -532,10 +532,10 @@ int SqliteClass::copyUserData(const QString& from, const QString& to)
     emit sendCopyTable(1, 10, QStringLiteral("开始拷贝ConfigTable表"));
     useFile(to);
     {
-        StoreTransaction transaction;
+        StoreTransaction transaction(*this);
         if (!transaction.isActive())
             return -1;
-        StoreStatement insert(QStringLiteral("insert into ConfigTable (Key,V1,V2,V3,V4,V5) values(?,?,?,?,?,?)"));
+        StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key,V1,V2,V3,V4,V5) values(?,?,?,?,?,?)"));
         for (const QVariantList& row : qAsConst(configRows)) {
             if (!insert.exec(row))
                 return -1;
@@ -570,7 +570,7 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
     bool hasJournal = false;
     useFile(from);
     {
-        StoreStatement st(QStringLiteral("select queText,answer,userStatus,userAnswer,userTime,userFav,queId from %1")
+        StoreStatement st(*this, QStringLiteral("select queText,answer,userStatus,userAnswer,userTime,userFav,queId from %1")
                               .arg(q(table)));
         if (!st.exec())
             return -1;
@@ -582,13 +582,13 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
         }
     }
     {
-        StoreStatement st(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {journal});
+        StoreStatement st(*this, QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {journal});
         if (!st.exec())
             return -1;
         hasJournal = st.next() && st.toInt(0) > 0;
     }
     if (hasJournal) {
-        StoreStatement st(QStringLiteral("select queId,type,userStatus,userAnswer,userTime,userNote,userFav from %1")
+        StoreStatement st(*this, QStringLiteral("select queId,type,userStatus,userAnswer,userTime,userNote,userFav from %1")
                               .arg(q(journal)));
         if (!st.exec())
             return -1;
@@ -601,18 +601,18 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
     }
 
     useFile(to);
-    StoreTransaction transaction;
+    StoreTransaction transaction(*this);
     if (!transaction.isActive())
         return -1;
     // A question that `to` lacks has no row to take the values: it is left out.
-    StoreStatement update(QStringLiteral("update %1 set queText=?,answer=?,userStatus=?,userAnswer=?,userTime=?,"
+    StoreStatement update(*this, QStringLiteral("update %1 set queText=?,answer=?,userStatus=?,userAnswer=?,userTime=?,"
                                          "userFav=? where queId=?")
                               .arg(q(table)));
     for (const QVariantList& row : qAsConst(questions)) {
         if (!update.exec(row))
             return -1;
     }
-    StoreStatement insert(QStringLiteral("insert into %1 (queId,type,userStatus,userAnswer,userTime,userNote,userFav) "
+    StoreStatement insert(*this, QStringLiteral("insert into %1 (queId,type,userStatus,userAnswer,userTime,userNote,userFav) "
                                          "values(?,?,?,?,?,?,?)")
                               .arg(q(journal)));
     for (int i = 0; i < logRows.size(); ++i) {

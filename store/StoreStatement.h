@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+class SqliteClass;
+
 // One statement on the store's connection. Every value that comes from
 // outside the program is bound to a "?" placeholder, never pasted into the
 // text. The statement holds the store's lock while it lives, so a caller
@@ -19,11 +21,14 @@
 class StoreStatement
 {
 public:
+    // On `store`'s connection, under its lock.
+    StoreStatement(SqliteClass& store, const QString& sql, const QVariantList& values = QVariantList());
+    // On the program's store (SqliteClass::getInstance()).
     explicit StoreStatement(const QString& sql, const QVariantList& values = QVariantList());
 
     StoreStatement& bind(const QVariant& value);
 
-    // Prepares, binds and runs. On failure sets the store's last error to
+    // Prepares, binds and runs. On failure sets its store's last error to
     // "<statement>:<driver text>" (the statement with its "?", no values)
     // and returns false.
     bool exec();
@@ -48,6 +53,7 @@ public:
 private:
     void fail();
 
+    SqliteClass* m_store;
     StoreLock m_locker;   // released last
     QString m_sql;
     QString m_error;

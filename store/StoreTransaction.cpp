@@ -4,16 +4,21 @@
 
 #include <QSqlError>
 
-StoreTransaction::StoreTransaction()
-    : m_locker(SqliteClass::getInstance()->mutex())
+StoreTransaction::StoreTransaction(SqliteClass& store)
+    : m_store(&store),
+      m_locker(store.mutex())
 {
-    SqliteClass* store = SqliteClass::getInstance();
-    QSqlDatabase db = store->database();
+    QSqlDatabase db = store.database();
     m_active = db.transaction();
     if (!m_active) {
         m_error = QStringLiteral("BEGIN:%1").arg(db.lastError().text());
-        store->setLastError(m_error);
+        store.setLastError(m_error);
     }
+}
+
+StoreTransaction::StoreTransaction()
+    : StoreTransaction(*SqliteClass::getInstance())
+{
 }
 
 StoreTransaction::~StoreTransaction()
@@ -41,7 +46,7 @@ bool StoreTransaction::finish(bool commit)
 {
     if (!m_active)
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = m_store;
     QSqlDatabase db = store->database();
     const bool ok = commit ? db.commit() : db.rollback();
     if (ok) {

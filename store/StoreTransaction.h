@@ -4,12 +4,17 @@
 
 #include <QString>
 
+class SqliteClass;
+
 // A transaction on the store's connection. Holds the store's lock from
 // begin to end, so no other thread's statement lands inside it. Rolled back
 // when it goes out of scope uncommitted.
 class StoreTransaction
 {
 public:
+    // On `store`'s connection.
+    explicit StoreTransaction(SqliteClass& store);
+    // On the program's store (SqliteClass::getInstance()).
     StoreTransaction();
     ~StoreTransaction();
 
@@ -23,6 +28,7 @@ public:
 private:
     bool finish(bool commit);
 
+    SqliteClass* m_store;
     StoreLock m_locker;
     bool m_active = false;
     QString m_error;

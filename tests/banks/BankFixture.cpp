@@ -1,6 +1,10 @@
 #include "BankFixture.h"
 
+#include "ConfigFile.h"
+#include "SqliteClass.h"
 #include "VSQLiteCipherDriver.h"
+
+#include <QDir>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -31,6 +35,27 @@ bool run(const QString& file, const QStringList& statements, Keying keying, QStr
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+std::unique_ptr<SqliteClass> openStore(const QString& dataFolder, QString* error)
+{
+    static int serial = 0;
+    auto store = std::make_unique<SqliteClass>(QStringLiteral("fixturestore-%1").arg(++serial));
+    const QString file = QDir(dataFolder).filePath(QStringLiteral("MedicalDB.db"));
+    // Opened by file, so that the program's watch on its own bank is not
+    // moved to the fixture.
+    if (store->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 2) {
+        if (error)
+            *error = store->getErrorText();
+        return nullptr;
+    }
+    store->setDBPath(dataFolder);
+    if (store->loadQueTypes() != 0) {
+        if (error)
+            *error = store->getErrorText();
+        return nullptr;
+    }
+    return store;
 }
 
 QStringList smallBank()

@@ -19,7 +19,7 @@ QString quoted(QString text)
 
 } // namespace
 
-bool open(const QString& programFolder, const QStringList& outline, const QStringList& extraStatements)
+bool write(const QString& programFolder, const QStringList& outline, const QStringList& extraStatements)
 {
     const QString dataFolder = programFolder + QStringLiteral("/data");
     QDir().mkpath(dataFolder);
@@ -62,8 +62,14 @@ bool open(const QString& programFolder, const QStringList& outline, const QStrin
                           .arg(quoted(f.value(0)), quoted(f.value(1)), quoted(f.value(2)), quoted(f.value(3)));
     }
     statements << extraStatements;
-    if (!BankFixture::run(dataFolder + QStringLiteral("/MedicalDB.db"), statements))
+    return BankFixture::run(dataFolder + QStringLiteral("/MedicalDB.db"), statements);
+}
+
+bool open(const QString& programFolder, const QStringList& outline, const QStringList& extraStatements)
+{
+    if (!write(programFolder, outline, extraStatements))
         return false;
+    const QString dataFolder = programFolder + QStringLiteral("/data");
     SqliteClass* store = SqliteClass::getInstance();
     return store->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2 && store->loadQueTypes() == 0;
 }

@@ -13,6 +13,10 @@
 //   examOutline: empty unless `outline` rows are given ("id|title|text|content").
 namespace ViewerBank {
 
+// Writes the bank into `programFolder`'s "data" folder, opening nothing.
+bool write(const QString& programFolder, const QStringList& outline = QStringList(),
+           const QStringList& extraStatements = QStringList());
+// Writes it and opens it in the program's store.
 bool open(const QString& programFolder, const QStringList& outline = QStringList(),
           const QStringList& extraStatements = QStringList());
 

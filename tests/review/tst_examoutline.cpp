@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "ExamOutlineWidget.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
@@ -54,13 +55,13 @@ class TestExamOutline : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SqliteClass::getInstance()->closeDB(); }
-
     void treeHasThreeLevelsWithoutRepeats()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), kOutline));
-        ExamOutlineWidget page(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::write(folder.path(), kOutline));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ExamOutlineWidget page(*store);
         auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
         QCOMPARE(tree->topLevelItemCount(), 1);   // the form's placeholder until loaded
         page.loadOutline();
@@ -75,8 +76,10 @@ private slots:
     void topLevelTogglesAndLowerLevelsShowTheirContent()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), kOutline));
-        ExamOutlineWidget page(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::write(folder.path(), kOutline));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ExamOutlineWidget page(*store);
         page.setSkinColor(QStringLiteral("80,153,2,255"));
         page.show();
         page.loadOutline();
@@ -108,12 +111,14 @@ private slots:
     void noOutlineGivesAnEmptyTree()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), {QStringLiteral("101|别处||<p>y</p>")}));
-        ExamOutlineWidget page(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::write(folder.path(), {QStringLiteral("101|别处||<p>y</p>")}));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ExamOutlineWidget page(*store);
         page.loadOutline();
         QCOMPARE(page.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
 
-        QVERIFY(ViewerBank::exec(QStringLiteral("drop table examOutline")));
+        QCOMPARE(store->execSql(QStringLiteral("drop table examOutline")), 0);
         page.loadOutline();
         QCOMPARE(page.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
     }

@@ -1,8 +1,10 @@
+#include "BankFixture.h"
 #include "DataToUiThreadClass.h"
 #include "JobsBank.h"
 #include "PaperPart.h"
 #include "SqliteClass.h"
 #include "StoreLock.h"
+#include "StoreStatement.h"
 #include "TempProgramFolder.h"
 
 #include <QMetaMethod>
@@ -12,6 +14,8 @@
 #include <atomic>
 #include <memory>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(WorkerJob)
 
 namespace {
 
@@ -130,6 +134,7 @@ private slots:
     void newTaskDropsUndelivered();
     void stopAndStartAgain();
     void guiThreadIsLetThroughTheStoreLock();
+    void workerReadsTheStoreItIsHanded();
 
 private:
     TempProgramFolder* m_folder = nullptr;
@@ -154,43 +159,43 @@ void TstWorker::cleanup()
 
 void TstWorker::taskCodes_data()
 {
-    QTest::addColumn<int>("task");
+    QTest::addColumn<WorkerJob>("task");
     QTest::addColumn<QStringList>("expected");
 
     const QString one = QStringLiteral("sendTalkQuesion(int,QList<MainQuestion*>)");
-    QTest::newRow("1 groups") << 1 << QStringList{"sendQuestion(int,QList<MainQuestion*>)"};
-    QTest::newRow("3 wrong") << 3 << QStringList{"sendErrorQuestion(int,MainQuestion*)", "sendErrorQuestion(int)"};
-    QTest::newRow("4 favourites") << 4 << QStringList{"sendCollectoQuestion(int,MainQuestion*)", "sendMarkQuestion(int)"};
-    QTest::newRow("5 notes") << 5 << QStringList{"sendNoteQuestion(int,MainQuestion*)", "sendNoteQuestion(int)"};
-    QTest::newRow("6 search") << 6 << QStringList{"sendFindQuestion(SqliteData*) x2", "sendFindQuestions(int)"};
-    QTest::newRow("7 dialogue") << 7 << QStringList{one + " x3", "sendTalkError(int)"};
-    QTest::newRow("8 sections") << 8 << QStringList{"sendQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
-    QTest::newRow("9 recent") << 9
+    QTest::newRow("1 groups") << WorkerJob::SectionGroups << QStringList{"sendQuestion(int,QList<MainQuestion*>)"};
+    QTest::newRow("3 wrong") << WorkerJob::WrongQuestions << QStringList{"sendErrorQuestion(int,MainQuestion*)", "sendErrorQuestion(int)"};
+    QTest::newRow("4 favourites") << WorkerJob::Favourites << QStringList{"sendCollectoQuestion(int,MainQuestion*)", "sendMarkQuestion(int)"};
+    QTest::newRow("5 notes") << WorkerJob::Notes << QStringList{"sendNoteQuestion(int,MainQuestion*)", "sendNoteQuestion(int)"};
+    QTest::newRow("6 search") << WorkerJob::Search << QStringList{"sendFindQuestion(SqliteData*) x2", "sendFindQuestions(int)"};
+    QTest::newRow("7 dialogue") << WorkerJob::DialoguePaper << QStringList{one + " x3", "sendTalkError(int)"};
+    QTest::newRow("8 sections") << WorkerJob::Sections << QStringList{"sendQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
+    QTest::newRow("9 recent") << WorkerJob::RecentLearning
                               << QStringList{"sendNewKnowQuestion(int,MainQuestion*) x2", "sendNewKnowQuestion(int)"};
-    QTest::newRow("10 quick sections") << 10
+    QTest::newRow("10 quick sections") << WorkerJob::QuickSections
                                        << QStringList{"sendQuickQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
-    QTest::newRow("11 quick groups") << 11 << QStringList{"sendQuickQuestion(MainQuestion*) x3", "sendSqliteClass(int)"};
-    QTest::newRow("12 page") << 12 << QStringList{"sendQuestionBycateIdBycount(QList<MainQuestion*>,int,int)"};
-    QTest::newRow("13 history") << 13
+    QTest::newRow("11 quick groups") << WorkerJob::QuickQuestions << QStringList{"sendQuickQuestion(MainQuestion*) x3", "sendSqliteClass(int)"};
+    QTest::newRow("12 page") << WorkerJob::QuestionPage << QStringList{"sendQuestionBycateIdBycount(QList<MainQuestion*>,int,int)"};
+    QTest::newRow("13 history") << WorkerJob::RecentSections
                                 << QStringList{"sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)",
                                                "sendSqliteClass(int)"};
-    QTest::newRow("14 tree") << 14 << QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"};
-    QTest::newRow("15 predicted") << 15 << QStringList{one + " x2", "sendTalkError(int)"};
-    QTest::newRow("16 mock") << 16 << QStringList{one + " x2", "sendTalkError(int)"};
-    QTest::newRow("17 choices") << 17 << QStringList{"sendSqliteClass(int)"};
-    QTest::newRow("18 clear") << 18 << QStringList{"sendClearQuestions(int,int)", "sendSqliteClass(int)"};
-    QTest::newRow("19 upgrade") << 19 << QStringList{"sendCopyTable(int,int,QString)", "sendSqliteClass(int)"};
-    QTest::newRow("0 nothing") << 0 << QStringList();
-    QTest::newRow("2 nothing") << 2 << QStringList();
-    QTest::newRow("25 nothing") << 25 << QStringList();
+    QTest::newRow("14 tree") << WorkerJob::CategoryTree << QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"};
+    QTest::newRow("15 predicted") << WorkerJob::PredictedPaper << QStringList{one + " x2", "sendTalkError(int)"};
+    QTest::newRow("16 mock") << WorkerJob::MockPaper << QStringList{one + " x2", "sendTalkError(int)"};
+    QTest::newRow("17 choices") << WorkerJob::CategoryChoice << QStringList{"sendSqliteClass(int)"};
+    QTest::newRow("18 clear") << WorkerJob::ClearRecords << QStringList{"sendClearQuestions(int,int)", "sendSqliteClass(int)"};
+    QTest::newRow("19 upgrade") << WorkerJob::UpgradeBank << QStringList{"sendCopyTable(int,int,QString)", "sendSqliteClass(int)"};
+    QTest::newRow("0 nothing") << WorkerJob::None << QStringList();
+    QTest::newRow("2 nothing") << static_cast<WorkerJob>(2) << QStringList();
+    QTest::newRow("25 nothing") << static_cast<WorkerJob>(25) << QStringList();
 }
 
 void TstWorker::taskCodes()
 {
-    QFETCH(int, task);
+    QFETCH(WorkerJob, task);
     QFETCH(QStringList, expected);
 
-    DataToUiThreadClass worker;
+    DataToUiThreadClass worker(*SqliteClass::getInstance());
     PaperPart singles, groups;
     singles.count = 2;
     singles.queTypeId = 1;
@@ -198,28 +203,28 @@ void TstWorker::taskCodes()
     groups.queTypeId = 4;
     const QString copy = m_folder->filePath(QStringLiteral("BKMedicalDB.db"));
     switch (task) {
-    case 1: worker.setTask(1, 100); break;
-    case 6: worker.setTaskText(6, QStringLiteral("keyword")); break;
-    case 7: worker.setTaskTypeList(7, {&singles, &groups}); break;
-    case 8: worker.setTask(8, 10); break;
-    case 10: worker.setTask(10, 10); break;
-    case 11: worker.setTask(11, 100); break;
-    case 12: worker.setTaskPage(12, 100, 0, 2); break;
-    case 15:
-        worker.setTask(15, 900);
+    case WorkerJob::SectionGroups: worker.setTask(WorkerJob::SectionGroups, 100); break;
+    case WorkerJob::Search: worker.setTaskText(WorkerJob::Search, QStringLiteral("keyword")); break;
+    case WorkerJob::DialoguePaper: worker.setTaskTypeList(WorkerJob::DialoguePaper, {&singles, &groups}); break;
+    case WorkerJob::Sections: worker.setTask(WorkerJob::Sections, 10); break;
+    case WorkerJob::QuickSections: worker.setTask(WorkerJob::QuickSections, 10); break;
+    case WorkerJob::QuickQuestions: worker.setTask(WorkerJob::QuickQuestions, 100); break;
+    case WorkerJob::QuestionPage: worker.setTaskPage(WorkerJob::QuestionPage, 100, 0, 2); break;
+    case WorkerJob::PredictedPaper:
+        worker.setTask(WorkerJob::PredictedPaper, 900);
         worker.setTaskIdList({1, 4});
         break;
-    case 16: worker.setTaskTypeList(16, {&singles, &groups}); break;
-    case 17: {
+    case WorkerJob::MockPaper: worker.setTaskTypeList(WorkerJob::MockPaper, {&singles, &groups}); break;
+    case WorkerJob::CategoryChoice: {
         CategoryChoiceNode section{101, 0, {}};
         CategoryChoiceNode chapter{10, 2, {section}};
-        worker.setTaskCategoryList(17, {CategoryChoiceNode{1, 2, {chapter}}});
+        worker.setTaskCategoryList(WorkerJob::CategoryChoice, {CategoryChoiceNode{1, 2, {chapter}}});
         break;
     }
-    case 18: worker.setTaskIdText(18, 100, QStringLiteral("1,1,1")); break;
-    case 19:
+    case WorkerJob::ClearRecords: worker.setTaskIdText(WorkerJob::ClearRecords, 100, QStringLiteral("1,1,1")); break;
+    case WorkerJob::UpgradeBank:
         QVERIFY(QFile::copy(m_bank, copy));
-        worker.setTaskTexts(19, copy, m_bank);
+        worker.setTaskTexts(WorkerJob::UpgradeBank, copy, m_bank);
         break;
     default: worker.setTask(task, -1); break;
     }
@@ -237,21 +242,21 @@ void TstWorker::taskCodes()
 
     if (!expected.isEmpty() && expected.last().endsWith(QLatin1String("(int)")))
         QCOMPARE(probe.names.isEmpty() ? -1 : probe.last(expected.last().toLatin1()).value(0).toInt(), 0);
-    if (task == 14)
+    if (task == WorkerJob::CategoryTree)
         QCOMPARE(probe.last("sendAlltCate(int,int,int,QList<SqliteData*>)").value(0).toInt(), 4);
-    if (task == 17) {
+    if (task == WorkerJob::CategoryChoice) {
         QCOMPARE(JobsBank::rows("select cateId,choose from tCate where cateId in (1, 10, 101) order by cateId"),
                  QStringList({"1|2", "10|2", "101|0"}));
     }
-    if (task == 18)
+    if (task == WorkerJob::ClearRecords)
         QCOMPARE(JobsBank::one("select count(*) from tQue where userStatus != '0'"), QStringLiteral("0"));
 }
 
 void TstWorker::resultsOnlyToTheirWorker()
 {
-    DataToUiThreadClass first, second;
-    first.setTask(3, -1);
-    second.setTask(11, 100);
+    DataToUiThreadClass first(*SqliteClass::getInstance()), second(*SqliteClass::getInstance());
+    first.setTask(WorkerJob::WrongQuestions, -1);
+    second.setTask(WorkerJob::QuickQuestions, 100);
     Probe a(&first), b(&second);
     first.start();
     second.start();
@@ -262,14 +267,14 @@ void TstWorker::resultsOnlyToTheirWorker()
 
 void TstWorker::newTaskDropsUndelivered()
 {
-    DataToUiThreadClass worker;
+    DataToUiThreadClass worker(*SqliteClass::getInstance());
     Probe probe(&worker);
-    worker.setTask(11, 100);
+    worker.setTask(WorkerJob::QuickQuestions, 100);
     worker.start();
     QVERIFY(worker.wait(10000));
     // The page reloads before the results were delivered: they are dropped
     // (and freed), and only the new job's results arrive.
-    worker.setTask(3, -1);
+    worker.setTask(WorkerJob::WrongQuestions, -1);
     QTest::qWait(0);
     QVERIFY(probe.names.isEmpty());
     worker.start();
@@ -279,9 +284,9 @@ void TstWorker::newTaskDropsUndelivered()
 
 void TstWorker::stopAndStartAgain()
 {
-    DataToUiThreadClass worker;
+    DataToUiThreadClass worker(*SqliteClass::getInstance());
     Probe probe(&worker);
-    worker.setTask(14, 0);
+    worker.setTask(WorkerJob::CategoryTree, 0);
     worker.start();
     worker.stop();
     QVERIFY(worker.isFinished());
@@ -292,6 +297,50 @@ void TstWorker::stopAndStartAgain()
     worker.start();
     QVERIFY(worker.wait(10000));
     QTRY_COMPARE(probe.runs(), QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"});
+}
+
+// A store of the test's own beside the program's: the worker handed it reads
+// its bank, its failures are its own, and it goes without taking the
+// program's connection along.
+void TstWorker::workerReadsTheStoreItIsHanded()
+{
+    const QString otherFolder = m_folder->filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(otherFolder));
+    QStringList rows = workerRows();
+    rows[3] = "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, userStatus) "
+              "values (77, 1, 'the other keyword', 'A', 'p', '0', 1, '0')";
+    QString error;
+    QVERIFY2(JobsBank::create(otherFolder + QStringLiteral("/MedicalDB.db"), rows, &error), qPrintable(error));
+    std::unique_ptr<SqliteClass> other = BankFixture::openStore(otherFolder, &error);
+    QVERIFY2(other, qPrintable(error));
+
+    auto hits = [](SqliteClass& store) {
+        DataToUiThreadClass worker(store);
+        QStringList texts;
+        QObject::connect(&worker, &DataToUiThreadClass::sendFindQuestion, [&texts](SqliteData* hit) {
+            texts << hit->text[1];
+            delete hit;
+        });
+        QSignalSpy end(&worker, &DataToUiThreadClass::sendFindQuestions);
+        worker.setTaskText(WorkerJob::Search, QStringLiteral("keyword"));
+        worker.start();
+        worker.wait(10000);
+        end.wait(10000);
+        return texts;
+    };
+    QCOMPARE(hits(*other), QStringList{QStringLiteral("the other keyword")});
+    QCOMPARE(hits(*SqliteClass::getInstance()).size(), 2);
+
+    SqliteClass::getInstance()->setLastError(QString());
+    {
+        StoreStatement missing(*other, QStringLiteral("select * from noSuchTable"));
+        QVERIFY(!missing.exec());
+    }
+    QVERIFY(other->lastError().contains(QLatin1String("noSuchTable")));
+    QVERIFY(SqliteClass::getInstance()->lastError().isEmpty());
+
+    other.reset();
+    QCOMPARE(JobsBank::one("select count(*) from tQue where queText like '%keyword%'"), QStringLiteral("2"));
 }
 
 // A worker running statement after statement lets the GUI thread in after
