@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
         for (int i = 0; i < repetitions + 1; ++i) {
             QElapsedTimer clock;
             clock.start();
-            auto* room = new NewTalkExamForm();
+            auto* room = new NewTalkExamForm(*SqliteClass::getInstance());
             room->resize(1024, 700);
             room->show();
             room->setSkinColor(QStringLiteral("80,153,2,255"));

@@ -5,12 +5,12 @@
 #include <QDebug>
 #include <QStringList>
 
-QString EditionCode::read()
+QString EditionCode::read(SqliteClass& store)
 {
     QString value;
     QString memo;
-    if (SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysTypeGoods"), value, memo) == -1) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+    if (store.selectSysConfig(QStringLiteral("sysTypeGoods"), value, memo) == -1) {
+        qDebug() << store.getErrorText();
         return QString();
     }
     return value;

@@ -10,10 +10,10 @@
 namespace {
 
 template <typename PageClass>
-PageFactory::Page pageOf()
+PageFactory::Page pageOf(SqliteClass& store)
 {
     PageFactory::Page page;
-    page.create = [] { return new PageClass(nullptr); };
+    page.create = [&store] { return new PageClass(store, nullptr); };
     page.setSkinColor = [](QWidget* made, const QString& colour) {
         static_cast<PageClass*>(made)->setSkinColor(colour);
     };
@@ -27,10 +27,10 @@ NewTalkExamForm* room(QWidget* window)
 
 } // namespace
 
-void ExamInstaller::install()
+void ExamInstaller::install(SqliteClass& store)
 {
     ExamRoomOpener::Window window;
-    window.create = [] { return new NewTalkExamForm(nullptr); };
+    window.create = [&store] { return new NewTalkExamForm(store, nullptr); };
     window.setSkinColor = [](QWidget* made, const QString& colour) { room(made)->setSkinColor(colour); };
     window.startTalkExam = [](QWidget* made, int kind) { room(made)->startTalkExam(kind); };
     window.startMockExam = [](QWidget* made, const QList<PaperPart*>& rows) { room(made)->startMockExam(rows); };
@@ -39,10 +39,10 @@ void ExamInstaller::install()
     };
     ExamRoomOpener::setWindow(window);
 
-    PageFactory::setPage(5, pageOf<SimulatedExaminatinWidget>());
-    PageFactory::setPage(6, pageOf<TalkWidget>());
+    PageFactory::setPage(5, pageOf<SimulatedExaminatinWidget>(store));
+    PageFactory::setPage(6, pageOf<TalkWidget>(store));
 
-    PageFactory::Page papers = pageOf<YaTiWidget>();
+    PageFactory::Page papers = pageOf<YaTiWidget>(store);
     papers.refresh = [](QWidget* page) { static_cast<YaTiWidget*>(page)->showPapers(); };
     PageFactory::setPage(11, papers);
 }

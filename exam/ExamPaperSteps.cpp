@@ -19,11 +19,11 @@
 
 namespace ExamPaperSteps {
 
-PaperAssembly::TypeLookup storeTypes()
+PaperAssembly::TypeLookup storeTypes(SqliteClass& store)
 {
-    return [](int typeId) {
+    return [&store](int typeId) {
         QuestionType* type = nullptr;
-        SqliteClass::getInstance()->getQueType(type, typeId);
+        store.getQueType(type, typeId);
         return static_cast<const QuestionType*>(type);
     };
 }

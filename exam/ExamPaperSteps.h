@@ -16,6 +16,7 @@ class QPushButton;
 class QLabel;
 class QWidget;
 class QuestionTypeTipDialog4;
+class SqliteClass;
 class ViewReport;
 
 // The steps every exam window takes the same way with its paper, its answer
@@ -23,7 +24,7 @@ class ViewReport;
 namespace ExamPaperSteps {
 
 // The type records of the open bank.
-PaperAssembly::TypeLookup storeTypes();
+PaperAssembly::TypeLookup storeTypes(SqliteClass& store);
 // Frees the drawn questions and the parts themselves.
 void freeParts(const QList<PaperPart*>& parts);
 MainQuestion* questionAt(const QList<PaperPart*>& parts, int part, int index);

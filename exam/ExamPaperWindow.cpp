@@ -30,8 +30,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-ExamPaperWindow::ExamPaperWindow(ClockRule clockRule, int fractionDigits, QWidget* parent)
+ExamPaperWindow::ExamPaperWindow(SqliteClass& store, ClockRule clockRule, int fractionDigits, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , m_numbering(fractionDigits)
     , m_clockRule(clockRule)
 {
@@ -118,8 +119,7 @@ void ExamPaperWindow::startMockExam(const QList<PaperPart*>& rows)
 {
     if (!beginPaper(1))
         return;
-    SqliteClass* store = SqliteClass::getInstance();
-    m_paperParts = PaperAssembly::mockParts(rows, [store](int typeId) { return store->isQueTypeUsed(typeId); });
+    m_paperParts = PaperAssembly::mockParts(rows, [this](int typeId) { return m_store.isQueTypeUsed(typeId); });
     startDrawing(MockTask);
 }
 
@@ -128,9 +128,8 @@ void ExamPaperWindow::startPredictedPaper(int cateId, int mode)
     if (!beginPaper(mode))
         return;
     m_view.questions->setExamMode(mode);
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->selectYtQueTypes(m_paperParts, cateId) < 0)
-        qDebug() << store->getErrorText();
+    if (m_store.selectYtQueTypes(m_paperParts, cateId) < 0)
+        qDebug() << m_store.getErrorText();
     startDrawing(PredictedTask, cateId);
 }
 
@@ -155,7 +154,7 @@ bool ExamPaperWindow::endDrawing(int result)
     if (m_ready)
         return false;
     if (result == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << m_store.getErrorText();
     if (m_waiting)
         m_waiting->close();
     if (m_worker) {
@@ -199,9 +198,8 @@ void ExamPaperWindow::openPaper()
     m_tipDialog->setTypeDescriptions(descriptions);
     if (m_paperMode == 1) {
         // The chosen chapters may hold less than the set-up page asked for.
-        SqliteClass* store = SqliteClass::getInstance();
         m_tipDialog->setPaperNote(PaperShortfall::text(
-            PaperShortfall::lines(m_paperParts, [store](int typeId) { return store->isGroupQueType(typeId); })));
+            PaperShortfall::lines(m_paperParts, [this](int typeId) { return m_store.isGroupQueType(typeId); })));
     }
     m_tipDialog->show();
 }

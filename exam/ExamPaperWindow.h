@@ -24,6 +24,7 @@ class QuestionTypeTipDialog2;
 class QuestionTypeTipDialog3;
 class QuestionTypeTipDialog4;
 class ScrollAreaCellForm;
+class SqliteClass;
 class ViewReport;
 class WaitingForm;
 
@@ -98,7 +99,7 @@ protected:
     };
     enum DrawTask { DialogueTask = 7, PredictedTask = 15, MockTask = 16 };
 
-    ExamPaperWindow(ClockRule clockRule, int fractionDigits, QWidget* parent);
+    ExamPaperWindow(SqliteClass& store, ClockRule clockRule, int fractionDigits, QWidget* parent);
 
     // Called once, right after the form is set up.
     void attachView(const View& view);
@@ -123,6 +124,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
 
+    SqliteClass& m_store;
     // The paper as it is drawn (m_paperParts, the window's own) and the
     // parts and cards kept once the drawing is done.
     QList<PaperPart*> m_paperParts;

@@ -34,9 +34,9 @@ QString ExamRoomOpener::twoWindowsMessage()
     return QStringLiteral("不能同时打开两个考试窗口.");
 }
 
-bool ExamRoomOpener::isOpen()
+bool ExamRoomOpener::isOpen(SqliteClass& store)
 {
-    return SqliteClass::getInstance()->isTalkExamOpen();
+    return store.isTalkExamOpen();
 }
 
 bool ExamRoomOpener::opensMaximised(const QSize& client, const QRect& available)
@@ -44,14 +44,14 @@ bool ExamRoomOpener::opensMaximised(const QSize& client, const QRect& available)
     return client.width() + kFrameWidth > available.width() || client.height() + kFrameHeight > available.height();
 }
 
-QWidget* ExamRoomOpener::create(const QString& skinColour)
+QWidget* ExamRoomOpener::create(SqliteClass& store, const QString& skinColour)
 {
     const Window& made = plugged();
     if (!made.create) {
         qDebug() << "no exam-room window is built into this program";
         return nullptr;
     }
-    SqliteClass::getInstance()->setTalkExamOpen(true);
+    store.setTalkExamOpen(true);
     QWidget* window = made.create();
     // Centred over the window it was opened from, inside the screen.
     const QWidget* opener = QApplication::activeWindow();
@@ -66,25 +66,26 @@ QWidget* ExamRoomOpener::create(const QString& skinColour)
     return window;
 }
 
-QWidget* ExamRoomOpener::openTalkExam(const QString& skinColour, int kind)
+QWidget* ExamRoomOpener::openTalkExam(SqliteClass& store, const QString& skinColour, int kind)
 {
-    QWidget* window = create(skinColour);
+    QWidget* window = create(store, skinColour);
     if (window && plugged().startTalkExam)
         plugged().startTalkExam(window, kind);
     return window;
 }
 
-QWidget* ExamRoomOpener::openMockExam(const QString& skinColour, const QList<PaperPart*>& rows)
+QWidget* ExamRoomOpener::openMockExam(SqliteClass& store, const QString& skinColour,
+                                      const QList<PaperPart*>& rows)
 {
-    QWidget* window = create(skinColour);
+    QWidget* window = create(store, skinColour);
     if (window && plugged().startMockExam)
         plugged().startMockExam(window, rows);
     return window;
 }
 
-QWidget* ExamRoomOpener::openPredictedPaper(const QString& skinColour, int cateId, int mode)
+QWidget* ExamRoomOpener::openPredictedPaper(SqliteClass& store, const QString& skinColour, int cateId, int mode)
 {
-    QWidget* window = create(skinColour);
+    QWidget* window = create(store, skinColour);
     if (window && plugged().startPredictedPaper)
         plugged().startPredictedPaper(window, cateId, mode);
     return window;

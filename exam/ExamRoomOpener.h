@@ -8,10 +8,11 @@
 class PaperPart;
 class QRect;
 class QSize;
+class SqliteClass;
 class QWidget;
 
 // Opens the one exam-room window for the exam pages: marks the window as
-// open, creates it without parent (it deletes itself when closed and clears
+// open in the page's store, creates it without parent (it deletes itself when closed and clears
 // the mark then), colours it, shows it and starts its paper. The window
 // class is plugged in at start by the exam installer.
 class ExamRoomOpener
@@ -30,13 +31,13 @@ public:
 
     // The refusal every opener shows while a window is open.
     static QString twoWindowsMessage();
-    static bool isOpen();
+    static bool isOpen(SqliteClass& store);
 
     // Null when no window class is plugged in.
-    static QWidget* openTalkExam(const QString& skinColour, int kind);
+    static QWidget* openTalkExam(SqliteClass& store, const QString& skinColour, int kind);
     // The rows stay the caller's.
-    static QWidget* openMockExam(const QString& skinColour, const QList<PaperPart*>& rows);
-    static QWidget* openPredictedPaper(const QString& skinColour, int cateId, int mode);
+    static QWidget* openMockExam(SqliteClass& store, const QString& skinColour, const QList<PaperPart*>& rows);
+    static QWidget* openPredictedPaper(SqliteClass& store, const QString& skinColour, int cateId, int mode);
 
     // Whether a window of `client` size with a window manager's frame
     // round it does not fit `available` (a 1024×700 exam room on a
@@ -45,5 +46,5 @@ public:
     static bool opensMaximised(const QSize& client, const QRect& available);
 
 private:
-    static QWidget* create(const QString& skinColour);
+    static QWidget* create(SqliteClass& store, const QString& skinColour);
 };

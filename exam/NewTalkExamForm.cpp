@@ -13,15 +13,15 @@
 
 #include <QCloseEvent>
 
-NewTalkExamForm::NewTalkExamForm(QWidget* parent)
-    : ExamPaperWindow(ClockRule::HandsInAtZero, 2, parent)
+NewTalkExamForm::NewTalkExamForm(SqliteClass& store, QWidget* parent)
+    : ExamPaperWindow(store, ClockRule::HandsInAtZero, 2, parent)
     , ui(new Ui::NewTalkExamForm)
 {
     ui->setupUi(this);
     attachView({ui->widget_cellform, ui->label_time, ui->progress_time, ui->label_question_count,
                 ui->progress_question_count, ui->btn_submit, ui->label});
     ui->label_time->setText(ExamClock::placeholderText());
-    SqliteClass::getInstance()->setTalkExamOpen(true);
+    m_store.setTalkExamOpen(true);
 }
 
 NewTalkExamForm::~NewTalkExamForm()
@@ -30,12 +30,12 @@ NewTalkExamForm::~NewTalkExamForm()
         m_tipDialog5->close();
     delete ui;
     // A window destroyed without being closed still frees the room.
-    SqliteClass::getInstance()->setTalkExamOpen(false);
+    m_store.setTalkExamOpen(false);
 }
 
-bool NewTalkExamForm::isOpen()
+bool NewTalkExamForm::isOpen(SqliteClass& store)
 {
-    return SqliteClass::getInstance()->isTalkExamOpen();
+    return store.isTalkExamOpen();
 }
 
 void NewTalkExamForm::addCardPart(const PaperPart* part)
@@ -49,14 +49,14 @@ void NewTalkExamForm::addCardPart(const PaperPart* part)
 
 QList<PaperPart*> NewTalkExamForm::dialogueParts(int kind)
 {
-    const bool hasType4 = SqliteClass::getInstance()->selectCateListCountByType(4) > 0;
-    return PaperAssembly::dialogueParts(kind, hasType4, ExamPaperSteps::storeTypes());
+    const bool hasType4 = m_store.selectCateListCountByType(4) > 0;
+    return PaperAssembly::dialogueParts(kind, hasType4, ExamPaperSteps::storeTypes(m_store));
 }
 
 void NewTalkExamForm::partsRead(DrawTask task)
 {
     m_labelIndex = 0;
-    SqliteClass::getInstance()->setTalkExamOpen(true);
+    m_store.setTalkExamOpen(true);
     if (task == PredictedTask)
         PaperAssembly::reorderPredicted(m_paperParts);
     // Every part has its card from the start.
@@ -227,6 +227,6 @@ void NewTalkExamForm::on_btn_next_clicked()
 
 void NewTalkExamForm::closeEvent(QCloseEvent* event)
 {
-    SqliteClass::getInstance()->setTalkExamOpen(false);
+    m_store.setTalkExamOpen(false);
     event->accept();
 }

@@ -11,6 +11,7 @@ class MainQuestion;
 class NewTalkExamCell;
 class PaperPart;
 class QuestionTypeTipDialog5;
+class SqliteClass;
 
 namespace Ui {
 class NewTalkExamForm;
@@ -27,11 +28,12 @@ class NewTalkExamForm : public ExamPaperWindow
 {
     Q_OBJECT
 public:
-    explicit NewTalkExamForm(QWidget* parent = nullptr);
+    explicit NewTalkExamForm(SqliteClass& store, QWidget* parent = nullptr);
     ~NewTalkExamForm() override;
 
-    // True while an exam-room window exists; openers refuse a second one.
-    static bool isOpen();
+    // True while an exam-room window on `store` exists; openers refuse a
+    // second one.
+    static bool isOpen(SqliteClass& store);
 
 public slots:
     void on_btn_last_clicked();

@@ -7,8 +7,8 @@
 #include "PaperPart.h"
 #include "ui_NewTalkExamForm2.h"
 
-NewTalkExamForm2::NewTalkExamForm2(QWidget* parent)
-    : ExamPaperWindow(ClockRule::StopsAtZero, 1, parent)
+NewTalkExamForm2::NewTalkExamForm2(SqliteClass& store, QWidget* parent)
+    : ExamPaperWindow(store, ClockRule::StopsAtZero, 1, parent)
     , ui(new Ui::NewTalkExamForm2)
 {
     ui->setupUi(this);
@@ -25,7 +25,7 @@ NewTalkExamForm2::~NewTalkExamForm2()
 QList<PaperPart*> NewTalkExamForm2::dialogueParts(int kind)
 {
     m_clock = ExamClock(kind);
-    return PaperAssembly::secondDialogueParts(kind, ExamPaperSteps::storeTypes());
+    return PaperAssembly::secondDialogueParts(kind, ExamPaperSteps::storeTypes(m_store));
 }
 
 NewTalkExamCell* NewTalkExamForm2::cardOf(PaperPart* part)

@@ -24,7 +24,7 @@ class NewTalkExamForm2 : public ExamPaperWindow
 {
     Q_OBJECT
 public:
-    explicit NewTalkExamForm2(QWidget* parent = nullptr);
+    explicit NewTalkExamForm2(SqliteClass& store, QWidget* parent = nullptr);
     ~NewTalkExamForm2() override;
 
 public slots:

@@ -32,8 +32,9 @@ int statusOf(const MainQuestion* entry)
 
 } // namespace
 
-SimulatedExamForm::SimulatedExamForm(QWidget* parent, const QString& skinColour)
+SimulatedExamForm::SimulatedExamForm(SqliteClass& store, QWidget* parent, const QString& skinColour)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::SimulatedExamForm)
     , m_skinColor(skinColour)
 {
@@ -72,13 +73,12 @@ void SimulatedExamForm::startMockExam(const QList<PaperPart*>& rows)
     m_entries.clear();
     m_currentIndex = -1;
 
-    SqliteClass* store = SqliteClass::getInstance();
     for (const PaperPart* row : rows) {
-        const int result = store->isGroupQueType(row->queTypeId)
-                               ? store->selectRandomGroupsByType(m_entries, row->count, row->queTypeId)
-                               : store->selectRandomQuestionsByType(m_entries, row->count, row->queTypeId);
+        const int result = m_store.isGroupQueType(row->queTypeId)
+                               ? m_store.selectRandomGroupsByType(m_entries, row->count, row->queTypeId)
+                               : m_store.selectRandomQuestionsByType(m_entries, row->count, row->queTypeId);
         if (result == -1) {
-            qDebug() << store->getErrorText();
+            qDebug() << m_store.getErrorText();
             return;
         }
     }

@@ -13,6 +13,7 @@ class MainQuestion;
 class PaperPart;
 class QTimer;
 class QuestionTypeButtonCell;
+class SqliteClass;
 class ViewReport;
 
 namespace Ui {
@@ -27,7 +28,7 @@ class SimulatedExamForm : public QWidget
 {
     Q_OBJECT
 public:
-    SimulatedExamForm(QWidget* parent, const QString& skinColour);
+    SimulatedExamForm(SqliteClass& store, QWidget* parent, const QString& skinColour);
     ~SimulatedExamForm() override;
 
     // The rows stay the caller's.
@@ -63,6 +64,7 @@ protected:
 private:
     bool inTitleBar(const QPoint& pos) const;
 
+    SqliteClass& m_store;
     Ui::SimulatedExamForm* ui;
     QuestionTypeButtonCell* m_numbers = nullptr;
     QTimer* m_timer = nullptr;

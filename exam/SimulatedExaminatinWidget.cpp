@@ -45,8 +45,9 @@ void describeRow(QTreeWidgetItem* row)
 
 } // namespace
 
-SimulatedExaminatinWidget::SimulatedExaminatinWidget(QWidget* parent)
+SimulatedExaminatinWidget::SimulatedExaminatinWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::SimulatedExaminatinWidget)
     , m_chosenImage(QStringLiteral(":/QuestionCell/images/QuestionCell/checkboxon.png"))
     , m_notChosenImage(QStringLiteral(":/QuestionCell/images/QuestionCell/checkbox.png"))
@@ -132,10 +133,10 @@ void SimulatedExaminatinWidget::setSkinColor(const QString& colour)
     SkinColor::paintAccentBars({ui->label_10, ui->label_11}, colour);
     QString itemColour = colour;
     // The indentation of a chosen row stays plain, like the row itself.
-    ui->treeWidget->setStyleSheet(SqliteClass::getInstance()->getTreeWidgetStyle(itemColour)
+    ui->treeWidget->setStyleSheet(m_store.getTreeWidgetStyle(itemColour)
                                   + QStringLiteral("QTreeWidget::branch:selected{background: transparent;}"));
     itemColour = colour;
-    ui->tableWidget->setStyleSheet(SqliteClass::getInstance()->getTableWidgetStyle(itemColour));
+    ui->tableWidget->setStyleSheet(m_store.getTableWidgetStyle(itemColour));
     ui->pushButton_startExam->setStyleSheet(ExamPageStyles::startButton(colour));
 }
 
@@ -238,17 +239,17 @@ void SimulatedExaminatinWidget::receiveItemClicked(QTreeWidgetItem* row, int col
         row->setText(StateColumn, kNotChosen);
     }
     describeRow(row);
-    if (SqliteClass::getInstance()->updateCateChoose(row->text(IdColumn).toInt(), row->text(StateColumn).toInt())
+    if (m_store.updateCateChoose(row->text(IdColumn).toInt(), row->text(StateColumn).toInt())
         == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << m_store.getErrorText();
 }
 
 int SimulatedExaminatinWidget::storedExamCount(int typeId)
 {
     QuestionType* type = nullptr;
-    SqliteClass::getInstance()->getQueType(type, typeId);
+    m_store.getQueType(type, typeId);
     if (!type) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << m_store.getErrorText();
         return -1;
     }
     return type->examCount;
@@ -269,10 +270,9 @@ void SimulatedExaminatinWidget::buildTypeTable()
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
 
-    SqliteClass* store = SqliteClass::getInstance();
     QList<int> typeIds;
-    if (store->selectQueTypes(typeIds) == -1)
-        qDebug() << store->getErrorText();
+    if (m_store.selectQueTypes(typeIds) == -1)
+        qDebug() << m_store.getErrorText();
     for (int typeId : qAsConst(typeIds)) {
         const QString name = MockExamSetup::typeName(typeId);
         if (name.isEmpty())
@@ -280,8 +280,8 @@ void SimulatedExaminatinWidget::buildTypeTable()
         auto* part = new PaperPart;
         part->queTypeId = typeId;
         part->name = name;
-        if (store->selectQueTypeMemo(part->memo, typeId) == -1)
-            qDebug() << store->getErrorText();
+        if (m_store.selectQueTypeMemo(part->memo, typeId) == -1)
+            qDebug() << m_store.getErrorText();
         m_parts << part;
     }
 
@@ -351,20 +351,19 @@ bool SimulatedExaminatinWidget::passesStartChecks()
 
 void SimulatedExaminatinWidget::on_pushButton_startExam_clicked()
 {
-    if (ExamRoomOpener::isOpen()) {
+    if (ExamRoomOpener::isOpen(m_store)) {
         m_messages.show(m_skinColor, ExamRoomOpener::twoWindowsMessage());
         return;
     }
-    SqliteClass* store = SqliteClass::getInstance();
     for (int r = 0; r < m_parts.size(); ++r) {
         PaperPart* part = m_parts.at(r);
         part->count = MockExamSetup::readCount(m_countInputs.at(r)->text());
-        if (store->updateQueTypeExamCount(part->queTypeId, part->count) == -1)
-            qDebug() << store->getErrorText();
+        if (m_store.updateQueTypeExamCount(part->queTypeId, part->count) == -1)
+            qDebug() << m_store.getErrorText();
     }
     if (!passesStartChecks())
         return;
-    m_examWindow = ExamRoomOpener::openMockExam(m_skinColor, m_parts);
+    m_examWindow = ExamRoomOpener::openMockExam(m_store, m_skinColor, m_parts);
 }
 
 void SimulatedExaminatinWidget::receiveSqliteClass(int result)
@@ -375,11 +374,11 @@ void SimulatedExaminatinWidget::receiveSqliteClass(int result)
         qDebug() << m_worker->lastError();
     if (!passesStartChecks())
         return;
-    if (ExamRoomOpener::isOpen()) {
+    if (ExamRoomOpener::isOpen(m_store)) {
         m_messages.show(m_skinColor, ExamRoomOpener::twoWindowsMessage());
         return;
     }
-    m_examWindow = ExamRoomOpener::openMockExam(m_skinColor, m_parts);
+    m_examWindow = ExamRoomOpener::openMockExam(m_store, m_skinColor, m_parts);
 }
 
 QList<PaperPart*> SimulatedExaminatinWidget::getTalkExamQuestion()
@@ -391,12 +390,11 @@ QList<PaperPart*> SimulatedExaminatinWidget::getTalkExamQuestion()
 
 int SimulatedExaminatinWidget::saveCountsAndChoices()
 {
-    SqliteClass* store = SqliteClass::getInstance();
     for (int r = 0; r < m_parts.size(); ++r) {
         PaperPart* part = m_parts.at(r);
         part->count = MockExamSetup::readCount(m_countInputs.at(r)->text());
-        if (store->updateQueTypeExamCount(part->queTypeId, part->count) == -1) {
-            qDebug() << store->getErrorText();
+        if (m_store.updateQueTypeExamCount(part->queTypeId, part->count) == -1) {
+            qDebug() << m_store.getErrorText();
             return -1;
         }
     }
@@ -456,8 +454,8 @@ void SimulatedExaminatinWidget::collectCategoryChoices(QList<CategoryChoiceNode>
 void SimulatedExaminatinWidget::addSectionRows(QTreeWidgetItem* parentRow, int cateId)
 {
     QList<SqliteData*> records;
-    if (SqliteClass::getInstance()->selectChildCateStatistics(records, cateId) == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+    if (m_store.selectChildCateStatistics(records, cateId) == -1)
+        qDebug() << m_store.getErrorText();
     for (const SqliteData* record : qAsConst(records)) {
         auto* row = new QTreeWidgetItem;
         row->setText(NameColumn, record->text[1]);
@@ -528,6 +526,6 @@ void SimulatedExaminatinWidget::writeChoose(int checkState, int cateId)
         choose = 1;
     else if (checkState == Qt::PartiallyChecked)
         choose = 2;
-    if (SqliteClass::getInstance()->updateCateChoose(cateId, choose) == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+    if (m_store.updateCateChoose(cateId, choose) == -1)
+        qDebug() << m_store.getErrorText();
 }

@@ -13,6 +13,7 @@ class DataToUiThreadClass;
 class PaperPart;
 class QLineEdit;
 class QTreeWidgetItem;
+class SqliteClass;
 class SqliteData;
 class WaitingForm;
 
@@ -28,7 +29,7 @@ class SimulatedExaminatinWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SimulatedExaminatinWidget(QWidget* parent = nullptr);
+    explicit SimulatedExaminatinWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~SimulatedExaminatinWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -52,7 +53,7 @@ public:
     void onCheckStateChanged(QTreeWidgetItem* row, int checkState, int level);
     void propagateCheckState(QTreeWidgetItem* row, int checkState, int level);
     static int childCheckState(QTreeWidgetItem* row);
-    static void writeChoose(int checkState, int cateId);
+    void writeChoose(int checkState, int cateId);
 
 signals:
     void sendStartTalk();
@@ -80,6 +81,7 @@ private:
     bool passesStartChecks();
     void hideOverlay();
 
+    SqliteClass& m_store;
     Ui::SimulatedExaminatinWidget* ui;
     QString m_skinColor;
     QList<QLineEdit*> m_countInputs;

@@ -4,8 +4,9 @@
 #include "RadioExamForm.h"
 #include "ui_TalkLoginDialog.h"
 
-TalkLoginDialog::TalkLoginDialog(QWidget* parent)
+TalkLoginDialog::TalkLoginDialog(SqliteClass& store, QWidget* parent)
     : QDialog(parent)
+    , m_store(store)
     , ui(new Ui::TalkLoginDialog)
 {
     ui->setupUi(this);
@@ -33,7 +34,7 @@ void TalkLoginDialog::closeEvent(QCloseEvent* event)
 
 void TalkLoginDialog::on_btn_beginmachine_clicked()
 {
-    if (EditionCode::asksForTitle(EditionCode::read())) {
+    if (EditionCode::asksForTitle(EditionCode::read(m_store))) {
         m_titleChoice = new RadioExamForm(nullptr);
         connect(m_titleChoice, &RadioExamForm::sendRadioExam, this, &TalkLoginDialog::receiveRadioExam);
         // A window of its own: it opens over this screen, not in a corner.

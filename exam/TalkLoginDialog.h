@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class SqliteClass;
 
 namespace Ui {
 class TalkLoginDialog;
@@ -17,7 +18,7 @@ class TalkLoginDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TalkLoginDialog(QWidget* parent = nullptr);
+    explicit TalkLoginDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~TalkLoginDialog() override;
 
     RadioExamForm* titleChoice() const { return m_titleChoice; }
@@ -37,6 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    SqliteClass& m_store;
     Ui::TalkLoginDialog* ui;
     QPointer<RadioExamForm> m_titleChoice;
 };

@@ -7,12 +7,13 @@
 #include "TalkWelcomeDialog.h"
 #include "ui_TalkWidget.h"
 
-TalkWidget::TalkWidget(QWidget* parent)
+TalkWidget::TalkWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::TalkWidget)
 {
     ui->setupUi(this);
-    ui->label_dbtype->setVisible(EditionCode::showsDialogueWarning(EditionCode::read()));
+    ui->label_dbtype->setVisible(EditionCode::showsDialogueWarning(EditionCode::read(m_store)));
     // The page's one button is reached by Tab and pressed by Enter or Space.
     ui->btn_machine->setFocusPolicy(Qt::StrongFocus);
 }
@@ -32,7 +33,7 @@ void TalkWidget::setSkinColor(const QString& colour)
 
 void TalkWidget::on_btn_machine_clicked()
 {
-    if (ExamRoomOpener::isOpen()) {
+    if (ExamRoomOpener::isOpen(m_store)) {
         m_messages.show(m_skinColor, ExamRoomOpener::twoWindowsMessage());
         return;
     }
@@ -51,7 +52,7 @@ void TalkWidget::receiveWelcome()
 void TalkWidget::receiveTalkLogin()
 {
     if (!m_login) {
-        m_login = new TalkLoginDialog(nullptr);
+        m_login = new TalkLoginDialog(m_store, nullptr);
         connect(m_login, &TalkLoginDialog::sendExam, this, &TalkWidget::receiveExam);
         connect(m_login, &TalkLoginDialog::sendTalkWelcome, this, &TalkWidget::receiveWelcome);
     }
@@ -62,9 +63,9 @@ void TalkWidget::receiveExam(int kind)
 {
     if (m_login)
         m_login->close();
-    if (ExamRoomOpener::isOpen()) {
+    if (ExamRoomOpener::isOpen(m_store)) {
         m_messages.show(m_skinColor, ExamRoomOpener::twoWindowsMessage());
         return;
     }
-    m_examWindow = ExamRoomOpener::openTalkExam(m_skinColor, kind);
+    m_examWindow = ExamRoomOpener::openTalkExam(m_store, m_skinColor, kind);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class SqliteClass;
 class TalkLoginDialog;
 class TalkWelcomeDialog;
 
@@ -19,7 +20,7 @@ class TalkWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TalkWidget(QWidget* parent = nullptr);
+    explicit TalkWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~TalkWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -38,6 +39,7 @@ private slots:
     void on_btn_machine_clicked();
 
 private:
+    SqliteClass& m_store;
     Ui::TalkWidget* ui;
     TalkWelcomeDialog* m_welcome = nullptr;
     TalkLoginDialog* m_login = nullptr;

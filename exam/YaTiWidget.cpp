@@ -19,8 +19,9 @@ namespace {
 const QString kLevelKey = QStringLiteral("AppModel/IsChoose");
 }
 
-YaTiWidget::YaTiWidget(QWidget* parent)
+YaTiWidget::YaTiWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
 {
     setObjectName(QStringLiteral("YaTiWidget"));
     resize(800, 500);
@@ -58,7 +59,7 @@ void YaTiWidget::setSkinColor(const QString& colour)
 void YaTiWidget::showPapers()
 {
     m_level = ConfigFile::value(kLevelKey).toInt();
-    const QString code = EditionCode::read();
+    const QString code = EditionCode::read(m_store);
     if (!EditionCode::splitsPapersByLevel(code)) {
         listPapers(0);
         return;
@@ -100,9 +101,8 @@ void YaTiWidget::listPapers(int level)
 {
     qDeleteAll(m_papers);
     m_papers.clear();
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->selectYtCate(m_papers, 0, level) == -1) {
-        qDebug() << store->getErrorText();
+    if (m_store.selectYtCate(m_papers, 0, level) == -1) {
+        qDebug() << m_store.getErrorText();
         return;
     }
     m_table->clearContents();
@@ -137,9 +137,9 @@ void YaTiWidget::on_tableWidget_activated(const QModelIndex& index)
 
 void YaTiWidget::openPaper(int paperId, const QString& refusal)
 {
-    if (ExamRoomOpener::isOpen()) {
+    if (ExamRoomOpener::isOpen(m_store)) {
         m_messages.show(m_skinColor, refusal);
         return;
     }
-    m_examWindow = ExamRoomOpener::openPredictedPaper(m_skinColor, paperId, 2);
+    m_examWindow = ExamRoomOpener::openPredictedPaper(m_store, m_skinColor, paperId, 2);
 }

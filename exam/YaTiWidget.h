@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QTableWidget;
+class SqliteClass;
 class SqliteData;
 
 // The predicted-paper list (page 11): one row per paper of the bank, each
@@ -20,7 +21,7 @@ class YaTiWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit YaTiWidget(QWidget* parent = nullptr);
+    explicit YaTiWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~YaTiWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -44,6 +45,7 @@ public slots:
 private:
     void openPaper(int paperId, const QString& refusal);
 
+    SqliteClass& m_store;
     QTableWidget* m_table;
     QString m_skinColor;
     QPointer<QWidget> m_examWindow;

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         PracticeInstaller::install();
         // The composition root: the one place that fetches the store.
         ReviewInstaller::install(*SqliteClass::getInstance());
-        ExamInstaller::install();
+        ExamInstaller::install(*SqliteClass::getInstance());
         DataServicesInstaller::install();
         return std::unique_ptr<StartableObject>(new MainObjectStarter);
     });

@@ -46,7 +46,7 @@ void closeEverything()
 
 NewTalkExamForm* newRoom()
 {
-    auto* room = new NewTalkExamForm();
+    auto* room = new NewTalkExamForm(*SqliteClass::getInstance());
     room->show();
     room->setSkinColor(QStringLiteral("80,153,2,255"));
     return room;

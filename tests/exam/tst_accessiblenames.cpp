@@ -164,7 +164,7 @@ void TstAccessibleNames::init()
     m_fixture.reset(new MainWindowFixture);
     PracticeInstaller::install();
     ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install();
+    ExamInstaller::install(*SqliteClass::getInstance());
 }
 
 void TstAccessibleNames::cleanup()

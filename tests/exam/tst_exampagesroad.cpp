@@ -52,7 +52,7 @@ void TstExamPagesRoad::init()
 {
     m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
     PracticeInstaller::install();
-    ExamInstaller::install();
+    ExamInstaller::install(*SqliteClass::getInstance());
 }
 
 void TstExamPagesRoad::cleanup()

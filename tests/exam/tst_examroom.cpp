@@ -164,7 +164,7 @@ void TstExamRoom::init()
 void TstExamRoom::cleanup()
 {
     closeEverything();
-    QVERIFY(!NewTalkExamForm::isOpen());
+    QVERIFY(!NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
     ReviewBook::release();
     StoreClock::useSystemClock();
     SqliteClass::getInstance()->closeDB();
@@ -175,7 +175,7 @@ void TstExamRoom::mockExamCardAndNumbers()
 {
     QList<PaperPart*> rows = mockRows({{1, 3}, {2, 0}, {3, 2}, {6, 2}, {5, 4}});
     NewTalkExamForm* room = newRoom();
-    QVERIFY(NewTalkExamForm::isOpen());
+    QVERIFY(NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
     room->startMockExam(rows);
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
 
@@ -324,7 +324,7 @@ void TstExamRoom::emptyPaperClosesRoom()
 
     box->accept();
     QTRY_VERIFY(room.isNull());
-    QVERIFY(!NewTalkExamForm::isOpen());
+    QVERIFY(!NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
     freeRows(rows);
 }
 
@@ -747,7 +747,7 @@ void TstExamRoom::closingWhileDrawing()
     room->on_pushButton_2_clicked();
     room->on_btn_submit_clicked();
     room->close();
-    QVERIFY(!NewTalkExamForm::isOpen());
+    QVERIFY(!NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
     QTRY_VERIFY(room.isNull());
 }
 

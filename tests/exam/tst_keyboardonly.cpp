@@ -233,7 +233,7 @@ void TstKeyboardOnly::init()
     AccessibleNames::install();
     PracticeInstaller::install();
     ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install();
+    ExamInstaller::install(*SqliteClass::getInstance());
 }
 
 void TstKeyboardOnly::cleanup()
@@ -863,7 +863,7 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
         QVERIFY(tabTo(title->findChild<QPushButton*>(QStringLiteral("pushButton_ok"))));
         QVERIFY(key(Qt::Key_Return));
     }
-    QTRY_VERIFY(ExamRoomOpener::isOpen());
+    QTRY_VERIFY(ExamRoomOpener::isOpen(*SqliteClass::getInstance()));
     NewTalkExamForm* room = nullptr;
     QTRY_VERIFY((room = shown<NewTalkExamForm>().value(0)));
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);

@@ -95,7 +95,7 @@ void TstMockExamSetup::cleanup()
 
 SimulatedExaminatinWidget* TstMockExamSetup::loadedPage()
 {
-    m_page.reset(new SimulatedExaminatinWidget(nullptr));
+    m_page.reset(new SimulatedExaminatinWidget(*SqliteClass::getInstance(), nullptr));
     m_page->setSkinColor(kColour);
     // The tree is counted once the page is first shown.
     m_page->show();
@@ -195,7 +195,7 @@ void TstMockExamSetup::treeIsCountedWhenFirstShown()
 {
     // Built after the program's first paint, the page must not count every
     // section of the bank at each start: only once the user opens it.
-    m_page.reset(new SimulatedExaminatinWidget(nullptr));
+    m_page.reset(new SimulatedExaminatinWidget(*SqliteClass::getInstance(), nullptr));
     auto* tree = m_page->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     QTest::qWait(300);
     QCOMPARE(tree->topLevelItemCount(), 0);

@@ -127,7 +127,7 @@ void TstNewTalkExamForm2::cleanup()
 
 NewTalkExamForm2* TstNewTalkExamForm2::newWindow()
 {
-    m_window = new NewTalkExamForm2();
+    m_window = new NewTalkExamForm2(*SqliteClass::getInstance());
     m_window->show();
     m_window->setSkinColor(QStringLiteral("80,153,2,255"));
     return m_window;

@@ -85,7 +85,7 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
     ServiceDialogRecorder dialogs;
     PracticeInstaller::install();
     ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install();
+    ExamInstaller::install(*SqliteClass::getInstance());
     QVERIFY(SampleBank::installInto(folder.path()));
     auto window = std::make_unique<MainWidget>();
     QCOMPARE(window->startUp(), 0);

@@ -58,7 +58,7 @@ void TstPageWalk::init()
     StoreClock::setFixedNow(QDateTime(QDate(2026, 1, 5), QTime(18, 0)));
     PracticeInstaller::install();
     ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install();
+    ExamInstaller::install(*SqliteClass::getInstance());
 }
 
 void TstPageWalk::cleanup()

@@ -98,7 +98,7 @@ void TstSimulatedExamForm::cleanup()
 
 SimulatedExamForm* TstSimulatedExamForm::startedWindow(const QList<QPair<int, int>>& typeAndCount)
 {
-    m_window = new SimulatedExamForm(nullptr, kColour);
+    m_window = new SimulatedExamForm(*SqliteClass::getInstance(), nullptr, kColour);
     m_rows = rows(typeAndCount);
     m_window->startMockExam(m_rows);
     m_window->show();
@@ -205,7 +205,7 @@ void TstSimulatedExamForm::timeUpAsksOneQuestionAtATime()
 
 void TstSimulatedExamForm::clockAndLooks()
 {
-    SimulatedExamForm window(nullptr, kColour);
+    SimulatedExamForm window(*SqliteClass::getInstance(), nullptr, kColour);
     auto* clock = window.findChild<QLabel*>(QStringLiteral("label_time_2"));
     for (int i = 0; i < 3599; ++i)
         window.receiveTimeOut();
