@@ -1,9 +1,9 @@
 #include "ServerContext.h"
 
-#include "SqlStorage.h"
+#include "Storage.h"
 
 ServerContext::ServerContext(const ServerSettings& s)
-    : settings(s), storage(new SqlStorage(s.dataDir, s.databaseUrl)),
+    : settings(s), storage(new Storage(s.dataDir, s.databaseUrl)),
       accounts(new AccountService(*storage, settings)), records(new RecordService(*storage)),
       feedback(new FeedbackService(*storage, settings)), releases(new ReleaseService(*storage, settings)),
       subjects(new SubjectService(*storage, settings)), stats(new StatsService(*storage, settings))

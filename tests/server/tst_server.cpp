@@ -3,7 +3,7 @@
 #include "RecordService.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
-#include "SqlStorage.h"
+#include "Storage.h"
 #include "SqliteData.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
@@ -1103,7 +1103,7 @@ void TstServer::serversStartingTogether()
         std::vector<std::thread> threads;
         for (int i = 0; i < servers; ++i) {
             threads.emplace_back([&, i] {
-                SqlStorage storage(QString(), url);
+                Storage storage(QString(), url);
                 --waiting;
                 while (waiting > 0)
                     std::this_thread::yield();

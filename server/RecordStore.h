@@ -1,0 +1,52 @@
+#pragma once
+
+#include "StoreOutcome.h"
+#include "StoredRecord.h"
+
+#include <QList>
+#include <QString>
+
+// The synchronised records of each account's subjects, the time each was
+// stored at, and how far each machine's last download read.
+class RecordStore : public StoreOutcome
+{
+public:
+    virtual ~RecordStore() = default;
+
+    // An upload of an account's subject starts: `storedAt` is the time its
+    // records are stored at, and until endUpload(ticket) the horizon of
+    // that subject stays before it. Ending a failed upload is the caller's
+    // duty too.
+    virtual Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket) = 0;
+    virtual void endUpload(qint64 ticket) = 0;
+    // How far a download of the subject that calls records() after this
+    // has read: every record stored at or before the horizon is visible to
+    // that read, and every one it cannot see is stored after it.
+    virtual Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) = 0;
+
+    // In one transaction: each record is kept once under its key; a record
+    // sent again unchanged keeps its first time, one whose note or
+    // favourite flag changed takes them. A record whose key holds another
+    // journal's row (another question, type, status, answer or time) never
+    // replaces it: it is kept beside, under the machine value marked with
+    // its content ("<machine>~<12 hex digits>").
+    virtual Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
+                                 const QString& storedAt) = 0;
+    // Records stored after `since` (empty: all), oldest first, but those
+    // of `skipMachine` (empty: none).
+    virtual Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
+                            QList<StoredRecord>& out) = 0;
+    // One page of the same, read up to `upTo` (empty: no end): at most
+    // `limit` records that come after `after` in that order (its storedAt
+    // empty: from the first). Each carries its storedAt.
+    virtual Outcome recordPage(qint64 account, const QString& subject, const QString& since, const QString& upTo,
+                               const QString& skipMachine, const StoredRecord& after, int limit,
+                               QList<StoredRecord>& out) = 0;
+    // The time of the subject's newest stored record; empty when it has none.
+    virtual Outcome lastStored(qint64 account, const QString& subject, QString& storedAt) = 0;
+    // The time up to which a machine's last download read: every record
+    // stored at or before it had reached the store.
+    virtual Outcome setReadMark(qint64 account, const QString& subject, const QString& machine,
+                                const QString& mark) = 0;
+    virtual Outcome readMark(qint64 account, const QString& subject, const QString& machine, QString& mark) = 0;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "StoreOutcome.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+class SqlRunner;
+
+// Where SQLite and PostgreSQL differ, and nowhere else: chosen once, from
+// the settings, when the store is made. Each difference is a call here,
+// said beside it; the stores above it run the same statements on both.
+// The same on both, and so not here: the upserts (INSERT ... ON CONFLICT
+// ... DO UPDATE, SQLite 3.24 and later), rows compared as tuples, times
+// kept as UTC text that sorts, and every statement's text.
+class SqlDialect : public StoreOutcome
+{
+public:
+    // A postgresql:// address in `databaseUrl`: PostgreSQL; empty: SQLite
+    // in `dataDir`/kestrova-server.db.
+    static std::unique_ptr<SqlDialect> choose(const QString& dataDir, const QString& databaseUrl);
+    virtual ~SqlDialect() = default;
+
+    // The store's name in `check`.
+    virtual QString name() const = 0;
+
+    // Connections. SQLite keeps its file in the data folder, made here the
+    // owner's only, and opens it in WAL mode with a busy wait; PostgreSQL is
+    // reached at its address, giving up after 5 s. `unreachable` is the
+    // reason open() gives when the first connection fails.
+    virtual bool prepare(QString* error) = 0;
+    virtual QSqlDatabase addConnection(const QString& name) const = 0;
+    virtual void opened(QSqlDatabase& db) const = 0;
+    virtual QString unreachable() const = 0;
+
+    // Transactions. SQLite's begin takes the write lock at once (BEGIN
+    // IMMEDIATE): a deferred transaction that reads first cannot take it
+    // once another writer has committed. PostgreSQL's are the driver's.
+    virtual bool begin(QSqlDatabase& db) const = 0;
+    virtual bool commit(QSqlDatabase& db) const = 0;
+    virtual void rollback(QSqlDatabase& db) const = 0;
+
+    // The schema. The steps differ in how a row gets its id and in one
+    // unlogged table; servers sharing a PostgreSQL database take the steps
+    // one at a time under an advisory lock, while one SQLite file has one
+    // server and BEGIN IMMEDIATE holds its writers off.
+    virtual QStringList migrationSteps() const = 0;
+    // Within the schema's transaction, before the version table is read.
+    virtual bool lockSchema(QSqlQuery& query) const = 0;
+
+    // Writers. SQLite has one writer at a time: uploads that arrive while
+    // one is being written go together into the next transaction, with one
+    // commit for all of them and each failing with it. PostgreSQL writes
+    // each in a transaction of its own, side by side. `write` runs inside
+    // that transaction, on whichever thread writes it.
+    virtual Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) = 0;
+
+    // The upload clock: the time an upload's records are stored at, and
+    // how far a download may read. SQLite's is this process's clock, as
+    // one server owns the file. PostgreSQL's is the database's, as every
+    // server on it must agree: each upload registers in uploads_in_flight
+    // (committed before its records), and a download's horizon stays
+    // before every upload still registered.
+    virtual Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
+                                qint64& ticket) = 0;
+    virtual void endUpload(SqlRunner& sql, qint64 ticket) = 0;
+    virtual Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) = 0;
+
+    // Read marks. SQLite keeps them in this process's memory, so that a
+    // download does not wait for the writers' lock (after a restart an
+    // upload without a mark answers with its own time); PostgreSQL keeps
+    // them in read_marks, where every server on the database finds them.
+    virtual Outcome setReadMark(SqlRunner& sql, qint64 account, const QString& subject, const QString& machine,
+                                const QString& mark) = 0;
+    virtual Outcome readMark(SqlRunner& sql, qint64 account, const QString& subject, const QString& machine,
+                             QString& mark) = 0;
+};

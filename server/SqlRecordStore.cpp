@@ -1,0 +1,270 @@
+#include "SqlRecordStore.h"
+
+#include "SqlRunner.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QHash>
+#include <QPair>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+// Rows per statement: 12 values each, well under both engines' limits on
+// bound values (SQLite 32766, PostgreSQL 65535).
+const int kChunk = 200;
+const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
+                        "user_note, user_fav, stored_at";
+
+// What a journal row is: the same under one key whenever it is sent again.
+const char* const kJournalColumns[] = {"que_id", "row_type", "user_status", "user_answer", "user_timer"};
+
+// One statement for `rows` records: each new key is added, a row whose note
+// or favourite changed takes the new values and time, and a row sent again
+// unchanged keeps its first time (the WHERE leaves it alone).
+QString upsertText(int rows)
+{
+    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QStringList all;
+    for (int i = 0; i < rows; ++i)
+        all << values;
+    // Only the question's note and favourite flag, which the program sends
+    // as they are now, may change under a key; a row of other journal
+    // content is never written over (storeRecords keeps it beside).
+    QString changed;
+    for (const char* column : kJournalColumns)
+        changed += QStringLiteral("records.%1 = excluded.%1 AND ").arg(QLatin1String(column));
+    changed += QLatin1String("(records.user_note <> excluded.user_note OR records.user_fav <> excluded.user_fav)");
+    return QStringLiteral("INSERT INTO records (%1) VALUES %2 ON CONFLICT (account_id, subject, machine, serial) "
+                          "DO UPDATE SET que_id = excluded.que_id, row_type = excluded.row_type, "
+                          "user_status = excluded.user_status, user_answer = excluded.user_answer, "
+                          "user_timer = excluded.user_timer, user_note = excluded.user_note, "
+                          "user_fav = excluded.user_fav, stored_at = excluded.stored_at WHERE %3")
+        .arg(QLatin1String(kColumns), all.join(QStringLiteral(", ")), changed);
+}
+
+// Rows in the next statement when `left` remain: a few fixed sizes, so that
+// each connection keeps at most that many prepared statements.
+const int kChunkSizes[] = {kChunk, 100, 50, 20, 10, 5, 1};
+
+int chunkRows(int left)
+{
+    for (int size : kChunkSizes)
+        if (left >= size)
+            return size;
+    return 1;
+}
+
+const QString& upsert(int rows)
+{
+    static const QHash<int, QString> texts = [] {
+        QHash<int, QString> made;
+        for (int size : kChunkSizes)
+            made.insert(size, upsertText(size));
+        return made;
+    }();
+    return *texts.find(rows);
+}
+
+// The key for a row that another journal's row holds under its own: the
+// same machine value marked with the row's content, so that sending it
+// again finds the same key. Within the machine column's 128 characters.
+QString besideKey(const StoredRecord& r)
+{
+    const QByteArray content =
+        QStringList{r.machine, r.queId, r.type, r.userStatus, r.userAnswer, r.userTimer}.join(QLatin1Char('\n')).toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().left(12));
+    return r.machine.left(128 - 1 - tag.size()) + QLatin1Char('~') + tag;
+}
+
+bool sameJournalRow(const StoredRecord& a, const QSqlQuery& held)
+{
+    return held.value(1).toString() == a.queId && held.value(2).toString() == a.type
+        && held.value(3).toString() == a.userStatus && held.value(4).toString() == a.userAnswer
+        && held.value(5).toString() == a.userTimer;
+}
+
+// The columns of a record in the order recordOf() reads them.
+#define KESTROVA_RECORD_COLUMNS "machine, serial, que_id, row_type, user_status, user_answer, user_timer, user_note, user_fav, stored_at"
+
+StoredRecord recordOf(const QSqlQuery& row)
+{
+    StoredRecord r;
+    r.machine = row.value(0).toString();
+    r.serial = row.value(1).toLongLong();
+    r.queId = row.value(2).toString();
+    r.type = row.value(3).toString();
+    r.userStatus = row.value(4).toString();
+    r.userAnswer = row.value(5).toString();
+    r.userTimer = row.value(6).toString();
+    r.userNote = row.value(7).toString();
+    r.userFav = row.value(8).toString();
+    r.storedAt = row.value(9).toString();
+    return r;
+}
+
+} // namespace
+
+SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql) {}
+
+SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QString& subject, QString& storedAt,
+                                                    qint64& ticket)
+{
+    return m_sql.dialect().beginUpload(m_sql, account, subject, storedAt, ticket);
+}
+
+void SqlRecordStore::endUpload(qint64 ticket)
+{
+    m_sql.dialect().endUpload(m_sql, ticket);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::readHorizon(qint64 account, const QString& subject, QString& horizon)
+{
+    return m_sql.dialect().readHorizon(m_sql, account, subject, horizon);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::setReadMark(qint64 account, const QString& subject, const QString& machine,
+                                                    const QString& mark)
+{
+    return m_sql.dialect().setReadMark(m_sql, account, subject, machine, mark);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::readMark(qint64 account, const QString& subject, const QString& machine,
+                                                 QString& mark)
+{
+    return m_sql.dialect().readMark(m_sql, account, subject, machine, mark);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::storeRecords(qint64 account, const QString& subject,
+                                                     const QList<StoredRecord>& records, const QString& storedAt)
+{
+    Upload upload;
+    upload.account = account;
+    upload.subject = &subject;
+    upload.storedAt = &storedAt;
+    // One statement may not touch a key twice (PostgreSQL refuses it): a
+    // key sent twice in one document keeps its last row, as if the rows
+    // had been written one after the other.
+    QHash<QPair<QString, qint64>, int> last;
+    for (int i = 0; i < records.size(); ++i)
+        last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
+    for (int i = 0; i < records.size(); ++i) {
+        if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
+            upload.rows << &records.at(i);
+    }
+    return m_sql.dialect().writeTogether(m_sql, [this, &upload] { return write(upload); });
+}
+
+SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
+{
+    const Outcome beside = keepBeside(upload);
+    if (beside != Done)
+        return beside;
+    const auto text = &SqlRunner::text;
+    int count = 0;
+    for (int from = 0; from < upload.rows.size(); from += count) {
+        // Kept by the connection: one statement per chunk size.
+        count = chunkRows(upload.rows.size() - from);
+        QVariantList values;
+        values.reserve(count * 12);
+        for (int i = from; i < from + count; ++i) {
+            const StoredRecord& r = *upload.rows.at(i);
+            values << upload.account << *upload.subject << r.machine << r.serial << text(r.queId) << text(r.type)
+                   << text(r.userStatus) << text(r.userAnswer) << text(r.userTimer) << text(r.userNote)
+                   << text(r.userFav) << *upload.storedAt;
+        }
+        const Outcome written = m_sql.exec(upsert(count), values);
+        if (written != Done)
+            return written;
+    }
+    return Done;
+}
+
+SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
+{
+    // The keys of this upload that rows are held under, one range per
+    // machine value (a program sends one).
+    QHash<QString, QPair<qint64, qint64>> ranges;
+    for (const StoredRecord* r : qAsConst(upload.rows)) {
+        auto range = ranges.find(r->machine);
+        if (range == ranges.end())
+            ranges.insert(r->machine, qMakePair(r->serial, r->serial));
+        else
+            *range = qMakePair(qMin(range->first, r->serial), qMax(range->second, r->serial));
+    }
+    upload.beside.clear();
+    upload.beside.reserve(upload.rows.size());
+    for (auto range = ranges.cbegin(); range != ranges.cend(); ++range) {
+        QHash<qint64, int> held;
+        for (int i = 0; i < upload.rows.size(); ++i) {
+            if (upload.rows.at(i)->machine == range.key())
+                held.insert(upload.rows.at(i)->serial, i);
+        }
+        const Outcome found = m_sql.select(
+            QStringLiteral("SELECT serial, que_id, row_type, user_status, user_answer, user_timer FROM records "
+                           "WHERE account_id = ? AND subject = ? AND machine = ? AND serial BETWEEN ? AND ?"),
+            {upload.account, *upload.subject, SqlRunner::text(range.key()), range->first, range->second},
+            [&](const QSqlQuery& row) {
+                const int i = held.value(row.value(0).toLongLong(), -1);
+                if (i < 0 || sameJournalRow(*upload.rows.at(i), row))
+                    return;
+                // Another journal sent this serial first (a second folder
+                // of a program that names only the computer, a restored
+                // bank): both rows are kept.
+                StoredRecord moved = *upload.rows.at(i);
+                moved.machine = besideKey(moved);
+                upload.beside.push_back(moved);
+                upload.rows[i] = &upload.beside.back();
+            });
+        if (found != Done)
+            return found;
+    }
+    if (!upload.beside.empty())
+        qInfo() << "upload: kept" << upload.beside.size() << "rows beside those of another journal";
+    return Done;
+}
+
+SqlRecordStore::Outcome SqlRecordStore::records(qint64 account, const QString& subject, const QString& since,
+                                                const QString& skipMachine, QList<StoredRecord>& out)
+{
+    // Empty texts for "no time" and "no machine": no time is after NULL.
+    return m_sql.selectRows(QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? "
+                                           "AND subject = ? AND stored_at > ? AND machine <> ? "
+                                           "ORDER BY stored_at, machine, serial"),
+                            {account, subject, SqlRunner::text(since), SqlRunner::text(skipMachine)}, out, recordOf);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::recordPage(qint64 account, const QString& subject, const QString& since,
+                                                   const QString& upTo, const QString& skipMachine,
+                                                   const StoredRecord& after, int limit, QList<StoredRecord>& out)
+{
+    const auto text = &SqlRunner::text;
+    // From where the last page ended, by the order's own key, which the
+    // index holds in that order: each page is found at once, however far
+    // into the account. (Given `since` as well, SQLite would scan from
+    // there for every page.)
+    const QString upper = upTo.isEmpty() ? QStringLiteral("~") : upTo;
+    if (after.storedAt.isEmpty())
+        return m_sql.selectRows(QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? "
+                                               "AND subject = ? AND stored_at > ? AND stored_at <= ? AND machine <> ? "
+                                               "ORDER BY stored_at, machine, serial LIMIT ?"),
+                                {account, subject, text(since), upper, text(skipMachine), limit}, out, recordOf);
+    return m_sql.selectRows(QStringLiteral("SELECT " KESTROVA_RECORD_COLUMNS " FROM records WHERE account_id = ? "
+                                           "AND subject = ? AND (stored_at, machine, serial) > (?, ?, ?) "
+                                           "AND stored_at <= ? AND machine <> ? "
+                                           "ORDER BY stored_at, machine, serial LIMIT ?"),
+                            {account, subject, after.storedAt, after.machine, after.serial, upper, text(skipMachine),
+                             limit},
+                            out, recordOf);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::lastStored(qint64 account, const QString& subject, QString& storedAt)
+{
+    storedAt = QString();
+    const Outcome found =
+        m_sql.selectOne(QStringLiteral("SELECT MAX(stored_at) FROM records WHERE account_id = ? AND subject = ?"),
+                        {account, subject}, [&storedAt](const QSqlQuery& row) { storedAt = row.value(0).toString(); });
+    return found == NotFound ? Done : found;
+}

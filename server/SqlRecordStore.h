@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RecordStore.h"
+
+#include <vector>
+
+class SqlRunner;
+
+// The records in the records table; the upload clock and the read marks
+// are the dialect's, as SQLite and PostgreSQL keep them differently.
+class SqlRecordStore : public RecordStore
+{
+public:
+    explicit SqlRecordStore(SqlRunner& sql);
+
+    Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket) override;
+    void endUpload(qint64 ticket) override;
+    Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) override;
+    Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
+                         const QString& storedAt) override;
+    Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
+                    QList<StoredRecord>& out) override;
+    Outcome recordPage(qint64 account, const QString& subject, const QString& since, const QString& upTo,
+                       const QString& skipMachine, const StoredRecord& after, int limit,
+                       QList<StoredRecord>& out) override;
+    Outcome lastStored(qint64 account, const QString& subject, QString& storedAt) override;
+    Outcome setReadMark(qint64 account, const QString& subject, const QString& machine, const QString& mark) override;
+    Outcome readMark(qint64 account, const QString& subject, const QString& machine, QString& mark) override;
+
+private:
+    // An upload's rows on their way into the store.
+    struct Upload
+    {
+        qint64 account = 0;
+        const QString* subject = nullptr;
+        const QString* storedAt = nullptr;
+        QList<const StoredRecord*> rows;
+        // Rows kept beside another journal's under a key of their own;
+        // reserved, so that `rows` may point into it.
+        std::vector<StoredRecord> beside;
+    };
+    // Within the transaction the upload is written in.
+    Outcome write(Upload& upload);
+    // Rows whose key holds another journal's row (other content) are moved
+    // to a key of their own.
+    Outcome keepBeside(Upload& upload);
+
+    SqlRunner& m_sql;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SubjectStore.h"
+
+class SqlRunner;
+
+// The published subjects in the subjects table, by code.
+class SqlSubjectStore : public SubjectStore
+{
+public:
+    explicit SqlSubjectStore(SqlRunner& sql);
+
+    Outcome addSubject(const PublishedSubject& subject) override;
+    Outcome updateSubject(const PublishedSubject& subject) override;
+    Outcome removeSubject(const QString& code) override;
+    Outcome subjects(QList<PublishedSubject>& out) override;
+
+private:
+    SqlRunner& m_sql;
+};
