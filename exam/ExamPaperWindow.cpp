@@ -37,7 +37,7 @@ ExamPaperWindow::ExamPaperWindow(SqliteClass& store, ClockRule clockRule, int fr
     , m_clockRule(clockRule)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+    m_worker = new DataToUiThreadClass(m_store);
     connect(m_worker, &DataToUiThreadClass::sendTalkError, this, &ExamPaperWindow::receiveTalkError);
     connect(m_worker, &DataToUiThreadClass::sendTalkQuesion, this, &ExamPaperWindow::receiveTalkQuestion);
 }

@@ -75,7 +75,7 @@ void SimulatedExaminatinWidget::initPage()
     m_waiting->setGeometry(rect());
     m_waiting->show();
 
-    m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+    m_worker = new DataToUiThreadClass(m_store);
     connect(m_worker, &DataToUiThreadClass::sendAlltCate, this, &SimulatedExaminatinWidget::receiveAlltCate);
     connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &SimulatedExaminatinWidget::receiveSqliteClass);
     // A tree load that fails part way ends without its last level: the
