@@ -1,6 +1,5 @@
 #include "ReadAndWriteAddDataXML.h"
 
-#include "SqliteData.h"
 #include "SyncTableData.h"
 
 #include <QDebug>
@@ -115,17 +114,17 @@ void ReadAndWriteAddDataXML::writeSyncXml(QDomDocument& document, const QList<Sy
         QDomElement table = document.createElement(QStringLiteral("Table"));
         table.setAttribute(QStringLiteral("Table_Name"), entry->tableName);
         root.appendChild(table);
-        for (const SqliteData* row : entry->rows) {
+        for (const SyncRow& row : entry->rows) {
             QDomElement list = document.createElement(QStringLiteral("TableDataList"));
-            list.setAttribute(QStringLiteral("id"), row->text[0]);
-            appendTextElement(document, list, QStringLiteral("queId"), row->text[1]);
-            appendTextElement(document, list, QStringLiteral("type"), row->text[2]);
-            appendTextElement(document, list, QStringLiteral("userStatus"), row->text[3]);
-            appendTextElement(document, list, QStringLiteral("userAnswer"), cleaned(row->text[4]));
+            list.setAttribute(QStringLiteral("id"), row.serial);
+            appendTextElement(document, list, QStringLiteral("queId"), row.questionId);
+            appendTextElement(document, list, QStringLiteral("type"), row.type);
+            appendTextElement(document, list, QStringLiteral("userStatus"), row.status);
+            appendTextElement(document, list, QStringLiteral("userAnswer"), cleaned(row.answer));
             appendTextElement(document, list, QStringLiteral("userTimer"),
-                              row->dateTime.isValid() ? row->dateTime.toString(QLatin1String(kTimeFormat)) : QString());
-            appendTextElement(document, list, QStringLiteral("userNote"), cleaned(row->text[5]));
-            appendTextElement(document, list, QStringLiteral("userFav"), row->text[6]);
+                              row.time.isValid() ? row.time.toString(QLatin1String(kTimeFormat)) : QString());
+            appendTextElement(document, list, QStringLiteral("userNote"), cleaned(row.note));
+            appendTextElement(document, list, QStringLiteral("userFav"), row.favourite);
             table.appendChild(list);
         }
     }
@@ -184,10 +183,10 @@ void ReadAndWriteAddDataXML::readSyncTables(const QDomElement& root, QList<SyncT
         entry->tableName = table.attribute(QStringLiteral("Table_Name"));
         for (QDomElement list = table.firstChildElement(QStringLiteral("TableDataList")); !list.isNull();
              list = list.nextSiblingElement(QStringLiteral("TableDataList"))) {
-            auto* row = new SqliteData;
-            row->text[0] = list.attribute(QStringLiteral("id"));
+            SyncRow row;
+            row.serial = list.attribute(QStringLiteral("id"));
             for (QDomElement field = list.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
-                setRowField(*row, field.tagName(), field.text(), m_timerSpec);
+                setRowField(row, field.tagName(), field.text(), m_timerSpec);
             }
             entry->rows << row;
         }
@@ -195,22 +194,22 @@ void ReadAndWriteAddDataXML::readSyncTables(const QDomElement& root, QList<SyncT
     }
 }
 
-void ReadAndWriteAddDataXML::setRowField(SqliteData& row, const QString& tag, const QString& value, Qt::TimeSpec spec)
+void ReadAndWriteAddDataXML::setRowField(SyncRow& row, const QString& tag, const QString& value, Qt::TimeSpec spec)
 {
     if (tag == QLatin1String("queId"))
-        row.text[1] = value;
+        row.questionId = value;
     else if (tag == QLatin1String("type"))
-        row.text[2] = value;
+        row.type = value;
     else if (tag == QLatin1String("userStatus"))
-        row.text[3] = value.isEmpty() ? QStringLiteral("0") : value;
+        row.status = value.isEmpty() ? QStringLiteral("0") : value;
     else if (tag == QLatin1String("userAnswer"))
-        row.text[4] = value;
+        row.answer = value;
     else if (tag == QLatin1String("userTimer"))
-        row.dateTime = timerFromText(value, spec);
+        row.time = timerFromText(value, spec);
     else if (tag == QLatin1String("userNote"))
-        row.text[5] = value;
+        row.note = value;
     else if (tag == QLatin1String("userFav"))
-        row.text[6] = value.isEmpty() ? QStringLiteral("0") : value;
+        row.favourite = value.isEmpty() ? QStringLiteral("0") : value;
 }
 
 void ReadAndWriteAddDataXML::setTimerSpec(Qt::TimeSpec spec)

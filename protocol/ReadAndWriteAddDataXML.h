@@ -9,8 +9,8 @@
 
 class QDomDocument;
 class QDomElement;
-class SqliteData;
 class SyncTableData;
+struct SyncRow;
 
 // The synchronisation document: journal rows exchanged with the record
 // server as XML, the same format in both directions:
@@ -62,7 +62,7 @@ public:
     static QDateTime timerFromText(const QString& text, Qt::TimeSpec spec);
     // One field of a row by its element's name, as both readers take it;
     // an unknown name changes nothing.
-    static void setRowField(SqliteData& row, const QString& tag, const QString& value, Qt::TimeSpec spec);
+    static void setRowField(SyncRow& row, const QString& tag, const QString& value, Qt::TimeSpec spec);
 
 private:
     Qt::TimeSpec m_timerSpec = Qt::LocalTime;

@@ -1,7 +1,7 @@
 #include "SyncDocumentReader.h"
 
 #include "ReadAndWriteAddDataXML.h"
-#include "SqliteData.h"
+#include "SyncRow.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -16,12 +16,10 @@ Q_LOGGING_CATEGORY(lcSyncDocumentStream, "kestrova.sync.document")
 // A batch also ends at this many characters: rows may carry long notes.
 const int kBatchCharacters = 4 * 1024 * 1024;
 
-int characters(const SqliteData* row)
+int characters(const SyncRow& row)
 {
-    int n = 0;
-    for (int i = 0; i < 7; ++i)
-        n += row->text[i].size();
-    return n;
+    return row.serial.size() + row.questionId.size() + row.type.size() + row.status.size() + row.answer.size()
+           + row.note.size() + row.favourite.size();
 }
 
 } // namespace
@@ -75,13 +73,12 @@ int SyncDocumentReader::pass(int batch, const Take* take, QList<QPair<QString, i
     m_device->seek(start);
     QXmlStreamReader xml(m_device);
     xml.setNamespaceProcessing(false);
-    QList<SqliteData*> rows;
+    QList<SyncRow> rows;
     int rowCharacters = 0;
     bool stopped = false;
     const auto hand = [&](int table, const QString& name) {
         if (!rows.isEmpty() && !stopped && !(*take)(table, name, rows))
             stopped = true;
-        qDeleteAll(rows);
         rows.clear();
         rowCharacters = 0;
     };
@@ -108,18 +105,16 @@ int SyncDocumentReader::pass(int batch, const Take* take, QList<QPair<QString, i
                 xml.skipCurrentElement();
                 continue;
             }
-            auto* row = new SqliteData;
-            row->text[0] = xml.attributes().value(QLatin1String("id")).toString();
+            SyncRow row;
+            row.serial = xml.attributes().value(QLatin1String("id")).toString();
             while (xml.readNextStartElement()) {
                 const QString tag = xml.name().toString();
-                ReadAndWriteAddDataXML::setRowField(*row, tag, xml.readElementText(QXmlStreamReader::IncludeChildElements),
+                ReadAndWriteAddDataXML::setRowField(row, tag, xml.readElementText(QXmlStreamReader::IncludeChildElements),
                                                     m_timerSpec);
             }
             ++count;
-            if (!take || xml.hasError()) {
-                delete row;
+            if (!take || xml.hasError())
                 continue;
-            }
             rows << row;
             rowCharacters += characters(row);
             if (rows.size() >= batch || rowCharacters >= kBatchCharacters)
@@ -130,7 +125,6 @@ int SyncDocumentReader::pass(int batch, const Take* take, QList<QPair<QString, i
         if (tables)
             *tables << qMakePair(name, count);
     }
-    qDeleteAll(rows);
     if (stopped)
         return 1;
     // The rest of the document must be well-formed too.

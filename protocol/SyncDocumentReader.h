@@ -7,7 +7,7 @@
 #include <functional>
 
 class QIODevice;
-class SqliteData;
+struct SyncRow;
 
 // Reads a synchronisation document from a device as it goes, never holding
 // more than one batch of rows: a download may carry every record of an
@@ -18,8 +18,8 @@ class SyncDocumentReader
 {
 public:
     // Takes a batch of rows of the table at `table` (0 for the first
-    // "Table") named `name`, with their ownership; false stops the reading.
-    using Take = std::function<bool(int table, const QString& name, QList<SqliteData*>& rows)>;
+    // "Table") named `name`; false stops the reading.
+    using Take = std::function<bool(int table, const QString& name, const QList<SyncRow>& rows)>;
 
     explicit SyncDocumentReader(QIODevice* device);
 

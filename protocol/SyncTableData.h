@@ -3,24 +3,17 @@
 #include <QList>
 #include <QString>
 
-#include "SqliteData.h"
+#include "SyncRow.h"
 
 // One journal table taking part in synchronisation: the serial of the last
 // row sent, the server's time of the last accepted upload and the rows of
-// the current run. Owns its rows.
+// the current run.
 class SyncTableData
 {
 public:
-    SyncTableData() = default;
-    ~SyncTableData() { qDeleteAll(rows); }
-
     QString tableName;
     int id = 0;              // lsh of the last row sent
     int count = 0;           // rows put in `rows` by the last collection
     QString sysTime;
-    QList<SqliteData*> rows;
-
-private:
-    SyncTableData(const SyncTableData&) = delete;
-    SyncTableData& operator=(const SyncTableData&) = delete;
+    QList<SyncRow> rows;
 };

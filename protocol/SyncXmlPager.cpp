@@ -8,15 +8,13 @@
 namespace {
 
 // The whole document of `rows` through the one writer of the format.
-QString documentOf(const QString& tableName, const QList<SqliteData*>& rows)
+QString documentOf(const QString& tableName, const QList<SyncRow>& rows)
 {
     SyncTableData entry;
     entry.tableName = tableName;
     entry.rows = rows;
     QDomDocument document;
     ReadAndWriteAddDataXML().writeSyncXml(document, {&entry});
-    // The rows are the caller's.
-    entry.rows.clear();
     return document.toString(1);
 }
 
@@ -24,7 +22,7 @@ QString documentOf(const QString& tableName, const QList<SqliteData*>& rows)
 
 SyncXmlPager::SyncXmlPager(const QString& tableName) : m_tableName(tableName) {}
 
-QByteArray SyncXmlPager::page(const QList<SqliteData*>& rows)
+QByteArray SyncXmlPager::page(const QList<SyncRow>& rows)
 {
     if (rows.isEmpty())
         return QByteArray();

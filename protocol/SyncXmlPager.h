@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class SqliteData;
+struct SyncRow;
 
 // The synchronisation document of one table, written a page of rows at a
 // time so that a long one never stands whole in memory: the pages, then
@@ -17,7 +17,7 @@ public:
 
     // The rows as they stand inside their table; the first page that has
     // rows also carries the document's head.
-    QByteArray page(const QList<SqliteData*>& rows);
+    QByteArray page(const QList<SyncRow>& rows);
     // What follows the last page; after no rows at all, the whole document
     // of the empty table.
     QByteArray end();

@@ -1,7 +1,7 @@
 #include "RecordDownload.h"
 
 #include "ReadAndWriteAddDataXML.h"
-#include "SqliteData.h"
+#include "SyncRow.h"
 
 namespace {
 
@@ -28,22 +28,21 @@ RecordDownload::Step RecordDownload::next(QByteArray& piece)
         && m_storage.recordPage(m_account, m_subject, m_since, m_upTo, m_skipMachine, m_last, m_pageSize, records)
         != Storage::Done)
         return Failed;
-    QList<SqliteData*> rows;
+    QList<SyncRow> rows;
     rows.reserve(records.size());
     for (const StoredRecord& r : qAsConst(records)) {
-        auto* row = new SqliteData;
-        row->text[0] = QString::number(r.serial);
-        row->text[1] = r.queId;
-        row->text[2] = r.type;
-        row->text[3] = r.userStatus;
-        row->text[4] = r.userAnswer;
-        row->text[5] = r.userNote;
-        row->text[6] = r.userFav;
-        row->dateTime = ReadAndWriteAddDataXML::timerFromText(r.userTimer, Qt::UTC);
+        SyncRow row;
+        row.serial = QString::number(r.serial);
+        row.questionId = r.queId;
+        row.type = r.type;
+        row.status = r.userStatus;
+        row.answer = r.userAnswer;
+        row.note = r.userNote;
+        row.favourite = r.userFav;
+        row.time = ReadAndWriteAddDataXML::timerFromText(r.userTimer, Qt::UTC);
         rows << row;
     }
     piece = m_pager.page(rows);
-    qDeleteAll(rows);
     if (!records.isEmpty())
         m_last = records.constLast();
     // A short page is the last one.

@@ -69,18 +69,18 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
             unknownTable = true;
             break;
         }
-        for (const SqliteData* row : entry->rows) {
+        for (const SyncRow& row : entry->rows) {
             StoredRecord r;
             r.machine = machine;
-            r.serial = row->text[0].toLongLong();
-            r.queId = row->text[1];
-            r.type = row->text[2];
-            r.userStatus = row->text[3];
-            r.userAnswer = row->text[4];
-            r.userNote = row->text[5];
-            r.userFav = row->text[6];
-            r.userTimer = row->dateTime.isValid()
-                              ? row->dateTime.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat))
+            r.serial = row.serial.toLongLong();
+            r.queId = row.questionId;
+            r.type = row.type;
+            r.userStatus = row.status;
+            r.userAnswer = row.answer;
+            r.userNote = row.note;
+            r.userFav = row.favourite;
+            r.userTimer = row.time.isValid()
+                              ? row.time.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat))
                               : QString(QLatin1String(""));
             records << r;
         }

@@ -116,7 +116,7 @@ void DataSynchronizationThread::applyDownload()
     SyncRecordApplier applier(m_serverTime);
     int current = -1;
     int done = 0;
-    const int read = reader.read(kBatchRows, [&](int table, const QString& name, QList<SqliteData*>& rows) {
+    const int read = reader.read(kBatchRows, [&](int table, const QString& name, const QList<SyncRow>& rows) {
         if (name != BankSchema::tQueLog)
             return true;
         if (table != current) {
@@ -131,14 +131,14 @@ void DataSynchronizationThread::applyDownload()
         // each (20,000 rows took minutes).
         StoreTransaction transaction;
         const int failedBefore = m_failedRows;
-        for (SqliteData* row : qAsConst(rows)) {
+        for (const SyncRow& row : rows) {
             if (m_stop.loadAcquire())
                 return false;
             ++done;
-            if (!isKnownType(row->text[2])) {
+            if (!isKnownType(row.type)) {
                 // A kind of row this program does not keep: the rest still applies.
-                qDebug() << "skipped a synchronised row of type" << row->text[2];
-            } else if (applier.apply(*row) == SyncRecordApplier::Failed) {
+                qDebug() << "skipped a synchronised row of type" << row.type;
+            } else if (applier.apply(row) == SyncRecordApplier::Failed) {
                 ++m_failedRows;
                 result = -1;
                 m_text = applier.errorText();

@@ -3,7 +3,6 @@
 #include "BankSchema.h"
 #include "LoginBaseClass.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -16,11 +15,7 @@ OfflineOutbox::OfflineOutbox(QObject* parent)
     connect(m_client, &LoginBaseClass::sendoffline, this, &OfflineOutbox::receiveOFFLine);
 }
 
-OfflineOutbox::~OfflineOutbox()
-{
-    delete m_current;
-    qDeleteAll(m_rows);
-}
+OfflineOutbox::~OfflineOutbox() = default;
 
 void OfflineOutbox::install()
 {
@@ -43,10 +38,9 @@ void OfflineOutbox::start()
     if (m_busy)
         return;
     SqliteClass* store = SqliteClass::getInstance();
-    QList<SqliteData*> rows;
+    QList<OutboxRow> rows;
     if (store->selectOfflineRecords(rows) < 0) {
         qDebug() << store->getErrorText();
-        qDeleteAll(rows);
         return;
     }
     m_rows = rows;
@@ -61,18 +55,18 @@ void OfflineOutbox::sendNext()
     SqliteClass* store = SqliteClass::getInstance();
     while (!m_rows.isEmpty()) {
         m_current = m_rows.takeFirst();
-        const QString* t = m_current->text;
+        m_sending = true;
+        const OutboxRow& row = m_current;
         int started = -1;
-        if (t[2] == BankSchema::kLogFeedback)
-            started = m_client->submitFeedBack(t[5], t[7]);
-        else if (t[2] == BankSchema::kLogErrorReport)
-            started = m_client->reportQuestionError(t[5], t[6].toInt(), t[1].toInt(), t[4]);
+        if (row.type == BankSchema::kLogFeedback)
+            started = m_client->submitFeedBack(row.message, row.time);
+        else if (row.type == BankSchema::kLogErrorReport)
+            started = m_client->reportQuestionError(row.message, row.errorKind, row.questionId, row.questionText);
         if (started == 0)
             return;   // the reply goes on
-        qDebug() << "[Error:]" << "outbox row not sent" << t[0] << store->lastError();
+        qDebug() << "[Error:]" << "outbox row not sent" << row.serial << store->lastError();
         ++m_kept;
-        delete m_current;
-        m_current = nullptr;
+        m_sending = false;
     }
     finish();
 }
@@ -80,7 +74,7 @@ void OfflineOutbox::sendNext()
 void OfflineOutbox::receiveUserFinish(int status, QString msg, QString third)
 {
     Q_UNUSED(third)
-    if (!m_current)
+    if (!m_sending)
         return;
     SqliteClass* store = SqliteClass::getInstance();
     if (status == 0) {
@@ -91,23 +85,20 @@ void OfflineOutbox::receiveUserFinish(int status, QString msg, QString third)
             ++m_accepted;
         }
     } else {
-        qDebug() << "outbox row refused:" << m_current->text[0] << msg;
+        qDebug() << "outbox row refused:" << m_current.serial << msg;
         ++m_kept;
     }
-    delete m_current;
-    m_current = nullptr;
+    m_sending = false;
     sendNext();
 }
 
 void OfflineOutbox::receiveOFFLine()
 {
-    if (!m_current)
+    if (!m_sending)
         return;
     // Still offline: this row and the rest wait for the next run.
     m_kept += 1 + m_rows.size();
-    delete m_current;
-    m_current = nullptr;
-    qDeleteAll(m_rows);
+    m_sending = false;
     m_rows.clear();
     finish();
 }

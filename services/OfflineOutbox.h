@@ -4,9 +4,9 @@
 #include <QObject>
 
 #include "OfflineOutboxSender.h"
+#include "OutboxRow.h"
 
 class LoginBaseClass;
-class SqliteData;
 
 // Sends the feedback ("002") and error reports ("003") that were kept in the
 // journal while the web service could not be reached: one request at a
@@ -42,8 +42,10 @@ private:
     void finish();
 
     LoginBaseClass* m_client;
-    QList<SqliteData*> m_rows;
-    SqliteData* m_current = nullptr;
+    QList<OutboxRow> m_rows;
+    OutboxRow m_current;
+    // A request for m_current is under way.
+    bool m_sending = false;
     bool m_busy = false;
     int m_accepted = 0;
     int m_kept = 0;

@@ -20,6 +20,7 @@
 class DbFieldData;
 class DbTableData;
 class OfflineOutboxSender;
+struct OutboxRow;
 class PaperPart;
 class QuestionOption;
 class SubQuestion;
@@ -234,12 +235,10 @@ public:
     // after a successful synchronisation.
     int sendOfflineRecords();
     void setOutboxSender(OfflineOutboxSender* sender);   // takes ownership
-    // The outbox rows in serial order: text 0 lsh, 1 queId, 2 type,
-    // 4 userAnswer (question text), 5 userNote (the message), 6 userFav
-    // (report kind), 7 userTime as stored.
-    int selectOfflineRecords(QList<SqliteData*>& list);
+    // The outbox rows in serial order.
+    int selectOfflineRecords(QList<OutboxRow>& list);
     // Deletes one outbox row read by selectOfflineRecords, and only that row.
-    int deleteOfflineRecord(const SqliteData* record);
+    int deleteOfflineRecord(const OutboxRow& record);
 
     // Database upgrade and repair merge. Every primitive that names a file
     // puts the connection on that file first.

@@ -6,6 +6,7 @@
 
 #include "BankSchema.h"
 #include "OfflineOutboxSender.h"
+#include "OutboxRow.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "SyncTableData.h"
@@ -44,23 +45,22 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
         }
         bool any = false;
         while (st.next()) {
-            auto* row = new SqliteData;
-            row->text[0] = st.text(0);
-            row->text[1] = st.text(1);
-            row->text[2] = st.text(2);
-            row->text[3] = st.text(3);
-            row->text[4] = st.text(4);
-            row->text[5] = st.text(6);
-            row->text[6] = st.text(7);
-            row->dateTime = StoreClock::parseAnswerTimeToSecond(st.text(5));
+            SyncRow row;
+            row.serial = st.text(0);
+            row.questionId = st.text(1);
+            row.type = st.text(2);
+            row.status = st.text(3);
+            row.answer = st.text(4);
+            row.time = StoreClock::parseAnswerTimeToSecond(st.text(5));
+            row.note = st.text(6);
+            row.favourite = st.text(7);
             entry->rows << row;
             any = true;
         }
         if (any) {
-            entry->id = entry->rows.last()->text[0].toInt();
+            entry->id = entry->rows.constLast().serial.toInt();
             entry->count = entry->rows.size();
         } else {
-            qDeleteAll(entry->rows);
             entry->rows.clear();
         }
     }
@@ -107,36 +107,32 @@ void SqliteClass::setOutboxSender(OfflineOutboxSender* sender)
     m_outboxSender = sender;
 }
 
-int SqliteClass::selectOfflineRecords(QList<SqliteData*>& list)
+int SqliteClass::selectOfflineRecords(QList<OutboxRow>& list)
 {
     StoreStatement st(*this, QStringLiteral("select lsh,queId,type,userAnswer,userNote,userFav,userTime from tQueLog "
                                      "where type in ('002','003') order by lsh"));
     if (!st.exec())
         return -1;
     while (st.next()) {
-        auto* row = new SqliteData;
-        row->text[0] = st.text(0);
-        row->text[1] = st.text(1);
-        row->text[2] = st.text(2);
-        row->text[4] = st.text(3);
-        row->text[5] = st.text(4);
-        row->text[6] = st.text(5);
-        row->text[7] = st.text(6);
+        OutboxRow row;
+        row.serial = st.value(0).toLongLong();
+        row.questionId = st.text(1).toInt();
+        row.type = st.text(2);
+        row.questionText = st.text(3);
+        row.message = st.text(4);
+        row.errorKind = st.text(5).toInt();
+        row.time = st.text(6);
         list << row;
     }
     return 0;
 }
 
-int SqliteClass::deleteOfflineRecord(const SqliteData* record)
+int SqliteClass::deleteOfflineRecord(const OutboxRow& record)
 {
-    if (!record) {
-        setLastError(QStringLiteral("deleteOfflineRecord:no record"));
-        return -1;
-    }
     // The row is named by serial and checked by content, so a bank opened
     // in the meantime never loses a row of its own.
     StoreStatement st(*this, QStringLiteral("delete from tQueLog where lsh = ? and type = ? and type in ('002','003') "
                                      "and userNote is ?"),
-                      {record->text[0].toLongLong(), StoreStatement::nonNull(record->text[2]), record->text[5]});
+                      {record.serial, StoreStatement::nonNull(record.type), record.message});
     return st.exec() ? 0 : -1;
 }

@@ -1,7 +1,7 @@
 #include "SyncRecord.h"
 
 #include "BankSchema.h"
-#include "SqliteData.h"
+#include "SyncRow.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ bool refuse(QString* why, const char* reason)
 
 } // namespace
 
-bool SyncRecord::read(const SqliteData& row, const QDateTime& latest, SyncRecord* out, QString* why)
+bool SyncRecord::read(const SyncRow& row, const QDateTime& latest, SyncRecord* out, QString* why)
 {
     SyncRecord r;
-    const QString& type = row.text[2];
+    const QString& type = row.type;
     if (type == BankSchema::kLogAnswer)
         r.kind = Answer;
     else if (type == BankSchema::kLogNote)
@@ -56,42 +56,42 @@ bool SyncRecord::read(const SqliteData& row, const QDateTime& latest, SyncRecord
         r.kind = Favourite;
     else
         return refuse(why, "unknown row type");
-    r.questionId = questionIdFrom(row.text[1]);
+    r.questionId = questionIdFrom(row.questionId);
     if (r.questionId == 0)
         return refuse(why, "no question id");
     // Every row the program writes carries its time.
-    if (!row.dateTime.isValid())
+    if (!row.time.isValid())
         return refuse(why, "no time");
-    r.sent = row.dateTime;
-    r.future = latest.isValid() && row.dateTime > latest;
-    r.time = r.future ? latest : row.dateTime;
+    r.sent = row.time;
+    r.future = latest.isValid() && row.time > latest;
+    r.time = r.future ? latest : row.time;
 
     switch (r.kind) {
     case Answer:
-        if (!isStatus(row.text[3]))
+        if (!isStatus(row.status))
             return refuse(why, "an answer status the program never writes");
-        if (!fits(row.text[4]))
+        if (!fits(row.answer))
             return refuse(why, "an answer longer than the program takes");
-        r.status = row.text[3];
-        r.answer = row.text[4];
-        r.hasNote = fits(row.text[5]);
+        r.status = row.status;
+        r.answer = row.answer;
+        r.hasNote = fits(row.note);
         if (r.hasNote)
-            r.note = row.text[5];
-        r.hasFavourite = isFavourite(row.text[6]);
+            r.note = row.note;
+        r.hasFavourite = isFavourite(row.favourite);
         if (r.hasFavourite)
-            r.favourite = row.text[6];
+            r.favourite = row.favourite;
         break;
     case Note:
-        if (!fits(row.text[5]))
+        if (!fits(row.note))
             return refuse(why, "a note longer than the program takes");
         r.hasNote = true;
-        r.note = row.text[5];
+        r.note = row.note;
         break;
     case Favourite:
-        if (!isFavourite(row.text[6]))
+        if (!isFavourite(row.favourite))
             return refuse(why, "a favourite flag the program never writes");
         r.hasFavourite = true;
-        r.favourite = row.text[6];
+        r.favourite = row.favourite;
         break;
     }
     *out = r;

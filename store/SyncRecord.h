@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-class SqliteData;
+struct SyncRow;
 
 // One journal row from a synchronisation download, taken only as far as
 // the program itself would have written it. Another computer, an old
@@ -20,7 +20,7 @@ public:
     static const int kMaxTextLength = 65536;
 
     // False, with the reason (never the row's texts), when `row` is refused.
-    static bool read(const SqliteData& row, const QDateTime& latest, SyncRecord* out, QString* why);
+    static bool read(const SyncRow& row, const QDateTime& latest, SyncRecord* out, QString* why);
 
     Kind kind = Answer;
     int questionId = 0;

@@ -3,11 +3,11 @@
 #include "BankSchema.h"
 #include "ReviewBook.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "StoreLock.h"
 #include "SyncRecord.h"
+#include "SyncRow.h"
 
 #include <QDebug>
 
@@ -120,7 +120,7 @@ bool SyncRecordApplier::localTime(int questionId, int kind, QDateTime* time)
     return true;
 }
 
-SyncRecordApplier::Outcome SyncRecordApplier::apply(const SqliteData& row)
+SyncRecordApplier::Outcome SyncRecordApplier::apply(const SyncRow& row)
 {
     SyncRecord record;
     QString why;

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QVector>
 
-class SqliteData;
 class SyncRecord;
+struct SyncRow;
 
 // Applies the rows of one synchronisation download to the open bank, one
 // row at a time, so that a reader may hand them over as they arrive.
@@ -37,7 +37,7 @@ public:
         Refused,   // not a record the program writes: left out
         Failed     // the bank could not be read or written (errorText)
     };
-    Outcome apply(const SqliteData& row);
+    Outcome apply(const SyncRow& row);
 
     // Notes the run's answers in the review schedule (when review is on).
     // False when the schedule could not be written (logged).

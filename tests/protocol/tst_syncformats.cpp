@@ -1,7 +1,7 @@
 #include "ReadAndWriteAddDataXML.h"
 #include "ReadJsonAndWriteJson.h"
-#include "SqliteData.h"
 #include "SyncDocumentReader.h"
+#include "SyncRow.h"
 #include "SyncTableData.h"
 #include "SyncXmlPager.h"
 #include "TempProgramFolder.h"
@@ -12,16 +12,18 @@
 
 namespace {
 
-SqliteData* row(const QStringList& texts, const QDateTime& time = QDateTime())
+// The texts in document order: serial, queId, type, status, answer, note, favourite.
+SyncRow row(const QStringList& texts, const QDateTime& time = QDateTime())
 {
-    auto* r = new SqliteData;
-    for (int i = 0; i < texts.size() && i < 9; ++i)
-        r->text[i] = texts.at(i);
-    r->dateTime = time;
+    SyncRow r;
+    QString* fields[] = {&r.serial, &r.questionId, &r.type, &r.status, &r.answer, &r.note, &r.favourite};
+    for (int i = 0; i < texts.size() && i < 7; ++i)
+        *fields[i] = texts.at(i);
+    r.time = time;
     return r;
 }
 
-SyncTableData* entry(const QString& name, QList<SqliteData*> rows = {})
+SyncTableData* entry(const QString& name, QList<SyncRow> rows = {})
 {
     auto* e = new SyncTableData;
     e->tableName = name;
@@ -35,12 +37,12 @@ QString describe(const QList<SyncTableData*>& entries)
     QStringList out;
     for (const SyncTableData* e : entries) {
         out << QStringLiteral("%1 id=%2 time=%3").arg(e->tableName).arg(e->id).arg(e->sysTime);
-        for (const SqliteData* r : e->rows) {
+        for (const SyncRow& r : e->rows) {
             QStringList t;
-            for (int i = 0; i < 7; ++i)
-                t << (r->text[i].isNull() ? QStringLiteral("<null>") : r->text[i]);
-            t << (r->dateTime.isValid() ? r->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"))
-                                        : QStringLiteral("<invalid>"));
+            for (const QString& text : {r.serial, r.questionId, r.type, r.status, r.answer, r.note, r.favourite})
+                t << (text.isNull() ? QStringLiteral("<null>") : text);
+            t << (r.time.isValid() ? r.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"))
+                                   : QStringLiteral("<invalid>"));
             out << QStringLiteral("  ") + t.join(QLatin1Char('|'));
         }
     }
@@ -152,12 +154,11 @@ void TstSyncFormats::pagesMakeTheWholeDocument()
     int total = 0;
     for (int n : pages)
         total += n;
-    const QList<SqliteData*> all{
+    const QList<SyncRow> all{
         row({"7", "12", "001", "3", "a<b>&$c", "笔记%1\n第二行", "1"}, kTime), row({"8\"", "a<b>&", "004", "", "", "", ""}),
         row({"9", "</Table>", "001", "1", "A", "<TableDataList id=\"1\">", "0"}, kTime),
         row({"10", "13", "002", "2", "B", "  空格  ", "0"}, kTime)};
-    const QList<SqliteData*> rows = all.mid(0, total);
-    qDeleteAll(all.mid(total));
+    const QList<SyncRow> rows = all.mid(0, total);
 
     QByteArray paged;
     SyncXmlPager pager(QStringLiteral("tQueLog"));
@@ -286,12 +287,11 @@ int streamed(const QString& text, QList<SyncTableData*>& entries, QString& error
     if (result == 0) {
         for (const auto& table : qAsConst(tables))
             entries << entry(table.first);
-        result = reader.read(2, [&](int table, const QString& name, QList<SqliteData*>& rows) {
+        result = reader.read(2, [&](int table, const QString& name, const QList<SyncRow>& rows) {
             SyncTableData* e = entries.at(before + table);
             if (e->tableName != name || rows.size() > 2)
                 return false;
             e->rows << rows;
-            rows.clear();
             return true;
         });
         for (int i = 0; i < tables.size(); ++i) {
@@ -350,10 +350,10 @@ void TstSyncFormats::streamInBatches()
     QStringList batches;
     int last = 0;
     bool inOrder = true;
-    const auto take = [&](int table, const QString& name, QList<SqliteData*>& rows) {
+    const auto take = [&](int table, const QString& name, const QList<SyncRow>& rows) {
         batches << QStringLiteral("%1%2:%3").arg(name).arg(table).arg(rows.size());
-        for (const SqliteData* r : rows)
-            inOrder = inOrder && (name != QLatin1String("a") || r->text[1].toInt() == ++last);
+        for (const SyncRow& r : rows)
+            inOrder = inOrder && (name != QLatin1String("a") || r.questionId.toInt() == ++last);
         return true;
     };
     QCOMPARE(reader.read(500, take), 0);
@@ -361,7 +361,7 @@ void TstSyncFormats::streamInBatches()
     QVERIFY(inOrder);
     // Stopped by its taker: nothing more is read.
     batches.clear();
-    QCOMPARE(reader.read(500, [&](int, const QString& name, QList<SqliteData*>& rows) {
+    QCOMPARE(reader.read(500, [&](int, const QString& name, const QList<SyncRow>& rows) {
                  batches << name + QString::number(rows.size());
                  return false;
              }),

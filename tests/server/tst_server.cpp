@@ -4,7 +4,6 @@
 #include "ServerContext.h"
 #include "ServerFixture.h"
 #include "Storage.h"
-#include "SqliteData.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
 
@@ -94,8 +93,8 @@ QStringList downloaded(const ServerFixture::Reply& reply)
         return {QStringLiteral("<status %1>").arg(reply.status)};
     QStringList out;
     for (const SyncTableData* e : entries)
-        for (const SqliteData* r : e->rows)
-            out << QStringList{r->text[0], r->text[1], r->text[4], r->text[5]}.join(QLatin1Char('|'));
+        for (const SyncRow& r : e->rows)
+            out << QStringList{r.serial, r.questionId, r.answer, r.note}.join(QLatin1Char('|'));
     qDeleteAll(entries);
     return out;
 }

@@ -86,8 +86,8 @@ QStringList uploadedRows(const HttpStandIn::Request& upload)
         return {QStringLiteral("<unreadable>")};
     QStringList out;
     for (SyncTableData* e : entries)
-        for (SqliteData* r : e->rows)
-            out << r->text[0] + QLatin1Char(':') + r->text[2];
+        for (const SyncRow& r : e->rows)
+            out << r.serial + QLatin1Char(':') + r.type;
     qDeleteAll(entries);
     return out;
 }

@@ -1,4 +1,5 @@
 #include "JobsBank.h"
+#include "OutboxRow.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "SyncRecordApplier.h"
@@ -25,17 +26,17 @@ QStringList journalRows()
     };
 }
 
-SqliteData* record(const QString& type, const QString& queId, const QString& status, const QString& answer,
-                   const QString& note, const QString& fav, const QDateTime& time)
+SyncRow record(const QString& type, const QString& queId, const QString& status, const QString& answer,
+               const QString& note, const QString& fav, const QDateTime& time)
 {
-    auto* r = new SqliteData;
-    r->text[1] = queId;
-    r->text[2] = type;
-    r->text[3] = status;
-    r->text[4] = answer;
-    r->text[5] = note;
-    r->text[6] = fav;
-    r->dateTime = time;
+    SyncRow r;
+    r.questionId = queId;
+    r.type = type;
+    r.status = status;
+    r.answer = answer;
+    r.note = note;
+    r.favourite = fav;
+    r.time = time;
     return r;
 }
 
@@ -112,11 +113,9 @@ void TstSyncJournal::collectFromSerial()
     QCOMPARE(store->selectSyncLogs(entries), 0);
 
     QStringList got;
-    for (const SqliteData* r : qAsConst(entries.first()->rows)) {
-        QStringList fields;
-        for (int i = 0; i < 7; ++i)
-            fields << r->text[i];
-        fields << r->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (const SyncRow& r : qAsConst(entries.first()->rows)) {
+        QStringList fields{r.serial, r.questionId, r.type, r.status, r.answer, r.note, r.favourite};
+        fields << r.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         got << fields.join('|');
     }
     QCOMPARE(got, collected);
@@ -219,8 +218,7 @@ void TstSyncJournal::applyDownloadedRow()
 
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
     SyncRecordApplier applier(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
-    QScopedPointer<SqliteData> row(record(type, queId, status, "it's", note, fav, time));
-    QCOMPARE(int(applier.apply(*row)), outcome);
+    QCOMPARE(int(applier.apply(record(type, queId, status, "it's", note, fav, time))), outcome);
     QVERIFY(applier.finish());
     StoreClock::useSystemClock();
     QCOMPARE(JobsBank::one(kQuestion1), question1);
@@ -235,24 +233,20 @@ void TstSyncJournal::newerWinsWithinARun()
     SyncRecordApplier applier;
     const QDateTime ten(QDate(2024, 6, 1), QTime(10, 0));
     // Two other computers' notes, the newer one first.
-    QScopedPointer<SqliteData> newer(record("004", "1", "0", "", "from C", "0", ten.addSecs(3600)));
-    QScopedPointer<SqliteData> older(record("004", "1", "0", "", "from A", "0", ten));
-    QCOMPARE(applier.apply(*newer), SyncRecordApplier::Applied);
-    QCOMPARE(applier.apply(*older), SyncRecordApplier::Kept);
+    QCOMPARE(applier.apply(record("004", "1", "0", "", "from C", "0", ten.addSecs(3600))), SyncRecordApplier::Applied);
+    QCOMPARE(applier.apply(record("004", "1", "0", "", "from A", "0", ten)), SyncRecordApplier::Kept);
     QCOMPARE(JobsBank::one("select userNote from tQue where queId = 1"), QStringLiteral("from C"));
     // A note written here while the download is applied.
     StoreClock::setFixedNow(ten.addSecs(5400));
     QCOMPARE(SqliteClass::getInstance()->updateQueNote(1, "mine"), 0);
-    QScopedPointer<SqliteData> between(record("004", "1", "0", "", "from B", "0", ten.addSecs(4500)));
-    QCOMPARE(applier.apply(*between), SyncRecordApplier::Kept);
+    QCOMPARE(applier.apply(record("004", "1", "0", "", "from B", "0", ten.addSecs(4500))), SyncRecordApplier::Kept);
     QCOMPARE(JobsBank::one("select userNote from tQue where queId = 1"), QStringLiteral("mine"));
 
     // An answer given here while the download is applied, then an older
     // one from elsewhere: the one given here stays.
     StoreClock::setFixedNow(ten.addSecs(600));
     QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(1, "E", "3", "001"), 0);
-    QScopedPointer<SqliteData> answer(record("001", "1", "2", "D", "", "0", ten));
-    QCOMPARE(applier.apply(*answer), SyncRecordApplier::Kept);
+    QCOMPARE(applier.apply(record("001", "1", "2", "D", "", "0", ten)), SyncRecordApplier::Kept);
     QCOMPARE(JobsBank::one("select userStatus || userAnswer from tQue where queId = 1"), QStringLiteral("3E"));
     QVERIFY(applier.finish());
     StoreClock::useSystemClock();
@@ -270,21 +264,24 @@ void TstSyncJournal::keepOffline()
     QCOMPARE(JobsBank::one("select count(*) from tQue"), QStringLiteral("2"));
 
     // The outbox in serial order, the rows of earlier serials first.
-    QList<SqliteData*> outbox;
+    QList<OutboxRow> outbox;
     QCOMPARE(store->selectOfflineRecords(outbox), 0);
     QCOMPARE(outbox.size(), 4);
-    QCOMPARE(outbox.at(2)->text[5], hostile);
-    QCOMPARE(outbox.at(2)->text[7], QStringLiteral("2024-06-01 10:11:12"));
-    QCOMPARE(outbox.at(3)->text[4], hostile);
-    QCOMPARE(outbox.at(3)->text[6], QStringLiteral("1"));
+    QCOMPARE(outbox.at(2).type, QStringLiteral("002"));
+    QCOMPARE(outbox.at(2).message, hostile);
+    QCOMPARE(outbox.at(2).time, QStringLiteral("2024-06-01 10:11:12"));
+    QCOMPARE(outbox.at(3).type, QStringLiteral("003"));
+    QCOMPARE(outbox.at(3).message, QStringLiteral("错题 it's"));
+    QCOMPARE(outbox.at(3).questionText, hostile);
+    QCOMPARE(outbox.at(3).questionId, 42);
+    QCOMPARE(outbox.at(3).errorKind, 1);
 
     // A row is deleted only when serial, type and text still match.
-    outbox.at(0)->text[5] = QStringLiteral("another bank's text");
+    outbox[0].message = QStringLiteral("another bank's text");
     QCOMPARE(store->deleteOfflineRecord(outbox.at(0)), 0);
     QCOMPARE(store->deleteOfflineRecord(outbox.at(2)), 0);
     QCOMPARE(JobsBank::rows("select lsh from tQueLog where type in ('002','003') order by lsh"),
              QStringList({"2", "4", "9"}));
-    qDeleteAll(outbox);
 
     // No sender plugged in.
     QCOMPARE(store->sendOfflineRecords(), -1);

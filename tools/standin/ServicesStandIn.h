@@ -2,7 +2,7 @@
 
 #include "HttpStandIn.h"
 #include "PackageSigner.h"
-#include "SqliteData.h"
+#include "SyncRow.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -92,7 +92,7 @@ private:
     struct StoredRecord
     {
         QString serverTime;   // when the upload holding it was accepted
-        SqliteData row;       // as the synchronisation document reads it
+        SyncRow row;          // as the synchronisation document reads it
     };
     // By subject code and user (phone number, else machine id).
     QHash<QString, QList<StoredRecord>> m_records;

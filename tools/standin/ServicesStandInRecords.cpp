@@ -55,7 +55,7 @@ void ServicesStandIn::addRecordRoutes()
         entry->tableName = BankSchema::tQueLog;
         for (const StoredRecord& record : m_records.value(owner)) {
             if (since == QLatin1String("0") || record.serverTime > since)
-                entry->rows << new SqliteData(record.row);
+                entry->rows << record.row;
         }
         ReadAndWriteAddDataXML document;
         document.buildSyncXml(QStringLiteral("getRec"), {entry});
@@ -90,9 +90,9 @@ void ServicesStandIn::addRecordRoutes()
         for (const SyncTableData* entry : qAsConst(entries)) {
             if (entry->tableName != BankSchema::tQueLog)
                 continue;
-            for (const SqliteData* row : entry->rows) {
-                StoredRecord record{now, *row};
-                record.row.text[0] = QString::number(++m_recordSerial);
+            for (const SyncRow& row : entry->rows) {
+                StoredRecord record{now, row};
+                record.row.serial = QString::number(++m_recordSerial);
                 kept << record;
                 ++count;
             }
