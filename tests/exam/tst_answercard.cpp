@@ -286,8 +286,7 @@ void TstAnswerCard::tipDialogsWindow_data()
     QTest::newRow("help") << 0 << onTop << false;
 }
 
-// The dialogs' artwork has a soft see-through edge: without a compositor
-// the window is cut to the panel instead of standing on a square backing.
+// Each window is exactly its panel, with a compositor or without one.
 void TstAnswerCard::tipDialogsWindow()
 {
     QFETCH(int, kind);
@@ -309,10 +308,8 @@ void TstAnswerCard::tipDialogsWindow()
             DialogLookCheck::setupFault(w.get(), Qt::WindowFlags(hints), deleteOnClose, composited == 1);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (!composited) {
-            const QString cut = DialogLookCheck::cutFault(w.get());
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
+        const QString panel = DialogLookCheck::panelFault(w.get());
+        QVERIFY2(panel.isEmpty(), qPrintable(panel));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CRoundProcessBar.h"
 #include "CellBk.h"
+#include "DialogLookCheck.h"
 #include "ClearQuestionsRecord.h"
 #include "ExamCellForm.h"
 #include "FontBk.h"
@@ -65,6 +66,7 @@ private slots:
     void ringPie();
     void ringDefaultsAndOtherSizes();
     void fontPopupSendsSizes();
+    void popupsAreExactlyTheirPanel();
     void backgroundTiles_data();
     void backgroundTiles();
     void popupsHideWhenLeft();
@@ -163,6 +165,24 @@ void TstPracticeWidgets::ringDefaultsAndOtherSizes()
     // The discs reach 24 pixels left of the centre, not to the edge.
     QCOMPARE(image.pixelColor(5, 29), image.pixelColor(0, 0));
     QVERIFY(image.pixelColor(17, 29) != image.pixelColor(0, 0));
+}
+
+// The page's popups stand over a page, with or without a compositor: a
+// see-through margin round the panel shows its shadow as a grey slab.
+void TstPracticeWidgets::popupsAreExactlyTheirPanel()
+{
+    for (int composited : {0, 1}) {
+        WindowTranslucency::setAvailableForTesting(composited);
+        FontBk font;
+        CellBk colours;
+        InterpretationForm types;
+        WindowTranslucency::setAvailableForTesting(-1);
+        for (QWidget* popup : {static_cast<QWidget*>(&font), static_cast<QWidget*>(&colours),
+                               static_cast<QWidget*>(&types)}) {
+            const QString fault = DialogLookCheck::panelFault(popup);
+            QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(popup->metaObject()->className()) + ": " + fault));
+        }
+    }
 }
 
 void TstPracticeWidgets::fontPopupSendsSizes()

@@ -16,6 +16,7 @@
 #include "ChoiceDialog.h"
 #include "HomePageTableCell.h"
 #include "LabelElider.h"
+#include "MoveFunctionsForm.h"
 #include "MyMessageBox.h"
 #include "PushButton.h"
 #include "SetExamTime.h"
@@ -55,6 +56,8 @@ QWidget* make(const QString& kind, QWidget* parent = nullptr)
         return new AboutApp(parent);
     if (kind == QLatin1String("HomePageTableCell"))
         return new HomePageTableCell(parent);
+    if (kind == QLatin1String("MoveFunctionsForm"))
+        return new MoveFunctionsForm(parent);
     return nullptr;
 }
 
@@ -101,8 +104,8 @@ private slots:
     void windowSetup();
     void translucencyDecision_data();
     void translucencyDecision();
-    void roundedDialogsCutToTheirPanel_data();
-    void roundedDialogsCutToTheirPanel();
+    void dialogsAreExactlyTheirPanel_data();
+    void dialogsAreExactlyTheirPanel();
     void shapeFollowsResizeAndSkipsPlainWindows();
     void seeThroughWindowKeepsItsOwnStyledPanel();
     void formTexts();
@@ -277,16 +280,21 @@ void TestShellDialogs::translucencyDecision()
     QCOMPARE(WindowTranslucency::translucentFor(platform, compositor), translucent);
 }
 
-void TestShellDialogs::roundedDialogsCutToTheirPanel_data()
+void TestShellDialogs::dialogsAreExactlyTheirPanel_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("MyMessageBox") << "MyMessageBox";
     QTest::newRow("ChoiceDialog") << "ChoiceDialog";
     QTest::newRow("SetExamTime") << "SetExamTime";
     QTest::newRow("AboutApp") << "AboutApp";
+    QTest::newRow("SkinDialog") << "SkinDialog";
+    QTest::newRow("MoveFunctionsForm") << "MoveFunctionsForm";
 }
 
-void TestShellDialogs::roundedDialogsCutToTheirPanel()
+// A compositor shadows a window's whole rectangle, whether or not it was
+// started before the window: a see-through margin round the panel showed
+// that shadow as a grey slab, and cut corners as dark ones.
+void TestShellDialogs::dialogsAreExactlyTheirPanel()
 {
     QFETCH(QString, kind);
     for (int composited : {0, 1}) {
@@ -294,22 +302,8 @@ void TestShellDialogs::roundedDialogsCutToTheirPanel()
         std::unique_ptr<QWidget> w(make(kind));
         WindowTranslucency::setAvailableForTesting(-1);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        // The shadow margin and the rounded corners are cut away, the panel
-        // itself stays whole. With a compositor too: it draws its shadow
-        // round the window's shape, and round a see-through margin that is
-        // a grey square.
-        if (composited) {
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        }
-        const QString cut = DialogLookCheck::cutFault(w.get());
-        QVERIFY2(cut.isEmpty(), qPrintable(kind + QLatin1String(": ") + cut));
-        const QRegion mask = w->mask();
-        const QRect all = w->rect();
-        const QRect panel = mask.boundingRect();
-        QVERIFY(panel.width() > all.width() / 2 && panel.height() > all.height() / 2);
-        QVERIFY(!mask.contains(panel.topLeft()));  // a rounded corner, not a square one
-        QVERIFY(mask.contains(panel.topLeft() + QPoint(12, 12)));
+        const QString fault = DialogLookCheck::panelFault(w.get());
+        QVERIFY2(fault.isEmpty(), qPrintable(kind + QLatin1String(": ") + fault));
     }
 }
 

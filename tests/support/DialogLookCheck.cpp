@@ -1,5 +1,6 @@
 #include "DialogLookCheck.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QTest>
 #include <QWidget>
@@ -21,20 +22,27 @@ QString DialogLookCheck::setupFault(const QWidget* window, Qt::WindowFlags hints
     return QString();
 }
 
-QString DialogLookCheck::cutFault(QWidget* window)
+QString DialogLookCheck::panelFault(QWidget* window)
 {
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return QStringLiteral("never shown");
-    const QRegion mask = window->mask();
-    if (mask.isEmpty())
-        return QStringLiteral("not cut");
-    const QRect all = window->rect();
-    if (!mask.contains(all.center()))
-        return QStringLiteral("centre cut away");
-    for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()}) {
-        if (mask.contains(corner))
-            return QStringLiteral("corner %1,%2 kept").arg(corner.x()).arg(corner.y());
+    const QRect cut = window->mask().boundingRect();
+    if (!window->mask().isEmpty())
+        return QStringLiteral("cut to a shape (%1,%2 %3x%4)").arg(cut.x()).arg(cut.y()).arg(cut.width()).arg(cut.height());
+    // What the window draws over a see-through ground, without the opaque
+    // fill that stands in for see-through where no compositor runs.
+    QImage drawn(window->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    const bool autoFill = window->autoFillBackground();
+    window->setAutoFillBackground(false);
+    window->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    window->setAutoFillBackground(autoFill);
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) < 128)
+                return QStringLiteral("see-through at %1,%2 of %3x%4").arg(x).arg(y).arg(window->width()).arg(window->height());
+        }
     }
     return QString();
 }

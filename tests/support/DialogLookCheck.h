@@ -14,6 +14,9 @@ public:
     // beside its window type; `seeThrough` where a compositor draws the
     // margin around its panel.
     static QString setupFault(const QWidget* window, Qt::WindowFlags hints, bool deleteOnClose, bool seeThrough);
-    // Shows `window`: its shape keeps the centre and cuts the four corners away.
-    static QString cutFault(QWidget* window);
+    // Shows `window`: it is exactly its panel. What it draws covers it to
+    // every edge and corner and it is not cut to a shape, so a compositor,
+    // which shadows the whole window, shows no grey slab past the panel and
+    // no dark corners.
+    static QString panelFault(QWidget* window);
 };

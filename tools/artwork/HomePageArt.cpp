@@ -129,16 +129,9 @@ void addHomePageArt(ArtCatalogue &catalogue)
     QImage bar = canvas(3, 18, Colors::brand);
     catalogue.add(folder + QStringLiteral("title.png"), bar);
 
-    // The more-functions popup: a dark panel, rounded on the right.
-    {
-        QImage panel = canvas(167, 304);
-        QPainter p(&panel);
-        prepare(p);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 30, 30, 242));
-        p.drawPath(roundedPath(QRectF(0, 0, 167, 304), 0, 10, 10, 0));
-        catalogue.add(folder + QStringLiteral("manyfuntion.png"), panel);
-    }
+    // The more-functions popup: a dark panel, square to its window's edges
+    // (a compositor shadows the whole window, cut corners and all).
+    catalogue.add(folder + QStringLiteral("manyfuntion.png"), canvas(167, 304, QColor(30, 30, 30)));
 
     catalogue.add(folder + QStringLiteral("sycnchronization_normal.png"),
                   glyphImage(16, 16, Glyph::Sync, Colors::brand, 2.4));

@@ -117,19 +117,21 @@ QImage chevron(Glyph glyph)
     return img;
 }
 
-// The tip dialogs' frame: a white card with a pale header holding a notice
-// mark left of where the dialog puts its title.
+// The tip dialogs' frame: a white card to the picture's edges (its window is
+// exactly the card, square: a compositor shadows the whole window) with a
+// pale header holding a notice mark left of where the dialog puts its title.
 QImage tipDialog()
 {
-    QImage img = canvas(497, 362);
+    QImage img = canvas(497, 362, Qt::white);
     QPainter p(&img);
     prepare(p);
-    const QRectF panel(6, 6, 485, 350);
-    shadowedPanel(p, panel, 8, Qt::white, 6, 60);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(234, 246, 253));
-    p.drawPath(roundedPath(QRectF(7, 7, 483, 62), 7, 7, 0, 0));
-    p.fillRect(QRectF(7, 69, 483, 1), QColor(208, 232, 246));
+    p.fillRect(QRectF(0, 0, 497, 69), QColor(234, 246, 253));
+    p.fillRect(QRectF(0, 69, 497, 1), QColor(208, 232, 246));
+    p.setPen(QColor(200, 200, 200));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 496, 361));
+    p.setPen(Qt::NoPen);
     p.setBrush(titleBlue);
     p.drawEllipse(QPointF(72, 40), 15, 15);
     p.setBrush(Qt::white);

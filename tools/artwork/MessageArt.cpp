@@ -15,7 +15,7 @@ const QString folder = QStringLiteral(":/QMessage/images/QMessage/");
 QImage questionTypes()
 {
     const QSize size(580, 340);
-    QImage img = SharedArt::dialogPanel(size, 8, 8);
+    QImage img = SharedArt::dialogPanel(size);
     QPainter p(&img);
     prepare(p);
     p.fillRect(QRectF(30, 24, 3, 18), Colors::brand);
@@ -58,7 +58,7 @@ QImage questionTypes()
 // The chapter report box: a panel with a rule under its title row.
 QImage reportPanel()
 {
-    QImage img = SharedArt::dialogPanel(QSize(576, 312), 10, 8);
+    QImage img = SharedArt::dialogPanel(QSize(576, 312));
     QPainter p(&img);
     p.fillRect(QRectF(31, 60, 514, 1), QColor(232, 232, 232));
     return img;
@@ -69,8 +69,8 @@ QImage reportPanel()
 void addMessageArt(ArtCatalogue &catalogue)
 {
     const QColor page(236, 236, 236);
-    catalogue.add(folder + QStringLiteral("tianjiabijitankuang.png"), SharedArt::dialogPanel(QSize(480, 260), 12, 8), page);
+    catalogue.add(folder + QStringLiteral("tianjiabijitankuang.png"), SharedArt::dialogPanel(QSize(480, 260)), page);
     catalogue.add(folder + QStringLiteral("onlineregisterbk.png"), reportPanel(), page);
     catalogue.add(folder + QStringLiteral("tixingjieshi.png"), questionTypes(), page);
-    catalogue.add(folder + QStringLiteral("subjectbk.png"), SharedArt::dialogPanel(QSize(820, 572), 14, 10), page);
+    catalogue.add(folder + QStringLiteral("subjectbk.png"), SharedArt::dialogPanel(QSize(820, 572)), page);
 }

@@ -86,14 +86,14 @@ void addQuestionCellArt(ArtCatalogue &catalogue)
     const QColor page(236, 236, 236);
     // Font-size popup: a caption over the three size buttons.
     {
-        QImage img = SharedArt::dialogPanel(QSize(210, 92), 4, 6);
+        QImage img = SharedArt::dialogPanel(QSize(210, 92));
         QPainter p(&img);
         prepare(p);
         text(p, QRectF(15, 7, 180, 20), QStringLiteral("字体大小"), QColor(120, 120, 120), 12, false,
              Qt::AlignLeft | Qt::AlignVCenter);
         catalogue.add(folder + QStringLiteral("fontbk.png"), img, page);
     }
-    catalogue.add(folder + QStringLiteral("cellbk.png"), SharedArt::dialogPanel(QSize(210, 110), 4, 6), page);
+    catalogue.add(folder + QStringLiteral("cellbk.png"), SharedArt::dialogPanel(QSize(210, 110)), page);
 
     const QColor colors[] = {
         QColor(243, 243, 243), QColor(229, 233, 243), QColor(227, 225, 218), QColor(243, 247, 243),

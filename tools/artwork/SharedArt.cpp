@@ -242,13 +242,13 @@ QImage sideHandle(const QColor &fill, bool pointLeft)
     return img;
 }
 
-QImage dialogPanel(const QSize &size, int shadow, qreal radius)
+QImage dialogPanel(const QSize &size)
 {
-    QImage img = canvas(size.width(), size.height());
+    QImage img = canvas(size.width(), size.height(), Qt::white);
     QPainter p(&img);
-    prepare(p);
-    shadowedPanel(p, QRectF(shadow, shadow, size.width() - 2 * shadow, size.height() - 2 * shadow),
-                  radius, Qt::white, shadow, 48);
+    p.setPen(QColor(200, 200, 200));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
     return img;
 }
 

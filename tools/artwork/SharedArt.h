@@ -22,7 +22,10 @@ QImage splashClose(bool hover);
 // A 10 x 90 sidebar handle: a tab with rounded right corners and a chevron.
 QImage sideHandle(const QColor &fill, bool pointLeft);
 
-// A white dialog panel with a soft shadow on a transparent ground.
-QImage dialogPanel(const QSize &size, int shadow, qreal radius);
+// A white dialog panel filling the whole picture, square, with a thin edge.
+// Its window is exactly the panel: a compositor shadows the whole window,
+// so a see-through shadow margin or cut corners would show its shadow as a
+// grey slab or dark corners.
+QImage dialogPanel(const QSize &size);
 
 }
