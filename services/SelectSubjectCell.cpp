@@ -1,4 +1,6 @@
 #include "SelectSubjectCell.h"
+
+#include "DialogPlacement.h"
 #include "ui_SelectSubjectCell.h"
 
 #include "ChoiceDialog.h"
@@ -103,7 +105,7 @@ void SelectSubjectCell::on_pushButton_save_clicked()
 void SelectSubjectCell::on_pushButton_deletesubject_clicked()
 {
     if (SubjectFolders::isInUse(m_folder)) {
-        QMessageBox::about(nullptr, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
+        QMessageBox::about(this, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
         return;
     }
     auto* dialog = new ChoiceDialog(nullptr);
@@ -111,6 +113,7 @@ void SelectSubjectCell::on_pushButton_deletesubject_clicked()
     connect(dialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogDeleteSubjectOk()));
     dialog->setMessage(QStringLiteral("您确定要删除该科目吗？"));
     dialog->setSkinColor(m_skinColor);
+    DialogPlacement::place(dialog, this);
     dialog->show();
 }
 

@@ -1,4 +1,6 @@
 #include "SelectSubjectsDialog.h"
+
+#include "DialogPlacement.h"
 #include "FramelessDrag.h"
 #include "ui_SelectSubjectsDialog.h"
 
@@ -398,6 +400,7 @@ void SelectSubjectsDialog::on_pushButton_exit_clicked()
     connect(dialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogExitOk()));
     dialog->setMessage(QStringLiteral("正在下载科目...您确定退出吗？"));
     dialog->setSkinColor(m_skinColor);
+    DialogPlacement::place(dialog, this);
     dialog->show();
 }
 

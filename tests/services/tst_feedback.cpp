@@ -3,12 +3,14 @@
 #include "DataRecoveryWidget.h"
 #include "DataServicesInstaller.h"
 #include "DataSynchronizationDialog.h"
+#include "DialogPlacement.h"
 #include "DialogLookCheck.h"
 #include "FeedBaceDialog.h"
 #include "HttpStandIn.h"
 #include "JobsBank.h"
 #include "LoginDialog.h"
 #include "ModalDialogHandler.h"
+#include "MyMessageBox.h"
 #include "PublicData.h"
 #include "RetrievePasswordDialog.h"
 #include "ServiceDialogFactory.h"
@@ -64,6 +66,7 @@ private slots:
     void outcomes_data();
     void outcomes();
     void emptyTextNotSent();
+    void messageOverTheDialog();
     void failingStoreKeepsDialogOpen();
     void outcomeAfterCloseIgnored();
     void phoneField_data();
@@ -181,6 +184,37 @@ void TstFeedback::emptyTextNotSent()
     QVERIFY(boxes.seen().first().texts.contains(QStringLiteral("输入的信息为空")));
     QTest::qWait(20);
     QCOMPARE(m_server->requestCount(), 0);
+}
+
+// The 提示 box opens over the dialog it speaks for, whichever window is
+// active when it comes (a reply comes in later): over the active main
+// window it stood near the screen's corner.
+void TstFeedback::messageOverTheDialog()
+{
+    DialogPlacement::install();
+    QWidget main;
+    main.setGeometry(0, 0, 200, 150);
+    main.show();
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->move(260, 220);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    QApplication::setActiveWindow(&main);
+    ModalDialogHandler boxes;
+    boxes.close();
+    dialog->on_pushButton_submit_clicked();
+    QVERIFY(boxes.allHandled());
+    MyMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<MyMessageBox*>(w))
+            box = candidate;
+    }
+    QVERIFY(box);
+    const QPoint offset = box->frameGeometry().center() - dialog->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("box centred %1,%2 off the dialog's").arg(offset.x()).arg(offset.y())));
 }
 
 void TstFeedback::failingStoreKeepsDialogOpen()
@@ -341,6 +375,10 @@ void TstFeedback::windowSetup()
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Opaque white under the cut; a square window keeps its own background.
         QCOMPARE(w->autoFillBackground(), rounded && composited == 0);
+        // Exactly its panel: no margin or corner for a compositor's shadow.
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        const QString panel = DialogLookCheck::panelFault(w.data());
+        QVERIFY2(panel.isEmpty(), qPrintable(kind + QLatin1String(": ") + panel));
     }
 }
 
