@@ -98,31 +98,6 @@ QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl
     return path;
 }
 
-void shadowedPanel(QPainter &p, const QRectF &panel, qreal radius, const QColor &fill,
-                   int shadow, int shadowAlpha, const QColor &border)
-{
-    p.save();
-    p.setPen(Qt::NoPen);
-    // Outer rings first, each a little darker; the shadow sits 1 px low.
-    for (int i = shadow; i >= 1; --i) {
-        const qreal t = 1.0 - qreal(i) / (shadow + 1);
-        const int a = qRound(shadowAlpha * t * t / 3.0);
-        if (a <= 0)
-            continue;
-        p.setBrush(QColor(0, 0, 0, a));
-        const QRectF r = panel.adjusted(-i, -i + 1, i, i + 1);
-        p.drawRoundedRect(r, radius + i, radius + i);
-    }
-    p.setBrush(fill);
-    if (border.alpha() > 0) {
-        p.setPen(QPen(border, 1));
-        p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    } else {
-        p.drawRoundedRect(panel, radius, radius);
-    }
-    p.restore();
-}
-
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,

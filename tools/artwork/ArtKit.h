@@ -46,12 +46,6 @@ void text(QPainter &p, const QRectF &box, const QString &text, const QColor &col
 // Width of a caption, for laying out icon + caption groups.
 qreal textWidth(const QString &text, qreal pixelSize, bool bold = false);
 
-// A rounded rectangle with a soft shadow spreading `shadow` pixels out of
-// it. The shadow is a stack of outlines with falling alpha, so it stays the
-// same from run to run.
-void shadowedPanel(QPainter &p, const QRectF &panel, qreal radius, const QColor &fill,
-                   int shadow, int shadowAlpha = 40, const QColor &border = QColor(0, 0, 0, 22));
-
 // A rounded rectangle whose corners can be chosen one by one.
 QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl);
 
