@@ -1,6 +1,7 @@
 #include "FindQuestionWidget.h"
 
 #include "KeyHelp.h"
+#include "CurrentCellFocus.h"
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
@@ -227,7 +228,7 @@ void FindQuestionWidget::receiveClicked(int row)
 
 void FindQuestionWidget::receiveUpQuestion()
 {
-    const int row = ui->tableWidget->currentRow() - 1;
+    const int row = CurrentCellFocus::currentRow(ui->tableWidget) - 1;
     if (row < 0 || row >= ui->tableWidget->rowCount())
         return;
     ui->tableWidget->setCurrentCell(row, 1);
@@ -236,7 +237,7 @@ void FindQuestionWidget::receiveUpQuestion()
 
 void FindQuestionWidget::receiveDownQuestion()
 {
-    const int row = ui->tableWidget->currentRow() + 1;
+    const int row = CurrentCellFocus::currentRow(ui->tableWidget) + 1;
     if (row < 0 || row >= ui->tableWidget->rowCount())
         return;
     ui->tableWidget->setCurrentCell(row, 1);

@@ -3,6 +3,7 @@
 #include "KeyHelp.h"
 #include "AccessibleNames.h"
 #include "ChoiceDialog.h"
+#include "CurrentCellFocus.h"
 #include "LearnReportCell.h"
 #include "ReportColour.h"
 #include "ReportLines.h"
@@ -188,7 +189,7 @@ void LearnReportWidget::receiveOK()
     QTableWidget* table = ui->tableWidget;
     if (pendingRow < 0 || pendingRow >= table->rowCount())
         return;
-    qDebug() << "pRow:" << pendingRow << table->currentRow();
+    qDebug() << "pRow:" << pendingRow << CurrentCellFocus::currentRow(table);
     if (pendingRecordId <= 0) {
         // Only stored records carry a positive number; nothing to delete.
         qDebug() << "learning record without a valid number:" << pendingRecordId;
@@ -202,7 +203,7 @@ void LearnReportWidget::receiveOK()
         pendingRow = -1;
         return;
     }
-    if (pendingRow == table->currentRow())
+    if (pendingRow == CurrentCellFocus::currentRow(table))
         ui->widget_view->setHtml(QString());
     table->removeRow(pendingRow);
     for (int i = 0; i < table->rowCount(); ++i) {

@@ -1,5 +1,6 @@
 #include "NewKnowWidget.h"
 
+#include "CurrentCellFocus.h"
 #include "CurveBuckets.h"
 #include "DataToUiThreadClass.h"
 #include "DueForecastChart.h"
@@ -305,7 +306,7 @@ void NewKnowWidget::on_tableWidget_clicked(const QModelIndex& index)
 
 void NewKnowWidget::receiveUpQestion()
 {
-    const int row = ui->tableWidget->currentRow();
+    const int row = CurrentCellFocus::currentRow(ui->tableWidget);
     if (row > 0)
         ui->tableWidget->selectRow(row - 1);
     clickCurrentRow();
@@ -313,7 +314,7 @@ void NewKnowWidget::receiveUpQestion()
 
 void NewKnowWidget::receiveDownQestion()
 {
-    const int row = ui->tableWidget->currentRow();
+    const int row = CurrentCellFocus::currentRow(ui->tableWidget);
     if (row + 1 < ui->tableWidget->rowCount())
         ui->tableWidget->selectRow(row + 1);
     clickCurrentRow();

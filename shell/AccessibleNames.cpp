@@ -1,5 +1,7 @@
 #include "AccessibleNames.h"
 
+#include "CurrentCellFocus.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -189,6 +191,7 @@ void AccessibleNames::install()
         return;
     namer = new Namer(qApp);
     qApp->installEventFilter(namer);
+    CurrentCellFocus::install();
 }
 
 QString AccessibleNames::nameFor(const QWidget* widget)

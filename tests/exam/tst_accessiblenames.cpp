@@ -124,6 +124,28 @@ MainQuestion* loadById(int queId)
     return group;
 }
 
+// Cells a reader is told hold the focus, in views that do not hold it.
+QStringList strayFocusedCells()
+{
+    QStringList stray;
+    const QWidget* focus = QApplication::focusWidget();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || (focus && (focus == view || view->isAncestorOf(focus))))
+                continue;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+            for (int i = 0; face && i < face->childCount(); ++i) {
+                QAccessibleInterface* cell = face->child(i);
+                if (cell && cell->state().focused)
+                    stray << QStringLiteral("%1: %2").arg(describe(view), cell->text(QAccessible::Name));
+            }
+        }
+    }
+    return stray;
+}
+
 QString focusDescription()
 {
     QWidget* focus = QApplication::focusWidget();
@@ -143,6 +165,7 @@ private slots:
     void cleanup();
 
     void everyPageAndDialogNamesItsControls();
+    void onlyTheFocusedObjectHoldsTheFocus();
     void optionRowsReadTheirJudging();
     void judgedAnswerIsToldOnTheFocusedCell_data();
     void judgedAnswerIsToldOnTheFocusedCell();
@@ -232,6 +255,68 @@ void TstAccessibleNames::everyPageAndDialogNamesItsControls()
     for (const QString& m : qAsConst(missing))
         qWarning("unnamed: %s", qPrintable(m));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+// Qt reads a view's current cell as focused whether or not the view holds
+// the focus: a reader met the control in focus and, beside it, the current
+// cell of every other table and tree (the chapter tree, the sections, the
+// reports, the shortcut list).
+void TstAccessibleNames::onlyTheFocusedObjectHoldsTheFocus()
+{
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    MainWidget* window = owned.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* elsewhere = window->findChild<QWidget*>(QStringLiteral("pushButton_skin"));
+    QVERIFY(elsewhere);
+    QStringList stray;
+    const auto check = [&stray](const QString& where) {
+        QTest::qWait(20);
+        for (const QString& cell : strayFocusedCells())
+            stray << QStringLiteral("%1: %2").arg(where, cell);
+    };
+    // Each view once the page has set it up, then after the focus has been
+    // in it and gone on; it has its cell back when the focus returns.
+    const auto visit = [&](const QString& where, QWidget* root) {
+        check(where);
+        for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || view->focusPolicy() == Qt::NoFocus || !view->model()
+                || view->model()->rowCount() == 0)
+                continue;
+            view->setFocus(Qt::TabFocusReason);
+            if (!view->currentIndex().isValid())
+                view->setCurrentIndex(view->model()->index(0, 0));
+            const QModelIndex before = view->currentIndex();
+            elsewhere->setFocus(Qt::TabFocusReason);
+            check(QStringLiteral("%1, after %2").arg(where, describe(view)));
+            view->setFocus(Qt::TabFocusReason);
+            QVERIFY2(view->currentIndex() == before, qPrintable(describe(view)));
+            elsewhere->setFocus(Qt::TabFocusReason);
+        }
+    };
+    for (int index = 0; index <= 12; ++index) {
+        if (!window->hasPage(index))
+            continue;
+        window->receiveButtonSlot(index);
+        if (index == 1) {
+            auto* browser = qobject_cast<ExamQuestionsWidget*>(window->page(1));
+            QTRY_VERIFY(browser->rowCount() == 3 && !browser->isLoading());
+        }
+        QTest::qWait(200);
+        visit(QStringLiteral("page %1").arg(index), window);
+    }
+    window->keys()->showShortcutList();
+    QWidget* keys = window->keys()->shortcutList();
+    QVERIFY(keys && keys->isVisible());
+    keys->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(keys));
+    elsewhere = keys->findChild<QPushButton*>();
+    QVERIFY(elsewhere);
+    visit(QStringLiteral("shortcut list"), keys);
+
+    stray.removeDuplicates();
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
 }
 
 void TstAccessibleNames::optionRowsReadTheirJudging()
