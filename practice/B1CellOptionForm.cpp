@@ -7,7 +7,7 @@
 #include "CellActionButtons.h"
 #include "CellButtonStyle.h"
 #include "CellStore.h"
-#include "ComboWheelGuard.h"
+#include "ClosedComboGuard.h"
 #include "QuestionTextRendering.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -32,7 +32,11 @@ B1CellOptionForm::B1CellOptionForm(QWidget* parent)
     ui->label_title->setTextFormat(Qt::RichText);
     ui->textEdit_prompt->setTextFormat(Qt::RichText);
     ui->label_rigthanswer->setTextFormat(Qt::PlainText);
-    new ComboWheelGuard(ui->comboBox_answer);
+    // The box takes the focus (a reader hears "答案：" and its question);
+    // its arrows open the list instead of storing a choice at each press.
+    new ClosedComboGuard(ui->comboBox_answer);
+    ui->comboBox_answer->setFocusPolicy(Qt::StrongFocus);
+    AnswerReadout::describe(ui->comboBox_answer, QStringLiteral("按字母键作答，或按↓打开答案列表，回车选定"));
     connect(ui->pushButton_note, &QPushButton::clicked, this, &B1CellOptionForm::receiveNoteButton);
 }
 
@@ -86,6 +90,7 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
 {
     m_index = index;
     m_displayMode = displayMode;
+    AnswerReadout::clear(ui->comboBox_answer);
     if (displayMode == 1) {
         ui->pushButton_showanswer->hide();
         ui->pushButton_mark->hide();
@@ -111,8 +116,13 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
     if (displayMode == 2)
         text = rendering.highlightKeyword(text, m_searchText.simplified());
     ui->label_title->setText(text);
-    // The box is read as the question it answers, not by its value.
-    ui->comboBox_answer->setAccessibleName(QStringLiteral("答案：%1").arg(AccessibleNames::plain(text)));
+    // The box is read as the question it answers, not by its value. Qt 5
+    // under X names a combo box by its value alone and takes the rest from
+    // its label: the question beside it is that label.
+    const QString heard = QStringLiteral("答案：%1").arg(AccessibleNames::plain(text));
+    ui->comboBox_answer->setAccessibleName(heard);
+    ui->label_title->setAccessibleName(heard);
+    ui->label_title->setBuddy(ui->comboBox_answer);
 
     m_questionId = question->queId;
     m_rightAnswer = question->answer;
@@ -163,6 +173,8 @@ void B1CellOptionForm::applyChoice(const QString& text, bool restoring)
     }
     m_userAnswer = answer;
     m_answerState = status;
+    if (takenBack)
+        AnswerReadout::clear(ui->comboBox_answer);
     if (m_displayMode == 0 && !takenBack) {
         showAnswer();
         if (!restoring)
@@ -177,7 +189,13 @@ void B1CellOptionForm::showAnswer()
     ui->label_rigthanswer->show();
     if (!m_explanation.isEmpty())
         ui->textEdit_prompt->show();
-    // The group holds the focus: it reads this question's verdict.
+    // The box, when it holds the focus, reads its own verdict.
+    QPointer<B1CellOptionForm> box = this;
+    AnswerReadout::tell(ui->comboBox_answer, [box] {
+        return box ? AnswerReadout::verdict(box->m_answerState, box->m_rightAnswer, box->m_displayMode == 1)
+                   : QString();
+    });
+    // Otherwise the group holds the focus: it reads this question's verdict.
     B1CellForm* group = nullptr;
     for (QWidget* w = parentWidget(); w && !group; w = w->parentWidget())
         group = qobject_cast<B1CellForm*>(w);

@@ -78,6 +78,7 @@
 #include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
@@ -205,6 +206,7 @@ private slots:
     void mockExamFromItsPageByKeys();
     void skinFeedbackAndDialogueByKeys();
     void searchAndQuickMemoryByKeys();
+    void b1AnswerBoxByKeys();
 
 private:
     // Answers the question in focus the keyboard's way; false when the
@@ -926,6 +928,82 @@ void TstKeyboardOnly::searchAndQuickMemoryByKeys()
     QTRY_COMPARE(QApplication::focusWidget(), quick->viewer()->findChild<QTextEdit*>(QStringLiteral("textEdit")));
     QVERIFY(key(Qt::Key_Escape));
     QTRY_VERIFY(!quick->viewer()->isVisible());
+}
+
+// A B1 question's answer box takes the focus, read as "答案：" and its
+// question. Its arrows only open the list: each step would have been judged
+// and stored. A choice from the list, or a letter, is stored once.
+void TstKeyboardOnly::b1AnswerBoxByKeys()
+{
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    MainQuestion* loaded = nullptr;
+    QVERIFY(SqliteClass::getInstance()->selectQuestionByIndex(loaded, 113, 3) >= 0 && loaded);
+    std::unique_ptr<MainQuestion> group(loaded);
+    QVERIFY(!group->subQuestions.isEmpty());
+    for (SubQuestion* q : qAsConst(group->subQuestions)) {
+        if (q->options.isEmpty())
+            QVERIFY(SqliteClass::getInstance()->selectQueOptions(q->options, q->queId) >= 0);
+    }
+    const int queId = group->subQuestions.first()->queId;
+    QCOMPARE(storedAnswer(queId), QString());
+
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* cell = new B1CellForm;
+    cell->setQuestion(0, QStringLiteral("1"), 0, group.get(), 0);
+    layout->addWidget(cell);
+    host.show();
+    QVERIFY(activate(&host));
+    cell->setFocusPolicy(Qt::TabFocus);
+    cell->setFocus(Qt::OtherFocusReason);
+    B1CellOptionForm* row = cell->rows().first();
+    auto* box = row->findChild<QComboBox*>(QStringLiteral("comboBox_answer"));
+    QVERIFY(box);
+    QSignalSpy told(row, &B1CellOptionForm::sendAnswerState);
+
+    // Tab reaches the box.
+    QVERIFY(tabTo(box));
+    // Read by its label, the question (Qt 5 under X names a combo box by its
+    // value).
+    const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    const QString label = labels.first().first->text(QAccessible::Name);
+    QVERIFY2(label.startsWith(QStringLiteral("答案：")) && label.size() > 8, qPrintable(label));
+    QVERIFY(!label.contains(QChar::ObjectReplacementCharacter));
+
+    // Arrows alone open the list and, closed by Esc, leave no answer.
+    for (int arrow : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_PageDown), int(Qt::Key_End)}) {
+        QVERIFY(key(arrow));
+        QTRY_VERIFY(box->view()->isVisible());
+        QVERIFY(key(Qt::Key_Down));
+        QVERIFY(key(Qt::Key_Escape));
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+    QCOMPARE(told.size(), 0);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(storedAnswer(queId), QString());
+
+    // Down, Down, Enter: the first letter, chosen and stored once.
+    QVERIFY(key(Qt::Key_Down));
+    QTRY_VERIFY(box->view()->isVisible());
+    QVERIFY(key(Qt::Key_Down));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(box->currentText(), QStringLiteral("A"));
+    QCOMPARE(storedAnswer(queId), QStringLiteral("A"));
+    // The box that holds the focus tells the verdict.
+    QTRY_VERIFY(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description).startsWith(QStringLiteral("回答")));
+
+    // A letter on the closed box: that letter, once.
+    // The box keeps the focus (the window has it back from the list).
+    QCOMPARE(host.focusWidget(), box);
+    QVERIFY(activate(&host));
+    QVERIFY(key(Qt::Key_C));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(box->currentText(), QStringLiteral("C"));
+    QCOMPARE(storedAnswer(queId), QStringLiteral("C"));
 }
 
 QTEST_MAIN(TstKeyboardOnly)
