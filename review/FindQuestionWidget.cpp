@@ -1,6 +1,7 @@
 #include "FindQuestionWidget.h"
 
 #include "KeyHelp.h"
+#include "AccessibleNames.h"
 #include "CurrentCellFocus.h"
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
@@ -118,6 +119,8 @@ void FindQuestionWidget::recieveFindQuestion(SqliteData* hit)
     table->setItem(m_row, 1, new QTableWidgetItem(QStringLiteral("【%1】").arg(hit->text[0])));
     const QString text = QuestionTextRendering::removeImageTags(hit->text[1]);
     auto* item = new QTableWidgetItem(text);
+    // The list leaves the pictures out; a reader hears where they stand.
+    item->setData(Qt::AccessibleTextRole, AccessibleNames::plain(QuestionTextRendering::nameImageTags(hit->text[1])));
     item->setToolTip(rendering.highlightKeyword(text, keyword));
     table->setItem(m_row, 0, item);
     ++m_row;

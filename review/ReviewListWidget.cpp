@@ -1,5 +1,6 @@
 #include "ReviewListWidget.h"
 
+#include "AccessibleNames.h"
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
 #include "PracticeKeys.h"
@@ -126,9 +127,11 @@ void ReviewListWidget::receiveRow(int index, MainQuestion* group)
     const int row = qBound(0, index, table->rowCount());
     const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
     table->insertRow(row);
-    table->setItem(row, 0,
-                   new QTableWidgetItem(QuestionTextRendering::removeImageTags(
-                       QStringLiteral("[%1]%2").arg(index + 1).arg(text))));
+    auto* item = new QTableWidgetItem(QuestionTextRendering::removeImageTags(QStringLiteral("[%1]%2").arg(index + 1).arg(text)));
+    // The list leaves the pictures out; a reader hears where they stand.
+    item->setData(Qt::AccessibleTextRole, AccessibleNames::plain(QStringLiteral("[%1]%2").arg(index + 1).arg(
+                                              QuestionTextRendering::nameImageTags(text))));
+    table->setItem(row, 0, item);
 }
 
 void ReviewListWidget::receiveCount(int result)

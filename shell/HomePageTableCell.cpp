@@ -1,5 +1,6 @@
 #include "HomePageTableCell.h"
 
+#include "AccessibleNames.h"
 #include "LabelElider.h"
 #include "QuestionTextRendering.h"
 #include "SkinColor.h"
@@ -72,7 +73,11 @@ void HomePageTableCell::setAnswerHistory(int row, const QString& chapterName, co
     m_textElider->setFullText(QStringLiteral("%1 > %2 > %3")
                                   .arg(chapterName, sectionName, QuestionTextRendering::removeImageTags(questionText)));
     label_time->setText(ShownTime::dateTime(time));
-    setAccessibleName(QStringLiteral("%1，%2").arg(m_textElider->fullText(), label_time->text()));
+    // The row leaves the pictures out; a reader hears where they stand.
+    const QString heard = AccessibleNames::plain(QStringLiteral("%1 > %2 > %3")
+                                                     .arg(chapterName, sectionName,
+                                                          QuestionTextRendering::nameImageTags(questionText)));
+    setAccessibleName(QStringLiteral("%1，%2").arg(heard, label_time->text()));
 }
 
 QString HomePageTableCell::buttonStyleSheet(const QString& colour)

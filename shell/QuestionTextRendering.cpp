@@ -179,6 +179,22 @@ QString QuestionTextRendering::removeImageTags(const QString& text)
     return out;
 }
 
+QString QuestionTextRendering::nameImageTags(const QString& text)
+{
+    QString out;
+    int from = 0;
+    int number = 0;
+    QRegularExpressionMatchIterator it = placeholderPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        out += text.midRef(from, match.capturedStart() - from);
+        out += QStringLiteral(" 题目图片 %1 ").arg(++number);
+        from = match.capturedEnd();
+    }
+    out += text.midRef(from);
+    return out;
+}
+
 // The keyword is taken literally and only marked in text between tags, so
 // that a keyword such as "br" or "img" leaves the markup whole.
 QString QuestionTextRendering::highlightKeyword(const QString& text, const QString& keyword)

@@ -18,6 +18,9 @@ public:
     QString imageTagsToReportHtml(const QString& text, int unused = 0) const;
     QString imageTagsToSizedHtml(const QString& text, int width, int height) const;
     static QString removeImageTags(const QString& text);
+    // The text as a screen reader should hear it where the pictures are
+    // left out of the shown text: each picture named "题目图片 N" in order.
+    static QString nameImageTags(const QString& text);
     QString highlightKeyword(const QString& text, const QString& keyword);
 
     // The last image measured by imageTagsToHtml; 0 after a keyword mark.

@@ -10,6 +10,7 @@
 #include "B1CellOptionForm.h"
 #include "BLANKCellForm.h"
 #include "ExamRoomFixture.h"
+#include "FindQuestionWidget.h"
 #include "LabelForm.h"
 #include "NewTalkExamCell.h"
 #include "QuestionTypeTipDialog.h"
@@ -172,6 +173,7 @@ private slots:
     void examRoomTellsQuestionsAndGradedCard();
     void picturesAreNamed_data();
     void picturesAreNamed();
+    void searchResultsNameTheirPictures();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -543,6 +545,26 @@ void TstAccessibleNames::picturesAreNamed()
     QFETCH(QString, read);
     QCOMPARE(AccessibleNames::plain(text), read);
     QVERIFY(!AccessibleNames::plain(text).contains(QChar::ObjectReplacementCharacter));
+}
+
+// The results list leaves a question's pictures out of its text; a reader
+// hears each one named where it stands, not nothing.
+void TstAccessibleNames::searchResultsNameTheirPictures()
+{
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    FindQuestionWidget* search = MainWindowFixture::searchFor(*owned, QStringLiteral("心电图（Ⅱ导联）"));
+    QVERIFY(search);
+    auto* results = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(results && results->rowCount() >= 1);
+    QTableWidgetItem* item = results->item(0, 0);
+    QVERIFY(!item->text().contains(QStringLiteral(".png")));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(results);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    const QString heard = cell->text(QAccessible::Name);
+    QVERIFY2(heard.contains(QStringLiteral("如下： 题目图片 1 最可能")), qPrintable(heard));
+    QVERIFY(!heard.contains(QChar::ObjectReplacementCharacter));
 }
 
 QTEST_MAIN(TstAccessibleNames)

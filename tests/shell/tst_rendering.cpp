@@ -34,6 +34,8 @@ private slots:
     void reportAndSizedHtml();
     void removeImageTags_data();
     void removeImageTags();
+    void nameImageTags_data();
+    void nameImageTags();
     void highlightKeyword_data();
     void highlightKeyword();
 
@@ -122,6 +124,24 @@ void TstRendering::removeImageTags()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(rendering.removeImageTags(text), expected);
+}
+
+// What a reader hears of a text whose pictures are not shown: each one
+// named in its place, none lost.
+void TstRendering::nameImageTags_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("in the middle") << "如下：[xindiantu1.png]最可能" << "如下： 题目图片 1 最可能";
+    QTest::newRow("each occurrence, in order") << "[a.gif]x[a.gif]y[b.BMP]" << " 题目图片 1 x 题目图片 2 y 题目图片 3 ";
+    QTest::newRow("no placeholder, untouched") << "a<b>\r\n[a.Jpg]" << "a<b>\r\n[a.Jpg]";
+}
+
+void TstRendering::nameImageTags()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(QuestionTextRendering::nameImageTags(text), expected);
 }
 
 void TstRendering::highlightKeyword_data()

@@ -756,28 +756,32 @@ void TestShellDialogs::historyText_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("shown");
+    // A reader hears each picture the row leaves out.
+    QTest::addColumn<QString>("heard");
 
-    QTest::newRow("plain") << "下列哪项正确" << "第一章 > 第一节 > 下列哪项正确";
-    QTest::newRow("middle") << "见图[a1.png]所示" << "第一章 > 第一节 > 见图所示";
-    QTest::newRow("spaces kept") << "see [b.JPG] here" << "第一章 > 第一节 > see  here";
-    QTest::newRow("twice and two kinds") << "[x.gif]甲[y.bmp]乙[x.gif]" << "第一章 > 第一节 > 甲乙";
-    QTest::newRow("four letters") << "[a.jpeg]" << "第一章 > 第一节 > [a.jpeg]";
-    QTest::newRow("mixed case") << "[a.Png]" << "第一章 > 第一节 > [a.Png]";
-    QTest::newRow("parenthesis") << "[a(1).png]" << "第一章 > 第一节 > [a(1).png]";
-    QTest::newRow("nested bracket") << "[c [d.png]" << "第一章 > 第一节 > [c ";
-    QTest::newRow("percent signs") << "%1 %2" << "第一章 > 第一节 > %1 %2";
+    QTest::newRow("plain") << "下列哪项正确" << "第一章 > 第一节 > 下列哪项正确" << "第一章 > 第一节 > 下列哪项正确";
+    QTest::newRow("middle") << "见图[a1.png]所示" << "第一章 > 第一节 > 见图所示" << "第一章 > 第一节 > 见图 题目图片 1 所示";
+    QTest::newRow("spaces kept") << "see [b.JPG] here" << "第一章 > 第一节 > see  here" << "第一章 > 第一节 > see 题目图片 1 here";
+    QTest::newRow("twice and two kinds") << "[x.gif]甲[y.bmp]乙[x.gif]" << "第一章 > 第一节 > 甲乙" << "第一章 > 第一节 > 题目图片 1 甲 题目图片 2 乙 题目图片 3";
+    QTest::newRow("four letters") << "[a.jpeg]" << "第一章 > 第一节 > [a.jpeg]" << "第一章 > 第一节 > [a.jpeg]";
+    QTest::newRow("mixed case") << "[a.Png]" << "第一章 > 第一节 > [a.Png]" << "第一章 > 第一节 > [a.Png]";
+    QTest::newRow("parenthesis") << "[a(1).png]" << "第一章 > 第一节 > [a(1).png]" << "第一章 > 第一节 > [a(1).png]";
+    QTest::newRow("nested bracket") << "[c [d.png]" << "第一章 > 第一节 > [c " << "第一章 > 第一节 > [c 题目图片 1";
+    QTest::newRow("percent signs") << "%1 %2" << "第一章 > 第一节 > %1 %2" << "第一章 > 第一节 > %1 %2";
 }
 
 void TestShellDialogs::historyText()
 {
     QFETCH(QString, question);
     QFETCH(QString, shown);
+    QFETCH(QString, heard);
 
     HomePageTableCell cell;
     cell.setAnswerHistory(0, QStringLiteral("第一章"), QStringLiteral("第一节"), question, QDateTime());
     auto* label = cell.findChild<QLabel*>("label_text");
     // The row is not laid out here: the label keeps the whole text for when it is.
     QCOMPARE(cell.findChild<LabelElider*>()->fullText(), shown);
+    QCOMPARE(cell.accessibleName(), heard + QStringLiteral("，"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QVERIFY(!label->wordWrap());
 }
