@@ -274,6 +274,13 @@ def main():
                         and any(c.getRole() == pyatspi.ROLE_TABLE_CELL for c in children(a)))
         if sections is None:
             faults.append("practice: the chapter's sections never showed")
+        else:
+            # Only the control in focus reads as focused, not the current
+            # cell of the chapter tree or the sections beside it.
+            time.sleep(1)
+            holders = focused(app)
+            if len(holders) > 1:
+                faults.append("exam questions: more than one object holds the focus: %s" % describe(holders))
         click_in(frame, 833, 126)
         table, cells = option_cells(app)
         check_options("practice", cells)
@@ -295,7 +302,7 @@ def main():
                 faults.append("practice: no focused object tells the verdict; focused: %s" % describe(focused(app)))
             else:
                 print("practice: focused %s / %s" % (told.name, told.description))
-                others = [a for a in focused(app) if a.getRole() != pyatspi.ROLE_TABLE_CELL and a != told]
+                others = [a for a in focused(app) if a != told]
                 if others:
                     faults.append("practice: more than one object holds the focus: %s" % describe(focused(app)))
         check("practice", app)
