@@ -12,12 +12,10 @@
 namespace {
 
 // The lists of combo boxes and completers live in popups of their own,
-// whose owners read them as they close. A table's headers share its
-// selection, current cell included, and are read as part of the table.
-bool watched(const QAbstractItemView* view)
+// whose owners read them as they close and set them again as they open.
+bool inPopup(const QAbstractItemView* view)
 {
-    return view->window()->windowType() != Qt::Popup && !view->inherits("QComboBoxListView")
-           && !qobject_cast<const QHeaderView*>(view);
+    return view->window()->windowType() == Qt::Popup || view->inherits("QComboBoxListView");
 }
 
 bool focusIn(const QAbstractItemView* view)
@@ -34,7 +32,8 @@ CurrentCellFocus::CurrentCellFocus(QObject* parent, QAbstractItemView* view)
 {
     if (m_view) {
         m_view->installEventFilter(this);
-        follow();
+        if (!inPopup(m_view))
+            follow();
     }
 }
 
@@ -139,15 +138,32 @@ bool CurrentCellFocus::eventFilter(QObject* watchedObject, QEvent* event)
 {
     if (!m_view) {
         // The program's watcher: each view gets its own once polished.
+        // A table's headers share its selection, current cell included, and
+        // are read as part of the table.
         if (event->type() == QEvent::Polish) {
             auto* view = qobject_cast<QAbstractItemView*>(watchedObject);
-            if (view && watched(view) && !of(view))
+            if (view && !qobject_cast<QHeaderView*>(view) && !of(view))
                 new CurrentCellFocus(view, view);
         }
         return false;
     }
     if (watchedObject != m_view)
         return false;
+    if (inPopup(m_view)) {
+        // A closed list still reads its highlighted row as focused beside
+        // its box; the box sets it again when the list opens. Later: the
+        // box reads the row chosen once the list has closed.
+        if (event->type() == QEvent::Hide) {
+            QMetaObject::invokeMethod(this, [this] {
+                QItemSelectionModel* selection = m_view->selectionModel();
+                if (!selection || m_view->isVisible())
+                    return;
+                const QSignalBlocker blocker(selection);
+                selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
     if (event->type() == QEvent::FocusIn) {
         bringBack();
     } else if (event->type() == QEvent::FocusOut) {

@@ -983,6 +983,10 @@ void TstKeyboardOnly::b1AnswerBoxByKeys()
     QCOMPARE(told.size(), 0);
     QCOMPARE(box->currentIndex(), 0);
     QCOMPARE(storedAnswer(queId), QString());
+    // The closed list reads no row as focused beside the box.
+    QTRY_VERIFY(!box->view()->currentIndex().isValid());
+    QCOMPARE(host.focusWidget(), box);
+    QVERIFY(activate(&host));
 
     // Down, Down, Enter: the first letter, chosen and stored once.
     QVERIFY(key(Qt::Key_Down));
