@@ -2,7 +2,8 @@
 """Walks the running program's tree on the accessibility bus, as a screen
 reader sees it: the home page, a practice page with an answered question and
 the exam room. Fails (exit 1) on a focusable or actionable object without a
-name, a name with blanks before it, markup in a name or description, an
+name, a name with blanks before it, markup or an unnamed picture (U+FFFC) in
+a name or description, more than one object holding the focus, an
 option cell without its letter and text, and a page control that takes no
 focus. Exit 77: no accessibility bus to ask; 3: the program is not on it.
 
@@ -197,6 +198,9 @@ def check(where, app):
             for text in (name, description):
                 if MARKUP.search(text):
                     faults.append("%s: markup in %s: %r" % (where, label(a), text[:80]))
+                # A picture left in a text as U+FFFC is spelt out, not named.
+                if "\ufffc" in text:
+                    faults.append("%s: an unnamed picture in %s: %r" % (where, label(a), text[:80]))
             if name.startswith("选项") and role == "table cell" and not OPTION.match(name):
                 faults.append("%s: option without its letter and text: %s" % (where, label(a)))
             if not state(a, pyatspi.STATE_FOCUSABLE) and state(a, pyatspi.STATE_SENSITIVE) and (
