@@ -1,4 +1,4 @@
-#include "PostgresDialect.h"
+#include "SqlDialect.h"
 
 #include "SqlRunner.h"
 #include "StorageMigrations.h"
@@ -25,147 +25,139 @@ const qint64 kMigrationLock = Q_INT64_C(0x4b657374726f7661);
 // records stored meanwhile are downloaded again.
 #define KESTROVA_PG_STALE KESTROVA_PG_TIME("clock_timestamp() - interval '10 minutes'")
 
+// PostgreSQL at a postgresql:// address, which several servers may share:
+// the database's clock and tables hold what they must agree on.
+class PostgresDialect : public SqlDialect
+{
+public:
+    explicit PostgresDialect(const QString& databaseUrl) : m_url(databaseUrl) {}
+
+    QString name() const override { return QStringLiteral("PostgreSQL"); }
+    bool prepare(QString*) override { return true; }
+
+    QSqlDatabase addConnection(const QString& name) const override
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        const QUrl url(m_url);
+        const QUrlQuery query(url);
+        // A socket folder may be given as ?host=/path.
+        db.setHostName(query.hasQueryItem(QStringLiteral("host")) ? query.queryItemValue(QStringLiteral("host"))
+                                                                     : url.host());
+        if (url.port() > 0)
+            db.setPort(url.port());
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        return db;
+    }
+
+    void opened(QSqlDatabase&) const override {}
+    QString unreachable() const override { return QStringLiteral("无法连接数据库"); }
+
+    bool begin(QSqlDatabase& db) const override { return db.transaction(); }
+    bool commit(QSqlDatabase& db) const override { return db.commit(); }
+    void rollback(QSqlDatabase& db) const override { db.rollback(); }
+
+    QStringList migrationSteps() const override { return StorageMigrations::steps(true); }
+
+    bool lockSchema(QSqlQuery& query) const override
+    {
+        // PostgreSQL's CREATE TABLE IF NOT EXISTS is no guard against
+        // another session creating the table at the same moment. The lock
+        // goes with the transaction.
+        return query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLock));
+    }
+
+    Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) override
+    {
+        return sql.transaction(write);
+    }
+
+    Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
+                        qint64& ticket) override
+    {
+        // Committed on its own, before the upload's transaction begins:
+        // from then on a download on any server keeps its mark before this
+        // upload. Registrations left by a stopped server go with the next
+        // one.
+        const Outcome registered = sql.selectOne(
+            QStringLiteral("WITH stale AS (DELETE FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
+                           "AND registered_at < " KESTROVA_PG_STALE ") "
+                           "INSERT INTO uploads_in_flight (account_id, subject, registered_at) "
+                           "VALUES (?, ?, " KESTROVA_PG_TIME("clock_timestamp()") ") RETURNING id"),
+            {account, SqlRunner::text(subject), account, SqlRunner::text(subject)},
+            [&ticket](const QSqlQuery& row) { ticket = row.value(0).toLongLong(); });
+        if (registered != Done)
+            return Unavailable;
+        // Read once the registration has committed: a download that could
+        // not see it took its snapshot before this, so before this time.
+        if (sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()")), {},
+                          [&storedAt](const QSqlQuery& row) { storedAt = row.value(0).toString(); })
+            != Done) {
+            endUpload(sql, ticket);
+            return Unavailable;
+        }
+        return Done;
+    }
+
+    void endUpload(SqlRunner& sql, qint64 ticket) override
+    {
+        // A registration that cannot be removed now goes stale in time.
+        sql.exec(QStringLiteral("DELETE FROM uploads_in_flight WHERE id = ?"), {ticket});
+    }
+
+    Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) override
+    {
+        // One statement in a transaction of its own, whose start comes
+        // before its snapshot. The horizon is a millisecond before that
+        // start and before the first registered upload. An upload this
+        // snapshot sees registered and not yet stored stores at or after
+        // its registration; one it does not see registered commits its
+        // registration after the snapshot and only then takes its time.
+        // Either stores after the horizon; every other upload of the
+        // subject is committed and read.
+        QString read;
+        const Outcome found = sql.selectOne(
+            QStringLiteral("SELECT " KESTROVA_PG_TIME("LEAST(transaction_timestamp(), MIN(registered_at)::timestamp "
+                                                      "AT TIME ZONE 'UTC') - interval '1 millisecond'")
+                           " FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
+                           "AND registered_at >= " KESTROVA_PG_STALE),
+            {account, SqlRunner::text(subject)}, [&read](const QSqlQuery& row) { read = row.value(0).toString(); });
+        if (found != Done || read.isEmpty()) {
+            if (found != Unavailable)
+                qWarning() << "storage: the database gave no read horizon";
+            return Unavailable;
+        }
+        horizon = read;
+        return Done;
+    }
+
+    Outcome setReadMark(SqlRunner& sql, qint64 account, const QString& subject, const QString& machine,
+                        const QString& mark) override
+    {
+        return sql.exec(QStringLiteral("INSERT INTO read_marks (account_id, subject, machine, read_to) "
+                                       "VALUES (?, ?, ?, ?) ON CONFLICT (account_id, subject, machine) "
+                                       "DO UPDATE SET read_to = excluded.read_to"),
+                        {account, subject, SqlRunner::text(machine), mark});
+    }
+
+    Outcome readMark(SqlRunner& sql, qint64 account, const QString& subject, const QString& machine,
+                     QString& mark) override
+    {
+        return sql.selectOne(QStringLiteral("SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
+                                            "AND machine = ?"),
+                             {account, subject, SqlRunner::text(machine)},
+                             [&mark](const QSqlQuery& row) { mark = row.value(0).toString(); });
+    }
+
+private:
+    QString m_url;
+};
+
 } // namespace
 
-PostgresDialect::PostgresDialect(const QString& databaseUrl) : m_url(databaseUrl) {}
-
-QString PostgresDialect::name() const
+std::unique_ptr<SqlDialect> SqlDialect::postgres(const QString& databaseUrl)
 {
-    return QStringLiteral("PostgreSQL");
-}
-
-bool PostgresDialect::prepare(QString*)
-{
-    return true;
-}
-
-QSqlDatabase PostgresDialect::addConnection(const QString& name) const
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    const QUrl url(m_url);
-    const QUrlQuery query(url);
-    // A socket folder may be given as ?host=/path.
-    db.setHostName(query.hasQueryItem(QStringLiteral("host")) ? query.queryItemValue(QStringLiteral("host"))
-                                                                 : url.host());
-    if (url.port() > 0)
-        db.setPort(url.port());
-    db.setUserName(url.userName());
-    db.setPassword(url.password());
-    db.setDatabaseName(url.path().mid(1));
-    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-    return db;
-}
-
-void PostgresDialect::opened(QSqlDatabase&) const {}
-
-QString PostgresDialect::unreachable() const
-{
-    return QStringLiteral("无法连接数据库");
-}
-
-bool PostgresDialect::begin(QSqlDatabase& db) const
-{
-    return db.transaction();
-}
-
-bool PostgresDialect::commit(QSqlDatabase& db) const
-{
-    return db.commit();
-}
-
-void PostgresDialect::rollback(QSqlDatabase& db) const
-{
-    db.rollback();
-}
-
-QStringList PostgresDialect::migrationSteps() const
-{
-    return StorageMigrations::steps(true);
-}
-
-bool PostgresDialect::lockSchema(QSqlQuery& query) const
-{
-    // PostgreSQL's CREATE TABLE IF NOT EXISTS is no guard against another
-    // session creating the table at the same moment. The lock goes with
-    // the transaction.
-    return query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLock));
-}
-
-SqlDialect::Outcome PostgresDialect::writeTogether(SqlRunner& sql, const std::function<Outcome()>& write)
-{
-    return sql.transaction(write);
-}
-
-SqlDialect::Outcome PostgresDialect::beginUpload(SqlRunner& sql, qint64 account, const QString& subject,
-                                                 QString& storedAt, qint64& ticket)
-{
-    // Committed on its own, before the upload's transaction begins: from
-    // then on a download on any server keeps its mark before this upload.
-    // Registrations left by a stopped server go with the next one.
-    const Outcome registered = sql.selectOne(
-        QStringLiteral("WITH stale AS (DELETE FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
-                       "AND registered_at < " KESTROVA_PG_STALE ") "
-                       "INSERT INTO uploads_in_flight (account_id, subject, registered_at) "
-                       "VALUES (?, ?, " KESTROVA_PG_TIME("clock_timestamp()") ") RETURNING id"),
-        {account, SqlRunner::text(subject), account, SqlRunner::text(subject)},
-        [&ticket](const QSqlQuery& row) { ticket = row.value(0).toLongLong(); });
-    if (registered != Done)
-        return Unavailable;
-    // Read once the registration has committed: a download that could not
-    // see it took its snapshot before this, so before this time.
-    if (sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()")), {},
-                      [&storedAt](const QSqlQuery& row) { storedAt = row.value(0).toString(); })
-        != Done) {
-        endUpload(sql, ticket);
-        return Unavailable;
-    }
-    return Done;
-}
-
-void PostgresDialect::endUpload(SqlRunner& sql, qint64 ticket)
-{
-    // A registration that cannot be removed now goes stale in time.
-    sql.exec(QStringLiteral("DELETE FROM uploads_in_flight WHERE id = ?"), {ticket});
-}
-
-SqlDialect::Outcome PostgresDialect::readHorizon(SqlRunner& sql, qint64 account, const QString& subject,
-                                                 QString& horizon)
-{
-    // One statement in a transaction of its own, whose start comes before
-    // its snapshot. The horizon is a millisecond before that start and
-    // before the first registered upload. An upload this snapshot sees
-    // registered and not yet stored stores at or after its registration;
-    // one it does not see registered commits its registration after the
-    // snapshot and only then takes its time. Either stores after the
-    // horizon; every other upload of the subject is committed and read.
-    QString read;
-    const Outcome found = sql.selectOne(
-        QStringLiteral("SELECT " KESTROVA_PG_TIME("LEAST(transaction_timestamp(), MIN(registered_at)::timestamp AT TIME ZONE "
-                                                  "'UTC') - interval '1 millisecond'") " FROM uploads_in_flight "
-                       "WHERE account_id = ? AND subject = ? AND registered_at >= " KESTROVA_PG_STALE),
-        {account, SqlRunner::text(subject)}, [&read](const QSqlQuery& row) { read = row.value(0).toString(); });
-    if (found != Done || read.isEmpty()) {
-        if (found != Unavailable)
-            qWarning() << "storage: the database gave no read horizon";
-        return Unavailable;
-    }
-    horizon = read;
-    return Done;
-}
-
-SqlDialect::Outcome PostgresDialect::setReadMark(SqlRunner& sql, qint64 account, const QString& subject,
-                                                 const QString& machine, const QString& mark)
-{
-    return sql.exec(QStringLiteral("INSERT INTO read_marks (account_id, subject, machine, read_to) VALUES (?, ?, ?, ?) "
-                                   "ON CONFLICT (account_id, subject, machine) DO UPDATE SET read_to = excluded.read_to"),
-                    {account, subject, SqlRunner::text(machine), mark});
-}
-
-SqlDialect::Outcome PostgresDialect::readMark(SqlRunner& sql, qint64 account, const QString& subject,
-                                              const QString& machine, QString& mark)
-{
-    return sql.selectOne(QStringLiteral("SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
-                                        "AND machine = ?"),
-                         {account, subject, SqlRunner::text(machine)},
-                         [&mark](const QSqlQuery& row) { mark = row.value(0).toString(); });
+    return std::unique_ptr<SqlDialect>(new PostgresDialect(databaseUrl));
 }

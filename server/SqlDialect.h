@@ -14,10 +14,10 @@ class SqlRunner;
 
 // Where SQLite and PostgreSQL differ, and nowhere else: chosen once, from
 // the settings, when the store is made. Each difference is a call here,
-// said beside it; the stores above it run the same statements on both.
-// The same on both, and so not here: the upserts (INSERT ... ON CONFLICT
-// ... DO UPDATE, SQLite 3.24 and later), rows compared as tuples, times
-// kept as UTC text that sorts, and every statement's text.
+// said beside it. The same on both, and so not here: every statement the
+// domain stores run, with their upserts (INSERT ... ON CONFLICT ... DO
+// UPDATE, SQLite 3.24 and later) and rows compared as tuples, and the
+// times kept as UTC text that sorts.
 class SqlDialect : public StoreOutcome
 {
 public:
@@ -25,6 +25,9 @@ public:
     // in `dataDir`/kestrova-server.db.
     static std::unique_ptr<SqlDialect> choose(const QString& dataDir, const QString& databaseUrl);
     virtual ~SqlDialect() = default;
+    // The two (SqliteDialect.cpp, PostgresDialect.cpp).
+    static std::unique_ptr<SqlDialect> sqlite(const QString& dataDir);
+    static std::unique_ptr<SqlDialect> postgres(const QString& databaseUrl);
 
     // The store's name in `check`.
     virtual QString name() const = 0;

@@ -1,161 +1,171 @@
-#include "SqliteDialect.h"
+#include "SqlDialect.h"
 
 #include "SqlRunner.h"
 #include "StorageMigrations.h"
+#include "UploadClock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QSqlQuery>
+#include <QWaitCondition>
 
-SqliteDialect::SqliteDialect(const QString& dataDir) : m_dataDir(dataDir) {}
+namespace {
 
-QString SqliteDialect::name() const
+// SQLite in one file of the data folder, which one server owns: its upload
+// clock and read marks live in this process, and its one writer at a time
+// writes the uploads that wait together.
+class SqliteDialect : public SqlDialect
 {
-    return QStringLiteral("SQLite");
-}
+public:
+    explicit SqliteDialect(const QString& dataDir) : m_dataDir(dataDir) {}
 
-bool SqliteDialect::prepare(QString* error)
-{
-    if (QFileInfo::exists(m_dataDir))
+    QString name() const override { return QStringLiteral("SQLite"); }
+
+    bool prepare(QString* error) override
+    {
+        if (QFileInfo::exists(m_dataDir))
+            return true;
+        // It holds password hashes, tokens and every student's records: a
+        // folder made here is the owner's only, whatever the umask.
+        if (!QDir().mkpath(m_dataDir)
+            || !QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            *error = QStringLiteral("无法创建数据文件夹 %1").arg(m_dataDir);
+            return false;
+        }
         return true;
-    // It holds password hashes, tokens and every student's records: a
-    // folder made here is the owner's only, whatever the umask.
-    if (!QDir().mkpath(m_dataDir)
-        || !QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *error = QStringLiteral("无法创建数据文件夹 %1").arg(m_dataDir);
-        return false;
     }
-    return true;
-}
 
-QSqlDatabase SqliteDialect::addConnection(const QString& name) const
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QDir(m_dataDir).filePath(QStringLiteral("kestrova-server.db")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    return db;
-}
+    QSqlDatabase addConnection(const QString& name) const override
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(m_dataDir).filePath(QStringLiteral("kestrova-server.db")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        return db;
+    }
 
-void SqliteDialect::opened(QSqlDatabase& db) const
-{
-    QSqlQuery pragma(db);
-    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-}
+    void opened(QSqlDatabase& db) const override
+    {
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
 
-QString SqliteDialect::unreachable() const
-{
-    return QStringLiteral("无法打开数据库文件");
-}
+    QString unreachable() const override { return QStringLiteral("无法打开数据库文件"); }
 
-bool SqliteDialect::begin(QSqlDatabase& db) const
-{
-    QSqlQuery query(db);
-    return query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-}
+    bool begin(QSqlDatabase& db) const override { return QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    bool commit(QSqlDatabase& db) const override { return QSqlQuery(db).exec(QStringLiteral("COMMIT")); }
+    void rollback(QSqlDatabase& db) const override { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); }
 
-bool SqliteDialect::commit(QSqlDatabase& db) const
-{
-    QSqlQuery query(db);
-    return query.exec(QStringLiteral("COMMIT"));
-}
+    QStringList migrationSteps() const override { return StorageMigrations::steps(false); }
+    bool lockSchema(QSqlQuery&) const override { return true; }
 
-void SqliteDialect::rollback(QSqlDatabase& db) const
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("ROLLBACK"));
-}
-
-QStringList SqliteDialect::migrationSteps() const
-{
-    return StorageMigrations::steps(false);
-}
-
-bool SqliteDialect::lockSchema(QSqlQuery&) const
-{
-    return true;
-}
-
-SqlDialect::Outcome SqliteDialect::writeTogether(SqlRunner& sql, const std::function<Outcome()>& write)
-{
-    // No line of threads handing a lock on one by one: each handing waits
-    // for the next thread to be scheduled, and SQLite's own busy wait
-    // polls with sleeps of up to 100 ms.
-    Write mine;
-    mine.write = &write;
-    QMutexLocker lock(&m_writeMutex);
-    m_waiting << &mine;
-    while (!mine.finished) {
-        if (m_writing) {
-            m_written.wait(&m_writeMutex);
-            continue;
-        }
-        m_writing = true;
-        QList<Write*> batch;
-        batch.swap(m_waiting);
-        lock.unlock();
-        // All or nothing: a failure leaves every write of the transaction
-        // undone, and each client sends again.
-        const Outcome outcome = sql.transaction([&batch] {
-            for (Write* waiting : qAsConst(batch)) {
-                const Outcome written = (*waiting->write)();
-                if (written != Done)
-                    return written;
+    Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) override
+    {
+        // No line of threads handing a lock on one by one: each handing
+        // waits for the next thread to be scheduled, and SQLite's own busy
+        // wait polls with sleeps of up to 100 ms.
+        Write mine;
+        mine.write = &write;
+        QMutexLocker lock(&m_writeMutex);
+        m_waiting << &mine;
+        while (!mine.finished) {
+            if (m_writing) {
+                m_written.wait(&m_writeMutex);
+                continue;
             }
-            return Done;
-        });
-        lock.relock();
-        for (Write* waiting : qAsConst(batch)) {
-            waiting->outcome = outcome;
-            waiting->finished = true;
+            m_writing = true;
+            QList<Write*> batch;
+            batch.swap(m_waiting);
+            lock.unlock();
+            // All or nothing: a failure leaves every write of the
+            // transaction undone, and each client sends again.
+            const Outcome outcome = sql.transaction([&batch] {
+                for (Write* waiting : qAsConst(batch)) {
+                    const Outcome written = (*waiting->write)();
+                    if (written != Done)
+                        return written;
+                }
+                return Done;
+            });
+            lock.relock();
+            for (Write* waiting : qAsConst(batch)) {
+                waiting->outcome = outcome;
+                waiting->finished = true;
+            }
+            m_writing = false;
+            m_written.wakeAll();
         }
-        m_writing = false;
-        m_written.wakeAll();
+        return mine.outcome;
     }
-    return mine.outcome;
-}
 
-SqlDialect::Outcome SqliteDialect::beginUpload(SqlRunner&, qint64, const QString&, QString& storedAt, qint64& ticket)
-{
-    storedAt = m_clock.begin(ticket);
-    return Done;
-}
+    Outcome beginUpload(SqlRunner&, qint64, const QString&, QString& storedAt, qint64& ticket) override
+    {
+        storedAt = m_clock.begin(ticket);
+        return Done;
+    }
 
-void SqliteDialect::endUpload(SqlRunner&, qint64 ticket)
-{
-    m_clock.end(ticket);
-}
+    void endUpload(SqlRunner&, qint64 ticket) override { m_clock.end(ticket); }
 
-SqlDialect::Outcome SqliteDialect::readHorizon(SqlRunner&, qint64, const QString&, QString& horizon)
-{
-    horizon = m_clock.horizon();
-    return Done;
-}
+    Outcome readHorizon(SqlRunner&, qint64, const QString&, QString& horizon) override
+    {
+        horizon = m_clock.horizon();
+        return Done;
+    }
 
-QString SqliteDialect::markKey(qint64 account, const QString& subject, const QString& machine)
-{
-    // Subjects and machines are texts of the client's: the lengths keep
-    // two keys from meeting.
-    return QStringLiteral("%1/%2:%3/%4").arg(account).arg(subject.size()).arg(subject, machine);
-}
+    Outcome setReadMark(SqlRunner&, qint64 account, const QString& subject, const QString& machine,
+                        const QString& mark) override
+    {
+        QMutexLocker lock(&m_marksMutex);
+        m_marks.insert(markKey(account, subject, machine), mark);
+        return Done;
+    }
 
-SqlDialect::Outcome SqliteDialect::setReadMark(SqlRunner&, qint64 account, const QString& subject,
-                                               const QString& machine, const QString& mark)
-{
-    QMutexLocker lock(&m_marksMutex);
-    m_marks.insert(markKey(account, subject, machine), mark);
-    return Done;
-}
+    Outcome readMark(SqlRunner&, qint64 account, const QString& subject, const QString& machine,
+                     QString& mark) override
+    {
+        QMutexLocker lock(&m_marksMutex);
+        const auto found = m_marks.constFind(markKey(account, subject, machine));
+        if (found == m_marks.constEnd())
+            return NotFound;
+        mark = found.value();
+        return Done;
+    }
 
-SqlDialect::Outcome SqliteDialect::readMark(SqlRunner&, qint64 account, const QString& subject,
-                                            const QString& machine, QString& mark)
+private:
+    // A write waiting for the next transaction.
+    struct Write
+    {
+        const std::function<Outcome()>* write = nullptr;
+        Outcome outcome = Unavailable;
+        bool finished = false;
+    };
+
+    static QString markKey(qint64 account, const QString& subject, const QString& machine)
+    {
+        // Subjects and machines are texts of the client's: the lengths keep
+        // two keys from meeting.
+        return QStringLiteral("%1/%2:%3/%4").arg(account).arg(subject.size()).arg(subject, machine);
+    }
+
+    QString m_dataDir;
+    QMutex m_marksMutex;
+    QHash<QString, QString> m_marks;   // under m_marksMutex
+    UploadClock m_clock;
+    // The writes waiting (under m_writeMutex).
+    QMutex m_writeMutex;
+    QWaitCondition m_written;
+    QList<Write*> m_waiting;
+    bool m_writing = false;
+};
+
+} // namespace
+
+std::unique_ptr<SqlDialect> SqlDialect::sqlite(const QString& dataDir)
 {
-    QMutexLocker lock(&m_marksMutex);
-    const auto found = m_marks.constFind(markKey(account, subject, machine));
-    if (found == m_marks.constEnd())
-        return NotFound;
-    mark = found.value();
-    return Done;
+    return std::unique_ptr<SqlDialect>(new SqliteDialect(dataDir));
 }
