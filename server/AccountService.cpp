@@ -17,8 +17,8 @@ qint64 nowMs()
 
 } // namespace
 
-AccountService::AccountService(Storage& storage, const ServerSettings& settings)
-    : m_storage(storage), m_settings(settings), m_perAddress(settings.loginPerMinute * 3, 60000),
+AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, const ServerSettings& settings)
+    : m_accounts(accounts), m_sessions(sessions), m_settings(settings), m_perAddress(settings.loginPerMinute * 3, 60000),
       m_accountFailures(settings.loginPerMinute, 60000), m_addressFailures(1, 60000)
 {
     if (sodium_init() < 0)
@@ -97,18 +97,18 @@ AccountService::Result AccountService::login(const QString& phone, const QString
         return refused();
     qint64 account = 0;
     QByteArray hash;
-    Storage::Outcome found = m_storage.findAccount(phone, account, hash);
-    if (found == Storage::NotFound && m_settings.openAccounts) {
+    AccountStore::Outcome found = m_accounts.findAccount(phone, account, hash);
+    if (found == AccountStore::NotFound && m_settings.openAccounts) {
         // An open server: the first login makes the account.
-        found = m_storage.addAccount(phone, hashPassword(password));
-        if (found == Storage::Done || found == Storage::Exists)
-            found = m_storage.findAccount(phone, account, hash);
+        found = m_accounts.addAccount(phone, hashPassword(password));
+        if (found == AccountStore::Done || found == AccountStore::Exists)
+            found = m_accounts.findAccount(phone, account, hash);
     }
-    if (found == Storage::Unavailable) {
+    if (found == AccountStore::Unavailable) {
         message = QStringLiteral("服务器暂时无法登录，请稍后再试");
         return Unavailable;
     }
-    if (found != Storage::Done) {
+    if (found != AccountStore::Done) {
         // An unknown phone costs a login as much as a wrong password.
         std::call_once(m_decoyOnce, [this] { m_decoyHash = hashPassword(newPassword()); });
         verify(m_decoyHash, password);
@@ -122,7 +122,7 @@ AccountService::Result AccountService::login(const QString& phone, const QString
         QByteArray(reinterpret_cast<const char*>(raw), sizeof raw).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     sodium_memzero(raw, sizeof raw);
     const QDateTime expires = QDateTime::currentDateTimeUtc().addDays(m_settings.tokenDays);
-    if (m_storage.addToken(account, tokenHash(token), expires) != Storage::Done) {
+    if (m_sessions.addToken(account, tokenHash(token), expires) != SessionStore::Done) {
         token.clear();
         message = QStringLiteral("服务器暂时无法登录，请稍后再试");
         return Unavailable;
@@ -134,10 +134,10 @@ AccountService::Result AccountService::authenticate(const QString& token, qint64
 {
     if (token.size() < 40 || token.size() > 64)
         return Refused;
-    switch (m_storage.tokenAccount(tokenHash(token), QDateTime::currentDateTimeUtc(), account, phone)) {
-    case Storage::Done:
+    switch (m_sessions.tokenAccount(tokenHash(token), QDateTime::currentDateTimeUtc(), account, phone)) {
+    case SessionStore::Done:
         return Ok;
-    case Storage::Unavailable:
+    case SessionStore::Unavailable:
         return Unavailable;
     default:
         return Refused;
@@ -156,23 +156,23 @@ AccountService::Result AccountService::plainAccount(const QString& phone, const 
     if (phone.isEmpty() && machine.isEmpty())
         return Refused;
     QByteArray hash;
-    Storage::Outcome found = m_storage.findAccount(login, account, hash);
-    if (found == Storage::NotFound) {
+    AccountStore::Outcome found = m_accounts.findAccount(login, account, hash);
+    if (found == AccountStore::NotFound) {
         // No password: such an account can never log in.
-        m_storage.addAccount(login, QByteArray("-"));
-        found = m_storage.findAccount(login, account, hash);
+        m_accounts.addAccount(login, QByteArray("-"));
+        found = m_accounts.findAccount(login, account, hash);
     }
-    return found == Storage::Done ? Ok : found == Storage::Unavailable ? Unavailable : Refused;
+    return found == AccountStore::Done ? Ok : found == AccountStore::Unavailable ? Unavailable : Refused;
 }
 
-Storage::Outcome AccountService::addUser(const QString& phone, QString& password)
+AccountStore::Outcome AccountService::addUser(const QString& phone, QString& password)
 {
     password = newPassword();
-    return m_storage.addAccount(phone, hashPassword(password));
+    return m_accounts.addAccount(phone, hashPassword(password));
 }
 
-Storage::Outcome AccountService::resetPassword(const QString& phone, QString& password)
+AccountStore::Outcome AccountService::resetPassword(const QString& phone, QString& password)
 {
     password = newPassword();
-    return m_storage.setPassword(phone, hashPassword(password));
+    return m_accounts.setPassword(phone, hashPassword(password));
 }

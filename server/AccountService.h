@@ -2,7 +2,8 @@
 
 #include "RateLimiter.h"
 #include "ServerSettings.h"
-#include "Storage.h"
+#include "AccountStore.h"
+#include "SessionStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,7 @@ class AccountService
 public:
     enum Result { Ok, Refused, Limited, Unavailable };
 
-    AccountService(Storage& storage, const ServerSettings& settings);
+    AccountService(AccountStore& accounts, SessionStore& sessions, const ServerSettings& settings);
 
     // On Ok `token` is the new session; otherwise `message` says why, in
     // Chinese. `address` is the caller's network address.
@@ -28,8 +29,8 @@ public:
     Result plainAccount(const QString& phone, const QString& machine, qint64& account);
 
     // Administration: a new account or password gets `password`.
-    Storage::Outcome addUser(const QString& phone, QString& password);
-    Storage::Outcome resetPassword(const QString& phone, QString& password);
+    AccountStore::Outcome addUser(const QString& phone, QString& password);
+    AccountStore::Outcome resetPassword(const QString& phone, QString& password);
 
     static bool validPhone(const QString& phone);
     static QString newPassword();
@@ -39,7 +40,8 @@ public:
 private:
     bool verify(const QByteArray& hash, const QString& password) const;
 
-    Storage& m_storage;
+    AccountStore& m_accounts;
+    SessionStore& m_sessions;
     const ServerSettings& m_settings;
     // Every attempt of an address; the failures on an account, and those
     // of each address on it.

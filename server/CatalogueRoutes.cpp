@@ -37,7 +37,7 @@ void install(httplib::Server& server, ServerContext& context)
 {
     server.Get("/courseMenu/cataData.php", [&context](const httplib::Request& req, httplib::Response& res) {
         QByteArray json;
-        if (context.subjects->catalogue(packageBase(req, context.settings), json) != Storage::Done) {
+        if (context.subjects->catalogue(packageBase(req, context.settings), json) != SubjectStore::Done) {
             RouteReply::text(res, 503, QByteArray(), "text/plain");
             return;
         }

@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
-FeedbackService::FeedbackService(Storage& storage, const ServerSettings& settings)
-    : m_storage(storage), m_perAddress(settings.feedbackPerMinute, 60000)
+FeedbackService::FeedbackService(FeedbackStore& feedback, const ServerSettings& settings)
+    : m_feedback(feedback), m_perAddress(settings.feedbackPerMinute, 60000)
 {
     // The program sends the MD5 of its AppKey and its source word.
     if (!settings.feedbackAppKey.isEmpty())
@@ -32,8 +32,8 @@ FeedbackService::Result FeedbackService::submit(const QString& kind, const QStri
         message = QStringLiteral("内容过长");
         return Refused;
     }
-    if (m_storage.addFeedback(kind, content, detail, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)) !=
-        Storage::Done) {
+    if (m_feedback.addFeedback(kind, content, detail, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)) !=
+        FeedbackStore::Done) {
         message = QStringLiteral("服务器暂时无法保存，请稍后再试");
         return Unavailable;
     }

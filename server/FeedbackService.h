@@ -2,7 +2,7 @@
 
 #include "RateLimiter.h"
 #include "ServerSettings.h"
-#include "Storage.h"
+#include "FeedbackStore.h"
 
 #include <QString>
 
@@ -13,14 +13,14 @@ class FeedbackService
 public:
     enum Result { Ok, Refused, Limited, Unavailable };
 
-    FeedbackService(Storage& storage, const ServerSettings& settings);
+    FeedbackService(FeedbackStore& feedback, const ServerSettings& settings);
 
     // `key` is checked when [Feedback] AppKey is set.
     Result submit(const QString& kind, const QString& key, const QString& content, const QString& detail,
                   const QString& address, QString& message);
 
 private:
-    Storage& m_storage;
+    FeedbackStore& m_feedback;
     QString m_expectedKey;
     RateLimiter m_perAddress;
 };

@@ -10,9 +10,9 @@ const char kDownloadedTable[] = "tQueLog";
 
 } // namespace
 
-RecordDownload::RecordDownload(Storage& storage, qint64 account, const QString& subject, const QString& since,
+RecordDownload::RecordDownload(RecordStore& records, qint64 account, const QString& subject, const QString& since,
                                const QString& upTo, const QString& skipMachine, int pageSize)
-    : m_storage(storage), m_account(account), m_subject(subject), m_since(since), m_upTo(upTo),
+    : m_records(records), m_account(account), m_subject(subject), m_since(since), m_upTo(upTo),
       m_skipMachine(skipMachine), m_pageSize(qMax(1, pageSize)), m_pager(QLatin1String(kDownloadedTable))
 {
 }
@@ -25,8 +25,8 @@ RecordDownload::Step RecordDownload::next(QByteArray& piece)
     QList<StoredRecord> records;
     // Nothing stored when it was made: nothing to read.
     if (!m_upTo.isEmpty()
-        && m_storage.recordPage(m_account, m_subject, m_since, m_upTo, m_skipMachine, m_last, m_pageSize, records)
-        != Storage::Done)
+        && m_records.recordPage(m_account, m_subject, m_since, m_upTo, m_skipMachine, m_last, m_pageSize, records)
+        != RecordStore::Done)
         return Failed;
     QList<SyncRow> rows;
     rows.reserve(records.size());

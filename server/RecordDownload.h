@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Storage.h"
+#include "RecordStore.h"
 #include "SyncXmlPager.h"
 
 #include <QByteArray>
@@ -18,7 +18,7 @@ public:
 
     // Records stored after `since` (empty: all) and at or before `upTo`
     // (empty: none), but those of `skipMachine` (empty: none).
-    RecordDownload(Storage& storage, qint64 account, const QString& subject, const QString& since, const QString& upTo,
+    RecordDownload(RecordStore& records, qint64 account, const QString& subject, const QString& since, const QString& upTo,
                    const QString& skipMachine, int pageSize);
 
     // The next piece of the document (never empty), or Finished after the
@@ -28,7 +28,7 @@ public:
     static const int kPageSize = 1000;
 
 private:
-    Storage& m_storage;
+    RecordStore& m_records;
     qint64 m_account;
     QString m_subject;
     QString m_since;

@@ -21,7 +21,7 @@ bool fits(const QString& subject, const QString& machine)
 
 } // namespace
 
-RecordService::RecordService(Storage& storage) : m_storage(storage) {}
+RecordService::RecordService(RecordStore& records) : m_records(records) {}
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
                                               const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize)
@@ -32,17 +32,17 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
     // Before the records: all that the horizon counts as stored, the read
     // that follows sees.
     QString horizon;
-    if (m_storage.readHorizon(account, subject, horizon) != Storage::Done)
+    if (m_records.readHorizon(account, subject, horizon) != RecordStore::Done)
         return Unavailable;
     // The pages end where the store stood now: a record stored or changed
     // later is stored after the horizon, so the next download has it.
     QString upTo;
-    if (m_storage.lastStored(account, subject, upTo) != Storage::Done)
+    if (m_records.lastStored(account, subject, upTo) != RecordStore::Done)
         return Unavailable;
-    if (m_storage.setReadMark(account, subject, machine, horizon) != Storage::Done)
+    if (m_records.setReadMark(account, subject, machine, horizon) != RecordStore::Done)
         return Unavailable;
     // A machine has its own records, unless it starts afresh.
-    out.reset(new RecordDownload(m_storage, account, subject, from, upTo, from.isEmpty() ? QString() : machine, pageSize));
+    out.reset(new RecordDownload(m_records, account, subject, from, upTo, from.isEmpty() ? QString() : machine, pageSize));
     return Ok;
 }
 
@@ -93,12 +93,12 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     }
     QString storedAt;
     qint64 ticket = 0;
-    Storage::Outcome stored = m_storage.beginUpload(account, subject, storedAt, ticket);
-    if (stored == Storage::Done) {
-        stored = m_storage.storeRecords(account, subject, records, storedAt);
-        m_storage.endUpload(ticket);
+    RecordStore::Outcome stored = m_records.beginUpload(account, subject, storedAt, ticket);
+    if (stored == RecordStore::Done) {
+        stored = m_records.storeRecords(account, subject, records, storedAt);
+        m_records.endUpload(ticket);
     }
-    if (stored != Storage::Done) {
+    if (stored != RecordStore::Done) {
         message = QStringLiteral("服务器暂时无法保存数据，请稍后再试");
         return Unavailable;
     }
@@ -106,7 +106,7 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     // one finds what others stored in between. Without a mark (a client
     // that uploads only), this upload's own time.
     QString mark;
-    const Storage::Outcome marked = m_storage.readMark(account, subject, machine, mark);
-    serverTime = marked == Storage::Done && !mark.isEmpty() && mark < storedAt ? mark : storedAt;
+    const RecordStore::Outcome marked = m_records.readMark(account, subject, machine, mark);
+    serverTime = marked == RecordStore::Done && !mark.isEmpty() && mark < storedAt ? mark : storedAt;
     return Ok;
 }

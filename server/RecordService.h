@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordDownload.h"
-#include "Storage.h"
+#include "RecordStore.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ class RecordService
 public:
     enum Result { Ok, Invalid, Unavailable };
 
-    explicit RecordService(Storage& storage);
+    explicit RecordService(RecordStore& records);
 
     // The download of the records stored after `since` ("0" or empty:
     // all); after a time, those `machine` sent itself are left out. Marks
@@ -32,5 +32,5 @@ public:
                   QString& serverTime, QString& message);
 
 private:
-    Storage& m_storage;
+    RecordStore& m_records;
 };

@@ -41,8 +41,8 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-ReleaseService::ReleaseService(Storage& storage, const ServerSettings& settings)
-    : m_storage(storage), m_packageDir(settings.packageDir())
+ReleaseService::ReleaseService(ReleaseStore& releases, const ServerSettings& settings)
+    : m_releases(releases), m_packageDir(settings.packageDir())
 {
 }
 
@@ -64,12 +64,12 @@ QString ReleaseService::storedPath(Kind kind, const QString& version) const
     return m_packageDir.isEmpty() ? QString() : QDir(m_packageDir).filePath(packagePath(kind, version));
 }
 
-Storage::Outcome ReleaseService::announced(Kind kind, QString& version)
+ReleaseStore::Outcome ReleaseService::announced(Kind kind, QString& version)
 {
-    const Storage::Outcome outcome = m_storage.latestRelease(kindName(kind), version);
-    if (outcome == Storage::NotFound) {
+    const ReleaseStore::Outcome outcome = m_releases.latestRelease(kindName(kind), version);
+    if (outcome == ReleaseStore::NotFound) {
         version = QStringLiteral("0.000");
-        return Storage::Done;
+        return ReleaseStore::Done;
     }
     return outcome;
 }
@@ -82,10 +82,10 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
     if (!VersionNumber::isCanonical(version))
         return failWith(error, QStringLiteral("版本号无效：应为 1.002 这样带三位小数的数字（小于 100）"));
     QString current;
-    const Storage::Outcome found = m_storage.latestRelease(kindName(kind), current);
-    if (found == Storage::Unavailable)
+    const ReleaseStore::Outcome found = m_releases.latestRelease(kindName(kind), current);
+    if (found == ReleaseStore::Unavailable)
         return failWith(error, QStringLiteral("数据库暂时不可用"));
-    if (found == Storage::Done) {
+    if (found == ReleaseStore::Done) {
         if (!VersionNumber::isAbove(version, current))
             return failWith(error, QStringLiteral("版本 %1 不高于当前版本 %2").arg(version, current));
         // The updater fetches every step between its version and the
@@ -144,11 +144,11 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
 
     // Announced only once package and signature are in place.
     const qint64 milli = qRound64(double(VersionNumber::toNumber(version)) * 1000.0);
-    switch (m_storage.addRelease(kindName(kind), version, milli, QString::fromLatin1(sha256.toHex()),
+    switch (m_releases.addRelease(kindName(kind), version, milli, QString::fromLatin1(sha256.toHex()),
                                  QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))) {
-    case Storage::Done:
+    case ReleaseStore::Done:
         return true;
-    case Storage::Exists:
+    case ReleaseStore::Exists:
         return failWith(error, QStringLiteral("版本 %1 已发布过").arg(version));
     default:
         return failWith(error, QStringLiteral("数据库暂时不可用，版本未发布"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ServerSettings.h"
-#include "Storage.h"
+#include "ReleaseStore.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ public:
     // The updater refuses larger packages.
     static constexpr qint64 maxPackageBytes = qint64(1) << 30;
 
-    ReleaseService(Storage& storage, const ServerSettings& settings);
+    ReleaseService(ReleaseStore& releases, const ServerSettings& settings);
 
     static QString kindName(Kind kind);
     // The package's path in the package folder, as the updater asks for it.
@@ -27,7 +27,7 @@ public:
 
     // What the version route answers: the newest version released, or
     // "0.000", which no installed program takes as newer.
-    Storage::Outcome announced(Kind kind, QString& version);
+    ReleaseStore::Outcome announced(Kind kind, QString& version);
 
     // Signs and stores `zipFile` as `version` of `kind`, then announces it.
     // False with a one-line reason in Chinese: a version not above the
@@ -40,6 +40,6 @@ public:
     QString storedPath(Kind kind, const QString& version) const;
 
 private:
-    Storage& m_storage;
+    ReleaseStore& m_releases;
     QString m_packageDir;
 };

@@ -11,7 +11,8 @@
 
 #include <memory>
 
-// The settings, the store and the services over it, made once per server.
+// The settings, the store and the services over it, made once per server:
+// each service is handed the store of its own domain.
 class ServerContext
 {
 public:

@@ -16,8 +16,8 @@ bool whole(const QString& pattern, const QString& text)
 
 } // namespace
 
-StatsService::StatsService(Storage& storage, const ServerSettings& settings)
-    : m_storage(storage), m_signingText(settings.statsKey), m_perAddress(settings.statsPerMinute, 60000)
+StatsService::StatsService(InstallStore& installs, const ServerSettings& settings)
+    : m_installs(installs), m_signingText(settings.statsKey), m_perAddress(settings.statsPerMinute, 60000)
 {
 }
 
@@ -63,5 +63,5 @@ StatsService::Result StatsService::submit(const Report& report, const QString& a
     if (given.size() != expected.size() || sodium_memcmp(given.constData(), expected.constData(), size_t(given.size())) != 0)
         return Refused;
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    return m_storage.recordInstall(install, now) == Storage::Done ? Accepted : Unavailable;
+    return m_installs.recordInstall(install, now) == InstallStore::Done ? Accepted : Unavailable;
 }

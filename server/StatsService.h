@@ -2,7 +2,7 @@
 
 #include "RateLimiter.h"
 #include "ServerSettings.h"
-#include "Storage.h"
+#include "InstallStore.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ public:
         QString dlsId;
     };
 
-    StatsService(Storage& storage, const ServerSettings& settings);
+    StatsService(InstallStore& installs, const ServerSettings& settings);
 
     // False without [Stats] Key: every report is then refused, none kept.
     bool isOn() const;
@@ -40,7 +40,7 @@ private:
     // Every value short ASCII of its own kind; `install` gets them.
     static bool wellFormed(const Report& report, StoredInstall& install);
 
-    Storage& m_storage;
+    InstallStore& m_installs;
     QString m_signingText;
     RateLimiter m_perAddress;
 };

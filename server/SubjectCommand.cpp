@@ -70,7 +70,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
         if (!positional.isEmpty() || !options.isEmpty())
             return usage(err);
         QList<PublishedSubject> subjects;
-        if (service.list(subjects) != Storage::Done) {
+        if (service.list(subjects) != SubjectStore::Done) {
             err << QStringLiteral("错误：数据库暂时不可用") << Qt::endl;
             return 1;
         }

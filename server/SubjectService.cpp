@@ -26,8 +26,8 @@ QString now()
 
 } // namespace
 
-SubjectService::SubjectService(Storage& storage, const ServerSettings& settings)
-    : m_storage(storage), m_settings(settings)
+SubjectService::SubjectService(SubjectStore& subjects, const ServerSettings& settings)
+    : m_subjects(subjects), m_settings(settings)
 {
 }
 
@@ -174,7 +174,7 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
         return BadInput;
     }
     QList<PublishedSubject> existing;
-    if (m_storage.subjects(existing) != Storage::Done) {
+    if (m_subjects.subjects(existing) != SubjectStore::Done) {
         message = QStringLiteral("数据库暂时不可用");
         return Unavailable;
     }
@@ -194,15 +194,15 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
     subject.subCategory = p.subCategory.trimmed();
     subject.name = p.name.trimmed();
     subject.publishedAt = subject.updatedAt;
-    const Storage::Outcome stored = m_storage.addSubject(subject);
-    if (stored != Storage::Done) {
+    const SubjectStore::Outcome stored = m_subjects.addSubject(subject);
+    if (stored != SubjectStore::Done) {
         // Published by another command at the same moment: its package
         // stands, ours was the same code's and is replaced by the next one.
-        message = stored == Storage::Exists ? QStringLiteral("科目代码 %1 已发布").arg(p.code)
+        message = stored == SubjectStore::Exists ? QStringLiteral("科目代码 %1 已发布").arg(p.code)
                                             : QStringLiteral("数据库暂时不可用");
-        if (stored != Storage::Exists)
+        if (stored != SubjectStore::Exists)
             QFile::remove(QDir(m_settings.packageDir()).filePath(packageName(p.code)));
-        return stored == Storage::Exists ? Exists : Unavailable;
+        return stored == SubjectStore::Exists ? Exists : Unavailable;
     }
     message = QStringLiteral("已发布科目 %1（%2，%3）").arg(p.code, subject.name, counted);
     return Ok;
@@ -216,7 +216,7 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
         return BadInput;
     }
     QList<PublishedSubject> existing;
-    if (m_storage.subjects(existing) != Storage::Done) {
+    if (m_subjects.subjects(existing) != SubjectStore::Done) {
         message = QStringLiteral("数据库暂时不可用");
         return Unavailable;
     }
@@ -232,11 +232,11 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
         message = counted;
         return BadInput;
     }
-    const Storage::Outcome stored = m_storage.updateSubject(subject);
-    if (stored != Storage::Done) {
-        message = stored == Storage::NotFound ? QStringLiteral("科目 %1 已被删除").arg(code)
+    const SubjectStore::Outcome stored = m_subjects.updateSubject(subject);
+    if (stored != SubjectStore::Done) {
+        message = stored == SubjectStore::NotFound ? QStringLiteral("科目 %1 已被删除").arg(code)
                                               : QStringLiteral("数据库暂时不可用");
-        return stored == Storage::NotFound ? NotFound : Unavailable;
+        return stored == SubjectStore::NotFound ? NotFound : Unavailable;
     }
     message = QStringLiteral("已更新科目 %1（%2，%3）：%4").arg(code, subject.name, counted, changes);
     return Ok;
@@ -248,12 +248,12 @@ SubjectService::Result SubjectService::remove(const QString& code, QString& mess
         message = QStringLiteral("科目代码“%1”无效：只能是 1 到 32 个字母、数字、“-”或“_”").arg(code);
         return BadInput;
     }
-    const Storage::Outcome removed = m_storage.removeSubject(code);
-    if (removed == Storage::NotFound) {
+    const SubjectStore::Outcome removed = m_subjects.removeSubject(code);
+    if (removed == SubjectStore::NotFound) {
         message = QStringLiteral("没有已发布的科目 %1").arg(code);
         return NotFound;
     }
-    if (removed != Storage::Done) {
+    if (removed != SubjectStore::Done) {
         message = QStringLiteral("数据库暂时不可用");
         return Unavailable;
     }
@@ -263,30 +263,30 @@ SubjectService::Result SubjectService::remove(const QString& code, QString& mess
     return Ok;
 }
 
-Storage::Outcome SubjectService::list(QList<PublishedSubject>& out)
+SubjectStore::Outcome SubjectService::list(QList<PublishedSubject>& out)
 {
-    return m_storage.subjects(out);
+    return m_subjects.subjects(out);
 }
 
-Storage::Outcome SubjectService::catalogue(const QString& base, QByteArray& json)
+SubjectStore::Outcome SubjectService::catalogue(const QString& base, QByteArray& json)
 {
     QList<PublishedSubject> subjects;
-    const Storage::Outcome outcome = m_storage.subjects(subjects);
-    if (outcome != Storage::Done)
+    const SubjectStore::Outcome outcome = m_subjects.subjects(subjects);
+    if (outcome != SubjectStore::Done)
         return outcome;
     // Categories and sub-categories in the order first published.
     CatalogueFormat::Writer writer;
     for (const PublishedSubject& s : qAsConst(subjects))
         writer.add(s.category, s.subCategory, {s.name, base + QLatin1Char('/') + packageName(s.code)});
     json = writer.json();
-    return Storage::Done;
+    return SubjectStore::Done;
 }
 
 SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& isnCore, const QString& base,
                                                   QString& link)
 {
     QList<PublishedSubject> subjects;
-    if (m_storage.subjects(subjects) != Storage::Done)
+    if (m_subjects.subjects(subjects) != SubjectStore::Done)
         return Unavailable;
     for (const PublishedSubject& s : qAsConst(subjects)) {
         if (s.isn.size() >= 3 && s.isn.mid(1, s.isn.size() - 2) == isnCore && s.goods == goods) {

@@ -2,7 +2,7 @@
 
 #include "PublishedSubject.h"
 #include "ServerSettings.h"
-#include "Storage.h"
+#include "SubjectStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,7 +27,7 @@ public:
         QString images;  // a folder of pictures, or empty
     };
 
-    SubjectService(Storage& storage, const ServerSettings& settings);
+    SubjectService(SubjectStore& subjects, const ServerSettings& settings);
 
     // 1 to 32 letters, digits, '-' or '_': the code becomes a file name
     // and goes into the program's requests as it stands.
@@ -42,10 +42,10 @@ public:
     // does not keep the published question numbers.
     Result update(const QString& code, const QString& bank, const QString& images, QString& message);
     Result remove(const QString& code, QString& message);
-    Storage::Outcome list(QList<PublishedSubject>& out);
+    SubjectStore::Outcome list(QList<PublishedSubject>& out);
 
     // The catalogue as the subject chooser reads it, its links under `base`.
-    Storage::Outcome catalogue(const QString& base, QByteArray& json);
+    SubjectStore::Outcome catalogue(const QString& base, QByteArray& json);
     // The package link of the subject whose bank has these goods and ISN
     // without its first and last character (the repair's dir1 and dir2).
     Result repairLink(const QString& goods, const QString& isnCore, const QString& base, QString& link);
@@ -68,6 +68,6 @@ private:
     bool keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
                      QString* changes, QString& message);
 
-    Storage& m_storage;
+    SubjectStore& m_subjects;
     const ServerSettings& m_settings;
 };

@@ -10,7 +10,7 @@ namespace {
 void version(httplib::Response& res, ServerContext& context, ReleaseService::Kind kind)
 {
     QString text;
-    if (context.releases->announced(kind, text) != Storage::Done) {
+    if (context.releases->announced(kind, text) != ReleaseStore::Done) {
         RouteReply::text(res, 503, QByteArray("unavailable\n"), "text/plain");
         return;
     }

@@ -3,6 +3,7 @@
 #include "RecordService.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "SqlRunner.h"
 #include "Storage.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
@@ -249,6 +250,7 @@ private slots:
     void tlsThroughTheGate();
     void keptOpenRepliesNotHeldBack();
     void databaseRestart();
+    void failedStatementEndsItsTransaction();
     void publishedSubjects();
     void twoServersOneDatabase();
     void serversStartingTogether();
@@ -1024,6 +1026,35 @@ void TstServer::databaseRestart()
         last = upload(document({row(2, 13, "B")}), token);
     QCOMPARE(last, QStringLiteral("Y"));
     QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
+}
+
+void TstServer::failedStatementEndsItsTransaction()
+{
+    // Nothing of a transaction whose statement failed is kept, and the
+    // statements after it do not run on a connection opened again, outside
+    // any transaction.
+    startServer(settings());
+    const ServerSettings& s = m_server->context().settings;
+    SqlRunner sql(s.dataDir, s.databaseUrl);
+    QString error;
+    QVERIFY2(sql.open(&error), qPrintable(error));
+    const QString add = QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) VALUES (?, ?, ?, ?)");
+    const auto feedback = [&](const char* content) {
+        return sql.exec(add, {QStringLiteral("feedback"), QLatin1String(content), QString(""), QStringLiteral("2026")});
+    };
+    QCOMPARE(sql.transaction([&] {
+        feedback("before");
+        sql.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+        feedback("after");
+        return SqlRunner::Done;
+    }),
+             SqlRunner::Unavailable);
+    QCOMPARE(sql.transaction([&] { return feedback("next"); }), SqlRunner::Done);
+    QStringList kept;
+    QCOMPARE(sql.select(QStringLiteral("SELECT content FROM feedback ORDER BY id"), {},
+                        [&kept](const QSqlQuery& row) { kept << row.value(0).toString(); }),
+             SqlRunner::Done);
+    QCOMPARE(kept, QStringList{QStringLiteral("next")});
 }
 
 void TstServer::publishedSubjects()
