@@ -9,8 +9,9 @@ QString EditionCode::read(SqliteClass& store)
 {
     QString value;
     QString memo;
-    if (store.selectSysConfig(QStringLiteral("sysTypeGoods"), value, memo) == -1) {
-        qDebug() << store.getErrorText();
+    QString error;
+    if (store.selectSysConfig(QStringLiteral("sysTypeGoods"), value, memo, &error) == -1) {
+        qDebug() << QStringLiteral("[Error:]") + error;
         return QString();
     }
     return value;

@@ -128,8 +128,9 @@ void ExamPaperWindow::startPredictedPaper(int cateId, int mode)
     if (!beginPaper(mode))
         return;
     m_view.questions->setExamMode(mode);
-    if (m_store.selectYtQueTypes(m_paperParts, cateId) < 0)
-        qDebug() << m_store.getErrorText();
+    QString error;
+    if (m_store.selectYtQueTypes(m_paperParts, cateId, &error) < 0)
+        qDebug() << QStringLiteral("[Error:]") + error;
     startDrawing(PredictedTask, cateId);
 }
 

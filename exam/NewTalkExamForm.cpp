@@ -12,6 +12,7 @@
 #include "ui_NewTalkExamForm.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 
 NewTalkExamForm::NewTalkExamForm(SqliteClass& store, QWidget* parent)
     : ExamPaperWindow(store, ClockRule::HandsInAtZero, 2, parent)
@@ -49,7 +50,11 @@ void NewTalkExamForm::addCardPart(const PaperPart* part)
 
 QList<PaperPart*> NewTalkExamForm::dialogueParts(int kind)
 {
-    const bool hasType4 = m_store.selectCateListCountByType(4) > 0;
+    QString error;
+    const int type4Groups = m_store.selectCateListCountByType(4, &error);
+    if (type4Groups < 0)
+        qDebug() << QStringLiteral("[Error:]") + error;
+    const bool hasType4 = type4Groups > 0;
     return PaperAssembly::dialogueParts(kind, hasType4, ExamPaperSteps::storeTypes(m_store));
 }
 

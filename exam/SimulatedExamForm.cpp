@@ -74,11 +74,12 @@ void SimulatedExamForm::startMockExam(const QList<PaperPart*>& rows)
     m_currentIndex = -1;
 
     for (const PaperPart* row : rows) {
+        QString error;
         const int result = m_store.isGroupQueType(row->queTypeId)
-                               ? m_store.selectRandomGroupsByType(m_entries, row->count, row->queTypeId)
-                               : m_store.selectRandomQuestionsByType(m_entries, row->count, row->queTypeId);
+                               ? m_store.selectRandomGroupsByType(m_entries, row->count, row->queTypeId, &error)
+                               : m_store.selectRandomQuestionsByType(m_entries, row->count, row->queTypeId, &error);
         if (result == -1) {
-            qDebug() << m_store.getErrorText();
+            qDebug() << QStringLiteral("[Error:]") + error;
             return;
         }
     }

@@ -239,9 +239,9 @@ void SimulatedExaminatinWidget::receiveItemClicked(QTreeWidgetItem* row, int col
         row->setText(StateColumn, kNotChosen);
     }
     describeRow(row);
-    if (m_store.updateCateChoose(row->text(IdColumn).toInt(), row->text(StateColumn).toInt())
-        == -1)
-        qDebug() << m_store.getErrorText();
+    QString error;
+    if (m_store.updateCateChoose(row->text(IdColumn).toInt(), row->text(StateColumn).toInt(), &error) == -1)
+        qDebug() << QStringLiteral("[Error:]") + error;
 }
 
 int SimulatedExaminatinWidget::storedExamCount(int typeId)
@@ -249,7 +249,7 @@ int SimulatedExaminatinWidget::storedExamCount(int typeId)
     QuestionType* type = nullptr;
     m_store.getQueType(type, typeId);
     if (!type) {
-        qDebug() << m_store.getErrorText();
+        qDebug() << QStringLiteral("[Error:]question type %1 is not loaded").arg(typeId);
         return -1;
     }
     return type->examCount;
@@ -271,8 +271,9 @@ void SimulatedExaminatinWidget::buildTypeTable()
     table->setSelectionMode(QAbstractItemView::NoSelection);
 
     QList<int> typeIds;
-    if (m_store.selectQueTypes(typeIds) == -1)
-        qDebug() << m_store.getErrorText();
+    QString error;
+    if (m_store.selectQueTypes(typeIds, &error) == -1)
+        qDebug() << QStringLiteral("[Error:]") + error;
     for (int typeId : qAsConst(typeIds)) {
         const QString name = MockExamSetup::typeName(typeId);
         if (name.isEmpty())
@@ -280,8 +281,8 @@ void SimulatedExaminatinWidget::buildTypeTable()
         auto* part = new PaperPart;
         part->queTypeId = typeId;
         part->name = name;
-        if (m_store.selectQueTypeMemo(part->memo, typeId) == -1)
-            qDebug() << m_store.getErrorText();
+        if (m_store.selectQueTypeMemo(part->memo, typeId, &error) == -1)
+            qDebug() << QStringLiteral("[Error:]") + error;
         m_parts << part;
     }
 
@@ -358,8 +359,9 @@ void SimulatedExaminatinWidget::on_pushButton_startExam_clicked()
     for (int r = 0; r < m_parts.size(); ++r) {
         PaperPart* part = m_parts.at(r);
         part->count = MockExamSetup::readCount(m_countInputs.at(r)->text());
-        if (m_store.updateQueTypeExamCount(part->queTypeId, part->count) == -1)
-            qDebug() << m_store.getErrorText();
+        QString error;
+        if (m_store.updateQueTypeExamCount(part->queTypeId, part->count, &error) == -1)
+            qDebug() << QStringLiteral("[Error:]") + error;
     }
     if (!passesStartChecks())
         return;
@@ -393,8 +395,9 @@ int SimulatedExaminatinWidget::saveCountsAndChoices()
     for (int r = 0; r < m_parts.size(); ++r) {
         PaperPart* part = m_parts.at(r);
         part->count = MockExamSetup::readCount(m_countInputs.at(r)->text());
-        if (m_store.updateQueTypeExamCount(part->queTypeId, part->count) == -1) {
-            qDebug() << m_store.getErrorText();
+        QString error;
+        if (m_store.updateQueTypeExamCount(part->queTypeId, part->count, &error) == -1) {
+            qDebug() << QStringLiteral("[Error:]") + error;
             return -1;
         }
     }
@@ -526,6 +529,7 @@ void SimulatedExaminatinWidget::writeChoose(int checkState, int cateId)
         choose = 1;
     else if (checkState == Qt::PartiallyChecked)
         choose = 2;
-    if (m_store.updateCateChoose(cateId, choose) == -1)
-        qDebug() << m_store.getErrorText();
+    QString error;
+    if (m_store.updateCateChoose(cateId, choose, &error) == -1)
+        qDebug() << QStringLiteral("[Error:]") + error;
 }

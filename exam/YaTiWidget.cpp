@@ -6,7 +6,6 @@
 #include "EditionCode.h"
 #include "ExamRoomOpener.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "YaTiCell.h"
 #include "YtRadioExamForm.h"
 
@@ -46,10 +45,7 @@ YaTiWidget::YaTiWidget(SqliteClass& store, QWidget* parent)
     QMetaObject::connectSlotsByName(this);
 }
 
-YaTiWidget::~YaTiWidget()
-{
-    qDeleteAll(m_papers);
-}
+YaTiWidget::~YaTiWidget() = default;
 
 void YaTiWidget::setSkinColor(const QString& colour)
 {
@@ -99,21 +95,21 @@ void YaTiWidget::receiveChooseOK()
 
 void YaTiWidget::listPapers(int level)
 {
-    qDeleteAll(m_papers);
     m_papers.clear();
-    if (m_store.selectYtCate(m_papers, 0, level) == -1) {
-        qDebug() << m_store.getErrorText();
+    QString error;
+    if (m_store.selectYtCate(m_papers, 0, level, &error) == -1) {
+        qDebug() << QStringLiteral("[Error:]") + error;
         return;
     }
     m_table->clearContents();
     m_table->setColumnCount(1);
     m_table->setRowCount(m_papers.size());
     for (int i = 0; i < m_papers.size(); ++i) {
-        const SqliteData* paper = m_papers.at(i);
+        const PredictedPaperRow& paper = m_papers.at(i);
         auto* cell = new YaTiCell(nullptr);
         cell->setSkinColor(m_skinColor);
         connect(cell, &YaTiCell::sendYaTiCell, this, &YaTiWidget::receiveCellState);
-        cell->setData(i, paper->text[0].toInt(), paper->text[1]);
+        cell->setData(i, paper.cateId, paper.name);
         m_table->setCellWidget(i, 0, cell);
         AccessibleNames::nameCell(cell);
         m_table->setRowHeight(i, 50);
@@ -132,7 +128,7 @@ void YaTiWidget::on_tableWidget_activated(const QModelIndex& index)
     // again have no record: nothing to open.
     if (!index.isValid() || index.row() >= m_papers.size())
         return;
-    openPaper(m_papers.at(index.row())->text[0].toInt(), QStringLiteral("不能同时打开两个考试窗口!"));
+    openPaper(m_papers.at(index.row()).cateId, QStringLiteral("不能同时打开两个考试窗口!"));
 }
 
 void YaTiWidget::openPaper(int paperId, const QString& refusal)

@@ -2,6 +2,7 @@
 
 #include "ChoiceDialog.h"
 #include "PageMessageBox.h"
+#include "PredictedPaperRow.h"
 #include "YtRadioExamForm.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 
 class QTableWidget;
 class SqliteClass;
-class SqliteData;
 
 // The predicted-paper list (page 11): one row per paper of the bank, each
 // opening the paper in the exam room. Banks of edition "H" list the papers
@@ -49,7 +49,7 @@ private:
     QTableWidget* m_table;
     QString m_skinColor;
     QPointer<QWidget> m_examWindow;
-    QList<SqliteData*> m_papers;
+    QList<PredictedPaperRow> m_papers;
     QPointer<YtRadioExamForm> m_levelChoice;
     int m_level = 0;
     QPointer<ChoiceDialog> m_confirmation;

@@ -14,6 +14,7 @@
 #include "BankSummary.h"
 #include "ExamOutlineData.h"
 #include "MainQuestion.h"
+#include "PredictedPaperRow.h"
 #include "QuestionType.h"
 #include "SqliteData.h"
 
@@ -108,14 +109,15 @@ public:
     QString encodeString(const QString& text);
     QString decodeString(const QString& scrambled);
 
-    // Question types and mock-exam settings.
-    int selectQueTypes(QList<int>& types);
+    // Question types and mock-exam settings. A call that fails returns -1
+    // with its own reason in `error` when given.
+    int selectQueTypes(QList<int>& types, QString* error = nullptr);
     bool isGroupQueType(int typeId);
-    int selectQueTypeMemo(QString& memo, int typeId);
-    int updateQueTypeExamCount(int typeId, int count);
-    int updateCateChoose(int cateId, int choose);
+    int selectQueTypeMemo(QString& memo, int typeId, QString* error = nullptr);
+    int updateQueTypeExamCount(int typeId, int count, QString* error = nullptr);
+    int updateCateChoose(int cateId, int choose, QString* error = nullptr);
     bool isQueTypeUsed(int typeId);
-    int selectCateListCountByType(int typeId);
+    int selectCateListCountByType(int typeId, QString* error = nullptr);
 
     // Category tree and progress figures.
     int selectCateName(QString& name, int cateId);
@@ -147,7 +149,9 @@ public:
     int selectQuickBackCate(int faId);
     int selectRecentCate(QList<SqliteData*>& list);
     int selectExamRecords(QList<SqliteData*>& list, int kind);
-    int selectYtCate(QList<SqliteData*>& list, int faId, int level);
+    // The predicted papers under `faId`, of professional-title `level`
+    // (0: every level), in their order; -1 with the reason in `error`.
+    int selectYtCate(QList<PredictedPaperRow>& rows, int faId, int level, QString* error = nullptr);
     int selectAllCate(QList<SqliteData*>& list);
 
     // Loading question groups.
@@ -194,7 +198,7 @@ public:
     int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type);
 
     // Configuration rows and exam records.
-    int selectSysConfig(const QString& key, QString& value, QString& memo);
+    int selectSysConfig(const QString& key, QString& value, QString& memo, QString* error = nullptr);
     int updateSysConfig(const QString& key, const QString& value);
     int setSysConfig(const QString& key, const QString& value);
     int InsertOrUpdateConfigTable(const QString& key, SqliteData* record);
@@ -213,14 +217,14 @@ public:
 
     // Exam papers: every drawn question starts unanswered; nothing is stored.
     int selectTalkExamQuestions(int count, int queTypeId);
-    int selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId);
-    int selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId);
+    int selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error = nullptr);
+    int selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error = nullptr);
     int selectTalkQuestionsByType(int count, int queTypeId);
     int selectRandomTalkQuestions(int count, int queTypeId);
     int selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
     int selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
     int selectYtQuestions(int cateId, int queTypeId);
-    int selectYtQueTypes(QList<PaperPart*>& parts, int cateId);
+    int selectYtQueTypes(QList<PaperPart*>& parts, int cateId, QString* error = nullptr);
     int selectYtQueOptions(QList<QuestionOption*>& list, int queId);
     int selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId);
     int selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId);

@@ -10,11 +10,11 @@
 #include <QDebug>
 #include <QSqlError>
 
-int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& memo)
+int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& memo, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select value,memo from sysConfig  where key=?"), {StoreStatement::nonNull(key)});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         value = st.text(0);
         memo = st.text(1);

@@ -90,14 +90,25 @@ struct DrawnGroup
 
 // Runs a group draw and collects its rows before any question is read, so
 // that the draw statement is done when the group statements run.
-bool drawGroups(SqliteClass& store, const QString& sql, int typeId, int count, QList<DrawnGroup>& groups)
+bool drawGroups(SqliteClass& store, const QString& sql, int typeId, int count, QList<DrawnGroup>& groups,
+                QString* error = nullptr)
 {
     StoreStatement st(store, sql, {QString::number(typeId), count});
-    if (!st.exec())
+    if (!st.exec()) {
+        st.failed(error);
         return false;
+    }
     while (st.next())
         groups << DrawnGroup{st.toInt(0), st.text(1), st.toInt(2)};
     return true;
+}
+
+// A draw stopped by its worker gives this as its reason.
+int cancelled(QString* error, const char* call)
+{
+    if (error)
+        *error = QStringLiteral("%1:cancelled").arg(QLatin1String(call));
+    return -1;
 }
 
 } // namespace
@@ -111,7 +122,7 @@ int SqliteClass::selectTalkExamQuestions(int count, int queTypeId)
     return result;
 }
 
-int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId)
+int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error)
 {
     // An inner join: a group whose questions are all deleted has nothing to
     // give and takes no place of the count.
@@ -123,10 +134,10 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
                           "ORDER BY random() LIMIT 0,?"),
                       {QString::number(queTypeId), count});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         if (operationCancelled())
-            return -1;
+            return cancelled(error, "selectRandomQuestionsByType");
         MainQuestion* group = groupRecord(this, st.toInt(1), st.toInt(0), queTypeId, st.text(4));
         auto* question = new SubQuestion;
         group->subQuestions << question;
@@ -137,6 +148,9 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
         question->userStatus = 0;
         if (selectQueOptions(question->options, question->queId) < 0) {
             delete group;
+            // Still under this statement's lock: the reason is the options' own.
+            if (error)
+                *error = lastError();
             return -1;
         }
         list << group;
@@ -144,16 +158,16 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
     return 0;
 }
 
-int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId)
+int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error)
 {
     QList<DrawnGroup> groups;
     if (!drawGroups(*this, QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
                                    "a.cateId = b.cateId and a.choose='1' and b.queTypeId =? order by random()  limit 0, ?"),
-                    queTypeId, count, groups))
+                    queTypeId, count, groups, error))
         return -1;
     for (const DrawnGroup& drawn : qAsConst(groups)) {
         if (operationCancelled())
-            return -1;
+            return cancelled(error, "selectRandomGroupsByType");
         MainQuestion templ;
         drawn.fillTemplate(templ, queTypeId);
         // A group that cannot be read keeps what it gave; the draw goes on.
@@ -259,14 +273,25 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
     return 0;
 }
 
-int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId)
+int SqliteClass::selectYtCate(QList<PredictedPaperRow>& rows, int faId, int level, QString* error)
+{
+    StoreStatement st(*this, level == 0
+                          ? QStringLiteral("select cateId,cateName  from ytCate where faId = ? order by ord")
+                          : QStringLiteral("select cateId,cateName  from ytCate where faId = ? and H_type = ? order by ord"),
+                      level == 0 ? QVariantList{faId} : QVariantList{faId, QString::number(level)});
+    if (!st.exec())
+        return st.failed(error);
+    while (st.next())
+        rows << PredictedPaperRow{st.toInt(0), st.text(1)};
+    return 0;
+}
+
+int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select DISTINCT (queTypeId) from ytCateList where cateId =? ORDER BY queTypeId"),
                       {QString::number(cateId)});
-    if (!st.exec()) {
-        qDebug() << lastError();
-        return -1;
-    }
+    if (!st.exec())
+        return st.failed(error);
     while (st.next()) {
         auto* part = new PaperPart;
         part->queTypeId = st.toInt(0);

@@ -385,25 +385,6 @@ int SqliteClass::selectExamRecords(QList<SqliteData*>& list, int kind)
     return 0;
 }
 
-int SqliteClass::selectYtCate(QList<SqliteData*>& list, int faId, int level)
-{
-    StoreStatement st(*this, level == 0
-                          ? QStringLiteral("select cateId,cateName  from ytCate where faId = ? order by ord")
-                          : QStringLiteral("select cateId,cateName  from ytCate where faId = ? and H_type = ? order by ord"),
-                      level == 0 ? QVariantList{faId} : QVariantList{faId, QString::number(level)});
-    if (!st.exec()) {
-        qDebug() << getErrorText();
-        return -1;
-    }
-    while (st.next()) {
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
-        list << record;
-    }
-    return 0;
-}
-
 int SqliteClass::selectAllCate(QList<SqliteData*>& list)
 {
     StoreStatement st(*this, QStringLiteral("select * from tCate"));

@@ -6,12 +6,12 @@
 
 #include <QDebug>
 
-int SqliteClass::selectQueTypes(QList<int>& types)
+int SqliteClass::selectQueTypes(QList<int>& types, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select DISTINCT (a.queTypeId),b.queTypeName from tCateList a,tQueType b "
                                      "where a.queTypeId = b.queTypeId ORDER BY a.queTypeId "));
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next())
         types << st.toInt(0);
     // The shared-stem types close the paper: the first 3 or 4 moves last.
@@ -29,27 +29,27 @@ bool SqliteClass::isGroupQueType(int typeId)
     return typeId == 3 || typeId == 4 || typeId == 7;
 }
 
-int SqliteClass::selectQueTypeMemo(QString& memo, int typeId)
+int SqliteClass::selectQueTypeMemo(QString& memo, int typeId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select memo from tQueType where queTypeId = ?"), {typeId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (st.next())
         memo = st.text(0);
     return 0;
 }
 
-int SqliteClass::updateQueTypeExamCount(int typeId, int count)
+int SqliteClass::updateQueTypeExamCount(int typeId, int count, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("update tQueType set exam_count=?  where queTypeId=?"),
                       {QString::number(count), typeId});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : st.failed(error);
 }
 
-int SqliteClass::updateCateChoose(int cateId, int choose)
+int SqliteClass::updateCateChoose(int cateId, int choose, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("update tCate set choose=? where cateId=?"), {QString::number(choose), cateId});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : st.failed(error);
 }
 
 bool SqliteClass::isQueTypeUsed(int typeId)
@@ -57,7 +57,7 @@ bool SqliteClass::isQueTypeUsed(int typeId)
     StoreStatement st(*this, QStringLiteral("select queTypeId from tCateList where queTypeId= ?"), {typeId});
     if (!st.exec()) {
         // Unreadable: keep the part rather than drop it.
-        qDebug() << lastError();
+        qDebug() << st.errorText();
         return true;
     }
     if (!st.next())
@@ -65,10 +65,10 @@ bool SqliteClass::isQueTypeUsed(int typeId)
     return st.toInt(0) != 0;
 }
 
-int SqliteClass::selectCateListCountByType(int typeId)
+int SqliteClass::selectCateListCountByType(int typeId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select count(queTypeId) from tCateList where queTypeId = ? "), {typeId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     return st.next() ? st.toInt(0) : 0;
 }

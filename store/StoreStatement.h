@@ -49,6 +49,14 @@ public:
     // Why the last exec() failed ("<statement>:<driver text>"), or empty;
     // the statement's own, whatever other callers of the store did since.
     QString errorText() const { return m_error; }
+    // For a store call that failed on this statement: gives errorText() to
+    // the caller's `error` (when given) and returns -1.
+    int failed(QString* error) const
+    {
+        if (error)
+            *error = m_error;
+        return -1;
+    }
 
 private:
     void fail();

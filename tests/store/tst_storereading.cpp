@@ -39,6 +39,14 @@ IdList textIds(const QList<SqliteData*>& records, int field = 0)
     return ids;
 }
 
+IdList paperIds(const QList<PredictedPaperRow>& papers)
+{
+    IdList ids;
+    for (const PredictedPaperRow& paper : papers)
+        ids << paper.cateId;
+    return ids;
+}
+
 } // namespace
 
 class TstStoreReading : public QObject
@@ -387,14 +395,13 @@ void TstStoreReading::examRecordsAndPapers()
     qDeleteAll(list);
     list.clear();
 
-    QCOMPARE(store->selectYtCate(list, 0, 0), 0);
-    QCOMPARE(textIds(list), (IdList{2, 1, 3}));
-    qDeleteAll(list);
-    list.clear();
-    QCOMPARE(store->selectYtCate(list, 0, 1), 0);
-    QCOMPARE(textIds(list), (IdList{1, 3}));
-    QCOMPARE(list.at(0)->text[1], QStringLiteral("预测卷一"));
-    qDeleteAll(list);
+    QList<PredictedPaperRow> papers;
+    QCOMPARE(store->selectYtCate(papers, 0, 0), 0);
+    QCOMPARE(paperIds(papers), (IdList{2, 1, 3}));
+    papers.clear();
+    QCOMPARE(store->selectYtCate(papers, 0, 1), 0);
+    QCOMPARE(paperIds(papers), (IdList{1, 3}));
+    QCOMPARE(papers.at(0).name, QStringLiteral("预测卷一"));
 }
 
 void TstStoreReading::practicePage_data()

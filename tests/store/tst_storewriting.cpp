@@ -65,6 +65,7 @@ private slots:
     void examDateRow();
     void examRecordNumbers();
     void mockExamSettings();
+    void mockExamSettingsGiveTheirOwnReason();
     void loadFailureFreesAndSendsNothing();
 
 private:
@@ -436,6 +437,37 @@ void TstStoreWriting::mockExamSettings()
     QCOMPARE(store->selectChildCateChoose(list, 10), 0);
     QCOMPARE(list.first()->text[7], QStringLiteral("0"));
     qDeleteAll(list);
+}
+
+// Each refused write keeps its own reason, whatever failed after it.
+void TstStoreWriting::mockExamSettingsGiveTheirOwnReason()
+{
+    QCOMPARE(store->execSql(QStringLiteral(
+                 "create trigger refuseCount before update on tQueType begin select raise(abort, 'no count'); end")),
+             0);
+    QCOMPARE(store->execSql(QStringLiteral(
+                 "create trigger refuseChoice before update on tCate begin select raise(abort, 'no choice'); end")),
+             0);
+    const QStringList types = tableRows(QStringLiteral("tQueType"));
+    const QStringList sections = tableRows(QStringLiteral("tCate"));
+
+    QString countError;
+    QString choiceError;
+    QString papersError;
+    QCOMPARE(store->updateQueTypeExamCount(1, 25, &countError), -1);
+    QCOMPARE(store->updateCateChoose(101, 0, &choiceError), -1);
+    QCOMPARE(store->execSql(QStringLiteral("drop table ytCate")), 0);
+    QList<PredictedPaperRow> papers;
+    QCOMPARE(store->selectYtCate(papers, 0, 0, &papersError), -1);
+
+    QVERIFY2(countError.startsWith(QStringLiteral("update tQueType set exam_count")) && countError.contains("no count"),
+             qPrintable(countError));
+    QVERIFY2(choiceError.startsWith(QStringLiteral("update tCate set choose")) && choiceError.contains("no choice"),
+             qPrintable(choiceError));
+    QVERIFY2(papersError.contains(QStringLiteral("from ytCate")), qPrintable(papersError));
+    QVERIFY(papers.isEmpty());
+    QCOMPARE(tableRows(QStringLiteral("tQueType")), types);
+    QCOMPARE(tableRows(QStringLiteral("tCate")), sections);
 }
 
 void TstStoreWriting::loadFailureFreesAndSendsNothing()
