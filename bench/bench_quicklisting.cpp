@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     }
     SqliteClass* store = SqliteClass::getInstance();
 
-    ViewReport viewer;
+    ViewReport viewer(*SqliteClass::getInstance());
     viewer.setSkinColor(QStringLiteral("80,153,2,255"));
     viewer.resize(1024, 700);
     viewer.show();

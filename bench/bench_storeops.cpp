@@ -90,10 +90,9 @@ int main(int argc, char* argv[])
                                      .arg(questions / 4));
     const int sectionSize = store->selectQueCountByCateId(section);
     const QString rare = QStringLiteral("生成题目%1：").arg(questions / 2 + 7);
-    QList<SqliteData*> probe;
+    QList<SearchHit> probe;
     store->searchQuestions(rare, probe);
     const int rareHits = probe.size();
-    qDeleteAll(probe);
     QList<SqliteData*> sections;
     store->selectChildCate(sections, chapter);
     const int sectionCount = sections.size();
@@ -127,9 +126,8 @@ int main(int argc, char* argv[])
          [&](int i) { store->selectQuestionsByCateIdByCount(section, i % std::max(1, sectionSize), 1); }},
         {QStringLiteral("search, %1 hits").arg(rareHits), 50,
          [&](int) {
-             QList<SqliteData*> hits;
+             QList<SearchHit> hits;
              store->searchQuestions(rare, hits);
-             qDeleteAll(hits);
          }},
         {QStringLiteral("answer written and committed"), 10,
          [&](int i) {

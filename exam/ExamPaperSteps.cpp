@@ -121,7 +121,7 @@ void storeRecord(QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, i
     if (paperMode < 0 || paperMode > 2)
         return;
     if (!viewer)
-        viewer = new ViewReport();
+        viewer = new ViewReport(*SqliteClass::getInstance());
     viewer->showTalkExamReport(parts, paperMode);
 }
 

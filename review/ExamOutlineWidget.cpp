@@ -49,9 +49,10 @@ void ExamOutlineWidget::loadOutline()
     tree->setColumnCount(1);
     SqliteClass* store = &m_store;
 
+    QString error;
     QList<ExamOutlineData*> top;
-    if (store->selectExamOutline(top, ExamOutline::topLevelPattern()) == -1) {
-        qDebug() << store->getErrorText();
+    if (store->selectExamOutline(top, ExamOutline::topLevelPattern(), &error) == -1) {
+        qDebug() << error;
         qDeleteAll(top);
         return;
     }
@@ -60,8 +61,8 @@ void ExamOutlineWidget::loadOutline()
         tree->addTopLevelItem(topItem);
 
         QList<ExamOutlineData*> second;
-        if (store->selectExamOutline(second, ExamOutline::childPattern(entry->id)) == -1) {
-            qDebug() << store->getErrorText();
+        if (store->selectExamOutline(second, ExamOutline::childPattern(entry->id), &error) == -1) {
+            qDebug() << error;
             qDeleteAll(second);
             continue;
         }
@@ -71,8 +72,8 @@ void ExamOutlineWidget::loadOutline()
             if (!child->text.isEmpty())
                 continue;
             QList<ExamOutlineData*> third;
-            if (store->selectExamOutline(third, ExamOutline::childPattern(child->id)) == -1) {
-                qDebug() << store->getErrorText();
+            if (store->selectExamOutline(third, ExamOutline::childPattern(child->id), &error) == -1) {
+                qDebug() << error;
             } else {
                 for (const ExamOutlineData* leaf : third)
                     childItem->addChild(itemFor(leaf));
@@ -93,8 +94,9 @@ void ExamOutlineWidget::on_treeWidget_clicked(const QModelIndex& index)
             return;
         SqliteClass* store = &m_store;
         QString content;
-        if (store->selectExamOutlineContent(content, item->data(1, Qt::DisplayRole).toString()) == -1) {
-            qDebug() << store->getErrorText();
+        QString error;
+        if (store->selectExamOutlineContent(content, item->data(1, Qt::DisplayRole).toString(), &error) == -1) {
+            qDebug() << error;
             return;
         }
         ui->widget_view->setHtml(content);

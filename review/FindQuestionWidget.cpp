@@ -9,7 +9,6 @@
 #include "QuestionTextRendering.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "StatusAnnouncer.h"
 #include "SubQuestion.h"
 #include "TableHeaderLine.h"
@@ -53,10 +52,8 @@ FindQuestionWidget::~FindQuestionWidget()
 {
     ui->widget_cell->clearQuestions();
     delete m_group;
-    // Hits not yet delivered are freed by the worker.
     m_worker->stop();
     delete m_worker;
-    qDeleteAll(m_results);
     delete ui;
 }
 
@@ -106,21 +103,19 @@ void FindQuestionWidget::on_btnSearch_clicked()
     m_worker->start(QThread::InheritPriority);
 }
 
-void FindQuestionWidget::recieveFindQuestion(SqliteData* hit)
+void FindQuestionWidget::recieveFindQuestion(SearchHit hit)
 {
-    if (!hit)
-        return;
     SqliteClass* store = &m_store;
     QuestionTextRendering rendering(store->getDBPath());
     const QString keyword = ui->lineEdit->text().simplified();
     QTableWidget* table = ui->tableWidget;
     table->insertRow(m_row);
     m_results.append(hit);
-    table->setItem(m_row, 1, new QTableWidgetItem(QStringLiteral("【%1】").arg(hit->text[0])));
-    const QString text = QuestionTextRendering::removeImageTags(hit->text[1]);
+    table->setItem(m_row, 1, new QTableWidgetItem(QStringLiteral("【%1】").arg(hit.cateName)));
+    const QString text = QuestionTextRendering::removeImageTags(hit.queText);
     auto* item = new QTableWidgetItem(text);
     // The list leaves the pictures out; a reader hears where they stand.
-    item->setData(Qt::AccessibleTextRole, AccessibleNames::plain(QuestionTextRendering::nameImageTags(hit->text[1])));
+    item->setData(Qt::AccessibleTextRole, AccessibleNames::plain(QuestionTextRendering::nameImageTags(hit.queText)));
     item->setToolTip(rendering.highlightKeyword(text, keyword));
     table->setItem(m_row, 0, item);
     ++m_row;
@@ -131,7 +126,7 @@ void FindQuestionWidget::receiveFindQuestions(int result)
     m_worker->wait();
     m_waiting->close();
     if (result == -1)
-        qDebug() << m_worker->lastError();
+        qDebug() << m_worker->jobError();
     const QString found = QStringLiteral("关键字【%1】:搜索到[%2]个相关项")
                               .arg(ui->lineEdit->text())
                               .arg(ui->tableWidget->rowCount());
@@ -187,7 +182,7 @@ void FindQuestionWidget::receiveClicked(int row)
     if (m_busy || row < 0 || row >= m_results.size())
         return;
     m_busy = true;
-    const SqliteData* hit = m_results.at(row);
+    const SearchHit hit = m_results.at(row);
     SqliteClass* store = &m_store;
 
     // The view lets go of the previous group before it is freed.
@@ -196,25 +191,26 @@ void FindQuestionWidget::receiveClicked(int row)
     m_group = nullptr;
 
     SubQuestion* question = nullptr;
-    const int queId = hit->text[5].toInt();
-    if (store->selectQueUserState(question, queId) == -1 || !question || question->queId != queId) {
+    const int queId = hit.queId;
+    QString error;
+    if (store->selectQueUserState(question, queId, &error) == -1 || !question || question->queId != queId) {
         if (question && question->queId != queId)
             qDebug() << "no question" << queId;
         else
-            qDebug() << store->getErrorText();
+            qDebug() << error;
         delete question;
         ui->widget_cell->hide();
         m_busy = false;
         return;
     }
     auto* group = new MainQuestion;
-    group->publicQueText = hit->text[4];
-    group->cateId = hit->text[3].toInt();
-    question->queText = hit->text[1];
-    question->prompt = hit->text[7];
-    question->stem = hit->text[4];
+    group->publicQueText = hit.stem;
+    group->cateId = hit.cateId;
+    question->queText = hit.queText;
+    question->prompt = hit.prompt;
+    question->stem = hit.stem;
     // A type the map lacks still opens in the cell its id names.
-    const int typeId = hit->text[6].toInt();
+    const int typeId = hit.queTypeId;
     QuestionType* type = nullptr;
     store->getQueType(type, typeId);
     group->queType = type;
@@ -264,6 +260,5 @@ void FindQuestionWidget::clearResults()
 
 void FindQuestionWidget::deleteResults()
 {
-    qDeleteAll(m_results);
     m_results.clear();
 }

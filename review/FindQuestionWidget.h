@@ -6,10 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "SearchHit.h"
+
 class SqliteClass;
 class DataToUiThreadClass;
 class MainQuestion;
-class SqliteData;
 class PageWaiting;
 
 namespace Ui {
@@ -39,7 +40,7 @@ signals:
 
 public slots:
     void on_btnSearch_clicked();
-    void recieveFindQuestion(SqliteData* hit);
+    void recieveFindQuestion(SearchHit hit);
     void receiveFindQuestions(int result);
     void on_tableWidget_clicked(const QModelIndex& index);
     void receiveClicked(int row);
@@ -56,7 +57,7 @@ private:
     Ui::FindQuestionWidget* ui;
     MainQuestion* m_group = nullptr;
     DataToUiThreadClass* m_worker;
-    QList<SqliteData*> m_results;
+    QList<SearchHit> m_results;
     QString m_skinColor;
     int m_row = 0;
     bool m_busy = false;

@@ -1,7 +1,6 @@
 #include "LearnReportCell.h"
 
 #include "ShownTime.h"
-#include "SqliteData.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,21 +44,16 @@ LearnReportCell::LearnReportCell(QWidget* parent, const QString& skinColor)
 
 LearnReportCell::~LearnReportCell()
 {
-    delete m_record;
     delete ui;
 }
 
-void LearnReportCell::setReport(SqliteData* record)
+void LearnReportCell::setReport(const ExamRecordRow& record)
 {
-    if (record != m_record)
-        delete m_record;
     m_record = record;
-    if (!record)
-        return;
-    m_dateText = ShownTime::dateTime(record->dateTime);
+    m_dateText = ShownTime::dateTime(record.storedAt);
     ui->label_text->setText(m_dateText);
     bool ok = false;
-    const int id = record->text[0].toInt(&ok, 10);
+    const int id = record.number.toInt(&ok, 10);
     m_reportId = ok ? id : 0;
 }
 
@@ -88,7 +82,7 @@ void LearnReportCell::setText(const QString& text)
     ui->label_text->setText(text);
 }
 
-SqliteData* LearnReportCell::record() const
+const ExamRecordRow& LearnReportCell::record() const
 {
     return m_record;
 }

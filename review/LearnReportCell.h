@@ -3,10 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "ExamRecordRow.h"
+
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class SqliteData;
 
 // One row of the learning-report list: the time an exam was stored and a
 // delete button. The list confirms and deletes; the row only asks.
@@ -17,15 +18,14 @@ public:
     LearnReportCell(QWidget* parent, const QString& skinColor);
     ~LearnReportCell() override;
 
-    // Takes the record over: [0] its number, dateTime the time it was stored.
-    void setReport(SqliteData* record);
+    void setReport(const ExamRecordRow& record);
     void setRow(int row);
     int row() const;
     int reportId() const;
     QString reportText() const;
 
     void setText(const QString& text);
-    SqliteData* record() const;
+    const ExamRecordRow& record() const;
     QString buttonStyle(bool selected) const;
 
 signals:
@@ -44,7 +44,7 @@ private:
     };
 
     Form* ui;
-    SqliteData* m_record = nullptr;
+    ExamRecordRow m_record;
     int m_reportId = 0;
     QString m_skinColor;
     int m_row = 0;

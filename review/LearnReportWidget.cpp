@@ -123,10 +123,10 @@ void LearnReportWidget::on_pushButton_noni_clicked()
 void LearnReportWidget::loadRecords(int kind)
 {
     SqliteClass* store = &m_store;
-    QList<SqliteData*> records;
-    if (store->selectExamRecords(records, kind) == -1) {
-        qDebug() << store->getErrorText();
-        qDeleteAll(records);
+    QList<ExamRecordRow> records;
+    QString error;
+    if (store->selectExamRecords(records, kind, &error) == -1) {
+        qDebug() << error;
         return;
     }
     QTableWidget* table = ui->tableWidget;
@@ -161,8 +161,9 @@ void LearnReportWidget::receiveCellState(int state, int reportId, int row)
         SqliteClass* store = &m_store;
         QString report;
         QString counts;
-        if (store->selectExamRecord(id, report, counts) == -1) {
-            qDebug() << store->getErrorText();
+        QString error;
+        if (store->selectExamRecord(id, report, counts, &error) == -1) {
+            qDebug() << error;
             return;
         }
         ui->label_title->setText(
@@ -197,9 +198,10 @@ void LearnReportWidget::receiveOK()
         return;
     }
     SqliteClass* store = &m_store;
-    if (store->deleteExamRecord(pendingRecordId) == -1) {
+    QString error;
+    if (store->deleteExamRecord(pendingRecordId, &error) == -1) {
         // The row stays, so the list keeps showing what is still stored.
-        qDebug() << store->getErrorText();
+        qDebug() << error;
         pendingRow = -1;
         return;
     }

@@ -301,7 +301,7 @@ void NewKnowWidget::on_tableWidget_clicked(const QModelIndex& index)
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= m_shown.size())
         return;
-    ReviewQuestionView::showInPractice(ui->widget_cell, m_shown.at(row), row);
+    ReviewQuestionView::showInPractice(m_store, ui->widget_cell, m_shown.at(row), row);
 }
 
 void NewKnowWidget::receiveUpQestion()

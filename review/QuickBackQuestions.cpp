@@ -174,17 +174,14 @@ QString QuickBackQuestions::cellButtonStyle() const
         .arg(m_skinColor, m_skinColor, m_skinColor);
 }
 
-void QuickBackQuestions::receiveQuestionBycate_Id(SqliteData* section)
+void QuickBackQuestions::receiveQuestionBycate_Id(QuickSectionRow section)
 {
-    std::unique_ptr<SqliteData> record(section);
-    if (!record)
-        return;
     auto* cell = new QuickBackQuestionsCell(nullptr);
     connect(cell, &QuickBackQuestionsCell::sendQuickBackQuestionCateId, this,
             &QuickBackQuestions::receiveQuickBackQuestionCateId);
     cell->setButtonStyle(cellButtonStyle());
-    cell->setText(m_rowCount + 1, record->text[1]);
-    cell->setCateId(record->text[0]);
+    cell->setText(m_rowCount + 1, section.cateName);
+    cell->setCateId(QString::number(section.cateId));
     QTableWidget* table = ui->tableWidget;
     table->insertRow(m_rowCount);
     ++m_rowCount;
@@ -209,7 +206,7 @@ void QuickBackQuestions::on_tableWidget_doubleClicked(const QModelIndex& index)
 void QuickBackQuestions::openChapterQuestions(const QString& title, int cateId)
 {
     if (!m_viewer)
-        m_viewer = new ViewReport(nullptr);
+        m_viewer = new ViewReport(m_store, nullptr);
     m_viewer->setTitle(title);
     m_viewer->setSkinColor(m_skinColor);
     m_viewer->show();

@@ -5,10 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "QuickSectionRow.h"
+
 class SqliteClass;
 class DataToUiThreadClass;
 class QuickBackQuestionsCell;
-class SqliteData;
 class ViewReport;
 
 namespace Ui {
@@ -37,7 +38,7 @@ public:
 public slots:
     void on_treeWidget_clicked(const QModelIndex& index);
     void on_tableWidget_doubleClicked(const QModelIndex& index);
-    void receiveQuestionBycate_Id(SqliteData* section);
+    void receiveQuestionBycate_Id(QuickSectionRow section);
     void receiveQuickBackQuestionCateId(int cateId, QString title);
 
 protected:

@@ -5,7 +5,6 @@
 #include "QuestionOption.h"
 #include "QuestionTextRendering.h"
 #include "QuestionType.h"
-#include "SqliteClass.h"
 #include "SubQuestion.h"
 
 namespace {
@@ -121,8 +120,7 @@ bool ReportLines::holdsImage(const MainQuestion* group)
 {
     if (!group)
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
-    auto has = [store](const QString& text) { return !text.isEmpty() && QuestionTextRendering::removeImageTags(text) != text; };
+    auto has = [](const QString& text) { return !text.isEmpty() && QuestionTextRendering::removeImageTags(text) != text; };
     if (has(group->publicQueText))
         return true;
     for (const SubQuestion* question : group->subQuestions) {

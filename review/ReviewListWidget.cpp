@@ -158,7 +158,7 @@ void ReviewListWidget::on_tableWidget_clicked(const QModelIndex& index)
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= m_questions.size())
         return;
-    ReviewQuestionView::showInPractice(m_form.cell, m_questions.at(row), row);
+    ReviewQuestionView::showInPractice(m_store, m_form.cell, m_questions.at(row), row);
     m_shownRow = row;
     if (m_keys)
         m_keys->pageShown();

@@ -8,15 +8,15 @@
 
 #include <QDebug>
 
-void ReviewQuestionView::showInPractice(ScrollAreaCellForm* view, MainQuestion* group, int index)
+void ReviewQuestionView::showInPractice(SqliteClass& store, ScrollAreaCellForm* view, MainQuestion* group, int index)
 {
     if (!view || !group || group->subQuestions.isEmpty())
         return;
     SubQuestion* question = group->subQuestions.first();
-    SqliteClass* store = SqliteClass::getInstance();
     QList<QuestionOption*> options;
-    if (store->selectQueOptions(options, question->queId) == -1)
-        qDebug() << store->getErrorText();
+    QString error;
+    if (store.selectQueOptions(options, question->queId, &error) == -1)
+        qDebug() << error;
     // The view still shows the old options until it is emptied.
     view->clearQuestions();
     qDeleteAll(question->options);

@@ -43,6 +43,12 @@ QString backgroundSheet(const QColor& colour)
 
 } // namespace
 
+ViewReport::ViewReport(SqliteClass& store, QWidget* parent)
+    : ViewReport(parent)
+{
+    m_store = &store;
+}
+
 ViewReport::ViewReport(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::ViewReport)

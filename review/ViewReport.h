@@ -15,6 +15,7 @@ class MainQuestion;
 class PaperPart;
 class QPrinter;
 class QTextCharFormat;
+class SqliteClass;
 class ToHtmlDialog;
 class ViewReport2;
 class WaitingForm;
@@ -31,7 +32,12 @@ class ViewReport : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ViewReport(QWidget* parent = nullptr);
+    // A viewer that stores exam records in `store`, lists its sections and
+    // finds its images beside its bank.
+    explicit ViewReport(SqliteClass& store, QWidget* parent = nullptr);
+    // A panel that shows only what it is given (the pages' embedded viewer):
+    // it stores and lists nothing.
+    explicit ViewReport(QWidget* parent);
     ~ViewReport() override;
 
     void setTitle(const QString& title);
@@ -113,6 +119,7 @@ private:
     static void writeQuestionCellValue(const QString& key, const QString& value);
 
     Ui::ViewReport* ui;
+    SqliteClass* m_store = nullptr;   // null: a panel that only shows
     QString m_skinColor;
     QColor m_textColor;
     QColor m_backgroundColor;

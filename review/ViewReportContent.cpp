@@ -7,7 +7,6 @@
 #include "QuestionTextRendering.h"
 #include "ReportLines.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "ViewReport2.h"
 #include "WaitingForm.h"
 #include "ui_ViewReport.h"
@@ -52,15 +51,16 @@ int ViewReport::saveExamRecord(int kind)
 {
     if (kind != 0 && kind != 1)
         return 0;
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
-    auto record = std::make_unique<SqliteData>();
-    record->text[2] = kind == 0 ? QStringLiteral("0") : QStringLiteral("1");
-    record->text[3] = rendering.imageTagsToReportHtml(ui->textEdit->toHtml());
-    record->text[4] = ReportLines::countsText(m_total, m_right, m_notDone);
-    const int result = store->InsertExamTable(record.get());
+    if (!m_store) {
+        qDebug() << "a viewer without a store keeps no exam record";
+        return -1;
+    }
+    QuestionTextRendering rendering(m_store->getDBPath());
+    QString error;
+    const int result = m_store->InsertExamTable(kind, rendering.imageTagsToReportHtml(ui->textEdit->toHtml()),
+                                                ReportLines::countsText(m_total, m_right, m_notDone), &error);
     if (result == -1)
-        qDebug() << store->getErrorText();
+        qDebug() << error;
     return result;
 }
 
@@ -76,6 +76,8 @@ void ViewReport::showExamReport(const QList<MainQuestion*>& groups)
 
 void ViewReport::loadQuickQuestions(int cateId)
 {
+    if (!m_store)
+        return;
     if (!m_waiting)
         m_waiting = new WaitingForm(this);
     m_waiting->setGeometry(0, 0, width(), height());
@@ -86,7 +88,7 @@ void ViewReport::loadQuickQuestions(int cateId)
         // Drops the rows of a listing still under way.
         m_worker->stop();
     } else {
-        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+        m_worker = new DataToUiThreadClass(*m_store);
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
         connect(m_worker, SIGNAL(sendQuickQuestion(MainQuestion*)), this, SLOT(receiveQuickQuestion(MainQuestion*)));
     }
@@ -116,8 +118,7 @@ void ViewReport::renderImages(int from)
     // again for every group that brings an image. The store decides what
     // counts as a placeholder and how its image element reads.
     static const QRegularExpression bracketed(QStringLiteral("\\[[^\\[\\]]*\\]"));
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
+    QuestionTextRendering rendering(m_store ? m_store->getDBPath() : QString());
     QTextDocument* document = ui->textEdit->document();
     QTextCursor found = document->find(bracketed, from);
     while (!found.isNull()) {
@@ -136,7 +137,7 @@ void ViewReport::receiveSqliteClass(int result)
     if (m_worker)
         m_worker->wait();
     if (result == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << (m_worker ? m_worker->jobError() : QString());
 
     showTextOverlay(true);
 

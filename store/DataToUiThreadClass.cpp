@@ -195,9 +195,9 @@ void DataToUiThreadClass::run()
         Qt::DirectConnection);
     links << connect(
         store, &SqliteClass::sendQuickQuestionBycateId, this,
-        [this, mine](SqliteData* record) {
+        [this, mine](QuickSectionRow section) {
             if (mine())
-                post([this, record] { emit sendQuickQuestionBycateId(record); }, [record] { delete record; });
+                post([this, section] { emit sendQuickQuestionBycateId(section); });
         },
         Qt::DirectConnection);
     links << connect(
@@ -354,11 +354,15 @@ void DataToUiThreadClass::runQuestionList()
 
 void DataToUiThreadClass::runSearch()
 {
-    QList<SqliteData*> hits;
-    const int result = m_store.searchQuestions(m_text, hits);
-    for (SqliteData* hit : qAsConst(hits))
-        post([this, hit] { emit sendFindQuestion(hit); }, [hit] { delete hit; });
-    post([this, result] { emit sendFindQuestions(result); });
+    QList<SearchHit> hits;
+    QString error;
+    const int result = m_store.searchQuestions(m_text, hits, &error);
+    for (const SearchHit& hit : qAsConst(hits))
+        post([this, hit] { emit sendFindQuestion(hit); });
+    post([this, result, error] {
+        m_jobError = error;
+        emit sendFindQuestions(result);
+    });
 }
 
 void DataToUiThreadClass::runDialoguePaper()

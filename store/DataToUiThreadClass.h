@@ -11,6 +11,8 @@
 #include "CategoryChoiceNode.h"
 #include "ExamOutlineData.h"
 #include "MainQuestion.h"
+#include "QuickSectionRow.h"
+#include "SearchHit.h"
 #include "SqliteData.h"
 #include "WorkerJob.h"
 
@@ -63,8 +65,9 @@ public:
     void stop();
 
     QString lastError();
-    // Why the last delivered clear (WorkerJob::ClearRecords) failed, or empty: its own
-    // reason, read on the owner's thread when its result arrives.
+    // Why the last delivered job failed, or empty: its own reason, read on
+    // the owner's thread when its end arrives. Set by the jobs whose store
+    // calls give one (ClearRecords, Search, RecentLearning, QuickQuestions).
     QString jobError() const { return m_jobError; }
     static int getChildCategories(SqliteClass& store, QList<SqliteData*>& list, int cateId);
 
@@ -75,7 +78,7 @@ signals:
     void sendMarkQuestion(int result);
     void sendNoteQuestion(int result);
     void sendFindQuestions(int result);
-    void sendFindQuestion(SqliteData* hit);
+    void sendFindQuestion(SearchHit hit);
     void sendTalkError(int result);
     void sendSqliteClass(int result);
     void sendtQueLogAnswerHistory(int index, SqliteData* row, QString chapterName, QString questionText);
@@ -90,7 +93,7 @@ signals:
 
     // The store's signals, passed on for this worker's job only.
     void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
-    void sendQuickQuestionBycateId(SqliteData* category);
+    void sendQuickQuestionBycateId(QuickSectionRow section);
     void sendQuickQuestion(MainQuestion* group);
     void sendQuestionBycateIdBycount(QList<MainQuestion*> page, int start, int count);
     void sendNewKnowQuestion(int index, MainQuestion* group);

@@ -58,6 +58,8 @@ SqliteClass::SqliteClass(const QString& connectionName)
     qRegisterMetaType<SqliteData*>("SqliteData*");
     qRegisterMetaType<QList<SqliteData*>>("QList<SqliteData*>");
     qRegisterMetaType<ExamOutlineData*>("ExamOutlineData*");
+    qRegisterMetaType<SearchHit>("SearchHit");
+    qRegisterMetaType<QuickSectionRow>("QuickSectionRow");
 
     createConnection();
 

@@ -13,9 +13,12 @@
 
 #include "BankSummary.h"
 #include "ExamOutlineData.h"
+#include "ExamRecordRow.h"
 #include "MainQuestion.h"
 #include "PredictedPaperRow.h"
 #include "QuestionType.h"
+#include "QuickSectionRow.h"
+#include "SearchHit.h"
 #include "SqliteData.h"
 
 class DbFieldData;
@@ -148,7 +151,8 @@ public:
     int selectChildCateStatistics(QList<SqliteData*>& list, int faId);
     int selectQuickBackCate(int faId);
     int selectRecentCate(QList<SqliteData*>& list);
-    int selectExamRecords(QList<SqliteData*>& list, int kind);
+    // The stored exam records of `kind` (0 dialogue, 1 mock), newest first.
+    int selectExamRecords(QList<ExamRecordRow>& rows, int kind, QString* error = nullptr);
     // The predicted papers under `faId`, of professional-title `level`
     // (0: every level), in their order; -1 with the reason in `error`.
     int selectYtCate(QList<PredictedPaperRow>& rows, int faId, int level, QString* error = nullptr);
@@ -159,7 +163,7 @@ public:
     int selectQuickQuestion(int cateId);
     int selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId);
     int selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank);
-    int selectQueOptions(QList<QuestionOption*>& list, int queId);
+    int selectQueOptions(QList<QuestionOption*>& list, int queId, QString* error = nullptr);
     int selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId);
     int selectQuestionByIndex(MainQuestion*& group, int cateId, int position);
     // One question as the practice page shows it (a group of its own, with
@@ -180,12 +184,15 @@ public:
     int selectNoteQuestions();
     int selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId);
 
-    // Search and exam outline.
-    int searchQuestions(const QString& keyword, QList<SqliteData*>& list);
-    int selectQueUserState(SubQuestion*& question, int queId);
+    // Search and exam outline. A read that fails gives its own reason in
+    // `error` when given.
+    // The undeleted questions whose text holds `keyword` (LIKE's wildcards
+    // still apply); -1 with the reason in `error` when it cannot be read.
+    int searchQuestions(const QString& keyword, QList<SearchHit>& hits, QString* error = nullptr);
+    int selectQueUserState(SubQuestion*& question, int queId, QString* error = nullptr);
     int selectExamOutlineCount();
-    int selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern);
-    int selectExamOutlineContent(QString& content, const QString& pattern);
+    int selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern, QString* error = nullptr);
+    int selectExamOutlineContent(QString& content, const QString& pattern, QString* error = nullptr);
 
     // The user's answers, notes and favourites, each with its journal row.
     // A failed write gives its own reason in `error` ("[Error:]<statement>:
@@ -203,9 +210,13 @@ public:
     int setSysConfig(const QString& key, const QString& value);
     int InsertOrUpdateConfigTable(const QString& key, SqliteData* record);
     int selectConfigTable(const QString& key, SqliteData*& record);
-    int InsertExamTable(SqliteData* record);
-    int selectExamRecord(int number, QString& report, QString& counts);
-    int deleteExamRecord(int number);
+    // Stores an exam report of `kind` (0 dialogue, 1 mock) with its counts
+    // ("total/right/not done") under the next number; -1 with the reason in
+    // `error` when it is not stored.
+    int InsertExamTable(int kind, const QString& report, const QString& counts, QString* error = nullptr);
+    // The report and counts of record `number`; left as they are without one.
+    int selectExamRecord(int number, QString& report, QString& counts, QString* error = nullptr);
+    int deleteExamRecord(int number, QString* error = nullptr);
     int tableExists(const QString& name);
     int createTable();
 
@@ -263,7 +274,7 @@ public:
 
 signals:
     void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
-    void sendQuickQuestionBycateId(SqliteData* category);
+    void sendQuickQuestionBycateId(QuickSectionRow section);
     void sendQuickQuestion(MainQuestion* group);
     void sendQuestionBycateIdBycount(QList<MainQuestion*> page, int start, int count);
     void sendNewKnowQuestion(int index, MainQuestion* group);
@@ -282,7 +293,8 @@ private:
     // open there.
     void useFile(const QString& file);
     // The options of question `queId`, read with `sql` bound to `key`.
-    int readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId);
+    int readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId,
+                    QString* error = nullptr);
 
     const QString m_connectionName;
     QSqlDatabase m_db;

@@ -96,44 +96,41 @@ int SqliteClass::selectConfigTable(const QString& key, SqliteData*& record)
     return 0;
 }
 
-int SqliteClass::InsertExamTable(SqliteData* record)
+int SqliteClass::InsertExamTable(int kind, const QString& report, const QString& counts, QString* error)
 {
     StoreLock locker(&m_mutex);
     const QString time = StoreClock::now().toString(BankSchema::kRecordTimeFormat);
+    auto failed = [this, error](const QSqlQuery& query) {
+        const QString reason = QStringLiteral("InsertExamTable::%1").arg(query.lastError().text());
+        setLastError(reason);
+        if (error)
+            *error = reason;
+        return -1;
+    };
     int number = 1;
     {
         // Numbers are compared as numbers: after 9 comes 10. The exam-date
         // row's empty or 0 V5 never raises the maximum.
         StoreStatement st(*this, QStringLiteral("select Max(cast(V5 as integer)) from ConfigTable"));
-        if (!st.exec()) {
-            setLastError(QStringLiteral("InsertExamTable::%1").arg(st.query().lastError().text()));
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return failed(st.query());
         if (st.next())
             number = st.toInt(0) + 1;
-    }
-    if (!record) {
-        setLastError(QStringLiteral("InsertExamTable::no record"));
-        return -1;
     }
     // The report is stored exactly as given, quotes included.
     const QString n = QString::number(number);
     StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key, V1, V2, V3,V4,V5) values(?, ?, ?, ?,?,?)"),
-                          {n, time, StoreStatement::nonNull(record->text[2]), StoreStatement::nonNull(record->text[3]), StoreStatement::nonNull(record->text[4]), n});
-    if (!insert.exec()) {
-        setLastError(QStringLiteral("InsertExamTable::%1").arg(insert.query().lastError().text()));
-        qDebug() << "[ERROR:]" << lastError();
-        return -1;
-    }
+                          {n, time, QString::number(kind), StoreStatement::nonNull(report), StoreStatement::nonNull(counts), n});
+    if (!insert.exec())
+        return failed(insert.query());
     return 0;
 }
 
-int SqliteClass::selectExamRecord(int number, QString& report, QString& counts)
+int SqliteClass::selectExamRecord(int number, QString& report, QString& counts, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select V3,V4 from ConfigTable where V5=?"), {QString::number(number)});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         report = st.text(0);
         counts = st.text(1);
@@ -141,10 +138,10 @@ int SqliteClass::selectExamRecord(int number, QString& report, QString& counts)
     return 0;
 }
 
-int SqliteClass::deleteExamRecord(int number)
+int SqliteClass::deleteExamRecord(int number, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("delete from ConfigTable  where V5=?"), {QString::number(number)});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : st.failed(error);
 }
 
 int SqliteClass::tableExists(const QString& name)

@@ -209,16 +209,18 @@ int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, in
     return 0;
 }
 
-int SqliteClass::selectQueOptions(QList<QuestionOption*>& list, int queId)
+int SqliteClass::selectQueOptions(QList<QuestionOption*>& list, int queId, QString* error)
 {
-    return readOptions(list, QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?"), queId, queId);
+    return readOptions(list, QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?"), queId, queId,
+                       error);
 }
 
-int SqliteClass::readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId)
+int SqliteClass::readOptions(QList<QuestionOption*>& list, const QString& sql, const QVariant& key, int queId,
+                             QString* error)
 {
     StoreStatement st(*this, sql, {key});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         auto* option = new QuestionOption;
         option->optId = st.toInt(0);

@@ -8,7 +8,7 @@
 
 #include <QThread>
 
-int SqliteClass::searchQuestions(const QString& keyword, QList<SqliteData*>& list)
+int SqliteClass::searchQuestions(const QString& keyword, QList<SearchHit>& hits, QString* error)
 {
     // The keyword is a bound value: LIKE's own wildcards still apply.
     StoreStatement st(*this, QStringLiteral("select a.cateName, c.queText, d.queTypeId,a.cateId, b.publicQueText,c.queId,c.prompt "
@@ -17,35 +17,37 @@ int SqliteClass::searchQuestions(const QString& keyword, QList<SqliteData*>& lis
                                      "and c.queText LIKE '%' || ? || '%' "),
                       {keyword.isNull() ? QStringLiteral("") : keyword});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
-        if (QThread::currentThread()->isInterruptionRequested())
+        if (QThread::currentThread()->isInterruptionRequested()) {
+            if (error)
+                *error = QStringLiteral("searchQuestions:cancelled");
             return -1;
-        auto* hit = new SqliteData;
-        const int typeId = st.toInt(2);
+        }
+        SearchHit hit;
+        hit.queTypeId = st.toInt(2);
         QuestionType* type = nullptr;
-        getQueType(type, typeId);
-        hit->text[0] = st.text(0);
-        hit->text[1] = st.text(1);
+        getQueType(type, hit.queTypeId);
+        hit.cateName = st.text(0);
+        hit.queText = st.text(1);
         if (type)
-            hit->text[2] = type->queTypeName;
-        hit->text[3] = st.text(3);
-        hit->text[4] = st.text(4);
-        hit->text[5] = st.text(5);
-        hit->text[6] = QString::number(typeId);
-        hit->text[7] = st.text(6);
-        list << hit;
+            hit.queTypeName = type->queTypeName;
+        hit.cateId = st.toInt(3);
+        hit.stem = st.text(4);
+        hit.queId = st.toInt(5);
+        hit.prompt = st.text(6);
+        hits << hit;
     }
     return 0;
 }
 
-int SqliteClass::selectQueUserState(SubQuestion*& question, int queId)
+int SqliteClass::selectQueUserState(SubQuestion*& question, int queId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select answer,userAnswer,userStatus,userNote,userFav  from tQue "
                                      "where queId = ? and IsDel != '1' "),
                       {queId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     // Handed out before the rows are read: an options failure below still
     // leaves the record with the caller.
     auto* out = new SubQuestion;
@@ -57,7 +59,7 @@ int SqliteClass::selectQueUserState(SubQuestion*& question, int queId)
         out->userStatus = st.toInt(2);
         out->userNote = st.text(3);
         out->userFav = st.toInt(4) != 0;
-        if (selectQueOptions(out->options, queId) < 0)
+        if (selectQueOptions(out->options, queId, error) < 0)
             return -1;
     }
     return 0;
@@ -71,12 +73,12 @@ int SqliteClass::selectExamOutlineCount()
     return st.next() ? st.toInt(0) : 0;
 }
 
-int SqliteClass::selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern)
+int SqliteClass::selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select * FROM examOutline WHERE id LIKE ?"),
                       {pattern.isNull() ? QStringLiteral("") : pattern});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         auto* entry = new ExamOutlineData;
         entry->title = st.text(1);
@@ -87,12 +89,12 @@ int SqliteClass::selectExamOutline(QList<ExamOutlineData*>& list, const QString&
     return 0;
 }
 
-int SqliteClass::selectExamOutlineContent(QString& content, const QString& pattern)
+int SqliteClass::selectExamOutlineContent(QString& content, const QString& pattern, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select  content FROM examOutline WHERE id LIKE ?"),
                       {pattern.isNull() ? QStringLiteral("") : pattern});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (st.next())
         content = st.text(0);
     return 0;

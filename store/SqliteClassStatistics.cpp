@@ -339,10 +339,7 @@ int SqliteClass::selectQuickBackCate(int faId)
     while (st.next()) {
         if (operationCancelled())
             return -1;
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
-        emit sendQuickQuestionBycateId(record);
+        emit sendQuickQuestionBycateId(QuickSectionRow{st.toInt(0), st.text(1)});
     }
     return 0;
 }
@@ -369,19 +366,14 @@ int SqliteClass::selectRecentCate(QList<SqliteData*>& list)
     return 0;
 }
 
-int SqliteClass::selectExamRecords(QList<SqliteData*>& list, int kind)
+int SqliteClass::selectExamRecords(QList<ExamRecordRow>& rows, int kind, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select V5,V2,V1 from ConfigTable where V5>'0' and V2=? ORDER BY V1 desc"),
                       {QString::number(kind)});
     if (!st.exec())
-        return -1;
-    while (st.next()) {
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[2] = st.text(1);
-        record->dateTime = StoreClock::parseRecordTime(st.text(2));
-        list << record;
-    }
+        return st.failed(error);
+    while (st.next())
+        rows << ExamRecordRow{st.text(0), st.text(1), StoreClock::parseRecordTime(st.text(2))};
     return 0;
 }
 

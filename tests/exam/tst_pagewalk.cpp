@@ -18,7 +18,6 @@
 #include "ScrollAreaCellForm.h"
 #include "SimulatedExaminatinWidget.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "StoreClock.h"
 
 #include <QLayout>
@@ -108,11 +107,7 @@ void TstPageWalk::walkThroughReviewAndExamPages()
                  "update tQue set userStatus = '3', userAnswer = 'A', userTime = '2026-01-05 09:00:00:000' "
                  "where queId = (select max(queId) from tQue where IsDel != '1')")),
              0);
-    SqliteData record;
-    record.text[2] = QStringLiteral("0");
-    record.text[3] = QStringLiteral("<p>对话考试报告</p>");
-    record.text[4] = QStringLiteral("3/2/0");
-    QCOMPARE(store->InsertExamTable(&record), 0);
+    QCOMPARE(store->InsertExamTable(0, QStringLiteral("<p>对话考试报告</p>"), QStringLiteral("3/2/0")), 0);
 
     auto* area = window->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_main"));
     QVERIFY(area);

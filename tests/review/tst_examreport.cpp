@@ -96,7 +96,7 @@ private slots:
         second->groups << examQuestion(7, 3, QStringLiteral("共用<题干>"), QStringLiteral("组一"), 1, QString())
                        << examQuestion(7, 3, QStringLiteral("共用<题干>"), QStringLiteral("组二"), 0, QString());
 
-        ViewReport viewer;
+        ViewReport viewer(*SqliteClass::getInstance());
         viewer.showTalkExamReport(paper.parts, 1);
 
         const QString expected = QStringList{
@@ -124,12 +124,11 @@ private slots:
         // The stored record follows the highest number as a number (9 -> 10),
         // never the exam-date row's empty V5.
         QCOMPARE(ViewerBank::examRecords(), (QStringList{QStringLiteral("9|1|5/3/1"), QStringLiteral("10|1|4/1/2")}));
-        QList<SqliteData*> listed;
+        QList<ExamRecordRow> listed;
         QCOMPARE(SqliteClass::getInstance()->selectExamRecords(listed, 1), 0);
         QCOMPARE(listed.size(), 2);
-        QCOMPARE(listed.first()->text[0], QStringLiteral("10"));
-        QVERIFY(listed.first()->dateTime.isValid());
-        qDeleteAll(listed);
+        QCOMPARE(listed.first().number, QStringLiteral("10"));
+        QVERIFY(listed.first().storedAt.isValid());
         QVERIFY(ViewerBank::examReport(10).contains(QStringLiteral("共用＜题干＞")));
     }
 
@@ -140,7 +139,7 @@ private slots:
         Paper paper;
         paper.add()->groups << examQuestion(1, 1, QString(), QStringLiteral("问"), 2,
                                             QStringLiteral("<b>粗</b><img src=\"x.png\">"));
-        ViewReport viewer;
+        ViewReport viewer(*SqliteClass::getInstance());
         viewer.showTalkExamReport(paper.parts, 0);
         QVERIFY(textOf(viewer).contains(QStringLiteral("您的答案：<b>粗</b><img src=\"x.png\">")));
 
@@ -171,7 +170,7 @@ private slots:
         Paper paper;
         paper.add()->groups << examQuestion(1, 1, QString(), QStringLiteral("一"), 0, QString())
                             << examQuestion(2, 1, QString(), QStringLiteral("二"), 1, QString());
-        ViewReport viewer;
+        ViewReport viewer(*SqliteClass::getInstance());
         viewer.showTalkExamReport(paper.parts, mode);
         QCOMPARE(ViewerBank::examRecords(), records);
         QVERIFY(textOf(viewer).contains(QStringLiteral("\t(2) 二")));
@@ -190,12 +189,12 @@ private slots:
         part->groups << empty << examQuestion(4, 99, QString(), QStringLiteral("无题型"), 3, QStringLiteral("A"));
         paper.add();   // a part without groups
 
-        ViewReport viewer;
+        ViewReport viewer(*SqliteClass::getInstance());
         viewer.showTalkExamReport(paper.parts, 1);
         QCOMPARE(textOf(viewer), QStringLiteral("\n\n\t(1) 无题型\n\t\t正确答案：A 您的答案：A\n"));
         QCOMPARE(ViewerBank::examRecords().last(), QStringLiteral("10|1|1/1/0"));
 
-        ViewReport emptyPaper;
+        ViewReport emptyPaper(*SqliteClass::getInstance());
         emptyPaper.showTalkExamReport({}, 0);
         QCOMPARE(ViewerBank::examRecords().last(), QStringLiteral("11|0|0/0/0"));
     }
@@ -205,7 +204,7 @@ private slots:
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path()));
         QVERIFY(ViewerBank::exec(QStringLiteral("drop table ConfigTable")));
-        ViewReport viewer;
+        ViewReport viewer(*SqliteClass::getInstance());
         QCOMPARE(viewer.saveExamRecord(1), -1);
         QCOMPARE(viewer.saveExamRecord(2), 0);
     }
@@ -217,7 +216,7 @@ private slots:
         QList<MainQuestion*> groups{examQuestion(1, 1, QStringLiteral("干"), QStringLiteral("一"), 3, QStringLiteral("A")),
                                     examQuestion(2, 1, QString(), QStringLiteral("二"), 1, QStringLiteral("<b>"),
                                                  {QStringLiteral("A甲")})};
-        ViewReport viewer;
+        ViewReport viewer(*SqliteClass::getInstance());
         viewer.showExamReport(groups);
         qDeleteAll(groups);
         QCOMPARE(textOf(viewer), QStringLiteral("A1说明\n干\n\t(1) 一\n\t\t正确答案：A 您的答案：A\n\n\n"

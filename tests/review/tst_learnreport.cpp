@@ -3,7 +3,6 @@
 #include "LearnReportWidget.h"
 #include "ModalDialogHandler.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "TempProgramFolder.h"
 #include "ViewerBank.h"
 
@@ -86,11 +85,8 @@ private slots:
 
     void cellShowsTimeAndAsksToDeleteItsRecord()
     {
-        auto* record = new SqliteData;
-        record->text[0] = QStringLiteral("12");
-        record->dateTime = QDateTime(QDate(2016, 3, 7), QTime(9, 5, 0));
         LearnReportCell cell(nullptr, kSkin);
-        cell.setReport(record);
+        cell.setReport(ExamRecordRow{QStringLiteral("12"), QStringLiteral("1"), QDateTime(QDate(2016, 3, 7), QTime(9, 5, 0))});
         cell.setRow(2);
         const QString expected = QStringLiteral("2016年3月7日 09:05:00");
         QCOMPARE(cell.reportText(), expected);
@@ -102,9 +98,7 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first(), (QList<QVariant>{1, 12, 2}));
 
-        auto* odd = new SqliteData;
-        odd->text[0] = QStringLiteral("x9");
-        cell.setReport(odd);
+        cell.setReport(ExamRecordRow{QStringLiteral("x9"), QStringLiteral("1"), QDateTime()});
         QCOMPARE(cell.reportId(), 0);
     }
 

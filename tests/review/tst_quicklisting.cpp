@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 #include "ViewReport.h"
@@ -54,13 +55,13 @@ class TestQuickListing : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SqliteClass::getInstance()->closeDB(); }
-
     void sectionIsListedWithNumbersAnswersAndCount()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path()));
-        ViewReport viewer;
+        QVERIFY(ViewerBank::write(folder.path()));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ViewReport viewer(*store);
         viewer.resize(800, 600);
         viewer.show();
         viewer.loadQuickQuestions(5);
@@ -87,8 +88,10 @@ private slots:
     void restartedListingHoldsOnlyTheLastSection()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path()));
-        ViewReport viewer;
+        QVERIFY(ViewerBank::write(folder.path()));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ViewReport viewer(*store);
         viewer.loadQuickQuestions(5);
         viewer.loadQuickQuestions(6);
         QTRY_COMPARE(labelOf(viewer)->text(), QStringLiteral("\t总题：1题  "));
@@ -104,14 +107,16 @@ private slots:
         QImage image(20, 10, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(folder.filePath(QStringLiteral("data/images/pic.png"))));
-        QVERIFY(ViewerBank::open(folder.path(), {},
+        QVERIFY(ViewerBank::write(folder.path(), {},
                                  {QStringLiteral("insert into tCateList values (70, 7, 1, '', 1)"),
                                   QStringLiteral("insert into tCateList values (71, 7, 1, '', 2)"),
                                   QStringLiteral("insert into tQue values (701, 70, '看图[pic.png]与[注]及[pic.png]', 'A', '', '0', 1, "
                                                  "'0', '', '', '', '0')"),
                                   QStringLiteral("insert into tQue values (711, 71, '之后', 'B', '', '0', 1, "
                                                  "'0', '', '', '', '0')")}));
-        ViewReport viewer;
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ViewReport viewer(*store);
         viewer.loadQuickQuestions(7);
         QTRY_COMPARE(labelOf(viewer)->text(), QStringLiteral("\t总题：2题  "));
         const QString html = viewer.findChild<QTextEdit*>(QStringLiteral("textEdit"))->toHtml();
@@ -125,8 +130,10 @@ private slots:
     void missingSectionListsNothing()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path()));
-        ViewReport viewer;
+        QVERIFY(ViewerBank::write(folder.path()));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        ViewReport viewer(*store);
         viewer.loadQuickQuestions(404);
         QTRY_COMPARE(labelOf(viewer)->text(), QStringLiteral("\t总题：0题  "));
         QVERIFY(textOf(viewer).isEmpty());

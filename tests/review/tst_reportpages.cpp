@@ -5,7 +5,6 @@
 #include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "TempProgramFolder.h"
 
 #include <QLayout>
@@ -35,11 +34,7 @@ private slots:
         window->createConfigMenu();
         QCOMPARE(window->startUp(), 0);
 
-        SqliteData record;
-        record.text[2] = QStringLiteral("0");
-        record.text[3] = QStringLiteral("<p>报告</p>");
-        record.text[4] = QStringLiteral("3/2/0");
-        QCOMPARE(SqliteClass::getInstance()->InsertExamTable(&record), 0);
+        QCOMPARE(SqliteClass::getInstance()->InsertExamTable(0, QStringLiteral("<p>报告</p>"), QStringLiteral("3/2/0")), 0);
 
         window->receiveButtonSlot(10);
         auto* reports = qobject_cast<LearnReportWidget*>(window->page(10));

@@ -80,7 +80,7 @@ private slots:
     void newViewerUsesSongTiElevenAndHidesPrintAndHtml()
     {
         TempProgramFolder folder;
-        ViewReport viewer;
+        ViewReport viewer(nullptr);
         QCOMPARE(child<QComboBox>(viewer, "fontsizecomboBox")->count(), 92);
         QCOMPARE(child<QComboBox>(viewer, "fontsizecomboBox")->currentText(), QStringLiteral("11"));
         QCOMPARE(child<QFontComboBox>(viewer, "fontComboBox")->currentText().toLower(),
@@ -99,7 +99,7 @@ private slots:
     {
         TempProgramFolder folder;
         ConfigFile::setValue(QStringLiteral("QuestionCell/ViewReportFontColor"), QStringLiteral("0,0,255,255"));
-        ViewReport viewer;
+        ViewReport viewer(nullptr);
         viewer.setSkinColor(kSkin);
         viewer.setHtml(kMixedHtml);
         QCOMPARE(child<QComboBox>(viewer, "fontsizecomboBox")->currentText(), QStringLiteral("12"));
@@ -136,7 +136,7 @@ private slots:
         QFETCH(int, sizeIndex);
         QFETCH(int, check);
         TempProgramFolder folder;
-        ViewReport viewer;
+        ViewReport viewer(nullptr);
         viewer.setSkinColor(kSkin);
         viewer.show();
         viewer.setHtml(kMixedHtml);
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QString, tool);
         QFETCH(int, alignment);
         TempProgramFolder folder;
-        ViewReport viewer;
+        ViewReport viewer(nullptr);
         viewer.setHtml(kMixedHtml);
         child<QToolButton>(viewer, tool.toLatin1().constData())->click();
         int blocks = 0;
@@ -224,7 +224,7 @@ private slots:
             ConfigFile::setValue(QStringLiteral("QuestionCell/ViewReportFontColor"), text);
         if (!background.isNull())
             ConfigFile::setValue(QStringLiteral("QuestionCell/ViewReportBkColor"), background);
-        ViewReport viewer;
+        ViewReport viewer(nullptr);
         const QString sheetBefore = textOf(viewer)->styleSheet();
         viewer.setSkinColor(kSkin);
         QCOMPARE(iconColour(child<QPushButton>(viewer, "textcolor")), textColour);
@@ -240,7 +240,7 @@ private slots:
     void chosenColoursAreRememberedAcrossViewers()
     {
         TempProgramFolder folder;
-        ViewReport first;
+        ViewReport first(nullptr);
         first.setSkinColor(kSkin);
         first.setHtml(kMixedHtml);
 
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/ViewReportFontColor")), QStringLiteral("10,20,30,255"));
         QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/ViewReportBkColor")), QStringLiteral("200,210,220,255"));
 
-        ViewReport second;
+        ViewReport second(nullptr);
         second.setSkinColor(kSkin);
         second.setHtml(kMixedHtml);
         QCOMPARE(textOf(second)->styleSheet(), QStringLiteral("background-color:rgba(200,210,220,255);"));
@@ -275,7 +275,7 @@ private slots:
     void wheelOverTheOverlayScrollsVerticallyOnly()
     {
         TempProgramFolder folder;
-        ViewReport viewer;
+        ViewReport viewer(nullptr);
         viewer.resize(600, 300);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));

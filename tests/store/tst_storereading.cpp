@@ -89,6 +89,8 @@ private slots:
     void outline();
 
     void failuresAndCancelling();
+    void readsGiveTheirOwnReason_data();
+    void readsGiveTheirOwnReason();
 
 private:
     SqliteClass* store = nullptr;
@@ -363,11 +365,10 @@ void TstStoreReading::childLists()
     QCOMPARE(store->selectQuickBackCate(10), 0);
     QCOMPARE(spy.count(), 3);
     IdList emitted;
-    for (const QList<QVariant>& args : qAsConst(spy)) {
-        std::unique_ptr<SqliteData> record(args.at(0).value<SqliteData*>());
-        emitted << record->text[0].toInt();
-    }
+    for (const QList<QVariant>& args : qAsConst(spy))
+        emitted << args.at(0).value<QuickSectionRow>().cateId;
     QCOMPARE(emitted, (IdList{101, 100, 102}));
+    QVERIFY(!spy.first().at(0).value<QuickSectionRow>().cateName.isEmpty());
 }
 
 void TstStoreReading::recentSections()
@@ -383,17 +384,22 @@ void TstStoreReading::recentSections()
 
 void TstStoreReading::examRecordsAndPapers()
 {
+    auto numbers = [](const QList<ExamRecordRow>& rows) {
+        QStringList numbers;
+        for (const ExamRecordRow& row : rows)
+            numbers << row.number;
+        return numbers;
+    };
+    QList<ExamRecordRow> records;
+    QCOMPARE(store->selectExamRecords(records, 1), 0);
+    QCOMPARE(numbers(records), (QStringList{"3", "1"}));
+    QCOMPARE(records.at(0).kind, QStringLiteral("1"));
+    QCOMPARE(records.at(0).storedAt, QDateTime::fromString("2024-03-01 10:00:00", "yyyy-MM-dd hh:mm:ss"));
+    records.clear();
+    QCOMPARE(store->selectExamRecords(records, 0), 0);
+    QCOMPARE(numbers(records), QStringList{"2"});
+
     QList<SqliteData*> list;
-    QCOMPARE(store->selectExamRecords(list, 1), 0);
-    QCOMPARE(textIds(list), (IdList{3, 1}));
-    QCOMPARE(list.at(0)->text[2], QStringLiteral("1"));
-    QCOMPARE(list.at(0)->dateTime, QDateTime::fromString("2024-03-01 10:00:00", "yyyy-MM-dd hh:mm:ss"));
-    qDeleteAll(list);
-    list.clear();
-    QCOMPARE(store->selectExamRecords(list, 0), 0);
-    QCOMPARE(textIds(list), IdList{2});
-    qDeleteAll(list);
-    list.clear();
 
     QList<PredictedPaperRow> papers;
     QCOMPARE(store->selectYtCate(papers, 0, 0), 0);
@@ -652,27 +658,30 @@ void TstStoreReading::search()
 {
     QFETCH(QString, keyword);
     QFETCH(IdList, expected);
-    QList<SqliteData*> hits;
+    QList<SearchHit> hits;
     QCOMPARE(store->searchQuestions(keyword, hits), 0);
-    IdList ids = textIds(hits, 5);
+    IdList ids;
+    for (const SearchHit& hit : qAsConst(hits))
+        ids << hit.queId;
     std::sort(ids.begin(), ids.end());
     QCOMPARE(ids, expected);
-    qDeleteAll(hits);
     QCOMPARE(store->selectQueTotalCount(), 12);
 }
 
 void TstStoreReading::questionState()
 {
-    QList<SqliteData*> hits;
+    QList<SearchHit> hits;
     QCOMPARE(store->searchQuestions(QStringLiteral("首选检查"), hits), 0);
     QCOMPARE(hits.size(), 1);
-    const SqliteData* hit = hits.first();
-    const QStringList expected{QStringLiteral("第一节 高血压"), QStringLiteral("患者的首选检查是"), QStringLiteral("A3型题"),
-                               QStringLiteral("101"), QStringLiteral("共用题干：患者，男，60岁。"), QStringLiteral("3"),
-                               QStringLiteral("3"), QStringLiteral("解析三"), QString()};
-    for (int i = 0; i < 9; ++i)
-        QCOMPARE(hit->text[i], expected.at(i));
-    qDeleteAll(hits);
+    const SearchHit hit = hits.first();
+    QCOMPARE(hit.cateName, QStringLiteral("第一节 高血压"));
+    QCOMPARE(hit.queText, QStringLiteral("患者的首选检查是"));
+    QCOMPARE(hit.queTypeName, QStringLiteral("A3型题"));
+    QCOMPARE(hit.cateId, 101);
+    QCOMPARE(hit.stem, QStringLiteral("共用题干：患者，男，60岁。"));
+    QCOMPARE(hit.queId, 3);
+    QCOMPARE(hit.queTypeId, 3);
+    QCOMPARE(hit.prompt, QStringLiteral("解析三"));
 
     SubQuestion* state = nullptr;
     QCOMPARE(store->selectQueUserState(state, 4), 0);
@@ -769,6 +778,60 @@ void TstStoreReading::failuresAndCancelling()
     SubQuestion* state = nullptr;
     QCOMPARE(store->selectQueUserState(state, 4), -1);
     QVERIFY(!state);
+}
+
+void TstStoreReading::readsGiveTheirOwnReason_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("statement");   // a part of the failing statement
+    QTest::newRow("search") << "search" << "c.queText LIKE";
+    QTest::newRow("exam records") << "records" << "select V5,V2,V1 from ConfigTable";
+    QTest::newRow("one exam record") << "record" << "select V3,V4 from ConfigTable";
+    QTest::newRow("deleting a record") << "delete" << "delete from ConfigTable";
+    QTest::newRow("storing a record") << "insert" << "InsertExamTable::";
+    QTest::newRow("outline") << "outline" << "select * FROM examOutline";
+    QTest::newRow("outline content") << "content" << "select  content FROM examOutline";
+    QTest::newRow("question state") << "state" << "select answer,userAnswer";
+    QTest::newRow("options") << "options" << "from tQueOpt";
+}
+
+// A failed read hands its own reason to its caller; what the store's shared
+// last error says afterwards (another job's failure) does not change it.
+void TstStoreReading::readsGiveTheirOwnReason()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, statement);
+    store->closeDB();
+    QString error;
+    int result = 0;
+    QList<SearchHit> hits;
+    QList<ExamRecordRow> records;
+    QList<ExamOutlineData*> outline;
+    QString report, counts, content;
+    SubQuestion* state = nullptr;
+    QList<QuestionOption*> options;
+    if (call == "search")
+        result = store->searchQuestions(QStringLiteral("高血压"), hits, &error);
+    else if (call == "records")
+        result = store->selectExamRecords(records, 1, &error);
+    else if (call == "record")
+        result = store->selectExamRecord(1, report, counts, &error);
+    else if (call == "delete")
+        result = store->deleteExamRecord(1, &error);
+    else if (call == "insert")
+        result = store->InsertExamTable(1, QStringLiteral("<p>r</p>"), QStringLiteral("1/1/0"), &error);
+    else if (call == "outline")
+        result = store->selectExamOutline(outline, QStringLiteral("00_"), &error);
+    else if (call == "content")
+        result = store->selectExamOutlineContent(content, QStringLiteral("001"), &error);
+    else if (call == "state")
+        result = store->selectQueUserState(state, 4, &error);
+    else if (call == "options")
+        result = store->selectQueOptions(options, 4, &error);
+    QCOMPARE(result, -1);
+    store->setLastError(QStringLiteral("another job's failure"));
+    QVERIFY2(error.contains(statement), qPrintable(error));
+    QVERIFY(hits.isEmpty() && records.isEmpty() && outline.isEmpty() && options.isEmpty() && !state);
 }
 
 QTEST_GUILESS_MAIN(TstStoreReading)

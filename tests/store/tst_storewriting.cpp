@@ -297,12 +297,8 @@ void TstStoreWriting::hostileInputs()
     QCOMPARE(store->updateQueAnswer(4, input, QStringLiteral("2"), QStringLiteral("001")), 0);
     QCOMPARE(store->updateQueNote(5, input), 0);
     QCOMPARE(store->setSysConfig(QStringLiteral("sysKeMu"), input), 0);
-    SqliteData record;
-    record.text[2] = QStringLiteral("1");
-    record.text[3] = QStringLiteral("<p class='r'>%1</p>").arg(input);
-    record.text[4] = input;
-    const QString report = record.text[3];
-    QCOMPARE(store->InsertExamTable(&record), 0);
+    const QString report = QStringLiteral("<p class='r'>%1</p>").arg(input);
+    QCOMPARE(store->InsertExamTable(1, report, input), 0);
 
     QCOMPARE(row("select userAnswer from tQue where queId = 4"), QStringList{input});
     QCOMPARE(row("select userNote from tQue where queId = 5"), QStringList{input});
@@ -316,7 +312,6 @@ void TstStoreWriting::hostileInputs()
     QString counts;
     QCOMPARE(store->selectExamRecord(4, storedReport, counts), 0);
     QCOMPARE(storedReport, report);   // quotes kept as they are
-    QCOMPARE(record.text[3], report);
     QCOMPARE(counts, input);
 
     QCOMPARE(tableRows(QStringLiteral("tQue"), QStringLiteral("where queId not in (4, 5)")), otherQuestions);
@@ -374,10 +369,9 @@ void TstStoreWriting::examDateRow()
     QCOMPARE(read->text[4], QStringLiteral("0"));
     QVERIFY(read->dateTime.isNull());
     // The exam date is no exam record.
-    QList<SqliteData*> records;
+    QList<ExamRecordRow> records;
     QCOMPARE(store->selectExamRecords(records, 1), 0);
     QCOMPARE(records.size(), 2);
-    qDeleteAll(records);
 
     QCOMPARE(store->execSql(QStringLiteral("create trigger refuse before update on ConfigTable begin "
                                            "select raise(abort, 'refused'); end")),
@@ -390,13 +384,8 @@ void TstStoreWriting::examRecordNumbers()
 {
     // With only the exam date stored, the first record is 1.
     QCOMPARE(store->execSql(QStringLiteral("delete from ConfigTable where Key != 'ExamTime'")), 0);
-    SqliteData record;
-    record.text[2] = QStringLiteral("1");
-    record.text[4] = QStringLiteral("10/5/1");
-    for (int i = 1; i <= 11; ++i) {
-        record.text[3] = QStringLiteral("<p>%1</p>").arg(i);
-        QCOMPARE(store->InsertExamTable(&record), 0);
-    }
+    for (int i = 1; i <= 11; ++i)
+        QCOMPARE(store->InsertExamTable(1, QStringLiteral("<p>%1</p>").arg(i), QStringLiteral("10/5/1")), 0);
     // After 9 comes 10, then 11.
     QCOMPARE(row("select Key, V1, V2, V3, V4, V5 from ConfigTable where V5 = '10'"),
              (QStringList{"10", "2024-03-05 08:09:10", "1", "<p>10</p>", "10/5/1", "10"}));
@@ -413,13 +402,18 @@ void TstStoreWriting::examRecordNumbers()
     QCOMPARE(report, QStringLiteral("<p>9</p>"));
     QCOMPARE(counts, QStringLiteral("10/5/1"));
     QCOMPARE(row("select count(*) from ConfigTable"), QStringList{"11"});   // 10 records and the exam date
-    QCOMPARE(store->InsertExamTable(&record), 0);
+    QCOMPARE(store->InsertExamTable(1, QStringLiteral("<p>12</p>"), QStringLiteral("10/5/1")), 0);
     QCOMPARE(row("select max(cast(V5 as integer)) from ConfigTable"), QStringList{"12"});
 
     QCOMPARE(store->execSql(QStringLiteral("drop table ConfigTable")), 0);
-    QCOMPARE(store->InsertExamTable(&record), -1);
+    QString error;
+    QCOMPARE(store->InsertExamTable(1, QStringLiteral("<p>13</p>"), QStringLiteral("10/5/1"), &error), -1);
     QVERIFY(store->lastError().startsWith(QStringLiteral("InsertExamTable::")));
     QVERIFY(store->lastError().contains(QStringLiteral("ConfigTable")));
+    // The caller's own reason stays when a later call fails otherwise.
+    QCOMPARE(store->execSql(QStringLiteral("select nothing from nowhere")), -1);
+    QVERIFY(error.startsWith(QStringLiteral("InsertExamTable::")));
+    QVERIFY(error.contains(QStringLiteral("ConfigTable")));
 }
 
 void TstStoreWriting::mockExamSettings()

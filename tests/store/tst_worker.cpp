@@ -167,13 +167,13 @@ void TstWorker::taskCodes_data()
     QTest::newRow("3 wrong") << WorkerJob::WrongQuestions << QStringList{"sendErrorQuestion(int,MainQuestion*)", "sendErrorQuestion(int)"};
     QTest::newRow("4 favourites") << WorkerJob::Favourites << QStringList{"sendCollectoQuestion(int,MainQuestion*)", "sendMarkQuestion(int)"};
     QTest::newRow("5 notes") << WorkerJob::Notes << QStringList{"sendNoteQuestion(int,MainQuestion*)", "sendNoteQuestion(int)"};
-    QTest::newRow("6 search") << WorkerJob::Search << QStringList{"sendFindQuestion(SqliteData*) x2", "sendFindQuestions(int)"};
+    QTest::newRow("6 search") << WorkerJob::Search << QStringList{"sendFindQuestion(SearchHit) x2", "sendFindQuestions(int)"};
     QTest::newRow("7 dialogue") << WorkerJob::DialoguePaper << QStringList{one + " x3", "sendTalkError(int)"};
     QTest::newRow("8 sections") << WorkerJob::Sections << QStringList{"sendQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
     QTest::newRow("9 recent") << WorkerJob::RecentLearning
                               << QStringList{"sendNewKnowQuestion(int,MainQuestion*) x2", "sendNewKnowQuestion(int)"};
     QTest::newRow("10 quick sections") << WorkerJob::QuickSections
-                                       << QStringList{"sendQuickQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
+                                       << QStringList{"sendQuickQuestionBycateId(QuickSectionRow) x2", "sendSqliteClass(int)"};
     QTest::newRow("11 quick groups") << WorkerJob::QuickQuestions << QStringList{"sendQuickQuestion(MainQuestion*) x3", "sendSqliteClass(int)"};
     QTest::newRow("12 page") << WorkerJob::QuestionPage << QStringList{"sendQuestionBycateIdBycount(QList<MainQuestion*>,int,int)"};
     QTest::newRow("13 history") << WorkerJob::RecentSections
@@ -317,10 +317,8 @@ void TstWorker::workerReadsTheStoreItIsHanded()
     auto hits = [](SqliteClass& store) {
         DataToUiThreadClass worker(store);
         QStringList texts;
-        QObject::connect(&worker, &DataToUiThreadClass::sendFindQuestion, [&texts](SqliteData* hit) {
-            texts << hit->text[1];
-            delete hit;
-        });
+        QObject::connect(&worker, &DataToUiThreadClass::sendFindQuestion,
+                         [&texts](const SearchHit& hit) { texts << hit.queText; });
         QSignalSpy end(&worker, &DataToUiThreadClass::sendFindQuestions);
         worker.setTaskText(WorkerJob::Search, QStringLiteral("keyword"));
         worker.start();
