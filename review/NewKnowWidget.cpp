@@ -204,7 +204,7 @@ void NewKnowWidget::receiveThreadNewKnowQuestion(int result)
     m_worker->wait();
     m_waiting->close();
     if (result == -1)
-        qDebug() << QStringLiteral("\"%1\"").arg(m_store.getErrorText());
+        qDebug() << QStringLiteral("\"%1\"").arg(m_worker->jobError());
     // Both parts in the order of their answers, and the ranges of today.
     m_loadDay = StoreClock::now().date();
     placeAll();

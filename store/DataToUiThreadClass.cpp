@@ -267,21 +267,27 @@ void DataToUiThreadClass::run()
 void DataToUiThreadClass::runTask(WorkerJob task)
 {
     SqliteClass* store = &m_store;
-    auto end = [this](void (DataToUiThreadClass::*signal)(int), int result) {
-        post([this, signal, result] { emit(this->*signal)(result); });
+    // The job's own reason, from the store calls that give one; read when
+    // the end is posted, after the call has run.
+    QString error;
+    auto end = [this, &error](void (DataToUiThreadClass::*signal)(int), int result) {
+        post([this, signal, result, error] {
+            m_jobError = error;
+            emit(this->*signal)(result);
+        });
     };
     switch (task) {
     case WorkerJob::SectionGroups:
         runQuestionList();
         break;
     case WorkerJob::WrongQuestions:
-        end(qOverload<int>(&DataToUiThreadClass::sendErrorQuestion), store->selectErrorQuestions());
+        end(qOverload<int>(&DataToUiThreadClass::sendErrorQuestion), store->selectErrorQuestions(&error));
         break;
     case WorkerJob::Favourites:
-        end(&DataToUiThreadClass::sendMarkQuestion, store->selectCollectQuestions());
+        end(&DataToUiThreadClass::sendMarkQuestion, store->selectCollectQuestions(&error));
         break;
     case WorkerJob::Notes:
-        end(qOverload<int>(&DataToUiThreadClass::sendNoteQuestion), store->selectNoteQuestions());
+        end(qOverload<int>(&DataToUiThreadClass::sendNoteQuestion), store->selectNoteQuestions(&error));
         break;
     case WorkerJob::Search:
         runSearch();
@@ -295,13 +301,13 @@ void DataToUiThreadClass::runTask(WorkerJob task)
     case WorkerJob::RecentLearning:
         // The page opens on today: its rows first.
         end(qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion),
-            store->selectNewKnowQuestionsRecentFirst(StoreClock::now().date()));
+            store->selectNewKnowQuestionsRecentFirst(StoreClock::now().date(), &error));
         break;
     case WorkerJob::QuickSections:
         end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickBackCate(m_id));
         break;
     case WorkerJob::QuickQuestions:
-        end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickQuestion(m_id));
+        end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickQuestion(m_id, &error));
         break;
     case WorkerJob::QuestionPage:
         store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount);
@@ -324,15 +330,9 @@ void DataToUiThreadClass::runTask(WorkerJob task)
     case WorkerJob::CategoryChoice:
         runCategoryChoice();
         break;
-    case WorkerJob::ClearRecords: {
-        QString error;
-        const int result = store->clearCateRecords(m_flags, m_id, &error);
-        post([this, result, error] {
-            m_jobError = error;
-            emit sendSqliteClass(result);
-        });
+    case WorkerJob::ClearRecords:
+        end(&DataToUiThreadClass::sendSqliteClass, store->clearCateRecords(m_flags, m_id, &error));
         break;
-    }
     case WorkerJob::UpgradeBank:
         end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second));
         break;

@@ -66,8 +66,8 @@ public:
 
     QString lastError();
     // Why the last delivered job failed, or empty: its own reason, read on
-    // the owner's thread when its end arrives. Set by the jobs whose store
-    // calls give one (ClearRecords, Search, RecentLearning, QuickQuestions).
+    // the owner's thread when its end arrives. Given by the review lists,
+    // Search, RecentLearning, QuickQuestions and ClearRecords.
     QString jobError() const { return m_jobError; }
     static int getChildCategories(SqliteClass& store, QList<SqliteData*>& list, int cateId);
 

@@ -160,9 +160,9 @@ public:
 
     // Loading question groups.
     int selectQuestionsByCateIdByCount(int cateId, int start, int count);
-    int selectQuickQuestion(int cateId);
+    int selectQuickQuestion(int cateId, QString* error = nullptr);
     int selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId);
-    int selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank);
+    int selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank, QString* error = nullptr);
     int selectQueOptions(QList<QuestionOption*>& list, int queId, QString* error = nullptr);
     int selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId);
     int selectQuestionByIndex(MainQuestion*& group, int cateId, int position);
@@ -171,17 +171,17 @@ public:
     // or it is deleted.
     int selectQuestionById(MainQuestion*& group, int queId);
 
-    // Review lists.
-    int selectErrorQuestions();
+    // Review lists. A failed read gives its own reason in `error` when given.
+    int selectErrorQuestions(QString* error = nullptr);
     // Every answered question, oldest answer first.
-    int selectNewKnowQuestions();
+    int selectNewKnowQuestions(QString* error = nullptr);
     // The same rows in two parts: those answered on or after `recentFrom`,
     // so that a page opening on today has its rows at once, then the
     // earlier ones (and those without a time). Each part is oldest first and
     // numbered from 0; the whole list is the second part, then the first.
-    int selectNewKnowQuestionsRecentFirst(const QDate& recentFrom);
-    int selectCollectQuestions();
-    int selectNoteQuestions();
+    int selectNewKnowQuestionsRecentFirst(const QDate& recentFrom, QString* error = nullptr);
+    int selectCollectQuestions(QString* error = nullptr);
+    int selectNoteQuestions(QString* error = nullptr);
     int selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId);
 
     // Search and exam outline. A read that fails gives its own reason in

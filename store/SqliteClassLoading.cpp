@@ -144,11 +144,11 @@ namespace {
 // The category's groups, each with its undeleted questions and options,
 // handed to `deliver` one by one.
 template <typename Deliver>
-int readGroups(SqliteClass* store, int cateId, Deliver deliver)
+int readGroups(SqliteClass* store, int cateId, Deliver deliver, QString* error = nullptr)
 {
     StoreStatement st(*store, QStringLiteral("select * from tCateList where cateId = ? order by ord"), {cateId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         auto* group = new MainQuestion;
         group->groupId = st.toInt(0);
@@ -157,7 +157,7 @@ int readGroups(SqliteClass* store, int cateId, Deliver deliver)
         group->setQueType(group->queTypeId);
         store->getQueType(group->queType, group->queTypeId);
         group->publicQueText = st.text(3);
-        if (operationCancelled() || store->selectGroupQuestions(group->subQuestions, group->groupId, 0) < 0) {
+        if (operationCancelled() || store->selectGroupQuestions(group->subQuestions, group->groupId, 0, error) < 0) {
             delete group;
             return -1;
         }
@@ -168,9 +168,9 @@ int readGroups(SqliteClass* store, int cateId, Deliver deliver)
 
 } // namespace
 
-int SqliteClass::selectQuickQuestion(int cateId)
+int SqliteClass::selectQuickQuestion(int cateId, QString* error)
 {
-    return readGroups(this, cateId, [this](MainQuestion* group) { emit sendQuickQuestion(group); });
+    return readGroups(this, cateId, [this](MainQuestion* group) { emit sendQuickQuestion(group); }, error);
 }
 
 int SqliteClass::selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId)
@@ -178,14 +178,14 @@ int SqliteClass::selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cat
     return readGroups(this, cateId, [&list](MainQuestion* group) { list << group; });
 }
 
-int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank)
+int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.userNote,tQue.userStatus,"
                                      "tQue.userAnswer,tQue.userTime,tQue.userFav,tQue.prompt from tQue "
                                      "where tQue.cateListId = ? and tQue.IsDel != '1' order by ord"),
                       {groupId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         auto* question = new SubQuestion;
         question->queId = st.toInt(0);
@@ -200,7 +200,7 @@ int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, in
         question->userTime = StoreClock::parseAnswerTime(st.text(7));
         question->userFav = st.toInt(8) != 0;
         question->prompt = StoreStatement::nonNull(st.text(9));
-        if (selectQueOptions(question->options, question->queId) < 0) {
+        if (selectQueOptions(question->options, question->queId, error) < 0) {
             delete question;
             return -1;
         }

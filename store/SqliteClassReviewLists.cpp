@@ -47,11 +47,11 @@ bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& 
 
 template <typename Emit>
 int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emit emitOne,
-             const QVariantList& values = QVariantList())
+             const QVariantList& values = QVariantList(), QString* error = nullptr)
 {
     StoreStatement st(*store, sql, values);
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     int index = 0;
     while (st.next()) {
         if (QThread::currentThread()->isInterruptionRequested())
@@ -85,7 +85,7 @@ int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emi
 
 } // namespace
 
-int SqliteClass::selectErrorQuestions()
+int SqliteClass::selectErrorQuestions(QString* error)
 {
     ListShape shape;
     shape.fav = 7;
@@ -93,13 +93,13 @@ int SqliteClass::selectErrorQuestions()
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
                                    "a.cateListId,a.prompt,b.publicQueText,b.queTypeId  from tQue a, tCateList b where a.userStatus = '2' "
                                    "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
-                    shape, [this](int i, MainQuestion* g) { emit sendErrorQuestion(i, g); });
+                    shape, [this](int i, MainQuestion* g) { emit sendErrorQuestion(i, g); }, QVariantList(), error);
 }
 
 namespace {
 
 // Every answered question; `part` narrows it down and binds `values`.
-int readAnswered(SqliteClass* store, const QString& part, const QVariantList& values)
+int readAnswered(SqliteClass* store, const QString& part, const QVariantList& values, QString* error)
 {
     ListShape shape;
     shape.fav = 7;
@@ -112,30 +112,31 @@ int readAnswered(SqliteClass* store, const QString& part, const QVariantList& va
                                    "a.cateListId,a.prompt,a.userStatus ,b.publicQueText,b.queTypeId  from tQue a, tCateList b "
                                    "where a.userStatus != '0' and a.cateListId = b.cateListId and a.IsDel != '1' %1"
                                    "order by a.userTime").arg(part),
-                    shape, [store](int i, MainQuestion* g) { emit store->sendNewKnowQuestion(i, g); }, values);
+                    shape, [store](int i, MainQuestion* g) { emit store->sendNewKnowQuestion(i, g); }, values,
+                    error);
 }
 
 } // namespace
 
-int SqliteClass::selectNewKnowQuestions()
+int SqliteClass::selectNewKnowQuestions(QString* error)
 {
-    return readAnswered(this, QString(), QVariantList());
+    return readAnswered(this, QString(), QVariantList(), error);
 }
 
-int SqliteClass::selectNewKnowQuestionsRecentFirst(const QDate& recentFrom)
+int SqliteClass::selectNewKnowQuestionsRecentFirst(const QDate& recentFrom, QString* error)
 {
     if (!recentFrom.isValid())
-        return selectNewKnowQuestions();
+        return selectNewKnowQuestions(error);
     // Both parts split on the comparison the order uses, so together they
     // hold every row once and in the same order. Stored times begin with
     // their day, so every time read as that day or later is in the first.
     const QVariantList from{recentFrom.toString(QStringLiteral("yyyy-MM-dd"))};
-    if (readAnswered(this, QStringLiteral("and a.userTime >= ? "), from) != 0)
+    if (readAnswered(this, QStringLiteral("and a.userTime >= ? "), from, error) != 0)
         return -1;
-    return readAnswered(this, QStringLiteral("and (a.userTime < ? or a.userTime is null) "), from);
+    return readAnswered(this, QStringLiteral("and (a.userTime < ? or a.userTime is null) "), from, error);
 }
 
-int SqliteClass::selectCollectQuestions()
+int SqliteClass::selectCollectQuestions(QString* error)
 {
     ListShape shape;
     shape.prompt = 7;
@@ -147,10 +148,10 @@ int SqliteClass::selectCollectQuestions()
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.prompt,"
                                    "a.cateListId,b.publicQueText,b.queTypeId  from tQue a, tCateList b where a.userFav = '1' "
                                    "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
-                    shape, [this](int i, MainQuestion* g) { emit sendCollectoQuestion(i, g); });
+                    shape, [this](int i, MainQuestion* g) { emit sendCollectoQuestion(i, g); }, QVariantList(), error);
 }
 
-int SqliteClass::selectNoteQuestions()
+int SqliteClass::selectNoteQuestions(QString* error)
 {
     ListShape shape;
     shape.fav = 7;
@@ -161,7 +162,7 @@ int SqliteClass::selectNoteQuestions()
                     QStringLiteral("select a.queId,a.queText,a.answer,a.IsDel,a.userNote,a.userAnswer,a.userTime,a.userFav,"
                                    "a.prompt,a.cateListId,b.publicQueText,b.queTypeId  from tQue a, tCateList b where a.userNote != '' "
                                    "and a.cateListId = b.cateListId and a.IsDel != '1' order by a.userTime"),
-                    shape, [this](int i, MainQuestion* g) { emit sendNoteQuestion(i, g); });
+                    shape, [this](int i, MainQuestion* g) { emit sendNoteQuestion(i, g); }, QVariantList(), error);
 }
 
 int SqliteClass::selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId)

@@ -569,11 +569,11 @@ void TstStoreReading::reviewLists()
     using Signal = void (SqliteClass::*)(int, MainQuestion*);
     const Signal perList[] = {&SqliteClass::sendErrorQuestion, &SqliteClass::sendNewKnowQuestion,
                               &SqliteClass::sendCollectoQuestion, &SqliteClass::sendNoteQuestion};
-    using Op = int (SqliteClass::*)();
+    using Op = int (SqliteClass::*)(QString*);
     const Op ops[] = {&SqliteClass::selectErrorQuestions, &SqliteClass::selectNewKnowQuestions,
                       &SqliteClass::selectCollectQuestions, &SqliteClass::selectNoteQuestions};
     QSignalSpy spy(store, perList[list]);
-    QCOMPARE((store->*ops[list])(), 0);
+    QCOMPARE((store->*ops[list])(nullptr), 0);
     QList<MainQuestion*> groups;
     for (int i = 0; i < spy.count(); ++i) {
         QCOMPARE(spy.at(i).at(0).toInt(), i);
@@ -590,7 +590,7 @@ void TstStoreReading::reviewListRecords()
 {
     auto first = [this](auto signal, auto op, int queId) {
         QSignalSpy spy(store, signal);
-        (store->*op)();
+        (store->*op)(nullptr);
         MainQuestion* found = nullptr;
         for (const QList<QVariant>& args : qAsConst(spy)) {
             auto* g = args.at(1).value<MainQuestion*>();

@@ -135,6 +135,8 @@ private slots:
     void stopAndStartAgain();
     void guiThreadIsLetThroughTheStoreLock();
     void workerReadsTheStoreItIsHanded();
+    void failedJobGivesItsOwnReason_data();
+    void failedJobGivesItsOwnReason();
 
 private:
     TempProgramFolder* m_folder = nullptr;
@@ -339,6 +341,40 @@ void TstWorker::workerReadsTheStoreItIsHanded()
 
     other.reset();
     QCOMPARE(JobsBank::one("select count(*) from tQue where queText like '%keyword%'"), QStringLiteral("2"));
+}
+
+void TstWorker::failedJobGivesItsOwnReason_data()
+{
+    QTest::addColumn<WorkerJob>("job");
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("wrong") << WorkerJob::WrongQuestions << QByteArray("sendErrorQuestion(int)");
+    QTest::newRow("favourites") << WorkerJob::Favourites << QByteArray("sendMarkQuestion(int)");
+    QTest::newRow("notes") << WorkerJob::Notes << QByteArray("sendNoteQuestion(int)");
+    QTest::newRow("search") << WorkerJob::Search << QByteArray("sendFindQuestions(int)");
+    QTest::newRow("recent") << WorkerJob::RecentLearning << QByteArray("sendNewKnowQuestion(int)");
+    QTest::newRow("quick groups") << WorkerJob::QuickQuestions << QByteArray("sendSqliteClass(int)");
+}
+
+// The page reads why its job failed from the job itself, whatever the
+// store's shared last error says by then.
+void TstWorker::failedJobGivesItsOwnReason()
+{
+    QFETCH(WorkerJob, job);
+    QFETCH(QByteArray, end);
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->execSql(QStringLiteral("drop table tCateList")), 0);
+    DataToUiThreadClass worker(*store);
+    Probe probe(&worker);
+    if (job == WorkerJob::Search)
+        worker.setTaskText(job, QStringLiteral("keyword"));
+    else
+        worker.setTask(job, 100);
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QTRY_VERIFY(probe.names.contains(QString::fromLatin1(end)));
+    QCOMPARE(probe.last(end.constData()).value(0).toInt(), -1);
+    store->setLastError(QStringLiteral("another job's failure"));
+    QVERIFY2(worker.jobError().contains(QLatin1String("tCateList")), qPrintable(worker.jobError()));
 }
 
 // A worker running statement after statement lets the GUI thread in after
