@@ -116,12 +116,12 @@ QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<
     return result;
 }
 
-void storeRecord(QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode)
+void storeRecord(SqliteClass& store, QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode)
 {
     if (paperMode < 0 || paperMode > 2)
         return;
     if (!viewer)
-        viewer = new ViewReport(*SqliteClass::getInstance());
+        viewer = new ViewReport(store);
     viewer->showTalkExamReport(parts, paperMode);
 }
 

@@ -47,8 +47,8 @@ QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCe
 QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards,
                                     QLabel* legend);
 // Stores the exam record of paper mode 0, 1 or 2 through an unseen report
-// viewer, created when there is none.
-void storeRecord(QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode);
+// viewer on `store`, created when there is none.
+void storeRecord(SqliteClass& store, QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode);
 
 // Replaces the help dialog with one on `part`'s description.
 void openHelp(QPointer<HelpDialog>& help, const PaperPart* part);

@@ -309,7 +309,7 @@ void ExamPaperWindow::receiveDialog3(int)
     m_view.questions->showCurrentAnswer();
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
     ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
-    ExamPaperSteps::storeRecord(m_viewer, m_keptParts, m_paperMode);
+    ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode);
     ExamReviewNotes::note(m_keptParts, m_paperMode);
 }
 

@@ -181,7 +181,7 @@ void SimulatedExamForm::receiveChoiceDialogOk()
         }
     }
     if (!m_report)
-        m_report = new ViewReport(*SqliteClass::getInstance(), nullptr);
+        m_report = new ViewReport(m_store, nullptr);
     m_report->showExamReport(m_entries);
     ExamReviewNotes::note(m_entries);
 }
