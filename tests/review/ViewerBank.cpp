@@ -74,9 +74,9 @@ bool open(const QString& programFolder, const QStringList& outline, const QStrin
     return store->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2 && store->loadQueTypes() == 0;
 }
 
-QStringList examRecords()
+QStringList examRecords(SqliteClass& store)
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(store.database());
     QStringList rows;
     if (!q.exec(QStringLiteral("select V5, V2, V4 from ConfigTable where cast(V5 as integer) > 0 "
                                "order by cast(V5 as integer)")))
@@ -86,17 +86,17 @@ QStringList examRecords()
     return rows;
 }
 
-QString examReport(int number)
+QString examReport(SqliteClass& store, int number)
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(store.database());
     q.prepare(QStringLiteral("select V3 from ConfigTable where V5 = ?"));
     q.addBindValue(QString::number(number));
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-bool exec(const QString& statement)
+bool exec(SqliteClass& store, const QString& statement)
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(store.database());
     return q.exec(statement);
 }
 

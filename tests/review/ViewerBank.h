@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class SqliteClass;
+
 // A small enciphered bank for the report viewer and the report pages,
 // written under the current program folder and opened through the store:
 //   types 1 "A1型题" (tip "A1说明") and 3 "A3型题" (tip "A3说明");
@@ -20,10 +22,11 @@ bool write(const QString& programFolder, const QStringList& outline = QStringLis
 bool open(const QString& programFolder, const QStringList& outline = QStringList(),
           const QStringList& extraStatements = QStringList());
 
-// Rows of ConfigTable with a positive V5, as "V5|V2|V4", by V5 as a number.
-QStringList examRecords();
-QString examReport(int number);
-// Runs one statement on the open bank; false on failure.
-bool exec(const QString& statement);
+// Rows of ConfigTable with a positive V5 in `store`'s bank, as "V5|V2|V4",
+// by V5 as a number.
+QStringList examRecords(SqliteClass& store);
+QString examReport(SqliteClass& store, int number);
+// Runs one statement on `store`'s bank; false on failure.
+bool exec(SqliteClass& store, const QString& statement);
 
 } // namespace ViewerBank

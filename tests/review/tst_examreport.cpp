@@ -123,13 +123,13 @@ private slots:
 
         // The stored record follows the highest number as a number (9 -> 10),
         // never the exam-date row's empty V5.
-        QCOMPARE(ViewerBank::examRecords(), (QStringList{QStringLiteral("9|1|5/3/1"), QStringLiteral("10|1|4/1/2")}));
+        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()), (QStringList{QStringLiteral("9|1|5/3/1"), QStringLiteral("10|1|4/1/2")}));
         QList<ExamRecordRow> listed;
         QCOMPARE(SqliteClass::getInstance()->selectExamRecords(listed, 1), 0);
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed.first().number, QStringLiteral("10"));
         QVERIFY(listed.first().storedAt.isValid());
-        QVERIFY(ViewerBank::examReport(10).contains(QStringLiteral("共用＜题干＞")));
+        QVERIFY(ViewerBank::examReport(*SqliteClass::getInstance(), 10).contains(QStringLiteral("共用＜题干＞")));
     }
 
     void userAnswerIsShownAndStoredLiterally()
@@ -143,7 +143,7 @@ private slots:
         viewer.showTalkExamReport(paper.parts, 0);
         QVERIFY(textOf(viewer).contains(QStringLiteral("您的答案：<b>粗</b><img src=\"x.png\">")));
 
-        const QString stored = ViewerBank::examReport(10);
+        const QString stored = ViewerBank::examReport(*SqliteClass::getInstance(), 10);
         QVERIFY(stored.contains(QStringLiteral("&lt;b&gt;粗&lt;/b&gt;")));
         QVERIFY(!stored.contains(QStringLiteral("<b>")));
         QVERIFY(!stored.contains(QStringLiteral("x.png\">")));
@@ -172,7 +172,7 @@ private slots:
                             << examQuestion(2, 1, QString(), QStringLiteral("二"), 1, QString());
         ViewReport viewer(*SqliteClass::getInstance());
         viewer.showTalkExamReport(paper.parts, mode);
-        QCOMPARE(ViewerBank::examRecords(), records);
+        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()), records);
         QVERIFY(textOf(viewer).contains(QStringLiteral("\t(2) 二")));
     }
 
@@ -192,18 +192,18 @@ private slots:
         ViewReport viewer(*SqliteClass::getInstance());
         viewer.showTalkExamReport(paper.parts, 1);
         QCOMPARE(textOf(viewer), QStringLiteral("\n\n\t(1) 无题型\n\t\t正确答案：A 您的答案：A\n"));
-        QCOMPARE(ViewerBank::examRecords().last(), QStringLiteral("10|1|1/1/0"));
+        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()).last(), QStringLiteral("10|1|1/1/0"));
 
         ViewReport emptyPaper(*SqliteClass::getInstance());
         emptyPaper.showTalkExamReport({}, 0);
-        QCOMPARE(ViewerBank::examRecords().last(), QStringLiteral("11|0|0/0/0"));
+        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()).last(), QStringLiteral("11|0|0/0/0"));
     }
 
     void failedInsertIsReported()
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path()));
-        QVERIFY(ViewerBank::exec(QStringLiteral("drop table ConfigTable")));
+        QVERIFY(ViewerBank::exec(*SqliteClass::getInstance(), QStringLiteral("drop table ConfigTable")));
         ViewReport viewer(*SqliteClass::getInstance());
         QCOMPARE(viewer.saveExamRecord(1), -1);
         QCOMPARE(viewer.saveExamRecord(2), 0);
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(textOf(viewer), QStringLiteral("A1说明\n干\n\t(1) 一\n\t\t正确答案：A 您的答案：A\n\n\n"
                                                 "\t(2) 二\n\t\tA.甲\n\t\t正确答案：A 您的答案：＜b＞\n"));
         QCOMPARE(labelOf(viewer), QStringLiteral("\t 总题：2题  正确：1题  错误：<font color=\"#FF0000\">1</font>题  "));
-        QCOMPARE(ViewerBank::examRecords().last(), QStringLiteral("10|1|2/1/0"));
+        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()).last(), QStringLiteral("10|1|2/1/0"));
     }
 };
 

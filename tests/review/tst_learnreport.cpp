@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "ChoiceDialog.h"
 #include "LearnReportCell.h"
 #include "LearnReportWidget.h"
@@ -81,8 +82,6 @@ class TestLearnReport : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SqliteClass::getInstance()->closeDB(); }
-
     void cellShowsTimeAndAsksToDeleteItsRecord()
     {
         LearnReportCell cell(nullptr, kSkin);
@@ -105,8 +104,10 @@ private slots:
     void recordsAreListedNewestFirstAndShownWithTheirCounts()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
-        LearnReportWidget page(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::write(folder.path(), {}, kRecords));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        LearnReportWidget page(*store);
         page.setSkinColor(kSkin);
         page.show();
         page.showTalkRecords();
@@ -136,9 +137,11 @@ private slots:
     void kindButtonsTakeANewSkin()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
+        QVERIFY(ViewerBank::write(folder.path(), {}, kRecords));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
         const QString pink = QStringLiteral("255,127,167,255");
-        LearnReportWidget page(*SqliteClass::getInstance());
+        LearnReportWidget page(*store);
         page.setSkinColor(kSkin);
         page.show();
         page.showTalkRecords();
@@ -158,8 +161,10 @@ private slots:
     void deletingRemovesTheRowAndRenumbersTheRest()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), {}, kRecords));
-        LearnReportWidget page(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::write(folder.path(), {}, kRecords));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        LearnReportWidget page(*store);
         page.setSkinColor(kSkin);
         page.findChild<QPushButton*>(QStringLiteral("pushButton_noni"))->click();
         QCOMPARE(listedIds(page), (QList<int>{4, 9, 2, 3, 1}));
@@ -168,19 +173,19 @@ private slots:
 
         deleteRow(page, 2, false);   // cancelled
         QCOMPARE(listedIds(page), (QList<int>{4, 9, 2, 3, 1}));
-        QCOMPARE(ViewerBank::examRecords().size(), 7);
+        QCOMPARE(ViewerBank::examRecords(*store).size(), 7);
 
         deleteRow(page, 2, true);    // another row than the one shown
         QCOMPARE(listedIds(page), (QList<int>{4, 9, 3, 1}));
         QCOMPARE(viewerText(page), QStringLiteral("报告四"));
-        QVERIFY(!ViewerBank::examRecords().join(QLatin1Char(' ')).contains(QStringLiteral("2|1|")));
+        QVERIFY(!ViewerBank::examRecords(*store).join(QLatin1Char(' ')).contains(QStringLiteral("2|1|")));
 
         // The former rows 3 and 4 now stand in rows 2 and 3 and delete their own records.
         deleteRow(page, 3, true);
         QCOMPARE(listedIds(page), (QList<int>{4, 9, 3}));
         deleteRow(page, 2, true);
         QCOMPARE(listedIds(page), (QList<int>{4, 9}));
-        QCOMPARE(ViewerBank::examRecords(), (QStringList{QStringLiteral("4|1|2/0/2"), QStringLiteral("9|1|5/3/1"),
+        QCOMPARE(ViewerBank::examRecords(*store), (QStringList{QStringLiteral("4|1|2/0/2"), QStringLiteral("9|1|5/3/1"),
                                                          QStringLiteral("11|0|1/1/0"), QStringLiteral("12|0|1/0/1")}));
 
         deleteRow(page, 0, true);    // the row shown
@@ -191,10 +196,12 @@ private slots:
     void failedOrRefusedDeleteKeepsTheRow()
     {
         TempProgramFolder folder;
-        QVERIFY(ViewerBank::open(folder.path(), {},
-                                 {QStringLiteral("insert into ConfigTable values ('x', '2017-01-01 00:00:00', '1', "
-                                                 "'', '1/0/0', 'abc')")}));
-        LearnReportWidget page(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::write(folder.path(), {},
+                                  {QStringLiteral("insert into ConfigTable values ('x', '2017-01-01 00:00:00', '1', "
+                                                  "'', '1/0/0', 'abc')")}));
+        const auto store = BankFixture::openStore(folder.filePath(QStringLiteral("data")));
+        QVERIFY(store);
+        LearnReportWidget page(*store);
         page.findChild<QPushButton*>(QStringLiteral("pushButton_noni"))->click();
         QCOMPARE(listedIds(page), (QList<int>{0, 9}));
 
@@ -202,11 +209,11 @@ private slots:
         deleteRow(page, 0, true);
         QCOMPARE(listedIds(page), (QList<int>{0, 9}));
 
-        QVERIFY(ViewerBank::exec(QStringLiteral("create trigger keep before delete on ConfigTable "
+        QVERIFY(ViewerBank::exec(*store, QStringLiteral("create trigger keep before delete on ConfigTable "
                                                 "begin select raise(abort, 'kept'); end")));
         deleteRow(page, 1, true);
         QCOMPARE(listedIds(page), (QList<int>{0, 9}));
-        QVERIFY(ViewerBank::examRecords().contains(QStringLiteral("9|1|5/3/1")));
+        QVERIFY(ViewerBank::examRecords(*store).contains(QStringLiteral("9|1|5/3/1")));
     }
 };
 
