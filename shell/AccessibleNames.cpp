@@ -1,6 +1,7 @@
 #include "AccessibleNames.h"
 
 #include "CurrentCellFocus.h"
+#include "ViewportAccessible.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -192,6 +193,7 @@ void AccessibleNames::install()
     namer = new Namer(qApp);
     qApp->installEventFilter(namer);
     CurrentCellFocus::install();
+    ViewportAccessible::install();
 }
 
 QString AccessibleNames::nameFor(const QWidget* widget)

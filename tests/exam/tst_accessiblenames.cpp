@@ -319,6 +319,18 @@ void TstAccessibleNames::onlyTheFocusedObjectHoldsTheFocus()
 
     stray.removeDuplicates();
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+
+    // A text box is the focus proxy of its viewport: the viewport does not
+    // read as focused beside it.
+    QTextEdit box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(face->state().focused);
+    for (int i = 0; i < face->childCount(); ++i)
+        QVERIFY2(!face->child(i)->state().focused, qPrintable(face->child(i)->object()->objectName()));
 }
 
 void TstAccessibleNames::optionRowsReadTheirJudging()
