@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Walks the running program's tree on the accessibility bus, as a screen
-reader sees it: the home page, a practice page with an answered question and
-the exam room. Fails (exit 1) on a focusable or actionable object without a
+reader sees it: the home page, a practice page with an answered question, a
+B1 question answered by keys, the search results and the exam room. Fails (exit 1) on a focusable or actionable object without a
 name, a name with blanks before it, markup or an unnamed picture (U+FFFC) in
 a name or description, more than one object holding the focus, an
 option cell without its letter and text, and a page control that takes no
@@ -310,6 +310,64 @@ def main():
                 if others:
                     faults.append("practice: more than one object holds the focus: %s" % describe(focused(app)))
         check("practice", app)
+
+    # A B1 question (the fourth of the first chapter's third section): its
+    # answer box takes the focus by Tab, is read by its question, its arrows
+    # only open the list, and a letter answers it, the verdict told on it.
+    if press(app, "考试题库"):
+        time.sleep(1)
+        click_in(frame, 833, 234)
+        if wait_focused(app, lambda a: a.name == "第1题") is None:
+            faults.append("B1: the third section did not open on its first question")
+        else:
+            key("Right", "Right", "Right")
+            if wait_focused(app, lambda a: a.name == "第4题") is None:
+                faults.append("B1: → did not reach the fourth question; focused: %s" % describe(focused(app)))
+            key("Tab")
+            box = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX)
+            if box is None:
+                faults.append("B1: Tab gives the answer box no focus; focused: %s" % describe(focused(app)))
+            else:
+                labels = [r.getTarget(0).name for r in box.getRelationSet()
+                          if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+                if not any(name.startswith("答案：") and len(name) > 3 for name in labels):
+                    faults.append("B1: the answer box is not read by its question: %s / %s" % (box.name, labels))
+                key("Down")
+                time.sleep(0.5)
+                key("Down", "Escape")
+                time.sleep(0.5)
+                if len(focused(app)) > 1:
+                    faults.append("B1: more than one object holds the focus: %s" % describe(focused(app)))
+                if (box.name or "") != "请选择答案" and "回答" in (box.description or ""):
+                    faults.append("B1: the arrows chose an answer: %s / %s" % (box.name, box.description))
+                key("b")
+                told = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX
+                                    and (a.description or "").startswith("回答"))
+                if told is None:
+                    faults.append("B1: a letter did not answer, or no verdict told; focused: %s" % describe(focused(app)))
+                else:
+                    print("B1: %s / %s" % (told.name, told.description))
+
+    # The search results name the pictures their texts leave out.
+    if press(app, "试题查找"):
+        search_box = find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "搜索关键词")
+        if search_box is None:
+            faults.append("search: no search box")
+        else:
+            search_box.queryComponent().grabFocus()
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "type", "--delay", "120", "心电图"], check=False)
+            key("Return")
+            counted = wait_focused(app, lambda a: "搜索到" in (a.description or ""))
+            if counted is None:
+                faults.append("search: the number found is not told; focused: %s" % describe(focused(app)))
+            pictured = find(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE_CELL and "心电图（Ⅱ导联）" in (a.name or ""))
+            if pictured is None:
+                faults.append("search: the result with a picture never showed")
+            elif "题目图片 1" not in pictured.name:
+                faults.append("search: a result's picture is not named: %s" % pictured.name)
+            else:
+                print("search: %s" % pictured.name)
 
     # The mock exam from 模拟考场.
     if press(app, "模拟考场") and press(app, "开始考试"):
