@@ -36,7 +36,7 @@ bool placedByUs(const QWidget* window)
 // mapped, whatever position it was given; the X server knows the real one.
 QRect onScreen(const QWidget* window)
 {
-    QRect frame = window->frameGeometry();
+    QRect frame = DialogPlacement::framing(window->frameGeometry(), window->geometry());
     if (!QX11Info::isPlatformX11() || !window->testAttribute(Qt::WA_WState_Created))
         return frame;
     xcb_connection_t* connection = QX11Info::connection();
@@ -65,6 +65,11 @@ void DialogPlacement::install()
     g_placement = new DialogPlacement(qApp);
     connect(g_placement, &QObject::destroyed, [] { g_placement = nullptr; });
     qApp->installEventFilter(g_placement);
+}
+
+QRect DialogPlacement::framing(const QRect& frame, const QRect& window)
+{
+    return frame.contains(window) ? frame : window;
 }
 
 QPoint DialogPlacement::over(const QRect& parent, const QSize& size, const QRect& available)

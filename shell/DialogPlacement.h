@@ -23,6 +23,11 @@ class DialogPlacement : public QObject
 public:
     // Once per program.
     static void install();
+    // The rectangle a window takes on the screen, frame included: `frame`,
+    // or the window's own rectangle where the frame does not hold it. Asked
+    // while the window manager is still framing a window, Qt 5 can answer a
+    // frame of 1x1 (a message box then stood near the screen's corner).
+    static QRect framing(const QRect& frame, const QRect& window);
     // Top-left corner: centred over `parent`, then moved inside `available`
     // (the top-left corner wins for a window larger than the screen).
     static QPoint over(const QRect& parent, const QSize& size, const QRect& available);

@@ -68,6 +68,33 @@ private slots:
         QCOMPARE(DialogPlacement::over(window, QSize(400, 300), available), expected);
     }
 
+    // The rectangle a window takes: its frame, unless the frame Qt reports
+    // does not hold the window (asked while the window manager was still
+    // framing it, Qt 5 answered 1x1 and a message box stood by the screen's
+    // corner instead of over its dialog).
+    void framing_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("frameless") << QRect(430, 217, 506, 334) << QRect(430, 217, 506, 334)
+                                   << QRect(430, 217, 506, 334);
+        QTest::newRow("with a title bar") << QRect(171, 10, 1024, 724) << QRect(171, 34, 1024, 700)
+                                          << QRect(171, 10, 1024, 724);
+        QTest::newRow("a 1x1 frame while being framed") << QRect(430, 217, 1, 1) << QRect(430, 217, 506, 334)
+                                                        << QRect(430, 217, 506, 334);
+        QTest::newRow("a frame beside the window") << QRect(0, 0, 506, 334) << QRect(430, 217, 506, 334)
+                                                   << QRect(430, 217, 506, 334);
+    }
+
+    void framing()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, window);
+        QFETCH(QRect, expected);
+        QCOMPARE(DialogPlacement::framing(frame, window), expected);
+    }
+
     // A dialog about something stands beside it, inside the screen, and
     // covers as little of it as the screen allows.
     void dialogBeside_data()
