@@ -3,29 +3,28 @@
 #include "AboutApp.h"
 #include "AccessibleNames.h"
 #include "BankDamageNotice.h"
+#include "BankStartCheck.h"
 #include "ConfigFile.h"
 #include "ConfigMenu.h"
 #include "EditionWebPages.h"
 #include "ButtonEnterKey.h"
 #include "CellTabKey.h"
 #include "DialogPlacement.h"
-#include "FocusRing.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
-#include "MyMessageBox.h"
 #include "NavigationForm.h"
 #include "PageArea.h"
 #include "PageFactory.h"
-#include "PopupPlacement.h"
 #include "ProgramExit.h"
 #include "PublicData.h"
-#include "ServiceDialogFactory.h"
+#include "ServiceDialogOpeners.h"
 #include "ShellKeys.h"
+#include "SkinChange.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "StartCheck.h"
-#include "StartProblemNotice.h"
+#include "StartProblemReport.h"
 #include "StartUpStep.h"
 #include "StartupProbe.h"
 #include "WelcomeWidget.h"
@@ -33,36 +32,22 @@
 #include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QPainter>
-#include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
 // Room for the bank's title in the window's narrowest form (1024 pixels):
 // a longer title is elided, never widens the window.
 const int kTitleWidth = 480;
-
-// The picture of an image skin behind the title bar. Only the bar itself
-// draws it: a rule without selector would make every label and button on
-// the bar draw the whole picture again, as an opaque box.
-QString titleBarPicture(const QString& folder, const QString& image)
-{
-    return QStringLiteral("QWidget#widget{border-image: url(%1%2_d.jpg);}").arg(folder, image);
-}
 }
 
 MainWidget::MainWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::MainWidget)
-    , m_skinFolder(QStringLiteral(":/Skin/images/Skin/"))
 {
     // Flags first: set after the form, they would polish every child's
     // style sheet (and load its pictures) a second time.
@@ -73,11 +58,14 @@ MainWidget::MainWidget(QWidget* parent)
     // The title comes from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
     m_pageArea = new PageArea(this, ui->verticalLayout_main);
+    m_skin.reset(new SkinChange(ui->widget, m_pageArea));
+    m_openers.reset(new ServiceDialogOpeners(this, [this] { return m_skin->colour(); },
+                                             ConfigFile::value(QStringLiteral("DownLoadUrl/Url"))));
+    m_startProblems = new StartProblemReport(*m_openers, this);
 
     m_contact = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));
     m_version = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
     m_dbPath = ConfigFile::value(QStringLiteral("Data/DBPath"));
-    m_downloadUrl = ConfigFile::value(QStringLiteral("DownLoadUrl/Url"));
     // The window keeps its size whatever the page or the texts: a page wider
     // than its area is cut, the contact line elided to the room it has.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -129,12 +117,10 @@ int MainWidget::startUp()
     case StartUpStep::EndProgram:
         return -1;
     case StartUpStep::ReportProblem:
-        reportStartProblem(step.problem);
+        m_startProblems->report(step.problem);
         return 0;
     case StartUpStep::ChooseSubject:
-        showSelectSubjects();
-        if (!m_selectSubjects)
-            StartProblemNotice::show(StartCheck::message(step.problem, false));
+        m_startProblems->chooseSubject(step.problem);
         return 0;
     case StartUpStep::OpenBank:
         break;
@@ -164,31 +150,21 @@ int MainWidget::initMainWindow()
         m_dbPath = QStringLiteral("./data");
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
-    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
-    QString problem = StartCheck::folderProblem(m_dbPath);
-    const bool folderFine = problem.isEmpty();
-    if (folderFine)
-        problem = StartCheck::bankProblem(m_dbPath, key);
-    if (!problem.isEmpty()) {
-        qDebug() << "[Error:]" << problem;
-        // Only a folder that passed its checks is given to the restore.
-        const bool restore = folderFine && StartCheck::restoreMayHelp(m_dbPath, key);
-        const QFileInfo bank(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
-        reportStartProblem(problem, restore ? StartCheck::resolvedFolder(m_dbPath) : QString(),
-                           folderFine && (bank.exists() || bank.isSymLink()));
+    const BankStartCheck::Verdict verdict =
+        BankStartCheck::judge(m_dbPath, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+    if (!verdict.problem.isEmpty()) {
+        qDebug() << "[Error:]" << verdict.problem;
+        m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere);
         return 0;
     }
     const int ready = m_welcome->initData(m_dbPath);
     if (ready == -1) {
         const QString error = SqliteClass::getInstance()->getErrorText();
         qDebug() << error;
-        reportStartProblem(StartCheck::openFailure(m_dbPath, error), QString(), true);
+        m_startProblems->report(StartCheck::openFailure(m_dbPath, error), QString(), true);
         return 0;
     }
-    m_skinColor = m_welcome->skinColor();
-    m_pageArea->rememberSkinColor(m_skinColor);
-    m_skinImage = m_welcome->skinImage();
-    FocusRing::install(m_skinColor);
+    m_skin->remember(m_welcome->skinColor(), m_welcome->skinImage());
     m_logoPath = m_welcome->logoImagePath();
 
     QString value;
@@ -209,7 +185,7 @@ void MainWidget::showMainWindow()
         m_welcome->close();
     show();
     StartupProbe::markAfterPaint(this, "window-shown");
-    m_damageNotice->setSkinColor(m_skinColor);
+    m_damageNotice->setSkinColor(m_skin->colour());
     m_damageNotice->checkAfterPaint(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
     createNavigation();
     if (PublicData::getPublicData()->isDataSynchronization)
@@ -220,25 +196,6 @@ void MainWidget::showMainWindow()
     m_firstPaintDue = true;
 }
 
-void MainWidget::reportStartProblem(const QString& cause, const QString& restoreFolder, bool bankThere)
-{
-    // A bank that is there holds the student's records (or its backup does):
-    // the chooser shows the catalogue, and never fetches the last package by
-    // itself to start afresh on it.
-    if (bankThere)
-        openSubjectChooser(QString(), 0);
-    else
-        showSelectSubjects();
-    MyMessageBox* notice =
-        StartProblemNotice::show(StartCheck::message(cause, m_selectSubjects && m_selectSubjects->isVisible()));
-    if (restoreFolder.isEmpty() || !ServiceDialogFactory::isAvailable(ServiceDialogFactory::Backup))
-        return;
-    // The notice stays while the restore runs: closed, it still ends the
-    // program when nothing else is shown.
-    QPushButton* restore = notice->addButton(QStringLiteral("还原备份"));
-    connect(restore, &QPushButton::clicked, this, [this, restoreFolder] { openBackup(restoreFolder); });
-}
-
 void MainWidget::receiveRestored()
 {
     // The window up, the restore has reopened the bank in use.
@@ -246,38 +203,18 @@ void MainWidget::receiveRestored()
         return;
     // The start stopped at the bank that is now replaced: it runs again,
     // in a new window, as after a repair.
-    if (MyMessageBox* notice = StartProblemNotice::current())
-        notice->close();
-    if (m_selectSubjects)
-        m_selectSubjects->close();
+    m_startProblems->closeForRestart();
     emit sendMainWidget();
 }
 
 void MainWidget::showSelectSubjects()
 {
-    openSubjectChooser(m_downloadUrl, m_downloadUrl.isEmpty() ? 0 : 1);
-}
-
-QWidget* MainWidget::openService(ServiceDialogFactory::Entry entry, ServiceDialogFactory::Request request)
-{
-    // The dialogs answer by this window's slots, in its colours.
-    request.receiver = this;
-    request.skinColor = m_skinColor;
-    return ServiceDialogFactory::open(entry, request);
-}
-
-void MainWidget::openSubjectChooser(const QString& address, int mode)
-{
-    ServiceDialogFactory::Request request;
-    request.downloadUrl = address;
-    request.mode = mode;
-    m_selectSubjects = openService(ServiceDialogFactory::SubjectChooser, request);
+    m_openers->openSubjectChooser();
 }
 
 void MainWidget::receiveCurrentDBPath(QString folder)
 {
-    if (m_selectSubjects)
-        m_selectSubjects->close();
+    m_openers->closeSubjectChooser();
     // The chooser only asks; the switch is settled here.
     ConfigFile::setValue(QStringLiteral("Data/DBPath"), folder);
     ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("0"));
@@ -287,24 +224,20 @@ void MainWidget::receiveCurrentDBPath(QString folder)
 
 void MainWidget::receiveDataRecovery()
 {
-    if (m_dataRecovery)
-        m_dataRecovery->close();
-    m_dataRecovery = nullptr;
+    m_openers->closeDataRepair();
     emit sendMainWidget();
 }
 
 void MainWidget::openDataSynchronization(bool automatic)
 {
-    ServiceDialogFactory::Request request;
-    request.automatic = automatic;
-    m_dataSynchronization = openService(ServiceDialogFactory::Synchronization, request);
+    m_openers->openSynchronization(automatic);
 }
 
 void MainWidget::on_pushButton_clicked()
 {
     openDataSynchronization(ui->checkBox->isChecked());
     // Without a synchronisation dialog an exit must not wait for one.
-    if (!m_dataSynchronization && m_exit->isExiting())
+    if (!m_openers->synchronization() && m_exit->isExiting())
         receiveDataSynchronization();
 }
 
@@ -316,12 +249,11 @@ void MainWidget::on_checkBox_clicked()
 void MainWidget::receiveDataSynchronization()
 {
     if (m_exit->isExiting()) {
-        m_exit->end(m_dataSynchronization);
+        m_exit->end(m_openers->synchronization());
         return;
     }
     receiveButtonSlot(m_pageArea->currentPageIndex());
-    if (m_dataSynchronization)
-        m_dataSynchronization->close();
+    m_openers->closeSynchronization();
 }
 
 void MainWidget::receiveDataSynchronized()
@@ -334,7 +266,7 @@ void MainWidget::receiveDataSynchronized()
 
 void MainWidget::on_pushButton_exit_clicked()
 {
-    m_exit->ask(m_skinColor);
+    m_exit->ask(m_skin->colour());
 }
 
 void MainWidget::receiveChoiceDialogOk()
@@ -350,46 +282,20 @@ void MainWidget::receiveChoiceDialogOk()
 
 void MainWidget::on_pushButton_skin_clicked()
 {
-    m_skinDialog = new SkinDialog(this);
-    connect(m_skinDialog, SIGNAL(sendSkinDialogColor(QString,QString)), this,
+    SkinDialog* chooser = SkinChange::openChooser(this, ui->pushButton_skin);
+    connect(chooser, SIGNAL(sendSkinDialogColor(QString,QString)), this,
             SLOT(receiveSkinDialogColor(QString,QString)));
-    // The chooser may stand inside this window (a frameless dialog with a
-    // parent) or as a window of its own: placed in the coordinates it lives in.
-    QWidget* holder = m_skinDialog->isWindow() ? nullptr : m_skinDialog->parentWidget();
-    const QPoint origin = holder ? holder->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-    const QPushButton* button = ui->pushButton_skin;
-    const QRect buttonArea(button->mapToGlobal(QPoint(0, 0)) - origin, button->size());
-    const QRect windowArea(mapToGlobal(QPoint(0, 0)) - origin, size());
-    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry().translated(-origin) : QRect();
-    m_skinDialog->move(PopupPlacement::below(buttonArea, m_skinDialog->size(), windowArea, available));
-    m_skinDialog->show();
+    chooser->show();
 }
 
 void MainWidget::receiveSkinDialogColor(QString image, QString colour)
 {
-    m_skinColor = colour;
-    m_skinImage = image;
-    FocusRing::install(colour);
-    ConfigFile::setValue(QStringLiteral("QuestionCell/SkinColor"), colour);
-    ConfigFile::setValue(QStringLiteral("QuestionCell/SkinImage"), image);
-    if (!image.isEmpty()) {
-        ui->widget->setStyleSheet(titleBarPicture(m_skinFolder, image));
-        if (m_navigation)
-            m_navigation->setSkinImage(m_skinFolder, image);
-    } else {
-        ui->widget->setStyleSheet(QStringLiteral("border-image: none;"));
-        if (m_navigation)
-            m_navigation->setSkinColor(colour);
-    }
-    m_pageArea->setSkinColor(colour);
+    m_skin->choose(image, colour);
 }
 
 void MainWidget::setSkinColor(const QString& colour)
 {
-    m_skinColor = colour;
-    m_pageArea->rememberSkinColor(colour);
-    FocusRing::install(colour);
+    m_skin->remember(colour, m_skin->image());
 }
 
 void MainWidget::createConfigMenu()
@@ -404,7 +310,7 @@ void MainWidget::receiveConfigAction(int entry)
 {
     switch (entry) {
     case ConfigMenu::Subjects:
-        openSubjectChooser(QString(), 0);
+        m_openers->openSubjectCatalogue();
         break;
     case ConfigMenu::OnlineCourse:
         openWebPage(QStringLiteral("OnLineCurriculum"));
@@ -442,7 +348,7 @@ void MainWidget::createPages()
     connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
             SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
     connect(home, SIGNAL(sendStartReview()), this, SLOT(receiveStartReview()));
-    home->setSkinColor(m_skinColor);
+    home->setSkinColor(m_skin->colour());
     // The home page comes first; its bank counts run while the other pages
     // are built.
     home->startLoading();
@@ -511,12 +417,7 @@ void MainWidget::createNavigation()
     m_navigation->show();
     m_navigation->setGeometry(20 - m_navigation->width(), 0, m_navigation->width(), height());
     m_navigation->updateSlideDistance();
-    if (!m_skinImage.isEmpty()) {
-        m_navigation->setSkinImage(m_skinFolder, m_skinImage);
-        ui->widget->setStyleSheet(titleBarPicture(m_skinFolder, m_skinImage));
-    } else {
-        m_navigation->setSkinColor(m_skinColor);
-    }
+    m_skin->paintSidebar(m_navigation);
     m_navigation->expand();
     m_navigation->clickHomeButton();
 }
@@ -590,35 +491,22 @@ void MainWidget::receiveMoveFunctionOutOutline(int code)
 
 void MainWidget::openWebPage(const QString& page)
 {
-    EditionWebPages::open(page, m_logoType, m_skinColor);
+    EditionWebPages::open(page, m_logoType, m_skin->colour());
 }
 
 void MainWidget::receiveBkData()
 {
-    openBackup(QString());
-}
-
-void MainWidget::openBackup(const QString& folder)
-{
-    ServiceDialogFactory::Request request;
-    request.bankFolder = folder;
-    m_configDialog = openService(ServiceDialogFactory::Backup, request);
+    m_openers->openBackup();
 }
 
 void MainWidget::recieveFeedbace()
 {
-    m_feedback = openService(ServiceDialogFactory::Feedback, ServiceDialogFactory::Request());
+    m_openers->openFeedback();
 }
 
 void MainWidget::openServerSettings()
 {
-    // One window: a second choice of the entry brings the open one forward.
-    if (m_serverSettings) {
-        m_serverSettings->raise();
-        m_serverSettings->activateWindow();
-        return;
-    }
-    m_serverSettings = openService(ServiceDialogFactory::ServerSettings, ServiceDialogFactory::Request());
+    m_openers->openServerSettings();
 }
 
 void MainWidget::receiveAboutApp()
@@ -633,17 +521,17 @@ void MainWidget::receiveAboutApp()
 
 void MainWidget::receiveDataRecoveryWidget()
 {
-    m_dataRecovery = openService(ServiceDialogFactory::DataRepair, ServiceDialogFactory::Request());
+    m_openers->openDataRepair();
 }
 
 QString MainWidget::skinColor() const
 {
-    return m_skinColor;
+    return m_skin->colour();
 }
 
 QString MainWidget::skinImage() const
 {
-    return m_skinImage;
+    return m_skin->image();
 }
 
 NavigationForm* MainWidget::navigation() const

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "ServiceDialogFactory.h"
-
-#include <QList>
-#include <QMap>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class AboutApp;
 class BankDamageNotice;
@@ -18,9 +13,11 @@ class ConfigMenu;
 class NavigationForm;
 class PageArea;
 class ProgramExit;
+class ServiceDialogOpeners;
 class ShellKeys;
-class SkinDialog;
+class SkinChange;
 class SqliteData;
+class StartProblemReport;
 class WelcomeWidget;
 
 namespace Ui {
@@ -30,8 +27,10 @@ class MainWidget;
 // The program's one main window: a frameless window with its own title bar,
 // a page area, the sliding sidebar over its left edge and a contact line.
 // It acts on the start-up step (StartUpStep: the subject chooser or the bank
-// opened through the splash), switches pages, applies skins, and asks its
-// owner to rebuild it after a subject change or a data repair.
+// opened through the splash; BankStartCheck and StartProblemReport when the
+// bank cannot be opened), switches pages (PageArea), keeps its skin
+// (SkinChange), opens the service dialogs (ServiceDialogOpeners), and asks
+// its owner to rebuild it after a subject change or a data repair.
 class MainWidget : public QWidget
 {
     Q_OBJECT
@@ -117,40 +116,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A service dialog answering to this window, in its skin colour.
-    QWidget* openService(ServiceDialogFactory::Entry entry, ServiceDialogFactory::Request request);
-    void openSubjectChooser(const QString& address, int mode);
-    // The chooser (when it can be shown) and a message naming the cause;
-    // with `restoreFolder`, the message also offers to restore that
-    // folder's bank from its backup. `bankThere`: a bank file is in place,
-    // unreadable.
-    void reportStartProblem(const QString& cause, const QString& restoreFolder = QString(), bool bankThere = false);
-    void openBackup(const QString& folder);
-
     Ui::MainWidget* ui;
     PageArea* m_pageArea = nullptr;
-    QString m_skinColor;
-    QString m_skinImage;
+    std::unique_ptr<SkinChange> m_skin;
+    std::unique_ptr<ServiceDialogOpeners> m_openers;
+    StartProblemReport* m_startProblems = nullptr;
     NavigationForm* m_navigation = nullptr;
     ShellKeys* m_keys = nullptr;
     WelcomeWidget* m_welcome = nullptr;
-    QPointer<QWidget> m_configDialog;
-    QPointer<SkinDialog> m_skinDialog;
-    QPointer<QWidget> m_selectSubjects;
     AboutApp* m_aboutApp = nullptr;
     BankDamageNotice* m_damageNotice = nullptr;
     ProgramExit* m_exit = nullptr;
-    QPointer<QWidget> m_feedback;
-    QPointer<QWidget> m_serverSettings;
-    QPointer<QWidget> m_dataRecovery;
-    QPointer<QWidget> m_dataSynchronization;
-    const QString m_skinFolder;
     int m_logoType = 0;
     QString m_contact;
     QString m_version;
     ConfigMenu* m_configMenu = nullptr;
     QString m_dbPath;
-    QString m_downloadUrl;
     QString m_logoPath;
     bool m_firstPaintDue = false;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whether the start may open the bank that Data/DBPath names, decided
+// before anything is opened (or created) there; and when it may not, what
+// the notice says and offers. Relative paths resolve against the current
+// folder (the program folder).
+class BankStartCheck
+{
+public:
+    struct Verdict
+    {
+        // Empty when the bank may be opened.
+        QString problem;
+        // The folder whose bank the backup may mend; empty when a restore
+        // cannot help, or the folder itself failed its checks.
+        QString restoreFolder;
+        // A bank file (or a link) is in place but cannot be used: it holds
+        // the student's records, so nothing may start afresh over it.
+        bool bankThere = false;
+    };
+
+    // `dbPath` as in Data/DBPath (empty: "./data"), `key` the bank key.
+    static Verdict judge(const QString& dbPath, const QByteArray& key);
+};
