@@ -57,8 +57,9 @@ QString tutorialDefault(const Tutorial& tutorial)
 }
 }
 
-HomePageWidget::HomePageWidget(QWidget* parent)
+HomePageWidget::HomePageWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::HomePageWidget)
 {
     ui->setupUi(this);
@@ -88,8 +89,8 @@ HomePageWidget::~HomePageWidget()
     // A summary the store kept current stands for the bank as it is left:
     // the next start can show it at once.
     BankSummary kept;
-    if (SqliteClass::getInstance()->keptSummary(&kept)) {
-        const HomeFiguresCache cache(SqliteClass::getInstance()->bankFile());
+    if (m_store.keptSummary(&kept)) {
+        const HomeFiguresCache cache(m_store.bankFile());
         cache.write(cache.stamp(), kept);
     }
     delete m_expiredMessage;
@@ -153,9 +154,8 @@ void HomePageWidget::runCleanUpRule()
     if (cleanUpQuestionBank() != -1)
         ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("1"));
     // The statuses are rebuilt even when the clean-up failed.
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->repairQueStatus() == -1)
-        qDebug() << store->getErrorText();
+    if (m_store.repairQueStatus() == -1)
+        qDebug() << m_store.getErrorText();
     else
         ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("2"));
 }
@@ -166,7 +166,7 @@ int HomePageWidget::initData()
     // An early load whose rows are still current stands for this one.
     const qint64 earlyStamp = m_earlyStamp;
     m_earlyStamp = -1;
-    if (earlyStamp != -1 && m_worker && earlyStamp == SqliteClass::getInstance()->changeStamp())
+    if (earlyStamp != -1 && m_worker && earlyStamp == m_store.changeStamp())
         return 0;
     startLoad();
     return 0;
@@ -175,7 +175,7 @@ int HomePageWidget::initData()
 void HomePageWidget::startLoading()
 {
     m_reviewLine->refresh();
-    m_earlyStamp = SqliteClass::getInstance()->changeStamp();
+    m_earlyStamp = m_store.changeStamp();
     startLoad();
 }
 
@@ -200,14 +200,13 @@ void HomePageWidget::startLoad()
     // a bank changed otherwise (a restore, a repair, a new subject, an
     // update) is counted again, on the worker, and until then the page
     // shows no figures rather than those of an earlier visit.
-    SqliteClass* store = SqliteClass::getInstance();
-    const HomeFiguresCache cache(store->bankFile());
+    const HomeFiguresCache cache(m_store.bankFile());
     m_figuresStamp = cache.stamp();
-    m_countStoreStamp = store->changeStamp();
+    m_countStoreStamp = m_store.changeStamp();
     BankSummary kept;
-    bool known = store->keptSummary(&kept);
+    bool known = m_store.keptSummary(&kept);
     if (!known && cache.read(m_figuresStamp, &kept)) {
-        store->keepSummary(kept);
+        m_store.keepSummary(kept);
         known = true;
     }
     m_figuresStamp = known ? QByteArray() : m_figuresStamp;
@@ -243,11 +242,10 @@ void HomePageWidget::receiveSummary(int result, const BankSummary& counted)
         return;
     // It stands for the bank only when nothing was written while it was
     // counted; the store then keeps it current from here on.
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->changeStamp() != m_countStoreStamp)
+    if (m_store.changeStamp() != m_countStoreStamp)
         return;
-    store->keepSummary(counted);
-    const HomeFiguresCache cache(store->bankFile());
+    m_store.keepSummary(counted);
+    const HomeFiguresCache cache(m_store.bankFile());
     if (!m_figuresStamp.isEmpty() && cache.stamp() == m_figuresStamp)
         cache.write(m_figuresStamp, counted);
     m_figuresStamp.clear();
@@ -308,11 +306,10 @@ int HomePageWidget::updateStudyState()
         ui->label_studystate->setText(StudyDays::studySentence(daysFromToday(lastDay)));
     }
 
-    SqliteClass* store = SqliteClass::getInstance();
     SqliteData* examTime = nullptr;
-    const int result = store->selectConfigTable(QLatin1String(kExamTimeKey), examTime);
+    const int result = m_store.selectConfigTable(QLatin1String(kExamTimeKey), examTime);
     if (result == -1)
-        qDebug() << store->getErrorText();
+        qDebug() << m_store.getErrorText();
     if (examTime) {
         ui->pushbutton_examtime->setText(StudyDays::countdownText(daysFromToday(examTime->text[0])));
         delete examTime;
@@ -379,7 +376,7 @@ void HomePageWidget::on_pushbutton_examtime_clicked()
     connect(m_examTime, SIGNAL(sendDateTime(QDate)), this, SLOT(receiveDateTime(QDate)));
 
     SqliteData* examTime = nullptr;
-    SqliteClass::getInstance()->selectConfigTable(QLatin1String(kExamTimeKey), examTime);
+    m_store.selectConfigTable(QLatin1String(kExamTimeKey), examTime);
     if (examTime) {
         const QString stored = examTime->text[0];
         const QStringList parts = stored.split(QLatin1Char('-'));
@@ -407,9 +404,8 @@ void HomePageWidget::receiveDateTime(QDate date)
     }
     SqliteData* record = new SqliteData;
     record->text[0] = text;
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->InsertOrUpdateConfigTable(QLatin1String(kExamTimeKey), record) == -1)
-        qDebug() << store->getErrorText();
+    if (m_store.InsertOrUpdateConfigTable(QLatin1String(kExamTimeKey), record) == -1)
+        qDebug() << m_store.getErrorText();
     else
         ui->pushbutton_examtime->setText(StudyDays::countdownText(days));
     delete record;

@@ -14,6 +14,7 @@ class DataToUiThreadClass;
 class HomeReviewLine;
 class MyMessageBox;
 class SetExamTime;
+class SqliteClass;
 class SqliteData;
 
 namespace Ui {
@@ -30,7 +31,7 @@ class HomePageWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HomePageWidget(QWidget* parent = nullptr);
+    explicit HomePageWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~HomePageWidget() override;
 
     // Refreshes the figures and starts loading the history; 0.
@@ -90,6 +91,7 @@ private:
     void showFigures(const BankSummary::Figures& figures);
     void openTutorial(const QString& key);
 
+    SqliteClass& m_store;
     Ui::HomePageWidget* ui;
     QPointer<SetExamTime> m_examTime;
     QList<HistoryEntry> m_history;

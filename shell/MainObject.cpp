@@ -4,9 +4,10 @@
 
 #include <QCoreApplication>
 
-MainObject::MainObject(QObject* parent)
+MainObject::MainObject(SqliteClass& store, QObject* parent)
     : QObject(parent)
-    , m_mainWidget(new MainWidget(nullptr))
+    , m_store(store)
+    , m_mainWidget(new MainWidget(m_store, nullptr))
 {
     connect(m_mainWidget, SIGNAL(sendMainWidget()), this, SLOT(receiveMainWidget()));
 }
@@ -41,7 +42,7 @@ void MainObject::receiveMainWidget()
     old->deleteLater();
     m_retired.append(old);
 
-    m_mainWidget = new MainWidget(nullptr);
+    m_mainWidget = new MainWidget(m_store, nullptr);
     connect(m_mainWidget, SIGNAL(sendMainWidget()), this, SLOT(receiveMainWidget()));
     m_mainWidget->createConfigMenu();
     if (m_mainWidget->startUp() == -1)

@@ -5,14 +5,16 @@
 #include <QPointer>
 
 class MainWidget;
+class SqliteClass;
 
 // Owns the main window for the whole run and replaces it when it asks to
-// be rebuilt (another subject database, a finished data repair).
+// be rebuilt (another subject database, a finished data repair). Each
+// window is handed the store.
 class MainObject : public QObject
 {
     Q_OBJECT
 public:
-    explicit MainObject(QObject* parent = nullptr);
+    explicit MainObject(SqliteClass& store, QObject* parent = nullptr);
     ~MainObject() override;
 
     // The window's start-up step: -1 when the updater has taken over and
@@ -25,6 +27,7 @@ public slots:
     void receiveMainWidget();
 
 private:
+    SqliteClass& m_store;
     MainWidget* m_mainWidget;
     // Replaced windows, released once their signal emission has returned.
     QList<QPointer<MainWidget>> m_retired;

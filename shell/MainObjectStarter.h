@@ -7,6 +7,7 @@
 class MainObjectStarter : public StartableObject
 {
 public:
+    explicit MainObjectStarter(SqliteClass& store) : m_mainObject(store) {}
     int start(int) override { return m_mainObject.start(); }
 
 private:

@@ -45,8 +45,9 @@ namespace {
 const int kTitleWidth = 480;
 }
 
-MainWidget::MainWidget(QWidget* parent)
+MainWidget::MainWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::MainWidget)
 {
     // Flags first: set after the form, they would polish every child's
@@ -57,7 +58,7 @@ MainWidget::MainWidget(QWidget* parent)
     ui->label_Varnholt->hide();
     // The title comes from the bank.
     ui->label_title->setTextFormat(Qt::PlainText);
-    m_pageArea = new PageArea(this, ui->verticalLayout_main);
+    m_pageArea = new PageArea(m_store, this, ui->verticalLayout_main);
     m_skin.reset(new SkinChange(ui->widget, m_pageArea));
     m_openers.reset(new ServiceDialogOpeners(this, [this] { return m_skin->colour(); },
                                              ConfigFile::value(QStringLiteral("DownLoadUrl/Url"))));
@@ -145,7 +146,7 @@ int MainWidget::initMainWindow()
     }
 
     if (!m_welcome)
-        m_welcome = new WelcomeWidget(nullptr, WelcomeWidget::Role::DataOnly);
+        m_welcome = new WelcomeWidget(m_store, nullptr, WelcomeWidget::Role::DataOnly);
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
     // Nothing is opened (or created) before the folder and the file have
@@ -159,7 +160,7 @@ int MainWidget::initMainWindow()
     }
     const int ready = m_welcome->initData(m_dbPath);
     if (ready == -1) {
-        const QString error = SqliteClass::getInstance()->getErrorText();
+        const QString error = m_store.getErrorText();
         qDebug() << error;
         m_startProblems->report(StartCheck::openFailure(m_dbPath, error), QString(), true);
         return 0;
@@ -169,7 +170,7 @@ int MainWidget::initMainWindow()
 
     QString value;
     QString memo;
-    SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysTypeISN"), value, memo);
+    m_store.selectSysConfig(QStringLiteral("sysTypeISN"), value, memo);
     LabelElider::setText(ui->label_title, memo, kTitleWidth);
     ui->checkBox->setChecked(PublicData::getPublicData()->isDataSynchronization);
     if (ready == 1)
@@ -342,7 +343,7 @@ void MainWidget::createPages()
     // Made inside the page area (hidden until it is switched to): made
     // without a parent, its move into the window would polish every style
     // sheet of the page a second time.
-    HomePageWidget* home = new HomePageWidget(ui->verticalLayout_main->parentWidget());
+    HomePageWidget* home = new HomePageWidget(m_store, ui->verticalLayout_main->parentWidget());
     home->hide();
     connect(home, SIGNAL(sendStartlearn()), this, SLOT(receiveStartlearn()));
     connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
@@ -390,7 +391,7 @@ QWidget* MainWidget::practiceDialog() const
 void MainWidget::createNavigation()
 {
     if (!m_navigation) {
-        m_navigation = new NavigationForm(this);
+        m_navigation = new NavigationForm(m_store, this);
         // Tab goes title bar, sidebar, page on every page: the sidebar is
         // made after the home page, and would come last there.
         QList<QWidget*> entries;
@@ -562,7 +563,7 @@ void MainWidget::paintEvent(QPaintEvent*)
     if (m_firstPaintDue) {
         m_firstPaintDue = false;
         // Bound to this window: one closed before its loop ran sends nothing.
-        QTimer::singleShot(0, this, [] { SqliteClass::getInstance()->sendOfflineRecords(); });
+        QTimer::singleShot(0, this, [this] { m_store.sendOfflineRecords(); });
         // The install report loads the network stack and TLS; nothing on
         // screen waits for it.
         if (m_welcome)

@@ -16,6 +16,7 @@ class ProgramExit;
 class ServiceDialogOpeners;
 class ShellKeys;
 class SkinChange;
+class SqliteClass;
 class SqliteData;
 class StartProblemReport;
 class WelcomeWidget;
@@ -30,12 +31,13 @@ class MainWidget;
 // opened through the splash; BankStartCheck and StartProblemReport when the
 // bank cannot be opened), switches pages (PageArea), keeps its skin
 // (SkinChange), opens the service dialogs (ServiceDialogOpeners), and asks
-// its owner to rebuild it after a subject change or a data repair.
+// its owner to rebuild it after a subject change or a data repair. It hands
+// its store to the pages and forms it makes.
 class MainWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainWidget(QWidget* parent = nullptr);
+    explicit MainWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~MainWidget() override;
 
     // -1 when the updater has been started (the program then ends), else 0.
@@ -116,6 +118,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    SqliteClass& m_store;
     Ui::MainWidget* ui;
     PageArea* m_pageArea = nullptr;
     std::unique_ptr<SkinChange> m_skin;

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-MoveFunctionsForm::MoveFunctionsForm(QWidget* parent)
+MoveFunctionsForm::MoveFunctionsForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::MoveFunctionsForm)
 {
@@ -15,7 +15,7 @@ MoveFunctionsForm::MoveFunctionsForm(QWidget* parent)
     WindowTranslucency::apply(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     // An empty outline, or one that cannot be counted, has no guide to show.
-    if (SqliteClass::getInstance()->selectExamOutlineCount() <= 0)
+    if (store.selectExamOutlineCount() <= 0)
         ui->pushButton_kaishizhinan->hide();
     ui->pushButton_set->hide();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class SqliteClass;
+
 namespace Ui {
 class MoveFunctionsForm;
 }
@@ -25,7 +27,8 @@ public:
     };
     static constexpr int ExamOutlinePage = 12;
 
-    explicit MoveFunctionsForm(QWidget* parent = nullptr);
+    // The store tells whether the bank has an exam outline to guide to.
+    explicit MoveFunctionsForm(SqliteClass& store, QWidget* parent = nullptr);
     ~MoveFunctionsForm() override;
 
     // For a window that has no exam-outline page.

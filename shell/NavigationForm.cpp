@@ -20,9 +20,10 @@ const int kSlideMs = 300;
 const int kHandleWidth = 20;
 }
 
-NavigationForm::NavigationForm(QWidget* parent)
+NavigationForm::NavigationForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::NavigationForm)
+    , m_store(store)
 {
     // The hint alone: the sidebar stays a child of the main window. Before
     // the form, so that its style sheets are polished once.
@@ -391,7 +392,7 @@ void NavigationForm::on_pushButton_hover_clicked()
 void NavigationForm::on_pushButton_movefuntions_clicked()
 {
     if (!m_moveFunctions) {
-        m_moveFunctions = new MoveFunctionsForm(nullptr);
+        m_moveFunctions = new MoveFunctionsForm(m_store, nullptr);
         if (!m_examOutlineOffered)
             m_moveFunctions->hideExamOutline();
         if (QWidget* window = parentWidget()) {

@@ -10,6 +10,7 @@ class MoveFunctionsForm;
 class PushButton;
 class QScrollArea;
 class QTimeLine;
+class SqliteClass;
 
 namespace Ui {
 class NavigationForm;
@@ -19,6 +20,7 @@ class NavigationForm;
 // more-functions button and the hover handle. It slides in 300 ms between
 // x = -200 (only its right-most 20 pixels inside the window) and x = -2,
 // reporting every frame so that the window can resize its page area in step.
+// Its more-functions popup is handed the window's store.
 class NavigationForm : public QWidget
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     static constexpr int OpenX = -2;
     static constexpr int ClosedX = -200;
 
-    explicit NavigationForm(QWidget* parent = nullptr);
+    explicit NavigationForm(SqliteClass& store, QWidget* parent = nullptr);
     ~NavigationForm() override;
 
     void updateSlideDistance();
@@ -85,6 +87,7 @@ private:
     QList<PushButton*> m_buttons;
     QTimeLine* m_openLine = nullptr;
     QTimeLine* m_closeLine = nullptr;
+    SqliteClass& m_store;
     MoveFunctionsForm* m_moveFunctions = nullptr;
     int m_slideDistance = 200;
     int m_frameCount = 3;

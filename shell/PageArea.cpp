@@ -36,8 +36,9 @@ bool showsBeforeSkin(int index)
 
 } // namespace
 
-PageArea::PageArea(QWidget* window, QLayout* layout)
+PageArea::PageArea(SqliteClass& store, QWidget* window, QLayout* layout)
     : QObject(window)
+    , m_store(store)
     , m_window(window)
     , m_layout(layout)
 {
@@ -323,9 +324,8 @@ void PageArea::receiveSingReturn(int code)
         if (browser && practice.currentRow && practice.openRow)
             practice.openRow(browser, practice.currentRow(browser) + 1);
     } else if (m_chapterMode == 2 && m_sectionRecord) {
-        SqliteClass* store = SqliteClass::getInstance();
-        if (store->selectNextCateInfo(m_sectionRecord->text[0].toInt(), m_sectionRecord) == -1) {
-            qDebug() << store->getErrorText();
+        if (m_store.selectNextCateInfo(m_sectionRecord->text[0].toInt(), m_sectionRecord) == -1) {
+            qDebug() << m_store.getErrorText();
             return;
         }
         // Copies: the opening overwrites the kept values.

@@ -11,6 +11,7 @@
 class NavigationForm;
 class QLayout;
 class QWidget;
+class SqliteClass;
 class SqliteData;
 
 // The main window's page area: the page table (0 home, 1 chapter browser,
@@ -30,8 +31,9 @@ public:
     static const int kLastPage = 12;
 
     // `window` is the main window: the parent of the pages, minimised or
-    // maximised when the chapter browser asks.
-    PageArea(QWidget* window, QLayout* layout);
+    // maximised when the chapter browser asks. `store` is the window's bank,
+    // read for the next section.
+    PageArea(SqliteClass& store, QWidget* window, QLayout* layout);
     ~PageArea() override;
 
     void setNavigation(NavigationForm* navigation);
@@ -96,6 +98,7 @@ private:
     void giveSkinColor(const PageEntry& entry);
     void givePracticeSkinColor();
 
+    SqliteClass& m_store;
     QWidget* m_window;
     QLayout* m_layout;
     QPointer<NavigationForm> m_navigation;

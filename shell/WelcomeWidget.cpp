@@ -26,8 +26,9 @@ namespace {
 const char kDefaultSkinColor[] = "80,153,2,255";
 }
 
-WelcomeWidget::WelcomeWidget(QWidget* parent, Role role)
+WelcomeWidget::WelcomeWidget(SqliteClass& store, QWidget* parent, Role role)
     : QWidget(parent)
+    , m_store(store)
     , ui(nullptr)
     , m_role(role)
 {
@@ -72,10 +73,9 @@ int WelcomeWidget::initData(const QString& folder)
     }
 
     BankLeftovers::sweep(folder);
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+    if (m_store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
         return -1;
-    store->loadQueTypes();
+    m_store.loadQueTypes();
 
     PublicData* publicData = PublicData::getPublicData();
     m_contactText = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));
@@ -111,12 +111,12 @@ int WelcomeWidget::initData(const QString& folder)
     // A missing row leaves its target as it was; results are not judged.
     QString memo;
     QString unused;
-    store->selectSysConfig(QStringLiteral("sysTypeISN"), m_editionId, memo);
+    m_store.selectSysConfig(QStringLiteral("sysTypeISN"), m_editionId, memo);
     if (ui)
         LabelElider::setText(ui->label_title, memo);
-    store->selectSysConfig(QStringLiteral("sysTypeGoods"), m_editionCode, unused);
-    store->selectSysConfig(QStringLiteral("sysKeMu"), publicData->keMu, unused);
-    store->selectSysConfig(QStringLiteral("sysDataSynchronization"), publicData->dataSynchronization, unused);
+    m_store.selectSysConfig(QStringLiteral("sysTypeGoods"), m_editionCode, unused);
+    m_store.selectSysConfig(QStringLiteral("sysKeMu"), publicData->keMu, unused);
+    m_store.selectSysConfig(QStringLiteral("sysDataSynchronization"), publicData->dataSynchronization, unused);
 
     if (ui)
         show();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QNetworkAccessManager;
+class SqliteClass;
 
 namespace Ui {
 class WelcomeWidget;
@@ -25,7 +26,8 @@ public:
     // sendInstallStats() (the main window sends it after its first paint).
     enum class Role { Splash, DataOnly };
 
-    explicit WelcomeWidget(QWidget* parent = nullptr, Role role = Role::Splash);
+    // `store` is where the bank is opened.
+    explicit WelcomeWidget(SqliteClass& store, QWidget* parent = nullptr, Role role = Role::Splash);
     ~WelcomeWidget() override;
 
     // -1 when the bank in `folder` cannot be opened (the splash then stays
@@ -55,6 +57,7 @@ private slots:
 private:
     enum PendingRequest { NoRequest = 0, InstallStatsRequest = 1 };
 
+    SqliteClass& m_store;
     Ui::WelcomeWidget* ui;
     int m_logoType = 0;
     QString m_skinColor;

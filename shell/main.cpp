@@ -17,6 +17,6 @@ int main(int argc, char* argv[])
         ReviewInstaller::install(*SqliteClass::getInstance());
         ExamInstaller::install(*SqliteClass::getInstance());
         DataServicesInstaller::install();
-        return std::unique_ptr<StartableObject>(new MainObjectStarter);
+        return std::unique_ptr<StartableObject>(new MainObjectStarter(*SqliteClass::getInstance()));
     });
 }

@@ -87,7 +87,7 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
     ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install(*SqliteClass::getInstance());
     QVERIFY(SampleBank::installInto(folder.path()));
-    auto window = std::make_unique<MainWidget>();
+    auto window = std::make_unique<MainWidget>(*SqliteClass::getInstance());
     QCOMPARE(window->startUp(), 0);
     QCOMPARE(window->skinColor(), kStartColour);
     g_colourWarnings = 0;

@@ -216,7 +216,7 @@ void TestHomePage::statistics()
         // Deleted questions are never counted.
         answer(111003, QStringLiteral(" C"), QStringLiteral("3"), when);
     }
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     refresh(home);
 
     QCOMPARE(child<QLabel>(&home, "label_text")->text(), line);
@@ -250,7 +250,7 @@ void TestHomePage::studySentence()
     // The most recent practice decides, late in the evening as at midnight.
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday.addDays(-daysAgo), QTime(23, 59)));
     answer(212001, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday.addDays(-daysAgo - 20), QTime(8, 0)));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     refresh(home);
 
     QCOMPARE(child<QLabel>(&home, "label_studystate")->text(), sentence);
@@ -270,7 +270,7 @@ void TestHomePage::studySentence()
 void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     refresh(home);
     QLabel* figures = child<QLabel>(&home, "label_text");
     QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
@@ -314,7 +314,7 @@ void TestHomePage::earlyLoadStandsForTheFirstVisit()
 {
     QFETCH(bool, answerInBetween);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     home.startLoading();
     QLabel* figures = child<QLabel>(&home, "label_text");
     QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
@@ -392,7 +392,7 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     const QString kept = HomeFiguresCache(bank).cacheFile();
     lastWritten(bank, 3600);
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 0, false);
     }
     QVERIFY(QFile::exists(kept));
@@ -400,7 +400,7 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     // The next start shows them before its own count arrives.
     restart();
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 0, true);
         QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->maximum(), 95);
     }
@@ -409,13 +409,13 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     // keeps them beside the bank as it closes.
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 1, true);
         lastWritten(bank, 1800);
     }
     restart();
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 1, true);
     }
 
@@ -429,12 +429,12 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     restart();
     lastWritten(bank, 900);
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 2, false);
         QVERIFY(contentOf(kept) != before);
     }
     restart();
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     visit(home, 2, true);
 }
 
@@ -468,7 +468,7 @@ void TestHomePage::validStartReadsNoWholeBank()
     lastWritten(bank, 3600);
     restart();
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 1, false);
         // The count reads the whole bank: the measure sees it.
         QVERIFY2(store->pagesRead() > bankPages / 2, qPrintable(QString::number(store->pagesRead())));
@@ -478,7 +478,7 @@ void TestHomePage::validStartReadsNoWholeBank()
     // The next start: figures, history and today's review without reading
     // more than a few pages of the bank.
     restart();
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     visit(home, 1, true);
     QTRY_VERIFY(home.reviewLine()->count() >= 0);
     QCOMPARE(historyShown(home), 1);
@@ -496,7 +496,7 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(10, 0)));
     lastWritten(bank, 3600);
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 2, false);
         QCOMPARE(historyShown(home), 1);
         answer(212001, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
@@ -510,7 +510,7 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     lastWritten(bank, 600);
     restart();
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         visit(home, 1, false);
         QCOMPARE(historyShown(home), 1);
     }
@@ -520,7 +520,7 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     QVERIFY(SampleBank::installInto(m_folder->path()));
     lastWritten(bank, 300);
     restart();
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     visit(home, 0, false);
     QCOMPARE(historyShown(home), 0);
 }
@@ -580,7 +580,7 @@ void TestHomePage::skinChangeReachesShownRowsAndBars()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(9, 0)));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     home.setSkinColor(QStringLiteral("80,153,2,255"));
     refresh(home);
     auto* row = qobject_cast<HomePageTableCell*>(child<QTableWidget>(&home, "tableWidget")->cellWidget(0, 0));
@@ -607,7 +607,7 @@ void TestHomePage::chosenExamDate()
     QFETCH(int, daysAhead);
     QFETCH(bool, stored);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     home.setSkinColor(QStringLiteral("0,132,255,255"));
     QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
 
@@ -639,7 +639,7 @@ void TestHomePage::storedExamDateCountsDown()
     SqliteData date;
     date.text[0] = kToday.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
     QCOMPARE(SqliteClass::getInstance()->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
     QCOMPARE(button->text(), QStringLiteral("设置考试时间"));
     refresh(home);
@@ -679,7 +679,7 @@ void TestHomePage::tutorialLinkDefaults()
     QFETCH(QStringList, links);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n") + settings);
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), site));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     QStringList found;
     for (const char* key : {"ContactUs/Hygienicqualification", "ContactUs/Physicianqualification",
                             "ContactUs/Licensedpharmacist"})
@@ -727,7 +727,7 @@ void TestHomePage::tutorialLinksOpenOrSayWhy()
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n[Logo]\r\nType=0\r\n"));
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), site));
     BrowserRecorder browser;
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     if (!link.isEmpty())
         QVERIFY(ConfigFile::setValue(QStringLiteral("ContactUs/Physicianqualification"), link));
     child<QPushButton>(&home, "pushButton_2")->click();
@@ -756,7 +756,7 @@ void TestHomePage::historyRowOpensItsSectionOnce()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(8, 0)));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     refresh(home);
     QStringList opened;
     connect(&home, &HomePageWidget::sendSqliteData, [&opened](SqliteData* record, int mode, QString chapter) {
@@ -816,7 +816,7 @@ void TestHomePage::cleanUpRule()
         return cleanUpResult;
     });
 
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     QCOMPARE(runs, cleanUpRuns ? 1 : 0);
     QCOMPARE(statusOf(kFirstQuestion), statusAfter);
     QCOMPARE(ConfigFile::value(QStringLiteral("Remove/Type"), QStringLiteral("0")), typeAfter);

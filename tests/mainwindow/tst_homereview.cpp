@@ -121,7 +121,7 @@ void TstHomeReview::countAtAFixedClock()
 void TstHomeReview::hiddenWhileReviewIsOff()
 {
     openBank(QStringLiteral("[Review]\r\nEnabled=0\r\n"));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     home.initData();
     QVERIFY(home.reviewLine()->isHidden());
     QCOMPARE(home.reviewLine()->count(), -1);
@@ -141,7 +141,7 @@ void TstHomeReview::pageGoesWhileTheScheduleOpens()
     openBank();
     ReviewBook::release();
     {
-        HomePageWidget home;
+        HomePageWidget home(*SqliteClass::getInstance());
         home.initData();
         QVERIFY(home.reviewLine()->isHidden());
     }
@@ -155,7 +155,7 @@ void TstHomeReview::readAgainWhenTheHomePageIsShown()
     openBank();
     wrongBefore(kQuestions.at(0), kDueDay);
     StoreClock::setFixedNow(QDateTime(kDueDay, QTime(10, 0)));
-    HomePageWidget home;
+    HomePageWidget home(*SqliteClass::getInstance());
     home.initData();
     QCOMPARE(home.reviewLine()->count(), 1);
 

@@ -94,7 +94,7 @@ void TestNavigation::buttonsSendTheirIds()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QList<int>, ids);
-    NavigationForm sidebar;
+    NavigationForm sidebar(*SqliteClass::getInstance());
     QSignalSpy clicked(&sidebar, &NavigationForm::sendClickedButtonId);
     for (const QString& name : clicks)
         sidebar.findChild<PushButton*>(name)->click();
@@ -114,7 +114,7 @@ void TestNavigation::buttonsSendTheirIds()
 
 void TestNavigation::homeButtonAfterConstruction()
 {
-    NavigationForm sidebar;
+    NavigationForm sidebar(*SqliteClass::getInstance());
     QSignalSpy clicked(&sidebar, &NavigationForm::sendClickedButtonId);
     QCOMPARE(sidebar.currentId(), -1);
     sidebar.clickHomeButton();
@@ -130,7 +130,7 @@ void TestNavigation::homeButtonAfterConstruction()
 void TestNavigation::slidePositions()
 {
     QWidget window;
-    NavigationForm* sidebar = new NavigationForm(&window);
+    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
     sidebar->setGeometry(20 - sidebar->width(), 0, sidebar->width(), 700);
     sidebar->updateSlideDistance();
     QCOMPARE(sidebar->slideDistance(), 200);
@@ -153,7 +153,7 @@ void TestNavigation::slidePositions()
 void TestNavigation::slideRunsOnItsTimeline()
 {
     QWidget window;
-    NavigationForm* sidebar = new NavigationForm(&window);
+    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
     sidebar->move(-200, 0);
     QSignalSpy in(sidebar, &NavigationForm::sendHoverIn);
     sidebar->expand();
@@ -172,7 +172,7 @@ void TestNavigation::slideRunsOnItsTimeline()
 
 void TestNavigation::expandAndCollapseWhenAlreadyThere()
 {
-    NavigationForm sidebar;
+    NavigationForm sidebar(*SqliteClass::getInstance());
     sidebar.setExpanded(true);
     sidebar.expand();
     QVERIFY(!sidebar.isHoverArmed());
@@ -193,7 +193,7 @@ void TestNavigation::expandAndCollapseWhenAlreadyThere()
 void TestNavigation::hoverHandleOpensOncePerVisit()
 {
     QWidget window;
-    NavigationForm* sidebar = new NavigationForm(&window);
+    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
     sidebar->move(-200, 0);
     QPushButton* handle = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
     QEvent enter(QEvent::Enter);
@@ -234,7 +234,7 @@ void TestNavigation::openingFromTheHandleClicksNoEntry()
     QFETCH(bool, byClick);
     QWidget window;
     window.resize(1024, 700);
-    auto* sidebar = new NavigationForm(&window);
+    auto* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
     sidebar->setGeometry(NavigationForm::ClosedX, 0, sidebar->width(), window.height());
     sidebar->updateSlideDistance();
     window.show();
@@ -292,7 +292,7 @@ void TestNavigation::tabOpensTheClosedSidebarForAWhile()
     QWidget window;
     window.resize(1024, 700);
     auto* box = new QLineEdit(&window);
-    auto* sidebar = new NavigationForm(&window);
+    auto* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
     sidebar->setGeometry(NavigationForm::ClosedX, 0, sidebar->width(), window.height());
     sidebar->updateSlideDistance();
     window.show();
@@ -317,7 +317,7 @@ void TestNavigation::tabOpensTheClosedSidebarForAWhile()
 
 void TestNavigation::skins()
 {
-    NavigationForm sidebar;
+    NavigationForm sidebar(*SqliteClass::getInstance());
     QWidget* panel = sidebar.findChild<QWidget*>(QStringLiteral("widget_left"));
     QPushButton* handle = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
 
@@ -356,7 +356,7 @@ void TestNavigation::moreFunctionsPopup()
 {
     WindowStandIn window;
     window.resize(1024, 700);
-    NavigationForm* sidebar = new NavigationForm(&window);
+    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
     sidebar->setGeometry(-2, 0, sidebar->width(), 700);
     window.show();
     QPushButton* more = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_movefuntions"));
@@ -400,7 +400,7 @@ void TestNavigation::popupButtons()
 {
     QFETCH(QString, button);
     QFETCH(int, function);
-    MoveFunctionsForm popup;
+    MoveFunctionsForm popup(*SqliteClass::getInstance());
     popup.show();
     QSignalSpy functions(&popup, &MoveFunctionsForm::sendMoveFunctionOutOutline);
     QSignalSpy guide(&popup, &MoveFunctionsForm::sendExamOutline);
@@ -445,7 +445,7 @@ void TestNavigation::examGuideNeedsAnOutline()
     else if (bank == QLatin1String("closed"))
         store->closeDB();
 
-    MoveFunctionsForm popup;
+    MoveFunctionsForm popup(*SqliteClass::getInstance());
     QCOMPARE(!popup.findChild<QPushButton*>(QStringLiteral("pushButton_kaishizhinan"))->isHidden(), guide);
     QVERIFY(popup.findChild<QPushButton*>(QStringLiteral("pushButton_set"))->isHidden());
     for (const char* name : {"pushButton_zaixiankecheng", "pushButton_4", "pushButton_DataRecovery",

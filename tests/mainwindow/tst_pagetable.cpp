@@ -8,6 +8,7 @@
 #include "PushButton.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
+#include "SqliteClass.h"
 #include "SqliteData.h"
 #include "TempProgramFolder.h"
 
@@ -218,7 +219,7 @@ std::unique_ptr<MainWidget> TestPageTable::startedWindow()
 {
     if (!SampleBank::installInto(m_folder->path()))
         return nullptr;
-    std::unique_ptr<MainWidget> window(new MainWidget);
+    std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
     if (window->startUp() != 0)
         return nullptr;
     // The first paint's idle turns build the other pages.

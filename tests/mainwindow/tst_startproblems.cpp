@@ -205,7 +205,7 @@ void TestStartProblems::unusableStartShowsTheCause()
                                               : QList<ServiceDialogFactory::Entry>{});
         m_quits = 0;
         {
-            MainWidget window;
+            MainWidget window(*SqliteClass::getInstance());
             QCOMPARE(window.startUp(), 0);
             QVERIFY(!window.isVisible());
         }
@@ -285,7 +285,7 @@ void TestStartProblems::restoreFromTheNotice()
             ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
     }
     m_quits = 0;
-    MainObject program;
+    MainObject program(*SqliteClass::getInstance());
     QCOMPARE(program.start(), 0);
     QVERIFY(!program.mainWidget()->isVisible());
     QVERIFY2(noticeText().contains(cause), qPrintable(noticeText()));
@@ -342,7 +342,7 @@ void TestStartProblems::sampleBankStillStarts()
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
     ServiceDialogRecorder dialogs;
-    MainWidget window;
+    MainWidget window(*SqliteClass::getInstance());
     QCOMPARE(window.startUp(), 0);
     QVERIFY(window.isVisible());
     QVERIFY(!StartProblemNotice::current());
@@ -366,7 +366,7 @@ void TestStartProblems::longTextsDoNotWidenTheWindow()
             SqliteClass::getInstance()->closeDB();
         }
         ServiceDialogRecorder dialogs;
-        MainWidget window;
+        MainWidget window(*SqliteClass::getInstance());
         QCOMPARE(window.startUp(), 0);
         QVERIFY(window.isVisible());
         QCoreApplication::processEvents();

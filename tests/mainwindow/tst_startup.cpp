@@ -192,7 +192,7 @@ std::unique_ptr<MainWidget> TestStartUp::startedWindow(TempProgramFolder& folder
 {
     if (!SampleBank::installInto(folder.path()))
         return nullptr;
-    std::unique_ptr<MainWidget> window(new MainWidget);
+    std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
     window->createConfigMenu();
     if (window->startUp() != 0)
         return nullptr;
@@ -236,7 +236,7 @@ void TestStartUp::handOff()
     if (afterHandOver)
         qputenv("KESTROVA_HANDED_OVER", "1");
 
-    MainObject owner;
+    MainObject owner(*SqliteClass::getInstance());
     QCOMPARE(owner.start(), result);
     QCOMPARE(launched.calls, launches);
     // Read once, and kept from this process's later starts.
@@ -321,7 +321,7 @@ void TestStartUp::handOffToRealScript()
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     StartUpStep::setUpdaterFolder(folder.path());
 
-    MainWidget window;
+    MainWidget window(*SqliteClass::getInstance());
     QCOMPARE(window.startUp(), -1);
     QFile marker(folder.filePath(QStringLiteral("handed-over.txt")));
     QTRY_VERIFY(marker.exists() && marker.size() > 0);
@@ -340,7 +340,7 @@ void TestStartUp::unwritableSettingsKeepTheUpdaterOff()
     LaunchRecord launched;
     recordLaunches(&launched, true);
 
-    MainWidget window;
+    MainWidget window(*SqliteClass::getInstance());
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(launched.calls, 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
@@ -364,7 +364,7 @@ void TestStartUp::withoutDataOnlyTheChooserOpens()
     LaunchRecord launched;
     recordLaunches(&launched, true);
 
-    MainWidget window;
+    MainWidget window(*SqliteClass::getInstance());
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(launched.calls, 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
@@ -390,7 +390,7 @@ void TestStartUp::unreadableBankOpensTheChooser()
     bank.close();
     ServiceDialogRecorder dialogs;
 
-    MainWidget window;
+    MainWidget window(*SqliteClass::getInstance());
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
     QCOMPARE(dialogs.calls.first().request.mode, 0);
@@ -888,7 +888,7 @@ void TestStartUp::rebuildReplacesTheWindow()
     int cleanUps = 0;
     ServiceDialogFactory::setBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
 
-    MainObject owner;
+    MainObject owner(*SqliteClass::getInstance());
     QCOMPARE(owner.start(), 0);
     QPointer<MainWidget> old = owner.mainWidget();
     QVERIFY(old->isVisible());
@@ -927,7 +927,7 @@ void TestStartUp::rebuildHandsOverAndQuits()
     LaunchRecord launched;
     recordLaunches(&launched, true);
 
-    MainObject owner;
+    MainObject owner(*SqliteClass::getInstance());
     QCOMPARE(owner.start(), 0);  // model 1: no hand-over yet
     QCOMPARE(launched.calls, 0);
     QPointer<MainWidget> old = owner.mainWidget();
@@ -945,7 +945,7 @@ void TestStartUp::firstRunChoiceOpensTheNewSubject()
     ServiceDialogRecorder dialogs;
     LaunchRecord launched;
     recordLaunches(&launched, true);
-    MainObject owner;
+    MainObject owner(*SqliteClass::getInstance());
     QCOMPARE(owner.start(), 0);
     QCOMPARE(dialogs.dialogs.size(), 1);
     dialogs.dialogs.first()->setAttribute(Qt::WA_QuitOnClose, true);  // as a real dialog

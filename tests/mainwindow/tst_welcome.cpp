@@ -208,7 +208,7 @@ void TestWelcome::missingBankIsNotOpened()
 {
     TempProgramFolder folder;
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), -1);
     QVERIFY(logged(QStringLiteral("修改文件属性失败.")));
     QVERIFY(logged(QStringLiteral("filePath: \"./data/MedicalDB.db\"")));
@@ -221,7 +221,7 @@ void TestWelcome::readOnlyBankBecomesWritable()
     QVERIFY(SampleBank::installInto(folder.path()));
     const QString bank = folder.filePath(QStringLiteral("data/MedicalDB.db"));
     QVERIFY(QFile::setPermissions(bank, QFile::ReadOwner | QFile::ReadGroup));
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QVERIFY(QFileInfo(bank).permissions() & QFile::WriteOwner);
     QVERIFY(logged(QStringLiteral("修改文件属性成功.")));
@@ -231,7 +231,7 @@ void TestWelcome::readOnlyBankBecomesWritable()
 
 void TestWelcome::backgroundDecodedWhenFirstPainted()
 {
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QWidget* area = child<QWidget>(&splash, "widget");
     auto* background = area->findChild<PictureBackground*>();
     QVERIFY(background);
@@ -282,7 +282,7 @@ void TestWelcome::settingsReachSplashAndPublicData()
     PublicData* publicData = PublicData::getPublicData();
     publicData->isDataSynchronization = !synchronisation;
 
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QCOMPARE(publicData->isDataSynchronization, synchronisation);
     QCOMPARE(splash.skinColor(), skinColor);
@@ -324,7 +324,7 @@ void TestWelcome::editionLogo()
         logo.fill(Qt::blue);
         QVERIFY(logo.save(folder.filePath(QStringLiteral("Logo/biglogo.png"))));
     }
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QCOMPARE(child<QLabel>(&splash, "label_logo")->styleSheet(), style);
     QCOMPARE(splash.logoImagePath(), logoPath);
@@ -341,7 +341,7 @@ void TestWelcome::missingEditionRowLeavesTitleEmpty()
     HttpStandIn server;
     ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText());
     server.route("GET", QString::fromLatin1(kReportPath), HttpStandIn::Reply::ok("1"));
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QCOMPARE(child<QLabel>(&splash, "label_title")->text(), QString());
     QTRY_COMPARE(server.requestCount(), 1);
@@ -350,7 +350,7 @@ void TestWelcome::missingEditionRowLeavesTitleEmpty()
 
 void TestWelcome::dragFollowsLeftButtonOnly()
 {
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     splash.show();
     const QPoint start = splash.pos();
     const auto drag = [&](Qt::MouseButton button) {
@@ -397,7 +397,7 @@ void TestWelcome::reportRequestAndReply()
                              + (installType.isEmpty() ? QString() : QStringLiteral("IsUseType=%1\r\n").arg(installType)));
     QVERIFY(SampleBank::installInto(folder.path()));
 
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QTRY_VERIFY(logged(QStringLiteral("提交完成")) || logged(QStringLiteral("提交失败")));
     QCOMPARE(logged(QStringLiteral("提交完成")), accepted);
@@ -434,7 +434,7 @@ void TestWelcome::reportWithoutService()
     TempProgramFolder folder(TempProgramFolder::defaultConfig().replace(QStringLiteral("ApiUrl=\r\n"),
                                                                         QStringLiteral("ApiUrl=%1\r\n").arg(apiUrl)));
     QVERIFY(SampleBank::installInto(folder.path()));
-    WelcomeWidget splash;
+    WelcomeWidget splash(*SqliteClass::getInstance());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QTRY_VERIFY(logged(QStringLiteral("提交失败")));
     bool errorLogged = false;

@@ -201,7 +201,7 @@ void TstQuestionCells::answerLinesClearOfPullTab()
     QFETCH(int, kind);
     // The sidebar's pull-tab lies over the left edge of the page, where the
     // cells start.
-    NavigationForm sidebar;
+    NavigationForm sidebar(*SqliteClass::getInstance());
     const int tabWidth = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"))->maximumWidth();
     QVERIFY(tabWidth > 0);
 

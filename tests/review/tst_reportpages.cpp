@@ -30,7 +30,7 @@ private slots:
         TempProgramFolder folder(TempProgramFolder::defaultConfig()
                                  + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
         QVERIFY(SampleBank::installInto(folder.path()));
-        std::unique_ptr<MainWidget> window(new MainWidget);
+        std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
         window->createConfigMenu();
         QCOMPARE(window->startUp(), 0);
 

@@ -45,7 +45,7 @@ std::unique_ptr<MainWidget> MainWindowFixture::startedWindow()
         qWarning("the sample bank could not be copied into the program folder");
         return nullptr;
     }
-    auto window = std::make_unique<MainWidget>();
+    auto window = std::make_unique<MainWidget>(*SqliteClass::getInstance());
     const int started = window->startUp();
     if (started != 0) {
         qWarning("the main window did not start: %d", started);
