@@ -306,14 +306,13 @@ int HomePageWidget::updateStudyState()
         ui->label_studystate->setText(StudyDays::studySentence(daysFromToday(lastDay)));
     }
 
-    SqliteData* examTime = nullptr;
-    const int result = m_store.selectConfigTable(QLatin1String(kExamTimeKey), examTime);
+    std::optional<ConfigTableRow> examTime;
+    QString error;
+    const int result = m_store.selectConfigTable(QLatin1String(kExamTimeKey), examTime, &error);
     if (result == -1)
-        qDebug() << m_store.getErrorText();
-    if (examTime) {
-        ui->pushbutton_examtime->setText(StudyDays::countdownText(daysFromToday(examTime->text[0])));
-        delete examTime;
-    }
+        qDebug() << "[Error:]" << error;
+    if (examTime)
+        ui->pushbutton_examtime->setText(StudyDays::countdownText(daysFromToday(examTime->v1)));
     return result;
 }
 
@@ -375,17 +374,16 @@ void HomePageWidget::on_pushbutton_examtime_clicked()
     m_examTime->setSkinColor(m_skinColor);
     connect(m_examTime, SIGNAL(sendDateTime(QDate)), this, SLOT(receiveDateTime(QDate)));
 
-    SqliteData* examTime = nullptr;
+    std::optional<ConfigTableRow> examTime;
     m_store.selectConfigTable(QLatin1String(kExamTimeKey), examTime);
     if (examTime) {
-        const QString stored = examTime->text[0];
+        const QString stored = examTime->v1;
         const QStringList parts = stored.split(QLatin1Char('-'));
         if (parts.size() >= 3)
             m_examTime->setDate(QDate(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt()));
         const int days = daysFromToday(stored);
         if (days < 0)
             ui->pushbutton_examtime->setText(StudyDays::countdownText(days));
-        delete examTime;
     }
     m_examTime->show();
 }
@@ -402,13 +400,13 @@ void HomePageWidget::receiveDateTime(QDate date)
         m_expiredMessage->show();
         return;
     }
-    SqliteData* record = new SqliteData;
-    record->text[0] = text;
-    if (m_store.InsertOrUpdateConfigTable(QLatin1String(kExamTimeKey), record) == -1)
-        qDebug() << m_store.getErrorText();
+    ConfigTableRow row;
+    row.v1 = text;
+    QString error;
+    if (m_store.InsertOrUpdateConfigTable(QLatin1String(kExamTimeKey), row, &error) == -1)
+        qDebug() << "[Error:]" << error;
     else
         ui->pushbutton_examtime->setText(StudyDays::countdownText(days));
-    delete record;
 }
 
 void HomePageWidget::setSkinColor(const QString& colour)

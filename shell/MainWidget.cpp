@@ -158,10 +158,10 @@ int MainWidget::initMainWindow()
         m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere);
         return 0;
     }
-    const int ready = m_welcome->initData(m_dbPath);
+    QString error;
+    const int ready = m_welcome->initData(m_dbPath, &error);
     if (ready == -1) {
-        const QString error = m_store.getErrorText();
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         m_startProblems->report(StartCheck::openFailure(m_dbPath, error), QString(), true);
         return 0;
     }

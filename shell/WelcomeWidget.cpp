@@ -61,7 +61,7 @@ WelcomeWidget::~WelcomeWidget()
     delete ui;
 }
 
-int WelcomeWidget::initData(const QString& folder)
+int WelcomeWidget::initData(const QString& folder, QString* error)
 {
     const QString filePath = folder + QStringLiteral("/MedicalDB.db");
     qDebug() << "filePath:" << filePath;
@@ -73,7 +73,7 @@ int WelcomeWidget::initData(const QString& folder)
     }
 
     BankLeftovers::sweep(folder);
-    if (m_store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+    if (m_store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0, error) != 2)
         return -1;
     m_store.loadQueTypes();
 

@@ -31,8 +31,9 @@ public:
     ~WelcomeWidget() override;
 
     // -1 when the bank in `folder` cannot be opened (the splash then stays
-    // hidden), 1 once the data is read and the splash is shown.
-    int initData(const QString& folder);
+    // hidden; `error` says why), 1 once the data is read and the splash is
+    // shown.
+    int initData(const QString& folder, QString* error = nullptr);
     bool installStatsSent() const;
 
     QString skinColor() const;

@@ -93,7 +93,7 @@ QRecursiveMutex* SqliteClass::mutex()
     return &m_mutex;
 }
 
-int SqliteClass::openDB(const QString& path, const QString& key, int mode)
+int SqliteClass::openDB(const QString& path, const QString& key, int mode, QString* error)
 {
     StoreLock locker(&m_mutex);
     if (m_db.isOpen())
@@ -124,6 +124,8 @@ int SqliteClass::openDB(const QString& path, const QString& key, int mode)
     default:
         break;
     }
+    if (error && result != 2)
+        *error = m_lastError;
     return result;
 }
 

@@ -10,8 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "BankSummary.h"
+#include "ConfigTableRow.h"
 #include "ExamOutlineData.h"
 #include "ExamRecordRow.h"
 #include "MainQuestion.h"
@@ -55,7 +57,8 @@ public:
     ~SqliteClass() override;
 
     // Opening and closing.
-    int openDB(const QString& path, const QString& key, int mode);
+    // 2 when the bank opened under the key; otherwise `error` says why.
+    int openDB(const QString& path, const QString& key, int mode, QString* error = nullptr);
     int openDBFile(const QString& file, const QString& key);
     static int openDBWithKey(const QString& file);
     bool checkDBPassword();
@@ -208,8 +211,11 @@ public:
     int selectSysConfig(const QString& key, QString& value, QString& memo, QString* error = nullptr);
     int updateSysConfig(const QString& key, const QString& value);
     int setSysConfig(const QString& key, const QString& value);
-    int InsertOrUpdateConfigTable(const QString& key, SqliteData* record);
-    int selectConfigTable(const QString& key, SqliteData*& record);
+    // Writes the row of `key`, updated or inserted. 0, or -1 with `error`.
+    int InsertOrUpdateConfigTable(const QString& key, const ConfigTableRow& row, QString* error = nullptr);
+    // The row of `key` into `row`; none leaves it as it was. 0, or -1 with
+    // `error`.
+    int selectConfigTable(const QString& key, std::optional<ConfigTableRow>& row, QString* error = nullptr);
     // Stores an exam report of `kind` (0 dialogue, 1 mock) with its counts
     // ("total/right/not done") under the next number; -1 with the reason in
     // `error` when it is not stored.

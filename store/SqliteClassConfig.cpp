@@ -46,53 +46,50 @@ int SqliteClass::setSysConfig(const QString& key, const QString& value)
     return insert.exec() ? 0 : -1;
 }
 
-int SqliteClass::InsertOrUpdateConfigTable(const QString& key, SqliteData* record)
+int SqliteClass::InsertOrUpdateConfigTable(const QString& key, const ConfigTableRow& row, QString* error)
 {
     StoreLock locker(&m_mutex);
     bool present = false;
     {
         StoreStatement st(*this, QStringLiteral("select Key from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
-        if (!st.exec())
+        if (!st.exec()) {
+            if (error)
+                *error = st.errorText();
             return -1;
+        }
         while (!present && st.next())
             present = !st.text(0).isEmpty();
     }
     bool written = false;
-    if (record) {
-        const QString* t = record->text;
-        if (present) {
-            StoreStatement update(*this, QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
-                                  {StoreStatement::nonNull(t[0]), StoreStatement::nonNull(t[1]), StoreStatement::nonNull(t[2]), StoreStatement::nonNull(t[3]), QStringLiteral("0"), StoreStatement::nonNull(key)});
-            written = update.exec();
-        } else {
-            StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
-                                  {StoreStatement::nonNull(key), StoreStatement::nonNull(t[0]), StoreStatement::nonNull(t[1]), StoreStatement::nonNull(t[2]), StoreStatement::nonNull(t[3]), StoreStatement::nonNull(t[4])});
-            written = insert.exec();
-        }
+    if (present) {
+        StoreStatement update(*this, QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
+                              {StoreStatement::nonNull(row.v1), StoreStatement::nonNull(row.v2), StoreStatement::nonNull(row.v3), StoreStatement::nonNull(row.v4), QStringLiteral("0"), StoreStatement::nonNull(key)});
+        written = update.exec();
+    } else {
+        StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
+                              {StoreStatement::nonNull(key), StoreStatement::nonNull(row.v1), StoreStatement::nonNull(row.v2), StoreStatement::nonNull(row.v3), StoreStatement::nonNull(row.v4), StoreStatement::nonNull(row.v5)});
+        written = insert.exec();
     }
     if (!written) {
-        setLastError(QStringLiteral("InsertOrUpdateConfigTable error"));
+        if (error)
+            *error = QStringLiteral("InsertOrUpdateConfigTable error");
         return -1;
     }
     return 0;
 }
 
-int SqliteClass::selectConfigTable(const QString& key, SqliteData*& record)
+int SqliteClass::selectConfigTable(const QString& key, std::optional<ConfigTableRow>& row, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select * from ConfigTable where Key=?"), {StoreStatement::nonNull(key)});
-    if (!st.exec())
+    if (!st.exec()) {
+        if (error)
+            *error = st.errorText();
         return -1;
-    SqliteData* found = nullptr;
-    while (st.next()) {
-        // Keys are unique as rows are written; should a bank hold two, the
-        // last one read is handed out and the others freed.
-        delete found;
-        found = new SqliteData;
-        for (int i = 0; i < 5; ++i)
-            found->text[i] = st.text(i + 1);
     }
-    if (found)
-        record = found;
+    // Keys are unique as rows are written; should a bank hold two, the last
+    // one read is handed out.
+    while (st.next())
+        row = ConfigTableRow{st.text(1), st.text(2), st.text(3), st.text(4), st.text(5)};
     return 0;
 }
 

@@ -74,11 +74,9 @@ void refresh(HomePageWidget& home)
 
 QString examTimeStored()
 {
-    SqliteData* row = nullptr;
+    std::optional<ConfigTableRow> row;
     SqliteClass::getInstance()->selectConfigTable(QStringLiteral("ExamTime"), row);
-    const QString value = row ? row->text[0] : QString();
-    delete row;
-    return value;
+    return row ? row->v1 : QString();
 }
 }
 
@@ -636,9 +634,9 @@ void TestHomePage::chosenExamDate()
 void TestHomePage::storedExamDateCountsDown()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    SqliteData date;
-    date.text[0] = kToday.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
-    QCOMPARE(SqliteClass::getInstance()->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
+    ConfigTableRow date;
+    date.v1 = kToday.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(SqliteClass::getInstance()->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date), 0);
     HomePageWidget home(*SqliteClass::getInstance());
     QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
     QCOMPARE(button->text(), QStringLiteral("设置考试时间"));

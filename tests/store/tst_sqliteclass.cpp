@@ -110,7 +110,10 @@ void TstSqliteClass::openResults()
     store->setLastError(QStringLiteral("earlier"));
     const QString path = mode == 1 ? dataFolder + "/MedicalDB.db" : dataFolder;
 
-    QCOMPARE(store->openDB(path, key, mode), expected);
+    QString error;
+    QCOMPARE(store->openDB(path, key, mode, &error), expected);
+    // The opening's own reason, as the start shows it.
+    QCOMPARE(error, expected == 2 ? QString() : store->lastError());
 
     QCOMPARE(store->getDBPath(), mode == 1 ? QStringLiteral("unchanged") : dataFolder);
     switch (expected) {

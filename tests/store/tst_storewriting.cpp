@@ -350,24 +350,22 @@ void TstStoreWriting::sysConfigRows()
 void TstStoreWriting::examDateRow()
 {
     QCOMPARE(store->execSql(QStringLiteral("delete from ConfigTable where Key = 'ExamTime'")), 0);
-    SqliteData* read = nullptr;
+    std::optional<ConfigTableRow> read;
     QCOMPARE(store->selectConfigTable(QStringLiteral("ExamTime"), read), 0);
     QVERIFY(!read);
 
-    SqliteData date;
-    date.text[0] = QStringLiteral("2024-08-24");
-    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
+    ConfigTableRow date;
+    date.v1 = QStringLiteral("2024-08-24");
+    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date), 0);
     QCOMPARE(row("select * from ConfigTable where Key = 'ExamTime'"), (QStringList{"ExamTime", "2024-08-24", "", "", "", ""}));
-    date.text[0] = QStringLiteral("2025-08-23");
-    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), 0);
+    date.v1 = QStringLiteral("2025-08-23");
+    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date), 0);
     QCOMPARE(row("select * from ConfigTable where Key = 'ExamTime'"), (QStringList{"ExamTime", "2025-08-23", "", "", "", "0"}));
 
     QCOMPARE(store->selectConfigTable(QStringLiteral("ExamTime"), read), 0);
     QVERIFY(read);
-    std::unique_ptr<SqliteData> owned(read);
-    QCOMPARE(read->text[0], QStringLiteral("2025-08-23"));
-    QCOMPARE(read->text[4], QStringLiteral("0"));
-    QVERIFY(read->dateTime.isNull());
+    QCOMPARE(read->v1, QStringLiteral("2025-08-23"));
+    QCOMPARE(read->v5, QStringLiteral("0"));
     // The exam date is no exam record.
     QList<ExamRecordRow> records;
     QCOMPARE(store->selectExamRecords(records, 1), 0);
@@ -376,8 +374,16 @@ void TstStoreWriting::examDateRow()
     QCOMPARE(store->execSql(QStringLiteral("create trigger refuse before update on ConfigTable begin "
                                            "select raise(abort, 'refused'); end")),
              0);
-    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), &date), -1);
-    QCOMPARE(store->lastError(), QStringLiteral("InsertOrUpdateConfigTable error"));
+    // The write's own reason comes with it, whatever the store did after.
+    QString error;
+    QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date, &error), -1);
+    QCOMPARE(store->execSql(QStringLiteral("select * from nosuch")), -1);
+    QCOMPARE(error, QStringLiteral("InsertOrUpdateConfigTable error"));
+    // A read that fails says why, in its own words.
+    QCOMPARE(store->execSql(QStringLiteral("drop trigger refuse")), 0);
+    QCOMPARE(store->execSql(QStringLiteral("alter table ConfigTable rename to ConfigTableGone")), 0);
+    QCOMPARE(store->selectConfigTable(QStringLiteral("ExamTime"), read, &error), -1);
+    QVERIFY2(error.startsWith(QStringLiteral("select * from ConfigTable where Key=?:")), qPrintable(error));
 }
 
 void TstStoreWriting::examRecordNumbers()
