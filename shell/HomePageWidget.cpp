@@ -182,7 +182,7 @@ void HomePageWidget::startLoading()
 void HomePageWidget::startLoad()
 {
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+        m_worker = new DataToUiThreadClass(m_store);
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveThreadRet(int)));
         connect(m_worker, SIGNAL(sendHomeStatistics(int,int,int,int,int,int)), this,
                 SLOT(receiveStatistics(int,int,int,int,int,int)));
