@@ -465,16 +465,16 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
 void DataToUiThreadClass::runRecentSectionsCounted()
 {
     SqliteClass* store = &m_store;
-    QList<SqliteData*> rows;
-    if (store->selectRecentCate(rows) < 0) {
-        qDeleteAll(rows);
+    QList<RecentSectionRow> rows;
+    QString error;
+    if (store->selectRecentCate(rows, &error) < 0) {
+        qDebug() << "[Error:]" << error;
         post([this] { emit sendSqliteClass(-1); });
         return;
     }
     QList<BankSummary::Section> sections;
-    for (const SqliteData* row : qAsConst(rows))
-        sections.append(BankSummary::Section{row->text[0].toInt(), row->text[2].toInt(), row->dateTime});
-    qDeleteAll(rows);
+    for (const RecentSectionRow& row : qAsConst(rows))
+        sections.append(BankSummary::Section{row.cateId, row.queId, row.time});
     runRecentSections(sections);
 }
 

@@ -19,6 +19,7 @@
 #include "MainQuestion.h"
 #include "PredictedPaperRow.h"
 #include "QuestionType.h"
+#include "RecentSectionRow.h"
 #include "QuickSectionRow.h"
 #include "SearchHit.h"
 #include "SqliteData.h"
@@ -153,7 +154,8 @@ public:
     int selectChildCateChoose(QList<SqliteData*>& list, int faId);
     int selectChildCateStatistics(QList<SqliteData*>& list, int faId);
     int selectQuickBackCate(int faId);
-    int selectRecentCate(QList<SqliteData*>& list);
+    // Appends the rows as they are read. 0, or -1 with `error`.
+    int selectRecentCate(QList<RecentSectionRow>& list, QString* error = nullptr);
     // The stored exam records of `kind` (0 dialogue, 1 mock), newest first.
     int selectExamRecords(QList<ExamRecordRow>& rows, int kind, QString* error = nullptr);
     // The predicted papers under `faId`, of professional-title `level`

@@ -344,23 +344,21 @@ int SqliteClass::selectQuickBackCate(int faId)
     return 0;
 }
 
-int SqliteClass::selectRecentCate(QList<SqliteData*>& list)
+int SqliteClass::selectRecentCate(QList<RecentSectionRow>& list, QString* error)
 {
     StoreStatement st(*this, QStringLiteral(
         "select max(c.userTime),a.cateId,a.cateName,c.queId, a.faId from tCate a,tCateList b,tQue c "
         "where a.cateId = b.cateId and b.cateListId = c.cateListId and c.userStatus != '0' and c.IsDel != '1' "
         "group by a.cateId order by c.userTime desc"));
-    if (!st.exec())
+    if (!st.exec()) {
+        if (error)
+            *error = st.errorText();
         return -1;
+    }
     int taken = 0;
     while (taken < kRecentSections && st.next()) {
-        auto* record = new SqliteData;
-        record->dateTime = StoreClock::parseAnswerTimeToSecond(st.text(0));
-        record->text[0] = st.text(1);
-        record->text[1] = st.text(2);
-        record->text[2] = st.text(3);
-        record->text[3] = st.text(4);
-        list << record;
+        list << RecentSectionRow{StoreClock::parseAnswerTimeToSecond(st.text(0)), st.toInt(1), st.text(2),
+                                 st.toInt(3), st.toInt(4)};
         ++taken;
     }
     return 0;

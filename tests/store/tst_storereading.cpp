@@ -373,13 +373,19 @@ void TstStoreReading::childLists()
 
 void TstStoreReading::recentSections()
 {
-    QList<SqliteData*> list;
+    QList<RecentSectionRow> list;
     QCOMPARE(store->selectRecentCate(list), 0);
-    QCOMPARE(textIds(list), (IdList{100, 101, 110}));
-    QCOMPARE(textIds(list, 2), (IdList{20, 6, 30}));   // the question answered last
-    QCOMPARE(textIds(list, 3), (IdList{10, 10, 11}));  // the chapter
-    QCOMPARE(list.at(0)->dateTime, QDateTime::fromString("2024-04-01 12:00:00", "yyyy-MM-dd hh:mm:ss"));
-    qDeleteAll(list);
+    IdList sections, questions, chapters;
+    for (const RecentSectionRow& row : qAsConst(list)) {
+        sections << row.cateId;
+        questions << row.queId;
+        chapters << row.faId;
+    }
+    QCOMPARE(sections, (IdList{100, 101, 110}));
+    QCOMPARE(questions, (IdList{20, 6, 30}));   // the question answered last
+    QCOMPARE(chapters, (IdList{10, 10, 11}));
+    QCOMPARE(list.at(0).cateName, QStringLiteral("第二节 冠心病"));
+    QCOMPARE(list.at(0).time, QDateTime::fromString("2024-04-01 12:00:00", "yyyy-MM-dd hh:mm:ss"));
 }
 
 void TstStoreReading::examRecordsAndPapers()

@@ -96,14 +96,13 @@ void TstStoreWriting::keptSummaryFollowsAnswers()
     // The sliced count finds the sections the single statement finds.
     BankSummary counted;
     QCOMPARE(store->countSummary(counted), 0);
-    QList<SqliteData*> recent;
+    QList<RecentSectionRow> recent;
     QCOMPARE(store->selectRecentCate(recent), 0);
     QCOMPARE(counted.recent.size(), recent.size());
     for (int i = 0; i < recent.size(); ++i) {
-        QCOMPARE(counted.recent.at(i).cateId, recent.at(i)->text[0].toInt());
-        QCOMPARE(counted.recent.at(i).queId, recent.at(i)->text[2].toInt());
+        QCOMPARE(counted.recent.at(i).cateId, recent.at(i).cateId);
+        QCOMPARE(counted.recent.at(i).queId, recent.at(i).queId);
     }
-    qDeleteAll(recent);
     store->keepSummary(counted);
 
     for (const QString& answer : answers) {
