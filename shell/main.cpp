@@ -10,13 +10,14 @@
 int main(int argc, char* argv[])
 {
     return ProgramEntry::main(argc, argv, [] {
+        // The composition root: the one place that fetches the store.
+        SqliteClass& store = *SqliteClass::getInstance();
         // Kept feedback and error reports go out once the window is up.
         OfflineOutbox::install();
         PracticeInstaller::install();
-        // The composition root: the one place that fetches the store.
-        ReviewInstaller::install(*SqliteClass::getInstance());
-        ExamInstaller::install(*SqliteClass::getInstance());
+        ReviewInstaller::install(store);
+        ExamInstaller::install(store);
         DataServicesInstaller::install();
-        return std::unique_ptr<StartableObject>(new MainObjectStarter(*SqliteClass::getInstance()));
+        return std::unique_ptr<StartableObject>(new MainObjectStarter(store));
     });
 }
