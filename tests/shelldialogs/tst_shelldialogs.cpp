@@ -21,6 +21,7 @@
 #include "PushButton.h"
 #include "SetExamTime.h"
 #include "SkinDialog.h"
+#include "SqliteClass.h"
 #include "TempProgramFolder.h"
 #include "WaitingForm.h"
 #include "WindowTranslucency.h"
@@ -57,7 +58,7 @@ QWidget* make(const QString& kind, QWidget* parent = nullptr)
     if (kind == QLatin1String("HomePageTableCell"))
         return new HomePageTableCell(parent);
     if (kind == QLatin1String("MoveFunctionsForm"))
-        return new MoveFunctionsForm(parent);
+        return new MoveFunctionsForm(*SqliteClass::getInstance(), parent);
     return nullptr;
 }
 
