@@ -19,8 +19,8 @@
 #include "MainQuestion.h"
 #include "PredictedPaperRow.h"
 #include "QuestionType.h"
-#include "RecentSectionRow.h"
 #include "QuickSectionRow.h"
+#include "RecentSectionRow.h"
 #include "SearchHit.h"
 #include "SqliteData.h"
 
