@@ -11,11 +11,11 @@ namespace {
 
 QAtomicInt g_runnerSerial;
 
-void logFailure(const QSqlQuery& query)
+void logFailure(const QSqlError& error)
 {
     // The statement's text is ours; its values never reach the log, nor
     // does a database's DETAIL line, which may quote them.
-    QString text = query.lastError().text();
+    QString text = error.text();
     text = text.left(text.indexOf(QLatin1String("DETAIL"))).section(QLatin1Char('\n'), 0, 0);
     qWarning().noquote() << "storage:" << text;
 }
@@ -30,6 +30,10 @@ struct SqlRunner::Connection
     // trips, and SQLite compile it each time.
     QHash<QString, QSqlQuery*> statements;
     bool inTransaction = false;
+    // A statement of the transaction underway succeeded: from then on the
+    // transaction is never run again, as its work may have read or kept
+    // what that statement gave.
+    bool ranInTransaction = false;
     // A statement of the transaction underway failed.
     bool broken = false;
 };
@@ -90,39 +94,66 @@ void SqlRunner::drop(Connection& connection)
         connection.db.close();
 }
 
+bool SqlRunner::lost(Connection& connection, const QSqlError& error)
+{
+    // A statement that is wrong fails on a sound connection; one sent on a
+    // connection the database has closed (it restarted, or dropped idle
+    // sessions) fails however right it is, and so does this probe.
+    if (error.type() == QSqlError::ConnectionError || !connection.db.isOpen())
+        return true;
+    QSqlQuery probe(connection.db);
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    qWarning() << "storage: the connection to the database was lost; opening it again";
+    return true;
+}
+
 SqlRunner::Outcome SqlRunner::run(const QString& statement, const QVariantList& values,
                                   const std::function<Outcome(QSqlQuery&)>& read)
 {
-    Connection* c = connection();
-    if (!c || c->broken)
-        return Unavailable;
-    QSqlQuery*& query = c->statements[statement];
-    bool ran = false;
-    if (!query) {
-        query = new QSqlQuery(c->db);
-        query->setForwardOnly(true);
-        ran = query->prepare(statement);
-    } else {
-        ran = true;
-    }
-    if (ran) {
-        for (int i = 0; i < values.size(); ++i)
-            query->bindValue(i, values.at(i));
-        ran = query->exec();
-    }
-    if (!ran) {
-        logFailure(*query);
-        // A statement that failed may have broken the connection; within a
-        // transaction it is dropped once the transaction is rolled back.
-        if (c->inTransaction)
-            c->broken = true;
-        else
+    // Outside a transaction, a statement that failed on a lost connection
+    // runs once more on a new one: after a restart every worker's first
+    // statement meets the connection the database closed, which it never
+    // reached. Within a transaction, the transaction decides.
+    for (int attempt = 0;; ++attempt) {
+        Connection* c = connection();
+        if (!c || c->broken)
+            return Unavailable;
+        QSqlQuery*& query = c->statements[statement];
+        bool ran = false;
+        if (!query) {
+            query = new QSqlQuery(c->db);
+            query->setForwardOnly(true);
+            ran = query->prepare(statement);
+        } else {
+            ran = true;
+        }
+        if (ran) {
+            for (int i = 0; i < values.size(); ++i)
+                query->bindValue(i, values.at(i));
+            ran = query->exec();
+        }
+        if (!ran) {
+            const QSqlError error = query->lastError();
+            logFailure(error);
+            // A statement that failed may have broken the connection; within
+            // a transaction it is dropped once the transaction is rolled back.
+            if (c->inTransaction) {
+                c->broken = true;
+                return Unavailable;
+            }
+            const bool again = attempt == 0 && lost(*c, error);
             drop(*c);
-        return Unavailable;
+            if (again)
+                continue;
+            return Unavailable;
+        }
+        if (c->inTransaction)
+            c->ranInTransaction = true;
+        const Outcome outcome = read ? read(*query) : Done;
+        query->finish();
+        return outcome;
     }
-    const Outcome outcome = read ? read(*query) : Done;
-    query->finish();
-    return outcome;
 }
 
 SqlRunner::Outcome SqlRunner::exec(const QString& statement, const QVariantList& values, int* affected)
@@ -158,33 +189,47 @@ SqlRunner::Outcome SqlRunner::selectOne(const QString& statement, const QVariant
 
 SqlRunner::Outcome SqlRunner::transaction(const std::function<Outcome()>& work)
 {
-    Connection* c = connection();
-    if (!c)
-        return Unavailable;
-    if (c->inTransaction)
-        return work();
-    if (!m_dialect->begin(c->db)) {
-        drop(*c);
-        return Unavailable;
+    // A transaction that could not begin, or whose first statement failed,
+    // on a lost connection runs once more, whole, on a new one: nothing of
+    // it took effect, and its work has seen no row yet.
+    for (int attempt = 0;; ++attempt) {
+        Connection* c = connection();
+        if (!c)
+            return Unavailable;
+        if (c->inTransaction)
+            return work();
+        if (!m_dialect->begin(c->db)) {
+            const QSqlError error = c->db.lastError();
+            logFailure(error);
+            const bool again = attempt == 0 && lost(*c, error);
+            drop(*c);
+            if (again)
+                continue;
+            return Unavailable;
+        }
+        c->inTransaction = true;
+        c->ranInTransaction = false;
+        const Outcome outcome = work();
+        c->inTransaction = false;
+        if (c->broken) {
+            m_dialect->rollback(c->db);
+            const bool again = attempt == 0 && !c->ranInTransaction && lost(*c, QSqlError());
+            drop(*c);
+            if (again)
+                continue;
+            return outcome == Done ? Unavailable : outcome;
+        }
+        if (outcome != Done) {
+            m_dialect->rollback(c->db);
+            return outcome;
+        }
+        if (!m_dialect->commit(c->db)) {
+            m_dialect->rollback(c->db);
+            drop(*c);
+            return Unavailable;
+        }
+        return Done;
     }
-    c->inTransaction = true;
-    const Outcome outcome = work();
-    c->inTransaction = false;
-    if (c->broken) {
-        m_dialect->rollback(c->db);
-        drop(*c);
-        return outcome == Done ? Unavailable : outcome;
-    }
-    if (outcome != Done) {
-        m_dialect->rollback(c->db);
-        return outcome;
-    }
-    if (!m_dialect->commit(c->db)) {
-        m_dialect->rollback(c->db);
-        drop(*c);
-        return Unavailable;
-    }
-    return Done;
 }
 
 bool SqlRunner::open(QString* error)

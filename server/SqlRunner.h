@@ -14,11 +14,14 @@
 #include <functional>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 // The SQL under every store of the server: each worker thread's own
 // connection, opened at its first call and again after a failure (so a
-// database that restarts is found again without restarting the server),
+// database that restarts is found again without restarting the server; a
+// statement or transaction that finds its connection lost runs once more
+// on a new one, where nothing of it can have taken effect),
 // its statements kept prepared for the next call, a failure logged by its
 // first line only and answered Unavailable, and the rows handed on one by
 // one. What SQLite and PostgreSQL do differently is its dialect's.
@@ -54,7 +57,9 @@ public:
     // `work` in one transaction on this thread's connection: committed when
     // it answers Done, rolled back otherwise. Once a statement within it
     // has failed, the others answer Unavailable without running, and the
-    // connection is opened again at the next call.
+    // connection is opened again at the next call. `work` runs a second
+    // time only when the connection was lost before any of its statements
+    // succeeded.
     Outcome transaction(const std::function<Outcome()>& work);
 
     // A null text would bind as NULL, which the columns refuse and no time
@@ -68,6 +73,9 @@ private:
     // Closes it and forgets its statements: opened again at this thread's
     // next call.
     void drop(Connection& connection);
+    // Whether `error` came from a connection the database no longer holds,
+    // rather than from the statement.
+    bool lost(Connection& connection, const QSqlError& error);
     // Prepares, binds and runs `statement` through the connection's kept
     // statement, hands the result to `read` and then lets it go (SQLite
     // would otherwise keep a read snapshot open).

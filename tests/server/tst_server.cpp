@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -249,6 +250,7 @@ private slots:
     void slowClientCut();
     void tlsThroughTheGate();
     void keptOpenRepliesNotHeldBack();
+    void databaseRestart_data();
     void databaseRestart();
     void failedStatementEndsItsTransaction();
     void publishedSubjects();
@@ -1010,22 +1012,61 @@ void TstServer::keptOpenRepliesNotHeldBack()
     QCOMPARE(on, 1);
 }
 
+void TstServer::databaseRestart_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("one worker") << 1 << 3;
+    QTest::newRow("more requests than workers") << 4 << 16;
+}
+
 void TstServer::databaseRestart()
 {
+    // Every worker's connection dates from before the restart: the first
+    // request each worker takes after it must be answered all the same, as
+    // a student's program would take a refusal for a failed
+    // synchronisation.
     if (!kPostgres)
         QSKIP("only a database server can restart under the server");
-    startServer(settings());
+    QFETCH(int, workers);
+    QFETCH(int, requests);
+    ServerSettings s = settings();
+    s.workers = workers;
+    startServer(s);
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QCOMPARE(upload(document({row(1, 12, "A")}), token), QStringLiteral("Y"));
     QVERIFY(m_cluster->stop());
     QCOMPARE(upload(document({row(2, 13, "B")}), token), QStringLiteral("HTTP 503"));
     QVERIFY(m_cluster->restart());
-    // Each worker finds its connection broken once, then opens it again.
-    QString last;
-    for (int i = 0; i < 64 && last != QLatin1String("Y"); ++i)
-        last = upload(document({row(2, 13, "B")}), token);
-    QCOMPARE(last, QStringLiteral("Y"));
-    QCOMPARE(download(token), (QStringList{"1|12|A|", "2|13|B|"}));
+    QCOMPARE(upload(document({row(2, 13, "B")}), token), QStringLiteral("Y"));
+    // Uploads and downloads together, more at once than there are workers:
+    // each worker holds a connection, then the database restarts again.
+    const auto together = [&](int first) {
+        std::mutex mutex;
+        QStringList failed;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < requests; ++i) {
+            threads.emplace_back([&, i] {
+                const int serial = first + i;
+                const QString answer =
+                    upload(document({row(serial, 100 + serial, QStringLiteral("C"))}), token);
+                const QStringList got = download(token, QStringLiteral("0"), QStringLiteral("reader-%1").arg(serial));
+                std::lock_guard<std::mutex> lock(mutex);
+                if (answer != QLatin1String("Y"))
+                    failed << QStringLiteral("upload %1: %2").arg(serial).arg(answer);
+                if (!got.isEmpty() && got.first().startsWith(QLatin1Char('<')))
+                    failed << QStringLiteral("download %1: %2").arg(serial).arg(got.first());
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        return failed;
+    };
+    QCOMPARE(together(3), QStringList());
+    QVERIFY(m_cluster->stop());
+    QVERIFY(m_cluster->restart());
+    QCOMPARE(together(3 + requests), QStringList());
+    QCOMPARE(download(token).size(), 2 + 2 * requests);
 }
 
 void TstServer::failedStatementEndsItsTransaction()
