@@ -1,6 +1,5 @@
 #include "RecordDownload.h"
 
-#include "ReadAndWriteAddDataXML.h"
 #include "SyncRow.h"
 
 namespace {
@@ -30,18 +29,8 @@ RecordDownload::Step RecordDownload::next(QByteArray& piece)
         return Failed;
     QList<SyncRow> rows;
     rows.reserve(records.size());
-    for (const StoredRecord& r : qAsConst(records)) {
-        SyncRow row;
-        row.serial = QString::number(r.serial);
-        row.questionId = r.queId;
-        row.type = r.type;
-        row.status = r.userStatus;
-        row.answer = r.userAnswer;
-        row.note = r.userNote;
-        row.favourite = r.userFav;
-        row.time = ReadAndWriteAddDataXML::timerFromText(r.userTimer, Qt::UTC);
-        rows << row;
-    }
+    for (const StoredRecord& r : qAsConst(records))
+        rows << r.toSyncRow();
     piece = m_pager.page(rows);
     if (!records.isEmpty())
         m_last = records.constLast();

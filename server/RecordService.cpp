@@ -69,21 +69,8 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
             unknownTable = true;
             break;
         }
-        for (const SyncRow& row : entry->rows) {
-            StoredRecord r;
-            r.machine = machine;
-            r.serial = row.serial.toLongLong();
-            r.queId = row.questionId;
-            r.type = row.type;
-            r.userStatus = row.status;
-            r.userAnswer = row.answer;
-            r.userNote = row.note;
-            r.userFav = row.favourite;
-            r.userTimer = row.time.isValid()
-                              ? row.time.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat))
-                              : QString(QLatin1String(""));
-            records << r;
-        }
+        for (const SyncRow& row : entry->rows)
+            records << StoredRecord::fromSyncRow(row, machine);
     }
     qDeleteAll(entries);
     if (unknownTable) {
