@@ -1,5 +1,7 @@
 #include "CatalogueFormat.h"
 
+#include "JsonText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,17 +19,7 @@ const QString kLink = QStringLiteral("downlink");
 // Every value is read as text: a number gives its decimal form.
 QString textOf(const QJsonObject& object, const QString& key)
 {
-    const QJsonValue value = object.value(key);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
-    }
+    return JsonText::textOf(object.value(key));
 }
 
 QJsonArray arrayOf(const QJsonObject& object, const QString& key)

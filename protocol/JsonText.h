@@ -7,7 +7,10 @@
 // number where a text is expected, or the other way round.
 namespace JsonText {
 
-// Strings as they are, numbers in decimal, booleans as "true"/"false",
+// A number as text: whole numbers within qint64 with every digit, others
+// as the shortest text that reads back the same, non-finite ones empty.
+QString numberText(double number);
+// Strings as they are, numbers as numberText, booleans as "true"/"false",
 // anything else empty.
 QString textOf(const QJsonValue& value);
 // A number, or a text that holds an integer; 0 otherwise.

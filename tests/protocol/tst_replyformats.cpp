@@ -1,5 +1,6 @@
 #include "CatalogueFormat.h"
 #include "FeedbackReply.h"
+#include "JsonText.h"
 #include "LoginReply.h"
 #include "UploadReply.h"
 
@@ -23,6 +24,8 @@ private slots:
     void catalogueGroupsAsWritten();
     void catalogueRead_data();
     void catalogueRead();
+    void numberAsText_data();
+    void numberAsText();
 
 private:
     static void texts_data();
@@ -135,6 +138,40 @@ void TstReplyFormats::catalogueRead()
         parts << row.join(QLatin1Char('|'));
     }
     QCOMPARE(parts.join(QLatin1Char(';')), flat);
+}
+
+// A number where a text belongs reads the same in every reply and in the
+// catalogue, whatever its size: no digits lost below 2^63, no undefined
+// conversion above it.
+void TstReplyFormats::numberAsText_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 7.0 << QStringLiteral("7");
+    QTest::newRow("negative") << -42.0 << QStringLiteral("-42");
+    QTest::newRow("fraction") << 0.1 << QStringLiteral("0.1");
+    QTest::newRow("negative fraction") << -1.5 << QStringLiteral("-1.5");
+    QTest::newRow("above 1e17") << 1e17 << QStringLiteral("100000000000000000");
+    QTest::newRow("lowest qint64") << -9223372036854775808.0 << QStringLiteral("-9223372036854775808");
+    QTest::newRow("2^63") << 9223372036854775808.0 << QStringLiteral("9223372036854776000");
+    QTest::newRow("huge") << 1e19 << QStringLiteral("1e+19");
+    QTest::newRow("huge negative") << -1e300 << QStringLiteral("-1e+300");
+    QTest::newRow("tiny") << 5e-324 << QStringLiteral("5e-324");
+    QTest::newRow("not a number") << qQNaN() << QString();
+    QTest::newRow("infinite") << -qInf() << QString();
+}
+
+void TstReplyFormats::numberAsText()
+{
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    QCOMPARE(JsonText::textOf(QJsonValue(number)), text);
+    // Written as a peer writes it (JSON has null for what is not finite).
+    const QJsonObject category{{QStringLiteral("name"), number}};
+    QList<CatalogueFormat::Category> read;
+    QVERIFY(CatalogueFormat::read(QJsonDocument(QJsonArray{category}).toJson(), read));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().name, text);
 }
 
 QTEST_GUILESS_MAIN(TstReplyFormats)
