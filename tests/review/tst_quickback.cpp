@@ -3,9 +3,10 @@
 // while the first still loads.
 #include "QuickBackQuestions.h"
 #include "QuickBackQuestionsCell.h"
-#include "ReviewBank.h"
+#include "BankFixture.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "UserStateBank.h"
 #include "ViewReport.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ private:
     bool loaded();
 
     std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<SqliteClass> m_store;
     std::unique_ptr<QuickBackQuestions> m_page;
     QTreeWidget* m_tree = nullptr;
 };
@@ -58,12 +60,14 @@ void TstQuickBack::init()
 {
     m_folder.reset(new TempProgramFolder);
     // Chapter 11 gets many sections, so that its load takes a while.
-    QVERIFY(ReviewBank::open(
-        m_folder->path(),
-        {QStringLiteral("insert into tCate (cateId, cateName, faId, ord, choose) "
-                        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
-                        "select 20000 + i, '小节' || i, 11, 10 + i, '0' from n")}));
-    m_page.reset(new QuickBackQuestions(*SqliteClass::getInstance()));
+    const QString data = m_folder->filePath(QStringLiteral("data"));
+    QVERIFY(UserStateBank::create(
+        data, {QStringLiteral("insert into tCate (cateId, cateName, faId, ord, choose) "
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                              "select 20000 + i, '小节' || i, 11, 10 + i, '0' from n")}));
+    m_store = BankFixture::openStore(data);
+    QVERIFY(m_store);
+    m_page.reset(new QuickBackQuestions(*m_store));
     m_page->setSkinColor(kSkin);
     m_page->show();
     m_tree = m_page->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
@@ -73,7 +77,7 @@ void TstQuickBack::cleanup()
 {
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    m_store.reset();
     m_folder.reset();
 }
 
