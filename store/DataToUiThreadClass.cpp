@@ -587,8 +587,9 @@ void DataToUiThreadClass::runCategoryChoice()
         for (const CategoryChoiceNode& node : nodes) {
             if (isInterruptionRequested())
                 return;
-            if (store->updateCateChoose(node.cateId, node.choose) < 0)
-                qDebug() << store->getErrorText();
+            QString error;
+            if (store->updateCateChoose(node.cateId, node.choose, &error) < 0)
+                qDebug() << error;
             walk(node.children);
         }
     };
