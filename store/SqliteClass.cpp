@@ -3,6 +3,7 @@
 
 #include "BankDamage.h"
 #include "ConfigFile.h"
+#include "OfflineOutboxSender.h"
 #include "StoreStatement.h"
 #include "VSQLiteCipherDriver.h"
 
@@ -72,6 +73,7 @@ SqliteClass::~SqliteClass()
 {
     removeDB();
     clearTypeMap();
+    delete m_outboxSender;
 }
 
 void SqliteClass::createConnection()

@@ -1,6 +1,7 @@
 #include "BankFixture.h"
 #include "DataToUiThreadClass.h"
 #include "JobsBank.h"
+#include "OfflineOutboxSender.h"
 #include "PaperPart.h"
 #include "SqliteClass.h"
 #include "StoreLock.h"
@@ -302,10 +303,18 @@ void TstWorker::stopAndStartAgain()
 }
 
 // A store of the test's own beside the program's: the worker handed it reads
-// its bank, its failures are its own, and it goes without taking the
-// program's connection along.
+// its bank, its failures are its own, and it goes with what it owns without
+// taking the program's connection along.
 void TstWorker::workerReadsTheStoreItIsHanded()
 {
+    struct Sender : OfflineOutboxSender
+    {
+        bool* gone;
+        explicit Sender(bool* flag) : gone(flag) {}
+        ~Sender() override { *gone = true; }
+        void sendOutbox() override {}
+    };
+
     const QString otherFolder = m_folder->filePath(QStringLiteral("other"));
     QVERIFY(QDir().mkpath(otherFolder));
     QStringList rows = workerRows();
@@ -339,7 +348,10 @@ void TstWorker::workerReadsTheStoreItIsHanded()
     QVERIFY(other->lastError().contains(QLatin1String("noSuchTable")));
     QVERIFY(SqliteClass::getInstance()->lastError().isEmpty());
 
+    bool senderGone = false;
+    other->setOutboxSender(new Sender(&senderGone));
     other.reset();
+    QVERIFY(senderGone);
     QCOMPARE(JobsBank::one("select count(*) from tQue where queText like '%keyword%'"), QStringLiteral("2"));
 }
 
