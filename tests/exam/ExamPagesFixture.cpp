@@ -1,5 +1,6 @@
 #include "ExamPagesFixture.h"
 
+#include "BankFixture.h"
 #include "ConfigFile.h"
 #include "ExamRoomOpener.h"
 #include "PaperPart.h"
@@ -9,11 +10,20 @@
 #include "TempProgramFolder.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QLabel>
 
 namespace ExamPagesFixture {
 
 namespace {
+
+std::unique_ptr<SqliteClass>& ownStore()
+{
+    static std::unique_ptr<SqliteClass> kept;
+    return kept;
+}
+
+SqliteClass* openStore = nullptr;
 
 class StandInRoom : public QWidget
 {
@@ -23,32 +33,65 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        SqliteClass::getInstance()->setTalkExamOpen(false);
+        store().setTalkExamOpen(false);
         QWidget::closeEvent(event);
     }
 };
+
+std::unique_ptr<TempProgramFolder> sampleFolder(const QString& extraConfig)
+{
+    std::unique_ptr<TempProgramFolder> folder(new TempProgramFolder(TempProgramFolder::defaultConfig() + extraConfig));
+    if (!SampleBank::installInto(folder->path()))
+        return nullptr;
+    return folder;
+}
 
 } // namespace
 
 std::unique_ptr<TempProgramFolder> openSampleBank(const QString& extraConfig)
 {
-    std::unique_ptr<TempProgramFolder> folder(new TempProgramFolder(TempProgramFolder::defaultConfig() + extraConfig));
-    if (!SampleBank::installInto(folder->path()))
+    std::unique_ptr<TempProgramFolder> folder = sampleFolder(extraConfig);
+    if (!folder)
         return nullptr;
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(folder->filePath(QStringLiteral("data/MedicalDB.db")),
-                      ConfigFile::value(QStringLiteral("Data/DBKey")), 1)
-            != 2
-        || store->loadQueTypes() != 0)
+    QString error;
+    ownStore() = BankFixture::openStore(folder->filePath(QStringLiteral("data")), &error);
+    if (!ownStore()) {
+        qWarning() << error;
         return nullptr;
-    store->setTalkExamOpen(false);
+    }
+    openStore = ownStore().get();
     return folder;
+}
+
+std::unique_ptr<TempProgramFolder> openSampleBankInProgramStore(const QString& extraConfig)
+{
+    std::unique_ptr<TempProgramFolder> folder = sampleFolder(extraConfig);
+    if (!folder)
+        return nullptr;
+    SqliteClass* program = SqliteClass::getInstance();
+    if (program->openDB(folder->filePath(QStringLiteral("data/MedicalDB.db")),
+                        ConfigFile::value(QStringLiteral("Data/DBKey")), 1)
+            != 2
+        || program->loadQueTypes() != 0)
+        return nullptr;
+    program->setTalkExamOpen(false);
+    openStore = program;
+    return folder;
+}
+
+SqliteClass& store()
+{
+    return openStore ? *openStore : *SqliteClass::getInstance();
 }
 
 void closeBank()
 {
-    SqliteClass::getInstance()->setTalkExamOpen(false);
-    SqliteClass::getInstance()->closeDB();
+    store().setTalkExamOpen(false);
+    if (openStore && openStore == ownStore().get())
+        ownStore().reset();
+    else if (openStore)
+        openStore->closeDB();
+    openStore = nullptr;
     ExamRoomOpener::setWindow(ExamRoomOpener::Window());
     opened().clear();
 }
@@ -90,7 +133,7 @@ void recordExamRooms()
 
 QString query(const QString& sql)
 {
-    StoreStatement st(sql);
+    StoreStatement st(store(), sql);
     if (!st.exec() || !st.next())
         return QString();
     return st.text(0);
@@ -98,7 +141,7 @@ QString query(const QString& sql)
 
 void setEditionCode(const QString& code)
 {
-    SqliteClass::getInstance()->setSysConfig(QStringLiteral("sysTypeGoods"), code);
+    store().setSysConfig(QStringLiteral("sysTypeGoods"), code);
 }
 
 QString messageOf(QWidget* box)

@@ -8,15 +8,21 @@
 #include <memory>
 
 class PaperPart;
+class SqliteClass;
 class TempProgramFolder;
 
 // The exam pages' test set-up: a program folder with the sample bank open
-// in the store, and a stand-in exam room that records what the pages open.
+// in a store, and a stand-in exam room that records what the pages open.
 namespace ExamPagesFixture {
 
-// Config.ini gets `extraConfig` after the test defaults. Null when the bank
-// could not be opened.
+// Config.ini gets `extraConfig` after the test defaults. The bank opens in
+// a store of the test's own (store()), beside the program's, for pages that
+// reach only the store they are handed. Null when it could not be opened.
 std::unique_ptr<TempProgramFolder> openSampleBank(const QString& extraConfig = QString());
+// The same in the program's store, for windows whose helpers still reach it.
+std::unique_ptr<TempProgramFolder> openSampleBankInProgramStore(const QString& extraConfig = QString());
+// The store the bank is open in.
+SqliteClass& store();
 void closeBank();
 
 // One opened stand-in window, as the pages asked for it.

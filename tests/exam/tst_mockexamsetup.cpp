@@ -95,7 +95,7 @@ void TstMockExamSetup::cleanup()
 
 SimulatedExaminatinWidget* TstMockExamSetup::loadedPage()
 {
-    m_page.reset(new SimulatedExaminatinWidget(*SqliteClass::getInstance(), nullptr));
+    m_page.reset(new SimulatedExaminatinWidget(store(), nullptr));
     m_page->setSkinColor(kColour);
     // The tree is counted once the page is first shown.
     m_page->show();
@@ -135,8 +135,8 @@ void TstMockExamSetup::typeTableFollowsTheBank()
 {
     // A stored count of 0 is offered as 5; the store's map is read when the
     // bank opens.
-    QCOMPARE(SqliteClass::getInstance()->updateQueTypeExamCount(2, 0), 0);
-    QCOMPARE(SqliteClass::getInstance()->loadQueTypes(), 0);
+    QCOMPARE(store().updateQueTypeExamCount(2, 0), 0);
+    QCOMPARE(store().loadQueTypes(), 0);
     SimulatedExaminatinWidget* page = loadedPage();
     QVERIFY(page);
 
@@ -195,7 +195,7 @@ void TstMockExamSetup::treeIsCountedWhenFirstShown()
 {
     // Built after the program's first paint, the page must not count every
     // section of the bank at each start: only once the user opens it.
-    m_page.reset(new SimulatedExaminatinWidget(*SqliteClass::getInstance(), nullptr));
+    m_page.reset(new SimulatedExaminatinWidget(store(), nullptr));
     auto* tree = m_page->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     QTest::qWait(300);
     QCOMPARE(tree->topLevelItemCount(), 0);
@@ -213,7 +213,7 @@ void TstMockExamSetup::treeIsCountedWhenFirstShown()
 void TstMockExamSetup::clickStoresChooseAtOnce()
 {
     // A section stored as partly chosen shows as chosen.
-    QCOMPARE(SqliteClass::getInstance()->updateCateChoose(112, 2), 0);
+    QCOMPARE(store().updateCateChoose(112, 2), 0);
     SimulatedExaminatinWidget* page = loadedPage();
     QVERIFY(page);
     auto* tree = page->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
@@ -269,7 +269,7 @@ void TstMockExamSetup::startRefusals()
     }
     for (int r = 0; r < page->countInputs().size(); ++r)
         page->countInputs().at(r)->setText(zeroCounts ? (r % 2 ? "" : "0") : QStringLiteral("9"));
-    SqliteClass::getInstance()->setTalkExamOpen(windowOpen);
+    store().setTalkExamOpen(windowOpen);
 
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pushButton_startExam")), Qt::LeftButton);
 
@@ -299,7 +299,7 @@ void TstMockExamSetup::startOpensTheExamWithEveryRow()
     QCOMPARE(room.rows.size(), page->parts().size());
     QCOMPARE(room.rows.first(), qMakePair(1, 3));
     QCOMPARE(room.rows.at(1), qMakePair(2, 0));
-    QVERIFY(SqliteClass::getInstance()->isTalkExamOpen());
+    QVERIFY(store().isTalkExamOpen());
     QVERIFY(page->messages().box() == nullptr);
 
     // A second press while the window is open is refused; once it has been
@@ -307,7 +307,7 @@ void TstMockExamSetup::startOpensTheExamWithEveryRow()
     QTest::mouseClick(start, Qt::LeftButton);
     QCOMPARE(shownMessage(page), QStringLiteral("不能同时打开两个考试窗口."));
     room.window->close();
-    QVERIFY(!SqliteClass::getInstance()->isTalkExamOpen());
+    QVERIFY(!store().isTalkExamOpen());
     opened().clear();
     QTest::mouseClick(start, Qt::LeftButton);
     QCOMPARE(opened().size(), 1);

@@ -90,7 +90,7 @@ void TstPredictedPapers::cleanup()
 YaTiWidget* TstPredictedPapers::shownPage()
 {
     if (!m_page) {
-        m_page.reset(new YaTiWidget(*SqliteClass::getInstance(), nullptr));
+        m_page.reset(new YaTiWidget(store(), nullptr));
         m_page->setSkinColor(kColour);
     }
     m_page->show();

@@ -78,7 +78,7 @@ private:
 
 void TstSimulatedExamForm::init()
 {
-    m_folder = openSampleBank();
+    m_folder = openSampleBankInProgramStore();
     QVERIFY(m_folder);
 }
 

@@ -79,7 +79,7 @@ void TstTalkEntry::cleanup()
 
 TalkWidget* TstTalkEntry::pageAtLogin()
 {
-    m_page.reset(new TalkWidget(*SqliteClass::getInstance(), nullptr));
+    m_page.reset(new TalkWidget(store(), nullptr));
     m_page->setSkinColor(kColour);
     click(m_page.get(), "btn_machine");
     if (!m_page->welcomeScreen() || !m_page->welcomeScreen()->isVisible())
@@ -109,7 +109,7 @@ void TstTalkEntry::editionCodes()
     QFETCH(bool, warning);
     QFETCH(bool, asksTitle);
     setEditionCode(code);
-    QCOMPARE(EditionCode::read(*SqliteClass::getInstance()), code);
+    QCOMPARE(EditionCode::read(store()), code);
 
     TalkWidget* page = pageAtLogin();
     QVERIFY(page);
