@@ -161,7 +161,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(*store);
     browser.setSkinColor(QStringLiteral("80,153,2,255"));
     browser.resize(1000, 700);
     browser.show();
@@ -178,7 +178,7 @@ int main(int argc, char* argv[])
     area.show();
     QObject::connect(&browser, &ExamQuestionsWidget::sendDataToSingleQuestionForm, &browser,
                      [&](SqliteData* record, int mode, QString chapterName) {
-                         page.reset(new SingleQuestionModelFrom());
+                         page.reset(new SingleQuestionModelFrom(*store));
                          page->setSkinColor(QStringLiteral("80,153,2,255"));
                          areaLayout->addWidget(page.get());
                          page->show();

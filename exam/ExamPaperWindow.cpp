@@ -72,6 +72,7 @@ ExamPaperWindow::~ExamPaperWindow()
 void ExamPaperWindow::attachView(const View& view)
 {
     m_view = view;
+    m_view.questions->setStore(*SqliteClass::getInstance());
     // The room's dialogs stand over the paper, leaving the answer card in
     // view.
     DialogPlacement::setDialogArea(this, m_view.questions);

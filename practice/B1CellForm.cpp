@@ -24,8 +24,9 @@ const int kIndent = 70;
 
 } // namespace
 
-B1CellForm::B1CellForm(QWidget* parent)
+B1CellForm::B1CellForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::B1CellForm)
 {
     ui->setupUi(this);
@@ -86,8 +87,7 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
     } else {
         stem = group->publicQueText;
     }
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
+    QuestionTextRendering rendering(m_store.getDBPath());
     stem = rendering.imageTagsToHtml(stem, 0);
     if (displayMode == 2)
         stem = rendering.highlightKeyword(stem, m_searchText);
@@ -120,7 +120,7 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
     }
 
     for (SubQuestion* question : qAsConst(group->subQuestions)) {
-        auto* row = new B1CellOptionForm();
+        auto* row = new B1CellOptionForm(m_store);
         connect(row, &B1CellOptionForm::sendAnswerState, this, &B1CellForm::receiveAnswerState);
         connect(row, &B1CellOptionForm::sendChangeError, this, &B1CellForm::receiveChangeError);
         row->setOptions(m_optionLetters);

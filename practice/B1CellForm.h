@@ -7,6 +7,7 @@
 
 class B1CellOptionForm;
 class MainQuestion;
+class SqliteClass;
 
 namespace Ui {
 class B1CellForm;
@@ -18,7 +19,7 @@ class B1CellForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit B1CellForm(QWidget* parent = nullptr);
+    explicit B1CellForm(SqliteClass& store, QWidget* parent = nullptr);
     ~B1CellForm() override;
 
     void setSkinColor(const QString& colour);
@@ -38,6 +39,7 @@ public slots:
     void receiveChangeError(int flag, int questionId, QString text);
 
 private:
+    SqliteClass& m_store;
     Ui::B1CellForm* ui;
     QString m_skinColor;
     int m_displayMode = 0;

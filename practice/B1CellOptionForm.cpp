@@ -16,12 +16,13 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
-B1CellOptionForm::B1CellOptionForm(QWidget* parent)
+B1CellOptionForm::B1CellOptionForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::B1CellOptionForm)
 {
     ui->setupUi(this);
-    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+    m_actions = std::make_unique<CellActionButtons>(m_store, ui->pushButton_showanswer, ui->pushButton_mark,
                                                     ui->pushButton_note, ui->pushButton_error,
                                                     CellButtonStyle::HoverWhite);
     ui->widget_answer->hide();
@@ -105,8 +106,7 @@ void B1CellOptionForm::setQuestion(int paperMode, const QString& numberText, int
         ui->pushButton_error->hide();
     }
 
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
+    QuestionTextRendering rendering(m_store.getDBPath());
     m_questionText = question->queText;
     QString text = displayMode == 0 ? question->queText
                                     : QStringLiteral("(%1) %2").arg(numberText, question->queText);
@@ -165,7 +165,7 @@ void B1CellOptionForm::applyChoice(const QString& text, bool restoring)
     const bool takenBack = text == placeholderText();
     const QString answer = takenBack ? QString() : text;
     const int status = takenBack ? int(AnswerJudge::NotAnswered) : AnswerJudge::letterStatus(text, m_rightAnswer);
-    if (m_displayMode == 0 && !restoring && !CellStore::writeAnswer(m_questionId, answer, status)) {
+    if (m_displayMode == 0 && !restoring && !CellStore(m_store).writeAnswer(m_questionId, answer, status)) {
         // The bank still holds the earlier answer: show and report that one.
         storedRow();
         emit sendAnswerState(m_index, m_answerState, m_userAnswer);

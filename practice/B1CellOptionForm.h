@@ -7,6 +7,7 @@
 #include <memory>
 
 class CellActionButtons;
+class SqliteClass;
 class SubQuestion;
 
 namespace Ui {
@@ -19,7 +20,7 @@ class B1CellOptionForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit B1CellOptionForm(QWidget* parent = nullptr);
+    explicit B1CellOptionForm(SqliteClass& store, QWidget* parent = nullptr);
     ~B1CellOptionForm() override;
 
     void setOptions(const QStringList& letters);
@@ -56,6 +57,7 @@ private:
     // choice signal; returns its row.
     int storedRow();
 
+    SqliteClass& m_store;
     Ui::B1CellOptionForm* ui;
     std::unique_ptr<CellActionButtons> m_actions;
     int m_questionId = 0;

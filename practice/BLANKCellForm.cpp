@@ -6,8 +6,8 @@
 #include "SubQuestion.h"
 #include "ui_BLANKCellForm.h"
 
-BLANKCellForm::BLANKCellForm(QWidget* parent)
-    : PlainAnswerCell(parent)
+BLANKCellForm::BLANKCellForm(SqliteClass& store, QWidget* parent)
+    : PlainAnswerCell(store, parent)
     , ui(new Ui::BLANKCellForm)
 {
     ui->setupUi(this);

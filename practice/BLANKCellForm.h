@@ -13,7 +13,7 @@ class BLANKCellForm : public PlainAnswerCell
 {
     Q_OBJECT
 public:
-    explicit BLANKCellForm(QWidget* parent = nullptr);
+    explicit BLANKCellForm(SqliteClass& store, QWidget* parent = nullptr);
     ~BLANKCellForm() override;
 
 private slots:

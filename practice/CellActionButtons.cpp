@@ -14,9 +14,10 @@ const int kRowRightMargin = 9;
 
 } // namespace
 
-CellActionButtons::CellActionButtons(QPushButton* showAnswer, QPushButton* mark, QPushButton* note,
-                                     QPushButton* error, CellButtonStyle::FilledHover hover)
-    : m_showAnswer(showAnswer)
+CellActionButtons::CellActionButtons(SqliteClass& store, QPushButton* showAnswer, QPushButton* mark,
+                                     QPushButton* note, QPushButton* error, CellButtonStyle::FilledHover hover)
+    : m_store(store)
+    , m_showAnswer(showAnswer)
     , m_mark(mark)
     , m_note(note)
     , m_error(error)
@@ -71,7 +72,7 @@ void CellActionButtons::setNote(const QString& note, bool draw)
 
 void CellActionButtons::toggleFavourite(int queId)
 {
-    if (CellStore::writeFavourite(queId, !m_favourite)) {
+    if (CellStore(m_store).writeFavourite(queId, !m_favourite)) {
         m_favourite = !m_favourite;
         drawFavourite();
     }
@@ -79,12 +80,13 @@ void CellActionButtons::toggleFavourite(int queId)
 
 void CellActionButtons::openNote(QObject* receiver, const char* saveSlot, int queId)
 {
-    m_noteDialog = NoteDialog::openForQuestion(receiver, saveSlot, m_skinColor, queId, m_noteText);
+    CellStore(m_store).readNote(queId, m_noteText);
+    m_noteDialog = NoteDialog::openForQuestion(receiver, saveSlot, m_skinColor, m_noteText);
 }
 
 void CellActionButtons::saveNote(int queId, const QString& note)
 {
-    if (CellStore::writeNote(queId, note)) {
+    if (CellStore(m_store).writeNote(queId, note)) {
         m_noteText = note;
         drawNoteButton(!note.isEmpty());
     } else if (m_noteDialog) {

@@ -8,15 +8,17 @@
 class NoteDialog;
 class QObject;
 class QPushButton;
+class SqliteClass;
 
 // The action buttons every question cell carries ("显示答案", favourite,
 // note, "纠错") in the skin colour, with the favourite flag and the note of
-// the question they act on. The cells keep their own slots, which their
-// forms connect by name, and hand the work over to this.
+// the question they act on, written to the cell's bank. The cells keep their
+// own slots, which their forms connect by name, and hand the work over to
+// this.
 class CellActionButtons
 {
 public:
-    CellActionButtons(QPushButton* showAnswer, QPushButton* mark, QPushButton* note, QPushButton* error,
+    CellActionButtons(SqliteClass& store, QPushButton* showAnswer, QPushButton* mark, QPushButton* note, QPushButton* error,
                       CellButtonStyle::FilledHover hover);
 
     // All four buttons outlined in the colour.
@@ -46,6 +48,7 @@ private:
     void drawFavourite();
     void drawNoteButton(bool hasNote);
 
+    SqliteClass& m_store;
     QPushButton* m_showAnswer;
     QPushButton* m_mark;
     QPushButton* m_note;

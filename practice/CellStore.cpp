@@ -12,10 +12,10 @@ namespace {
 const QString kAnswerJournal = QStringLiteral("001");
 
 // The error text names the statement, never the values (the user's text).
-bool logged(int result)
+bool logged(int result, const QString& error)
 {
     if (result == -1) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << error;
         return false;
     }
     return true;
@@ -34,12 +34,15 @@ bool written(int result, const QString& error)
 
 } // namespace
 
-bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judging judging)
+CellStore::CellStore(SqliteClass& store)
+    : m_store(store)
+{
+}
+
+bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judging judging) const
 {
     QString error;
-    if (!written(SqliteClass::getInstance()->updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal,
-                                                             &error),
-                 error))
+    if (!written(m_store.updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal, &error), error))
         return false;
     if (judging == Judging::HandedIn)
         handIn(queId, status);
@@ -53,19 +56,20 @@ void CellStore::handIn(int queId, int status)
         ReviewBook::noteAnswer(queId, status == BankSchema::Right);
 }
 
-bool CellStore::writeFavourite(int queId, bool favourite)
+bool CellStore::writeFavourite(int queId, bool favourite) const
 {
     QString error;
-    return written(SqliteClass::getInstance()->updateQueFav(queId, favourite ? 1 : 0, &error), error);
+    return written(m_store.updateQueFav(queId, favourite ? 1 : 0, &error), error);
 }
 
-bool CellStore::writeNote(int queId, const QString& note)
+bool CellStore::writeNote(int queId, const QString& note) const
 {
     QString error;
-    return written(SqliteClass::getInstance()->updateQueNote(queId, note, &error), error);
+    return written(m_store.updateQueNote(queId, note, &error), error);
 }
 
-bool CellStore::readNote(int queId, QString& note)
+bool CellStore::readNote(int queId, QString& note) const
 {
-    return logged(SqliteClass::getInstance()->selectQueNote(queId, note));
+    QString error;
+    return logged(m_store.selectQueNote(queId, note, &error), error);
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 
-// The question cells' writes to the question bank. A failed call is
-// written to the log with the store's error text; a failed write is also
-// told to the user ("保存失败…"), and the cell then shows what the bank holds.
+class SqliteClass;
+
+// The question cells' writes to the question bank they are handed. A
+// failed call is written to the log with its own error text; a failed write
+// is also told to the user ("保存失败…"), and the cell then shows what the
+// bank holds.
 class CellStore
 {
 public:
@@ -13,12 +16,17 @@ public:
     // every tick but judged once, when the user hands it in.
     enum class Judging { HandedIn, OnTheWay };
 
-    static bool writeAnswer(int queId, const QString& answer, int status, Judging judging = Judging::HandedIn);
+    explicit CellStore(SqliteClass& store);
+
+    bool writeAnswer(int queId, const QString& answer, int status, Judging judging = Judging::HandedIn) const;
     // Hands in an answer stored on the way (its status): the review
     // schedule learns of it now.
     static void handIn(int queId, int status);
-    static bool writeFavourite(int queId, bool favourite);
-    static bool writeNote(int queId, const QString& note);
+    bool writeFavourite(int queId, bool favourite) const;
+    bool writeNote(int queId, const QString& note) const;
     // Leaves `note` as it was when the read fails.
-    static bool readNote(int queId, QString& note);
+    bool readNote(int queId, QString& note) const;
+
+private:
+    SqliteClass& m_store;
 };

@@ -17,8 +17,9 @@
 
 #include <memory>
 
-ExamQuestionsWidget::ExamQuestionsWidget(QWidget* parent)
+ExamQuestionsWidget::ExamQuestionsWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::ExamQuestionsWidget)
 {
     ui->setupUi(this);
@@ -207,7 +208,7 @@ void ExamQuestionsWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << m_store.getErrorText();
 }
 
 void ExamQuestionsWidget::receiveSingle(int row)
@@ -245,10 +246,9 @@ void ExamQuestionsWidget::refreshCurrentRow()
     if (!cell)
         return;
     m_currentRowWidget = cell;
-    SqliteClass* store = SqliteClass::getInstance();
     SqliteData* statistics = nullptr;
-    if (store->selectCateStatistics(statistics, cell->getCateId()) == -1) {
-        qDebug() << store->getErrorText();
+    if (m_store.selectCateStatistics(statistics, cell->getCateId()) == -1) {
+        qDebug() << m_store.getErrorText();
         return;
     }
     std::unique_ptr<SqliteData> record(statistics);

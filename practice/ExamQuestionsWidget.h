@@ -8,6 +8,7 @@
 class ClearQuestionsRecord;
 class DataToUiThreadClass;
 class ExamCellForm;
+class SqliteClass;
 class SqliteData;
 
 namespace Ui {
@@ -17,12 +18,13 @@ class ExamQuestionsWidget;
 // The chapter browser (page 1 of the main window): subjects and chapters as
 // a tree on the left, the chosen chapter's sections as rows with progress
 // rings on the right. A section's learn button sends the section on for
-// practice; its clear button opens the dialog that clears its records.
+// practice; its clear button opens the dialog that clears its records. It
+// reads the bank it is handed.
 class ExamQuestionsWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ExamQuestionsWidget(QWidget* parent = nullptr);
+    explicit ExamQuestionsWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~ExamQuestionsWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -62,6 +64,7 @@ private:
     void loadSections(int cateId, const QString& chapterName);
     void refreshCurrentRow();
 
+    SqliteClass& m_store;
     Ui::ExamQuestionsWidget* ui;
     DataToUiThreadClass* m_worker = nullptr;
     ExamCellForm* m_lastRow = nullptr;

@@ -1,6 +1,5 @@
 #include "NoteDialog.h"
 
-#include "CellStore.h"
 #include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
@@ -51,13 +50,12 @@ void NoteDialog::setNoteText(const QString& note)
     ui->textEdit->setPlainText(note);
 }
 
-NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour, int queId,
-                                        QString& note)
+NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour,
+                                        const QString& note)
 {
     auto* dialog = new NoteDialog();
     dialog->setSkinColor(colour);
     connect(dialog, SIGNAL(sendSaveNote(QString)), receiver, saveSlot);
-    CellStore::readNote(queId, note);
     // Over the page that asked for it, inside the screen.
     DialogPlacement::place(dialog, QApplication::activeWindow());
     dialog->show();

@@ -25,10 +25,10 @@ public:
 
     static QString saveButtonStyle(const QString& colour);
     // What every note button does: a new editor with the skin colour, its
-    // save connected to `receiver`'s `saveSlot`, the stored note read again
-    // into `note`, shown above and left of the mouse and filled.
-    static NoteDialog* openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour, int queId,
-                                       QString& note);
+    // save connected to `receiver`'s `saveSlot`, shown over the page and
+    // filled with `note` (the stored note, just read again).
+    static NoteDialog* openForQuestion(QObject* receiver, const char* saveSlot, const QString& colour,
+                                       const QString& note);
 
     // Called by the receiver of sendSaveNote when the note was not stored:
     // the editor then stays open with the text.

@@ -17,8 +17,9 @@
 #include <QLayout>
 #include <QPushButton>
 
-PlainAnswerCell::PlainAnswerCell(QWidget* parent)
+PlainAnswerCell::PlainAnswerCell(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
 {
 }
 
@@ -38,7 +39,7 @@ QLayout* layoutOf(QWidget* widget)
 void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightAnswerFormat)
 {
     m_w = widgets;
-    m_actions = std::make_unique<CellActionButtons>(m_w.showAnswer, m_w.mark, m_w.note, m_w.error,
+    m_actions = std::make_unique<CellActionButtons>(m_store, m_w.showAnswer, m_w.mark, m_w.note, m_w.error,
                                                     CellButtonStyle::HoverKeepsColour);
     m_w.rightAnswer->hide();
     m_w.prompt->hide();
@@ -140,8 +141,7 @@ void PlainAnswerCell::fill(MainQuestion* group)
     if (!group || group->subQuestions.isEmpty())
         return;
     const SubQuestion* q = group->subQuestions.first();
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
+    QuestionTextRendering rendering(m_store.getDBPath());
     AnswerReadout::clear(this);
 
     CellHead::setStem(m_w.typeName, rendering.imageTagsToHtml(stemText(group), 0));
@@ -189,7 +189,7 @@ int PlainAnswerCell::displayMode() const
 
 bool PlainAnswerCell::storeAnswer(const QString& answer, int status)
 {
-    if (!CellStore::writeAnswer(m_questionId, answer, status)) {
+    if (!CellStore(m_store).writeAnswer(m_questionId, answer, status)) {
         showStoredAnswer();
         emit sendAnswerState(m_index, m_answerState, m_userAnswer);
         return false;

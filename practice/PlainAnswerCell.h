@@ -9,6 +9,7 @@ class CellActionButtons;
 class MainQuestion;
 class QLabel;
 class QPushButton;
+class SqliteClass;
 class SubQuestion;
 
 // What the fill-in, true/false and free-text cells share: the question's
@@ -65,7 +66,7 @@ protected:
         QPushButton* error;
     };
 
-    explicit PlainAnswerCell(QWidget* parent);
+    PlainAnswerCell(SqliteClass& store, QWidget* parent);
     // Called by the cell's constructor once its form is built.
     void setUpWidgets(const Widgets& widgets, Qt::TextFormat rightAnswerFormat);
 
@@ -95,6 +96,7 @@ protected:
     // True while a question is being filled in, when edits are no answers.
     bool isFilling() const;
 
+    SqliteClass& m_store;
     int m_displayMode = 0;
     int m_index = 0;
     int m_questionId = 0;

@@ -38,8 +38,9 @@ int cellKind(int typeId)
 
 } // namespace
 
-PracticeCellPool::PracticeCellPool(QWidget* area, QObject* parent)
+PracticeCellPool::PracticeCellPool(SqliteClass& store, QWidget* area, QObject* parent)
     : QObject(parent)
+    , m_store(store)
     , m_area(area)
     , m_dropTimer(new QTimer(this))
 {
@@ -58,7 +59,7 @@ QWidget* PracticeCellPool::make(int kind)
     // once alone and again when the area adopts it.
     switch (kind) {
     case 1: {
-        auto* cell = new QuestionCellForm(m_area);
+        auto* cell = new QuestionCellForm(m_store, m_area);
         connect(cell, &QuestionCellForm::sendState, this, &PracticeCellPool::sendState);
         connect(cell, &QuestionCellForm::sendHandedIn, this, &PracticeCellPool::sendHandedIn);
         connect(cell, &QuestionCellForm::sendChangeError, this, [this, cell](int source, int id, QString text) {
@@ -68,7 +69,7 @@ QWidget* PracticeCellPool::make(int kind)
         return cell;
     }
     case 7: {
-        auto* cell = new B1CellForm(m_area);
+        auto* cell = new B1CellForm(m_store, m_area);
         connect(cell, &B1CellForm::sendB1State, this, &PracticeCellPool::sendState);
         connect(cell, &B1CellForm::sendB1State, this, &PracticeCellPool::sendHandedIn);
         connect(cell, &B1CellForm::sendChangeError, this, [this, cell](int source, int id, QString text) {
@@ -82,11 +83,11 @@ QWidget* PracticeCellPool::make(int kind)
     case 12: {
         PlainAnswerCell* cell = nullptr;
         if (kind == 10)
-            cell = new BLANKCellForm(m_area);
+            cell = new BLANKCellForm(m_store, m_area);
         else if (kind == 11)
-            cell = new YNCellForm(m_area);
+            cell = new YNCellForm(m_store, m_area);
         else
-            cell = new SIMPLE_CASE_EXPLAINECellForm(m_area);
+            cell = new SIMPLE_CASE_EXPLAINECellForm(m_store, m_area);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &PracticeCellPool::sendState);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &PracticeCellPool::sendHandedIn);
         return cell;

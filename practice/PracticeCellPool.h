@@ -9,17 +9,19 @@
 class MainQuestion;
 class QTimer;
 class QWidget;
+class SqliteClass;
 
 // The question cells of the practice page, made in its question area. A
 // cell the page no longer shows is hidden and kept there, and the next
 // question of its type is filled into it instead of a new cell: a page
 // turn then pays neither for building the forms nor for styling them.
-// Cells never leave the area they were made in.
+// Cells never leave the area they were made in, and work on the bank the
+// pool is handed.
 class PracticeCellPool : public QObject
 {
     Q_OBJECT
 public:
-    explicit PracticeCellPool(QWidget* area, QObject* parent = nullptr);
+    PracticeCellPool(SqliteClass& store, QWidget* area, QObject* parent = nullptr);
 
     void setSkinColor(const QString& colour);
 
@@ -50,6 +52,7 @@ private:
     QWidget* make(int kind);
     void dropOne();
 
+    SqliteClass& m_store;
     QWidget* m_area;
     QString m_skinColor;
     QHash<int, QList<QWidget*>> m_kept;   // by cell kind

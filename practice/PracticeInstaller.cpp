@@ -12,16 +12,16 @@ ExamQuestionsWidget* browser(QWidget* page)
 }
 }
 
-void PracticeInstaller::install()
+void PracticeInstaller::install(SqliteClass& store)
 {
     PageFactory::Page chapters;
-    chapters.create = [] { return new ExamQuestionsWidget(nullptr); };
+    chapters.create = [&store] { return new ExamQuestionsWidget(store, nullptr); };
     chapters.setSkinColor = [](QWidget* page, const QString& colour) { browser(page)->setSkinColor(colour); };
     chapters.refresh = [](QWidget* page) { browser(page)->showCurrentChapter(); };
     PageFactory::setPage(1, chapters);
 
     PageFactory::Practice practice;
-    practice.createPage = [] { return new SingleQuestionModelFrom(nullptr); };
+    practice.createPage = [&store] { return new SingleQuestionModelFrom(store, nullptr); };
     practice.setPageSkinColor = [](QWidget* page, const QString& colour) {
         static_cast<SingleQuestionModelFrom*>(page)->setSkinColor(colour);
     };
@@ -31,7 +31,7 @@ void PracticeInstaller::install()
     practice.startReview = [](QWidget* page) { static_cast<SingleQuestionModelFrom*>(page)->startReview(); };
     practice.currentRow = [](QWidget* page) { return browser(page)->currentRow(); };
     practice.openRow = [](QWidget* page, int row) { browser(page)->receiveSingle(row); };
-    practice.createDialog = [] { return new QuestionsForm(nullptr); };
+    practice.createDialog = [&store] { return new QuestionsForm(store, nullptr); };
     practice.setDialogSkinColor = [](QWidget* dialog, const QString& colour) {
         static_cast<QuestionsForm*>(dialog)->setSkinColor(colour);
     };

@@ -17,8 +17,9 @@ const QString kCheckOn = QStringLiteral("image: url(:/QuestionCell/images/Questi
 
 } // namespace
 
-QuestionAnswerCellForm::QuestionAnswerCellForm(QWidget* parent)
+QuestionAnswerCellForm::QuestionAnswerCellForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Form)
 {
     setObjectName(QStringLiteral("QuestionAnswerCellForm"));
@@ -62,8 +63,7 @@ QuestionAnswerCellForm::~QuestionAnswerCellForm()
 int QuestionAnswerCellForm::setOptionText(const QString& key, const QString& text)
 {
     m_key = key;
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
+    QuestionTextRendering rendering(m_store.getDBPath());
     ui->label_text->setTextFormat(Qt::RichText);
     ui->label_text->setText(rendering.imageTagsToInlineHtml(text));
     const QString prefix = key + QLatin1Char('.');

@@ -6,15 +6,17 @@
 class AnswerCell_QLabel;
 class QHBoxLayout;
 class QLabel;
+class SqliteClass;
 
 // One option of a choice question: a right/wrong mark, a radio or
 // check-box image and the option text. A click on the image or the text
 // reports the option's index; the choice cell decides what the row shows.
+// Images in the text come from the data folder of the bank it is handed.
 class QuestionAnswerCellForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QuestionAnswerCellForm(QWidget* parent = nullptr);
+    explicit QuestionAnswerCellForm(SqliteClass& store, QWidget* parent = nullptr);
     ~QuestionAnswerCellForm() override;
 
     // Keeps the letter and shows the row text with its images inline;
@@ -51,6 +53,7 @@ private:
         AnswerCell_QLabel* label_icon = nullptr;
         AnswerCell_QLabel* label_text = nullptr;
     };
+    SqliteClass& m_store;
     Form* ui;
     int m_checked = 0;
     int m_index = 0;

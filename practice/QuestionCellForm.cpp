@@ -37,12 +37,13 @@ QString typeNameOf(const MainQuestion* group)
 
 } // namespace
 
-QuestionCellForm::QuestionCellForm(QWidget* parent)
+QuestionCellForm::QuestionCellForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::QuestionCellForm)
 {
     ui->setupUi(this);
-    m_actions = std::make_unique<CellActionButtons>(ui->pushButton_showanswer, ui->pushButton_mark,
+    m_actions = std::make_unique<CellActionButtons>(m_store, ui->pushButton_showanswer, ui->pushButton_mark,
                                                     ui->pushButton_note, ui->pushButton_error,
                                                     CellButtonStyle::HoverWhite);
     ui->textEdit_questiontypename->setWordWrap(true);
@@ -114,8 +115,7 @@ void QuestionCellForm::setSearchText(const QString& keyword)
 
 QString QuestionCellForm::rendered(const QString& text) const
 {
-    SqliteClass* store = SqliteClass::getInstance();
-    QuestionTextRendering rendering(store->getDBPath());
+    QuestionTextRendering rendering(m_store.getDBPath());
     QString html = rendering.imageTagsToHtml(text, 0);
     if (m_displayMode == 2)
         html = rendering.highlightKeyword(html, m_searchText);
@@ -235,7 +235,7 @@ void QuestionCellForm::buildRows(const QList<QuestionOption*>& options, bool num
         const QuestionOption* option = options.at(i);
         // Made in the table's viewport and filled before the table shows
         // it: the row is styled once, in its final place.
-        auto* row = new QuestionAnswerCellForm(table->viewport());
+        auto* row = new QuestionAnswerCellForm(m_store, table->viewport());
         connect(row, &QuestionAnswerCellForm::sendclick, this, &QuestionCellForm::receiveclicked);
         const QString rowText = QStringLiteral("%1.%2").arg(option->optName, option->optText);
         const int imageHeight = row->setOptionText(option->optName, rowText);
@@ -357,8 +357,8 @@ int QuestionCellForm::recordAnswer()
     // the answer is handed in.
     const bool ticked = m_answerMode == 1;
     if (m_displayMode == 0
-        && !CellStore::writeAnswer(m_questionId, m_userAnswer, status,
-                                   ticked ? CellStore::Judging::OnTheWay : CellStore::Judging::HandedIn)) {
+        && !CellStore(m_store).writeAnswer(m_questionId, m_userAnswer, status,
+                                           ticked ? CellStore::Judging::OnTheWay : CellStore::Judging::HandedIn)) {
         // The bank still holds the earlier answer: show that one.
         m_userAnswer = stored;
         m_compactUser = AnswerJudge::compact(stored);
@@ -408,7 +408,7 @@ void QuestionCellForm::showAnswer()
     ui->label_rigthanswer->show();
     if (!m_explanation.isEmpty()) {
         ui->textEdit_prompt->setText(
-            QStringLiteral("题目解析:%1").arg(QuestionTextRendering(SqliteClass::getInstance()->getDBPath()).imageTagsToHtml(m_explanation, 0)));
+            QStringLiteral("题目解析:%1").arg(QuestionTextRendering(m_store.getDBPath()).imageTagsToHtml(m_explanation, 0)));
         ui->textEdit_prompt->show();
     }
     // Read once the pick is recorded: the state is the one then.

@@ -12,6 +12,7 @@ class MainQuestion;
 class QShortcut;
 class QuestionAnswerCellForm;
 class QuestionOption;
+class SqliteClass;
 class SubQuestion;
 
 namespace Ui {
@@ -20,12 +21,13 @@ class QuestionCellForm;
 
 // One choice question (types 1, 2, 3, 4 and 6): its options, picked by
 // mouse or letter key, judged at once, and in practice mode written to the
-// bank. Display modes: 0 practice, 1 exam paper, 2 search result.
+// bank it is handed. Display modes: 0 practice, 1 exam paper, 2 search
+// result.
 class QuestionCellForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QuestionCellForm(QWidget* parent = nullptr);
+    explicit QuestionCellForm(SqliteClass& store, QWidget* parent = nullptr);
     ~QuestionCellForm() override;
 
     void setSkinColor(const QString& colour);
@@ -92,6 +94,7 @@ private:
     QString rendered(const QString& text) const;
     QStringList rowLetters() const;
 
+    SqliteClass& m_store;
     Ui::QuestionCellForm* ui;
     std::unique_ptr<CellActionButtons> m_actions;
     int m_displayMode = 0;

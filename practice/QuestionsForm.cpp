@@ -9,8 +9,9 @@
 
 #include <memory>
 
-QuestionsForm::QuestionsForm(QWidget* parent)
+QuestionsForm::QuestionsForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +34,7 @@ void QuestionsForm::loadChapterQuestions(SqliteData* record)
     // One page per section: the page's clock and counts start afresh.
     if (m_page)
         m_page->deleteLater();
-    m_page = new SingleQuestionModelFrom();
+    m_page = new SingleQuestionModelFrom(m_store);
     connect(m_page, &SingleQuestionModelFrom::sendQuestionsFormCloseEvent, this, &QuestionsForm::receivePageClose);
     layout()->addWidget(m_page);
     m_page->setSkinColor(m_skinColor);
@@ -42,10 +43,9 @@ void QuestionsForm::loadChapterQuestions(SqliteData* record)
     SqliteData section;
     section.text[0] = record->text[0];
     section.text[1] = record->text[1];
-    SqliteClass* store = SqliteClass::getInstance();
     SqliteData* statistics = nullptr;
-    if (store->selectCateStatistics(statistics, record->text[0].toInt()) == -1)
-        qDebug() << store->getErrorText();
+    if (m_store.selectCateStatistics(statistics, record->text[0].toInt()) == -1)
+        qDebug() << m_store.getErrorText();
     std::unique_ptr<SqliteData> counts(statistics);
     if (counts) {
         section.text[5] = counts->text[2];

@@ -4,16 +4,18 @@
 #include <QWidget>
 
 class SingleQuestionModelFrom;
+class SqliteClass;
 class SqliteData;
 
 // The chapter-practice dialog: one section practised in a window of its
 // own, through the practice page. The main window keeps it ready; the
-// chapter browser has no way to open it.
+// chapter browser has no way to open it. Its pages work on the bank the
+// dialog is handed.
 class QuestionsForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QuestionsForm(QWidget* parent = nullptr);
+    explicit QuestionsForm(SqliteClass& store, QWidget* parent = nullptr);
     ~QuestionsForm() override;
 
     void setSkinColor(const QString& colour);
@@ -27,6 +29,7 @@ private slots:
     void receivePageClose(int way);
 
 private:
+    SqliteClass& m_store;
     SingleQuestionModelFrom* m_page = nullptr;
     QString m_skinColor;
 };

@@ -8,8 +8,8 @@
 #include "SubQuestion.h"
 #include "ui_SIMPLE_CASE_EXPLAINECellForm.h"
 
-SIMPLE_CASE_EXPLAINECellForm::SIMPLE_CASE_EXPLAINECellForm(QWidget* parent)
-    : PlainAnswerCell(parent)
+SIMPLE_CASE_EXPLAINECellForm::SIMPLE_CASE_EXPLAINECellForm(SqliteClass& store, QWidget* parent)
+    : PlainAnswerCell(store, parent)
     , ui(new Ui::SIMPLE_CASE_EXPLAINECellForm)
 {
     ui->setupUi(this);
@@ -41,7 +41,7 @@ QString SIMPLE_CASE_EXPLAINECellForm::stemText(const MainQuestion* group) const
 
 QString SIMPLE_CASE_EXPLAINECellForm::rightAnswerLine(const QString& answer) const
 {
-    return QuestionTextRendering(SqliteClass::getInstance()->getDBPath()).imageTagsToHtml(answer, 0);
+    return QuestionTextRendering(m_store.getDBPath()).imageTagsToHtml(answer, 0);
 }
 
 int SIMPLE_CASE_EXPLAINECellForm::restoreAnswer(const SubQuestion* question)

@@ -14,7 +14,7 @@ class SIMPLE_CASE_EXPLAINECellForm : public PlainAnswerCell
 {
     Q_OBJECT
 public:
-    explicit SIMPLE_CASE_EXPLAINECellForm(QWidget* parent = nullptr);
+    explicit SIMPLE_CASE_EXPLAINECellForm(SqliteClass& store, QWidget* parent = nullptr);
     ~SIMPLE_CASE_EXPLAINECellForm() override;
 
 private slots:

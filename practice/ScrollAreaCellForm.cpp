@@ -81,6 +81,11 @@ ScrollAreaCellForm::~ScrollAreaCellForm()
     delete ui;
 }
 
+void ScrollAreaCellForm::setStore(SqliteClass& store)
+{
+    m_store = &store;
+}
+
 void ScrollAreaCellForm::setSkinColor(const QString& colour, int style)
 {
     m_skinColor = colour;
@@ -189,6 +194,10 @@ void ScrollAreaCellForm::fillGroup(MainQuestion* group, Use use, int index, int 
     }
     if (!group)
         return;
+    if (!m_store) {
+        qWarning("ScrollAreaCellForm: no bank handed to the view; the question is not shown");
+        return;
+    }
     m_shownType = type;
     // Every cell shows the group's first question.
     if (group->subQuestions.isEmpty())
@@ -201,7 +210,7 @@ void ScrollAreaCellForm::fillGroup(MainQuestion* group, Use use, int index, int 
     if (isChoiceType(type)) {
         QuestionCellForm* cell = reused;
         if (!cell) {
-            cell = new QuestionCellForm();
+            cell = new QuestionCellForm(*m_store);
             cell->setSkinColor(m_skinColor);
             connect(cell, &QuestionCellForm::sendState, this, &ScrollAreaCellForm::receiveScrollState);
             connect(cell, &QuestionCellForm::sendChangeError, this, &ScrollAreaCellForm::receiveChangeError);
@@ -222,7 +231,7 @@ void ScrollAreaCellForm::fillGroup(MainQuestion* group, Use use, int index, int 
                 ui->scrollArea->verticalScrollBar()->setValue(0);
         }
     } else if (type == 7) {
-        auto* cell = new B1CellForm();
+        auto* cell = new B1CellForm(*m_store);
         connect(cell, &B1CellForm::sendB1State, this, &ScrollAreaCellForm::receiveScrollState);
         connect(cell, &B1CellForm::sendChangeError, this, &ScrollAreaCellForm::receiveChangeError);
         ui->verticalLayout_add->addWidget(cell);
@@ -237,11 +246,11 @@ void ScrollAreaCellForm::fillGroup(MainQuestion* group, Use use, int index, int 
     } else if (type == 10 || type == 11 || isFreeTextType(type)) {
         PlainAnswerCell* cell = nullptr;
         if (type == 10)
-            cell = new BLANKCellForm();
+            cell = new BLANKCellForm(*m_store);
         else if (type == 11)
-            cell = new YNCellForm();
+            cell = new YNCellForm(*m_store);
         else
-            cell = new SIMPLE_CASE_EXPLAINECellForm();
+            cell = new SIMPLE_CASE_EXPLAINECellForm(*m_store);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &ScrollAreaCellForm::receiveScrollState);
         ui->verticalLayout_add->addWidget(cell);
         m_cell = cell;

@@ -7,10 +7,13 @@
 class MainQuestion;
 class QScrollArea;
 class QVBoxLayout;
+class SqliteClass;
 
 // Shows one question group at a time in the cell of its type, for the
 // review and search pages and the exam-room windows, and relays the cell's
-// answers as one signal whatever the cell.
+// answers as one signal whatever the cell. The page that holds the view
+// hands it the bank (setStore) before the first question: the view is made
+// by the page's form.
 class ScrollAreaCellForm : public QWidget
 {
     Q_OBJECT
@@ -18,6 +21,8 @@ public:
     explicit ScrollAreaCellForm(QWidget* parent = nullptr);
     ~ScrollAreaCellForm() override;
 
+    // The bank the cells show and store answers in; it outlives the view.
+    void setStore(SqliteClass& store);
     void setSkinColor(const QString& colour, int style);
     void setFindText(const QString& keyword);
     void setExamMode(int paperMode);
@@ -60,6 +65,7 @@ private:
         QVBoxLayout* verticalLayout_add = nullptr;
     };
     Form* ui;
+    SqliteClass* m_store = nullptr;
     QString m_questionColor;
     QString m_questionFont;
     QString m_skinColor;

@@ -49,8 +49,9 @@ void storeSetting(const QString& key, const QString& value)
 
 } // namespace
 
-SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
+SingleQuestionModelFrom::SingleQuestionModelFrom(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::SingleQuestionModelFrom)
 {
     ui->setupUi(this);
@@ -91,7 +92,7 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(QWidget* parent)
     m_questionButton = StyleSetting::cellPicture(m_questionButton, kDefaultPicture);
     applyCellStyle(m_questionButton, m_questionColor, m_questionFont);
 
-    m_cells = new PracticeCellPool(ui->scrollAreaWidgetContents, this);
+    m_cells = new PracticeCellPool(m_store, ui->scrollAreaWidgetContents, this);
     connect(m_cells, &PracticeCellPool::sendState, this, &SingleQuestionModelFrom::receiveState);
     connect(m_cells, &PracticeCellPool::sendHandedIn, this, &SingleQuestionModelFrom::receiveHandedIn);
     connect(m_cells, &PracticeCellPool::sendChangeError, this, &SingleQuestionModelFrom::receiveChangeError);
@@ -170,10 +171,9 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
 {
     if (!record)
         return;
-    SqliteClass* store = SqliteClass::getInstance();
     m_mode = mode;
     m_cateId = record->text[0].toInt();
-    const int last = store->selectLastSiblingCateId(m_cateId);
+    const int last = m_store.selectLastSiblingCateId(m_cateId);
     if (last == m_cateId)
         m_mode = 1;
     else if (m_mode != 2)
@@ -426,9 +426,10 @@ void SingleQuestionModelFrom::receiveState(int, int, QString)
     // A review counts handed-in answers only.
     if (m_review)
         return;
-    const int done = SqliteClass::getInstance()->selectDoneCountByCateId(m_cateId);
+    QString error;
+    const int done = m_store.selectDoneCountByCateId(m_cateId, &error);
     if (done == -1) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << error;
         return;
     }
     m_answered = done;
@@ -613,9 +614,10 @@ void SingleQuestionModelFrom::on_checkBox_answer_clicked(bool checked)
 
 void SingleQuestionModelFrom::showChapterReport()
 {
-    const int right = SqliteClass::getInstance()->selectRightCountByCateId(m_cateId);
+    QString error;
+    const int right = m_store.selectRightCountByCateId(m_cateId, &error);
     if (right == -1) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << error;
         return;
     }
     m_right = right;

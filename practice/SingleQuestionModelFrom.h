@@ -20,6 +20,7 @@ class PracticeKeys;
 class QTimer;
 class ReturnQuestionsDialog;
 class ReviewSession;
+class SqliteClass;
 class SqliteData;
 
 namespace Ui {
@@ -32,12 +33,13 @@ class SingleQuestionModelFrom;
 // answered questions, a clock, paging, the page size, the question area's
 // background and font (kept in Config.ini) and, after the last page, the
 // chapter report. In review mode it shows today's due questions of the
-// review schedule instead of a section.
+// review schedule instead of a section. Everything it shows and stores goes
+// through the bank it is handed.
 class SingleQuestionModelFrom : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SingleQuestionModelFrom(QWidget* parent = nullptr);
+    explicit SingleQuestionModelFrom(SqliteClass& store, QWidget* parent = nullptr);
     ~SingleQuestionModelFrom() override;
 
     void setSkinColor(const QString& colour);
@@ -117,6 +119,7 @@ private:
     // Hands in the answers of the cells on show (before the review moves on).
     void handInShownCells();
 
+    SqliteClass& m_store;
     Ui::SingleQuestionModelFrom* ui;
     QTimer* m_timer = nullptr;
     PracticeClock m_clock;

@@ -70,12 +70,12 @@ void SingleQuestionModelFrom::showNextReview()
 {
     // Moving on hands the question on show in, while it is still current.
     handInShownCells();
-    SqliteClass* store = SqliteClass::getInstance();
     QWidget* cell = nullptr;
     const bool shown = m_review->advance([&](int questionId) {
         MainQuestion* group = nullptr;
-        if (store->selectQuestionById(group, questionId) == -1)
-            qDebug() << store->getErrorText();
+        QString error;
+        if (m_store.selectQuestionById(group, questionId, &error) == -1)
+            qDebug() << error;
         if (!group)
             return false;
         // Asked afresh: the answer stored before is not shown (it stays

@@ -14,8 +14,8 @@ const int kChoiceIndent = 37;
 
 } // namespace
 
-YNCellForm::YNCellForm(QWidget* parent)
-    : PlainAnswerCell(parent)
+YNCellForm::YNCellForm(SqliteClass& store, QWidget* parent)
+    : PlainAnswerCell(store, parent)
     , ui(new Ui::YNCellForm)
 {
     ui->setupUi(this);

@@ -12,7 +12,7 @@ class YNCellForm : public PlainAnswerCell
 {
     Q_OBJECT
 public:
-    explicit YNCellForm(QWidget* parent = nullptr);
+    explicit YNCellForm(SqliteClass& store, QWidget* parent = nullptr);
     ~YNCellForm() override;
 
     void setShowAnswerAtOnce(bool on);

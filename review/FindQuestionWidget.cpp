@@ -45,6 +45,7 @@ FindQuestionWidget::FindQuestionWidget(SqliteClass& store, QWidget* parent)
     // The progress and count line stands above the table, the whole width.
     ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->tableWidget),
                                      new TableHeaderLine(ui->tableWidget, this));
+    ui->widget_cell->setStore(m_store);
     ui->widget_cell->hide();
 }
 

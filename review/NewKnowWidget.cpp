@@ -53,6 +53,7 @@ NewKnowWidget::NewKnowWidget(SqliteClass& store, QWidget* parent)
     , m_waiting(new PageWaiting(this))
 {
     ui->setupUi(this);
+    ui->widget_cell->setStore(m_store);
     // The review schedule's next 30 days, under the curve.
     m_dueChart = new DueForecastChart(ui->tab_2);
     ui->verticalLayout->addWidget(m_dueChart);

@@ -45,6 +45,7 @@ void ReviewListWidget::attachForm(const Form& form)
     m_form.splitter->setStretchFactor(1, 3);
     m_form.message->hide();
     ScrollAreaCellForm* view = m_form.cell;
+    view->setStore(m_store);
     m_keys = new PracticeKeys(this, [view] {
         QWidget* cell = view->currentCell();
         return cell ? QList<QWidget*>{cell} : QList<QWidget*>();

@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
         SqliteClass& store = *SqliteClass::getInstance();
         // Kept feedback and error reports go out once the window is up.
         OfflineOutbox::install();
-        PracticeInstaller::install();
+        PracticeInstaller::install(store);
         ReviewInstaller::install(store);
         ExamInstaller::install(store);
         DataServicesInstaller::install();

@@ -131,8 +131,10 @@ public:
     int selectQueText(QString& text, int queId);
     int selectLastSiblingCateId(int cateId);
     int selectQueCountByCateId(int cateId);
-    int selectDoneCountByCateId(int cateId);
-    int selectRightCountByCateId(int cateId);
+    // Reads that a page shows give their own reason in `error` when they
+    // fail, as the writes below do.
+    int selectDoneCountByCateId(int cateId, QString* error = nullptr);
+    int selectRightCountByCateId(int cateId, QString* error = nullptr);
     int selectLastTimeByCateId(QDateTime& time, int cateId);
     int selectCateStatistics(SqliteData*& record, int cateId);
     int selectNextCateInfo(int cateId, SqliteData* record);
@@ -174,7 +176,7 @@ public:
     // One question as the practice page shows it (a group of its own, with
     // its options); `group` stays null when the bank has no such question
     // or it is deleted.
-    int selectQuestionById(MainQuestion*& group, int queId);
+    int selectQuestionById(MainQuestion*& group, int queId, QString* error = nullptr);
 
     // Review lists. A failed read gives its own reason in `error` when given.
     int selectErrorQuestions(QString* error = nullptr);
@@ -206,7 +208,7 @@ public:
                         QString* error = nullptr);
     int updateQueNote(int queId, const QString& note, QString* error = nullptr);
     int updateQueFav(int queId, int fav, QString* error = nullptr);
-    int selectQueNote(int queId, QString& note);
+    int selectQueNote(int queId, QString& note, QString* error = nullptr);
     int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type);
 
     // Configuration rows and exam records.

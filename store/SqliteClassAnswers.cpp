@@ -88,11 +88,11 @@ int SqliteClass::updateQueFav(int queId, int fav, QString* error)
     return writeKeepingSummary({&question, &journal}, error);
 }
 
-int SqliteClass::selectQueNote(int queId, QString& note)
+int SqliteClass::selectQueNote(int queId, QString& note, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select userNote from tQue where queId=?"), {queId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next())
         note = st.text(0);
     return 0;

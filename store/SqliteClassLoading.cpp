@@ -93,20 +93,20 @@ int SqliteClass::selectQuestionByIndex(MainQuestion*& group, int cateId, int pos
     return 0;
 }
 
-int SqliteClass::selectQuestionById(MainQuestion*& group, int queId)
+int SqliteClass::selectQuestionById(MainQuestion*& group, int queId, QString* error)
 {
     StoreStatement st(*this, kPageColumns + QStringLiteral("where tQue.queId = ? and tCateList.cateListId ==tQue.cateListId "
                                                     "and tQue.IsDel != '1'"),
                       {queId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (!st.next())
         return 0;
     auto* built = new MainQuestion;
     SubQuestion* question = pageQuestion(st);
     built->subQuestions << question;
     fillPageGroup(this, built, st, 0);
-    if (selectQueOptions(question->options, question->queId) < 0) {
+    if (selectQueOptions(question->options, question->queId, error) < 0) {
         delete built;
         return -1;
     }

@@ -34,11 +34,12 @@ const QString kParentSql = QStringLiteral("select faId from tCate where cateId =
 
 // The first column of the first row as a count: 0 without a row, -1 when
 // the statement fails.
-int firstCount(SqliteClass& store, const QString& sql, const QVariantList& values = QVariantList())
+int firstCount(SqliteClass& store, const QString& sql, const QVariantList& values = QVariantList(),
+               QString* error = nullptr)
 {
     StoreStatement st(store, sql, values);
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     return st.next() ? st.toInt(0) : 0;
 }
 
@@ -102,14 +103,14 @@ int SqliteClass::selectQueCountByCateId(int cateId)
     return firstCount(*this, kQueCountSql, {cateId});
 }
 
-int SqliteClass::selectDoneCountByCateId(int cateId)
+int SqliteClass::selectDoneCountByCateId(int cateId, QString* error)
 {
-    return firstCount(*this, kDoneCountSql, {cateId});
+    return firstCount(*this, kDoneCountSql, {cateId}, error);
 }
 
-int SqliteClass::selectRightCountByCateId(int cateId)
+int SqliteClass::selectRightCountByCateId(int cateId, QString* error)
 {
-    return firstCount(*this, kRightCountSql, {cateId});
+    return firstCount(*this, kRightCountSql, {cateId}, error);
 }
 
 int SqliteClass::selectLastTimeByCateId(QDateTime& time, int cateId)

@@ -187,7 +187,7 @@ void TstAccessibleNames::initTestCase()
 void TstAccessibleNames::init()
 {
     m_fixture.reset(new MainWindowFixture);
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
     ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install(*SqliteClass::getInstance());
 }
@@ -346,7 +346,7 @@ void TstAccessibleNames::optionRowsReadTheirJudging()
         QVERIFY(SqliteClass::getInstance()->selectQueOptions(question->options, question->queId) >= 0);
     QCOMPARE(question->answer, QStringLiteral("C"));
     QWidget host;
-    auto* cell = new QuestionCellForm(&host);
+    auto* cell = new QuestionCellForm(*SqliteClass::getInstance(), &host);
     cell->setQuestionData(1, first, question, question->options, 0);
     host.show();
 
@@ -414,20 +414,20 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
     auto* layout = new QVBoxLayout(&host);
     QWidget* cell = nullptr;
     if (kind == QLatin1String("choice") || kind == QLatin1String("multiple")) {
-        auto* choice = new QuestionCellForm;
+        auto* choice = new QuestionCellForm(*SqliteClass::getInstance());
         choice->setQuestionData(1, group.get(), question, question->options, 0);
         cell = choice;
     } else if (kind == QLatin1String("true/false")) {
-        auto* yn = new YNCellForm;
+        auto* yn = new YNCellForm(*SqliteClass::getInstance());
         yn->setShowAnswerAtOnce(true);
         yn->setQuestion(1, group.get(), 0);
         cell = yn;
     } else if (kind == QLatin1String("fill-in")) {
-        auto* blank = new BLANKCellForm;
+        auto* blank = new BLANKCellForm(*SqliteClass::getInstance());
         blank->setQuestion(1, group.get(), 0);
         cell = blank;
     } else {
-        auto* b1 = new B1CellForm;
+        auto* b1 = new B1CellForm(*SqliteClass::getInstance());
         b1->setQuestion(0, QStringLiteral("1"), 0, group.get(), 0);
         cell = b1;
     }

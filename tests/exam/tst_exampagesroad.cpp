@@ -51,7 +51,7 @@ void TstExamPagesRoad::initTestCase()
 void TstExamPagesRoad::init()
 {
     m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install(*SqliteClass::getInstance());
 }
 

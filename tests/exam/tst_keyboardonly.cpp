@@ -233,7 +233,7 @@ void TstKeyboardOnly::init()
     m_trueFalse = 0;
     // As the main window does at start, for the exam rooms made here alone.
     AccessibleNames::install();
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
     ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install(*SqliteClass::getInstance());
 }

@@ -83,7 +83,7 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
 {
     TempProgramFolder folder(TempProgramFolder::defaultConfig() + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs;
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
     ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install(*SqliteClass::getInstance());
     QVERIFY(SampleBank::installInto(folder.path()));

@@ -55,7 +55,7 @@ void TstPageWalk::init()
 {
     m_fixture.reset(new MainWindowFixture);
     StoreClock::setFixedNow(QDateTime(QDate(2026, 1, 5), QTime(18, 0)));
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
     ReviewInstaller::install(*SqliteClass::getInstance());
     ExamInstaller::install(*SqliteClass::getInstance());
 }

@@ -90,10 +90,15 @@ bool open(const QString& programFolder)
     return reopen(programFolder);
 }
 
+SqliteClass& store()
+{
+    return *SqliteClass::getInstance();
+}
+
 bool reopen(const QString& programFolder)
 {
     const QString dataFolder = programFolder + QStringLiteral("/data");
-    return SqliteClass::getInstance()->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2;
+    return store().openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2;
 }
 
 Stored stored(int queId)

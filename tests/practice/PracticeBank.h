@@ -6,6 +6,7 @@
 
 class MainQuestion;
 class QuestionType;
+class SqliteClass;
 
 // A small enciphered bank opened through the store for the question-cell
 // tests, and question records built to match its rows:
@@ -22,6 +23,8 @@ namespace PracticeBank {
 bool open(const QString& programFolder);
 // Opens the bank written by open() again.
 bool reopen(const QString& programFolder);
+// The store the bank is opened in: what the pages and cells are handed.
+SqliteClass& store();
 
 struct Stored
 {

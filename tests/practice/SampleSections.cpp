@@ -18,13 +18,17 @@ const QString kSectionQuestions = QStringLiteral(
 
 } // namespace
 
+SqliteClass& store()
+{
+    return *SqliteClass::getInstance();
+}
+
 bool open(const QString& programFolder)
 {
     if (!SampleBank::installInto(programFolder))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
-    return store->openDB(programFolder + QStringLiteral("/data"), ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2
-        && store->loadQueTypes() == 0;
+    return store().openDB(programFolder + QStringLiteral("/data"), ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2
+        && store().loadQueTypes() == 0;
 }
 
 QList<int> questionIds(int cateId)

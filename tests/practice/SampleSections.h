@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 class QWidget;
+class SqliteClass;
 
 // The sample bank opened through the store in the current test program
 // folder, and small reads of its sections for the practice tests.
@@ -14,6 +15,8 @@ namespace SampleSections {
 // Installs the sample bank into `programFolder`/data, opens it and loads
 // the question types.
 bool open(const QString& programFolder);
+// The store the bank is opened in: what the pages and cells are handed.
+SqliteClass& store();
 
 // Ids of a section's questions in the order the practice page shows them.
 QList<int> questionIds(int cateId);

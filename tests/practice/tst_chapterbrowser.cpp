@@ -88,7 +88,7 @@ void TstChapterBrowser::cleanup()
 
 void TstChapterBrowser::treeOfSubjectsAndChapters()
 {
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     auto* tree = child<QTreeWidget>(&browser, "treeWidget");
     QCOMPARE(tree->topLevelItemCount(), 2);
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("生理学"));
@@ -107,7 +107,7 @@ void TstChapterBrowser::treeOfSubjectsAndChapters()
 
 void TstChapterBrowser::firstShowLoadsLaterShowsRefresh()
 {
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     browser.setSkinColor(kSkin);
     browser.show();
     browser.showCurrentChapter();
@@ -143,7 +143,7 @@ void TstChapterBrowser::firstShowLoadsLaterShowsRefresh()
 
 void TstChapterBrowser::subjectClickTogglesChapterClickReloads()
 {
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     QVERIFY(showFirstChapter(browser));
     QCOMPARE(browser.rowCount(), 3);
     auto* tree = child<QTreeWidget>(&browser, "treeWidget");
@@ -180,7 +180,7 @@ void TstChapterBrowser::sendsSectionRecord()
 {
     QFETCH(int, row);
     QFETCH(int, mode);
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     QVERIFY(showFirstChapter(browser));
     // Practised after the rows were read: the record carries the counts of
     // the store, not those the row showed.
@@ -220,7 +220,7 @@ void TstChapterBrowser::rowsOutsideTheTableAreIgnored_data()
 void TstChapterBrowser::rowsOutsideTheTableAreIgnored()
 {
     QFETCH(int, row);
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     QVERIFY(showFirstChapter(browser));
     browser.receiveSingle(1);
     QSignalSpy sent(&browser, &ExamQuestionsWidget::sendDataToSingleQuestionForm);
@@ -233,7 +233,7 @@ void TstChapterBrowser::rowsOutsideTheTableAreIgnored()
 
 void TstChapterBrowser::chapterClickedDuringLoadReplacesIt()
 {
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     browser.show();
     auto* tree = child<QTreeWidget>(&browser, "treeWidget");
     tree->topLevelItem(0)->setExpanded(true);
@@ -267,7 +267,7 @@ void TstChapterBrowser::clearDialogRefreshesRow()
 {
     QFETCH(QString, button);
     QFETCH(int, answered);
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     browser.setSkinColor(kSkin);
     QVERIFY(showFirstChapter(browser));
     ExamCellForm* row = browser.rowAt(2);
@@ -290,7 +290,7 @@ void TstChapterBrowser::clearDialogRefreshesRow()
 
 void TstChapterBrowser::rowsTakeNewSkinAtOnce()
 {
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     browser.setSkinColor(kSkin);
     QVERIFY(showFirstChapter(browser));
     ExamCellForm* old = browser.rowAt(0);
@@ -312,7 +312,7 @@ void TstChapterBrowser::emptyBankSelectsNothing()
 {
     QVERIFY(SampleSections::number(QStringLiteral("delete from tCate where faId = 1")) == -1
             || SampleSections::number(QStringLiteral("select count(*) from tCate where faId = 1")) == 0);
-    ExamQuestionsWidget browser;
+    ExamQuestionsWidget browser(SampleSections::store());
     browser.show();
     browser.showCurrentChapter();
     QVERIFY(!browser.isLoading());

@@ -155,7 +155,7 @@ void TstPracticePage::cleanup()
 
 std::unique_ptr<SingleQuestionModelFrom> TstPracticePage::openPage(int cateId, int mode, const QString& chapter)
 {
-    std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom);
+    std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom(SampleSections::store()));
     page->setSkinColor(kSkin);
     page->show();
     SqliteData record = sectionRecord(cateId);
@@ -189,7 +189,7 @@ void TstPracticePage::storedSettings()
         ConfigFile::setValue(QStringLiteral("QuestionCell/questionCellCount"), cellCount);
     if (!isChecked.isEmpty())
         ConfigFile::setValue(QStringLiteral("QuestionCell/IsChecked"), isChecked);
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     QCOMPARE(child<QLineEdit>(&page, "lineEdit")->text(), box);
     QCOMPARE(child<QPushButton>(&page, "pushButton_down")->text(), next);
     QCOMPARE(child<QPushButton>(&page, "pushButton_up")->text(),
@@ -203,7 +203,7 @@ void TstPracticePage::storedSettings()
 void TstPracticePage::firstRunWritesDefaults()
 {
     QVERIFY(!ConfigFile::contains(QStringLiteral("QuestionCell/questionfont")));
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionfont")), QStringLiteral("12"));
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questioncolor")), QStringLiteral("255,255,255,255"));
     QCOMPARE(ConfigFile::value(QStringLiteral("QuestionCell/questionbutton")), QStringLiteral("bg6.png"));
@@ -214,7 +214,7 @@ void TstPracticePage::firstRunWritesDefaults()
 
 void TstPracticePage::popupsRestyleAndStore()
 {
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     page.show();
     page.on_pushButton_bk_clicked();
     auto* tiles = qobject_cast<CellBk*>(SampleSections::shownWindow("CellBk"));
@@ -239,14 +239,14 @@ void TstPracticePage::popupsRestyleAndStore()
              QStringLiteral("border:0px;background-color: rgba(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
 
     // The next page reads what was stored.
-    SingleQuestionModelFrom next;
+    SingleQuestionModelFrom next(SampleSections::store());
     QCOMPARE(child<QScrollArea>(&next, "scrollArea")->styleSheet(),
              QStringLiteral("border:0px;background-color: rgba(227,225,218,255);font: 75 14pt \"微软雅黑\";"));
 }
 
 void TstPracticePage::showAnswerSwitchIsStored()
 {
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     page.show();
     auto* box = child<QCheckBox>(&page, "checkBox_answer");
     QVERIFY(box->isChecked());
@@ -719,7 +719,7 @@ void TstPracticePage::buttonRowScroll()
 
 void TstPracticePage::typeWithoutCellTakesItsNumber()
 {
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     QSignalSpy loaded(SqliteClass::getInstance(), &SqliteClass::sendQuestionBycateIdBycount);
     QCOMPARE(SqliteClass::getInstance()->selectQuestionsByCateIdByCount(kFirstSection, 4, 3), 0);
     QCOMPARE(loaded.size(), 1);
@@ -750,7 +750,7 @@ void TstPracticePage::errorReportOfAQuestion()
                                         opened->show();
                                         return opened;
                                     });
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     page.setSkinColor(kSkin);
     page.receiveChangeError(7, 42, QStringLiteral("题干"));
     QVERIFY(opened);
@@ -761,7 +761,7 @@ void TstPracticePage::errorReportOfAQuestion()
 
 void TstPracticePage::explanationWhileMouseOnLabel()
 {
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     page.show();
     auto* label = child<QLabel>(&page, "label_typetext");
     QEvent enter(QEvent::Enter);
@@ -797,7 +797,7 @@ void TstPracticePage::explanationWhileMouseOnLabel()
 
 void TstPracticePage::clockAndLook()
 {
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     auto* clock = child<QLabel>(&page, "label_time");
     QCOMPARE(clock->text(), QStringLiteral("计时：00000000"));
     page.receiveTimeOut();
@@ -826,7 +826,7 @@ void TstPracticePage::deletedWhileLoading()
 
 void TstPracticePage::shownInParts()
 {
-    SingleQuestionModelFrom page;
+    SingleQuestionModelFrom page(SampleSections::store());
     page.setSkinColor(kSkin);
     page.resize(800, 300);
     page.show();

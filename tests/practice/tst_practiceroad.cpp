@@ -104,7 +104,7 @@ void TstPracticeRoad::initTestCase()
 void TstPracticeRoad::init()
 {
     m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
 }
 
 void TstPracticeRoad::cleanup()

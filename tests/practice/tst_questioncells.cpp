@@ -95,7 +95,7 @@ QWidget* makeCell(int kind, Group& group, int* queId)
     switch (kind) {
     case Choice: {
         group.reset(PracticeBank::group(1, {1}));
-        auto* cell = new QuestionCellForm;
+        auto* cell = new QuestionCellForm(PracticeBank::store());
         cell->setSkinColor(kSkin);
         SubQuestion* q = group->subQuestions.first();
         cell->setQuestionData(1, group.get(), q, q->options, 0);
@@ -104,7 +104,7 @@ QWidget* makeCell(int kind, Group& group, int* queId)
     }
     case B1Row: {
         group.reset(PracticeBank::group(7, {3, 4}));
-        auto* cell = new B1CellForm;
+        auto* cell = new B1CellForm(PracticeBank::store());
         cell->setSkinColor(kSkin);
         cell->setQuestion(0, QStringLiteral("1"), 1, group.get(), 0);
         *queId = 3;
@@ -112,7 +112,7 @@ QWidget* makeCell(int kind, Group& group, int* queId)
     }
     case FillIn: {
         group.reset(PracticeBank::group(10, {5}));
-        auto* cell = new BLANKCellForm;
+        auto* cell = new BLANKCellForm(PracticeBank::store());
         cell->setSkinColor(kSkin);
         cell->setQuestion(1, group.get(), 0);
         *queId = 5;
@@ -120,7 +120,7 @@ QWidget* makeCell(int kind, Group& group, int* queId)
     }
     case TrueFalse: {
         group.reset(PracticeBank::group(11, {6}));
-        auto* cell = new YNCellForm;
+        auto* cell = new YNCellForm(PracticeBank::store());
         cell->setSkinColor(kSkin);
         cell->setQuestion(1, group.get(), 0);
         *queId = 6;
@@ -128,7 +128,7 @@ QWidget* makeCell(int kind, Group& group, int* queId)
     }
     default: {
         group.reset(PracticeBank::group(12, {7}));
-        auto* cell = new SIMPLE_CASE_EXPLAINECellForm;
+        auto* cell = new SIMPLE_CASE_EXPLAINECellForm(PracticeBank::store());
         cell->setSkinColor(kSkin);
         cell->setQuestion(1, group.get(), 0);
         *queId = 7;
@@ -246,7 +246,7 @@ void TstQuestionCells::singleChoicePicks()
 {
     QFETCH(bool, atOnce);
     Group g(PracticeBank::group(1, {1}));
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     cell.setShowAnswerAtOnce(atOnce);
     SubQuestion* q = g->subQuestions.first();
@@ -285,7 +285,7 @@ void TstQuestionCells::singleChoicePicks()
 void TstQuestionCells::multipleChoicePicks()
 {
     Group g(PracticeBank::group(6, {2}));
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     SubQuestion* q = g->subQuestions.first();
     cell.setQuestionData(1, g.get(), q, q->options, 0);
@@ -335,7 +335,7 @@ void TstQuestionCells::choiceRestore()
     Group g(PracticeBank::group(type, {queId}));
     SubQuestion* q = g->subQuestions.first();
     q->userAnswer = earlier;
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     QSignalSpy states(&cell, &QuestionCellForm::sendState);
     QCOMPARE(cell.setQuestionData(1, g.get(), q, q->options, 0), !earlier.isEmpty());
@@ -354,7 +354,7 @@ void TstQuestionCells::choiceRestore()
 void TstQuestionCells::rightAnswerNamingNoOption()
 {
     Group g(PracticeBank::group(1, {8}));
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     SubQuestion* q = g->subQuestions.first();
     cell.setQuestionData(1, g.get(), q, q->options, 0);
@@ -378,7 +378,7 @@ void TstQuestionCells::choiceModesStoreNothing()
     QFETCH(bool, exam);
     Group g(PracticeBank::group(1, {1}));
     SubQuestion* q = g->subQuestions.first();
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     if (exam)
         cell.setNumberedQuestionData(2, QStringLiteral("7"), 3, g.get(), q, q->options);
@@ -412,7 +412,7 @@ void TstQuestionCells::letterShortcuts()
     SubQuestion* q = g->subQuestions.first();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* first = new QuestionCellForm;
+    auto* first = new QuestionCellForm(PracticeBank::store());
     layout->addWidget(first);
     first->setSkinColor(kSkin);
     first->setQuestionData(1, g.get(), q, q->options, 1);
@@ -428,7 +428,7 @@ void TstQuestionCells::letterShortcuts()
     QCOMPARE(states.size(), 1);
 
     // Two cells in one window: a letter both registered picks nothing.
-    auto* second = new QuestionCellForm;
+    auto* second = new QuestionCellForm(PracticeBank::store());
     layout->addWidget(second);
     second->setQuestionData(2, g.get(), q, q->options, 1);
     second->show();
@@ -569,7 +569,7 @@ void TstQuestionCells::trueFalse()
 
     Group g(PracticeBank::group(11, {6}));
     g->subQuestions.first()->answer = right;
-    YNCellForm cell;
+    YNCellForm cell(PracticeBank::store());
     cell.setShowAnswerAtOnce(atOnce);
     cell.setSkinColor(kSkin);
     cell.setQuestion(3, g.get(), 0);
@@ -587,7 +587,7 @@ void TstQuestionCells::trueFalse()
     QVERIFY(!shown(&cell, "pushButton_error"));
 
     // Search results: judged and reported, not stored.
-    YNCellForm search;
+    YNCellForm search(PracticeBank::store());
     search.setSkinColor(kSkin);
     search.setQuestion(1, g.get(), 1);
     QSignalSpy searchStates(&search, &YNCellForm::sendAnswerState);
@@ -604,7 +604,7 @@ void TstQuestionCells::trueFalseRestore()
     for (int i = 0; i < earlier.size(); ++i) {
         Group g(PracticeBank::group(11, {6}));
         g->subQuestions.first()->userAnswer = earlier.at(i);
-        YNCellForm cell;
+        YNCellForm cell(PracticeBank::store());
         cell.setQuestion(1, g.get(), 0);
         QCOMPARE(cell.findChild<QRadioButton*>("radioButton_2")->isChecked(), bool(checkedB.at(i)));
         QVERIFY(!cell.findChild<QRadioButton*>("radioButton")->isChecked());
@@ -632,7 +632,7 @@ void TstQuestionCells::fillIn()
 
     Group g(PracticeBank::group(10, {5}));
     g->subQuestions.first()->userAnswer = QStringLiteral("<b>旧</b>");
-    BLANKCellForm cell;
+    BLANKCellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     cell.setSearchText(QStringLiteral("高血压"));
     cell.setQuestion(2, g.get(), searchFlag);
@@ -673,7 +673,7 @@ void TstQuestionCells::freeText()
     QFETCH(bool, records);
 
     Group g(PracticeBank::group(14, {7}));
-    SIMPLE_CASE_EXPLAINECellForm cell;
+    SIMPLE_CASE_EXPLAINECellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     cell.setQuestion(4, g.get(), searchFlag);
     QVERIFY(!shown(&cell, "pushButton_error"));
@@ -694,7 +694,7 @@ void TstQuestionCells::freeText()
 void TstQuestionCells::b1Choices()
 {
     Group g(PracticeBank::group(7, {3, 4}, QStringLiteral("共用备选答案")));
-    B1CellForm cell;
+    B1CellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     cell.setQuestion(0, QStringLiteral("9"), 9, g.get(), 0);
     QCOMPARE(cell.findChild<QTableWidget*>("tableWidget_questions")->rowCount(), 5);
@@ -741,7 +741,7 @@ void TstQuestionCells::b1RestoreAndModes()
     Group g(PracticeBank::group(7, {3, 4}, QStringLiteral("共用备选答案")));
     g->subQuestions.at(0)->userAnswer = QStringLiteral(" B ");
     g->subQuestions.at(1)->userAnswer = QStringLiteral("Q");   // names no letter
-    B1CellForm cell;
+    B1CellForm cell(PracticeBank::store());
     cell.setSkinColor(kSkin);
     QSignalSpy states(&cell, &B1CellForm::sendB1State);
     cell.setQuestion(0, QStringLiteral("2"), 2, g.get(), 0);
@@ -756,7 +756,7 @@ void TstQuestionCells::b1RestoreAndModes()
 
     // Exam paper: judged and reported; nothing shown or stored; the
     // number and stem are hidden; reports flagged for a predicted paper.
-    B1CellForm exam;
+    B1CellForm exam(PracticeBank::store());
     exam.setQuestion(2, QStringLiteral("12"), 11, g.get(), 1);
     QVERIFY(!shown(&exam, "label_id"));
     QVERIFY(!shown(&exam, "textEdit_questiontypename"));

@@ -146,7 +146,7 @@ void TstReviewMode::cleanup()
 std::unique_ptr<SingleQuestionModelFrom> TstReviewMode::openReview()
 {
     setDay(kToday);
-    std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom);
+    std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom(SampleSections::store()));
     page->setSkinColor(kSkin);
     page->show();
     page->startReview();
@@ -350,7 +350,7 @@ void TstReviewMode::practiceTicksAreNotJudged()
     QVERIFY(group);
     std::unique_ptr<MainQuestion> owned(group);
     SubQuestion* question = group->subQuestions.first();
-    std::unique_ptr<QuestionCellForm> cell(new QuestionCellForm);
+    std::unique_ptr<QuestionCellForm> cell(new QuestionCellForm(SampleSections::store()));
     cell->setQuestionData(1, group, question, question->options, 0);
     cell->show();
 

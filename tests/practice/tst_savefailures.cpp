@@ -91,7 +91,7 @@ void TestSaveFailures::cleanup()
 void TestSaveFailures::failedWritesAreToldAndNotShown()
 {
     std::unique_ptr<MainQuestion> group(PracticeBank::group(1, {1}));
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     SubQuestion* q = group->subQuestions.first();
     cell.setQuestionData(1, group.get(), q, q->options, 0);
     cell.show();
@@ -144,7 +144,7 @@ void TestSaveFailures::failedWritesAreToldAndNotShown()
 void TestSaveFailures::answersOnAFullDiskAreTold()
 {
     std::unique_ptr<MainQuestion> group(PracticeBank::group(1, {1}));
-    QuestionCellForm cell;
+    QuestionCellForm cell(PracticeBank::store());
     SubQuestion* q = group->subQuestions.first();
     cell.setQuestionData(1, group.get(), q, q->options, 0);
     cell.show();
@@ -225,7 +225,7 @@ void TestSaveFailures::otherCellsKeepTheStoredAnswer()
     QCOMPARE(store->execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
 
     // True/false: the stored choice stays checked.
-    YNCellForm trueFalse;
+    YNCellForm trueFalse(PracticeBank::store());
     trueFalse.setQuestion(1, yn.get(), 0);
     QSignalSpy ynStates(&trueFalse, &YNCellForm::sendAnswerState);
     QTest::mouseClick(trueFalse.findChild<QRadioButton*>(QStringLiteral("radioButton")), Qt::LeftButton);
@@ -239,9 +239,9 @@ void TestSaveFailures::otherCellsKeepTheStoredAnswer()
 
     // Fill-in and free text: the question stays unanswered, the typed text
     // stays in the box for another try.
-    BLANKCellForm blank;
+    BLANKCellForm blank(PracticeBank::store());
     blank.setQuestion(2, fillIn.get(), 0);
-    SIMPLE_CASE_EXPLAINECellForm freeCell;
+    SIMPLE_CASE_EXPLAINECellForm freeCell(PracticeBank::store());
     freeCell.setQuestion(3, freeText.get(), 0);
     for (PlainAnswerCell* cell : {static_cast<PlainAnswerCell*>(&blank), static_cast<PlainAnswerCell*>(&freeCell)}) {
         auto* box = cell->findChild<QTextEdit*>(QStringLiteral("textEdit_answer"));
@@ -259,7 +259,7 @@ void TestSaveFailures::otherCellsKeepTheStoredAnswer()
     QCOMPARE(PracticeBank::stored(7).answer, QString());
 
     // B1: neither another letter nor taking the choice back replaces the stored one.
-    B1CellForm group;
+    B1CellForm group(PracticeBank::store());
     group.setQuestion(0, QStringLiteral("9"), 9, b1.get(), 0);
     B1CellOptionForm* first = group.rows().at(0);
     auto* combo = first->findChild<QComboBox*>(QStringLiteral("comboBox_answer"));

@@ -179,6 +179,7 @@ void TstScrollAreaCellForm::cellOfEachType()
     QFETCH(QString, cellClass);
     Group g(PracticeBank::group(type, questionsOf(type)));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, 1);
     view.addQuestion(g.get(), 0, 0);
     QWidget* cell = view.currentCell();
@@ -193,6 +194,7 @@ void TstScrollAreaCellForm::addReplacesAndDeletes()
     Group first(PracticeBank::group(1, {1}));
     Group second(PracticeBank::group(10, {5}));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     auto* contents = view.findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents"));
     QVERIFY(contents);
     view.addQuestion(first.get(), 0, 0);
@@ -219,6 +221,7 @@ void TstScrollAreaCellForm::reviewAnswersStoreAndRelay()
 {
     Group g(PracticeBank::group(1, {1}));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, 1);
     QSignalSpy states(&view, &ScrollAreaCellForm::sendScrollState);
     view.addQuestion(g.get(), 2, 0);
@@ -233,6 +236,7 @@ void TstScrollAreaCellForm::reviewAnswersStoreAndRelay()
 void TstScrollAreaCellForm::searchModeStoresNothing()
 {
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setFindText(QStringLiteral("高血压"));
     const QList<int> types = {1, 7, 10, 11, 12};
     for (int type : types) {
@@ -271,6 +275,7 @@ void TstScrollAreaCellForm::currentStateAfterAnswers()
     QFETCH(int, state);
     Group g(PracticeBank::group(type, questionsOf(type)));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, 0);
     QSignalSpy states(&view, &ScrollAreaCellForm::sendScrollState);
     view.addExamQuestion(g.get(), 5);
@@ -300,6 +305,7 @@ void TstScrollAreaCellForm::submittedPaperRevealsLaterQuestions()
     Group first(PracticeBank::group(1, {1}));
     Group second(PracticeBank::group(6, {2}));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     QSignalSpy states(&view, &ScrollAreaCellForm::sendScrollState);
     view.addTalkQuestion(first.get(), 0, QStringLiteral("1"), false);
     QVERIFY(!shown(view.currentCell(), "widget_answer"));
@@ -346,6 +352,7 @@ void TstScrollAreaCellForm::examAnswersStoreNothing()
     const QList<int> ids = questionsOf(type);
     Group g(PracticeBank::group(type, ids));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, 0);
     QSignalSpy states(&view, &ScrollAreaCellForm::sendScrollState);
     if (talk)
@@ -424,6 +431,7 @@ void TstScrollAreaCellForm::refilledChoiceCellShowsLikeANewOne()
     };
 
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, 0);
     view.resize(600, 60);
     view.show();
@@ -441,6 +449,7 @@ void TstScrollAreaCellForm::refilledChoiceCellShowsLikeANewOne()
     QCOMPARE(bar->value(), 0);
 
     ScrollAreaCellForm fresh;
+    fresh.setStore(PracticeBank::store());
     fresh.setSkinColor(kSkin, 0);
     if (submitted)
         fresh.showCurrentAnswer();
@@ -473,6 +482,7 @@ void TstScrollAreaCellForm::errorReportFlag()
                                     });
     Group g(PracticeBank::group(1, {1}));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, 0);
     view.setExamMode(paperMode);
     view.addTalkQuestion(g.get(), 0, QStringLiteral("1"), false);
@@ -515,6 +525,7 @@ void TstScrollAreaCellForm::questionAreaStyle()
     QVERIFY(ConfigFile::setValue(QStringLiteral("QuestionCell/questionfont"), font));
     QVERIFY(ConfigFile::setValue(QStringLiteral("QuestionCell/questioncolor"), colour));
     ScrollAreaCellForm view;
+    view.setStore(PracticeBank::store());
     view.setSkinColor(kSkin, style);
     QCOMPARE(view.findChild<QScrollArea*>(QStringLiteral("scrollArea"))->styleSheet(), sheet);
     QCOMPARE(view.questionFont(), font.isEmpty() ? QStringLiteral("12") : font);

@@ -131,7 +131,7 @@ void TstReviewEntry::practiceAnswers()
     QFETCH(int, lapses);
 
     for (int status : statuses)
-        QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), status));
+        QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), status));
     const ReviewItem it = scheduled(4);
     QCOMPARE(it.reviews, reviews);
     QCOMPARE(it.lapses, lapses);
@@ -227,7 +227,7 @@ void TstReviewEntry::favouriteAddedByHand()
     QCOMPARE(scheduled(5).due, kNow.date());
 
     // Its first judged answer is its first review.
-    QVERIFY(CellStore::writeAnswer(5, QStringLiteral("A"), BankSchema::Right));
+    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(5, QStringLiteral("A"), BankSchema::Right));
     it = scheduled(5);
     QCOMPARE(it.reviews, 1);
     QCOMPARE(it.lapses, 0);
@@ -324,7 +324,7 @@ void TstReviewEntry::dueAtLocalMidnight()
     // minute of the next day, not before.
     const QDate day(2024, 12, 31);
     StoreClock::setFixedNow(QDateTime(day, QTime(23, 59, 30)));
-    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QVERIFY(ReviewByHand::add(1) == ReviewByHand::Added);
     QCOMPARE(ReviewBook::today(), day);
     QList<ReviewItem> due = ReviewBook::dueList(ReviewBook::today());
@@ -347,7 +347,7 @@ void TstReviewEntry::switchedOffWritesNothing()
     QVERIFY(ConfigFile::setValue(QStringLiteral("Review/Enabled"), QStringLiteral("0")));
     QVERIFY(!ReviewBook::schedule());
     QCOMPARE(ReviewByHand::add(4), ReviewByHand::ReviewOff);
-    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QVERIFY(!QFile::exists(ReviewSchedule::fileBeside(
         QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")))));
 }
@@ -365,7 +365,7 @@ void TstReviewEntry::failedWriteKeepsTheAnswer()
     }
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^review schedule not written for question 4 : ")));
-    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = 4 and userAnswer = 'A'")), 1);
 }
 
@@ -375,7 +375,7 @@ void TstReviewEntry::heldScheduleOutlivesRelease()
     // working copy; the next reader opens the file again.
     const std::shared_ptr<ReviewSchedule> held = ReviewBook::schedule();
     QVERIFY(held);
-    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     ReviewBook::release();
     QVERIFY(held->contains(4));
     QCOMPARE(held->dueCount(kNow.date().addDays(400)), 1);
@@ -443,7 +443,7 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
 
     QVERIFY(!ReviewBook::schedule());
     // The answer itself is kept.
-    QVERIFY(CellStore::writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QTRY_COMPARE(shownChoices().size(), 1);
     ChoiceDialog* choice = shownChoices().first();
     const QLabel* message = choice->findChild<QLabel*>(QStringLiteral("label_message"));

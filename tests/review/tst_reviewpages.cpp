@@ -45,7 +45,7 @@ void TstReviewPages::initTestCase()
 void TstReviewPages::init()
 {
     m_fixture.reset(new MainWindowFixture);
-    PracticeInstaller::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
     ReviewInstaller::install(*SqliteClass::getInstance());
 }
 
