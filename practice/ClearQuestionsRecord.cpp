@@ -9,8 +9,9 @@
 #include <QCloseEvent>
 #include <QDebug>
 
-ClearQuestionsRecord::ClearQuestionsRecord(QWidget* parent)
+ClearQuestionsRecord::ClearQuestionsRecord(SqliteClass& store, QWidget* parent)
     : QDialog(parent)
+    , m_store(store)
     , ui(new Ui::ClearQuestionsRecord)
 {
     ui->setupUi(this);
@@ -87,7 +88,7 @@ void ClearQuestionsRecord::on_pushButton_save_clicked()
     ui->label_tishi->hide();
     ui->progressBar->show();
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+        m_worker = new DataToUiThreadClass(m_store);
         connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &ClearQuestionsRecord::recieveSqliteClass);
         connect(m_worker, &DataToUiThreadClass::sendClearQuestions, this,
                 &ClearQuestionsRecord::receiveClearQuestions);

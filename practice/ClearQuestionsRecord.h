@@ -4,20 +4,21 @@
 #include <QString>
 
 class DataToUiThreadClass;
+class SqliteClass;
 
 namespace Ui {
 class ClearQuestionsRecord;
 }
 
 // "清除做题记录": asks which of the user's records of one section to clear
-// (answers, favourites, notes) and has the store reset them on a worker
-// thread with a progress bar. Every close, Escape included, reports
-// sendUpdateClear so that the browser re-reads the section's row.
+// (answers, favourites, notes) and has the bank it is handed reset them on
+// a worker thread with a progress bar. Every close, Escape included,
+// reports sendUpdateClear so that the browser re-reads the section's row.
 class ClearQuestionsRecord : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ClearQuestionsRecord(QWidget* parent = nullptr);
+    explicit ClearQuestionsRecord(SqliteClass& store, QWidget* parent = nullptr);
     ~ClearQuestionsRecord() override;
 
     void setSkinColor(const QString& colour);
@@ -48,6 +49,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    SqliteClass& m_store;
     Ui::ClearQuestionsRecord* ui;
     QString m_skinColor;
     int m_cateId = 0;

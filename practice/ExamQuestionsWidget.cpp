@@ -23,7 +23,7 @@ ExamQuestionsWidget::ExamQuestionsWidget(SqliteClass& store, QWidget* parent)
     , ui(new Ui::ExamQuestionsWidget)
 {
     ui->setupUi(this);
-    m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+    m_worker = new DataToUiThreadClass(m_store);
     connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, &ExamQuestionsWidget::receiveSqliteClass);
     connect(m_worker, &DataToUiThreadClass::sendQuestionBycateId, this,
             &ExamQuestionsWidget::receiveQuestionBycateId);
@@ -91,7 +91,7 @@ void ExamQuestionsWidget::buildChapterTree()
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     QList<SqliteData*> subjects;
-    if (DataToUiThreadClass::getChildCategories(*SqliteClass::getInstance(), subjects, 0) == -1)
+    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0) == -1)
         qDebug() << m_worker->lastError();
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -105,7 +105,7 @@ void ExamQuestionsWidget::buildChapterTree()
         item->setText(0, subject->text[1]);
         item->setText(1, subject->text[0]);
         QList<SqliteData*> chapters;
-        if (DataToUiThreadClass::getChildCategories(*SqliteClass::getInstance(), chapters, subject->text[0].toInt()) == -1)
+        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject->text[0].toInt()) == -1)
             qDebug() << "error:" << m_worker->lastError();
         for (const SqliteData* chapter : qAsConst(chapters)) {
             auto* child = new QTreeWidgetItem(item);
@@ -265,7 +265,7 @@ void ExamQuestionsWidget::receiveClear(int cateId, int row)
     if (!rowAt(row))
         return;
     m_currentRow = row;
-    m_clearDialog = new ClearQuestionsRecord();
+    m_clearDialog = new ClearQuestionsRecord(m_store);
     connect(m_clearDialog.data(), &ClearQuestionsRecord::sendUpdateClear, this,
             &ExamQuestionsWidget::receiveUpdateClear);
     m_clearDialog->setSkinColor(m_skinColor);

@@ -193,7 +193,7 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
     m_startIndex = PracticePaging::startIndex(m_answered);
 
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+        m_worker = new DataToUiThreadClass(m_store);
         connect(m_worker, &DataToUiThreadClass::sendQuestionBycateIdBycount, this,
                 &SingleQuestionModelFrom::receiveQuestionBycateIdBycount);
         m_timer = new QTimer();

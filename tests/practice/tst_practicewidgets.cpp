@@ -411,7 +411,7 @@ void TstPracticeWidgets::clearFlags()
     SampleSections::practise(section, total, true, true);
     SampleSections::practise(112, 2, true, true);
 
-    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord();
+    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord(SampleSections::store());
     QSignalSpy closed(dialog.data(), &ClearQuestionsRecord::sendUpdateClear);
     dialog->setCateId(section);
     dialog->show();
@@ -450,7 +450,7 @@ void TstPracticeWidgets::clearProgressOfEveryGroup()
     const int groups = SampleSections::number(QStringLiteral("select count(*) from tCateList where cateId = ?"), {113});
     QVERIFY(groups >= 3);
 
-    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord();
+    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord(SampleSections::store());
     QSignalSpy closed(dialog.data(), &ClearQuestionsRecord::sendUpdateClear);
     QSignalSpy progress(SqliteClass::getInstance(), &SqliteClass::sendClearQuestions);
     dialog->setCateId(113);
@@ -463,7 +463,7 @@ void TstPracticeWidgets::clearProgressOfEveryGroup()
         QCOMPARE(progress.at(i), (QList<QVariant>{groups, i + 1}));
 
     // The bar follows each report.
-    ClearQuestionsRecord shown;
+    ClearQuestionsRecord shown(SampleSections::store());
     auto* bar = child<QProgressBar>(&shown, "progressBar");
     QVERIFY(!bar->isVisibleTo(&shown));
     shown.receiveClearQuestions(3, 2);
@@ -476,7 +476,7 @@ void TstPracticeWidgets::clearNothingCheckedThenEscape()
     TempProgramFolder folder;
     QVERIFY(SampleSections::open(folder.path()));
     SampleSections::practise(111, 3);
-    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord();
+    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord(SampleSections::store());
     QSignalSpy closed(dialog.data(), &ClearQuestionsRecord::sendUpdateClear);
     dialog->setCateId(111);
     dialog->show();
@@ -504,7 +504,7 @@ void TstPracticeWidgets::clearCancelAndClose_data()
 void TstPracticeWidgets::clearCancelAndClose()
 {
     QFETCH(QString, button);
-    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord();
+    QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord(SampleSections::store());
     QSignalSpy closed(dialog.data(), &ClearQuestionsRecord::sendUpdateClear);
     dialog->show();
     QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
@@ -517,7 +517,7 @@ void TstPracticeWidgets::clearFailureKeepsDialogOpen()
     TempProgramFolder folder;
     QVERIFY(SampleSections::open(folder.path()));
     SqliteClass::getInstance()->closeDB();
-    ClearQuestionsRecord dialog;
+    ClearQuestionsRecord dialog(SampleSections::store());
     QSignalSpy closed(&dialog, &ClearQuestionsRecord::sendUpdateClear);
     dialog.setCateId(111);
     dialog.show();
@@ -533,7 +533,7 @@ void TstPracticeWidgets::clearFailureKeepsDialogOpen()
 
 void TstPracticeWidgets::clearLook()
 {
-    ClearQuestionsRecord dialog;
+    ClearQuestionsRecord dialog(SampleSections::store());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("清除做题记录"));
     QVERIFY(dialog.isModal());
     QVERIFY(dialog.testAttribute(Qt::WA_DeleteOnClose));
