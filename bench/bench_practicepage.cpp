@@ -13,7 +13,7 @@
 #include "ExamQuestionsWidget.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
+#include "SectionRow.h"
 #include "StoreStatement.h"
 
 #include <QApplication>
@@ -177,12 +177,12 @@ int main(int argc, char* argv[])
     area.resize(1000, 700);
     area.show();
     QObject::connect(&browser, &ExamQuestionsWidget::sendDataToSingleQuestionForm, &browser,
-                     [&](SqliteData* record, int mode, QString chapterName) {
+                     [&](const SectionRow& section, int mode, QString chapterName) {
                          page.reset(new SingleQuestionModelFrom(*store));
                          page->setSkinColor(QStringLiteral("80,153,2,255"));
                          areaLayout->addWidget(page.get());
                          page->show();
-                         page->setChapterData(record, mode, chapterName);
+                         page->setChapterData(section, mode, chapterName);
                      });
     QPushButton* learn = browser.rowAt(0)->findChild<QPushButton*>(QStringLiteral("pushButton_learn"));
     PaintClock paint;

@@ -93,11 +93,9 @@ int main(int argc, char* argv[])
     QList<SearchHit> probe;
     store->searchQuestions(rare, probe);
     const int rareHits = probe.size();
-    QList<SqliteData*> sections;
+    QList<SectionRow> sections;
     store->selectChildCate(sections, chapter);
     const int sectionCount = sections.size();
-    qDeleteAll(sections);
-    sections.clear();
     const int questionRows = firstInt(QStringLiteral("select max(queId) from tQue"));
     store->closeDB();
 
@@ -113,14 +111,12 @@ int main(int argc, char* argv[])
          }},
         {QStringLiteral("chapter's section statistics (%1 sections)").arg(sectionCount), 50,
          [&](int) {
-             QList<SqliteData*> list;
+             QList<SectionRow> list;
              store->selectChildCate(list, chapter);
-             for (SqliteData* s : qAsConst(list)) {
-                 SqliteData* figures = nullptr;
-                 store->selectCateStatistics(figures, s->text[0].toInt());
-                 delete figures;
+             for (const SectionRow& s : qAsConst(list)) {
+                 SectionRow figures;
+                 store->selectCateStatistics(figures, s.cateId);
              }
-             qDeleteAll(list);
          }},
         {QStringLiteral("practice page (1 question)"), 50,
          [&](int i) { store->selectQuestionsByCateIdByCount(section, i % std::max(1, sectionSize), 1); }},

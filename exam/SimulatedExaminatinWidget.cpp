@@ -9,7 +9,7 @@
 #include "QuestionType.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
+#include "SectionRow.h"
 #include "WaitingForm.h"
 #include "ui_SimulatedExaminatinWidget.h"
 
@@ -147,26 +147,25 @@ void SimulatedExaminatinWidget::resizeEvent(QResizeEvent* event)
         m_waiting->setGeometry(0, 0, width(), height());
 }
 
-void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<SqliteData*> records)
+void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<SectionRow> records)
 {
     QTreeWidget* tree = ui->treeWidget;
+    // Subjects and chapters carry no state; only sections are chosen.
     if (level == 1) {
-        for (const SqliteData* record : qAsConst(records)) {
+        for (const SectionRow& record : qAsConst(records)) {
             auto* row = new QTreeWidgetItem(tree);
-            row->setText(NameColumn, record->text[1]);
-            row->setText(IdColumn, record->text[0]);
-            row->setText(StateColumn, record->text[2]);
+            row->setText(NameColumn, record.name);
+            row->setText(IdColumn, QString::number(record.cateId));
             describeRow(row);
         }
     } else if (level == 2) {
         QTreeWidgetItem* subject = tree->topLevelItem(i);
         if (subject) {
-            for (const SqliteData* record : qAsConst(records)) {
+            for (const SectionRow& record : qAsConst(records)) {
                 auto* row = new QTreeWidgetItem(subject);
-                row->setText(NameColumn, record->text[1]);
-                row->setToolTip(NameColumn, record->text[1].toHtmlEscaped());
-                row->setText(IdColumn, record->text[0]);
-                row->setText(StateColumn, record->text[2]);
+                row->setText(NameColumn, record.name);
+                row->setToolTip(NameColumn, record.name.toHtmlEscaped());
+                row->setText(IdColumn, QString::number(record.cateId));
                 describeRow(row);
             }
             describeRow(subject);
@@ -176,12 +175,13 @@ void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<S
         QTreeWidgetItem* subject = tree->topLevelItem(i);
         QTreeWidgetItem* chapter = subject ? subject->child(j) : nullptr;
         if (chapter) {
-            for (const SqliteData* record : qAsConst(records)) {
+            for (const SectionRow& record : qAsConst(records)) {
                 auto* row = new QTreeWidgetItem(chapter);
-                row->setText(NameColumn, record->text[1]);
-                row->setText(IdColumn, record->text[0]);
-                row->setToolTip(NameColumn, MockExamSetup::sectionToolTip(record->text[1], record->text[2]));
-                const int choose = record->text[7].toInt();
+                row->setText(NameColumn, record.name);
+                row->setText(IdColumn, QString::number(record.cateId));
+                row->setToolTip(NameColumn,
+                                MockExamSetup::sectionToolTip(record.name, QString::number(record.questions)));
+                const int choose = record.choose;
                 if (choose == 1 || choose == 2) {
                     row->setIcon(NameColumn, QIcon(m_chosenImage));
                     row->setText(StateColumn, choose == 1 ? kChosen : kPartly);
@@ -198,9 +198,6 @@ void SimulatedExaminatinWidget::receiveAlltCate(int level, int i, int j, QList<S
     } else if (level == 4) {
         hideOverlay();
     }
-    // Each level's records are used up here, so none are left behind when a
-    // failed load never sends its last level.
-    qDeleteAll(records);
 }
 
 bool SimulatedExaminatinWidget::eventFilter(QObject* watched, QEvent* event)
@@ -456,16 +453,17 @@ void SimulatedExaminatinWidget::collectCategoryChoices(QList<CategoryChoiceNode>
 
 void SimulatedExaminatinWidget::addSectionRows(QTreeWidgetItem* parentRow, int cateId)
 {
-    QList<SqliteData*> records;
-    if (m_store.selectChildCateStatistics(records, cateId) == -1)
-        qDebug() << m_store.getErrorText();
-    for (const SqliteData* record : qAsConst(records)) {
+    QList<SectionRow> records;
+    QString error;
+    if (m_store.selectChildCateStatistics(records, cateId, &error) == -1)
+        qDebug() << error;
+    for (const SectionRow& record : qAsConst(records)) {
         auto* row = new QTreeWidgetItem;
-        row->setText(NameColumn, record->text[1]);
-        row->setText(IdColumn, record->text[0]);
-        row->setToolTip(NameColumn, MockExamSetup::sectionToolTip(record->text[1], record->text[2]));
+        row->setText(NameColumn, record.name);
+        row->setText(IdColumn, QString::number(record.cateId));
+        row->setToolTip(NameColumn, MockExamSetup::sectionToolTip(record.name, QString::number(record.questions)));
         Qt::CheckState state = Qt::Unchecked;
-        const int choose = record->text[7].toInt();
+        const int choose = record.choose;
         if (choose == 1)
             state = Qt::Checked;
         else if (choose == 2)
@@ -473,7 +471,6 @@ void SimulatedExaminatinWidget::addSectionRows(QTreeWidgetItem* parentRow, int c
         row->setCheckState(NameColumn, state);
         parentRow->addChild(row);
     }
-    qDeleteAll(records);
 }
 
 void SimulatedExaminatinWidget::onCheckStateChanged(QTreeWidgetItem* row, int checkState, int level)

@@ -8,13 +8,13 @@
 #include <QWidget>
 
 #include "PageMessageBox.h"
+#include "SectionRow.h"
 
 class DataToUiThreadClass;
 class PaperPart;
 class QLineEdit;
 class QTreeWidgetItem;
 class SqliteClass;
-class SqliteData;
 class WaitingForm;
 
 namespace Ui {
@@ -59,7 +59,7 @@ signals:
     void sendStartTalk();
 
 public slots:
-    void receiveAlltCate(int level, int i, int j, QList<SqliteData*> records);
+    void receiveAlltCate(int level, int i, int j, QList<SectionRow> records);
     void receiveItemClicked(QTreeWidgetItem* row, int column);
     void receiveSqliteClass(int result);
     void on_pushButton_startExam_clicked();

@@ -6,16 +6,14 @@
 #include "ExamCellForm.h"
 #include "PracticeTexts.h"
 #include "SkinColor.h"
+#include "SectionRow.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "ui_ExamQuestionsWidget.h"
 
 #include <QDebug>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTextDocument>
-
-#include <memory>
 
 ExamQuestionsWidget::ExamQuestionsWidget(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
@@ -90,9 +88,10 @@ void ExamQuestionsWidget::buildChapterTree()
 {
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
-    QList<SqliteData*> subjects;
-    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0) == -1)
-        qDebug() << m_worker->lastError();
+    QList<SectionRow> subjects;
+    QString error;
+    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0, &error) == -1)
+        qDebug() << error;
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
@@ -100,23 +99,21 @@ void ExamQuestionsWidget::buildChapterTree()
     tree->setColumnWidth(0, 220);
     tree->setColumnHidden(1, true);
 
-    for (const SqliteData* subject : qAsConst(subjects)) {
+    for (const SectionRow& subject : qAsConst(subjects)) {
         auto* item = new QTreeWidgetItem();
-        item->setText(0, subject->text[1]);
-        item->setText(1, subject->text[0]);
-        QList<SqliteData*> chapters;
-        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject->text[0].toInt()) == -1)
-            qDebug() << "error:" << m_worker->lastError();
-        for (const SqliteData* chapter : qAsConst(chapters)) {
+        item->setText(0, subject.name);
+        item->setText(1, QString::number(subject.cateId));
+        QList<SectionRow> chapters;
+        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject.cateId, &error) == -1)
+            qDebug() << "error:" << error;
+        for (const SectionRow& chapter : qAsConst(chapters)) {
             auto* child = new QTreeWidgetItem(item);
-            child->setText(0, chapter->text[1]);
-            child->setToolTip(0, Qt::convertFromPlainText(chapter->text[1], Qt::WhiteSpaceNormal));
-            child->setText(1, chapter->text[0]);
+            child->setText(0, chapter.name);
+            child->setToolTip(0, Qt::convertFromPlainText(chapter.name, Qt::WhiteSpaceNormal));
+            child->setText(1, QString::number(chapter.cateId));
         }
         tree->addTopLevelItem(item);
-        qDeleteAll(chapters);
     }
-    qDeleteAll(subjects);
 }
 
 void ExamQuestionsWidget::showCurrentChapter()
@@ -180,21 +177,18 @@ void ExamQuestionsWidget::loadSections(int cateId, const QString& chapterName)
     m_worker->start(QThread::InheritPriority);
 }
 
-void ExamQuestionsWidget::receiveQuestionBycateId(SqliteData* section)
+void ExamQuestionsWidget::receiveQuestionBycateId(const SectionRow& section)
 {
-    std::unique_ptr<SqliteData> record(section);
-    if (!record)
-        return;
     auto* row = new ExamCellForm(this, m_skinColor);
     connect(row, &ExamCellForm::sendSingle, this, &ExamQuestionsWidget::receiveSingle);
     connect(row, &ExamCellForm::sendclear, this, &ExamQuestionsWidget::receiveClear);
     ++m_rowCount;
     row->setIndex(m_rowCount);
-    row->setCateId(record->text[0].toInt());
-    row->setTitle(record->text[1]);
-    row->setTotal(record->text[2]);
-    row->setCounts(record->text[4], record->text[3]);
-    row->setLastTime(PracticeTexts::lastPractice(record->dateTime));
+    row->setCateId(section.cateId);
+    row->setTitle(section.name);
+    row->setTotal(QString::number(section.questions));
+    row->setCounts(QString::number(section.answered), QString::number(section.right));
+    row->setLastTime(PracticeTexts::lastPractice(section.lastAnswered));
 
     QTableWidget* table = ui->tableWidget;
     table->insertRow(m_rowCount - 1);
@@ -208,7 +202,7 @@ void ExamQuestionsWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1)
-        qDebug() << m_store.getErrorText();
+        qDebug() << m_worker->jobError();
 }
 
 void ExamQuestionsWidget::receiveSingle(int row)
@@ -223,16 +217,15 @@ void ExamQuestionsWidget::receiveSingle(int row)
     // the page must start from the section's present counts.
     refreshCurrentRow();
 
-    std::unique_ptr<SqliteData> record(new SqliteData);
-    record->text[0] = QString::number(cell->getCateId());
-    record->text[1] = cell->getTitle();
-    record->text[4] = cell->getLastTime();
-    record->text[5] = cell->getTotal();
-    record->text[6] = QString::number(cell->getLearnedCount());
-    record->text[7] = QString::number(cell->getCorrectCount());
+    SectionRow section;
+    section.cateId = cell->getCateId();
+    section.name = cell->getTitle();
+    section.questions = cell->getTotal().toInt();
+    section.answered = cell->getLearnedCount();
+    section.right = cell->getCorrectCount();
     const int mode = row >= m_rowCount - 1 ? 1 : 0;
     const QString chapter = m_chapterName;
-    emit sendDataToSingleQuestionForm(record.get(), mode, chapter);
+    emit sendDataToSingleQuestionForm(section, mode, chapter);
 }
 
 void ExamQuestionsWidget::on_tableWidget_doubleClicked(const QModelIndex& index)
@@ -246,17 +239,18 @@ void ExamQuestionsWidget::refreshCurrentRow()
     if (!cell)
         return;
     m_currentRowWidget = cell;
-    SqliteData* statistics = nullptr;
-    if (m_store.selectCateStatistics(statistics, cell->getCateId()) == -1) {
-        qDebug() << m_store.getErrorText();
+    SectionRow figures;
+    QString error;
+    const int read = m_store.selectCateStatistics(figures, cell->getCateId(), &error);
+    if (read == -1) {
+        qDebug() << error;
         return;
     }
-    std::unique_ptr<SqliteData> record(statistics);
-    if (!record)
+    if (read == 0)
         return;
-    cell->setTotal(record->text[2]);
-    cell->setCounts(record->text[4], record->text[3]);
-    cell->setLastTime(PracticeTexts::lastPractice(record->dateTime));
+    cell->setTotal(QString::number(figures.questions));
+    cell->setCounts(QString::number(figures.answered), QString::number(figures.right));
+    cell->setLastTime(PracticeTexts::lastPractice(figures.lastAnswered));
     cell->repaint();
 }
 

@@ -5,11 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "SectionRow.h"
+
 class ClearQuestionsRecord;
 class DataToUiThreadClass;
 class ExamCellForm;
 class SqliteClass;
-class SqliteData;
 
 namespace Ui {
 class ExamQuestionsWidget;
@@ -39,16 +40,15 @@ public:
     bool isLoading() const;
 
 signals:
-    // The record belongs to the browser and is freed once the emission
-    // returns; a receiver copies what it needs. mode: 1 for the table's
-    // last row, else 0.
-    void sendDataToSingleQuestionForm(SqliteData* record, int mode, QString chapter);
-    void sendDataToQuestionForm(SqliteData* record);
+    // The section as its row shows it (id, title, figures). mode: 1 for
+    // the table's last row, else 0.
+    void sendDataToSingleQuestionForm(SectionRow section, int mode, QString chapter);
+    void sendDataToQuestionForm(SectionRow section);
     void sendShowType(int type);
 
 public slots:
     void receiveSingle(int row);
-    void receiveQuestionBycateId(SqliteData* section);
+    void receiveQuestionBycateId(const SectionRow& section);
     void receiveSqliteClass(int result);
     void receiveClear(int cateId, int row);
     void receiveUpdateClear();

@@ -25,8 +25,8 @@ void PracticeInstaller::install(SqliteClass& store)
     practice.setPageSkinColor = [](QWidget* page, const QString& colour) {
         static_cast<SingleQuestionModelFrom*>(page)->setSkinColor(colour);
     };
-    practice.setChapterData = [](QWidget* page, SqliteData* record, int mode, const QString& chapter) {
-        static_cast<SingleQuestionModelFrom*>(page)->setChapterData(record, mode, chapter);
+    practice.setChapterData = [](QWidget* page, const SectionRow& section, int mode, const QString& chapter) {
+        static_cast<SingleQuestionModelFrom*>(page)->setChapterData(section, mode, chapter);
     };
     practice.startReview = [](QWidget* page) { static_cast<SingleQuestionModelFrom*>(page)->startReview(); };
     practice.currentRow = [](QWidget* page) { return browser(page)->currentRow(); };
@@ -35,8 +35,8 @@ void PracticeInstaller::install(SqliteClass& store)
     practice.setDialogSkinColor = [](QWidget* dialog, const QString& colour) {
         static_cast<QuestionsForm*>(dialog)->setSkinColor(colour);
     };
-    practice.loadChapterQuestions = [](QWidget* dialog, SqliteData* record) {
-        static_cast<QuestionsForm*>(dialog)->loadChapterQuestions(record);
+    practice.loadChapterQuestions = [](QWidget* dialog, const SectionRow& section) {
+        static_cast<QuestionsForm*>(dialog)->loadChapterQuestions(section);
     };
     PageFactory::setPractice(practice);
 }

@@ -1,13 +1,12 @@
 #include "QuestionsForm.h"
 
 #include "SingleQuestionModelFrom.h"
+#include "SectionRow.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 
 #include <QDebug>
 #include <QVBoxLayout>
 
-#include <memory>
 
 QuestionsForm::QuestionsForm(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
@@ -27,10 +26,8 @@ void QuestionsForm::setSkinColor(const QString& colour)
         m_page->setSkinColor(colour);
 }
 
-void QuestionsForm::loadChapterQuestions(SqliteData* record)
+void QuestionsForm::loadChapterQuestions(const SectionRow& named)
 {
-    if (!record)
-        return;
     // One page per section: the page's clock and counts start afresh.
     if (m_page)
         m_page->deleteLater();
@@ -40,21 +37,22 @@ void QuestionsForm::loadChapterQuestions(SqliteData* record)
     m_page->setSkinColor(m_skinColor);
 
     // The record names the section only; its counts come from the store.
-    SqliteData section;
-    section.text[0] = record->text[0];
-    section.text[1] = record->text[1];
-    SqliteData* statistics = nullptr;
-    if (m_store.selectCateStatistics(statistics, record->text[0].toInt()) == -1)
-        qDebug() << m_store.getErrorText();
-    std::unique_ptr<SqliteData> counts(statistics);
-    if (counts) {
-        section.text[5] = counts->text[2];
-        section.text[6] = counts->text[4];
-        section.text[7] = counts->text[3];
+    SectionRow section;
+    section.cateId = named.cateId;
+    section.name = named.name;
+    SectionRow figures;
+    QString error;
+    const int read = m_store.selectCateStatistics(figures, named.cateId, &error);
+    if (read == -1)
+        qDebug() << error;
+    if (read > 0) {
+        section.questions = figures.questions;
+        section.answered = figures.answered;
+        section.right = figures.right;
     }
-    setWindowTitle(record->text[1]);
+    setWindowTitle(named.name);
     m_page->show();
-    m_page->setChapterData(&section, 0, QString());
+    m_page->setChapterData(section, 0, QString());
 }
 
 void QuestionsForm::receivePageClose(int)

@@ -5,7 +5,7 @@
 
 class SingleQuestionModelFrom;
 class SqliteClass;
-class SqliteData;
+struct SectionRow;
 
 // The chapter-practice dialog: one section practised in a window of its
 // own, through the practice page. The main window keeps it ready; the
@@ -19,9 +19,8 @@ public:
     ~QuestionsForm() override;
 
     void setSkinColor(const QString& colour);
-    // Reads [0] the category id and [1] the title; the record stays the
-    // caller's.
-    void loadChapterQuestions(SqliteData* record);
+    // Reads the section's id and title; its figures come from the bank.
+    void loadChapterQuestions(const SectionRow& section);
 
     SingleQuestionModelFrom* page() const { return m_page; }
 

@@ -17,7 +17,7 @@
 #include "ReviewSession.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
+#include "SectionRow.h"
 #include "StyleSetting.h"
 #include "ui_SingleQuestionModelFrom.h"
 
@@ -167,12 +167,10 @@ void SingleQuestionModelFrom::setSkinColor(const QString& colour)
     ui->pushButton_cellcount->setStyleSheet(sheet);
 }
 
-void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const QString& chapter)
+void SingleQuestionModelFrom::setChapterData(const SectionRow& section, int mode, const QString& chapter)
 {
-    if (!record)
-        return;
     m_mode = mode;
-    m_cateId = record->text[0].toInt();
+    m_cateId = section.cateId;
     const int last = m_store.selectLastSiblingCateId(m_cateId);
     if (last == m_cateId)
         m_mode = 1;
@@ -181,14 +179,14 @@ void SingleQuestionModelFrom::setChapterData(SqliteData* record, int mode, const
     qDebug() << "pType:" << m_mode << "pCateId:" << m_cateId << "lastcateId:" << last;
 
     m_chapterName = chapter;
-    m_total = record->text[5].toInt();
-    ui->label_title->setText(record->text[1]);
-    ui->label_tatol->setText(PracticeTexts::totalLabel(record->text[5]));
+    m_total = section.questions;
+    ui->label_title->setText(section.name);
+    ui->label_tatol->setText(PracticeTexts::totalLabel(QString::number(section.questions)));
 
-    m_answered = record->text[6].toInt();
-    ui->progressBar_count->setMaxValue(record->text[5].toFloat());
-    ui->progressBar_count->setCurrentValue(record->text[6]);
-    m_right = record->text[7].toInt();
+    m_answered = section.answered;
+    ui->progressBar_count->setMaxValue(section.questions);
+    ui->progressBar_count->setCurrentValue(QString::number(section.answered));
+    m_right = section.right;
 
     m_startIndex = PracticePaging::startIndex(m_answered);
 

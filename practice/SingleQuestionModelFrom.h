@@ -21,7 +21,7 @@ class QTimer;
 class ReturnQuestionsDialog;
 class ReviewSession;
 class SqliteClass;
-class SqliteData;
+struct SectionRow;
 
 namespace Ui {
 class SingleQuestionModelFrom;
@@ -43,9 +43,9 @@ public:
     ~SingleQuestionModelFrom() override;
 
     void setSkinColor(const QString& colour);
-    // Reads the section record ([0] category id, [1] title, [5] total,
-    // [6] answered, [7] right); the record stays the caller's.
-    void setChapterData(SqliteData* record, int mode, const QString& chapter);
+    // The section to practise: its id, title, questions, answered and
+    // right.
+    void setChapterData(const SectionRow& section, int mode, const QString& chapter);
 
     int chapterMode() const { return m_mode; }
     int firstNumber() const { return m_firstNumber; }

@@ -4,8 +4,8 @@
 #include "AccessibleNames.h"
 #include "DataToUiThreadClass.h"
 #include "QuickBackQuestionsCell.h"
+#include "SectionRow.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "ViewReport.h"
 #include "ui_QuickBackQuestions.h"
 
@@ -14,8 +14,6 @@
 #include <QTextDocument>
 
 #include <QKeyEvent>
-
-#include <memory>
 
 QuickBackQuestions::QuickBackQuestions(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
@@ -92,9 +90,10 @@ void QuickBackQuestions::buildChapterTree()
         // A failed read only shows as a short table.
         connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, [this] { m_loading = false; });
     }
-    QList<SqliteData*> subjects;
-    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0) == -1)
-        qDebug() << "error:" << m_worker->lastError();
+    QList<SectionRow> subjects;
+    QString error;
+    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0, &error) == -1)
+        qDebug() << "error:" << error;
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
@@ -106,26 +105,22 @@ void QuickBackQuestions::buildChapterTree()
     tree->setColumnHidden(1, true);
     tree->setColumnHidden(2, true);
 
-    for (const SqliteData* subject : qAsConst(subjects)) {
+    for (const SectionRow& subject : qAsConst(subjects)) {
         auto* item = new QTreeWidgetItem();
-        item->setText(0, subject->text[1]);
-        item->setText(1, subject->text[0]);
-        item->setText(2, subject->text[2]);
-        QList<SqliteData*> chapters;
-        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject->text[0].toInt()) == -1)
-            qDebug() << "error:" << m_worker->lastError();
-        for (const SqliteData* chapter : qAsConst(chapters)) {
+        item->setText(0, subject.name);
+        item->setText(1, QString::number(subject.cateId));
+        QList<SectionRow> chapters;
+        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject.cateId, &error) == -1)
+            qDebug() << "error:" << error;
+        for (const SectionRow& chapter : qAsConst(chapters)) {
             auto* child = new QTreeWidgetItem(item);
-            child->setText(0, chapter->text[1]);
-            child->setText(1, chapter->text[0]);
-            child->setText(2, chapter->text[2]);
-            child->setToolTip(0, Qt::convertFromPlainText(chapter->text[1], Qt::WhiteSpaceNormal));
+            child->setText(0, chapter.name);
+            child->setText(1, QString::number(chapter.cateId));
+            child->setToolTip(0, Qt::convertFromPlainText(chapter.name, Qt::WhiteSpaceNormal));
         }
         tree->addTopLevelItem(item);
         item->setExpanded(true);
-        qDeleteAll(chapters);
     }
-    qDeleteAll(subjects);
 }
 
 void QuickBackQuestions::on_treeWidget_clicked(const QModelIndex& index)

@@ -3,6 +3,7 @@
 #include "NavigationForm.h"
 #include "PageFactory.h"
 #include "ShellKeys.h"
+#include "SectionRow.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
 
@@ -49,7 +50,6 @@ PageArea::~PageArea()
     closeQuestionForms();
     for (const PageEntry& entry : qAsConst(m_pages))
         delete entry.page.data();
-    delete m_sectionRecord;
 }
 
 void PageArea::setNavigation(NavigationForm* navigation)
@@ -105,10 +105,9 @@ QWidget* PageArea::createFactoryPage(int index)
         return nullptr;
     if (index == kChapterBrowser) {
         connect(created, SIGNAL(sendShowType(int)), this, SLOT(receiveShowType(int)));
-        connect(created, SIGNAL(sendDataToQuestionForm(SqliteData*)), this,
-                SLOT(receiveQuestionForm(SqliteData*)));
-        connect(created, SIGNAL(sendDataToSingleQuestionForm(SqliteData*,int,QString)), this,
-                SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+        connect(created, SIGNAL(sendDataToQuestionForm(SectionRow)), this, SLOT(receiveQuestionForm(SectionRow)));
+        connect(created, SIGNAL(sendDataToSingleQuestionForm(SectionRow,int,QString)), this,
+                SLOT(receiveSection(SectionRow,int,QString)));
     }
     PageEntry entry;
     entry.page = created;
@@ -263,17 +262,28 @@ void PageArea::closeQuestionForms()
 
 void PageArea::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter)
 {
-    if (!record || !PageFactory::hasPractice())
+    if (!record)
+        return;
+    SectionRow section;
+    section.cateId = record->text[0].toInt();
+    section.name = record->text[1];
+    section.questions = record->text[5].toInt();
+    section.answered = record->text[6].toInt();
+    section.right = record->text[7].toInt();
+    receiveSection(section, mode, chapter);
+}
+
+void PageArea::receiveSection(const SectionRow& section, int mode, QString chapter)
+{
+    if (!PageFactory::hasPractice())
         return;
     const PageFactory::Practice& practice = PageFactory::practice();
-    if (!m_sectionRecord)
-        m_sectionRecord = new SqliteData;
-    m_sectionRecord->text[0] = record->text[0];
+    m_sectionId = section.cateId;
     m_chapterText = chapter;
     m_chapterMode = mode;
     QWidget* created = openPracticePage();
     if (created && practice.setChapterData)
-        practice.setChapterData(created, record, mode, chapter);
+        practice.setChapterData(created, section, mode, chapter);
 }
 
 QWidget* PageArea::openPracticePage()
@@ -323,18 +333,20 @@ void PageArea::receiveSingReturn(int code)
         const PageFactory::Practice& practice = PageFactory::practice();
         if (browser && practice.currentRow && practice.openRow)
             practice.openRow(browser, practice.currentRow(browser) + 1);
-    } else if (m_chapterMode == 2 && m_sectionRecord) {
-        if (m_store.selectNextCateInfo(m_sectionRecord->text[0].toInt(), m_sectionRecord) == -1) {
-            qDebug() << m_store.getErrorText();
+    } else if (m_chapterMode == 2) {
+        SectionRow next;
+        QString error;
+        if (m_store.selectNextCateInfo(m_sectionId, next, &error) == -1) {
+            qDebug() << error;
             return;
         }
         // Copies: the opening overwrites the kept values.
         const QString chapter = m_chapterText;
-        receiveSingleQuestionModelFrom(m_sectionRecord, m_chapterMode, chapter);
+        receiveSection(next, m_chapterMode, chapter);
     }
 }
 
-void PageArea::receiveQuestionForm(SqliteData* record)
+void PageArea::receiveQuestionForm(const SectionRow& section)
 {
     const PageFactory::Practice& practice = PageFactory::practice();
     if (!practice.createDialog)
@@ -346,7 +358,7 @@ void PageArea::receiveQuestionForm(SqliteData* record)
     if (practice.setDialogSkinColor)
         practice.setDialogSkinColor(m_practiceDialog, m_skinColor);
     if (practice.loadChapterQuestions)
-        practice.loadChapterQuestions(m_practiceDialog, record);
+        practice.loadChapterQuestions(m_practiceDialog, section);
 }
 
 void PageArea::receiveShowType(int type)

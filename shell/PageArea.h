@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "SectionRow.h"
+
 class NavigationForm;
 class QLayout;
 class QWidget;
@@ -67,7 +69,10 @@ public:
     QWidget* openPracticePage();
 
 public slots:
-    // From the home page and the chapter browser: practise a section.
+    // From the chapter browser: practise a section.
+    void receiveSection(const SectionRow& section, int mode, QString chapter);
+    // From the home page: practise the section of a recent row ([0] id,
+    // [1] title, [5] questions, [6] answered, [7] right).
     void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
     // Opens the practice page in review mode (today's due questions).
     void receiveStartReview();
@@ -75,7 +80,7 @@ public slots:
     // 0 on to the next section.
     void receiveSingReturn(int code);
     // The chapter browser's dialog of a chapter's questions.
-    void receiveQuestionForm(SqliteData* record);
+    void receiveQuestionForm(const SectionRow& section);
     // The chapter browser: 0 show its dialog in the area, 1 minimise, 2
     // maximise the window.
     void receiveShowType(int type);
@@ -112,7 +117,7 @@ private:
     // and chapter text of the last opening (kept to move on to the next).
     QPointer<QWidget> m_practicePage;
     QPointer<QWidget> m_practiceDialog;
-    SqliteData* m_sectionRecord = nullptr;
+    int m_sectionId = 0;
     int m_chapterMode = 0;
     QString m_chapterText;
 };

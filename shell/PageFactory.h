@@ -5,7 +5,7 @@
 #include <functional>
 
 class QWidget;
-class SqliteData;
+struct SectionRow;
 
 // The pages that libraries built after the shell add to the main window:
 // the chapter browser, the review and exam pages, and the chapter-practice
@@ -40,8 +40,8 @@ public:
     {
         std::function<QWidget*()> createPage;
         std::function<void(QWidget* page, const QString& colour)> setPageSkinColor;
-        // Hands the section over; the record stays the caller's.
-        std::function<void(QWidget* page, SqliteData* record, int mode, const QString& chapter)> setChapterData;
+        // Hands the section over (its id, title and figures).
+        std::function<void(QWidget* page, const SectionRow& section, int mode, const QString& chapter)> setChapterData;
         // Puts a new page in review mode (today's due questions) instead of
         // handing it a section; it then asks for the home page (way 2).
         std::function<void(QWidget* page)> startReview;
@@ -52,7 +52,7 @@ public:
 
         std::function<QWidget*()> createDialog;
         std::function<void(QWidget* dialog, const QString& colour)> setDialogSkinColor;
-        std::function<void(QWidget* dialog, SqliteData* record)> loadChapterQuestions;
+        std::function<void(QWidget* dialog, const SectionRow& section)> loadChapterQuestions;
     };
 
     // A page without `create` removes the index again.

@@ -114,9 +114,9 @@ QString DataToUiThreadClass::lastError()
     return m_store.getErrorText();
 }
 
-int DataToUiThreadClass::getChildCategories(SqliteClass& store, QList<SqliteData*>& list, int cateId)
+int DataToUiThreadClass::getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error)
 {
-    return store.selectChildCateChoose(list, cateId);
+    return store.selectChildCateChoose(list, cateId, error);
 }
 
 void DataToUiThreadClass::newJob()
@@ -380,33 +380,30 @@ void DataToUiThreadClass::runDialoguePaper()
 
 void DataToUiThreadClass::runSections()
 {
-    SqliteClass* store = &m_store;
-    QList<SqliteData*> sections;
-    int result = store->selectChildCate(sections, m_id);
-    if (result < 0) {
-        qDeleteAll(sections);
+    QList<SectionRow> sections;
+    QString error;
+    int result = m_store.selectChildCate(sections, m_id, &error);
+    if (result < 0)
         sections.clear();
-    }
-    while (!sections.isEmpty()) {
-        SqliteData* section = sections.takeFirst();
-        SqliteData* statistics = nullptr;
-        if (isInterruptionRequested() || store->selectCateStatistics(statistics, section->text[0].toInt()) < 0) {
-            delete section;
-            qDeleteAll(sections);
-            sections.clear();
+    for (SectionRow section : qAsConst(sections)) {
+        SectionRow figures;
+        const int read = isInterruptionRequested() ? -1 : m_store.selectCateStatistics(figures, section.cateId, &error);
+        if (read < 0) {
             result = -1;
             break;
         }
-        if (statistics) {
-            section->text[2] = statistics->text[2];
-            section->text[3] = statistics->text[3];
-            section->text[4] = statistics->text[4];
-            section->dateTime = statistics->dateTime;
-            delete statistics;
+        if (read > 0) {
+            section.questions = figures.questions;
+            section.right = figures.right;
+            section.answered = figures.answered;
+            section.lastAnswered = figures.lastAnswered;
         }
-        post([this, section] { emit sendQuestionBycateId(section); }, [section] { delete section; });
+        post([this, section] { emit sendQuestionBycateId(section); });
     }
-    post([this, result] { emit sendSqliteClass(result); });
+    post([this, result, error] {
+        m_jobError = result < 0 ? error : QString();
+        emit sendSqliteClass(result);
+    });
 }
 
 void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& sections)
@@ -435,16 +432,16 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
     }
     for (int index = 0; !rows.isEmpty(); ++index) {
         SqliteData* row = rows.takeFirst();
-        SqliteData* statistics = nullptr;
+        SectionRow figures;
         QString chapterName, questionText;
-        bool ok = !isInterruptionRequested() && store->selectCateStatistics(statistics, row->text[0].toInt()) >= 0;
-        if (ok && statistics) {
-            row->text[5] = statistics->text[2];   // questions
-            row->text[6] = statistics->text[4];   // answered
-            row->text[7] = statistics->text[3];   // right
-            row->dateTime = statistics->dateTime;
+        const int read = isInterruptionRequested() ? -1 : store->selectCateStatistics(figures, row->text[0].toInt());
+        bool ok = read >= 0;
+        if (read > 0) {
+            row->text[5] = QString::number(figures.questions);
+            row->text[6] = QString::number(figures.answered);
+            row->text[7] = QString::number(figures.right);
+            row->dateTime = figures.lastAnswered;
         }
-        delete statistics;
         ok = ok && store->selectCateName(chapterName, row->text[3].toInt()) >= 0
              && store->selectQueText(questionText, row->text[2].toInt()) >= 0;
         if (!ok) {
@@ -506,52 +503,40 @@ void DataToUiThreadClass::loadCategoryTree()
     SqliteClass* store = &m_store;
     // Every section's figures: together a pass over the whole bank.
     const StorePassCache cache(m_store);
-    auto level = [this](int depth, int i, int j, const QList<SqliteData*>& records) {
-        post([this, depth, i, j, records] { emit sendAlltCate(depth, i, j, records); },
-             [records] { qDeleteAll(records); });
+    auto level = [this](int depth, int i, int j, const QList<SectionRow>& rows) {
+        post([this, depth, i, j, rows] { emit sendAlltCate(depth, i, j, rows); });
     };
-    auto failed = [store](QList<SqliteData*>& records) {
-        qDebug() << store->getErrorText();
-        qDeleteAll(records);
-    };
+    QString error;
 
-    QList<SqliteData*> subjects;
-    if (store->selectChildCateChoose(subjects, 0) < 0) {
+    QList<SectionRow> subjects;
+    if (store->selectChildCateChoose(subjects, 0, &error) < 0) {
         // Nothing of an unreadable first level is handed out.
-        qDebug() << store->getErrorText();
-        qDeleteAll(subjects);
+        qDebug() << error;
         subjects.clear();
     }
-    // The receiver owns the records from here; only their ids are read on.
-    QList<int> subjectIds;
-    for (const SqliteData* subject : qAsConst(subjects))
-        subjectIds << subject->text[0].toInt();
     level(1, 0, 0, subjects);
 
-    for (int i = 0; i < subjectIds.size(); ++i) {
+    for (int i = 0; i < subjects.size(); ++i) {
         if (isInterruptionRequested())
             return;
-        QList<SqliteData*> chapters;
-        if (store->selectChildCateChoose(chapters, subjectIds.at(i)) < 0) {
-            failed(chapters);
+        QList<SectionRow> chapters;
+        if (store->selectChildCateChoose(chapters, subjects.at(i).cateId, &error) < 0) {
+            qDebug() << error;
             return;
         }
-        QList<int> chapterIds;
-        for (const SqliteData* chapter : qAsConst(chapters))
-            chapterIds << chapter->text[0].toInt();
         level(2, i, 0, chapters);
-        for (int j = 0; j < chapterIds.size(); ++j) {
+        for (int j = 0; j < chapters.size(); ++j) {
             if (isInterruptionRequested())
                 return;
-            QList<SqliteData*> sections;
-            if (store->selectChildCateStatistics(sections, chapterIds.at(j)) < 0) {
-                failed(sections);
+            QList<SectionRow> sections;
+            if (store->selectChildCateStatistics(sections, chapters.at(j).cateId, &error) < 0) {
+                qDebug() << error;
                 return;
             }
             level(3, i, j, sections);
         }
     }
-    level(4, 0, 0, QList<SqliteData*>());
+    level(4, 0, 0, QList<SectionRow>());
 }
 
 void DataToUiThreadClass::runPredictedPaper()

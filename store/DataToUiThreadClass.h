@@ -13,6 +13,7 @@
 #include "MainQuestion.h"
 #include "QuickSectionRow.h"
 #include "SearchHit.h"
+#include "SectionRow.h"
 #include "SqliteData.h"
 #include "WorkerJob.h"
 
@@ -67,9 +68,9 @@ public:
     QString lastError();
     // Why the last delivered job failed, or empty: its own reason, read on
     // the owner's thread when its end arrives. Given by the review lists,
-    // Search, RecentLearning, QuickQuestions and ClearRecords.
+    // Search, RecentLearning, QuickQuestions, Sections and ClearRecords.
     QString jobError() const { return m_jobError; }
-    static int getChildCategories(SqliteClass& store, QList<SqliteData*>& list, int cateId);
+    static int getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error = nullptr);
 
 signals:
     void sendQuestion(int result, QList<MainQuestion*> groups);
@@ -82,8 +83,8 @@ signals:
     void sendTalkError(int result);
     void sendSqliteClass(int result);
     void sendtQueLogAnswerHistory(int index, SqliteData* row, QString chapterName, QString questionText);
-    void sendQuestionBycateId(SqliteData* section);
-    void sendAlltCate(int level, int index, int subIndex, QList<SqliteData*> records);
+    void sendQuestionBycateId(SectionRow section);
+    void sendAlltCate(int level, int index, int subIndex, QList<SectionRow> records);
     void sendProgressBar(int value);
     // WorkerJob::Home: the bank-wide figures of the home page, before its history
     // rows; result -1 when a count could not be read.

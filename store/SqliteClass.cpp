@@ -58,6 +58,8 @@ SqliteClass::SqliteClass(const QString& connectionName)
     qRegisterMetaType<MainQuestion*>("MainQuestion*");
     qRegisterMetaType<SqliteData*>("SqliteData*");
     qRegisterMetaType<QList<SqliteData*>>("QList<SqliteData*>");
+    qRegisterMetaType<SectionRow>("SectionRow");
+    qRegisterMetaType<QList<SectionRow>>("QList<SectionRow>");
     qRegisterMetaType<ExamOutlineData*>("ExamOutlineData*");
     qRegisterMetaType<SearchHit>("SearchHit");
     qRegisterMetaType<QuickSectionRow>("QuickSectionRow");

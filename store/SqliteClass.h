@@ -22,6 +22,7 @@
 #include "QuickSectionRow.h"
 #include "RecentSectionRow.h"
 #include "SearchHit.h"
+#include "SectionRow.h"
 #include "SqliteData.h"
 
 class DbFieldData;
@@ -127,7 +128,7 @@ public:
     int selectCateListCountByType(int typeId, QString* error = nullptr);
 
     // Category tree and progress figures.
-    int selectCateName(QString& name, int cateId);
+    int selectCateName(QString& name, int cateId, QString* error = nullptr);
     int selectQueText(QString& text, int queId);
     int selectLastSiblingCateId(int cateId);
     int selectQueCountByCateId(int cateId);
@@ -135,9 +136,13 @@ public:
     // fail, as the writes below do.
     int selectDoneCountByCateId(int cateId, QString* error = nullptr);
     int selectRightCountByCateId(int cateId, QString* error = nullptr);
-    int selectLastTimeByCateId(QDateTime& time, int cateId);
-    int selectCateStatistics(SqliteData*& record, int cateId);
-    int selectNextCateInfo(int cateId, SqliteData* record);
+    int selectLastTimeByCateId(QDateTime& time, int cateId, QString* error = nullptr);
+    // One category with its figures: 1 with `row` read, 0 when there is no
+    // such category (`row` untouched), -1 on failure.
+    int selectCateStatistics(SectionRow& row, int cateId, QString* error = nullptr);
+    // The section after `cateId` among its siblings (the last one stays
+    // itself) with its figures.
+    int selectNextCateInfo(int cateId, SectionRow& row, QString* error = nullptr);
     int selectQueTotalCount();
     int selectDoneCount();
     int selectRightCount();
@@ -152,9 +157,11 @@ public:
     int forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64 from, qint64 to)>& each);
     int selectQueRowCount();
     int selectQueCountByCateIdAndType(int cateId, int queTypeId);
-    int selectChildCate(QList<SqliteData*>& list, int faId);
-    int selectChildCateChoose(QList<SqliteData*>& list, int faId);
-    int selectChildCateStatistics(QList<SqliteData*>& list, int faId);
+    // The children of `faId` in their order, appended to `list`: id and
+    // name; with the mock exam's choice; with the choice and the figures.
+    int selectChildCate(QList<SectionRow>& list, int faId, QString* error = nullptr);
+    int selectChildCateChoose(QList<SectionRow>& list, int faId, QString* error = nullptr);
+    int selectChildCateStatistics(QList<SectionRow>& list, int faId, QString* error = nullptr);
     int selectQuickBackCate(int faId);
     // Appends the rows as they are read. 0, or -1 with `error`.
     int selectRecentCate(QList<RecentSectionRow>& list, QString* error = nullptr);

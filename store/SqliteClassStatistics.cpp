@@ -44,33 +44,41 @@ int firstCount(SqliteClass& store, const QString& sql, const QVariantList& value
 }
 
 
-// The child categories of `faId` as records: id, name and, with `withChoose`,
-// the chosen flag in text[7].
-int childCates(SqliteClass& store, QList<SqliteData*>& list, const QString& sql, int faId, bool withChoose)
+// A read stopped because its job was asked to end.
+int cancelled(QString* error)
+{
+    if (error)
+        *error = QStringLiteral("[Error:]cancelled");
+    return -1;
+}
+
+// The child categories of `faId`: id, name and, with `withChoose`, the
+// mock exam's choice.
+int childCates(SqliteClass& store, QList<SectionRow>& list, const QString& sql, int faId, bool withChoose, QString* error)
 {
     StoreStatement st(store, sql, {faId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         if (operationCancelled())
-            return -1;
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
+            return cancelled(error);
+        SectionRow row;
+        row.cateId = st.toInt(0);
+        row.name = st.text(1);
         if (withChoose)
-            record->text[7] = st.text(2);
-        list << record;
+            row.choose = st.toInt(2);
+        list << row;
     }
     return 0;
 }
 
 } // namespace
 
-int SqliteClass::selectCateName(QString& name, int cateId)
+int SqliteClass::selectCateName(QString& name, int cateId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select cateName from tCate where cateId =?"), {cateId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (st.next())
         name = st.text(0);
     return 0;
@@ -113,16 +121,16 @@ int SqliteClass::selectRightCountByCateId(int cateId, QString* error)
     return firstCount(*this, kRightCountSql, {cateId}, error);
 }
 
-int SqliteClass::selectLastTimeByCateId(QDateTime& time, int cateId)
+int SqliteClass::selectLastTimeByCateId(QDateTime& time, int cateId, QString* error)
 {
     StoreStatement st(*this, kLastTimeSql, {cateId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     time = st.next() ? StoreClock::parseAnswerTimeToSecond(st.text(0)) : QDateTime();
     return 0;
 }
 
-int SqliteClass::selectCateStatistics(SqliteData*& record, int cateId)
+int SqliteClass::selectCateStatistics(SectionRow& row, int cateId, QString* error)
 {
     const QString from = QStringLiteral(
         " from tQue q, tCateList l, tCate t where q.cateListId = l.cateListId and l.cateId = t.cateId "
@@ -137,31 +145,31 @@ int SqliteClass::selectCateStatistics(SqliteData*& record, int cateId)
             .arg(from),
         {cateId, cateId, cateId, cateId, cateId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (!st.next())
         return 0;
-    auto* out = new SqliteData;
-    out->text[0] = st.text(0);
-    out->text[1] = st.text(1);
-    out->text[2] = st.text(3);
-    out->text[3] = st.text(4);
-    out->text[4] = st.text(5);
-    out->dateTime = StoreClock::parseAnswerTimeToSecond(st.text(6));
-    record = out;
-    return 0;
+    SectionRow read;
+    read.cateId = st.toInt(0);
+    read.name = st.text(1);
+    read.questions = st.toInt(3);
+    read.right = st.toInt(4);
+    read.answered = st.toInt(5);
+    read.lastAnswered = StoreClock::parseAnswerTimeToSecond(st.text(6));
+    row = read;
+    return 1;
 }
 
-int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
+int SqliteClass::selectNextCateInfo(int cateId, SectionRow& row, QString* error)
 {
     StoreLock locker(&m_mutex);
-    const int parent = firstCount(*this, kParentSql, {cateId});
+    const int parent = firstCount(*this, kParentSql, {cateId}, error);
     if (parent < 0)
         return -1;
     int chosen = parent;
     {
         StoreStatement st(*this, QStringLiteral("select cateId from tCate where faId =? ORDER BY ord"), {parent});
         if (!st.exec())
-            return -1;
+            return st.failed(error);
         bool afterGiven = false;
         while (st.next()) {
             chosen = st.toInt(0);
@@ -170,25 +178,20 @@ int SqliteClass::selectNextCateInfo(int cateId, SqliteData* record)
             afterGiven = chosen == cateId;
         }
     }
-    if (!record)
-        return -1;
 
-    record->text[0] = QString::number(chosen);
-    const int total = selectQueCountByCateId(chosen);
-    if (total < 0)
+    row.cateId = chosen;
+    row.questions = firstCount(*this, kQueCountSql, {chosen}, error);
+    if (row.questions < 0)
         return -1;
-    record->text[5] = QString::number(total);
-    const int right = selectRightCountByCateId(chosen);
-    if (right < 0)
+    row.right = firstCount(*this, kRightCountSql, {chosen}, error);
+    if (row.right < 0)
         return -1;
-    record->text[7] = QString::number(right);
-    const int done = selectDoneCountByCateId(chosen);
-    if (done < 0)
+    row.answered = firstCount(*this, kDoneCountSql, {chosen}, error);
+    if (row.answered < 0)
         return -1;
-    record->text[6] = QString::number(done);
-    if (selectLastTimeByCateId(record->dateTime, chosen) < 0)
+    if (selectLastTimeByCateId(row.lastAnswered, chosen, error) < 0)
         return -1;
-    return selectCateName(record->text[1], chosen);
+    return selectCateName(row.name, chosen, error);
 }
 
 int SqliteClass::selectQueTotalCount()
@@ -289,45 +292,36 @@ int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId)
                       {cateId, queTypeId});
 }
 
-int SqliteClass::selectChildCate(QList<SqliteData*>& list, int faId)
+int SqliteClass::selectChildCate(QList<SectionRow>& list, int faId, QString* error)
 {
     return childCates(*this, list, QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), faId,
-                      false);
+                      false, error);
 }
 
-int SqliteClass::selectChildCateChoose(QList<SqliteData*>& list, int faId)
+int SqliteClass::selectChildCateChoose(QList<SectionRow>& list, int faId, QString* error)
 {
     return childCates(*this, list, QStringLiteral("select cateId,cateName,choose from tCate where faId =? ORDER BY ord"),
-                      faId, true);
+                      faId, true, error);
 }
 
-int SqliteClass::selectChildCateStatistics(QList<SqliteData*>& list, int faId)
+int SqliteClass::selectChildCateStatistics(QList<SectionRow>& list, int faId, QString* error)
 {
     // The children are read first and counted statement by statement, so
     // that the window's thread can take the store between two counts.
-    QList<SqliteData*> children;
+    QList<SectionRow> children;
     if (childCates(*this, children, QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord"),
-                   faId, true)
-        < 0) {
-        qDeleteAll(children);
+                   faId, true, error)
+        < 0)
         return -1;
-    }
-    while (!children.isEmpty()) {
-        const int child = children.first()->text[0].toInt();
-        const int total = operationCancelled() ? -1 : selectQueCountByCateId(child);
-        const int right = total < 0 ? -1 : selectRightCountByCateId(child);
-        const int done = right < 0 ? -1 : selectDoneCountByCateId(child);
-        QDateTime last;
-        if (done < 0 || selectLastTimeByCateId(last, child) < 0) {
-            qDeleteAll(children);
+    for (SectionRow child : qAsConst(children)) {
+        if (operationCancelled())
+            return cancelled(error);
+        child.questions = firstCount(*this, kQueCountSql, {child.cateId}, error);
+        child.right = child.questions < 0 ? -1 : firstCount(*this, kRightCountSql, {child.cateId}, error);
+        child.answered = child.right < 0 ? -1 : firstCount(*this, kDoneCountSql, {child.cateId}, error);
+        if (child.answered < 0 || selectLastTimeByCateId(child.lastAnswered, child.cateId, error) < 0)
             return -1;
-        }
-        SqliteData* record = children.takeFirst();
-        record->text[2] = QString::number(total);
-        record->text[3] = QString::number(right);
-        record->text[4] = QString::number(done);
-        record->dateTime = last;
-        list << record;
+        list << child;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "PageFactory.h"
 #include "PushButton.h"
 #include "SampleBank.h"
+#include "SectionRow.h"
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
 #include "SqliteData.h"
@@ -68,16 +69,15 @@ public:
         if (row < 0 || row >= sections.size())
             return;
         current = row;
-        SqliteData* record = new SqliteData;
-        record->text[0] = sections.at(row);
-        emit sendDataToSingleQuestionForm(record, row == sections.size() - 1 ? 1 : 0,
+        SectionRow section;
+        section.cateId = sections.at(row).toInt();
+        emit sendDataToSingleQuestionForm(section, row == sections.size() - 1 ? 1 : 0,
                                           QStringLiteral("第一章 细胞的基本功能"));
-        delete record;
     }
 
 signals:
-    void sendDataToSingleQuestionForm(SqliteData* record, int mode, QString chapter);
-    void sendDataToQuestionForm(SqliteData* record);
+    void sendDataToSingleQuestionForm(SectionRow section, int mode, QString chapter);
+    void sendDataToQuestionForm(SectionRow section);
     void sendShowType(int type);
 };
 
@@ -124,8 +124,8 @@ void plugInPages(const QList<int>& indices)
     PageFactory::Practice practice;
     practice.createPage = [] { return new StandInPractice; };
     practice.setPageSkinColor = [](QWidget*, const QString&) { note(QStringLiteral("skin practice")); };
-    practice.setChapterData = [](QWidget* page, SqliteData* record, int mode, const QString& chapter) {
-        const QString section = QStringLiteral("%1 %2 %3").arg(record->text[0]).arg(mode).arg(chapter);
+    practice.setChapterData = [](QWidget* page, const SectionRow& row, int mode, const QString& chapter) {
+        const QString section = QStringLiteral("%1 %2 %3").arg(row.cateId).arg(mode).arg(chapter);
         static_cast<StandInPractice*>(page)->section = section;
         note(QStringLiteral("chapter ") + section);
     };

@@ -3,8 +3,8 @@
 #include "ExamCellForm.h"
 #include "ExamQuestionsWidget.h"
 #include "SampleSections.h"
+#include "SectionRow.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "TempProgramFolder.h"
 
 #include <QLabel>
@@ -28,7 +28,7 @@ T* child(QWidget* parent, const char* name)
 // What the main window copies out of a section record while it is valid.
 struct Sent
 {
-    QStringList texts;
+    SectionRow section;
     int mode = -1;
     QString chapter;
 };
@@ -187,10 +187,9 @@ void TstChapterBrowser::sendsSectionRecord()
     SampleSections::practise(111 + row, 3);
     QList<Sent> sent;
     connect(&browser, &ExamQuestionsWidget::sendDataToSingleQuestionForm, this,
-            [&sent](SqliteData* record, int m, QString chapter) {
+            [&sent](const SectionRow& section, int m, QString chapter) {
                 Sent s;
-                for (const QString& t : record->text)
-                    s.texts << t;
+                s.section = section;
                 s.mode = m;
                 s.chapter = chapter;
                 sent << s;
@@ -199,12 +198,12 @@ void TstChapterBrowser::sendsSectionRecord()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(browser.currentRow(), row);
     const int cateId = 111 + row;
-    const QString total = QString::number(SampleSections::questionIds(cateId).size());
-    const QStringList expected{QString::number(cateId), browser.rowAt(row)->getTitle(), QString(), QString(),
-                               browser.rowAt(row)->getLastTime(), total, QStringLiteral("3"), QStringLiteral("2"),
-                               QString()};
-    QCOMPARE(sent.first().texts, expected);
-    QVERIFY(!expected.at(4).isEmpty());
+    const SectionRow& section = sent.first().section;
+    QCOMPARE(section.cateId, cateId);
+    QCOMPARE(section.name, browser.rowAt(row)->getTitle());
+    QCOMPARE(section.questions, SampleSections::questionIds(cateId).size());
+    QCOMPARE(section.answered, 3);
+    QCOMPARE(section.right, 2);
     QCOMPARE(sent.first().mode, mode);
     QCOMPARE(sent.first().chapter, QStringLiteral("第一章 细胞的基本功能"));
 }

@@ -10,10 +10,10 @@
 #include "QuestionCellForm.h"
 #include "ReturnQuestionsDialog.h"
 #include "SampleSections.h"
+#include "SectionRow.h"
 #include "ServiceDialogFactory.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "TempProgramFolder.h"
 
 #include <QCheckBox>
@@ -41,21 +41,12 @@ T* child(QWidget* parent, const char* name)
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
 
-// The record the chapter browser sends for a section, from the store.
-SqliteData sectionRecord(int cateId)
+// The section as the chapter browser sends it, from the store.
+SectionRow sectionRecord(int cateId)
 {
-    SqliteData record;
-    SqliteData* statistics = nullptr;
-    SqliteClass::getInstance()->selectCateStatistics(statistics, cateId);
-    if (statistics) {
-        record.text[0] = QString::number(cateId);
-        record.text[1] = statistics->text[1];
-        record.text[5] = statistics->text[2];
-        record.text[6] = statistics->text[4];
-        record.text[7] = statistics->text[3];
-        delete statistics;
-    }
-    return record;
+    SectionRow section;
+    SampleSections::store().selectCateStatistics(section, cateId);
+    return section;
 }
 
 int cellCount(SingleQuestionModelFrom& page)
@@ -158,8 +149,7 @@ std::unique_ptr<SingleQuestionModelFrom> TstPracticePage::openPage(int cateId, i
     std::unique_ptr<SingleQuestionModelFrom> page(new SingleQuestionModelFrom(SampleSections::store()));
     page->setSkinColor(kSkin);
     page->show();
-    SqliteData record = sectionRecord(cateId);
-    page->setChapterData(&record, mode, chapter);
+    page->setChapterData(sectionRecord(cateId), mode, chapter);
     return page;
 }
 
@@ -280,7 +270,7 @@ void TstPracticePage::opensAtAnsweredCount()
     const int total = SampleSections::questionIds(kFirstSection).size();
     QCOMPARE(child<CRoundProcessBar>(page.get(), "progressBar_count")->maxValue(), float(total));
     QCOMPARE(child<QLabel>(page.get(), "label_tatol")->text(), QStringLiteral("总题数:%1").arg(total));
-    QCOMPARE(child<QLabel>(page.get(), "label_title")->text(), sectionRecord(kFirstSection).text[1]);
+    QCOMPARE(child<QLabel>(page.get(), "label_title")->text(), sectionRecord(kFirstSection).name);
 }
 
 void TstPracticePage::pagesForwardAndBack()
@@ -831,8 +821,7 @@ void TstPracticePage::shownInParts()
     page.resize(800, 300);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    SqliteData record = sectionRecord(kFirstSection);
-    page.setChapterData(&record, 0, QString());
+    page.setChapterData(sectionRecord(kFirstSection), 0, QString());
     QTRY_VERIFY(page.lastNumber() == 1 && !page.isLoading());
 
     // A page handed in while the next one is read ahead would be taken for it.
@@ -868,8 +857,7 @@ void TstPracticePage::shownInParts()
 
     // Another section drops the rest.
     QVERIFY(deliver(0, 6));
-    SqliteData other = sectionRecord(kLastSection);
-    page.setChapterData(&other, 0, QString());
+    page.setChapterData(sectionRecord(kLastSection), 0, QString());
     QVERIFY(cellCount(page) < 6);
     QTRY_VERIFY(page.lastNumber() == 1 && !page.isLoading());
     QCOMPARE(cellCount(page), 1);

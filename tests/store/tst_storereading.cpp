@@ -47,6 +47,14 @@ IdList paperIds(const QList<PredictedPaperRow>& papers)
     return ids;
 }
 
+IdList cateIds(const QList<SectionRow>& rows)
+{
+    IdList ids;
+    for (const SectionRow& row : rows)
+        ids << row.cateId;
+    return ids;
+}
+
 } // namespace
 
 class TstStoreReading : public QObject
@@ -218,16 +226,14 @@ void TstStoreReading::sectionFigures()
     QCOMPARE(store->selectLastTimeByCateId(time, cateId), 0);
     QCOMPARE(time, latestTime);
 
-    SqliteData* record = nullptr;
-    QCOMPARE(store->selectCateStatistics(record, cateId), 0);
-    QVERIFY(record);
-    std::unique_ptr<SqliteData> owned(record);
-    QCOMPARE(record->text[0], QString::number(cateId));
-    QVERIFY(!record->text[1].isEmpty());
-    QCOMPARE(record->text[2], QString::number(total));
-    QCOMPARE(record->text[3], QString::number(right));
-    QCOMPARE(record->text[4], QString::number(done));
-    QCOMPARE(record->dateTime, latestTime);
+    SectionRow row;
+    QCOMPARE(store->selectCateStatistics(row, cateId), 1);
+    QCOMPARE(row.cateId, cateId);
+    QVERIFY(!row.name.isEmpty());
+    QCOMPARE(row.questions, total);
+    QCOMPARE(row.right, right);
+    QCOMPARE(row.answered, done);
+    QCOMPARE(row.lastAnswered, latestTime);
 }
 
 void TstStoreReading::bankFigures()
@@ -244,9 +250,10 @@ void TstStoreReading::bankFigures()
     QCOMPARE(store->selectQueCountByCateIdAndType(101, 1), 2);
     QCOMPARE(store->selectQueCountByCateIdAndType(101, 3), 2);
 
-    SqliteData* record = nullptr;
-    QCOMPARE(store->selectCateStatistics(record, 999), 0);
-    QVERIFY(!record);
+    SectionRow row;
+    row.name = QStringLiteral("kept");
+    QCOMPARE(store->selectCateStatistics(row, 999), 0);
+    QCOMPARE(row.name, QStringLiteral("kept"));
     QString name = QStringLiteral("kept");
     QCOMPARE(store->selectCateName(name, 999), 0);
     QCOMPARE(name, QStringLiteral("kept"));
@@ -315,47 +322,44 @@ void TstStoreReading::siblingWalks()
     QFETCH(int, next);
     QCOMPARE(store->selectLastSiblingCateId(cateId), lastSibling);
 
-    SqliteData record;
-    record.text[5] = QStringLiteral("stale");
-    QCOMPARE(store->selectNextCateInfo(cateId, &record), 0);
-    QCOMPARE(record.text[0], QString::number(next));
-    QCOMPARE(record.text[5], QString::number(store->selectQueCountByCateId(next)));
-    QCOMPARE(record.text[6], QString::number(store->selectDoneCountByCateId(next)));
-    QCOMPARE(record.text[7], QString::number(store->selectRightCountByCateId(next)));
+    SectionRow row;
+    row.questions = -7;   // stale
+    QCOMPARE(store->selectNextCateInfo(cateId, row), 0);
+    QCOMPARE(row.cateId, next);
+    QCOMPARE(row.questions, store->selectQueCountByCateId(next));
+    QCOMPARE(row.answered, store->selectDoneCountByCateId(next));
+    QCOMPARE(row.right, store->selectRightCountByCateId(next));
     QString name;
     store->selectCateName(name, next);
-    QCOMPARE(record.text[1], name);
+    QCOMPARE(row.name, name);
     QDateTime time;
     store->selectLastTimeByCateId(time, next);
-    QCOMPARE(record.dateTime, time);
+    QCOMPARE(row.lastAnswered, time);
 }
 
 void TstStoreReading::childLists()
 {
+    QList<SectionRow> rows;
+    QCOMPARE(store->selectChildCate(rows, 10), 0);
+    QCOMPARE(cateIds(rows), (IdList{101, 100, 102}));
+    QCOMPARE(rows.at(0).name, QStringLiteral("第一节 高血压"));
+    rows.clear();
+
+    QCOMPARE(store->selectChildCateChoose(rows, 1), 0);
+    QCOMPARE(cateIds(rows), (IdList{10, 11}));
+    QCOMPARE(rows.at(0).choose, 2);
+    rows.clear();
+
+    QCOMPARE(store->selectChildCateStatistics(rows, 10), 0);
+    QCOMPARE(cateIds(rows), (IdList{101, 100, 102}));
+    QCOMPARE(rows.at(0).choose, 1);
+    QCOMPARE(rows.at(0).questions, 7);
+    QCOMPARE(rows.at(0).right, 2);
+    QCOMPARE(rows.at(0).answered, 5);
+    QCOMPARE(rows.at(0).lastAnswered, QDateTime::fromString("2024-03-03 07:00:00", "yyyy-MM-dd hh:mm:ss"));
+    QVERIFY(rows.at(2).lastAnswered.isNull());
+
     QList<SqliteData*> list;
-    QCOMPARE(store->selectChildCate(list, 10), 0);
-    QCOMPARE(textIds(list), (IdList{101, 100, 102}));
-    QCOMPARE(list.at(0)->text[1], QStringLiteral("第一节 高血压"));
-    qDeleteAll(list);
-    list.clear();
-
-    QCOMPARE(store->selectChildCateChoose(list, 1), 0);
-    QCOMPARE(textIds(list), (IdList{10, 11}));
-    QCOMPARE(list.at(0)->text[7], QStringLiteral("2"));
-    qDeleteAll(list);
-    list.clear();
-
-    QCOMPARE(store->selectChildCateStatistics(list, 10), 0);
-    QCOMPARE(textIds(list), (IdList{101, 100, 102}));
-    QCOMPARE(list.at(0)->text[7], QStringLiteral("1"));
-    QCOMPARE(list.at(0)->text[2], QStringLiteral("7"));
-    QCOMPARE(list.at(0)->text[3], QStringLiteral("2"));
-    QCOMPARE(list.at(0)->text[4], QStringLiteral("5"));
-    QCOMPARE(list.at(0)->dateTime, QDateTime::fromString("2024-03-03 07:00:00", "yyyy-MM-dd hh:mm:ss"));
-    QVERIFY(list.at(2)->dateTime.isNull());
-    qDeleteAll(list);
-    list.clear();
-
     QCOMPARE(store->selectAllCate(list), 0);
     QCOMPARE(list.size(), 8);
     qDeleteAll(list);
@@ -772,9 +776,9 @@ void TstStoreReading::failuresAndCancelling()
 
     // A closed connection: every read fails with the statement in the error.
     store->closeDB();
-    QList<SqliteData*> list;
-    QCOMPARE(store->selectChildCateStatistics(list, 10), -1);
-    QVERIFY(list.isEmpty());
+    QList<SectionRow> rows;
+    QCOMPARE(store->selectChildCateStatistics(rows, 10), -1);
+    QVERIFY(rows.isEmpty());
     QVERIFY(store->lastError().startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord:")));
     QVERIFY(store->isQueTypeUsed(1));   // unreadable: the part is kept
     QCOMPARE(store->selectExamOutlineCount(), -1);
@@ -799,6 +803,15 @@ void TstStoreReading::readsGiveTheirOwnReason_data()
     QTest::newRow("outline content") << "content" << "select  content FROM examOutline";
     QTest::newRow("question state") << "state" << "select answer,userAnswer";
     QTest::newRow("options") << "options" << "from tQueOpt";
+    QTest::newRow("section figures") << "figures" << "select a.cateId, a.cateName";
+    QTest::newRow("next section") << "next" << "select faId from tCate";
+    QTest::newRow("sections") << "children" << "select cateId, cateName from tCate";
+    QTest::newRow("chapters with their choice") << "chosen" << "select cateId,cateName,choose from tCate";
+    QTest::newRow("sections with figures") << "counted" << "select cateId, cateName ,choose from tCate";
+    QTest::newRow("answered in a section") << "answered" << "and a.userStatus !='0'";
+    QTest::newRow("right in a section") << "right" << "and a.userStatus = '3'";
+    QTest::newRow("note") << "note" << "select userNote from tQue";
+    QTest::newRow("one question") << "question" << "where tQue.queId = ?";
 }
 
 // A failed read hands its own reason to its caller; what the store's shared
@@ -834,10 +847,33 @@ void TstStoreReading::readsGiveTheirOwnReason()
         result = store->selectQueUserState(state, 4, &error);
     else if (call == "options")
         result = store->selectQueOptions(options, 4, &error);
+    SectionRow section;
+    QList<SectionRow> sections;
+    QString note;
+    MainQuestion* question = nullptr;
+    if (call == "figures")
+        result = store->selectCateStatistics(section, 101, &error);
+    else if (call == "next")
+        result = store->selectNextCateInfo(101, section, &error);
+    else if (call == "children")
+        result = store->selectChildCate(sections, 10, &error);
+    else if (call == "chosen")
+        result = store->selectChildCateChoose(sections, 1, &error);
+    else if (call == "counted")
+        result = store->selectChildCateStatistics(sections, 10, &error);
+    else if (call == "answered")
+        result = store->selectDoneCountByCateId(101, &error);
+    else if (call == "right")
+        result = store->selectRightCountByCateId(101, &error);
+    else if (call == "note")
+        result = store->selectQueNote(4, note, &error);
+    else if (call == "question")
+        result = store->selectQuestionById(question, 4, &error);
     QCOMPARE(result, -1);
     store->setLastError(QStringLiteral("another job's failure"));
     QVERIFY2(error.contains(statement), qPrintable(error));
     QVERIFY(hits.isEmpty() && records.isEmpty() && outline.isEmpty() && options.isEmpty() && !state);
+    QVERIFY(sections.isEmpty() && section.cateId == 0 && !question);
 }
 
 QTEST_GUILESS_MAIN(TstStoreReading)

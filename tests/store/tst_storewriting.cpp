@@ -432,10 +432,9 @@ void TstStoreWriting::mockExamSettings()
     QCOMPARE(store->updateCateChoose(101, 0), 0);
     QCOMPARE(store->updateCateChoose(999, 1), 0);
     QCOMPARE(row("select choose from tCate where cateId = 101"), QStringList{"0"});
-    QList<SqliteData*> list;
-    QCOMPARE(store->selectChildCateChoose(list, 10), 0);
-    QCOMPARE(list.first()->text[7], QStringLiteral("0"));
-    qDeleteAll(list);
+    QList<SectionRow> rows;
+    QCOMPARE(store->selectChildCateChoose(rows, 10), 0);
+    QCOMPARE(rows.first().choose, 0);
 }
 
 // Each refused write keeps its own reason, whatever failed after it.

@@ -172,7 +172,7 @@ void TstWorker::taskCodes_data()
     QTest::newRow("5 notes") << WorkerJob::Notes << QStringList{"sendNoteQuestion(int,MainQuestion*)", "sendNoteQuestion(int)"};
     QTest::newRow("6 search") << WorkerJob::Search << QStringList{"sendFindQuestion(SearchHit) x2", "sendFindQuestions(int)"};
     QTest::newRow("7 dialogue") << WorkerJob::DialoguePaper << QStringList{one + " x3", "sendTalkError(int)"};
-    QTest::newRow("8 sections") << WorkerJob::Sections << QStringList{"sendQuestionBycateId(SqliteData*) x2", "sendSqliteClass(int)"};
+    QTest::newRow("8 sections") << WorkerJob::Sections << QStringList{"sendQuestionBycateId(SectionRow) x2", "sendSqliteClass(int)"};
     QTest::newRow("9 recent") << WorkerJob::RecentLearning
                               << QStringList{"sendNewKnowQuestion(int,MainQuestion*) x2", "sendNewKnowQuestion(int)"};
     QTest::newRow("10 quick sections") << WorkerJob::QuickSections
@@ -182,7 +182,7 @@ void TstWorker::taskCodes_data()
     QTest::newRow("13 history") << WorkerJob::RecentSections
                                 << QStringList{"sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)",
                                                "sendSqliteClass(int)"};
-    QTest::newRow("14 tree") << WorkerJob::CategoryTree << QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"};
+    QTest::newRow("14 tree") << WorkerJob::CategoryTree << QStringList{"sendAlltCate(int,int,int,QList<SectionRow>) x6"};
     QTest::newRow("15 predicted") << WorkerJob::PredictedPaper << QStringList{one + " x2", "sendTalkError(int)"};
     QTest::newRow("16 mock") << WorkerJob::MockPaper << QStringList{one + " x2", "sendTalkError(int)"};
     QTest::newRow("17 choices") << WorkerJob::CategoryChoice << QStringList{"sendSqliteClass(int)"};
@@ -246,7 +246,7 @@ void TstWorker::taskCodes()
     if (!expected.isEmpty() && expected.last().endsWith(QLatin1String("(int)")))
         QCOMPARE(probe.names.isEmpty() ? -1 : probe.last(expected.last().toLatin1()).value(0).toInt(), 0);
     if (task == WorkerJob::CategoryTree)
-        QCOMPARE(probe.last("sendAlltCate(int,int,int,QList<SqliteData*>)").value(0).toInt(), 4);
+        QCOMPARE(probe.last("sendAlltCate(int,int,int,QList<SectionRow>)").value(0).toInt(), 4);
     if (task == WorkerJob::CategoryChoice) {
         QCOMPARE(JobsBank::rows("select cateId,choose from tCate where cateId in (1, 10, 101) order by cateId"),
                  QStringList({"1|2", "10|2", "101|0"}));
@@ -299,7 +299,7 @@ void TstWorker::stopAndStartAgain()
     // A stopped worker starts again and runs its whole job.
     worker.start();
     QVERIFY(worker.wait(10000));
-    QTRY_COMPARE(probe.runs(), QStringList{"sendAlltCate(int,int,int,QList<SqliteData*>) x6"});
+    QTRY_COMPARE(probe.runs(), QStringList{"sendAlltCate(int,int,int,QList<SectionRow>) x6"});
 }
 
 // A store of the test's own beside the program's: the worker handed it reads
