@@ -72,7 +72,7 @@ ExamPaperWindow::~ExamPaperWindow()
 void ExamPaperWindow::attachView(const View& view)
 {
     m_view = view;
-    m_view.questions->setStore(*SqliteClass::getInstance());
+    m_view.questions->setStore(m_store);
     // The room's dialogs stand over the paper, leaving the answer card in
     // view.
     DialogPlacement::setDialogArea(this, m_view.questions);

@@ -39,7 +39,7 @@ SimulatedExamForm::SimulatedExamForm(SqliteClass& store, QWidget* parent, const 
     , m_skinColor(skinColour)
 {
     ui->setupUi(this);
-    ui->widget->setStore(*SqliteClass::getInstance());
+    ui->widget->setStore(m_store);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_timer = new QTimer;
