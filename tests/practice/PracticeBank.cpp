@@ -20,6 +20,14 @@ namespace PracticeBank {
 
 namespace {
 
+// Lives as long as the test program, as the program's store does; opened
+// and closed with the bank.
+SqliteClass& fixtureStore()
+{
+    static SqliteClass* store = new SqliteClass(QStringLiteral("practicebank"));
+    return *store;
+}
+
 struct QuestionRow
 {
     int queId;
@@ -92,18 +100,32 @@ bool open(const QString& programFolder)
 
 SqliteClass& store()
 {
-    return *SqliteClass::getInstance();
+    return fixtureStore();
 }
 
 bool reopen(const QString& programFolder)
 {
     const QString dataFolder = programFolder + QStringLiteral("/data");
-    return store().openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2;
+    if (SqliteClass::getInstance()->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+        return false;
+    // By file: the program's watch on its own bank stays where it is.
+    if (fixtureStore().openDB(dataFolder + QStringLiteral("/MedicalDB.db"),
+                              ConfigFile::value(QStringLiteral("Data/DBKey")), 1)
+        != 2)
+        return false;
+    fixtureStore().setDBPath(dataFolder);
+    return true;
+}
+
+void close()
+{
+    fixtureStore().closeDB();
+    SqliteClass::getInstance()->closeDB();
 }
 
 Stored stored(int queId)
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(store().database());
     q.prepare(QStringLiteral("select userStatus, userAnswer, userTime, userFav, userNote from tQue where queId = ?"));
     q.addBindValue(queId);
     Stored s;
@@ -119,7 +141,7 @@ Stored stored(int queId)
 
 int journalCount(int queId, const QString& type)
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(store().database());
     q.prepare(QStringLiteral("select count(*) from tQueLog where queId = ? and type = ?"));
     q.addBindValue(queId);
     q.addBindValue(type);
@@ -128,7 +150,7 @@ int journalCount(int queId, const QString& type)
 
 int journalCount()
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(store().database());
     return q.exec(QStringLiteral("select count(*) from tQueLog")) && q.next() ? q.value(0).toInt() : -1;
 }
 

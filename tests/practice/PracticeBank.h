@@ -8,8 +8,10 @@ class MainQuestion;
 class QuestionType;
 class SqliteClass;
 
-// A small enciphered bank opened through the store for the question-cell
-// tests, and question records built to match its rows:
+// A small enciphered bank for the question-cell tests, opened on a store of
+// the test's own (handed to the cells) and on the program's store (which
+// the review schedule follows), and question records built to match its
+// rows:
 //   1  A1 single choice, right answer "B", options A to D
 //   2  X multiple choice, right answer "A C", options A to D
 //   3, 4  one B1 group, right answers "B" and "a", options A to E
@@ -23,8 +25,11 @@ namespace PracticeBank {
 bool open(const QString& programFolder);
 // Opens the bank written by open() again.
 bool reopen(const QString& programFolder);
-// The store the bank is opened in: what the pages and cells are handed.
+// The test's own store: what the cells are handed, and what the reads
+// below look at. Not opened before open().
 SqliteClass& store();
+// Closes the bank on both stores.
+void close();
 
 struct Stored
 {

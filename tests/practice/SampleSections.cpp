@@ -20,21 +20,44 @@ const QString kSectionQuestions = QStringLiteral(
 
 SqliteClass& store()
 {
-    return *SqliteClass::getInstance();
+    // Lives as long as the test program, as the program's store does.
+    static SqliteClass* own = new SqliteClass(QStringLiteral("samplesections"));
+    return *own;
 }
 
 bool open(const QString& programFolder)
 {
     if (!SampleBank::installInto(programFolder))
         return false;
-    return store().openDB(programFolder + QStringLiteral("/data"), ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2
-        && store().loadQueTypes() == 0;
+    const QString dataFolder = programFolder + QStringLiteral("/data");
+    const QString key = ConfigFile::value(QStringLiteral("Data/DBKey"));
+    SqliteClass* program = SqliteClass::getInstance();
+    if (program->openDB(dataFolder, key, 0) != 2 || program->loadQueTypes() != 0)
+        return false;
+    return openOwnStore(programFolder);
+}
+
+bool openOwnStore(const QString& programFolder)
+{
+    const QString dataFolder = programFolder + QStringLiteral("/data");
+    // By file: the program's watch on its own bank stays where it is.
+    if (store().openDB(dataFolder + QStringLiteral("/MedicalDB.db"), ConfigFile::value(QStringLiteral("Data/DBKey")), 1)
+        != 2)
+        return false;
+    store().setDBPath(dataFolder);
+    return store().loadQueTypes() == 0;
+}
+
+void close()
+{
+    store().closeDB();
+    SqliteClass::getInstance()->closeDB();
 }
 
 QList<int> questionIds(int cateId)
 {
     QList<int> ids;
-    StoreStatement st(QStringLiteral("select q.queId") + kSectionQuestions
+    StoreStatement st(store(), QStringLiteral("select q.queId") + kSectionQuestions
                           + QStringLiteral(" order by l.queTypeId, q.cateListId, q.ord"),
                       {cateId});
     if (st.exec()) {
@@ -46,7 +69,7 @@ QList<int> questionIds(int cateId)
 
 int number(const QString& sql, const QVariantList& values)
 {
-    StoreStatement st(sql, values);
+    StoreStatement st(store(), sql, values);
     if (!st.exec() || !st.next())
         return -1;
     return st.toInt(0);
@@ -73,15 +96,14 @@ int notes(int cateId)
 
 void practise(int cateId, int count, bool favourite, bool note)
 {
-    SqliteClass* store = SqliteClass::getInstance();
     const QList<int> ids = questionIds(cateId);
     for (int i = 0; i < count && i < ids.size(); ++i) {
-        store->updateQueAnswer(ids.at(i), QStringLiteral(" A"), i % 2 ? QStringLiteral("2") : QStringLiteral("3"),
-                               QStringLiteral("001"));
+        store().updateQueAnswer(ids.at(i), QStringLiteral(" A"), i % 2 ? QStringLiteral("2") : QStringLiteral("3"),
+                                QStringLiteral("001"));
         if (favourite)
-            store->updateQueFav(ids.at(i), 1);
+            store().updateQueFav(ids.at(i), 1);
         if (note)
-            store->updateQueNote(ids.at(i), QStringLiteral("笔记"));
+            store().updateQueNote(ids.at(i), QStringLiteral("笔记"));
     }
 }
 

@@ -8,15 +8,23 @@
 class QWidget;
 class SqliteClass;
 
-// The sample bank opened through the store in the current test program
-// folder, and small reads of its sections for the practice tests.
+// The sample bank in the current test program folder, opened on a store of
+// the test's own (handed to the pages) and on the program's store (which
+// the review schedule follows), and small reads of its sections for the
+// practice tests.
 namespace SampleSections {
 
 // Installs the sample bank into `programFolder`/data, opens it and loads
 // the question types.
 bool open(const QString& programFolder);
-// The store the bank is opened in: what the pages and cells are handed.
+// The test's own store: what the pages are handed, and what the reads and
+// writes below use. Not opened before open().
 SqliteClass& store();
+// Opens the test's own store on the bank already in `programFolder`/data
+// (a main window's, say).
+bool openOwnStore(const QString& programFolder);
+// Closes the bank on both stores.
+void close();
 
 // Ids of a section's questions in the order the practice page shows them.
 QList<int> questionIds(int cateId);

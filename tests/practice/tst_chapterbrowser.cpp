@@ -83,7 +83,7 @@ void TstChapterBrowser::init()
 void TstChapterBrowser::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    SampleSections::close();
 }
 
 void TstChapterBrowser::treeOfSubjectsAndChapters()

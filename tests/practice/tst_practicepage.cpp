@@ -141,7 +141,7 @@ void TstPracticePage::cleanup()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, {});
-    SqliteClass::getInstance()->closeDB();
+    SampleSections::close();
 }
 
 std::unique_ptr<SingleQuestionModelFrom> TstPracticePage::openPage(int cateId, int mode, const QString& chapter)
@@ -401,7 +401,7 @@ void TstPracticePage::reportFailureShowsNothing()
     QTRY_COMPARE(page->lastNumber(), 1);
     page->on_pushButton_down_clicked();
     QTRY_COMPARE(page->lastNumber(), 2);
-    SqliteClass::getInstance()->closeDB();
+    SampleSections::store().closeDB();
     // Pretend the section is done: the right count cannot be read.
     for (int i = 0; i < 20 && !SampleSections::shownWindow("ReturnQuestionsDialog"); ++i)
         page->on_pushButton_down_clicked();
@@ -710,8 +710,8 @@ void TstPracticePage::buttonRowScroll()
 void TstPracticePage::typeWithoutCellTakesItsNumber()
 {
     SingleQuestionModelFrom page(SampleSections::store());
-    QSignalSpy loaded(SqliteClass::getInstance(), &SqliteClass::sendQuestionBycateIdBycount);
-    QCOMPARE(SqliteClass::getInstance()->selectQuestionsByCateIdByCount(kFirstSection, 4, 3), 0);
+    QSignalSpy loaded(&SampleSections::store(), &SqliteClass::sendQuestionBycateIdBycount);
+    QCOMPARE(SampleSections::store().selectQuestionsByCateIdByCount(kFirstSection, 4, 3), 0);
     QCOMPARE(loaded.size(), 1);
     auto groups = loaded.first().at(0).value<QList<MainQuestion*>>();
     QCOMPARE(groups.size(), 3);
@@ -828,8 +828,8 @@ void TstPracticePage::shownInParts()
     auto deliver = [&page](int start, int count) {
         if (!QTest::qWaitFor([&page] { return !page.isReadingAhead(); }))
             return false;
-        QSignalSpy loaded(SqliteClass::getInstance(), &SqliteClass::sendQuestionBycateIdBycount);
-        if (SqliteClass::getInstance()->selectQuestionsByCateIdByCount(kFirstSection, start, count) != 0
+        QSignalSpy loaded(&SampleSections::store(), &SqliteClass::sendQuestionBycateIdBycount);
+        if (SampleSections::store().selectQuestionsByCateIdByCount(kFirstSection, start, count) != 0
             || loaded.size() != 1)
             return false;
         page.receiveQuestionBycateIdBycount(loaded.first().at(0).value<QList<MainQuestion*>>(), start, count);

@@ -17,6 +17,7 @@
 #include "SampleSections.h"
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
+#include "TempProgramFolder.h"
 #include "YNCellForm.h"
 
 #include <QComboBox>
@@ -104,7 +105,9 @@ void TstPracticeRoad::initTestCase()
 void TstPracticeRoad::init()
 {
     m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
-    PracticeInstaller::install(*SqliteClass::getInstance());
+    // The practice pages work on a store of the test's own, opened on the
+    // window's bank once the window has laid it out.
+    PracticeInstaller::install(SampleSections::store());
 }
 
 void TstPracticeRoad::cleanup()
@@ -113,6 +116,7 @@ void TstPracticeRoad::cleanup()
         if (qobject_cast<ReturnQuestionsDialog*>(w))
             w->close();
     }
+    SampleSections::store().closeDB();
     m_fixture.reset();
 }
 
@@ -138,6 +142,7 @@ void TstPracticeRoad::chapterPracticeRoad()
 {
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
+    QVERIFY(SampleSections::openOwnStore(m_fixture->folder().path()));
     ExamQuestionsWidget* browser = showBrowser(window.get());
     QVERIFY(browser);
     QCOMPARE(window->currentPageIndex(), 1);
@@ -173,7 +178,7 @@ void TstPracticeRoad::chapterPracticeRoad()
     // After the last page: the chapter report with the section's counts.
     auto* report = qobject_cast<ReturnQuestionsDialog*>(SampleSections::shownWindow("ReturnQuestionsDialog"));
     QVERIFY(report);
-    const int right = SqliteClass::getInstance()->selectRightCountByCateId(111);
+    const int right = SampleSections::store().selectRightCountByCateId(111);
     QVERIFY(right >= 0);
     QVERIFY(SampleSections::labelTexts(report).contains(
         QStringLiteral("这是最后一页了，您真棒!\n 总题数:%1 正确:%2 错误:%3 未答:0")
@@ -222,6 +227,7 @@ void TstPracticeRoad::lastSectionOfTheChapter()
 {
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
+    QVERIFY(SampleSections::openOwnStore(m_fixture->folder().path()));
     ExamQuestionsWidget* browser = showBrowser(window.get());
     QVERIFY(browser);
     QTest::mouseClick(child<QPushButton>(browser->rowAt(2), "pushButton_learn"), Qt::LeftButton);
@@ -261,6 +267,7 @@ void TstPracticeRoad::pagesFillThePageArea()
 {
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
+    QVERIFY(SampleSections::openOwnStore(m_fixture->folder().path()));
     window->resize(1024, 700);
     ExamQuestionsWidget* browser = showBrowser(window.get());
     QVERIFY(browser);
@@ -303,6 +310,7 @@ void TstPracticeRoad::buttonRowsStayInView()
     QFETCH(int, row);
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
+    QVERIFY(SampleSections::openOwnStore(m_fixture->folder().path()));
     window->resize(size);
     ExamQuestionsWidget* browser = showBrowser(window.get());
     QVERIFY(browser);

@@ -97,7 +97,7 @@ void TstPracticeWidgets::initTestCase()
 
 void TstPracticeWidgets::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    SampleSections::close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -452,7 +452,7 @@ void TstPracticeWidgets::clearProgressOfEveryGroup()
 
     QPointer<ClearQuestionsRecord> dialog = new ClearQuestionsRecord(SampleSections::store());
     QSignalSpy closed(dialog.data(), &ClearQuestionsRecord::sendUpdateClear);
-    QSignalSpy progress(SqliteClass::getInstance(), &SqliteClass::sendClearQuestions);
+    QSignalSpy progress(&SampleSections::store(), &SqliteClass::sendClearQuestions);
     dialog->setCateId(113);
     dialog->show();
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
@@ -516,7 +516,7 @@ void TstPracticeWidgets::clearFailureKeepsDialogOpen()
 {
     TempProgramFolder folder;
     QVERIFY(SampleSections::open(folder.path()));
-    SqliteClass::getInstance()->closeDB();
+    SampleSections::store().closeDB();
     ClearQuestionsRecord dialog(SampleSections::store());
     QSignalSpy closed(&dialog, &ClearQuestionsRecord::sendUpdateClear);
     dialog.setCateId(111);

@@ -231,7 +231,7 @@ void TstQuestionCells::cleanup()
     for (NoteDialog* d : openNoteDialogs())
         d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    PracticeBank::close();
     m_folder.reset();
 }
 
@@ -459,7 +459,7 @@ void TstQuestionCells::favourite()
     QCOMPARE(PracticeBank::journalCount(queId, "005"), 1);
 
     // A write that fails leaves the favourite as the bank has it.
-    SqliteClass::getInstance()->closeDB();
+    PracticeBank::store().closeDB();
     QTest::mouseClick(mark, Qt::LeftButton);
     QCOMPARE(mark->text(), QStringLiteral("已收藏"));
     QVERIFY(PracticeBank::reopen(m_folder->path()));
@@ -481,7 +481,7 @@ void TstQuestionCells::note()
     int queId = 0;
     std::unique_ptr<QWidget> cell(makeCell(kind, g, &queId));
     // Set after the cell was filled: the editor reads the bank again.
-    QCOMPARE(SqliteClass::getInstance()->updateQueNote(queId, QStringLiteral("<b>粗</b>")), 0);
+    QCOMPARE(PracticeBank::store().updateQueNote(queId, QStringLiteral("<b>粗</b>")), 0);
     QPushButton* noteButton = button(cell.get(), "pushButton_note");
     QCOMPARE(noteButton->text(), QStringLiteral("添加笔记"));
 

@@ -138,7 +138,7 @@ void TstReviewMode::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReviewBook::release();
-    SqliteClass::getInstance()->closeDB();
+    SampleSections::close();
     StoreClock::useSystemClock();
     m_folder.reset();
 }
@@ -158,7 +158,7 @@ void TstReviewMode::reviewsDueQuestionsLikePractice()
     // Two wrong yesterday, one three days ago and so more overdue; the
     // first also with its practice answer stored.
     setDay(kToday.addDays(-1));
-    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(kGlucose, QStringLiteral("D"), QStringLiteral("2"),
+    QCOMPARE(SampleSections::store().updateQueAnswer(kGlucose, QStringLiteral("D"), QStringLiteral("2"),
                                                          QStringLiteral("001")),
              0);
     wrongOn(kGlucose, kToday.addDays(-1));
@@ -346,7 +346,7 @@ void TstReviewMode::practiceTicksAreNotJudged()
 {
     setDay(kToday);
     MainQuestion* group = nullptr;
-    QCOMPARE(SqliteClass::getInstance()->selectQuestionById(group, kSecondaryTransport), 0);
+    QCOMPARE(SampleSections::store().selectQuestionById(group, kSecondaryTransport), 0);
     QVERIFY(group);
     std::unique_ptr<MainQuestion> owned(group);
     SubQuestion* question = group->subQuestions.first();

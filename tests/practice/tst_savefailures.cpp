@@ -84,7 +84,7 @@ void TestSaveFailures::cleanup()
             w->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    PracticeBank::close();
     m_folder.reset();
 }
 
@@ -96,7 +96,7 @@ void TestSaveFailures::failedWritesAreToldAndNotShown()
     cell.setQuestionData(1, group.get(), q, q->options, 0);
     cell.show();
     // The bank turns read-only under the open connection.
-    QCOMPARE(SqliteClass::getInstance()->execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
+    QCOMPARE(PracticeBank::store().execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
 
     // An answer: the row is not left picked, and the user is told.
     QSignalSpy states(&cell, &QuestionCellForm::sendState);
@@ -134,7 +134,7 @@ void TestSaveFailures::failedWritesAreToldAndNotShown()
     QCOMPARE(noteButton->text(), QStringLiteral("添加笔记"));
     QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：")));
     QCOMPARE(PracticeBank::stored(1).note, QString());
-    const QString error = SqliteClass::getInstance()->getErrorText();
+    const QString error = PracticeBank::store().getErrorText();
     QVERIFY2(!error.contains(kNote) && !error.contains(QStringLiteral("42")), qPrintable(error));
     QVERIFY2(error.contains(QLatin1Char('?')), qPrintable(error));
 }
@@ -148,7 +148,7 @@ void TestSaveFailures::answersOnAFullDiskAreTold()
     SubQuestion* q = group->subQuestions.first();
     cell.setQuestionData(1, group.get(), q, q->options, 0);
     cell.show();
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &PracticeBank::store();
     // The bank may not grow, and the journal's pages are filled to the last byte.
     QCOMPARE(store->execSql(QStringLiteral("PRAGMA max_page_count = 1")), 0);
     for (int size : {4000, 1000, 200, 40, 8, 1}) {
@@ -188,7 +188,7 @@ void TestSaveFailures::eachWriteKeepsItsOwnReason_data()
 void TestSaveFailures::eachWriteKeepsItsOwnReason()
 {
     QFETCH(int, write);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &PracticeBank::store();
     QCOMPARE(store->execSql(QStringLiteral("PRAGMA query_only = 1")), 0);
     QString error;
     const int result = write == 0 ? store->updateQueAnswer(1, QStringLiteral("A"), QStringLiteral("3"),
@@ -213,7 +213,7 @@ void TestSaveFailures::eachWriteKeepsItsOwnReason()
 void TestSaveFailures::otherCellsKeepTheStoredAnswer()
 {
     // Earlier answers in the bank: true/false "B" (wrong), B1 first row "B" (right).
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &PracticeBank::store();
     QCOMPARE(store->updateQueAnswer(6, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("001")), 0);
     QCOMPARE(store->updateQueAnswer(3, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("001")), 0);
     std::unique_ptr<MainQuestion> yn(PracticeBank::group(11, {6}));

@@ -154,7 +154,7 @@ void TstScrollAreaCellForm::init()
 
 void TstScrollAreaCellForm::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    PracticeBank::close();
     m_folder.reset();
 }
 
