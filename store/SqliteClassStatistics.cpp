@@ -45,23 +45,24 @@ int firstCount(SqliteClass& store, const QString& sql, const QVariantList& value
 
 
 // A read stopped because its job was asked to end.
-int cancelled(QString* error)
+int readCancelled(QString* error, const char* call)
 {
     if (error)
-        *error = QStringLiteral("[Error:]cancelled");
+        *error = QStringLiteral("%1:cancelled").arg(QLatin1String(call));
     return -1;
 }
 
 // The child categories of `faId`: id, name and, with `withChoose`, the
 // mock exam's choice.
-int childCates(SqliteClass& store, QList<SectionRow>& list, const QString& sql, int faId, bool withChoose, QString* error)
+int childCates(SqliteClass& store, QList<SectionRow>& list, const QString& sql, int faId, bool withChoose,
+               QString* error)
 {
     StoreStatement st(store, sql, {faId});
     if (!st.exec())
         return st.failed(error);
     while (st.next()) {
         if (operationCancelled())
-            return cancelled(error);
+            return readCancelled(error, "selectChildCate");
         SectionRow row;
         row.cateId = st.toInt(0);
         row.name = st.text(1);
@@ -315,7 +316,7 @@ int SqliteClass::selectChildCateStatistics(QList<SectionRow>& list, int faId, QS
         return -1;
     for (SectionRow child : qAsConst(children)) {
         if (operationCancelled())
-            return cancelled(error);
+            return readCancelled(error, "selectChildCateStatistics");
         child.questions = firstCount(*this, kQueCountSql, {child.cateId}, error);
         child.right = child.questions < 0 ? -1 : firstCount(*this, kRightCountSql, {child.cateId}, error);
         child.answered = child.right < 0 ? -1 : firstCount(*this, kDoneCountSql, {child.cateId}, error);

@@ -949,7 +949,7 @@ void TstKeyboardOnly::b1AnswerBoxByKeys()
 
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
-    auto* cell = new B1CellForm;
+    auto* cell = new B1CellForm(*SqliteClass::getInstance());
     cell->setQuestion(0, QStringLiteral("1"), 0, group.get(), 0);
     layout->addWidget(cell);
     host.show();
