@@ -154,8 +154,9 @@ void HomePageWidget::runCleanUpRule()
     if (cleanUpQuestionBank() != -1)
         ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("1"));
     // The statuses are rebuilt even when the clean-up failed.
-    if (m_store.repairQueStatus() == -1)
-        qDebug() << m_store.getErrorText();
+    QString error;
+    if (m_store.repairQueStatus(&error) == -1)
+        qDebug() << "[Error:]" << error;
     else
         ConfigFile::setValue(QStringLiteral("Remove/Type"), QStringLiteral("2"));
 }

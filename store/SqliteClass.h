@@ -239,7 +239,9 @@ public:
 
     // Clearing the user's records and repairing the bank.
     int clearCateRecords(const QString& flags, int cateId, QString* error = nullptr);
-    int repairQueStatus();
+    // Rebuilds the answer statuses after a subject change. 0, or -1 with
+    // `error`.
+    int repairQueStatus(QString* error = nullptr);
     int deleteEmptyCate();
     int deleteOrphanQuestions(int step);
 

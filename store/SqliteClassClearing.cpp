@@ -166,38 +166,39 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
     return transaction.commit() ? 0 : failed(transaction.errorText());
 }
 
-int SqliteClass::repairQueStatus()
+int SqliteClass::repairQueStatus(QString* error)
 {
     StoreLock locker(&m_mutex);
-    const qlonglong serial = uploadedSerial(this);
-    if (serial < 0) {
-        qDebug() << lastError();
+    auto failed = [error](const QString& text) {
+        qDebug() << text;
+        if (error)
+            *error = text;
         return -1;
-    }
+    };
+    const qlonglong serial = uploadedSerial(this);
+    // The lock is held: the last error is this call's.
+    if (serial < 0)
+        return failed(lastError());
 
     StoreTransaction transaction(*this);
     if (!transaction.isActive())
-        return -1;
+        return failed(transaction.errorText());
 
     // Only what the record server already holds leaves the journal: the
     // offline outbox and the rows after the last upload stay.
     {
         StoreStatement st(*this, QStringLiteral("delete  from tQueLog where type in ('001','004','005') and lsh <= ?"),
                           {serial});
-        if (!st.exec()) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return failed(st.errorText());
     }
 
     QStringList right;
     {
         StoreStatement st(*this, QStringLiteral("select queId,answer,userAnswer,userStatus from tQue "
                                          "where IsDel!=1 and userAnswer!=''"));
-        if (!st.exec()) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return failed(st.errorText());
         while (st.next()) {
             if (withoutBlanks(st.text(1)) == withoutBlanks(st.text(2)))
                 right << st.text(0);
@@ -206,16 +207,10 @@ int SqliteClass::repairQueStatus()
 
     StoreStatement update(*this, QStringLiteral("update tQue set userStatus = '3' where queId = ?"));
     for (const QString& id : qAsConst(right)) {
-        if (!update.exec({id})) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!update.exec({id}))
+            return failed(update.errorText());
     }
-    if (!transaction.commit()) {
-        qDebug() << lastError();
-        return -1;
-    }
-    return 0;
+    return transaction.commit() ? 0 : failed(transaction.errorText());
 }
 
 int SqliteClass::deleteEmptyCate()

@@ -202,7 +202,10 @@ void TstClearing::statusRebuildFailureRollsBack()
         "insert into sysConfig values ('sysDataSynchronization', '[{\"id\":2,\"tableName\":\"tQueLog\"}]', '')",
         "create trigger boom before update on tQue when new.queId = 2 begin select raise(abort, 'refused'); end",
     }));
-    QCOMPARE(SqliteClass::getInstance()->repairQueStatus(), -1);
+    QString error;
+    QCOMPARE(SqliteClass::getInstance()->repairQueStatus(&error), -1);
+    QVERIFY2(error.startsWith(QStringLiteral("update tQue set userStatus")) && error.contains(QStringLiteral("refused")),
+             qPrintable(error));
     QCOMPARE(JobsBank::rows("select userStatus from tQue order by queId"), QStringList() << "2" << "2");
     QCOMPARE(JobsBank::rows("select lsh from tQueLog order by lsh"), QStringList() << "1" << "2");
 }
