@@ -74,18 +74,17 @@ bool BankBackup::renameOver(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool BankBackup::backup(const QString& folder, QString* error)
+bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* error)
 {
     const QString target = backupFile(folder);
     const QString part = target + QLatin1String(kPartSuffix);
     removeWithJournal(part);
-    SqliteClass* store = SqliteClass::getInstance();
     QString copyError;
-    if (FileFaults::fails(FileFaults::Step::Copy, part) || store->copyOpenDBTo(part, &copyError) < 0) {
+    if (FileFaults::fails(FileFaults::Step::Copy, part) || store.copyOpenDBTo(part, &copyError) < 0) {
         if (error)
             // Only a fault made by a test leaves the call's own reason empty;
             // it speaks through the store's last error.
-            *error = copyError.isEmpty() ? store->getErrorText() : copyError;
+            *error = copyError.isEmpty() ? store.getErrorText() : copyError;
         removeWithJournal(part);
         return false;
     }
@@ -99,11 +98,10 @@ bool BankBackup::backup(const QString& folder, QString* error)
     return true;
 }
 
-void BankBackup::reopen(const QString& folder)
+void BankBackup::reopen(SqliteClass& store, const QString& folder)
 {
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
-        qDebug() << store->getErrorText();
+    if (store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+        qDebug() << store.getErrorText();
 }
 
 QString BankBackup::refusal(const QString& file)
@@ -121,7 +119,7 @@ QString BankBackup::refusal(const QString& file)
     return phrase.isEmpty() ? QString() : QStringLiteral("备份文件%1。").arg(phrase);
 }
 
-bool BankBackup::restore(const QString& folder, QString* error, QString* note)
+bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* error, QString* note)
 {
     const QString source = backupFile(folder);
     const QString target = bankFile(folder);
@@ -177,12 +175,11 @@ bool BankBackup::restore(const QString& folder, QString* error, QString* note)
         }
     }
 
-    SqliteClass* store = SqliteClass::getInstance();
     // No other thread runs a statement between the close and the reopening.
-    StoreLock lock(store->mutex());
+    StoreLock lock(store.mutex());
     // The schedule is opened again (and pruned) on the restored bank.
     ReviewBook::release();
-    store->closeDB();
+    store.closeDB();
     // What is replaced stays beside it until the next restore.
     keepAside(target);
     const QString schedule = scheduleFile(folder);
@@ -204,7 +201,7 @@ bool BankBackup::restore(const QString& folder, QString* error, QString* note)
         }
         settleAside(target, false);
         settleAside(schedule, false);
-        reopen(folder);
+        reopen(store, folder);
         return failed(QStringLiteral("无法替换题库文件。"));
     }
     settleAside(target, true);
@@ -215,7 +212,7 @@ bool BankBackup::restore(const QString& folder, QString* error, QString* note)
     AtomicFile::syncFolder(folder);
     // A journal left beside the old file must never be played onto the new one.
     QFile::remove(target + QStringLiteral("-journal"));
-    reopen(folder);
+    reopen(store, folder);
     return true;
 }
 
@@ -246,16 +243,15 @@ void BankBackup::settleAside(const QString& file, bool replaced)
         QFile::remove(aside);
 }
 
-void BankBackup::reloadPublicData()
+void BankBackup::reloadPublicData(SqliteClass& store)
 {
-    SqliteClass* store = SqliteClass::getInstance();
     PublicData* data = PublicData::getPublicData();
     QString value;
     QString memo;
     data->keMu.clear();
-    if (store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo) == 0)
+    if (store.selectSysConfig(QStringLiteral("sysKeMu"), value, memo) == 0)
         data->keMu = value;
     value.clear();
-    if (store->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo) == 0)
+    if (store.selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo) == 0)
         data->dataSynchronization = value;
 }

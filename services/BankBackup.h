@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SqliteClass;
+
 // The one backup copy of the open bank, "BKMedicalDB.db" beside
 // "MedicalDB.db" in the data folder, with the review schedule beside each
 // ("BKMedicalDB.review.db", "MedicalDB.review.db"). Both directions write a temporary file
@@ -17,7 +19,7 @@ public:
 
     // Copies the open bank (live, through the store) into the backup, and
     // the review schedule beside it (carrySchedule).
-    static bool backup(const QString& folder, QString* error = nullptr);
+    static bool backup(SqliteClass& store, const QString& folder, QString* error = nullptr);
 
     // Makes the schedule beside the backup the bank's current one: a copy,
     // or none when the bank has none, so a restore never pairs a backup
@@ -35,7 +37,7 @@ public:
     // backup schedule that is not a whole schedule database is skipped, and
     // `note` says so. The replaced bank (and schedule) stay beside theirs as
     // "<name>.before-restore" until the next restore.
-    static bool restore(const QString& folder, QString* error = nullptr, QString* note = nullptr);
+    static bool restore(SqliteClass& store, const QString& folder, QString* error = nullptr, QString* note = nullptr);
 
     // Why `file` cannot be restored as the bank, as a sentence for the user;
     // empty when it can.
@@ -43,7 +45,7 @@ public:
 
     // Reads the subject code and the stored synchronisation times of the
     // open bank into PublicData (GUI thread), as after a restore.
-    static void reloadPublicData();
+    static void reloadPublicData(SqliteClass& store);
 
 private:
     static bool renameOver(const QString& from, const QString& to);
@@ -51,5 +53,5 @@ private:
     // the older "<file>.before-restore" (replaced), or goes (not replaced).
     static void keepAside(const QString& file);
     static void settleAside(const QString& file, bool replaced);
-    static void reopen(const QString& folder);
+    static void reopen(SqliteClass& store, const QString& folder);
 };

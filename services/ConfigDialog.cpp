@@ -18,15 +18,16 @@
 
 #include <memory>
 
-ConfigDialog::ConfigDialog(QWidget* parent)
+ConfigDialog::ConfigDialog(SqliteClass& store, QWidget* parent)
     : QDialog(parent),
+      m_store(store),
       ui(new Ui::ConfigDialog)
 {
     ui->setupUi(this);
     FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->label_text->setTextFormat(Qt::PlainText);
-    setBankFolder(SqliteClass::getInstance()->getDBPath());
+    setBankFolder(m_store.getDBPath());
 }
 
 void ConfigDialog::setBankFolder(const QString& folder)
@@ -111,7 +112,8 @@ void ConfigDialog::on_pushButton_databk_clicked()
         return;
     const QString folder = m_folder;
     setStatus(QStringLiteral("正在备份..."));
-    runJob([folder](QString* error) { return BankBackup::backup(folder, error); },
+    SqliteClass* store = &m_store;
+    runJob([store, folder](QString* error) { return BankBackup::backup(*store, folder, error); },
            [this, folder](bool ok, const QString& error) {
                if (!ok) {
                    qDebug("%s", qPrintable(error));
@@ -152,13 +154,14 @@ void ConfigDialog::receiveChoiceDialog()
     setStatus(QStringLiteral("正在还原..."));
     // What the restore skipped, told with its success.
     auto note = std::make_shared<QString>();
-    runJob([folder, note](QString* error) { return BankBackup::restore(folder, error, note.get()); },
+    SqliteClass* store = &m_store;
+    runJob([store, folder, note](QString* error) { return BankBackup::restore(*store, folder, error, note.get()); },
            [this, note](bool ok, const QString& error) {
                if (!ok) {
                    setStatus(QStringLiteral("还原失败：") + error);
                    return;
                }
-               BankBackup::reloadPublicData();
+               BankBackup::reloadPublicData(m_store);
                const QString done = QStringLiteral("还原:") + m_backupTime + QStringLiteral("文件成功.");
                setStatus(note->isEmpty() ? done : done + QLatin1Char('\n') + *note);
                emit sendRestored();

@@ -10,6 +10,7 @@ class ConfigDialog;
 
 class ChoiceDialog;
 class QThread;
+class SqliteClass;
 
 // Backup and restore of the open bank (BankBackup), after a confirmation
 // for the restore. The copy runs off the GUI thread; its outcome goes to
@@ -19,7 +20,7 @@ class ConfigDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit ConfigDialog(QWidget* parent = nullptr);
+    explicit ConfigDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~ConfigDialog() override;
 
     void setSkinColor(const QString& colour);
@@ -50,6 +51,7 @@ private:
     static QString backupFailure(const QString& storeError);
     void setStatus(const QString& text);
 
+    SqliteClass& m_store;
     Ui::ConfigDialog* ui;
     QPointer<ChoiceDialog> m_choice;
     QString m_backupTime;

@@ -42,8 +42,9 @@ bool isUsableSubjectCode(const QString& code)
 }
 } // namespace
 
-DataRecoveryWidget::DataRecoveryWidget(QWidget* parent)
+DataRecoveryWidget::DataRecoveryWidget(SqliteClass& store, QWidget* parent)
     : QDialog(parent)
+    , m_store(store)
     , ui(new Ui::DataRecoveryWidget)
 {
     ui->setupUi(this);
@@ -106,7 +107,7 @@ void DataRecoveryWidget::setSkinColor(const QString& colour)
 
 void DataRecoveryWidget::initDataRecovery(bool start)
 {
-    m_dbFolder = SqliteClass::getInstance()->getDBPath();
+    m_dbFolder = m_store.getDBPath();
     m_state = 0;
     if (start)
         on_pushButton_startdatarecovery_clicked();
@@ -140,24 +141,23 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
     }
     if (m_state != 0 || m_requesting)
         return;
-    m_dbFolder = SqliteClass::getInstance()->getDBPath();
+    m_dbFolder = m_store.getDBPath();
     const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
     if (!QFileInfo(bank).isFile()) {
         setStatus(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
     if (getDbJson() == -1)
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << m_store.getErrorText();
 }
 
 int DataRecoveryWidget::getDbJson()
 {
     setStatus(QStringLiteral("正在获取json."));
     QString goods, isn, memo;
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->selectSysConfig(QStringLiteral("sysTypeGoods"), goods, memo) == -1)
+    if (m_store.selectSysConfig(QStringLiteral("sysTypeGoods"), goods, memo) == -1)
         return -1;
-    if (store->selectSysConfig(QStringLiteral("sysTypeISN"), isn, memo) == -1)
+    if (m_store.selectSysConfig(QStringLiteral("sysTypeISN"), isn, memo) == -1)
         return -1;
     if (!m_downloader) {
         m_downloader = new DownLoadQThread(nullptr);
@@ -281,7 +281,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         }
     }
 
-    m_dbFolder = SqliteClass::getInstance()->getDBPath();
+    m_dbFolder = m_store.getDBPath();
     const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
     if (!QFileInfo(bank).isFile()) {
         retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
@@ -289,7 +289,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     }
     // The merge works on a copy in the work folder: the bank and its
     // earlier backup are replaced only by a complete result.
-    SqliteClass::getInstance()->closeDB();
+    m_store.closeDB();
     if (!AtomicFile::copy(bank, mergeFile())) {
         retry(QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(bank, mergeFile()));
         return;
@@ -317,13 +317,13 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1) {
-        qDebug() << SqliteClass::getInstance()->getErrorText();
+        qDebug() << m_store.getErrorText();
         retry();
         return;
     }
     setStatus(QStringLiteral("拷贝覆盖图片."));
     // The merge left the connection on one of its files.
-    SqliteClass::getInstance()->closeDB();
+    m_store.closeDB();
     if (QFileInfo(imagesFolder() + QStringLiteral("/images")).isDir()
         && m_downloader->copyDirectory(imagesFolder() + QStringLiteral("/images"), m_mergeFolder + QStringLiteral("/images"), true) == -1) {
         retry(m_downloader->getErrorString());
@@ -384,8 +384,7 @@ void DataRecoveryWidget::reopenBank()
 {
     if (m_worker && m_worker->isRunning())
         return;
-    SqliteClass* store = SqliteClass::getInstance();
-    store->openDB(store->getDBPath(), bankKey(), 0);
+    m_store.openDB(m_store.getDBPath(), bankKey(), 0);
 }
 
 void DataRecoveryWidget::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@ class DataRecoveryWidget;
 }
 class DataToUiThreadClass;
 class DownLoadQThread;
+class SqliteClass;
 
 // Data repair: renews the question content of the bank in use from a fresh
 // package of its subject while keeping the user's answers, notes,
@@ -26,7 +27,7 @@ class DataRecoveryWidget : public QDialog
     Q_OBJECT
 
 public:
-    explicit DataRecoveryWidget(QWidget* parent = nullptr);
+    explicit DataRecoveryWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~DataRecoveryWidget() override;
 
     void setSkinColor(const QString& colour);
@@ -71,6 +72,7 @@ private:
     QString unpackedFolder() const;
     QString imagesFolder() const;
 
+    SqliteClass& m_store;
     Ui::DataRecoveryWidget* ui;
     QString m_skinColor;
     DownLoadQThread* m_downloader = nullptr;

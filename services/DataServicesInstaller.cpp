@@ -11,9 +11,9 @@
 
 namespace {
 
-QWidget* openSubjectChooser(const ServiceDialogFactory::Request& request)
+QWidget* openSubjectChooser(SqliteClass& store, const ServiceDialogFactory::Request& request)
 {
-    auto* dialog = new SelectSubjectsDialog(nullptr);
+    auto* dialog = new SelectSubjectsDialog(store, nullptr);
     if (request.receiver)
         QObject::connect(dialog, SIGNAL(sendCurrentDBPath(QString)), request.receiver, SLOT(receiveCurrentDBPath(QString)));
     if (!request.skinColor.isEmpty())
@@ -23,9 +23,9 @@ QWidget* openSubjectChooser(const ServiceDialogFactory::Request& request)
     return dialog;
 }
 
-QWidget* openSynchronization(const ServiceDialogFactory::Request& request)
+QWidget* openSynchronization(SqliteClass& store, const ServiceDialogFactory::Request& request)
 {
-    auto* dialog = new DataSynchronizationDialog(nullptr);
+    auto* dialog = new DataSynchronizationDialog(store, nullptr);
     if (request.receiver) {
         QObject::connect(dialog, SIGNAL(sendDataSychronizationClose()), request.receiver,
                          SLOT(receiveDataSynchronization()));
@@ -38,9 +38,9 @@ QWidget* openSynchronization(const ServiceDialogFactory::Request& request)
     return dialog;
 }
 
-QWidget* openDataRepair(const ServiceDialogFactory::Request& request)
+QWidget* openDataRepair(SqliteClass& store, const ServiceDialogFactory::Request& request)
 {
-    auto* dialog = new DataRecoveryWidget(nullptr);
+    auto* dialog = new DataRecoveryWidget(store, nullptr);
     if (request.receiver)
         QObject::connect(dialog, SIGNAL(sendDataRecovery()), request.receiver, SLOT(receiveDataRecovery()));
     dialog->setSkinColor(request.skinColor);
@@ -49,9 +49,9 @@ QWidget* openDataRepair(const ServiceDialogFactory::Request& request)
     return dialog;
 }
 
-QWidget* openBackup(const ServiceDialogFactory::Request& request)
+QWidget* openBackup(SqliteClass& store, const ServiceDialogFactory::Request& request)
 {
-    auto* dialog = new ConfigDialog(nullptr);
+    auto* dialog = new ConfigDialog(store, nullptr);
     if (request.receiver)
         QObject::connect(dialog, SIGNAL(sendRestored()), request.receiver, SLOT(receiveRestored()));
     if (!request.bankFolder.isEmpty())
@@ -61,9 +61,9 @@ QWidget* openBackup(const ServiceDialogFactory::Request& request)
     return dialog;
 }
 
-QWidget* openFeedback(const ServiceDialogFactory::Request& request)
+QWidget* openFeedback(SqliteClass& store, const ServiceDialogFactory::Request& request)
 {
-    auto* dialog = new FeedBaceDialog(nullptr);
+    auto* dialog = new FeedBaceDialog(store, nullptr);
     dialog->setFeedbackMode(request.mode);
     if (!request.skinColor.isEmpty())
         dialog->setSkinColor(request.skinColor);
@@ -81,13 +81,16 @@ QWidget* openServerSettings(const ServiceDialogFactory::Request& request)
 
 } // namespace
 
-void DataServicesInstaller::install()
+void DataServicesInstaller::install(SqliteClass& store)
 {
-    ServiceDialogFactory::setBankCleanUp(&RemoveExtraDataDialog::runHidden);
-    ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser, &openSubjectChooser);
-    ServiceDialogFactory::setOpener(ServiceDialogFactory::Synchronization, &openSynchronization);
-    ServiceDialogFactory::setOpener(ServiceDialogFactory::DataRepair, &openDataRepair);
-    ServiceDialogFactory::setOpener(ServiceDialogFactory::Backup, &openBackup);
-    ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, &openFeedback);
+    auto handed = [&store](QWidget* (*open)(SqliteClass&, const ServiceDialogFactory::Request&)) {
+        return [&store, open](const ServiceDialogFactory::Request& request) { return open(store, request); };
+    };
+    ServiceDialogFactory::setBankCleanUp([&store] { return RemoveExtraDataDialog::runHidden(store); });
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser, handed(&openSubjectChooser));
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Synchronization, handed(&openSynchronization));
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::DataRepair, handed(&openDataRepair));
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Backup, handed(&openBackup));
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, handed(&openFeedback));
     ServiceDialogFactory::setOpener(ServiceDialogFactory::ServerSettings, &openServerSettings);
 }

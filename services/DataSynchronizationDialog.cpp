@@ -38,8 +38,9 @@ const char kDownloadPattern[] = "syncdownload-XXXXXX.tmp";
 
 } // namespace
 
-DataSynchronizationDialog::DataSynchronizationDialog(QWidget* parent)
+DataSynchronizationDialog::DataSynchronizationDialog(SqliteClass& store, QWidget* parent)
     : QDialog(parent),
+      m_store(store),
       ui(new Ui::DataSynchronizationDialog)
 {
     ui->setupUi(this);
@@ -343,7 +344,7 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
 void DataSynchronizationDialog::downloadReply(int, const QString& body)
 {
     if (!m_thread) {
-        m_thread = new DataSynchronizationThread(nullptr);
+        m_thread = new DataSynchronizationThread(m_store, nullptr);
         connect(m_thread, &DataSynchronizationThread::sendPressValueAndText, this,
                 &DataSynchronizationDialog::receivePressValueAndText);
         connect(m_thread, &DataSynchronizationThread::sendThreadOver, this, &DataSynchronizationDialog::receiveThreadOver);
@@ -411,15 +412,14 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
             entry->sysTime = sysTime;
     }
     const QString json = ReadJsonAndWriteJson::writeSyncTimes(m_entries);
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
-        qDebug() << store->getErrorText();
+    if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
+        qDebug() << m_store.getErrorText();
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     setRunning(false);
     m_done = true;
     // Feedback kept while offline can go now that the server answers.
-    store->sendOfflineRecords();
+    m_store.sendOfflineRecords();
     emit sendDataSynchronized();
     if (m_automatic)
         emit sendDataSychronizationClose();

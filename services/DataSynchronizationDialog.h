@@ -13,6 +13,7 @@ class DataSynchronizationDialog;
 class DataSynchronizationThread;
 class LoginDialog;
 class NetworkManager;
+class SqliteClass;
 class SyncTableData;
 class QTemporaryFile;
 
@@ -31,7 +32,7 @@ class DataSynchronizationDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit DataSynchronizationDialog(QWidget* parent = nullptr);
+    explicit DataSynchronizationDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~DataSynchronizationDialog() override;
 
     // True starts a run at once, and an accepted upload then asks the
@@ -89,6 +90,7 @@ private:
     // The serial of the last journal row sent, as the entries say.
     qlonglong sentSerial() const;
 
+    SqliteClass& m_store;
     Ui::DataSynchronizationDialog* ui;
     DataSynchronizationThread* m_thread = nullptr;
     NetworkManager* m_manager = nullptr;

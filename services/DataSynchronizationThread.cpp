@@ -25,8 +25,9 @@ bool isKnownType(const QString& type)
 
 } // namespace
 
-DataSynchronizationThread::DataSynchronizationThread(QObject* parent)
-    : QThread(parent)
+DataSynchronizationThread::DataSynchronizationThread(SqliteClass& store, QObject* parent)
+    : QThread(parent),
+      m_store(store)
 {
 }
 
@@ -112,7 +113,6 @@ void DataSynchronizationThread::applyDownload()
         emit sendThreadOver(result, 0, QString());
         return;
     }
-    SqliteClass* store = SqliteClass::getInstance();
     SyncRecordApplier applier(m_serverTime);
     int current = -1;
     int done = 0;
@@ -151,7 +151,7 @@ void DataSynchronizationThread::applyDownload()
             // Nothing of the batch was kept.
             m_failedRows = failedBefore + rows.size();
             result = -1;
-            m_text = store->getErrorText();
+            m_text = transaction.errorText();
             qDebug() << m_text;
         }
         return true;
@@ -173,9 +173,8 @@ void DataSynchronizationThread::applyDownload()
 int DataSynchronizationThread::collectLocalRecords(QList<SyncTableData*>& entries)
 {
     emit sendPressValueAndText(10, 100, QStringLiteral("正在获取需要同步的数据"));
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->selectSyncLogs(entries) < 0) {
-        const QString error = store->getErrorText();
+    if (m_store.selectSyncLogs(entries) < 0) {
+        const QString error = m_store.getErrorText();
         emit sendPressValueAndText(100, 100, error);
         m_text = error;
         return -1;

@@ -9,6 +9,7 @@
 
 class QIODevice;
 class ReadAndWriteAddDataXML;
+class SqliteClass;
 class SyncTableData;
 
 // The database side of a record synchronisation, off the GUI thread. Each
@@ -21,7 +22,8 @@ class DataSynchronizationThread : public QThread
     Q_OBJECT
 
 public:
-    explicit DataSynchronizationThread(QObject* parent = nullptr);
+    // Reads and writes the journal of `store`.
+    explicit DataSynchronizationThread(SqliteClass& store, QObject* parent = nullptr);
     // Stops a running job (between two rows) and waits for it.
     ~DataSynchronizationThread() override;
 
@@ -55,6 +57,7 @@ protected:
 private:
     void applyDownload();
 
+    SqliteClass& m_store;
     ReadAndWriteAddDataXML* m_xml = nullptr;
     QList<SyncTableData*> m_entries;
     int m_mode = -1;

@@ -19,8 +19,9 @@
 
 const char* const FeedBaceDialog::kNoPhoneNumber = "10000000000";
 
-FeedBaceDialog::FeedBaceDialog(QWidget* parent)
+FeedBaceDialog::FeedBaceDialog(SqliteClass& store, QWidget* parent)
     : QDialog(parent),
+      m_store(store),
       ui(new Ui::FeedBaceDialog),
       m_messageBox(new MyMessageBox(nullptr))
 {
@@ -127,7 +128,7 @@ void FeedBaceDialog::on_pushButton_submit_clicked()
         return;
     }
     if (!m_client) {
-        m_client = new LoginBaseClass(nullptr);
+        m_client = new LoginBaseClass(m_store, nullptr);
         connect(m_client, &LoginBaseClass::sendoffline, this, &FeedBaceDialog::receiveOFFLine);
         connect(m_client, &LoginBaseClass::sendUserFinish, this, &FeedBaceDialog::receiveUserFinish);
     }
@@ -165,15 +166,14 @@ void FeedBaceDialog::receiveOFFLine()
     if (m_closed || !m_waiting)
         return;
     m_waiting = false;
-    SqliteClass* store = SqliteClass::getInstance();
     int stored = -1;
     if (m_mode == 0)
-        stored = store->insertOfflineFeedback(m_content, QStringLiteral("002"), m_submitTime);
+        stored = m_store.insertOfflineFeedback(m_content, QStringLiteral("002"), m_submitTime);
     else if (m_mode == 1)
-        stored = store->insertOfflineErrorReport(m_content, QStringLiteral("003"), m_kind, m_queId, m_queText);
+        stored = m_store.insertOfflineErrorReport(m_content, QStringLiteral("003"), m_kind, m_queId, m_queText);
     if (stored < 0) {
         // Nothing was kept: the text stays here for another try.
-        qDebug() << store->getErrorText();
+        qDebug() << m_store.getErrorText();
         showMessage(QStringLiteral("提交失败，请检查网络后重试"), true);
         return;
     }

@@ -9,6 +9,7 @@ class FeedBaceDialog;
 
 class LoginBaseClass;
 class MyMessageBox;
+class SqliteClass;
 
 // The feedback window (mode 0) and the question error report (mode 1,
 // "题目纠错"). Sends through the web client; when the service cannot be
@@ -19,7 +20,7 @@ class FeedBaceDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit FeedBaceDialog(QWidget* parent = nullptr);
+    explicit FeedBaceDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~FeedBaceDialog() override;
 
     // Stored as the phone number when the user has none.
@@ -47,6 +48,7 @@ protected:
 private:
     void showMessage(const QString& text, bool wait);
 
+    SqliteClass& m_store;
     Ui::FeedBaceDialog* ui;
     QString m_skinColor;
     LoginBaseClass* m_client = nullptr;

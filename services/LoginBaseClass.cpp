@@ -14,8 +14,9 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-LoginBaseClass::LoginBaseClass(QObject* parent)
+LoginBaseClass::LoginBaseClass(SqliteClass& store, QObject* parent)
     : QObject(parent),
+      m_store(store),
       m_appKey(ConfigFile::value(QStringLiteral("Server/AppKey"))),
       m_source(QStringLiteral("client"))
 {
@@ -55,11 +56,10 @@ int LoginBaseClass::submitFeedBack(const QString& con, const QString& addTime)
 int LoginBaseClass::reportQuestionError(const QString& con, int conType, int queId, const QString& queText)
 {
     dropCurrent();
-    SqliteClass* store = SqliteClass::getInstance();
     QString goods, isn, title;
-    if (store->selectSysConfig(BankSchema::kSysTypeGoods, goods, title) < 0
-        || store->selectSysConfig(BankSchema::kSysTypeISN, isn, title) < 0) {
-        qDebug() << store->getErrorText();
+    if (m_store.selectSysConfig(BankSchema::kSysTypeGoods, goods, title) < 0
+        || m_store.selectSysConfig(BankSchema::kSysTypeISN, isn, title) < 0) {
+        qDebug() << m_store.getErrorText();
         return -1;
     }
     PublicData* user = PublicData::getPublicData();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QNetworkAccessManager;
+class SqliteClass;
 
 // The web client of the feedback and question error-report requests. Both
 // are GET requests to the [Server] ApiUrl host; the request key mixes the
@@ -22,7 +23,8 @@ class LoginBaseClass : public QObject
     Q_OBJECT
 
 public:
-    explicit LoginBaseClass(QObject* parent = nullptr);
+    // An error report names the subject of the bank `store` has open.
+    explicit LoginBaseClass(SqliteClass& store, QObject* parent = nullptr);
     ~LoginBaseClass() override;
 
     int submitFeedBack(const QString& con, const QString& addTime);
@@ -45,6 +47,7 @@ private:
     void dropCurrent();
     QString requestKey() const;
 
+    SqliteClass& m_store;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_reply = nullptr;
     QString m_appKey;

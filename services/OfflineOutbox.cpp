@@ -7,9 +7,10 @@
 #include <QDebug>
 #include <QMetaObject>
 
-OfflineOutbox::OfflineOutbox(QObject* parent)
+OfflineOutbox::OfflineOutbox(SqliteClass& store, QObject* parent)
     : QObject(parent),
-      m_client(new LoginBaseClass(this))
+      m_store(store),
+      m_client(new LoginBaseClass(store, this))
 {
     connect(m_client, &LoginBaseClass::sendUserFinish, this, &OfflineOutbox::receiveUserFinish);
     connect(m_client, &LoginBaseClass::sendoffline, this, &OfflineOutbox::receiveOFFLine);
@@ -17,9 +18,9 @@ OfflineOutbox::OfflineOutbox(QObject* parent)
 
 OfflineOutbox::~OfflineOutbox() = default;
 
-void OfflineOutbox::install()
+void OfflineOutbox::install(SqliteClass& store)
 {
-    SqliteClass::getInstance()->setOutboxSender(new OfflineOutbox);
+    store.setOutboxSender(new OfflineOutbox(store));
 }
 
 bool OfflineOutbox::isBusy() const
@@ -37,10 +38,9 @@ void OfflineOutbox::start()
 {
     if (m_busy)
         return;
-    SqliteClass* store = SqliteClass::getInstance();
     QList<OutboxRow> rows;
-    if (store->selectOfflineRecords(rows) < 0) {
-        qDebug() << store->getErrorText();
+    if (m_store.selectOfflineRecords(rows) < 0) {
+        qDebug() << m_store.getErrorText();
         return;
     }
     m_rows = rows;
@@ -52,7 +52,6 @@ void OfflineOutbox::start()
 
 void OfflineOutbox::sendNext()
 {
-    SqliteClass* store = SqliteClass::getInstance();
     while (!m_rows.isEmpty()) {
         m_current = m_rows.takeFirst();
         m_sending = true;
@@ -64,7 +63,7 @@ void OfflineOutbox::sendNext()
             started = m_client->reportQuestionError(row.message, row.errorKind, row.questionId, row.questionText);
         if (started == 0)
             return;   // the reply goes on
-        qDebug() << "[Error:]" << "outbox row not sent" << row.serial << store->lastError();
+        qDebug() << "[Error:]" << "outbox row not sent" << row.serial << m_store.lastError();
         ++m_kept;
         m_sending = false;
     }
@@ -76,10 +75,9 @@ void OfflineOutbox::receiveUserFinish(int status, QString msg, QString third)
     Q_UNUSED(third)
     if (!m_sending)
         return;
-    SqliteClass* store = SqliteClass::getInstance();
     if (status == 0) {
-        if (store->deleteOfflineRecord(m_current) < 0) {
-            qDebug() << store->getErrorText();
+        if (m_store.deleteOfflineRecord(m_current) < 0) {
+            qDebug() << m_store.getErrorText();
             ++m_kept;
         } else {
             ++m_accepted;

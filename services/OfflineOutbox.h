@@ -7,6 +7,7 @@
 #include "OutboxRow.h"
 
 class LoginBaseClass;
+class SqliteClass;
 
 // Sends the feedback ("002") and error reports ("003") that were kept in the
 // journal while the web service could not be reached: one request at a
@@ -19,11 +20,12 @@ class OfflineOutbox : public QObject, public OfflineOutboxSender
     Q_OBJECT
 
 public:
-    explicit OfflineOutbox(QObject* parent = nullptr);
+    // Reads and deletes the rows of `store`.
+    explicit OfflineOutbox(SqliteClass& store, QObject* parent = nullptr);
     ~OfflineOutbox() override;
 
-    // Plugs a new outbox into the store, which owns it from then on.
-    static void install();
+    // Plugs a new outbox into `store`, which owns it from then on.
+    static void install(SqliteClass& store);
 
     void sendOutbox() override;
     bool isBusy() const;
@@ -41,6 +43,7 @@ private:
     void sendNext();
     void finish();
 
+    SqliteClass& m_store;
     LoginBaseClass* m_client;
     QList<OutboxRow> m_rows;
     OutboxRow m_current;

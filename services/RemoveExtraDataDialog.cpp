@@ -7,8 +7,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-RemoveExtraDataDialog::RemoveExtraDataDialog(QWidget* parent)
+RemoveExtraDataDialog::RemoveExtraDataDialog(SqliteClass& store, QWidget* parent)
     : QDialog(parent)
+    , m_store(store)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("RemoveExtraDataDialog"));
@@ -41,15 +42,14 @@ RemoveExtraDataDialog::~RemoveExtraDataDialog() = default;
 
 int RemoveExtraDataDialog::removeExtraData()
 {
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->deleteEmptyCate() == -1)
+    if (m_store.deleteEmptyCate() == -1)
         return -1;
     progressBar->setValue(25);
     // Groups first; options before their questions, since both are found
     // through the questions whose group is gone.
     const int afterStep[] = {40, 70, 100};
     for (int step = 1; step <= 3; ++step) {
-        if (store->deleteOrphanQuestions(step) == -1)
+        if (m_store.deleteOrphanQuestions(step) == -1)
             return -1;
         progressBar->setValue(afterStep[step - 1]);
     }
@@ -61,9 +61,9 @@ int RemoveExtraDataDialog::progress() const
     return progressBar->value();
 }
 
-int RemoveExtraDataDialog::runHidden()
+int RemoveExtraDataDialog::runHidden(SqliteClass& store)
 {
-    RemoveExtraDataDialog* dialog = new RemoveExtraDataDialog(nullptr);
+    RemoveExtraDataDialog* dialog = new RemoveExtraDataDialog(store, nullptr);
     dialog->setModal(true);
     const int result = dialog->removeExtraData();
     dialog->close();

@@ -5,6 +5,7 @@
 class QLabel;
 class QProgressBar;
 class QVBoxLayout;
+class SqliteClass;
 
 // Removes from the open bank what no longer hangs in the category tree:
 // empty categories, groups whose category is gone, and the options and
@@ -14,7 +15,7 @@ class RemoveExtraDataDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit RemoveExtraDataDialog(QWidget* parent = nullptr);
+    explicit RemoveExtraDataDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~RemoveExtraDataDialog() override;
 
     // 0 when all four store steps succeeded; -1 at the first that failed,
@@ -25,9 +26,10 @@ public:
 
     // Runs the clean-up the way the home page does: a modal dialog that is
     // never shown, closed (and so deleted) afterwards.
-    static int runHidden();
+    static int runHidden(SqliteClass& store);
 
 private:
+    SqliteClass& m_store;
     QVBoxLayout* verticalLayout;
     QProgressBar* progressBar;
     QLabel* label;

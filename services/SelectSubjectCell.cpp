@@ -9,8 +9,9 @@
 
 #include <QMessageBox>
 
-SelectSubjectCell::SelectSubjectCell(QWidget* parent)
+SelectSubjectCell::SelectSubjectCell(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , ui(new Ui::SelectSubjectCell)
 {
     ui->setupUi(this);
@@ -104,7 +105,7 @@ void SelectSubjectCell::on_pushButton_save_clicked()
 
 void SelectSubjectCell::on_pushButton_deletesubject_clicked()
 {
-    if (SubjectFolders::isInUse(m_folder)) {
+    if (SubjectFolders::isInUse(m_store, m_folder)) {
         QMessageBox::about(this, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
         return;
     }

@@ -8,6 +8,7 @@ namespace Ui {
 class SelectSubjectCell;
 }
 class ChoiceDialog;
+class SqliteClass;
 
 // One subject of the chooser: its name (or, in the search result, its
 // category path), "学习" or "下载", and "删除" for an installed subject.
@@ -17,7 +18,8 @@ class SelectSubjectCell : public QWidget
     Q_OBJECT
 
 public:
-    explicit SelectSubjectCell(QWidget* parent = nullptr);
+    // `store` tells which subject is in use.
+    explicit SelectSubjectCell(SqliteClass& store, QWidget* parent = nullptr);
     ~SelectSubjectCell() override;
 
     void setSubject(const QString& folder, const QString& name, const QString& link, bool installed);
@@ -53,6 +55,7 @@ private slots:
     void receiveChoiceDialogDeleteSubjectOk();
 
 private:
+    SqliteClass& m_store;
     Ui::SelectSubjectCell* ui;
     QString m_folder;
     QString m_name;

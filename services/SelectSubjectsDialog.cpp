@@ -33,8 +33,9 @@
 
 #include <memory>
 
-SelectSubjectsDialog::SelectSubjectsDialog(QWidget* parent)
+SelectSubjectsDialog::SelectSubjectsDialog(SqliteClass& store, QWidget* parent)
     : QDialog(parent)
+    , m_store(store)
     , ui(new Ui::SelectSubjectsDialog)
 {
     ui->setupUi(this);
@@ -180,7 +181,7 @@ void SelectSubjectsDialog::httpJsonFinished()
 
 SelectSubjectCell* SelectSubjectsDialog::makeCell()
 {
-    auto* cell = new SelectSubjectCell(nullptr);
+    auto* cell = new SelectSubjectCell(m_store, nullptr);
     connect(cell, SIGNAL(sendDeleteSubject(QString)), this, SLOT(receiveDeleteSubject(QString)));
     connect(cell, SIGNAL(sendLocalSubject(bool,QString)), this, SLOT(receiveLocalSubject(bool,QString)));
     cell->setSkinColor(m_skinColor);
@@ -226,7 +227,7 @@ void SelectSubjectsDialog::showCatalogue(bool parsed, const QString& error,
     }
     if (m_rowHeight == 0) {
         // Rows not made yet take the height their cells will have.
-        SelectSubjectCell probe;
+        SelectSubjectCell probe(m_store);
         m_rowHeight = probe.sizeHint().height();
     }
     QList<QTreeWidgetItem*> top;
@@ -367,9 +368,9 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
 
 void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
 {
-    if (SubjectFolders::isInUse(folder))
+    if (SubjectFolders::isInUse(m_store, folder))
         QMessageBox::about(nullptr, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
-    else if (!SubjectFolders::remove(folder))
+    else if (!SubjectFolders::remove(m_store, folder))
         qDebug() << "[Error:]" << "subject folder not removed:" << folder;
     refreshRows(folder);
 }

@@ -19,6 +19,7 @@ class QFile;
 class QThread;
 class QTreeWidgetItem;
 class SelectSubjectCell;
+class SqliteClass;
 
 // The subject chooser. Catalogue mode (0) lists the maker's subjects as a
 // tree (category, sub-category, subject rows) with a search tab; a row
@@ -31,7 +32,7 @@ class SelectSubjectsDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit SelectSubjectsDialog(QWidget* parent = nullptr);
+    explicit SelectSubjectsDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~SelectSubjectsDialog() override;
 
     void setSkinColor(const QString& colour);
@@ -109,6 +110,7 @@ private:
     // list, so that Shift+Tab retraces Tab.
     void updateRowTabStops();
 
+    SqliteClass& m_store;
     Ui::SelectSubjectsDialog* ui;
     QString m_skinColor;
     QUrl m_url;

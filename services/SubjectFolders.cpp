@@ -18,13 +18,13 @@ QString SubjectFolders::canonical(const QString& path)
     return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
 }
 
-bool SubjectFolders::isInUse(const QString& folder)
+bool SubjectFolders::isInUse(SqliteClass& store, const QString& folder)
 {
     QString configured = ConfigFile::value(QStringLiteral("Data/DBPath"));
     // An empty setting means the program's default folder.
     if (configured.isEmpty())
         configured = QStringLiteral("./data");
-    return isInUse(folder, {configured, SqliteClass::getInstance()->getDBPath()});
+    return isInUse(folder, {configured, store.getDBPath()});
 }
 
 bool SubjectFolders::isInUse(const QString& folder, const QStringList& inUse)
@@ -57,13 +57,13 @@ bool SubjectFolders::isRemovable(const QString& folder)
     return parent == data || parent.startsWith(data + QLatin1Char('/'));
 }
 
-bool SubjectFolders::remove(const QString& folder)
+bool SubjectFolders::remove(SqliteClass& store, const QString& folder)
 {
     if (!isRemovable(folder)) {
         qDebug() << "[Error:]" << "not a subject folder, not removed:" << folder;
         return false;
     }
-    if (isInUse(folder)) {
+    if (isInUse(store, folder)) {
         qDebug() << "[Error:]" << "subject in use, not removed:" << folder;
         return false;
     }

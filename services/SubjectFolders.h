@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SqliteClass;
+
 // The subject folders under "data": which one is in use and which may be
 // deleted. Paths are compared as canonical absolute paths, so "./data/x",
 // "data//x" or a link to it name the same folder.
@@ -13,8 +15,8 @@ public:
     static QString canonical(const QString& path);
 
     // True when `folder` is the folder of the bank in use (Config.ini
-    // Data/DBPath or the store's open folder) or holds it.
-    static bool isInUse(const QString& folder);
+    // Data/DBPath or the folder `store` has open) or holds it.
+    static bool isInUse(SqliteClass& store, const QString& folder);
     static bool isInUse(const QString& folder, const QStringList& inUse);
 
     // True when `folder` lies strictly inside "data" (not "data" itself).
@@ -22,5 +24,5 @@ public:
 
     // Deletes a subject folder; refused (false) when it is in use or not
     // removable. Links inside are removed, never followed.
-    static bool remove(const QString& folder);
+    static bool remove(SqliteClass& store, const QString& folder);
 };

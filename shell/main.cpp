@@ -13,11 +13,11 @@ int main(int argc, char* argv[])
         // The composition root: the one place that fetches the store.
         SqliteClass& store = *SqliteClass::getInstance();
         // Kept feedback and error reports go out once the window is up.
-        OfflineOutbox::install();
+        OfflineOutbox::install(store);
         PracticeInstaller::install(store);
         ReviewInstaller::install(store);
         ExamInstaller::install(store);
-        DataServicesInstaller::install();
+        DataServicesInstaller::install(store);
         return std::unique_ptr<StartableObject>(new MainObjectStarter(store));
     });
 }

@@ -373,7 +373,7 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
     server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::stall());
     ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser,
                                     [](const ServiceDialogFactory::Request& request) -> QWidget* {
-                                        auto* chooser = new SelectSubjectsDialog;
+                                        auto* chooser = new SelectSubjectsDialog(*SqliteClass::getInstance());
                                         chooser->startSelectSubjects(request.downloadUrl, request.mode);
                                         chooser->show();
                                         return chooser;
@@ -820,7 +820,7 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
     QVERIFY(server.isListening());
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
     server.route("GET", "/other/feedback.php", HttpStandIn::Reply::ok("{status:0,msg:\"\"}"));
-    auto* feedback = new FeedBaceDialog(nullptr);
+    auto* feedback = new FeedBaceDialog(*SqliteClass::getInstance(), nullptr);
     QPointer<FeedBaceDialog> feedbackAlive = feedback;
     feedback->setWindowModality(Qt::NonModal);
     feedback->show();

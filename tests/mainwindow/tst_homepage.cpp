@@ -851,7 +851,7 @@ void TestHomePage::cleanUpSteps()
     if (!sabotage.isEmpty())
         QCOMPARE(store->execSql(sabotage), 0);
 
-    RemoveExtraDataDialog dialog;
+    RemoveExtraDataDialog dialog(*SqliteClass::getInstance());
     QCOMPARE(dialog.removeExtraData(), result);
     QCOMPARE(dialog.progress(), progress);
     QVERIFY(!dialog.isVisible());

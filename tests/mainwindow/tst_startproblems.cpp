@@ -279,7 +279,7 @@ void TestStartProblems::restoreFromTheNotice()
     // Takes every opener out again at the end; the real backup dialog
     // alone is plugged in, so no chooser opens.
     ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
-    DataServicesInstaller::install();
+    DataServicesInstaller::install(*SqliteClass::getInstance());
     for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
         if (entry != ServiceDialogFactory::Backup)
             ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());

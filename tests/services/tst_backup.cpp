@@ -103,7 +103,7 @@ void TstBackup::waitIdle(ConfigDialog* dialog)
 
 void TstBackup::backupAndRestore()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     QCOMPARE(statusText(dialog.data()), QStringLiteral("您还未备份数据库"));
 
     // A first backup, then a second one that replaces it.
@@ -115,7 +115,7 @@ void TstBackup::backupAndRestore()
                  QStringLiteral("您已备份成功! ") + info.lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
     }
     QVERIFY(BankFileCheck::opensWithKey(BankBackup::backupFile(folder())));
-    QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(nullptr))->findChild<QLabel*>("label_text")->text(),
+    QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(*SqliteClass::getInstance(), nullptr))->findChild<QLabel*>("label_text")->text(),
              QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
 
     // Made after the backup: gone after the restore.
@@ -146,7 +146,7 @@ void TstBackup::backupAndRestore()
 
 void TstBackup::restoreWithoutBackup()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     dialog->on_pushButton_Reduction_clicked();
     QCOMPARE(statusText(dialog.data()), QStringLiteral("您还没有备份文件"));
     QVERIFY(!shownChoice());
@@ -167,13 +167,13 @@ void TstBackup::scheduleTravelsWithTheBank()
 {
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
     QVERIFY(ReviewBook::noteAnswer(1, false));
-    QVERIFY(BankBackup::backup(folder()));
+    QVERIFY(BankBackup::backup(*SqliteClass::getInstance(), folder()));
     QVERIFY(QFileInfo(BankBackup::backupScheduleFile(folder())).isFile());
 
     // Reviewed again after the backup: the restore goes back to one review.
     QVERIFY(ReviewBook::noteAnswer(1, false));
     QCOMPARE(reviewsOfFirst(), 2);
-    QVERIFY(BankBackup::restore(folder()));
+    QVERIFY(BankBackup::restore(*SqliteClass::getInstance(), folder()));
     QCOMPARE(reviewsOfFirst(), 1);
     const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
     QCOMPARE(files, (QStringList{"BKMedicalDB.db", "BKMedicalDB.review.db", "MedicalDB.db",
@@ -197,20 +197,20 @@ void TstBackup::backupWithoutScheduleKeepsTheCurrentOne()
 {
     // A schedule left beside an older backup goes with that backup.
     QVERIFY(QFile::copy(QFINDTESTDATA("tst_backup.cpp"), BankBackup::backupScheduleFile(folder())));
-    QVERIFY(BankBackup::backup(folder()));
+    QVERIFY(BankBackup::backup(*SqliteClass::getInstance(), folder()));
     QVERIFY(!QFileInfo::exists(BankBackup::backupScheduleFile(folder())));
 
     // Users expect a restore not to forget what they review when the backup
     // holds no schedule: the current one stays.
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
     QVERIFY(ReviewBook::noteAnswer(1, false));
-    QVERIFY(BankBackup::restore(folder()));
+    QVERIFY(BankBackup::restore(*SqliteClass::getInstance(), folder()));
     QCOMPARE(reviewsOfFirst(), 1);
 }
 
 void TstBackup::restoreCancelled()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     dialog->on_pushButton_databk_clicked();
     waitIdle(dialog.data());
     QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
@@ -243,7 +243,7 @@ void TstBackup::failuresKeepFiles()
     QFETCH(QString, file);
     QFETCH(QString, status);
 
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     dialog->on_pushButton_databk_clicked();
     waitIdle(dialog.data());
     SqliteClass* store = SqliteClass::getInstance();
@@ -332,7 +332,7 @@ void TstBackup::refusedBackupSaysWhy()
     }
     const QByteArray bankBefore = JobsBank::fileHash(BankBackup::bankFile(folder()));
 
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     dialog->receiveChoiceDialog();
     waitIdle(dialog.data());
     if (status.endsWith(QStringLiteral("（")))
@@ -350,7 +350,7 @@ void TstBackup::refusedBackupSaysWhy()
 
 void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
 {
-    QCOMPARE(BankBackup::backup(folder()), true);
+    QCOMPARE(BankBackup::backup(*SqliteClass::getInstance(), folder()), true);
     SqliteClass* store = SqliteClass::getInstance();
     QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
 
@@ -367,7 +367,7 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
             }
             return false;
         });
-        QVERIFY(BankBackup::restore(folder()));
+        QVERIFY(BankBackup::restore(*SqliteClass::getInstance(), folder()));
     }
     QVERIFY(worker->wait(30000));
     QVERIFY(lockedDuringRename);
@@ -376,7 +376,7 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
 
 void TstBackup::backupOnAFullDiskSaysSo()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     {
         // The copy fails as the engine reports a full disk.
         FileFaults::Scope faults([](FileFaults::Step step, const QString& path) {
@@ -405,7 +405,7 @@ void TstBackup::damagedBackupScheduleIsSkipped_data()
 void TstBackup::damagedBackupScheduleIsSkipped()
 {
     QFETCH(QString, kind);
-    QVERIFY(BankBackup::backup(folder()));
+    QVERIFY(BankBackup::backup(*SqliteClass::getInstance(), folder()));
     QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
     QVERIFY(ReviewBook::noteAnswer(1, false));
@@ -428,7 +428,7 @@ void TstBackup::damagedBackupScheduleIsSkipped()
         QVERIFY(QFile::link(elsewhere, backupSchedule));
     }
 
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
     dialog->receiveChoiceDialog();
     waitIdle(dialog.data());
     QVERIFY2(statusText(dialog.data()).contains(QStringLiteral("备份中的复习计划已损坏，未还原")),

@@ -165,7 +165,7 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
         QVERIFY(schedule.addByHand(987654, QDate(2024, 6, 3)));
     }
     const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     QVERIFY(!warningShown(dialog));
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
@@ -237,7 +237,7 @@ void TstDataRepair::failingStepLeavesBankAndBackup()
         QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("DataRecovery/old"))));
 
     FileFaults::Scope faults([&](Step s, const QString& p) { return int(s) == step && p.contains(path); });
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
@@ -289,7 +289,7 @@ void TstDataRepair::failedRequestsOfferRetry()
     m_server->route("GET", "/mobi/verDb.php", info);
     m_server->route("GET", "/installnew_LCYS.zip", package);
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     dialog->setStallMs(500);
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
@@ -314,7 +314,7 @@ void TstDataRepair::stalledPackageShowsWhatArrived()
     m_server->route("GET", "/mobi/verDb.php", Reply::json("{\"downlink\":\"x\"}"));
     m_server->route("GET", "/installnew_LCYS.zip",
                     Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nPK"));
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     dialog->setStallMs(20000);
     dialog->initDataRecovery(true);
     QTRY_COMPARE(m_server->requestCount(), 2);
@@ -327,7 +327,7 @@ void TstDataRepair::stalledPackageShowsWhatArrived()
 void TstDataRepair::secondPressWhileRequestingIsIgnored()
 {
     m_server->route("GET", "/mobi/verDb.php", Reply::stall());
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     dialog->initDataRecovery(false);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
     QVERIFY(!warningShown(dialog));
@@ -346,7 +346,7 @@ void TstDataRepair::noRetryWithoutBank()
     serveRepair(m_package);
     SqliteClass::getInstance()->closeDB();
     QVERIFY(QFile::remove(bank()));
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     dialog->initDataRecovery(true);
     QVERIFY(dialog->statusText().startsWith(QStringLiteral("缺少[")));
     QTest::qWait(100);
@@ -369,7 +369,7 @@ void TstDataRepair::downLink()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, link);
-    DataRecoveryWidget dialog;
+    DataRecoveryWidget dialog(*SqliteClass::getInstance());
     QCOMPARE(dialog.getDownLink(reply), link);
 }
 
@@ -386,7 +386,7 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
     serveRepair(PackageFixture::package(large, {}));
     const QByteArray before = PackageFixture::fileBytes(bank());
 
-    auto* dialog = new DataRecoveryWidget;
+    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
     QPointer<DataRecoveryWidget> alive(dialog);
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);

@@ -147,7 +147,7 @@ void TstDataSync::firstAndNextSynchronisation()
     // open while the synchronisation applies answers.
     SqliteClass::getInstance()->setDBPath(m_folder->path());
     QVERIFY(ReviewBook::schedule());
-    OfflineOutbox::install();
+    OfflineOutbox::install(*SqliteClass::getInstance());
     m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
     m_server->route("GET", "/getRec.php", Reply::ok(document({"900|1|001|2|B|remote note|1"})));
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
@@ -296,7 +296,7 @@ void TstDataSync::failuresKeepStoredTimes()
 
 void TstDataSync::unknownRowTypeSkipped()
 {
-    DataSynchronizationThread thread;
+    DataSynchronizationThread thread(*SqliteClass::getInstance());
     QList<SyncTableData*> entries;
     thread.setTableList(entries);
     thread.setMode(0);
@@ -315,7 +315,7 @@ void TstDataSync::unknownRowTypeSkipped()
 
 void TstDataSync::valuesTheProgramNeverWritesAreLeftOut()
 {
-    DataSynchronizationThread thread;
+    DataSynchronizationThread thread(*SqliteClass::getInstance());
     thread.setMode(0);
     const QString megabyte(1024 * 1024, QLatin1Char('x'));
     // All newer than this computer's records.
@@ -363,7 +363,7 @@ void TstDataSync::automaticClosesOnlyAfterSuccess()
     m_server->route("GET", "/getRec.php", Reply::ok(document({})));
     m_server->route("POST", "/recInput.php", upload);
 
-    auto* dialog = new DataSynchronizationDialog(nullptr);
+    auto* dialog = new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QScopedPointer<DataSynchronizationDialog> owner(dialog);
     QSignalSpy close(dialog, &DataSynchronizationDialog::sendDataSychronizationClose);

@@ -42,13 +42,13 @@ void write(FeedBaceDialog* dialog, const QString& text)
 QDialog* makeDialog(const QString& kind)
 {
     if (kind == QLatin1String("feedback"))
-        return new FeedBaceDialog(nullptr);
+        return new FeedBaceDialog(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("backup"))
-        return new ConfigDialog(nullptr);
+        return new ConfigDialog(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("synchronisation"))
-        return new DataSynchronizationDialog(nullptr);
+        return new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("repair"))
-        return new DataRecoveryWidget(nullptr);
+        return new DataRecoveryWidget(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("login"))
         return new LoginDialog(nullptr, QString());
     return new RetrievePasswordDialog(nullptr);
@@ -142,7 +142,7 @@ void TstFeedback::outcomes()
     m_server->route("GET", "/other/feedback.php", reply);
     m_server->route("GET", "/other/conError.php", reply);
 
-    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
     dialog->setFeedbackMode(mode);
     dialog->setQuestionInfo(1, 42, QStringLiteral("题干"));
     dialog->setWindowModality(Qt::NonModal);   // only the message box is answered
@@ -175,7 +175,7 @@ void TstFeedback::outcomes()
 
 void TstFeedback::emptyTextNotSent()
 {
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     ModalDialogHandler boxes;
     boxes.close();
@@ -221,7 +221,7 @@ void TstFeedback::failingStoreKeepsDialogOpen()
 {
     QCOMPARE(SqliteClass::getInstance()->execSql("drop table tQueLog"), 0);
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), QString()));
-    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
     dialog->setWindowModality(Qt::NonModal);   // only the message box is answered
     dialog->show();
     write(dialog, QStringLiteral("keep me"));
@@ -240,7 +240,7 @@ void TstFeedback::failingStoreKeepsDialogOpen()
 void TstFeedback::outcomeAfterCloseIgnored()
 {
     m_server->route("GET", "/other/feedback.php", Reply::stall());
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(Qt::NonModal);   // only the message box is answered
     dialog->show();
@@ -271,7 +271,7 @@ void TstFeedback::phoneField()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     PublicData::getPublicData()->userMobile = stored;
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
     auto* phone = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_userphonenumber"));
     QCOMPARE(phone->text(), shown);
     QTest::keyClicks(phone, QStringLiteral("1a3"));
@@ -280,7 +280,7 @@ void TstFeedback::phoneField()
 
 void TstFeedback::openedThroughFactoryTakesQuestion()
 {
-    DataServicesInstaller::install();
+    DataServicesInstaller::install(*SqliteClass::getInstance());
     ServiceDialogFactory::Request request;
     request.mode = 1;
     request.skinColor = QStringLiteral("255,127,167,255");

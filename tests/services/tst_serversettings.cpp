@@ -4,6 +4,7 @@
 #include "ServerAddress.h"
 #include "ServerSettingsDialog.h"
 #include "ServiceDialogFactory.h"
+#include "SqliteClass.h"
 #include "TempProgramFolder.h"
 
 #include <QFile>
@@ -213,7 +214,7 @@ void TstServerSettings::testConnection()
 void TstServerSettings::openedFromTheFactoryByKeys()
 {
     TempProgramFolder folder(kConfig.arg(QString()));
-    DataServicesInstaller::install();
+    DataServicesInstaller::install(*SqliteClass::getInstance());
     ServiceDialogFactory::Request request;
     request.skinColor = QStringLiteral("80,153,2,255");
     QPointer<QWidget> dialog = ServiceDialogFactory::open(ServiceDialogFactory::ServerSettings, request);

@@ -43,7 +43,7 @@ bool synchronise(const QString& machine, const QString& phone)
     data->machineId = machine;
     data->userMobile = phone;
     data->logoType = 0;
-    DataSynchronizationDialog dialog(nullptr);
+    DataSynchronizationDialog dialog(*SqliteClass::getInstance(), nullptr);
     dialog.on_pushButton_startdatasync_clicked();
     return QTest::qWaitFor([&] { return !dialog.isBusy(); }, 30000);
 }
@@ -64,7 +64,7 @@ void TstServicesStandIn::chooserInstallsTheSecondSubject()
     QCOMPARE(ConfigFile::value(QStringLiteral("Server/PackageUrl")), standIn.baseUrl());
     PublicData::getPublicData()->agentId = 282;
 
-    auto* dialog = new SelectSubjectsDialog;
+    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
     dialog->startSelectSubjects(QString(), 0);
     QVERIFY(QTest::qWaitFor([&] { return dialog->subjectCells().size() == 2; }, 10000));
@@ -187,7 +187,7 @@ void TstServicesStandIn::feedbackNeedsTheProgramKey()
     QVERIFY(JobsBank::open(folder.filePath(QStringLiteral("MedicalDB.db"))));
 
     auto answer = [](const std::function<void(LoginBaseClass&)>& send) {
-        LoginBaseClass client;
+        LoginBaseClass client(*SqliteClass::getInstance());
         QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
         send(client);
         finished.wait(10000);

@@ -158,7 +158,7 @@ void TstSubjectChooser::cleanup()
 
 SelectSubjectsDialog* TstSubjectChooser::openCatalogue()
 {
-    auto* dialog = new SelectSubjectsDialog;
+    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
     dialog->startSelectSubjects(QString(), 0);
     dialog->show();
     if (!QTest::qWaitFor([&] { return !dialog->subjectCells().isEmpty(); }, 10000))
@@ -236,7 +236,7 @@ void TstSubjectChooser::catalogueFailureSaysWhy()
     QFETCH(Reply, reply);
     QFETCH(QString, message);
     m_server->route("GET", "/courseMenu/cataData.php", reply);
-    auto* dialog = new SelectSubjectsDialog;
+    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
     dialog->setStallMs(500);
     dialog->startSelectSubjects(QString(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(dialog->titleText(), message, 15000);
@@ -268,7 +268,7 @@ void TstSubjectChooser::largeCatalogueKeepsTheWindowAnswering()
     m_server->route("GET", "/courseMenu/cataData.php",
                     Reply::json("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":[" + rows + "]}]}]"));
 
-    auto* dialog = new SelectSubjectsDialog;
+    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
     dialog->resize(740, 520);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -441,7 +441,7 @@ void TstSubjectChooser::directModeKeepsTheOldBank()
     QVERIFY(SampleBank::installInto(m_folder->path()));
     const QByteArray old = PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db"));
     m_server->route("GET", "/pkg/installnew_direct.zip", Reply::ok(PackageFixture::package()));
-    auto* dialog = new SelectSubjectsDialog;
+    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
     dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip"), 1);
     QVERIFY(switched.wait(15000));
@@ -495,7 +495,7 @@ void TstSubjectChooser::failedInstallRestoresEarlierState()
     SelectSubjectsDialog* dialog = nullptr;
     SelectSubjectCell* cell = nullptr;
     if (direct) {
-        dialog = new SelectSubjectsDialog;
+        dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
         dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/installnew_neike.zip"), 1);
     } else {
         dialog = openCatalogue();

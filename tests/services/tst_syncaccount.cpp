@@ -351,7 +351,7 @@ void TstSyncAccount::feedbackCarriesNoToken()
 {
     QVERIFY(AccountToken::keep({m_server->baseUrlText(), QLatin1String(kPhone), kToken}, false));
     m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
-    LoginBaseClass client;
+    LoginBaseClass client(*SqliteClass::getInstance());
     QSignalSpy done(&client, &LoginBaseClass::sendUserFinish);
     client.submitFeedBack(QStringLiteral("text"), QStringLiteral("2024-06-01 10:00:00"));
     QVERIFY(done.wait(20000));

@@ -49,7 +49,7 @@ void SyncProgram::setUser(const QString& machine, const QString& mobile, int log
 
 DataSynchronizationDialog* SyncProgram::startDialog(bool automatic)
 {
-    auto* dialog = new DataSynchronizationDialog(nullptr);
+    auto* dialog = new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     if (automatic)
         dialog->setAutoSynchronization(true);
