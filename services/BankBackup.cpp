@@ -80,11 +80,14 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     const QString part = target + QLatin1String(kPartSuffix);
     removeWithJournal(part);
     QString copyError;
-    if (FileFaults::fails(FileFaults::Step::Copy, part) || store.copyOpenDBTo(part, &copyError) < 0) {
+    bool copied = false;
+    if (FileFaults::fails(FileFaults::Step::Copy, part))
+        copyError = QStringLiteral("[Error:]无法复制到[%1]").arg(part);
+    else
+        copied = store.copyOpenDBTo(part, &copyError) == 0;
+    if (!copied) {
         if (error)
-            // Only a fault made by a test leaves the call's own reason empty;
-            // it speaks through the store's last error.
-            *error = copyError.isEmpty() ? store.getErrorText() : copyError;
+            *error = copyError;
         removeWithJournal(part);
         return false;
     }
@@ -100,8 +103,9 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
 
 void BankBackup::reopen(SqliteClass& store, const QString& folder)
 {
-    if (store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
-        qDebug() << store.getErrorText();
+    QString why;
+    if (store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0, &why) != 2)
+        qDebug() << why;
 }
 
 QString BankBackup::refusal(const QString& file)

@@ -28,6 +28,8 @@ public:
     // open bank's folder.
     void setBankFolder(const QString& folder);
     bool isBusy() const;
+    // "备份失败" with the reason the backup gave, in the user's words.
+    static QString backupFailure(const QString& storeError);
 
 signals:
     // A restore has put the backup in place of the bank.
@@ -47,8 +49,6 @@ private:
     template <typename Job, typename Done>
     void runJob(Job job, Done done);
     static QString backupTime(const QString& folder);
-    // "备份失败" with the reason the store gave, in the user's words.
-    static QString backupFailure(const QString& storeError);
     void setStatus(const QString& text);
 
     SqliteClass& m_store;

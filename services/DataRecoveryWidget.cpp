@@ -147,17 +147,18 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
         setStatus(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
-    if (getDbJson() == -1)
-        qDebug() << m_store.getErrorText();
+    QString why;
+    if (getDbJson(&why) == -1)
+        qDebug() << why;
 }
 
-int DataRecoveryWidget::getDbJson()
+int DataRecoveryWidget::getDbJson(QString* error)
 {
     setStatus(QStringLiteral("正在获取json."));
     QString goods, isn, memo;
-    if (m_store.selectSysConfig(QStringLiteral("sysTypeGoods"), goods, memo) == -1)
+    if (m_store.selectSysConfig(QStringLiteral("sysTypeGoods"), goods, memo, error) == -1)
         return -1;
-    if (m_store.selectSysConfig(QStringLiteral("sysTypeISN"), isn, memo) == -1)
+    if (m_store.selectSysConfig(QStringLiteral("sysTypeISN"), isn, memo, error) == -1)
         return -1;
     if (!m_downloader) {
         m_downloader = new DownLoadQThread(nullptr);

@@ -32,7 +32,8 @@ public:
 
     void setSkinColor(const QString& colour);
     void initDataRecovery(bool start);
-    int getDbJson();
+    // -1 when the bank's subject cannot be read (`error` says why).
+    int getDbJson(QString* error = nullptr);
     QString getDownLink(const QByteArray& reply);
 
     // Milliseconds without a byte before a request fails (30 s by default).

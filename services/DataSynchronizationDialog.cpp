@@ -412,8 +412,9 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
             entry->sysTime = sysTime;
     }
     const QString json = ReadJsonAndWriteJson::writeSyncTimes(m_entries);
-    if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json) < 0)
-        qDebug() << m_store.getErrorText();
+    QString why;
+    if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json, &why) < 0)
+        qDebug() << why;
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     setRunning(false);

@@ -173,8 +173,8 @@ void DataSynchronizationThread::applyDownload()
 int DataSynchronizationThread::collectLocalRecords(QList<SyncTableData*>& entries)
 {
     emit sendPressValueAndText(10, 100, QStringLiteral("正在获取需要同步的数据"));
-    if (m_store.selectSyncLogs(entries) < 0) {
-        const QString error = m_store.getErrorText();
+    QString error;
+    if (m_store.selectSyncLogs(entries, &error) < 0) {
         emit sendPressValueAndText(100, 100, error);
         m_text = error;
         return -1;

@@ -167,13 +167,14 @@ void FeedBaceDialog::receiveOFFLine()
         return;
     m_waiting = false;
     int stored = -1;
+    QString why;
     if (m_mode == 0)
-        stored = m_store.insertOfflineFeedback(m_content, QStringLiteral("002"), m_submitTime);
+        stored = m_store.insertOfflineFeedback(m_content, QStringLiteral("002"), m_submitTime, &why);
     else if (m_mode == 1)
-        stored = m_store.insertOfflineErrorReport(m_content, QStringLiteral("003"), m_kind, m_queId, m_queText);
+        stored = m_store.insertOfflineErrorReport(m_content, QStringLiteral("003"), m_kind, m_queId, m_queText, &why);
     if (stored < 0) {
         // Nothing was kept: the text stays here for another try.
-        qDebug() << m_store.getErrorText();
+        qDebug() << why;
         showMessage(QStringLiteral("提交失败，请检查网络后重试"), true);
         return;
     }

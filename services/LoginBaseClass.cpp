@@ -56,10 +56,10 @@ int LoginBaseClass::submitFeedBack(const QString& con, const QString& addTime)
 int LoginBaseClass::reportQuestionError(const QString& con, int conType, int queId, const QString& queText)
 {
     dropCurrent();
-    QString goods, isn, title;
-    if (m_store.selectSysConfig(BankSchema::kSysTypeGoods, goods, title) < 0
-        || m_store.selectSysConfig(BankSchema::kSysTypeISN, isn, title) < 0) {
-        qDebug() << m_store.getErrorText();
+    QString goods, isn, title, why;
+    if (m_store.selectSysConfig(BankSchema::kSysTypeGoods, goods, title, &why) < 0
+        || m_store.selectSysConfig(BankSchema::kSysTypeISN, isn, title, &why) < 0) {
+        qDebug() << why;
         return -1;
     }
     PublicData* user = PublicData::getPublicData();

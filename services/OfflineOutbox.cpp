@@ -63,7 +63,8 @@ void OfflineOutbox::sendNext()
             started = m_client->reportQuestionError(row.message, row.errorKind, row.questionId, row.questionText);
         if (started == 0)
             return;   // the reply goes on
-        qDebug() << "[Error:]" << "outbox row not sent" << row.serial << m_store.lastError();
+        // The web client has logged why.
+        qDebug() << "[Error:]" << "outbox row not sent" << row.serial;
         ++m_kept;
         m_sending = false;
     }

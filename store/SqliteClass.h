@@ -219,9 +219,10 @@ public:
     int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type);
 
     // Configuration rows and exam records.
+    // The sysConfig rows; a failure gives its own reason in `error`.
     int selectSysConfig(const QString& key, QString& value, QString& memo, QString* error = nullptr);
-    int updateSysConfig(const QString& key, const QString& value);
-    int setSysConfig(const QString& key, const QString& value);
+    int updateSysConfig(const QString& key, const QString& value, QString* error = nullptr);
+    int setSysConfig(const QString& key, const QString& value, QString* error = nullptr);
     // Writes the row of `key`, updated or inserted. 0, or -1 with `error`.
     int InsertOrUpdateConfigTable(const QString& key, const ConfigTableRow& row, QString* error = nullptr);
     // The row of `key` into `row`; none leaves it as it was. 0, or -1 with
@@ -260,10 +261,13 @@ public:
     int selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId);
 
     // Synchronisation journal and the offline outbox ("002"/"003" rows).
-    int selectSyncLogs(QList<SyncTableData*>& entries);
-    int insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time);
+    // A failure gives its own reason in `error`.
+    int selectSyncLogs(QList<SyncTableData*>& entries, QString* error = nullptr);
+    // Keeping a message for the outbox; a failure gives its own reason in `error`.
+    int insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time,
+                              QString* error = nullptr);
     int insertOfflineErrorReport(const QString& report, const QString& type, int kind, int queId,
-                                 const QString& queText);
+                                 const QString& queText, QString* error = nullptr);
     // Hands the outbox to the plugged-in sender; -1 when none is plugged in.
     // Called while the event loop runs: after the main window is shown and
     // after a successful synchronisation.
@@ -275,15 +279,21 @@ public:
     int deleteOfflineRecord(const OutboxRow& record);
 
     // Database upgrade and repair merge. Every primitive that names a file
-    // puts the connection on that file first.
-    int upgradeDB(const QString& target, const QString& source);
-    int selectDBTables(const QString& file, QList<DbTableData*>& tables);
-    int selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields);
-    int selectTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields);
-    int insertTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields);
-    int copyTable(const QString& target, const QString& source, const QString& table);
-    int mergeTable(const QString& target, const QString& source, const QString& table);
-    int mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields);
+    // puts the connection on that file first. A failure gives its own
+    // reason in `error` ("[Error:]<statement>:<driver text>" or what the
+    // step refused), whatever other jobs of the store did meanwhile.
+    int upgradeDB(const QString& target, const QString& source, QString* error = nullptr);
+    int selectDBTables(const QString& file, QList<DbTableData*>& tables, QString* error = nullptr);
+    int selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields,
+                           QString* error = nullptr);
+    int selectTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields,
+                        QString* error = nullptr);
+    int insertTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields,
+                        QString* error = nullptr);
+    int copyTable(const QString& target, const QString& source, const QString& table, QString* error = nullptr);
+    int mergeTable(const QString& target, const QString& source, const QString& table, QString* error = nullptr);
+    int mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields,
+                          QString* error = nullptr);
     int copyUserData(const QString& from, const QString& to);
     int copyQueUserData(const QString& from, const QString& to, const QString& table);
 

@@ -22,28 +22,28 @@ int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& me
     return 0;
 }
 
-int SqliteClass::updateSysConfig(const QString& key, const QString& value)
+int SqliteClass::updateSysConfig(const QString& key, const QString& value, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("update sysConfig set value=? where key = ?"), {StoreStatement::nonNull(value), StoreStatement::nonNull(key)});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : st.failed(error);
 }
 
-int SqliteClass::setSysConfig(const QString& key, const QString& value)
+int SqliteClass::setSysConfig(const QString& key, const QString& value, QString* error)
 {
     StoreLock locker(&m_mutex);
     bool present = false;
     {
         StoreStatement st(*this, QStringLiteral("select value from sysConfig where key =? "), {StoreStatement::nonNull(key)});
         if (!st.exec())
-            return -1;
+            return st.failed(error);
         present = st.next();
     }
     // A row whose value is empty is still the key's row: update it rather
     // than add a second one.
     if (present)
-        return updateSysConfig(key, value);
+        return updateSysConfig(key, value, error);
     StoreStatement insert(*this, QStringLiteral("insert into sysConfig (key,value) values(?,?)"), {StoreStatement::nonNull(key), StoreStatement::nonNull(value)});
-    return insert.exec() ? 0 : -1;
+    return insert.exec() ? 0 : insert.failed(error);
 }
 
 int SqliteClass::InsertOrUpdateConfigTable(const QString& key, const ConfigTableRow& row, QString* error)

@@ -22,16 +22,22 @@ bool isSyncTable(const QString& name)
     return name == BankSchema::tQue || name == BankSchema::tQueLog;
 }
 
+// The call's own reason for its caller, and the log.
+int syncFailed(QString* error, const QString& text)
+{
+    qDebug() << text;
+    if (error)
+        *error = QStringLiteral("[Error:]") + text;
+    return -1;
+}
+
 } // namespace
 
-int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
+int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries, QString* error)
 {
     for (SyncTableData* entry : qAsConst(entries)) {
-        if (!isSyncTable(entry->tableName)) {
-            setLastError(QStringLiteral("selectSyncLogs:没有此数据表[%1]").arg(entry->tableName));
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!isSyncTable(entry->tableName))
+            return syncFailed(error, QStringLiteral("selectSyncLogs:没有此数据表[%1]").arg(entry->tableName));
         // Only the rows the record server takes, in the order written, so
         // that the raised serial is the highest one collected.
         StoreStatement st(*this, QStringLiteral("select a.lsh,a.queId,a.type,a.userStatus,a.userAnswer,a.userTime,b.userNote,"
@@ -39,10 +45,8 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
                                          "and a.type in ('001','004','005') order by a.lsh")
                               .arg(entry->tableName),
                           {qlonglong(entry->id)});
-        if (!st.exec()) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return syncFailed(error, st.errorText());
         bool any = false;
         while (st.next()) {
             SyncRow row;
@@ -67,20 +71,21 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries)
     return 0;
 }
 
-int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time)
+int SqliteClass::insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time,
+                                       QString* error)
 {
     StoreStatement st(*this, QStringLiteral("insert into tQueLog ( type, userNote, userTime) values(?, ?, ?)"),
                       {StoreStatement::nonNull(type), StoreStatement::nonNull(feedback), StoreStatement::nonNull(time)});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : syncFailed(error, st.errorText());
 }
 
 int SqliteClass::insertOfflineErrorReport(const QString& report, const QString& type, int kind, int queId,
-                                          const QString& queText)
+                                          const QString& queText, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("insert into tQueLog (type, userNote, queId,userAnswer,userFav) "
                                      "values(?, ?, ?, ?, ?)"),
                       {StoreStatement::nonNull(type), StoreStatement::nonNull(report), queId, StoreStatement::nonNull(queText), QString::number(kind)});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : syncFailed(error, st.errorText());
 }
 
 int SqliteClass::sendOfflineRecords()

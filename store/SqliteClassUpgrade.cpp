@@ -46,11 +46,21 @@ QString q(const QString& name)
     return UpgradeSql::quoteIdentifier(name);
 }
 
-bool cancelled(SqliteClass* store)
+// The reason of a failed step, for the caller that started the upgrade;
+// the log gets it as well.
+int upgradeFailed(QString* error, const QString& text)
+{
+    qDebug() << "[Error:]" << text;
+    if (error)
+        *error = QStringLiteral("[Error:]") + text;
+    return -1;
+}
+
+bool cancelled(QString* error)
 {
     if (!QThread::currentThread()->isInterruptionRequested())
         return false;
-    store->setLastError(QStringLiteral("upgradeDB:已取消"));
+    upgradeFailed(error, QStringLiteral("upgradeDB:已取消"));
     return true;
 }
 
@@ -114,7 +124,7 @@ void SqliteClass::useFile(const QString& file)
     openDBWithKey(file);
 }
 
-int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables)
+int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables, QString* error)
 {
     StoreLock locker(&m_mutex);
     useFile(file);
@@ -124,7 +134,7 @@ int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables
         StoreStatement st(*this, QStringLiteral("select name,sql from sqlite_master where type = 'table' "
                                          "and name not like 'sqlite\\_%' escape '\\'"));
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
         while (st.next()) {
             auto* table = new DbTableData;
             table->name = st.text(0);
@@ -135,20 +145,21 @@ int SqliteClass::selectDBTables(const QString& file, QList<DbTableData*>& tables
     const int count = tables.size() - first;
     for (int i = 0; i < count; ++i) {
         DbTableData* table = tables.at(first + i);
-        if (selectTableColumns(file, table->name, table->fields) < 0)
+        if (selectTableColumns(file, table->name, table->fields, error) < 0)
             return -1;
         emit sendCopyTable(count, i, kReadTables);
     }
     return 0;
 }
 
-int SqliteClass::selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields)
+int SqliteClass::selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields,
+                                    QString* error)
 {
     StoreLock locker(&m_mutex);
     useFile(file);
     StoreStatement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(q(table)));
     if (!st.exec())
-        return -1;
+        return upgradeFailed(error, st.errorText());
     while (st.next()) {
         auto* field = new DbFieldData;
         field->columnIndex = st.toInt(0);
@@ -162,13 +173,14 @@ int SqliteClass::selectTableColumns(const QString& file, const QString& table, Q
     return 0;
 }
 
-int SqliteClass::selectTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields)
+int SqliteClass::selectTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields,
+                                 QString* error)
 {
     StoreLock locker(&m_mutex);
     useFile(file);
     StoreStatement st(*this, QStringLiteral("select * from %1 ").arg(q(table)));
     if (!st.exec())
-        return -1;
+        return upgradeFailed(error, st.errorText());
     const int n = fields.size();
     while (st.next()) {
         for (int i = 0; i < n; ++i) {
@@ -180,7 +192,8 @@ int SqliteClass::selectTableRows(const QString& file, const QString& table, QLis
     return 0;
 }
 
-int SqliteClass::insertTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields)
+int SqliteClass::insertTableRows(const QString& file, const QString& table, QList<DbFieldData*>& fields,
+                                 QString* error)
 {
     if (fields.isEmpty())
         return 0;
@@ -190,30 +203,30 @@ int SqliteClass::insertTableRows(const QString& file, const QString& table, QLis
     {
         StoreTransaction transaction(*this);
         if (!transaction.isActive())
-            return -1;
+            return upgradeFailed(error, transaction.errorText());
         StoreStatement insert(*this, UpgradeSql::insertStatement(table, fieldNames(fields)));
         const int rows = rowCount(fields);
         for (int r = 0; r < rows; ++r) {
-            if (cancelled(this)) {
+            if (cancelled(error)) {
                 result = -1;
                 break;
             }
             emit sendCopyTable(rows, r, kInsertRow.arg(r));
             if (!insert.exec(rowValues(fields, r))) {
-                result = -1;
+                result = upgradeFailed(error, insert.errorText());
                 break;
             }
         }
         emit sendCopyTable(100, 100, kStoreRows);
         // The rows before a failing one stay, as the transaction is
         // committed in every case; a failed upgrade is never installed.
-        if (!transaction.commit())
-            result = -1;
+        if (!transaction.commit() && result == 0)
+            result = upgradeFailed(error, transaction.errorText());
     }
     return result;
 }
 
-int SqliteClass::copyTable(const QString& target, const QString& source, const QString& table)
+int SqliteClass::copyTable(const QString& target, const QString& source, const QString& table, QString* error)
 {
     StoreLock locker(&m_mutex);
     // The rows to replace are the target's, wherever the connection was.
@@ -221,38 +234,39 @@ int SqliteClass::copyTable(const QString& target, const QString& source, const Q
     {
         StoreStatement st(*this, QStringLiteral("delete from %1").arg(q(table)));
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
     }
     DbTableData read;
-    if (selectTableColumns(source, table, read.fields) < 0 || selectTableRows(source, table, read.fields) < 0)
+    if (selectTableColumns(source, table, read.fields, error) < 0
+        || selectTableRows(source, table, read.fields, error) < 0)
         return -1;
-    return insertTableRows(target, table, read.fields);
+    return insertTableRows(target, table, read.fields, error);
 }
 
-int SqliteClass::mergeTable(const QString& target, const QString& source, const QString& table)
+int SqliteClass::mergeTable(const QString& target, const QString& source, const QString& table, QString* error)
 {
     StoreLock locker(&m_mutex);
     DbTableData read;
-    if (selectTableColumns(source, table, read.fields) < 0 || selectTableRows(source, table, read.fields) < 0)
+    if (selectTableColumns(source, table, read.fields, error) < 0
+        || selectTableRows(source, table, read.fields, error) < 0)
         return -1;
-    return mergeTableByQueId(target, table, read.fields);
+    return mergeTableByQueId(target, table, read.fields, error);
 }
 
-int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields)
+int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields,
+                                   QString* error)
 {
     StoreLock locker(&m_mutex);
     const int idIndex = idFieldIndex(fields);
-    if (idIndex < 0) {
-        setLastError(QStringLiteral("mergeTableByQueId:%1 没有字段").arg(table));
-        return -1;
-    }
+    if (idIndex < 0)
+        return upgradeFailed(error, QStringLiteral("mergeTableByQueId:%1 没有字段").arg(table));
     const QString idName = fields.at(idIndex)->name;
 
     // The target's columns: the refresh touches only columns both have.
     QSet<QString> targetColumns;
     {
         DbTableData targetTable;
-        if (selectTableColumns(target, table, targetTable.fields) < 0)
+        if (selectTableColumns(target, table, targetTable.fields, error) < 0)
             return -1;
         for (const DbFieldData* field : qAsConst(targetTable.fields))
             targetColumns << field->name.toLower();
@@ -264,7 +278,7 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
     {
         StoreStatement st(*this, QStringLiteral("select %1 from %2 ").arg(q(idName), q(table)));
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
         while (st.next()) {
             const QVariant id = st.value(0);
             if (id.isNull())
@@ -290,14 +304,14 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
     {
         StoreTransaction transaction(*this);
         if (!transaction.isActive())
-            return -1;
+            return upgradeFailed(error, transaction.errorText());
         StoreStatement update(*this, QStringLiteral("update %1 set %2 where %3 = ?")
                                   .arg(q(table), assignments.join(QLatin1Char(',')), q(idName)));
         StoreStatement insert(*this, UpgradeSql::insertStatement(table, fieldNames(fields)));
         const QStringList& ids = fields.at(idIndex)->values;
         const int rows = ids.size();
         for (int r = 0; r < rows && result == 0; ++r) {
-            if (cancelled(this)) {
+            if (cancelled(error)) {
                 result = -1;
                 break;
             }
@@ -313,15 +327,15 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
                     values << QVariant(fields.at(i)->values.at(r));
                 values << QVariant(id);
                 if (!update.exec(values))
-                    result = -1;
+                    result = upgradeFailed(error, update.errorText());
             } else {
                 emit sendCopyTable(rows, r, kInsertRow.arg(r));
                 if (!insert.exec(rowValues(fields, r)))
-                    result = -1;
+                    result = upgradeFailed(error, insert.errorText());
             }
         }
-        if (!transaction.commit())
-            result = -1;
+        if (!transaction.commit() && result == 0)
+            result = upgradeFailed(error, transaction.errorText());
     }
     if (result < 0)
         return -1;
@@ -340,19 +354,19 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
     // question, and a commit per row would take minutes.
     StoreTransaction transaction(*this);
     if (!transaction.isActive())
-        return -1;
+        return upgradeFailed(error, transaction.errorText());
     StoreStatement mark(*this, QStringLiteral("update %1 set IsDel = '1' where %2 = ?").arg(q(table), q(idName)));
     for (int k = 0; k < vanished.size(); ++k) {
-        if (cancelled(this))
+        if (cancelled(error))
             return -1;
         emit sendCopyTable(vanished.size(), k, kMarkRow.arg(k));
         if (!mark.exec({vanished.at(k)}))
-            return -1;
+            return upgradeFailed(error, mark.errorText());
     }
-    return transaction.commit() ? 0 : -1;
+    return transaction.commit() ? 0 : upgradeFailed(error, transaction.errorText());
 }
 
-int SqliteClass::upgradeDB(const QString& target, const QString& source)
+int SqliteClass::upgradeDB(const QString& target, const QString& source, QString* error)
 {
     StoreLock locker(&m_mutex);
     QList<DbTableData*> targetTables, sourceTables, work;
@@ -365,7 +379,7 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
         work.clear();
     };
 
-    if (selectDBTables(target, targetTables) < 0 || selectDBTables(source, sourceTables) < 0) {
+    if (selectDBTables(target, targetTables, error) < 0 || selectDBTables(source, sourceTables, error) < 0) {
         freeLists();
         return -1;
     }
@@ -413,18 +427,19 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
     // Change the target's schema.
     if (!work.isEmpty()) {
         useFile(target);
-        bool failed = false;
+        bool schemaFailed = false;
         for (int k = 0; k < work.size(); ++k) {
             const DbTableData* item = work.at(k);
             emit sendCopyTable(work.size(), k, kChangeSchema.arg(item->name));
             if (item->kind == 0) {
                 if (!UpgradeSql::createsTable(item->createSql, item->name)) {
-                    setLastError(QStringLiteral("%1:不是创建[%2]表的语句").arg(item->createSql, item->name));
+                    upgradeFailed(error, QStringLiteral("%1:不是创建[%2]表的语句").arg(item->createSql, item->name));
                     freeLists();
                     return -1;
                 }
                 StoreStatement st(*this, item->createSql);
                 if (!st.exec()) {
+                    upgradeFailed(error, st.errorText());
                     freeLists();
                     return -1;
                 }
@@ -434,19 +449,20 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
                 const QString sql = UpgradeSql::addColumnStatement(item->name, field->name, field->declaredType,
                                                                    field->defaultText);
                 if (sql.isEmpty()) {
-                    setLastError(QStringLiteral("ALTER TABLE %1 ADD %2:不支持的字段类型[%3]")
-                                     .arg(q(item->name), q(field->name), field->declaredType));
-                    failed = true;
+                    upgradeFailed(error, QStringLiteral("ALTER TABLE %1 ADD %2:不支持的字段类型[%3]")
+                                      .arg(q(item->name), q(field->name), field->declaredType));
+                    schemaFailed = true;
                     break;
                 }
                 StoreStatement st(*this, sql);
                 if (!st.exec()) {
-                    failed = true;
+                    upgradeFailed(error, st.errorText());
+                    schemaFailed = true;
                     break;
                 }
             }
         }
-        if (failed) {
+        if (schemaFailed) {
             freeLists();
             return -1;
         }
@@ -462,25 +478,25 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
             StoreStatement st(*this, QStringLiteral("select key,value,memo from sysConfig where key = ?"),
                               {BankSchema::kSysDataSynchronization});
             if (!st.exec())
-                return -1;
+                return upgradeFailed(error, st.errorText());
             while (st.next())
                 keptSync << QVariantList{st.value(0), st.value(1), st.value(2)};
         }
-        if (copyTable(target, source, BankSchema::sysConfig) < 0)
+        if (copyTable(target, source, BankSchema::sysConfig, error) < 0)
             return -1;
         StoreTransaction transaction(*this);
         if (!transaction.isActive())
-            return -1;
+            return upgradeFailed(error, transaction.errorText());
         StoreStatement drop(*this, QStringLiteral("delete from sysConfig where key = ?"), {BankSchema::kSysDataSynchronization});
         if (!drop.exec())
-            return -1;
+            return upgradeFailed(error, drop.errorText());
         StoreStatement insert(*this, QStringLiteral("insert into sysConfig (key,value,memo) values(?,?,?)"));
         for (const QVariantList& row : qAsConst(keptSync)) {
             if (!insert.exec(row))
-                return -1;
+                return upgradeFailed(error, insert.errorText());
         }
         if (!transaction.commit())
-            return -1;
+            return upgradeFailed(error, transaction.errorText());
     }
 
     // Reset the counters of the tables about to be replaced; the kept
@@ -491,25 +507,25 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source)
             StoreStatement st(*this, QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
                               {BankSchema::sqliteSequence});
             if (!st.exec())
-                return -1;
+                return upgradeFailed(error, st.errorText());
             hasSequence = st.next() && st.toInt(0) > 0;
         }
         if (hasSequence) {
             StoreStatement st(*this, QStringLiteral("DELETE FROM sqlite_sequence where name not in (?,?,?)"),
                               {keptTables.value(0), keptTables.value(1), keptTables.value(2)});
             if (!st.exec())
-                return -1;
+                return upgradeFailed(error, st.errorText());
         }
     }
 
     // Transfer the tables in the source's order.
     for (const QString& name : qAsConst(transfer)) {
-        if (cancelled(this))
+        if (cancelled(error))
             return -1;
         if (keptTables.contains(name))
             continue;
-        const int result = mergedTables.contains(name) ? mergeTable(target, source, name)
-                                                       : copyTable(target, source, name);
+        const int result = mergedTables.contains(name) ? mergeTable(target, source, name, error)
+                                                       : copyTable(target, source, name, error);
         if (result < 0)
             return -1;
     }

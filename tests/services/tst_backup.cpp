@@ -60,7 +60,9 @@ private slots:
     void refusedBackupSaysWhy_data();
     void refusedBackupSaysWhy();
     void restoreHoldsTheStoreAcrossTheSwap();
-    void backupOnAFullDiskSaysSo();
+    void backupFailureSaysWhy_data();
+    void backupFailureSaysWhy();
+    void backupThatCannotBeWrittenSaysWhy();
     void damagedBackupScheduleIsSkipped_data();
     void damagedBackupScheduleIsSkipped();
 
@@ -374,22 +376,42 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
     QCOMPARE(seen, QStringLiteral("before"));
 }
 
-void TstBackup::backupOnAFullDiskSaysSo()
+void TstBackup::backupFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("full disk") << "[Error:]copyOpenDBTo:database or disk is full" << "备份失败：磁盘空间不足。";
+    QTest::newRow("no space") << "[Error:]copyOpenDBTo:No space left on device" << "备份失败：磁盘空间不足。";
+    QTest::newRow("read-only") << "[Error:]copyOpenDBTo:attempt to write a readonly database"
+                               << "备份失败：无法在题库文件夹中写入备份文件。";
+    QTest::newRow("cannot create") << "[Error:]copyOpenDBTo:无法创建[/x/BKMedicalDB.db.part]"
+                                   << "备份失败：无法在题库文件夹中写入备份文件。";
+    QTest::newRow("anything else") << "[Error:]copyOpenDBTo:disk I/O error" << "备份失败!";
+}
+
+// What the user reads is taken from the backup's own reason.
+void TstBackup::backupFailureSaysWhy()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, status);
+    QCOMPARE(ConfigDialog::backupFailure(reason), status);
+}
+
+void TstBackup::backupThatCannotBeWrittenSaysWhy()
 {
     QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
-    {
-        // The copy fails as the engine reports a full disk.
-        FileFaults::Scope faults([](FileFaults::Step step, const QString& path) {
-            if (step != FileFaults::Step::Copy || QFileInfo(path).fileName() != QLatin1String("BKMedicalDB.db.part"))
-                return false;
-            SqliteClass::getInstance()->setLastError(QStringLiteral("copyOpenDBTo:database or disk is full"));
-            return true;
-        });
-        dialog->on_pushButton_databk_clicked();
-        waitIdle(dialog.data());
-    }
-    QCOMPARE(statusText(dialog.data()), QStringLiteral("备份失败：磁盘空间不足。"));
-    QVERIFY(!QFileInfo::exists(BankBackup::backupFile(folder()) + QStringLiteral(".part")));
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    const QByteArray backupBefore = JobsBank::fileHash(BankBackup::backupFile(folder()));
+    // A folder where the copy is made: the engine cannot create the file.
+    const QString part = BankBackup::backupFile(folder()) + QStringLiteral(".part");
+    QVERIFY(QDir().mkpath(part + QStringLiteral("/in-the-way")));
+
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    QCOMPARE(statusText(dialog.data()), QStringLiteral("备份失败：无法在题库文件夹中写入备份文件。"));
+    QCOMPARE(JobsBank::fileHash(BankBackup::backupFile(folder())), backupBefore);
+    QCOMPARE(answerOfFirst(), QStringLiteral("before"));
 }
 
 // A schedule beside the backup that is not a whole schedule is never copied

@@ -215,17 +215,20 @@ void TstUpgrade::failures_data()
     QTest::addColumn<QStringList>("targetExtra");
     QTest::addColumn<QStringList>("sourceExtra");
     QTest::addColumn<bool>("removeSource");
+    // What the call's own reason names.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("source without sysConfig") << QStringList() << QStringList{"drop table sysConfig"} << false;
-    QTest::newRow("source missing") << QStringList() << QStringList() << true;
+    QTest::newRow("source without sysConfig") << QStringList() << QStringList{"drop table sysConfig"} << false
+                                              << "sysConfig";
+    QTest::newRow("source missing") << QStringList() << QStringList() << true << "database not open";
     QTest::newRow("target refuses a row")
         << QStringList{"create trigger boom before insert on tQueOpt begin select raise(abort, 'refused'); end"}
-        << QStringList() << false;
+        << QStringList() << false << "refused";
     QTest::newRow("target refuses a refresh")
         << QStringList{"create trigger boom before update on tQue begin select raise(abort, 'refused'); end"}
-        << QStringList() << false;
+        << QStringList() << false << "refused";
     QTest::newRow("new column of an odd type")
-        << QStringList() << QStringList{"alter table tCate add column odd \"a'b\""} << false;
+        << QStringList() << QStringList{"alter table tCate add column odd \"a'b\""} << false << "不支持的字段类型";
 }
 
 void TstUpgrade::failures()
@@ -233,6 +236,7 @@ void TstUpgrade::failures()
     QFETCH(QStringList, targetExtra);
     QFETCH(QStringList, sourceExtra);
     QFETCH(bool, removeSource);
+    QFETCH(QString, reason);
 
     QString error;
     if (!targetExtra.isEmpty())
@@ -243,8 +247,9 @@ void TstUpgrade::failures()
         QVERIFY(QFile::remove(m_source));
 
     SqliteClass* store = SqliteClass::getInstance();
-    QCOMPARE(store->upgradeDB(m_target, m_source), -1);
-    QVERIFY(!store->lastError().isEmpty());
+    QString why;
+    QCOMPARE(store->upgradeDB(m_target, m_source, &why), -1);
+    QVERIFY2(why.startsWith(QStringLiteral("[Error:]")) && why.contains(reason), qPrintable(why));
     // A missing source is never created by opening it.
     QCOMPARE(QFile::exists(m_source), !removeSource);
 }
