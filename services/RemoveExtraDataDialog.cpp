@@ -3,6 +3,7 @@
 #include "SqliteClass.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -40,16 +41,16 @@ RemoveExtraDataDialog::RemoveExtraDataDialog(SqliteClass& store, QWidget* parent
 
 RemoveExtraDataDialog::~RemoveExtraDataDialog() = default;
 
-int RemoveExtraDataDialog::removeExtraData()
+int RemoveExtraDataDialog::removeExtraData(QString* error)
 {
-    if (m_store.deleteEmptyCate() == -1)
+    if (m_store.deleteEmptyCate(error) == -1)
         return -1;
     progressBar->setValue(25);
     // Groups first; options before their questions, since both are found
     // through the questions whose group is gone.
     const int afterStep[] = {40, 70, 100};
     for (int step = 1; step <= 3; ++step) {
-        if (m_store.deleteOrphanQuestions(step) == -1)
+        if (m_store.deleteOrphanQuestions(step, error) == -1)
             return -1;
         progressBar->setValue(afterStep[step - 1]);
     }
@@ -65,7 +66,10 @@ int RemoveExtraDataDialog::runHidden(SqliteClass& store)
 {
     RemoveExtraDataDialog* dialog = new RemoveExtraDataDialog(store, nullptr);
     dialog->setModal(true);
-    const int result = dialog->removeExtraData();
+    QString why;
+    const int result = dialog->removeExtraData(&why);
+    if (result < 0)
+        qDebug() << "bank clean-up:" << why;
     dialog->close();
     return result;
 }

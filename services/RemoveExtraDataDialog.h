@@ -18,9 +18,9 @@ public:
     explicit RemoveExtraDataDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~RemoveExtraDataDialog() override;
 
-    // 0 when all four store steps succeeded; -1 at the first that failed,
-    // the later ones skipped.
-    int removeExtraData();
+    // 0 when all four store steps succeeded; -1 at the first that failed
+    // (`error` says why), the later ones skipped.
+    int removeExtraData(QString* error = nullptr);
 
     int progress() const;
 

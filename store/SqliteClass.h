@@ -243,8 +243,9 @@ public:
     // Rebuilds the answer statuses after a subject change. 0, or -1 with
     // `error`.
     int repairQueStatus(QString* error = nullptr);
-    int deleteEmptyCate();
-    int deleteOrphanQuestions(int step);
+    // A failure of these gives its own reason in `error`.
+    int deleteEmptyCate(QString* error = nullptr);
+    int deleteOrphanQuestions(int step, QString* error = nullptr);
 
     // Exam papers: every drawn question starts unanswered; nothing is stored.
     int selectTalkExamQuestions(int count, int queTypeId);

@@ -213,16 +213,20 @@ int SqliteClass::repairQueStatus(QString* error)
     return transaction.commit() ? 0 : failed(transaction.errorText());
 }
 
-int SqliteClass::deleteEmptyCate()
+int SqliteClass::deleteEmptyCate(QString* error)
 {
     StoreLock locker(&m_mutex);
+    auto failed = [error](const QString& why) {
+        qDebug() << why;
+        if (error)
+            *error = QStringLiteral("[Error:]") + why;
+        return -1;
+    };
     QStringList ids;
     {
         StoreStatement st(*this, QStringLiteral("select cateId from tCate "));
-        if (!st.exec()) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return failed(st.errorText());
         while (st.next())
             ids << st.text(0);
     }
@@ -231,24 +235,21 @@ int SqliteClass::deleteEmptyCate()
     QStringList marked;
     for (const QString& id : qAsConst(ids)) {
         bool mark = false;
-        if (!markEmptyCate(*this, id, mark)) {
-            qDebug() << lastError();
-            return -1;
-        }
+        // The lock is held throughout: the last error is this call's own.
+        if (!markEmptyCate(*this, id, mark))
+            return failed(lastError());
         if (mark)
             marked << id;
     }
     for (const QString& id : qAsConst(marked)) {
         StoreStatement st(*this, QStringLiteral("delete  from tCate where cateId=? "), {id});
-        if (!st.exec()) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return failed(st.errorText());
     }
     return 0;
 }
 
-int SqliteClass::deleteOrphanQuestions(int step)
+int SqliteClass::deleteOrphanQuestions(int step, QString* error)
 {
     QString sql;
     switch (step) {
@@ -264,12 +265,15 @@ int SqliteClass::deleteOrphanQuestions(int step)
                              "on a.cateListId=b.cateListId where b.cateId is null)");
         break;
     default:
-        setLastError(QStringLiteral("deleteOrphanQuestions:%1").arg(step));
+        if (error)
+            *error = QStringLiteral("[Error:]deleteOrphanQuestions:%1").arg(step);
         return -1;
     }
     StoreStatement st(*this, sql);
     if (!st.exec()) {
-        qDebug() << lastError();
+        qDebug() << st.errorText();
+        if (error)
+            *error = QStringLiteral("[Error:]") + st.errorText();
         return -1;
     }
     return 0;

@@ -245,7 +245,9 @@ void TstClearing::deleteOrphans()
     QCOMPARE(JobsBank::rows("select cateListId from tCateList"), QStringList() << "1");
     QCOMPARE(JobsBank::rows("select queId from tQue"), QStringList() << "11");
     QCOMPARE(JobsBank::rows("select queId from tQueOpt"), QStringList() << "11");
-    QCOMPARE(store->deleteOrphanQuestions(4), -1);
+    QString why;
+    QCOMPARE(store->deleteOrphanQuestions(4, &why), -1);
+    QCOMPARE(why, QStringLiteral("[Error:]deleteOrphanQuestions:4"));
 }
 
 QTEST_GUILESS_MAIN(TstClearing)
