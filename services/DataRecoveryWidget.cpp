@@ -298,7 +298,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     qDebug() << "开始备份数据";
     setStatus(QStringLiteral("开始对比数据库表."));
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass(*SqliteClass::getInstance());
+        m_worker = new DataToUiThreadClass(m_store);
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
         connect(m_worker, SIGNAL(sendCopyTable(int,int,QString)), this, SLOT(receiveCopyTable(int,int,QString)));
     }
@@ -318,7 +318,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1) {
-        qDebug() << m_store.getErrorText();
+        qDebug() << m_worker->jobError();
         retry();
         return;
     }

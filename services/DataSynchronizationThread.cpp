@@ -113,7 +113,7 @@ void DataSynchronizationThread::applyDownload()
         emit sendThreadOver(result, 0, QString());
         return;
     }
-    SyncRecordApplier applier(m_serverTime);
+    SyncRecordApplier applier(m_store, m_serverTime);
     int current = -1;
     int done = 0;
     const int read = reader.read(kBatchRows, [&](int table, const QString& name, const QList<SyncRow>& rows) {
@@ -129,7 +129,7 @@ void DataSynchronizationThread::applyDownload()
         const int step = qMax(1, total / 1000);
         // One transaction per batch: a commit per row costs a disk flush
         // each (20,000 rows took minutes).
-        StoreTransaction transaction;
+        StoreTransaction transaction(m_store);
         const int failedBefore = m_failedRows;
         for (const SyncRow& row : rows) {
             if (m_stop.loadAcquire())

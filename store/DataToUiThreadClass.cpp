@@ -334,7 +334,7 @@ void DataToUiThreadClass::runTask(WorkerJob task)
         end(&DataToUiThreadClass::sendSqliteClass, store->clearCateRecords(m_flags, m_id, &error));
         break;
     case WorkerJob::UpgradeBank:
-        end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second));
+        end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second, &error));
         break;
     case WorkerJob::None:
     default:

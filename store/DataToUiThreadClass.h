@@ -68,7 +68,8 @@ public:
     QString lastError();
     // Why the last delivered job failed, or empty: its own reason, read on
     // the owner's thread when its end arrives. Given by the review lists,
-    // Search, RecentLearning, QuickQuestions, Sections and ClearRecords.
+    // Search, RecentLearning, QuickQuestions, Sections, ClearRecords and
+    // UpgradeBank.
     QString jobError() const { return m_jobError; }
     static int getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error = nullptr);
 

@@ -57,16 +57,17 @@ QString timeText(const QDateTime& time)
 
 } // namespace
 
-SyncRecordApplier::SyncRecordApplier(const QDateTime& serverTime)
+SyncRecordApplier::SyncRecordApplier(SqliteClass& store, const QDateTime& serverTime)
+    : m_store(store)
 {
     // Neither the server's time nor this computer's: the earlier of them.
     const QDateTime here = StoreClock::now();
     m_latest = serverTime.isValid() && serverTime.toLocalTime() < here ? serverTime.toLocalTime() : here;
 }
 
-SyncRecordApplier::Outcome SyncRecordApplier::fail()
+SyncRecordApplier::Outcome SyncRecordApplier::fail(const QString& why)
 {
-    m_error = SqliteClass::getInstance()->getErrorText();
+    m_error = QStringLiteral("[Error:]") + why;
     return Failed;
 }
 
@@ -76,15 +77,19 @@ bool SyncRecordApplier::loadJournal()
         return true;
     // Read once for the run; rows this computer writes during the run are
     // looked up by serial (localTime).
-    StoreLock locker(SqliteClass::getInstance()->mutex());
-    StoreStatement last(QStringLiteral("select ifnull(max(lsh), 0) from tQueLog"));
-    if (!last.exec() || !last.next())
+    StoreLock locker(m_store.mutex());
+    StoreStatement last(m_store, QStringLiteral("select ifnull(max(lsh), 0) from tQueLog"));
+    if (!last.exec() || !last.next()) {
+        m_error = QStringLiteral("[Error:]") + last.errorText();
         return false;
+    }
     m_lastSerial = last.value(0).toLongLong();
-    StoreStatement times(QStringLiteral("select queId, type, max(userTime) from tQueLog "
+    StoreStatement times(m_store, QStringLiteral("select queId, type, max(userTime) from tQueLog "
                                         "where type in ('001','004','005') and queId is not null group by queId, type"));
-    if (!times.exec())
+    if (!times.exec()) {
+        m_error = QStringLiteral("[Error:]") + times.errorText();
         return false;
+    }
     while (times.next()) {
         const QString type = times.text(1);
         const int kind = type == BankSchema::kLogNote ? SyncRecord::Note
@@ -95,9 +100,11 @@ bool SyncRecordApplier::loadJournal()
             m_journal.insert(keyOf(times.toInt(0), kind), time);
     }
     // Uploads carry times to the second.
-    StoreStatement own(QStringLiteral("select queId, userTime from tQueLog where type = '001' and userStatus in ('2','3')"));
-    if (!own.exec())
+    StoreStatement own(m_store, QStringLiteral("select queId, userTime from tQueLog where type = '001' and userStatus in ('2','3')"));
+    if (!own.exec()) {
+        m_error = QStringLiteral("[Error:]") + own.errorText();
         return false;
+    }
     while (own.next()) {
         const QDateTime time = StoreClock::parseAnswerTimeToSecond(own.text(1));
         if (time.isValid())
@@ -110,10 +117,12 @@ bool SyncRecordApplier::loadJournal()
 bool SyncRecordApplier::localTime(int questionId, int kind, QDateTime* time)
 {
     QDateTime found = later(m_journal.value(keyOf(questionId, kind)), m_applied.value(keyOf(questionId, kind)));
-    StoreStatement since(QStringLiteral("select max(userTime) from tQueLog where lsh > ? and queId = ? and type = ?"),
+    StoreStatement since(m_store, QStringLiteral("select max(userTime) from tQueLog where lsh > ? and queId = ? and type = ?"),
                          {m_lastSerial, questionId, typeOf(kind)});
-    if (!since.exec())
+    if (!since.exec()) {
+        m_error = QStringLiteral("[Error:]") + since.errorText();
         return false;
+    }
     if (since.next())
         found = later(found, StoreClock::parseAnswerTime(since.text(0)));
     *time = found;
@@ -131,7 +140,7 @@ SyncRecordApplier::Outcome SyncRecordApplier::apply(const SyncRow& row)
         return Refused;
     }
     if (!loadJournal())
-        return fail();
+        return Failed;   // with its reason
     return write(record);
 }
 
@@ -140,11 +149,11 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
     // Read and written under one lock: an answer given here meanwhile is
     // either seen or comes after. The caller may hold a transaction over a
     // batch of rows (a commit per row costs a disk flush each).
-    StoreLock locker(SqliteClass::getInstance()->mutex());
-    StoreStatement question(QStringLiteral("select userTime, userNote, userFav, userStatus from tQue where queId = ?"),
+    StoreLock locker(m_store.mutex());
+    StoreStatement question(m_store, QStringLiteral("select userTime, userNote, userFav, userStatus from tQue where queId = ?"),
                             {r.questionId});
     if (!question.exec())
-        return fail();
+        return fail(question.errorText());
     if (!question.next())
         return Kept;   // not a question of this bank
     const QDateTime questionTime = StoreClock::parseAnswerTime(question.text(0));
@@ -154,7 +163,7 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
 
     QDateTime local;
     if (!localTime(r.questionId, r.kind, &local))
-        return fail();
+        return Failed;   // with its reason
     bool changed = false;
     if (r.kind == SyncRecord::Answer) {
         if (r.status == BankSchema::kStatusWrong || r.status == BankSchema::kStatusRight) {
@@ -170,10 +179,10 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
         }
         const bool answered = !localStatus.isEmpty() && localStatus != BankSchema::kStatusNotAnswered;
         if (replaces(r, later(local, questionTime), answered)) {
-            StoreStatement st(QStringLiteral("update tQue set userStatus = ?, userAnswer = ?, userTime = ? where queId = ?"),
+            StoreStatement st(m_store, QStringLiteral("update tQue set userStatus = ?, userAnswer = ?, userTime = ? where queId = ?"),
                               {r.status, StoreStatement::nonNull(r.answer), timeText(r.time), r.questionId});
             if (!st.exec())
-                return fail();
+                return fail(st.errorText());
             m_applied.insert(keyOf(r.questionId, SyncRecord::Answer), r.time);
             changed = true;
         }
@@ -184,28 +193,28 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
         QDateTime favouriteTime;
         if (!localTime(r.questionId, SyncRecord::Note, &noteTime)
             || !localTime(r.questionId, SyncRecord::Favourite, &favouriteTime))
-            return fail();
+            return Failed;   // with its reason
         if (r.hasNote && !r.note.isEmpty() && localNote.isEmpty() && !noteTime.isValid()) {
-            StoreStatement st(QStringLiteral("update tQue set userNote = ? where queId = ?"), {r.note, r.questionId});
+            StoreStatement st(m_store, QStringLiteral("update tQue set userNote = ? where queId = ?"), {r.note, r.questionId});
             if (!st.exec())
-                return fail();
+                return fail(st.errorText());
             changed = true;
         }
         if (r.hasFavourite && r.favourite == BankSchema::kFavourite && localFavourite != BankSchema::kFavourite
             && !favouriteTime.isValid()) {
-            StoreStatement st(QStringLiteral("update tQue set userFav = ? where queId = ?"), {r.favourite, r.questionId});
+            StoreStatement st(m_store, QStringLiteral("update tQue set userFav = ? where queId = ?"), {r.favourite, r.questionId});
             if (!st.exec())
-                return fail();
+                return fail(st.errorText());
             changed = true;
         }
     } else if (replaces(r, local, r.kind == SyncRecord::Note ? !localNote.isEmpty()
                                                              : localFavourite == BankSchema::kFavourite)) {
         // A note or favourite is no answer: the question's answer time stays.
-        StoreStatement st(r.kind == SyncRecord::Note ? QStringLiteral("update tQue set userNote = ? where queId = ?")
+        StoreStatement st(m_store, r.kind == SyncRecord::Note ? QStringLiteral("update tQue set userNote = ? where queId = ?")
                                                      : QStringLiteral("update tQue set userFav = ? where queId = ?"),
                           {r.kind == SyncRecord::Note ? StoreStatement::nonNull(r.note) : r.favourite, r.questionId});
         if (!st.exec())
-            return fail();
+            return fail(st.errorText());
         m_applied.insert(keyOf(r.questionId, r.kind), r.time);
         changed = true;
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+class SqliteClass;
 class SyncRecord;
 struct SyncRow;
 
@@ -27,15 +28,15 @@ struct SyncRow;
 class SyncRecordApplier
 {
 public:
-    // `serverTime`: when the server made its reply (null when it did not
-    // say).
-    explicit SyncRecordApplier(const QDateTime& serverTime = QDateTime());
+    // Writes into `store`. `serverTime`: when the server made its reply
+    // (null when it did not say).
+    explicit SyncRecordApplier(SqliteClass& store, const QDateTime& serverTime = QDateTime());
 
     enum Outcome {
         Applied,   // changed the question
         Kept,      // this computer's record is as new, or the question is not in the bank
         Refused,   // not a record the program writes: left out
-        Failed     // the bank could not be read or written (errorText)
+        Failed     // the bank could not be read or written (errorText: that row's own reason)
     };
     Outcome apply(const SyncRow& row);
 
@@ -54,8 +55,9 @@ private:
     // The latest time this computer holds for `questionId`'s `kind`; null
     // when none.
     bool localTime(int questionId, int kind, QDateTime* time);
-    Outcome fail();
+    Outcome fail(const QString& why);
 
+    SqliteClass& m_store;
     QDateTime m_latest;
     bool m_loaded = false;
     qint64 m_lastSerial = 0;

@@ -217,7 +217,7 @@ void TstSyncJournal::applyDownloadedRow()
     QFETCH(QString, question2);
 
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
-    SyncRecordApplier applier(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    SyncRecordApplier applier(*SqliteClass::getInstance(), QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
     QCOMPARE(int(applier.apply(record(type, queId, status, "it's", note, fav, time))), outcome);
     QVERIFY(applier.finish());
     StoreClock::useSystemClock();
@@ -230,7 +230,7 @@ void TstSyncJournal::applyDownloadedRow()
 void TstSyncJournal::newerWinsWithinARun()
 {
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
-    SyncRecordApplier applier;
+    SyncRecordApplier applier(*SqliteClass::getInstance());
     const QDateTime ten(QDate(2024, 6, 1), QTime(10, 0));
     // Two other computers' notes, the newer one first.
     QCOMPARE(applier.apply(record("004", "1", "0", "", "from C", "0", ten.addSecs(3600))), SyncRecordApplier::Applied);
