@@ -2,6 +2,7 @@
 #include "BankTool.h"
 #include "ConfigFile.h"
 #include "DataRecoveryWidget.h"
+#include "DataToUiThreadClass.h"
 #include "FileFaults.h"
 #include "HttpStandIn.h"
 #include "ModalDialogHandler.h"
@@ -69,6 +70,34 @@ QString largeBank()
     return file;
 }
 
+// What is logged on the window's thread while one is kept.
+QStringList* g_windowLog = nullptr;
+QtMessageHandler g_nextHandler = nullptr;
+
+void keepWindowLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_windowLog && QThread::currentThread() == qApp->thread())
+        *g_windowLog << text;
+    g_nextHandler(type, context, text);
+}
+
+// Another job of the store fails just before each result of a worker
+// reaches the window.
+class OtherJobFails : public QObject
+{
+public:
+    explicit OtherJobFails(SqliteClass& store) : m_store(store) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && qobject_cast<DataToUiThreadClass*>(watched))
+            m_store.execSql(QStringLiteral("select * from noSuchTable"));
+        return false;
+    }
+
+private:
+    SqliteClass& m_store;
+};
+
 // The red "do not close" line.
 bool warningShown(const DataRecoveryWidget* dialog)
 {
@@ -96,6 +125,7 @@ private slots:
     void downLink_data();
     void downLink();
     void closeDuringMergeOnLargeBank();
+    void failedMergeKeepsItsOwnReason();
 
 private:
     void serveRepair(const QByteArray& package);
@@ -399,6 +429,38 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
     QString value, memo;
     QCOMPARE(store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));
+}
+
+// The merge's reason comes with its result: another job that fails before
+// the window takes the result cannot put its reason in place.
+void TstDataRepair::failedMergeKeepsItsOwnReason()
+{
+    serveRepair(m_package);
+    SqliteClass& store = *SqliteClass::getInstance();
+    store.closeDB();
+    QVERIFY(BankFixture::run(bank(), {QStringLiteral("create trigger boom before insert on tQueOpt "
+                                                     "begin select raise(abort, 'refused by the bank'); end")}));
+    QCOMPARE(store.openDB(m_folder->filePath(QStringLiteral("data")), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    const QByteArray before = PackageFixture::fileBytes(bank());
+
+    QStringList log;
+    g_windowLog = &log;
+    g_nextHandler = qInstallMessageHandler(keepWindowLog);
+    OtherJobFails otherJob(store);
+    qApp->installEventFilter(&otherJob);
+    auto* dialog = new DataRecoveryWidget(store);
+    dialog->initDataRecovery(true);
+    const bool ended = QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000);
+    qApp->removeEventFilter(&otherJob);
+    qInstallMessageHandler(g_nextHandler);
+    g_windowLog = nullptr;
+    QVERIFY(ended);
+
+    QVERIFY(store.lastError().contains(QStringLiteral("noSuchTable")));
+    QVERIFY2(log.filter(QStringLiteral("refused by the bank")).size() == 1, qPrintable(log.join(QLatin1Char('\n'))));
+    QVERIFY2(log.filter(QStringLiteral("noSuchTable")).isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
+    QCOMPARE(PackageFixture::fileBytes(bank()), before);
+    delete dialog;
 }
 
 QTEST_MAIN(TstDataRepair)
