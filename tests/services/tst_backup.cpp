@@ -11,6 +11,7 @@
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "StoreStatement.h"
 #include "TempProgramFolder.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ private slots:
     void backupThatCannotBeWrittenSaysWhy();
     void damagedBackupScheduleIsSkipped_data();
     void damagedBackupScheduleIsSkipped();
+    void backupAndRestoreTheStoreHanded();
 
 private:
     QString folder() const { return m_folder->path(); }
@@ -458,6 +460,40 @@ void TstBackup::damagedBackupScheduleIsSkipped()
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
     QCOMPARE(JobsBank::fileHash(current), scheduleBefore);
     QCOMPARE(reviewsOfFirst(), 1);
+}
+
+// The dialog backs up and restores the bank of the store it is handed, in
+// that bank's folder; the program's bank and folder stay as they are.
+void TstBackup::backupAndRestoreTheStoreHanded()
+{
+    const QString other = QDir(folder()).filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(other));
+    QString error;
+    QVERIFY2(JobsBank::create(BankBackup::bankFile(other),
+                              {"insert into tQue (queId, cateListId, queText, userAnswer) values (1, 1, 'q1', 'other')"},
+                              &error),
+             qPrintable(error));
+    const auto store = BankFixture::openStore(other, &error);
+    QVERIFY2(store, qPrintable(error));
+    auto answer = [&store] {
+        StoreStatement st(*store, QStringLiteral("select userAnswer from tQue where queId = 1"));
+        return st.exec() && st.next() ? st.text(0) : QStringLiteral("<unread>");
+    };
+
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*store, nullptr));
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    QVERIFY2(statusText(dialog.data()).startsWith(QStringLiteral("您已备份成功!")), qPrintable(statusText(dialog.data())));
+    QVERIFY(QFileInfo(BankBackup::backupFile(other)).isFile());
+    QVERIFY(!QFileInfo::exists(BankBackup::backupFile(folder())));
+
+    QCOMPARE(store->execSql("update tQue set userAnswer = 'changed' where queId = 1"), 0);
+    dialog->receiveChoiceDialog();
+    waitIdle(dialog.data());
+    QVERIFY2(statusText(dialog.data()).startsWith(QStringLiteral("还原:")), qPrintable(statusText(dialog.data())));
+    QCOMPARE(answer(), QStringLiteral("other"));
+    QCOMPARE(answerOfFirst(), QStringLiteral("before"));
+    QCOMPARE(SqliteClass::getInstance()->getDBPath(), folder());
 }
 
 QTEST_MAIN(TstBackup)

@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "ConfigFile.h"
 #include "DataSynchronizationDialog.h"
 #include "DataSynchronizationThread.h"
@@ -11,6 +12,7 @@
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
+#include "StoreStatement.h"
 #include "SyncTableData.h"
 #include "SyncProgram.h"
 
@@ -113,6 +115,7 @@ private slots:
     void destroyedWhileApplying();
     void staleReplyDoesNotDisturbCurrent();
     void notesNeverReachTheLog();
+    void runsOnTheStoreItIsHanded();
 
 private:
 
@@ -455,6 +458,50 @@ void TstDataSync::notesNeverReachTheLog()
         QCOMPARE(text.count(QStringLiteral("sync document received: ")), 2);
     }
     QCOMPARE(logs, 1);
+}
+
+// Both jobs read and write the bank of the store the thread is handed,
+// never the program's.
+void TstDataSync::runsOnTheStoreItIsHanded()
+{
+    const QString other = m_folder->filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(other));
+    QString error;
+    QVERIFY2(JobsBank::create(QDir(other).filePath(QStringLiteral("MedicalDB.db")),
+                              {"insert into tQue (queId, cateListId, queText) values (1, 1, 'q1')",
+                               "insert into tQueLog (queId, type, userStatus, userAnswer, userTime) values "
+                               "(1, '001', '2', 'C', '2024-06-01 09:00:00:000')"},
+                              &error),
+             qPrintable(error));
+    const auto store = BankFixture::openStore(other, &error);
+    QVERIFY2(store, qPrintable(error));
+
+    DataSynchronizationThread thread(*store);
+    QList<SyncTableData*> entries;
+    entries << new SyncTableData;
+    entries.first()->tableName = QStringLiteral("tQueLog");
+    thread.setTableList(entries);
+    thread.setMode(0);
+    thread.setData(QString::fromUtf8(document({"1|1|001|3|X||0"})));
+    QSignalSpy over(&thread, &DataSynchronizationThread::sendThreadOver);
+    thread.start();
+    QVERIFY(over.wait(30000));
+    QCOMPARE(over.last().at(0).toInt(), 0);
+    {
+        StoreStatement st(*store, QStringLiteral("select userAnswer from tQue where queId = 1"));
+        QVERIFY(st.exec() && st.next());
+        QCOMPARE(st.text(0), QStringLiteral("X"));
+    }
+    QCOMPARE(JobsBank::one("select ifnull(userAnswer,'') from tQue where queId = 1"), QString());
+
+    thread.setMode(1);
+    thread.start();
+    QVERIFY(over.wait(30000));
+    QCOMPARE(over.last().at(0).toInt(), 0);
+    // The handed bank's one answer, not the program's three rows.
+    QCOMPARE(entries.first()->rows.size(), 1);
+    QCOMPARE(entries.first()->rows.first().answer, QStringLiteral("C"));
+    qDeleteAll(entries);
 }
 
 QTEST_MAIN(TstDataSync)
