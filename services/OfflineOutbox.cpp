@@ -39,8 +39,9 @@ void OfflineOutbox::start()
     if (m_busy)
         return;
     QList<OutboxRow> rows;
-    if (m_store.selectOfflineRecords(rows) < 0) {
-        qDebug() << m_store.getErrorText();
+    QString why;
+    if (m_store.selectOfflineRecords(rows, &why) < 0) {
+        qDebug() << why;
         return;
     }
     m_rows = rows;
@@ -77,8 +78,9 @@ void OfflineOutbox::receiveUserFinish(int status, QString msg, QString third)
     if (!m_sending)
         return;
     if (status == 0) {
-        if (m_store.deleteOfflineRecord(m_current) < 0) {
-            qDebug() << m_store.getErrorText();
+        QString why;
+        if (m_store.deleteOfflineRecord(m_current, &why) < 0) {
+            qDebug() << why;
             ++m_kept;
         } else {
             ++m_accepted;

@@ -275,9 +275,10 @@ public:
     int sendOfflineRecords();
     void setOutboxSender(OfflineOutboxSender* sender);   // takes ownership
     // The outbox rows in serial order.
-    int selectOfflineRecords(QList<OutboxRow>& list);
+    int selectOfflineRecords(QList<OutboxRow>& list, QString* error = nullptr);
     // Deletes one outbox row read by selectOfflineRecords, and only that row.
-    int deleteOfflineRecord(const OutboxRow& record);
+    // A failure of either gives its own reason in `error`.
+    int deleteOfflineRecord(const OutboxRow& record, QString* error = nullptr);
 
     // Database upgrade and repair merge. Every primitive that names a file
     // puts the connection on that file first. A failure gives its own

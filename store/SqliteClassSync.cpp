@@ -112,12 +112,12 @@ void SqliteClass::setOutboxSender(OfflineOutboxSender* sender)
     m_outboxSender = sender;
 }
 
-int SqliteClass::selectOfflineRecords(QList<OutboxRow>& list)
+int SqliteClass::selectOfflineRecords(QList<OutboxRow>& list, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select lsh,queId,type,userAnswer,userNote,userFav,userTime from tQueLog "
                                      "where type in ('002','003') order by lsh"));
     if (!st.exec())
-        return -1;
+        return syncFailed(error, st.errorText());
     while (st.next()) {
         OutboxRow row;
         row.serial = st.value(0).toLongLong();
@@ -132,12 +132,12 @@ int SqliteClass::selectOfflineRecords(QList<OutboxRow>& list)
     return 0;
 }
 
-int SqliteClass::deleteOfflineRecord(const OutboxRow& record)
+int SqliteClass::deleteOfflineRecord(const OutboxRow& record, QString* error)
 {
     // The row is named by serial and checked by content, so a bank opened
     // in the meantime never loses a row of its own.
     StoreStatement st(*this, QStringLiteral("delete from tQueLog where lsh = ? and type = ? and type in ('002','003') "
                                      "and userNote is ?"),
                       {record.serial, StoreStatement::nonNull(record.type), record.message});
-    return st.exec() ? 0 : -1;
+    return st.exec() ? 0 : syncFailed(error, st.errorText());
 }
