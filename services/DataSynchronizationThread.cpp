@@ -151,7 +151,7 @@ void DataSynchronizationThread::applyDownload()
             // Nothing of the batch was kept.
             m_failedRows = failedBefore + rows.size();
             result = -1;
-            m_text = transaction.errorText();
+            m_text = QStringLiteral("[Error:]") + transaction.errorText();
             qDebug() << m_text;
         }
         return true;
