@@ -195,7 +195,7 @@ void TstFeedback::messageOverTheDialog()
     QWidget main;
     main.setGeometry(0, 0, 200, 150);
     main.show();
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(Qt::NonModal);
     dialog->move(260, 220);
