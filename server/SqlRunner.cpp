@@ -99,13 +99,14 @@ bool SqlRunner::lost(Connection& connection, const QSqlError& error)
     // A statement that is wrong fails on a sound connection; one sent on a
     // connection the database has closed (it restarted, or dropped idle
     // sessions) fails however right it is, and so does this probe.
-    if (error.type() == QSqlError::ConnectionError || !connection.db.isOpen())
-        return true;
-    QSqlQuery probe(connection.db);
-    if (probe.exec(QStringLiteral("SELECT 1")))
-        return false;
-    qWarning() << "storage: the connection to the database was lost; opening it again";
-    return true;
+    bool gone = error.type() == QSqlError::ConnectionError || !connection.db.isOpen();
+    if (!gone) {
+        QSqlQuery probe(connection.db);
+        gone = !probe.exec(QStringLiteral("SELECT 1"));
+    }
+    if (gone)
+        qWarning() << "storage: the connection to the database was lost; opening it again";
+    return gone;
 }
 
 SqlRunner::Outcome SqlRunner::run(const QString& statement, const QVariantList& values,

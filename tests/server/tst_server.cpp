@@ -253,6 +253,8 @@ private slots:
     void databaseRestart_data();
     void databaseRestart();
     void failedStatementEndsItsTransaction();
+    void lostConnectionRunsOnceMore_data();
+    void lostConnectionRunsOnceMore();
     void publishedSubjects();
     void twoServersOneDatabase();
     void serversStartingTogether();
@@ -1096,6 +1098,78 @@ void TstServer::failedStatementEndsItsTransaction()
                         [&kept](const QSqlQuery& row) { kept << row.value(0).toString(); }),
              SqlRunner::Done);
     QCOMPARE(kept, QStringList{QStringLiteral("next")});
+}
+
+void TstServer::lostConnectionRunsOnceMore_data()
+{
+    // Where the database drops the connection: before a statement outside
+    // any transaction, within a transaction before its first statement, or
+    // after one of its statements succeeded (which must not run again).
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("statement") << "statement" << int(SqlRunner::Done) << 0 << QStringList{"x"};
+    QTest::newRow("transaction, before its first statement") << "before" << int(SqlRunner::Done) << 2 << QStringList{"x"};
+    QTest::newRow("transaction, after a statement") << "after" << int(SqlRunner::Unavailable) << 1 << QStringList();
+}
+
+void TstServer::lostConnectionRunsOnceMore()
+{
+    if (!kPostgres)
+        QSKIP("only a database server drops a connection");
+    QFETCH(QString, where);
+    QFETCH(int, outcome);
+    QFETCH(int, runs);
+    QFETCH(QStringList, kept);
+    const ServerSettings s = settings();
+    SqlRunner sql(s.dataDir, s.databaseUrl);
+    QString error;
+    QVERIFY2(sql.open(&error), qPrintable(error));
+    qint64 backend = 0;
+    QCOMPARE(sql.selectOne(QStringLiteral("SELECT pg_backend_pid()"), {},
+                           [&backend](const QSqlQuery& row) { backend = row.value(0).toLongLong(); }),
+             SqlRunner::Done);
+    const QString name = QStringLiteral("terminator");
+    {
+        QSqlDatabase db = pgSession(s.databaseUrl, name);
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        // As an administrator or an idle timeout would; waits for it to end.
+        const auto cut = [&] {
+            QSqlQuery query(db);
+            return query.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(backend)) && query.next()
+                   && query.value(0).toBool();
+        };
+        const QString add =
+            QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) VALUES (?, ?, ?, ?)");
+        const auto feedback = [&](const char* content) {
+            return sql.exec(add, {QStringLiteral("feedback"), QLatin1String(content), QString(""), QStringLiteral("2026")});
+        };
+        int ran = 0;
+        int got = -1;
+        if (where == QLatin1String("statement")) {
+            QVERIFY(cut());
+            got = feedback("x");
+        } else {
+            got = sql.transaction([&] {
+                if (ran++ == 0 && where == QLatin1String("before") && !cut())
+                    return SqlRunner::NotFound;
+                const SqlRunner::Outcome first = feedback("x");
+                if (where == QLatin1String("after") && !cut())
+                    return SqlRunner::NotFound;
+                return first == SqlRunner::Done ? feedback("y") == SqlRunner::Done ? first : SqlRunner::Unavailable
+                                                : first;
+            });
+        }
+        QCOMPARE(got, outcome);
+        QCOMPARE(ran, runs);
+    }
+    QSqlDatabase::removeDatabase(name);
+    QStringList stored;
+    QCOMPARE(sql.select(QStringLiteral("SELECT content FROM feedback WHERE content = 'x' ORDER BY id"), {},
+                        [&stored](const QSqlQuery& row) { stored << row.value(0).toString(); }),
+             SqlRunner::Done);
+    QCOMPARE(stored, kept);
 }
 
 void TstServer::publishedSubjects()
