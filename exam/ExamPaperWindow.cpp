@@ -155,8 +155,8 @@ bool ExamPaperWindow::endDrawing(int result)
 {
     if (m_ready)
         return false;
-    if (result == -1)
-        qDebug() << m_store.getErrorText();
+    if (result == -1 && m_worker)
+        qDebug() << QStringLiteral("[Error:]") + m_worker->jobError();
     if (m_waiting)
         m_waiting->close();
     if (m_worker) {

@@ -370,7 +370,7 @@ void SimulatedExaminatinWidget::receiveSqliteClass(int result)
     m_worker->wait();
     hideOverlay();
     if (result == -1)
-        qDebug() << m_worker->lastError();
+        qDebug() << QStringLiteral("[Error:]") + m_worker->jobError();
     if (!passesStartChecks())
         return;
     if (ExamRoomOpener::isOpen(m_store)) {

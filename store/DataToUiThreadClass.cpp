@@ -369,13 +369,14 @@ void DataToUiThreadClass::runDialoguePaper()
 {
     SqliteClass* store = &m_store;
     int result = 0;
+    QString error;
     for (const auto& part : qAsConst(m_parts)) {
         if (isInterruptionRequested())
             return;
-        result = store->isGroupQueType(part.second) ? store->selectTalkQuestionsByType(part.first, part.second)
-                                                    : store->selectRandomTalkQuestions(part.first, part.second);
+        result = store->isGroupQueType(part.second) ? store->selectTalkQuestionsByType(part.first, part.second, &error)
+                                                    : store->selectRandomTalkQuestions(part.first, part.second, &error);
     }
-    post([this, result] { emit sendTalkError(result); });
+    postPaperEnd(result, error);
 }
 
 void DataToUiThreadClass::runSections()
@@ -543,26 +544,38 @@ void DataToUiThreadClass::runPredictedPaper()
 {
     SqliteClass* store = &m_store;
     int result = 0;
+    QString error;
     for (int typeId : qAsConst(m_typeIds)) {
         if (isInterruptionRequested())
             return;
-        result = store->selectYtQuestions(m_id, typeId);
+        result = store->selectYtQuestions(m_id, typeId, &error);
     }
-    post([this, result] { emit sendTalkError(result); });
+    postPaperEnd(result, error);
 }
 
 void DataToUiThreadClass::runMockPaper()
 {
     SqliteClass* store = &m_store;
     int result = 0;
+    QString error;
     for (const auto& part : qAsConst(m_parts)) {
         if (isInterruptionRequested())
             return;
-        result = store->selectTalkExamQuestions(part.first, part.second);
+        result = store->selectTalkExamQuestions(part.first, part.second, &error);
         if (result < 0)
             break;
     }
-    post([this, result] { emit sendTalkError(result); });
+    postPaperEnd(result, error);
+}
+
+void DataToUiThreadClass::postPaperEnd(int result, const QString& error)
+{
+    // A paper's result is its last part's; so is the reason kept with it.
+    const QString reason = result < 0 ? error : QString();
+    post([this, result, reason] {
+        m_jobError = reason;
+        emit sendTalkError(result);
+    });
 }
 
 void DataToUiThreadClass::runCategoryChoice()

@@ -69,7 +69,8 @@ public:
     // Why the last delivered job failed, or empty: its own reason, read on
     // the owner's thread when its end arrives. Given by the review lists,
     // Search, RecentLearning, QuickQuestions, Sections, ClearRecords and
-    // UpgradeBank.
+    // UpgradeBank and the three paper jobs (DialoguePaper, PredictedPaper,
+    // MockPaper).
     QString jobError() const { return m_jobError; }
     static int getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error = nullptr);
 
@@ -135,6 +136,8 @@ private:
     void loadCategoryTree();
     void runPredictedPaper();
     void runMockPaper();
+    // Ends a paper job: its result, and the reason when it failed (jobError).
+    void postPaperEnd(int result, const QString& error);
     void runCategoryChoice();
 
     SqliteClass& m_store;

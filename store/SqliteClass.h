@@ -248,14 +248,14 @@ public:
     int deleteOrphanQuestions(int step, QString* error = nullptr);
 
     // Exam papers: every drawn question starts unanswered; nothing is stored.
-    int selectTalkExamQuestions(int count, int queTypeId);
+    int selectTalkExamQuestions(int count, int queTypeId, QString* error = nullptr);
     int selectRandomQuestionsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error = nullptr);
     int selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error = nullptr);
-    int selectTalkQuestionsByType(int count, int queTypeId);
-    int selectRandomTalkQuestions(int count, int queTypeId);
+    int selectTalkQuestionsByType(int count, int queTypeId, QString* error = nullptr);
+    int selectRandomTalkQuestions(int count, int queTypeId, QString* error = nullptr);
     int selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
     int selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
-    int selectYtQuestions(int cateId, int queTypeId);
+    int selectYtQuestions(int cateId, int queTypeId, QString* error = nullptr);
     int selectYtQueTypes(QList<PaperPart*>& parts, int cateId, QString* error = nullptr);
     int selectYtQueOptions(QList<QuestionOption*>& list, int queId);
     int selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId);

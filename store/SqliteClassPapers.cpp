@@ -113,11 +113,11 @@ int cancelled(QString* error, const char* call)
 
 } // namespace
 
-int SqliteClass::selectTalkExamQuestions(int count, int queTypeId)
+int SqliteClass::selectTalkExamQuestions(int count, int queTypeId, QString* error)
 {
     QList<MainQuestion*> list;
-    const int result = isGroupQueType(queTypeId) ? selectRandomGroupsByType(list, count, queTypeId)
-                                                 : selectRandomQuestionsByType(list, count, queTypeId);
+    const int result = isGroupQueType(queTypeId) ? selectRandomGroupsByType(list, count, queTypeId, error)
+                                                 : selectRandomQuestionsByType(list, count, queTypeId, error);
     emit sendTalkQuesion(queTypeId, list);
     return result;
 }
@@ -146,11 +146,8 @@ int SqliteClass::selectRandomQuestionsByType(QList<MainQuestion*>& list, int cou
         question->answer = st.text(5);
         question->prompt = st.text(6);
         question->userStatus = 0;
-        if (selectQueOptions(question->options, question->queId) < 0) {
+        if (selectQueOptions(question->options, question->queId, error) < 0) {
             delete group;
-            // Still under this statement's lock: the reason is the options' own.
-            if (error)
-                *error = lastError();
             return -1;
         }
         list << group;
@@ -176,16 +173,16 @@ int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count,
     return 0;
 }
 
-int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
+int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId, QString* error)
 {
     QList<DrawnGroup> groups;
     if (!drawGroups(*this, QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
                                    "a.cateId = b.cateId and b.queTypeId =? order by random()  limit 0, ?"),
-                    queTypeId, count, groups))
+                    queTypeId, count, groups, error))
         return -1;
     for (const DrawnGroup& drawn : qAsConst(groups)) {
         if (operationCancelled())
-            return -1;
+            return cancelled(error, "selectTalkQuestionsByType");
         MainQuestion templ;
         drawn.fillTemplate(templ, queTypeId);
         QList<MainQuestion*> questions;
@@ -195,17 +192,17 @@ int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId)
     return 0;
 }
 
-int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId)
+int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
                                      "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
                                      "tQue.IsDel != '1'  order by random(),tQue.cateListId limit 0,?"),
                       {QString::number(queTypeId), count});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         if (operationCancelled())
-            return -1;
+            return cancelled(error, "selectRandomTalkQuestions");
         auto* group = new MainQuestion;
         group->queTypeId = queTypeId;
         getQueType(group->queType, queTypeId);
@@ -216,7 +213,7 @@ int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId)
         question->answer = st.text(2);
         question->prompt = st.text(4);
         question->userStatus = 0;
-        if (selectQueOptions(question->options, question->queId) < 0) {
+        if (selectQueOptions(question->options, question->queId, error) < 0) {
             delete group;
             return -1;
         }
@@ -237,7 +234,7 @@ int SqliteClass::selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQu
                           [this](QList<QuestionOption*>& options, int queId) { return selectYtQueOptions(options, queId); });
 }
 
-int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
+int SqliteClass::selectYtQuestions(int cateId, int queTypeId, QString* error)
 {
     struct Group
     {
@@ -251,16 +248,14 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId)
                                          "ytCateList b  where a.cateId=b.cateId  and a.cateId = ?  and b.queTypeId = ? "
                                          "order by b.cateListId"),
                           {QString::number(cateId), QString::number(queTypeId)});
-        if (!st.exec()) {
-            qDebug() << lastError();
-            return -1;
-        }
+        if (!st.exec())
+            return st.failed(error);
         while (st.next())
             groups << Group{st.toInt(0), st.toInt(1), st.text(2), st.toInt(3)};
     }
     for (const Group& g : qAsConst(groups)) {
         if (operationCancelled())
-            return -1;
+            return cancelled(error, "selectYtQuestions");
         MainQuestion templ;
         templ.cateId = g.cateId;
         templ.queTypeId = g.typeId;

@@ -365,6 +365,8 @@ void TstWorker::failedJobGivesItsOwnReason_data()
     QTest::newRow("search") << WorkerJob::Search << QByteArray("sendFindQuestions(int)");
     QTest::newRow("recent") << WorkerJob::RecentLearning << QByteArray("sendNewKnowQuestion(int)");
     QTest::newRow("quick groups") << WorkerJob::QuickQuestions << QByteArray("sendSqliteClass(int)");
+    QTest::newRow("dialogue paper") << WorkerJob::DialoguePaper << QByteArray("sendTalkError(int)");
+    QTest::newRow("mock paper") << WorkerJob::MockPaper << QByteArray("sendTalkError(int)");
 }
 
 // The page reads why its job failed from the job itself, whatever the
@@ -377,8 +379,13 @@ void TstWorker::failedJobGivesItsOwnReason()
     QCOMPARE(store->execSql(QStringLiteral("drop table tCateList")), 0);
     DataToUiThreadClass worker(*store);
     Probe probe(&worker);
+    PaperPart singles;
+    singles.queTypeId = 1;
+    singles.count = 2;
     if (job == WorkerJob::Search)
         worker.setTaskText(job, QStringLiteral("keyword"));
+    else if (job == WorkerJob::DialoguePaper || job == WorkerJob::MockPaper)
+        worker.setTaskTypeList(job, {&singles});
     else
         worker.setTask(job, 100);
     worker.start();
