@@ -12,7 +12,6 @@
 #include "SetExamTime.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "StartupProbe.h"
 #include "StudyDays.h"
 #include "WebPageLink.h"
@@ -188,8 +187,8 @@ void HomePageWidget::startLoad()
         connect(m_worker, SIGNAL(sendHomeStatistics(int,int,int,int,int,int)), this,
                 SLOT(receiveStatistics(int,int,int,int,int,int)));
         connect(m_worker, &DataToUiThreadClass::sendHomeSummary, this, &HomePageWidget::receiveSummary);
-        connect(m_worker, SIGNAL(sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)), this,
-                SLOT(receivetQueLogAnswerHistory(int,SqliteData*,QString,QString)));
+        connect(m_worker, &DataToUiThreadClass::sendtQueLogAnswerHistory, this,
+                &HomePageWidget::receivetQueLogAnswerHistory);
     }
     // A load still running started before the latest answers: its figures
     // would be stale, so it is dropped and started again.
@@ -264,21 +263,17 @@ void HomePageWidget::showFigures(const BankSummary::Figures& f)
 
 void HomePageWidget::clearHistory()
 {
-    for (const HistoryEntry& entry : qAsConst(m_history))
-        delete entry.record;
     m_history.clear();
 }
 
-void HomePageWidget::receivetQueLogAnswerHistory(int index, SqliteData* record, QString parentName,
+void HomePageWidget::receivetQueLogAnswerHistory(int index, SectionRow section, QString parentName,
                                                  QString questionText)
 {
-    if (index < 0 || !record) {
-        delete record;
+    if (index < 0)
         return;
-    }
     HomePageTableCell* cell = new HomePageTableCell(nullptr);
     connect(cell, SIGNAL(sendTableCellData(int)), this, SLOT(receiveTableCellData(int)));
-    cell->setAnswerHistory(index, parentName, record->text[1], questionText, record->dateTime);
+    cell->setAnswerHistory(index, parentName, section.name, questionText, section.lastAnswered);
     cell->setSkinColor(m_skinColor);
 
     const int row = qMin(index, ui->tableWidget->rowCount());
@@ -286,7 +281,7 @@ void HomePageWidget::receivetQueLogAnswerHistory(int index, SqliteData* record, 
     ui->tableWidget->setCellWidget(row, 0, cell);
     AccessibleNames::nameCell(cell);
     ui->tableWidget->setRowHeight(row, 80);
-    m_history.append(HistoryEntry{record, parentName});
+    m_history.append(HistoryEntry{section, parentName});
 }
 
 void HomePageWidget::receiveThreadRet(int)
@@ -303,7 +298,7 @@ int HomePageWidget::updateStudyState()
         ui->stackedWidget->setCurrentIndex(1);
     } else {
         ui->stackedWidget->setCurrentIndex(0);
-        const QString lastDay = m_history.first().record->dateTime.toString(QLatin1String(kDateFormat));
+        const QString lastDay = m_history.first().section.lastAnswered.toString(QLatin1String(kDateFormat));
         ui->label_studystate->setText(StudyDays::studySentence(daysFromToday(lastDay)));
     }
 
@@ -327,7 +322,7 @@ void HomePageWidget::receiveTableCellData(int row)
     if (row < 0 || row >= m_history.size())
         return;
     const HistoryEntry entry = m_history.at(row);
-    emit sendSqliteData(entry.record, 2, entry.parentName);
+    emit sendSection(entry.section, 2, entry.parentName);
     clearHistory();
 }
 
@@ -341,7 +336,7 @@ void HomePageWidget::receiveLastAnswer()
     if (m_history.isEmpty())
         return;
     const HistoryEntry entry = m_history.first();
-    emit sendSqliteData(entry.record, 0, entry.parentName);
+    emit sendSection(entry.section, 0, entry.parentName);
 }
 
 void HomePageWidget::on_pushButton_startlearn_clicked()

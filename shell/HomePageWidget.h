@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HomeFiguresCache.h"
+#include "SectionRow.h"
 
 #include <QDate>
 #include <QList>
@@ -15,7 +16,6 @@ class HomeReviewLine;
 class MyMessageBox;
 class SetExamTime;
 class SqliteClass;
-class SqliteData;
 
 namespace Ui {
 class HomePageWidget;
@@ -51,14 +51,15 @@ public:
 
 signals:
     void sendStartlearn();
-    // The record stays the page's; the receiver uses it during the call.
-    void sendSqliteData(SqliteData* record, int mode, QString chapterName);
+    // A recent row's section to practise, in `mode` (0 the last answer's
+    // place, 2 on from the history).
+    void sendSection(SectionRow section, int mode, QString chapterName);
     // The review line's button: today's review on the practice page.
     void sendStartReview();
 
 public slots:
     void setSkinColor(const QString& colour);
-    void receivetQueLogAnswerHistory(int index, SqliteData* record, QString parentName, QString questionText);
+    void receivetQueLogAnswerHistory(int index, SectionRow section, QString parentName, QString questionText);
     void receiveThreadRet(int result);
     void receiveStatistics(int result, int total, int done, int right, int wrong, int viewed);
     void receiveSummary(int result, const BankSummary& counted);
@@ -76,7 +77,7 @@ public slots:
 private:
     struct HistoryEntry
     {
-        SqliteData* record;
+        SectionRow section;
         QString parentName;
     };
 

@@ -346,8 +346,7 @@ void MainWidget::createPages()
     HomePageWidget* home = new HomePageWidget(m_store, ui->verticalLayout_main->parentWidget());
     home->hide();
     connect(home, SIGNAL(sendStartlearn()), this, SLOT(receiveStartlearn()));
-    connect(home, SIGNAL(sendSqliteData(SqliteData*,int,QString)), this,
-            SLOT(receiveSingleQuestionModelFrom(SqliteData*,int,QString)));
+    connect(home, &HomePageWidget::sendSection, this, &MainWidget::receiveSingleQuestionModelFrom);
     connect(home, SIGNAL(sendStartReview()), this, SLOT(receiveStartReview()));
     home->setSkinColor(m_skin->colour());
     // The home page comes first; its bank counts run while the other pages
@@ -439,9 +438,9 @@ void MainWidget::closeQuestionForms()
     m_pageArea->closeQuestionForms();
 }
 
-void MainWidget::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter)
+void MainWidget::receiveSingleQuestionModelFrom(const SectionRow& section, int mode, QString chapter)
 {
-    m_pageArea->receiveSingleQuestionModelFrom(record, mode, chapter);
+    m_pageArea->receiveSection(section, mode, chapter);
 }
 
 QWidget* MainWidget::openPracticePage()

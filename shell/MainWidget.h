@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SectionRow.h"
+
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -17,7 +19,6 @@ class ServiceDialogOpeners;
 class ShellKeys;
 class SkinChange;
 class SqliteClass;
-class SqliteData;
 class StartProblemReport;
 class WelcomeWidget;
 
@@ -96,7 +97,7 @@ public slots:
     void receiveTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
     void receiveButtonSlot(int index);
     void receiveStartlearn();
-    void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
+    void receiveSingleQuestionModelFrom(const SectionRow& section, int mode, QString chapter);
     // Opens the practice page in review mode (today's due questions).
     void receiveStartReview();
     void receiveHoverIn(int x, int frame);

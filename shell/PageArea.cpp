@@ -5,7 +5,6 @@
 #include "ShellKeys.h"
 #include "SectionRow.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -258,19 +257,6 @@ void PageArea::closeQuestionForms()
         }
         *form = nullptr;
     }
-}
-
-void PageArea::receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter)
-{
-    if (!record)
-        return;
-    SectionRow section;
-    section.cateId = record->text[0].toInt();
-    section.name = record->text[1];
-    section.questions = record->text[5].toInt();
-    section.answered = record->text[6].toInt();
-    section.right = record->text[7].toInt();
-    receiveSection(section, mode, chapter);
 }
 
 void PageArea::receiveSection(const SectionRow& section, int mode, QString chapter)

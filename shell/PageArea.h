@@ -14,7 +14,6 @@ class NavigationForm;
 class QLayout;
 class QWidget;
 class SqliteClass;
-class SqliteData;
 
 // The main window's page area: the page table (0 home, 1 chapter browser,
 // 2 wrong questions, 3 favourites, 4 notes, 5 mock-exam set-up, 6 dialogue
@@ -69,11 +68,8 @@ public:
     QWidget* openPracticePage();
 
 public slots:
-    // From the chapter browser: practise a section.
+    // From the home page and the chapter browser: practise a section.
     void receiveSection(const SectionRow& section, int mode, QString chapter);
-    // From the home page: practise the section of a recent row ([0] id,
-    // [1] title, [5] questions, [6] answered, [7] right).
-    void receiveSingleQuestionModelFrom(SqliteData* record, int mode, QString chapter);
     // Opens the practice page in review mode (today's due questions).
     void receiveStartReview();
     // The practice page closing: 1 back to the chapter list, 2 back home,

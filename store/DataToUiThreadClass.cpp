@@ -411,51 +411,40 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
 {
     SqliteClass* store = &m_store;
     // The rows selectRecentCate() reads, for the sections given.
-    QList<SqliteData*> rows;
+    QList<RecentSectionRow> rows;
     int result = 0;
     for (const BankSummary::Section& section : sections) {
         StoreStatement st(m_store, QStringLiteral("select cateName, faId from tCate where cateId = ?"), {section.cateId});
         if (!st.exec()) {
             result = -1;
-            qDeleteAll(rows);
             rows.clear();
             break;
         }
         if (!st.next())
             continue;
-        auto* row = new SqliteData;
-        row->dateTime = section.time;
-        row->text[0] = QString::number(section.cateId);
-        row->text[1] = st.text(0);
-        row->text[2] = QString::number(section.queId);
-        row->text[3] = st.text(1);
-        rows << row;
+        rows << RecentSectionRow{section.time, section.cateId, st.text(0), section.queId, st.toInt(1)};
     }
-    for (int index = 0; !rows.isEmpty(); ++index) {
-        SqliteData* row = rows.takeFirst();
-        SectionRow figures;
-        QString chapterName, questionText;
-        const int read = isInterruptionRequested() ? -1 : store->selectCateStatistics(figures, row->text[0].toInt());
-        bool ok = read >= 0;
-        if (read > 0) {
-            row->text[5] = QString::number(figures.questions);
-            row->text[6] = QString::number(figures.answered);
-            row->text[7] = QString::number(figures.right);
-            row->dateTime = figures.lastAnswered;
+    for (int index = 0; index < rows.size(); ++index) {
+        const RecentSectionRow& recent = rows.at(index);
+        SectionRow section;
+        const int read = isInterruptionRequested() ? -1 : store->selectCateStatistics(section, recent.cateId);
+        // The statistics read names the section too; without a row it keeps
+        // the recent row's name and time.
+        if (read <= 0) {
+            section = SectionRow();
+            section.lastAnswered = recent.time;
         }
-        ok = ok && store->selectCateName(chapterName, row->text[3].toInt()) >= 0
-             && store->selectQueText(questionText, row->text[2].toInt()) >= 0;
-        if (!ok) {
-            delete row;
-            qDeleteAll(rows);
-            rows.clear();
+        section.cateId = recent.cateId;
+        section.name = recent.cateName;
+        QString chapterName, questionText;
+        if (read < 0 || store->selectCateName(chapterName, recent.faId) < 0
+            || store->selectQueText(questionText, recent.queId) < 0) {
             result = -1;
             break;
         }
-        post([this, index, row, chapterName, questionText] {
-            emit sendtQueLogAnswerHistory(index, row, chapterName, questionText);
-        },
-             [row] { delete row; });
+        post([this, index, section, chapterName, questionText] {
+            emit sendtQueLogAnswerHistory(index, section, chapterName, questionText);
+        });
     }
     post([this, result] { emit sendSqliteClass(result); });
 }

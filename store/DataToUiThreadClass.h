@@ -84,7 +84,9 @@ signals:
     void sendFindQuestion(SearchHit hit);
     void sendTalkError(int result);
     void sendSqliteClass(int result);
-    void sendtQueLogAnswerHistory(int index, SqliteData* row, QString chapterName, QString questionText);
+    // A recently practised section, its chapter's name and the text of the
+    // question answered last in it.
+    void sendtQueLogAnswerHistory(int index, SectionRow section, QString chapterName, QString questionText);
     void sendQuestionBycateId(SectionRow section);
     void sendAlltCate(int level, int index, int subIndex, QList<SectionRow> records);
     void sendProgressBar(int value);

@@ -10,7 +10,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
+#include "SectionRow.h"
 #include "TempProgramFolder.h"
 
 #include <QLabel>
@@ -99,9 +99,9 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
     for (int index = 1; index <= 12; ++index)
         window->receiveButtonSlot(index);
     window->receiveButtonSlot(0);
-    SqliteData section;
-    section.text[0] = QStringLiteral("111");
-    window->receiveSingleQuestionModelFrom(&section, 2, QStringLiteral("第一章 细胞的基本功能"));
+    SectionRow section;
+    section.cateId = 111;
+    window->receiveSingleQuestionModelFrom(section, 2, QStringLiteral("第一章 细胞的基本功能"));
     QVERIFY(window->practicePage() && window->practicePage()->isVisible());
 
     // The pages whose forms have bars, and how many.

@@ -13,7 +13,7 @@
 #include "ServiceDialogFactory.h"
 #include "SetExamTime.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
+#include "SectionRow.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "StudyDays.h"
@@ -757,8 +757,8 @@ void TestHomePage::historyRowOpensItsSectionOnce()
     HomePageWidget home(*SqliteClass::getInstance());
     refresh(home);
     QStringList opened;
-    connect(&home, &HomePageWidget::sendSqliteData, [&opened](SqliteData* record, int mode, QString chapter) {
-        opened << QStringLiteral("%1 %2 %3").arg(record->text[0]).arg(mode).arg(chapter);
+    connect(&home, &HomePageWidget::sendSection, [&opened](SectionRow section, int mode, QString chapter) {
+        opened << QStringLiteral("%1 %2 %3").arg(section.cateId).arg(mode).arg(chapter);
     });
 
     QTableWidget* table = child<QTableWidget>(&home, "tableWidget");

@@ -10,7 +10,6 @@
 #include "SectionRow.h"
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "TempProgramFolder.h"
 
 #include <QLayout>
@@ -391,9 +390,9 @@ void TestPageTable::practiceFromTheHomeHistory()
     ServiceDialogRecorder dialogs;
     std::unique_ptr<MainWidget> window = startedWindow();
     QVERIFY(window);
-    SqliteData record;
-    record.text[0] = QStringLiteral("111");
-    window->receiveSingleQuestionModelFrom(&record, 2, QStringLiteral("第一章 细胞的基本功能"));
+    SectionRow section;
+    section.cateId = 111;
+    window->receiveSingleQuestionModelFrom(section, 2, QStringLiteral("第一章 细胞的基本功能"));
 
     // Each next section follows among its siblings; the last one repeats.
     for (const char* expected : {"112", "113", "113"}) {

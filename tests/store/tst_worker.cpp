@@ -180,7 +180,7 @@ void TstWorker::taskCodes_data()
     QTest::newRow("11 quick groups") << WorkerJob::QuickQuestions << QStringList{"sendQuickQuestion(MainQuestion*) x3", "sendSqliteClass(int)"};
     QTest::newRow("12 page") << WorkerJob::QuestionPage << QStringList{"sendQuestionBycateIdBycount(QList<MainQuestion*>,int,int)"};
     QTest::newRow("13 history") << WorkerJob::RecentSections
-                                << QStringList{"sendtQueLogAnswerHistory(int,SqliteData*,QString,QString)",
+                                << QStringList{"sendtQueLogAnswerHistory(int,SectionRow,QString,QString)",
                                                "sendSqliteClass(int)"};
     QTest::newRow("14 tree") << WorkerJob::CategoryTree << QStringList{"sendAlltCate(int,int,int,QList<SectionRow>) x6"};
     QTest::newRow("15 predicted") << WorkerJob::PredictedPaper << QStringList{one + " x2", "sendTalkError(int)"};
