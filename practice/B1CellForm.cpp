@@ -108,7 +108,7 @@ void B1CellForm::setQuestion(int paperMode, const QString& numberText, int index
         auto* label = new QLabel();
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(false);
-        label->setText(rendering.imageTagsToHtml(QStringLiteral("%1. %2").arg(option->optName, option->optText), 0));
+        AccessibleNames::setRichText(label, rendering.imageTagsToHtml(QStringLiteral("%1. %2").arg(option->optName, option->optText), 0));
         table->setCellWidget(i, 0, label);
         AccessibleNames::nameCell(table, i, 0, AccessibleNames::optionName(option->optName, option->optText));
         const int height = AnswerJudge::b1OptionRowHeight(rendering.imageHeight());

@@ -1,5 +1,7 @@
 #include "CellHead.h"
 
+#include "AccessibleNames.h"
+
 #include "ButtonRowLayout.h"
 
 #include <QBoxLayout>
@@ -44,6 +46,6 @@ void CellHead::setStem(QLabel* stem, const QString& html)
 {
     if (!stem)
         return;
-    stem->setText(html);
+    AccessibleNames::setRichText(stem, html);
     stem->setVisible(!html.isEmpty());
 }

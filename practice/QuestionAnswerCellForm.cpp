@@ -65,7 +65,7 @@ int QuestionAnswerCellForm::setOptionText(const QString& key, const QString& tex
     m_key = key;
     QuestionTextRendering rendering(m_store.getDBPath());
     ui->label_text->setTextFormat(Qt::RichText);
-    ui->label_text->setText(rendering.imageTagsToInlineHtml(text));
+    AccessibleNames::setRichText(ui->label_text, rendering.imageTagsToInlineHtml(text));
     const QString prefix = key + QLatin1Char('.');
     setAccessibleName(AccessibleNames::optionName(key, text.startsWith(prefix) ? text.mid(prefix.size()) : text));
     describeState();

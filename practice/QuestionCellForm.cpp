@@ -153,7 +153,7 @@ bool QuestionCellForm::setQuestionData(int number, MainQuestion* group, SubQuest
     ui->label_typename->setText(QStringLiteral("[%1]").arg(typeNameOf(group)));
     CellHead::setStem(ui->textEdit_questiontypename, rendered(group->publicQueText));
     m_questionText = question->queText;
-    ui->textEdit_title->setText(rendered(question->queText));
+    AccessibleNames::setRichText(ui->textEdit_title, rendered(question->queText));
     copyQuestion(group, question);
 
     m_actions->setFavourite(question->userFav);
@@ -204,7 +204,7 @@ void QuestionCellForm::setNumberedQuestionData(int kind, const QString& numberTe
 {
     setUpExamPaper(kind, index, group);
     m_questionText = question->queText;
-    ui->textEdit_title->setText(rendered(QStringLiteral("(%1) %2").arg(numberText, question->queText)));
+    AccessibleNames::setRichText(ui->textEdit_title, rendered(QStringLiteral("(%1) %2").arg(numberText, question->queText)));
     copyQuestion(group, question);
 
     buildRows(options, true);
@@ -219,7 +219,7 @@ void QuestionCellForm::setStemQuestionData(int kind, int index, MainQuestion* gr
     ui->label_id->show();
     ui->label_typename->setText(QStringLiteral("[%1]").arg(typeNameOf(group)));
     m_questionText = question->queText;
-    ui->textEdit_title->setText(rendered(question->queText));
+    AccessibleNames::setRichText(ui->textEdit_title, rendered(question->queText));
     copyQuestion(group, question);
 
     buildRows(options, true);

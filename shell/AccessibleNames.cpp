@@ -291,6 +291,16 @@ QString AccessibleNames::plain(const QString& text)
     return result.simplified();
 }
 
+void AccessibleNames::setRichText(QLabel* label, const QString& html)
+{
+    if (!label)
+        return;
+    label->setText(html);
+    // A cell reused for a question without pictures is read from its text.
+    static const QRegularExpression picture(QStringLiteral("<img\\b"), QRegularExpression::CaseInsensitiveOption);
+    label->setAccessibleName(html.contains(picture) ? plain(html) : QString());
+}
+
 QString AccessibleNames::optionName(const QString& letter, const QString& text)
 {
     return QStringLiteral("选项 %1：%2").arg(letter, plain(text));

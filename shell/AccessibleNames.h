@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QLabel;
 class QTableWidget;
 class QWidget;
 
@@ -27,6 +28,9 @@ public:
     static void announce(QWidget* widget, QAccessible::Event type);
     // Rich text as a screen reader should read it.
     static QString plain(const QString& text);
+    // Shows `html` in `label`; a picture in it is read by its name, where Qt
+    // would read a rich label's picture as U+FFFC.
+    static void setRichText(QLabel* label, const QString& html);
     // An option row: "选项 A：text", and what it shows once judged (3 right,
     // 2 wrong, as the row marks them).
     static QString optionName(const QString& letter, const QString& text);

@@ -33,6 +33,7 @@
 #include "SubQuestion.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QHeaderView>
@@ -577,6 +578,23 @@ void TstAccessibleNames::searchResultsNameTheirPictures()
     const QString heard = cell->text(QAccessible::Name);
     QVERIFY2(heard.contains(QStringLiteral("如下： 题目图片 1 最可能")), qPrintable(heard));
     QVERIFY(!heard.contains(QChar::ObjectReplacementCharacter));
+
+    // Opened, the question shows its picture; its text is read with the
+    // picture named, as in the practice page and the exam room.
+    results->setFocus();
+    results->setCurrentCell(0, 0);
+    QTest::keyClick(results, Qt::Key_Return);
+    QTRY_VERIFY(search->shownGroup());
+    bool named = false;
+    for (QLabel* label : search->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        const QString text = read ? read->text(QAccessible::Name) : QString();
+        QVERIFY2(!text.contains(QChar::ObjectReplacementCharacter), qPrintable(text));
+        named = named || text.contains(QStringLiteral("题目图片 1"));
+    }
+    QVERIFY(named);
 }
 
 QTEST_MAIN(TstAccessibleNames)
