@@ -10,7 +10,6 @@
 #include "BenchSupport.h"
 #include "MainQuestion.h"
 #include "SqliteClass.h"
-#include "SqliteData.h"
 #include "StoreStatement.h"
 
 #include <QCoreApplication>

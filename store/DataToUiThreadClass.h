@@ -14,7 +14,6 @@
 #include "QuickSectionRow.h"
 #include "SearchHit.h"
 #include "SectionRow.h"
-#include "SqliteData.h"
 #include "WorkerJob.h"
 
 class PaperPart;

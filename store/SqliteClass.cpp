@@ -56,8 +56,6 @@ SqliteClass::SqliteClass(const QString& connectionName)
 {
     qRegisterMetaType<QList<MainQuestion*>>("QList<MainQuestion*>");
     qRegisterMetaType<MainQuestion*>("MainQuestion*");
-    qRegisterMetaType<SqliteData*>("SqliteData*");
-    qRegisterMetaType<QList<SqliteData*>>("QList<SqliteData*>");
     qRegisterMetaType<SectionRow>("SectionRow");
     qRegisterMetaType<QList<SectionRow>>("QList<SectionRow>");
     qRegisterMetaType<ExamOutlineData*>("ExamOutlineData*");

@@ -23,7 +23,6 @@
 #include "RecentSectionRow.h"
 #include "SearchHit.h"
 #include "SectionRow.h"
-#include "SqliteData.h"
 
 class DbFieldData;
 class DbTableData;
@@ -170,7 +169,6 @@ public:
     // The predicted papers under `faId`, of professional-title `level`
     // (0: every level), in their order; -1 with the reason in `error`.
     int selectYtCate(QList<PredictedPaperRow>& rows, int faId, int level, QString* error = nullptr);
-    int selectAllCate(QList<SqliteData*>& list);
 
     // Loading question groups.
     int selectQuestionsByCateIdByCount(int cateId, int start, int count);
@@ -314,7 +312,6 @@ signals:
     void sendNoteQuestion(int index, MainQuestion* group);
     void sendClearQuestions(int total, int done);
     void sendCopyTable(int total, int index, QString text);
-    void sendAlltCate(int, int, int, QList<SqliteData*>);
     void sendExamOutlineData(int, ExamOutlineData*);
 
 private:

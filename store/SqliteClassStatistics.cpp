@@ -370,19 +370,3 @@ int SqliteClass::selectExamRecords(QList<ExamRecordRow>& rows, int kind, QString
         rows << ExamRecordRow{st.text(0), st.text(1), StoreClock::parseRecordTime(st.text(2))};
     return 0;
 }
-
-int SqliteClass::selectAllCate(QList<SqliteData*>& list)
-{
-    StoreStatement st(*this, QStringLiteral("select * from tCate"));
-    if (!st.exec())
-        return -1;
-    while (st.next()) {
-        auto* record = new SqliteData;
-        record->text[0] = st.text(0);
-        record->text[1] = st.text(1);
-        record->text[2] = st.text(2);
-        record->text[3] = st.text(8);
-        list << record;
-    }
-    return 0;
-}

@@ -47,9 +47,8 @@ bool spoil(const QString& file, int kb, int count)
 // What the home page and the chapter list read.
 void readAround(SqliteClass* store)
 {
-    QList<SqliteData*> sections;
-    store->selectAllCate(sections);
-    qDeleteAll(sections);
+    QList<SectionRow> sections;
+    store->selectChildCate(sections, 0);
     int total = 0, done = 0, right = 0, wrong = 0, viewed = 0;
     store->selectBankFigures(total, done, right, wrong, viewed);
 }

@@ -3,7 +3,6 @@
 #include "PaperPart.h"
 #include "QuestionOption.h"
 #include "QuestionType.h"
-#include "SqliteData.h"
 #include "SubQuestion.h"
 
 #include <QtTest>
@@ -67,11 +66,6 @@ void TstRecords::startValues()
     QVERIFY(question.userTime.isNull());
     QCOMPARE(question.userStatus, 0);
     QVERIFY(!question.userFav && !question.isDel);
-
-    const SqliteData row;
-    for (const QString& text : row.text)
-        QVERIFY(text.isEmpty());
-    QVERIFY(row.dateTime.isNull());
 
     const QuestionOption option;
     QVERIFY(!option.selected);

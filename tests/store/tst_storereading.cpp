@@ -31,14 +31,6 @@ IdList takeQuestionIds(QList<MainQuestion*>& groups)
     return ids;
 }
 
-IdList textIds(const QList<SqliteData*>& records, int field = 0)
-{
-    IdList ids;
-    for (SqliteData* r : records)
-        ids << r->text[field].toInt();
-    return ids;
-}
-
 IdList paperIds(const QList<PredictedPaperRow>& papers)
 {
     IdList ids;
@@ -359,12 +351,6 @@ void TstStoreReading::childLists()
     QCOMPARE(rows.at(0).lastAnswered, QDateTime::fromString("2024-03-03 07:00:00", "yyyy-MM-dd hh:mm:ss"));
     QVERIFY(rows.at(2).lastAnswered.isNull());
 
-    QList<SqliteData*> list;
-    QCOMPARE(store->selectAllCate(list), 0);
-    QCOMPARE(list.size(), 8);
-    qDeleteAll(list);
-    list.clear();
-
     QSignalSpy spy(store, &SqliteClass::sendQuickQuestionBycateId);
     QCOMPARE(store->selectQuickBackCate(10), 0);
     QCOMPARE(spy.count(), 3);
@@ -408,8 +394,6 @@ void TstStoreReading::examRecordsAndPapers()
     records.clear();
     QCOMPARE(store->selectExamRecords(records, 0), 0);
     QCOMPARE(numbers(records), QStringList{"2"});
-
-    QList<SqliteData*> list;
 
     QList<PredictedPaperRow> papers;
     QCOMPARE(store->selectYtCate(papers, 0, 0), 0);

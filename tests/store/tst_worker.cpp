@@ -74,10 +74,6 @@ public:
                         delete a.value<MainQuestion*>();
                     else if (a.userType() == qMetaTypeId<QList<MainQuestion*>>())
                         qDeleteAll(a.value<QList<MainQuestion*>>());
-                    else if (a.userType() == qMetaTypeId<SqliteData*>())
-                        delete a.value<SqliteData*>();
-                    else if (a.userType() == qMetaTypeId<QList<SqliteData*>>())
-                        qDeleteAll(a.value<QList<SqliteData*>>());
                 }
             }
         }
