@@ -17,7 +17,8 @@ public:
         Write,         // bytes are written
         Rename,        // a temporary file takes the target's name
         Remove,        // a file, link or folder is deleted
-        Copy           // a file is copied
+        Copy,          // a file is copied
+        Open           // a bank is opened by the store
     };
     // True: the step on `path` fails.
     using Rule = std::function<bool(Step step, const QString& path)>;

@@ -101,11 +101,17 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     return true;
 }
 
-void BankBackup::reopen(SqliteClass& store, const QString& folder)
+bool BankBackup::reopen(SqliteClass& store, const QString& folder, QString* why)
 {
-    QString why;
-    if (store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0, &why) != 2)
-        qDebug() << why;
+    QString reason;
+    if (FileFaults::fails(FileFaults::Step::Open, bankFile(folder)))
+        reason = QStringLiteral("打开[%1]数据库失败.").arg(folder);
+    else if (store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0, &reason) == 2)
+        return true;
+    qDebug() << "[Error:]" << "bank not opened:" << reason;
+    if (why)
+        *why = reason;
+    return false;
 }
 
 QString BankBackup::refusal(const QString& file)
@@ -216,7 +222,13 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     AtomicFile::syncFolder(folder);
     // A journal left beside the old file must never be played onto the new one.
     QFile::remove(target + QStringLiteral("-journal"));
-    reopen(store, folder);
+    QString why;
+    if (!reopen(store, folder, &why)) {
+        // The backup is in place; the student must not be told all is well.
+        if (error)
+            *error = QStringLiteral("题库已换成备份，但无法打开（%1），请重新启动程序。").arg(why);
+        return false;
+    }
     return true;
 }
 

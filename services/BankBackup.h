@@ -32,7 +32,9 @@ public:
     // the bank's; a backup without one leaves the bank's schedule as it is
     // (pruned to the restored bank's questions when next opened). The store's lock is held from the close
     // to the reopening. On any failure the bank stays as it was and is
-    // opened again; `error` then says why in a sentence for the user.
+    // opened again; `error` then says why in a sentence for the user. A
+    // restored bank that cannot be opened is a failure too: the backup is in
+    // place, and `error` asks for a restart.
     // A backup that fails the engine's integrity check is refused; a
     // backup schedule that is not a whole schedule database is skipped, and
     // `note` says so. The replaced bank (and schedule) stay beside theirs as
@@ -53,5 +55,6 @@ private:
     // the older "<file>.before-restore" (replaced), or goes (not replaced).
     static void keepAside(const QString& file);
     static void settleAside(const QString& file, bool replaced);
-    static void reopen(SqliteClass& store, const QString& folder);
+    // False, with the store's reason in `why`, when the bank cannot be opened.
+    static bool reopen(SqliteClass& store, const QString& folder, QString* why = nullptr);
 };

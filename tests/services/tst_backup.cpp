@@ -61,6 +61,7 @@ private slots:
     void refusedBackupSaysWhy_data();
     void refusedBackupSaysWhy();
     void restoreHoldsTheStoreAcrossTheSwap();
+    void restoredBankThatCannotBeOpenedIsNoSuccess();
     void backupFailureSaysWhy_data();
     void backupFailureSaysWhy();
     void backupThatCannotBeWrittenSaysWhy();
@@ -376,6 +377,31 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
     QVERIFY(worker->wait(30000));
     QVERIFY(lockedDuringRename);
     QCOMPARE(seen, QStringLiteral("before"));
+}
+
+// The backup took the bank's place but the bank cannot be opened again:
+// the student is told, not shown a success over a closed bank.
+void TstBackup::restoredBankThatCannotBeOpenedIsNoSuccess()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    QSignalSpy restored(dialog.data(), &ConfigDialog::sendRestored);
+    {
+        FileFaults::Scope faults([](FileFaults::Step step, const QString& path) {
+            return step == FileFaults::Step::Open && QFileInfo(path).fileName() == QLatin1String("MedicalDB.db");
+        });
+        dialog->receiveChoiceDialog();
+        waitIdle(dialog.data());
+    }
+    QVERIFY2(statusText(dialog.data()).startsWith(QStringLiteral("还原失败：题库已换成备份，但无法打开")),
+             qPrintable(statusText(dialog.data())));
+    QVERIFY(statusText(dialog.data()).contains(QStringLiteral("请重新启动程序")));
+    QCOMPARE(restored.count(), 0);
+    // Opened again, it is the backup.
+    QCOMPARE(SqliteClass::getInstance()->openDB(folder(), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    QCOMPARE(answerOfFirst(), QStringLiteral("before"));
 }
 
 void TstBackup::backupFailureSaysWhy_data()
