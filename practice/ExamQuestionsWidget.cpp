@@ -1,6 +1,7 @@
 #include "ExamQuestionsWidget.h"
 
 #include "AccessibleNames.h"
+#include "ChapterTree.h"
 #include "ClearQuestionsRecord.h"
 #include "DataToUiThreadClass.h"
 #include "ExamCellForm.h"
@@ -88,10 +89,6 @@ void ExamQuestionsWidget::buildChapterTree()
 {
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
-    QList<SectionRow> subjects;
-    QString error;
-    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0, &error) == -1)
-        qDebug() << error;
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
@@ -99,21 +96,7 @@ void ExamQuestionsWidget::buildChapterTree()
     tree->setColumnWidth(0, 220);
     tree->setColumnHidden(1, true);
 
-    for (const SectionRow& subject : qAsConst(subjects)) {
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, subject.name);
-        item->setText(1, QString::number(subject.cateId));
-        QList<SectionRow> chapters;
-        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject.cateId, &error) == -1)
-            qDebug() << "error:" << error;
-        for (const SectionRow& chapter : qAsConst(chapters)) {
-            auto* child = new QTreeWidgetItem(item);
-            child->setText(0, chapter.name);
-            child->setToolTip(0, Qt::convertFromPlainText(chapter.name, Qt::WhiteSpaceNormal));
-            child->setText(1, QString::number(chapter.cateId));
-        }
-        tree->addTopLevelItem(item);
-    }
+    ChapterTree::fill(tree, m_store);
 }
 
 void ExamQuestionsWidget::showCurrentChapter()

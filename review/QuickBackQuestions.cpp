@@ -2,6 +2,7 @@
 
 #include "KeyHelp.h"
 #include "AccessibleNames.h"
+#include "ChapterTree.h"
 #include "DataToUiThreadClass.h"
 #include "QuickBackQuestionsCell.h"
 #include "SectionRow.h"
@@ -90,10 +91,6 @@ void QuickBackQuestions::buildChapterTree()
         // A failed read only shows as a short table.
         connect(m_worker, &DataToUiThreadClass::sendSqliteClass, this, [this] { m_loading = false; });
     }
-    QList<SectionRow> subjects;
-    QString error;
-    if (DataToUiThreadClass::getChildCategories(m_store, subjects, 0, &error) == -1)
-        qDebug() << "error:" << error;
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
@@ -105,22 +102,9 @@ void QuickBackQuestions::buildChapterTree()
     tree->setColumnHidden(1, true);
     tree->setColumnHidden(2, true);
 
-    for (const SectionRow& subject : qAsConst(subjects)) {
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, subject.name);
-        item->setText(1, QString::number(subject.cateId));
-        QList<SectionRow> chapters;
-        if (DataToUiThreadClass::getChildCategories(m_store, chapters, subject.cateId, &error) == -1)
-            qDebug() << "error:" << error;
-        for (const SectionRow& chapter : qAsConst(chapters)) {
-            auto* child = new QTreeWidgetItem(item);
-            child->setText(0, chapter.name);
-            child->setText(1, QString::number(chapter.cateId));
-            child->setToolTip(0, Qt::convertFromPlainText(chapter.name, Qt::WhiteSpaceNormal));
-        }
-        tree->addTopLevelItem(item);
-        item->setExpanded(true);
-    }
+    ChapterTree::fill(tree, m_store);
+    // Chapters have no children: this opens every subject.
+    tree->expandAll();
 }
 
 void QuickBackQuestions::on_treeWidget_clicked(const QModelIndex& index)
