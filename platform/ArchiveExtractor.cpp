@@ -52,29 +52,58 @@ bool ArchiveExtractor::fail(Error error, const QString& text)
     return false;
 }
 
-QString ArchiveExtractor::nameProblem(const QString& name)
+bool ArchiveExtractor::refuseEntry(EntryFault fault, const QString& name, const QString& text)
+{
+    m_entryFault = fault;
+    m_entryName = name;
+    return fail(Error::UnsafeEntry, text + QStringLiteral(": ") + name);
+}
+
+ArchiveExtractor::EntryFault ArchiveExtractor::nameFault(const QString& name)
 {
     if (name.isEmpty())
-        return QStringLiteral("empty name");
+        return EntryFault::EmptyName;
     if (name.contains(QLatin1Char('\\')))
-        return QStringLiteral("backslash in name");
+        return EntryFault::Backslash;
     if (name.contains(QChar(0)))
-        return QStringLiteral("zero byte in name");
+        return EntryFault::ZeroByte;
     if (name.startsWith(QLatin1Char('/')))
-        return QStringLiteral("absolute name");
+        return EntryFault::Absolute;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return QStringLiteral("drive letter in name");
+        return EntryFault::DriveLetter;
     QString path = name;
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     const QStringList parts = path.split(QLatin1Char('/'));
     for (const QString& part : parts) {
         if (part.isEmpty())
-            return QStringLiteral("empty part in name");
+            return EntryFault::EmptyPart;
         if (part == QLatin1String(".") || part == QLatin1String(".."))
-            return QStringLiteral("\".\" or \"..\" in name");
+            return EntryFault::DotPart;
     }
-    return QString();
+    return EntryFault::None;
+}
+
+QString ArchiveExtractor::nameProblem(const QString& name)
+{
+    switch (nameFault(name)) {
+    case EntryFault::EmptyName:
+        return QStringLiteral("empty name");
+    case EntryFault::Backslash:
+        return QStringLiteral("backslash in name");
+    case EntryFault::ZeroByte:
+        return QStringLiteral("zero byte in name");
+    case EntryFault::Absolute:
+        return QStringLiteral("absolute name");
+    case EntryFault::DriveLetter:
+        return QStringLiteral("drive letter in name");
+    case EntryFault::EmptyPart:
+        return QStringLiteral("empty part in name");
+    case EntryFault::DotPart:
+        return QStringLiteral("\".\" or \"..\" in name");
+    default:
+        return QString();
+    }
 }
 
 bool ArchiveExtractor::extract(const QString& archive, const QString& target)
@@ -82,6 +111,8 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
     m_entries.clear();
     m_error = Error::None;
     m_errorText.clear();
+    m_entryFault = EntryFault::None;
+    m_entryName.clear();
 
     const QFileInfo targetInfo(target);
     if (targetInfo.isSymLink() || (targetInfo.exists() && !targetInfo.isDir()))
@@ -123,6 +154,8 @@ bool ArchiveExtractor::inspect(const QString& archive)
     m_entries.clear();
     m_error = Error::None;
     m_errorText.clear();
+    m_entryFault = EntryFault::None;
+    m_entryName.clear();
     return unpackAll(archive, QString());
 }
 
@@ -134,17 +167,17 @@ bool ArchiveExtractor::checkEntries(QuaZip& zip, const QString& archive, QString
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             return fail(Error::NotAnArchive, QStringLiteral("unreadable entry in ") + archive);
-        const QString problem = nameProblem(info.name);
-        if (!problem.isEmpty())
-            return fail(Error::UnsafeEntry, problem + QStringLiteral(": ") + info.name);
+        const EntryFault nameFaulty = nameFault(info.name);
+        if (nameFaulty != EntryFault::None)
+            return refuseEntry(nameFaulty, info.name, nameProblem(info.name));
         const quint32 type = (info.externalAttr >> 16) & kTypeMask;
         const bool folder = info.name.endsWith(QLatin1Char('/'));
         if (type != 0 && type != (folder ? kFolder : kRegular))
-            return fail(Error::UnsafeEntry, QStringLiteral("not a plain file or folder: ") + info.name);
+            return refuseEntry(EntryFault::NotPlain, info.name, QStringLiteral("not a plain file or folder"));
         if (info.flags & 1)
-            return fail(Error::UnsafeEntry, QStringLiteral("encrypted entry: ") + info.name);
+            return refuseEntry(EntryFault::Encrypted, info.name, QStringLiteral("encrypted entry"));
         if (seen.contains(info.name))
-            return fail(Error::UnsafeEntry, QStringLiteral("entry named twice: ") + info.name);
+            return refuseEntry(EntryFault::NamedTwice, info.name, QStringLiteral("entry named twice"));
         declared += qint64(qMin<quint64>(info.uncompressedSize, quint64(m_sizeLimit) + 1));
         if (declared > m_sizeLimit)
             return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
@@ -178,7 +211,7 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
         const QString dest = counting ? QString() : QDir::cleanPath(staging + QLatin1Char('/') + name);
         if (!counting) {
             if (!isUnder(dest, staging))
-                return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
+                return refuseEntry(EntryFault::OutsideTarget, name, QStringLiteral("outside the target"));
             // Nothing on the way may be a link; the staging folder is new, so
             // only another process could have put one there.
             const QString parentPath = QFileInfo(dest).absolutePath();
@@ -187,7 +220,7 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
                     return fail(Error::WriteFailed, QStringLiteral("cannot make folder for ") + name);
                 if (!isUnder(QFileInfo(parentPath).canonicalFilePath(), staging)
                     && QFileInfo(parentPath).canonicalFilePath() != staging)
-                    return fail(Error::UnsafeEntry, QStringLiteral("outside the target: ") + name);
+                    return refuseEntry(EntryFault::OutsideTarget, name, QStringLiteral("outside the target"));
             }
         }
         if (name.endsWith(QLatin1Char('/'))) {

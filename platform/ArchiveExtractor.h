@@ -33,6 +33,23 @@ public:
         TargetExists   // the target is there and is not an empty folder
     };
 
+    // Why an entry was refused (Error::UnsafeEntry), for a caller that
+    // words it in its own language.
+    enum class EntryFault {
+        None,
+        EmptyName,
+        Backslash,
+        ZeroByte,
+        Absolute,
+        DriveLetter,
+        EmptyPart,
+        DotPart,       // a "." or ".." part
+        NotPlain,      // a link or other special file
+        Encrypted,
+        NamedTwice,
+        OutsideTarget
+    };
+
     static qint64 defaultSizeLimit();  // 2 GiB
 
     explicit ArchiveExtractor(qint64 sizeLimit = defaultSizeLimit());
@@ -56,12 +73,18 @@ public:
     // English, for the log: what was refused and why.
     QString errorText() const { return m_errorText; }
 
+    // The refused entry of the last run and why; None when no entry was.
+    EntryFault entryFault() const { return m_entryFault; }
+    QString entryName() const { return m_entryName; }
+
     // The name check alone: empty when `name` is acceptable, otherwise why
     // it is not.
     static QString nameProblem(const QString& name);
+    static EntryFault nameFault(const QString& name);
 
 private:
     bool fail(Error error, const QString& text);
+    bool refuseEntry(EntryFault fault, const QString& name, const QString& text);
     // Every entry's name, type and declared size; the archive is open.
     bool checkEntries(QuaZip& zip, const QString& archive, QStringList& names);
     // Inflates entries; `staging` empty: only counts what comes out.
@@ -71,4 +94,6 @@ private:
     QStringList m_entries;
     Error m_error = Error::None;
     QString m_errorText;
+    EntryFault m_entryFault = EntryFault::None;
+    QString m_entryName;
 };

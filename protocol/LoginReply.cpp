@@ -8,12 +8,16 @@ namespace {
 const QString kStatus = QStringLiteral("status");
 const QString kToken = QStringLiteral("token");
 const QString kMsg = QStringLiteral("msg");
+const QString kDevice = QStringLiteral("device");
 
 } // namespace
 
-QByteArray LoginReply::write(int status, const QString& token, const QString& msg)
+QByteArray LoginReply::write(int status, const QString& token, const QString& msg, const QString& device)
 {
-    return QJsonDocument(QJsonObject{{kStatus, status}, {kToken, token}, {kMsg, msg}}).toJson(QJsonDocument::Compact);
+    QJsonObject object{{kStatus, status}, {kToken, token}, {kMsg, msg}};
+    if (!device.isEmpty())
+        object.insert(kDevice, device);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 bool LoginReply::read(const QByteArray& body, LoginReply& reply)
@@ -28,5 +32,6 @@ bool LoginReply::read(const QByteArray& body, LoginReply& reply)
     reply.status = status.toInt(-1);
     reply.token = object.value(kToken).toString();
     reply.msg = object.value(kMsg).toString();
+    reply.device = object.value(kDevice).toString();
     return true;
 }

@@ -105,10 +105,14 @@ QString fault(const QString& text)
                     if (tooLong)
                         return QStringLiteral("a type longer than 16 characters");
                 } else if (name == QLatin1String("queId")) {
-                    const bool numeric = plainNumber(reader.readElementText());
+                    const QString id = reader.readElementText();
                     --depth;
-                    if (!numeric)
+                    if (!plainNumber(id))
                         return QStringLiteral("a question id that is not a number");
+                    // The program sends its banks' question ids, never
+                    // below zero.
+                    if (id.startsWith(QLatin1Char('-')))
+                        return QStringLiteral("a negative question id");
                 }
             } else {
                 return QStringLiteral("an element inside a field");

@@ -17,17 +17,22 @@ void install(httplib::Server& server, ServerContext& context)
             return;
         const QHash<QString, QString> form = RouteReply::formFields(body);
         body.assign(body.size(), '\0');
-        QString token;
-        QString message;
-        const AccountService::Result r = context.accounts->login(form.value(QStringLiteral("mobi")),
-                                                                 form.value(QStringLiteral("password")),
-                                                                 RouteReply::address(req), token, message);
+        AccountService::Attempt attempt;
+        attempt.phone = form.value(QStringLiteral("mobi"));
+        attempt.password = form.value(QStringLiteral("password"));
+        attempt.device = form.value(QStringLiteral("device"));
+        attempt.session = RouteReply::bearer(req);
+        attempt.address = RouteReply::address(req);
+        AccountService::Granted granted;
+        const AccountService::Result r = context.accounts->login(attempt, granted);
         const int status = r == AccountService::Ok        ? LoginReply::LoggedIn
                            : r == AccountService::Limited ? LoginReply::Limited
+                           : r == AccountService::Guarded ? LoginReply::Guarded
                                                           : LoginReply::Refused;
-        const int http = r == AccountService::Limited ? 429 : r == AccountService::Unavailable ? 503 : 200;
+        const bool limited = r == AccountService::Limited || r == AccountService::Guarded;
+        const int http = limited ? 429 : r == AccountService::Unavailable ? 503 : 200;
         res.set_header("Cache-Control", "no-store");
-        RouteReply::json(res, http, LoginReply::write(status, token, message));
+        RouteReply::json(res, http, LoginReply::write(status, granted.token, granted.message, granted.device));
     });
 }
 

@@ -9,6 +9,10 @@
 namespace {
 
 const char kWrongLogin[] = "手机号或密码错误";
+const char kGuarded[] = "此账号近期密码错误过多，未登录过的电脑暂不能登录，请在登录过的电脑上登录或一小时后再试";
+const qint64 kGuessWindowMs = 3600 * 1000;
+// The computers an account remembers: more than one student ever uses.
+const int kKeptComputers = 20;
 
 qint64 nowMs()
 {
@@ -17,9 +21,10 @@ qint64 nowMs()
 
 } // namespace
 
-AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, const ServerSettings& settings)
-    : m_accounts(accounts), m_sessions(sessions), m_settings(settings), m_perAddress(settings.loginPerMinute * 3, 60000),
-      m_accountFailures(settings.loginPerMinute, 60000), m_addressFailures(1, 60000)
+AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, LoginGuardStore& guards,
+                               const ServerSettings& settings)
+    : m_accounts(accounts), m_sessions(sessions), m_guards(guards), m_settings(settings),
+      m_perAddress(settings.loginPerMinute * 3, 60000), m_computerFailures(settings.loginPerMinute, 60000)
 {
     if (sodium_init() < 0)
         qFatal("libsodium cannot start");
@@ -73,61 +78,116 @@ bool AccountService::verify(const QByteArray& hash, const QString& password) con
 AccountService::Result AccountService::login(const QString& phone, const QString& password, const QString& address,
                                              QString& token, QString& message)
 {
+    Granted granted;
+    const Result r = login(Attempt{phone, password, address, QString(), QString()}, granted);
+    token = granted.token;
+    message = granted.message;
+    return r;
+}
+
+bool AccountService::knownComputer(const Attempt& attempt, qint64 account, const QByteArray& markHash)
+{
+    if (!markHash.isEmpty() && m_guards.knownDevice(account, markHash) == LoginGuardStore::Done)
+        return true;
+    qint64 owner = 0;
+    QString phone;
+    return !attempt.session.isEmpty() && authenticate(attempt.session, owner, phone) == Ok && owner == account;
+}
+
+AccountService::Result AccountService::login(const Attempt& attempt, Granted& granted)
+{
+    granted = Granted();
     const qint64 now = nowMs();
-    // An account under guessing is closed to the addresses that failed on
-    // it, not to its owner: anyone could otherwise lock a student out by
-    // failing on purpose.
-    const QString failedHere = phone + QLatin1Char(' ') + address;
-    if (!m_perAddress.allow(address, now)
-        || (validPhone(phone) && m_accountFailures.reached(phone, now) && m_addressFailures.reached(failedHere, now))) {
-        message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+    if (!m_perAddress.allow(attempt.address, now)) {
+        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
-    const auto refused = [&] {
-        m_accountFailures.add(phone, now);
-        m_addressFailures.add(failedHere, now);
-        message = QString::fromUtf8(kWrongLogin);
-        return Refused;
-    };
-    if (!validPhone(phone)) {
-        message = QString::fromUtf8(kWrongLogin);
+    if (!validPhone(attempt.phone)) {
+        granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     }
-    if (password.isEmpty())
-        return refused();
+    const auto unavailable = [&] {
+        granted.message = QStringLiteral("服务器暂时无法登录，请稍后再试");
+        return Unavailable;
+    };
     qint64 account = 0;
     QByteArray hash;
-    AccountStore::Outcome found = m_accounts.findAccount(phone, account, hash);
+    AccountStore::Outcome found = m_accounts.findAccount(attempt.phone, account, hash);
+    if (found == AccountStore::Unavailable)
+        return unavailable();
+    static const QRegularExpression markShape(QStringLiteral("^[A-Za-z0-9_-]{16,128}$"));
+    const QByteArray markHash = markShape.match(attempt.device).hasMatch() ? tokenHash(attempt.device) : QByteArray();
+    // The owner's computers pass; everyone else shares the account's
+    // checks per hour, however many addresses they come from.
+    const bool known = found == AccountStore::Done && knownComputer(attempt, account, markHash);
+    const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + attempt.address
+                                                : QString::fromLatin1(markHash);
+    if (known) {
+        if (m_computerFailures.reached(computer, now)) {
+            granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+            return Limited;
+        }
+    } else {
+        switch (m_guards.reserveGuess(attempt.phone, now, kGuessWindowMs, m_settings.guessesPerHour)) {
+        case LoginGuardStore::Done:
+            break;
+        case LoginGuardStore::Exists:
+            granted.message = QString::fromUtf8(kGuarded);
+            return Guarded;
+        default:
+            return unavailable();
+        }
+    }
+    const auto refused = [&] {
+        if (known)
+            m_computerFailures.add(computer, now);
+        granted.message = QString::fromUtf8(kWrongLogin);
+        return Refused;
+    };
+    if (attempt.password.isEmpty())
+        return refused();
     if (found == AccountStore::NotFound && m_settings.openAccounts) {
         // An open server: the first login makes the account.
-        found = m_accounts.addAccount(phone, hashPassword(password));
+        found = m_accounts.addAccount(attempt.phone, hashPassword(attempt.password));
         if (found == AccountStore::Done || found == AccountStore::Exists)
-            found = m_accounts.findAccount(phone, account, hash);
+            found = m_accounts.findAccount(attempt.phone, account, hash);
     }
-    if (found == AccountStore::Unavailable) {
-        message = QStringLiteral("服务器暂时无法登录，请稍后再试");
-        return Unavailable;
-    }
+    if (found == AccountStore::Unavailable)
+        return unavailable();
     if (found != AccountStore::Done) {
         // An unknown phone costs a login as much as a wrong password.
         std::call_once(m_decoyOnce, [this] { m_decoyHash = hashPassword(newPassword()); });
-        verify(m_decoyHash, password);
+        verify(m_decoyHash, attempt.password);
         return refused();
     }
-    if (!verify(hash, password))
+    if (!verify(hash, attempt.password))
         return refused();
+    // The owner is in: what guessers spent on the account is forgotten.
+    m_guards.clearGuesses(attempt.phone);
+    granted.token = randomText();
+    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+    if (m_sessions.addToken(account, tokenHash(granted.token), nowUtc.addDays(m_settings.tokenDays))
+        != SessionStore::Done) {
+        granted.token.clear();
+        return unavailable();
+    }
+    // The computer's mark: the one it showed, or a new one. Without it the
+    // login still stands; the computer is a stranger at the next.
+    granted.device = known && !markHash.isEmpty() ? attempt.device : randomText();
+    if (m_guards.keepDevice(account, tokenHash(granted.device), nowUtc.toString(Qt::ISODateWithMs), kKeptComputers)
+        != LoginGuardStore::Done)
+        granted.device.clear();
+    return Ok;
+}
+
+QString AccountService::randomText()
+{
     unsigned char raw[32];
     randombytes_buf(raw, sizeof raw);
-    token = QString::fromLatin1(
+    const QString out = QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(raw), sizeof raw).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     sodium_memzero(raw, sizeof raw);
-    const QDateTime expires = QDateTime::currentDateTimeUtc().addDays(m_settings.tokenDays);
-    if (m_sessions.addToken(account, tokenHash(token), expires) != SessionStore::Done) {
-        token.clear();
-        message = QStringLiteral("服务器暂时无法登录，请稍后再试");
-        return Unavailable;
-    }
-    return Ok;
+    return out;
 }
 
 AccountService::Result AccountService::authenticate(const QString& token, qint64& account, QString& phone)
@@ -174,5 +234,10 @@ AccountStore::Outcome AccountService::addUser(const QString& phone, QString& pas
 AccountStore::Outcome AccountService::resetPassword(const QString& phone, QString& password)
 {
     password = newPassword();
+    // The owner's new password opens the account to any computer again;
+    // cleared first, so that a new password is never given with the old
+    // guesses still counted.
+    if (m_guards.clearGuesses(phone) != LoginGuardStore::Done)
+        return AccountStore::Unavailable;
     return m_accounts.setPassword(phone, hashPassword(password));
 }

@@ -3,6 +3,7 @@
 #include "RateLimiter.h"
 #include "ServerSettings.h"
 #include "AccountStore.h"
+#include "LoginGuardStore.h"
 #include "SessionStore.h"
 
 #include <QByteArray>
@@ -12,15 +13,39 @@
 
 // Accounts: phone number and password (an Argon2id hash), sessions as
 // random tokens kept only as their SHA-256. Knows no HTTP.
+//
+// Guessing is slowed twice: each address has its attempts per minute, and
+// each account has its passwords checked per hour for computers it does
+// not know, whatever their addresses. A computer that has logged in to the
+// account before (it shows the device mark it was given then, or a session
+// of the account) is not held by the second limit, so a guesser cannot lock
+// the owner out.
 class AccountService
 {
 public:
-    enum Result { Ok, Refused, Limited, Unavailable };
+    // Guarded: the account's checks for unknown computers are spent.
+    enum Result { Ok, Refused, Limited, Guarded, Unavailable };
 
-    AccountService(AccountStore& accounts, SessionStore& sessions, const ServerSettings& settings);
+    struct Attempt
+    {
+        QString phone;
+        QString password;
+        QString address;  // the caller's network address
+        QString device;   // the mark its computer was given at a login, if any
+        QString session;  // a session token it holds, if any
+    };
+    struct Granted
+    {
+        QString token;    // the new session
+        QString device;   // the computer's mark, to show at the next login
+        QString message;  // why not, in Chinese
+    };
 
-    // On Ok `token` is the new session; otherwise `message` says why, in
-    // Chinese. `address` is the caller's network address.
+    AccountService(AccountStore& accounts, SessionStore& sessions, LoginGuardStore& guards,
+                   const ServerSettings& settings);
+
+    Result login(const Attempt& attempt, Granted& granted);
+    // A login from a computer without a mark or session.
     Result login(const QString& phone, const QString& password, const QString& address, QString& token,
                  QString& message);
     // Ok with the account of an unexpired token; Refused for any other.
@@ -30,6 +55,7 @@ public:
 
     // Administration: a new account or password gets `password`.
     AccountStore::Outcome addUser(const QString& phone, QString& password);
+    // Also forgets the guesses counted on the account.
     AccountStore::Outcome resetPassword(const QString& phone, QString& password);
 
     static bool validPhone(const QString& phone);
@@ -37,17 +63,21 @@ public:
     static QByteArray tokenHash(const QString& token);
     QByteArray hashPassword(const QString& password) const;
 
+    static QString randomText();
+
 private:
     bool verify(const QByteArray& hash, const QString& password) const;
+    // Whether the attempt comes from a computer that has logged in to
+    // `account` before.
+    bool knownComputer(const Attempt& attempt, qint64 account, const QByteArray& markHash);
 
     AccountStore& m_accounts;
     SessionStore& m_sessions;
+    LoginGuardStore& m_guards;
     const ServerSettings& m_settings;
-    // Every attempt of an address; the failures on an account, and those
-    // of each address on it.
+    // Every attempt of an address; the failures of each known computer.
     RateLimiter m_perAddress;
-    RateLimiter m_accountFailures;
-    RateLimiter m_addressFailures;
+    RateLimiter m_computerFailures;
     std::once_flag m_decoyOnce;
     QByteArray m_decoyHash;
 };

@@ -10,6 +10,7 @@
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "StatsRoutes.h"
+#include "TlsFiles.h"
 #include "VersionRoutes.h"
 
 #include <httplib.h>
@@ -223,7 +224,9 @@ bool HttpServer::bind(QString* error)
 {
     const ServerSettings& s = m_context.settings;
     if (!isValid()) {
-        *error = QStringLiteral("无法读取 TLS 证书或私钥");
+        *error = TlsFiles::problem(s.tlsCertificate, s.tlsKey);
+        if (error->isEmpty())
+            *error = QStringLiteral("无法使用 TLS 证书 %1 与私钥 %2").arg(s.tlsCertificate, s.tlsKey);
         return false;
     }
     const std::string host = s.listenHost.toStdString();

@@ -16,6 +16,8 @@ public:
     // as its first and last time; one seen before takes the report's
     // values and `seenAt` as its last time.
     virtual Outcome recordInstall(const StoredInstall& install, const QString& seenAt) = 0;
+    // Done when the row of the install's machine, goods and ISN is kept.
+    virtual Outcome knownInstall(const StoredInstall& install) = 0;
     // Installations last seen at or after `since` (empty: all), most
     // recently seen first.
     virtual Outcome installs(const QString& since, QList<StoredInstall>& out) = 0;

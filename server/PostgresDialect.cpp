@@ -60,6 +60,11 @@ public:
     void rollback(QSqlDatabase& db) const override { db.rollback(); }
 
     QStringList migrationSteps() const override { return StorageMigrations::steps(true); }
+    QString tableCount() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
+                              "AND tablename = ?");
+    }
 
     bool lockSchema(QSqlQuery& query) const override
     {

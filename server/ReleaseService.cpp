@@ -33,6 +33,51 @@ bool looksLikeZip(QFile& file)
     return record >= 0 && record + 22 <= end.size() && file.seek(0);
 }
 
+// Why the updater refuses an entry, in the administrator's language.
+QString entryFaultText(ArchiveExtractor::EntryFault fault)
+{
+    using F = ArchiveExtractor::EntryFault;
+    switch (fault) {
+    case F::EmptyName:
+        return QStringLiteral("名称为空");
+    case F::Backslash:
+        return QStringLiteral("名称含有反斜杠");
+    case F::ZeroByte:
+        return QStringLiteral("名称含有零字节");
+    case F::Absolute:
+        return QStringLiteral("是绝对路径");
+    case F::DriveLetter:
+        return QStringLiteral("名称以盘符开头");
+    case F::EmptyPart:
+        return QStringLiteral("路径中有空的一段（连续的 /）");
+    case F::DotPart:
+        return QStringLiteral("路径中含有 \".\" 或 \"..\"");
+    case F::NotPlain:
+        return QStringLiteral("不是普通文件或文件夹（如符号链接）");
+    case F::Encrypted:
+        return QStringLiteral("已加密");
+    case F::NamedTwice:
+        return QStringLiteral("名称重复出现");
+    case F::OutsideTarget:
+        return QStringLiteral("会解压到目标文件夹之外");
+    default:
+        return QStringLiteral("不能解压");
+    }
+}
+
+// An entry's name as a terminal shows it: control characters as \xNN.
+QString printableName(const QString& name)
+{
+    QString out;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile out(path);
@@ -107,12 +152,14 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
     if (!extractor.inspect(zipFile)) {
         switch (extractor.error()) {
         case ArchiveExtractor::Error::UnsafeEntry:
-            return failWith(error, QStringLiteral("更新包 %1 含有程序拒绝解压的条目（%2）").arg(zipFile, extractor.errorText()));
+            return failWith(error, QStringLiteral("更新包 %1 含有程序拒绝解压的条目“%2”：%3")
+                                   .arg(zipFile, printableName(extractor.entryName()),
+                                        entryFaultText(extractor.entryFault())));
         case ArchiveExtractor::Error::TooLarge:
             return failWith(error, QStringLiteral("更新包 %1 解压后超过 %2 GB，程序不会接收")
                                    .arg(zipFile).arg(extractor.sizeLimit() >> 30));
         default:
-            return failWith(error, QStringLiteral("更新包 %1 不是完好的 zip 文件（%2）").arg(zipFile, extractor.errorText()));
+            return failWith(error, QStringLiteral("更新包 %1 不是完好的 zip 文件（有条目损坏或无法读取）").arg(zipFile));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "ReleaseCommand.h"
 #include "ServerContext.h"
 #include "SubjectCommand.h"
+#include "TlsFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -239,9 +240,14 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return serve(context, err);
     if (words.first() == QLatin1String("check") && words.size() == 1) {
         QString detail;
-        if (!settings.tlsCertificate.isEmpty() && !HttpServer(context).isValid()) {
-            err << QStringLiteral("错误：无法读取 TLS 证书或私钥") << Qt::endl;
-            return 1;
+        if (!settings.tlsCertificate.isEmpty()) {
+            QString tls = TlsFiles::problem(settings.tlsCertificate, settings.tlsKey);
+            if (tls.isEmpty() && !HttpServer(context).isValid())
+                tls = QStringLiteral("无法使用 TLS 证书 %1 与私钥 %2").arg(settings.tlsCertificate, settings.tlsKey);
+            if (!tls.isEmpty()) {
+                err << QStringLiteral("错误：") << tls << Qt::endl;
+                return 1;
+            }
         }
         if (context.storage->probe(&detail) != Storage::Done) {
             err << QStringLiteral("错误：数据库无法读取") << Qt::endl;

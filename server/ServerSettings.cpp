@@ -41,16 +41,18 @@ bool ServerSettings::load(const QString& file, QString* error)
     }
     dataDir = ini.value(QStringLiteral("Server/Data"), dataDir).toString();
     databaseUrl = ini.value(QStringLiteral("Database/Url"), databaseUrl).toString();
-    tlsCertificate = ini.value(QStringLiteral("Tls/Certificate"), tlsCertificate).toString();
-    tlsKey = ini.value(QStringLiteral("Tls/Key"), tlsKey).toString();
     maxBodyBytes = ini.value(QStringLiteral("Limits/MaxBodyBytes"), maxBodyBytes).toLongLong();
     ioTimeoutSeconds = ini.value(QStringLiteral("Limits/IoTimeoutSeconds"), ioTimeoutSeconds).toInt();
     headTimeoutSeconds = ini.value(QStringLiteral("Limits/HeadTimeoutSeconds"), headTimeoutSeconds).toInt();
     connectionsPerAddress = ini.value(QStringLiteral("Limits/ConnectionsPerAddress"), connectionsPerAddress).toInt();
     workers = ini.value(QStringLiteral("Limits/Workers"), workers).toInt();
     loginPerMinute = ini.value(QStringLiteral("Limits/LoginPerMinute"), loginPerMinute).toInt();
+    guessesPerHour = ini.value(QStringLiteral("Limits/GuessesPerAccountPerHour"), guessesPerHour).toInt();
     feedbackPerMinute = ini.value(QStringLiteral("Limits/FeedbackPerMinute"), feedbackPerMinute).toInt();
     statsPerMinute = ini.value(QStringLiteral("Limits/StatsPerMinute"), statsPerMinute).toInt();
+    statsNewPerAddressPerDay =
+        ini.value(QStringLiteral("Limits/StatsNewComputersPerAddressPerDay"), statsNewPerAddressPerDay).toInt();
+    statsPerMachinePerHour = ini.value(QStringLiteral("Limits/StatsPerComputerPerHour"), statsPerMachinePerHour).toInt();
     openAccounts = ini.value(QStringLiteral("Accounts/Open"), openAccounts).toBool();
     tokenDays = ini.value(QStringLiteral("Accounts/TokenDays"), tokenDays).toInt();
     hashStrength = ini.value(QStringLiteral("Accounts/HashStrength"), hashStrength).toString();
@@ -60,11 +62,18 @@ bool ServerSettings::load(const QString& file, QString* error)
     packageFolder = ini.value(QStringLiteral("Packages/Folder"), packageFolder).toString();
     packageBaseUrl = ini.value(QStringLiteral("Packages/BaseUrl"), packageBaseUrl).toString();
     // A relative path is taken from the folder of the file that names it.
-    const QString bank = ini.value(QStringLiteral("Packages/BankConfig")).toString();
-    if (!bank.isEmpty())
-        bankConfig = QFileInfo(file).absoluteDir().absoluteFilePath(bank);
-    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1
-        || feedbackPerMinute < 1 || statsPerMinute < 1 || tokenDays < 1) {
+    const QDir folder = QFileInfo(file).absoluteDir();
+    const auto path = [&](const char* key, QString& value) {
+        const QString given = ini.value(QLatin1String(key)).toString();
+        if (!given.isEmpty())
+            value = folder.absoluteFilePath(given);
+    };
+    path("Packages/BankConfig", bankConfig);
+    path("Tls/Certificate", tlsCertificate);
+    path("Tls/Key", tlsKey);
+    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1
+        || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
+        || tokenDays < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;
     }

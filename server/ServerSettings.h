@@ -22,8 +22,16 @@ struct ServerSettings
     // Requests served at once; each holds its own database connection.
     int workers = 16;
     int loginPerMinute = 10;
+    // Passwords checked per account per hour for computers that have not
+    // logged in to it before, whatever their addresses.
+    int guessesPerHour = 10;
     int feedbackPerMinute = 10;
     int statsPerMinute = 60;
+    // Computers one address adds to the install statistics per day, and
+    // reports one computer sends per hour: the StatsKey is in every
+    // program, so anyone can sign a report.
+    int statsNewPerAddressPerDay = 30;
+    int statsPerMachinePerHour = 6;
     bool openAccounts = false;
     int tokenDays = 180;
     QString hashStrength = QStringLiteral("interactive");

@@ -45,9 +45,12 @@ SqlAccountStore::Outcome SqlAccountStore::removeAccount(const QString& phone)
     const Outcome found = findAccount(phone, id, hash);
     if (found != Done)
         return found;
-    return m_sql.transaction([this, id] {
+    return m_sql.transaction([this, id, &phone] {
+        if (m_sql.exec(QStringLiteral("DELETE FROM login_guards WHERE phone = ?"), {phone}) != Done)
+            return Unavailable;
         for (const char* statement : {"DELETE FROM tokens WHERE account_id = ?", "DELETE FROM records WHERE account_id = ?",
-                                      "DELETE FROM read_marks WHERE account_id = ?", "DELETE FROM accounts WHERE id = ?"}) {
+                                      "DELETE FROM read_marks WHERE account_id = ?", "DELETE FROM devices WHERE account_id = ?",
+                                      "DELETE FROM accounts WHERE id = ?"}) {
             const Outcome removed = m_sql.exec(QLatin1String(statement), {id});
             if (removed != Done)
                 return removed;

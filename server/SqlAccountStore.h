@@ -5,7 +5,7 @@
 class SqlRunner;
 
 // The accounts in the accounts table; removing one removes its sessions,
-// records and read marks with it.
+// records, read marks, known computers and counted guesses with it.
 class SqlAccountStore : public AccountStore
 {
 public:

@@ -53,6 +53,10 @@ public:
     // one at a time under an advisory lock, while one SQLite file has one
     // server and BEGIN IMMEDIATE holds its writers off.
     virtual QStringList migrationSteps() const = 0;
+    // A statement counting the tables named by its one value, so that the
+    // version table is made only when missing (PostgreSQL notes every
+    // CREATE TABLE IF NOT EXISTS of a table that is there).
+    virtual QString tableCount() const = 0;
     // Within the schema's transaction, before the version table is read.
     virtual bool lockSchema(QSqlQuery& query) const = 0;
 

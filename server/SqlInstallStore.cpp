@@ -37,6 +37,13 @@ SqlInstallStore::Outcome SqlInstallStore::recordInstall(const StoredInstall& ins
                        install.dlsId, seenAt, seenAt});
 }
 
+SqlInstallStore::Outcome SqlInstallStore::knownInstall(const StoredInstall& install)
+{
+    const auto text = &SqlRunner::text;
+    return m_sql.selectOne(QStringLiteral("SELECT 1 FROM installs WHERE machine = ? AND goods = ? AND isn = ?"),
+                           {text(install.machine), text(install.goods), text(install.isn)}, {});
+}
+
 SqlInstallStore::Outcome SqlInstallStore::installs(const QString& since, QList<StoredInstall>& out)
 {
     return m_sql.selectRows(QStringLiteral("SELECT machine, goods, isn, install_type, dls_id, first_seen, last_seen "

@@ -11,6 +11,7 @@ public:
     explicit SqlInstallStore(SqlRunner& sql);
 
     Outcome recordInstall(const StoredInstall& install, const QString& seenAt) override;
+    Outcome knownInstall(const StoredInstall& install) override;
     Outcome installs(const QString& since, QList<StoredInstall>& out) override;
 
 private:

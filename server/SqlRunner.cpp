@@ -261,7 +261,12 @@ bool SqlRunner::migrate(QSqlDatabase& db, QString* error)
         *error = QStringLiteral("无法锁定数据库结构：") + why;
         return false;
     }
-    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))) {
+    query.prepare(m_dialect->tableCount());
+    query.addBindValue(QStringLiteral("schema_version"));
+    const bool counted = query.exec() && query.next();
+    const bool versioned = counted && query.value(0).toInt() > 0;
+    if (!counted
+        || (!versioned && !query.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")))) {
         const QString why = query.lastError().text();
         m_dialect->rollback(db);
         *error = QStringLiteral("无法建立数据库结构：") + why;

@@ -62,6 +62,10 @@ public:
     void rollback(QSqlDatabase& db) const override { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); }
 
     QStringList migrationSteps() const override { return StorageMigrations::steps(false); }
+    QString tableCount() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+    }
     bool lockSchema(QSqlQuery&) const override { return true; }
 
     Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) override

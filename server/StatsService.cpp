@@ -17,7 +17,9 @@ bool whole(const QString& pattern, const QString& text)
 } // namespace
 
 StatsService::StatsService(InstallStore& installs, const ServerSettings& settings)
-    : m_installs(installs), m_signingText(settings.statsKey), m_perAddress(settings.statsPerMinute, 60000)
+    : m_installs(installs), m_signingText(settings.statsKey), m_perAddress(settings.statsPerMinute, 60000),
+      m_newPerAddress(settings.statsNewPerAddressPerDay, 24 * 3600 * 1000LL),
+      m_perMachine(settings.statsPerMachinePerHour, 3600 * 1000LL)
 {
 }
 
@@ -53,7 +55,8 @@ StatsService::Result StatsService::submit(const Report& report, const QString& a
 {
     if (!isOn())
         return Off;
-    if (!m_perAddress.allow(address, QDateTime::currentMSecsSinceEpoch()))
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!m_perAddress.allow(address, now))
         return Limited;
     StoredInstall install;
     if (!wellFormed(report, install))
@@ -62,6 +65,21 @@ StatsService::Result StatsService::submit(const Report& report, const QString& a
     const QByteArray given = report.key.toLatin1();
     if (given.size() != expected.size() || sodium_memcmp(given.constData(), expected.constData(), size_t(given.size())) != 0)
         return Refused;
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    return m_installs.recordInstall(install, now) == InstallStore::Done ? Accepted : Unavailable;
+    // A new row counts against its address before the machine's own limit
+    // takes a key for it, so machine ids made up by the thousand cost an
+    // address its day's rows and the server no memory.
+    switch (m_installs.knownInstall(install)) {
+    case InstallStore::Done:
+        break;
+    case InstallStore::NotFound:
+        if (!m_newPerAddress.allow(address, now))
+            return Limited;
+        break;
+    default:
+        return Unavailable;
+    }
+    if (!m_perMachine.allow(install.machine, now))
+        return Limited;
+    const QString seen = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return m_installs.recordInstall(install, seen) == InstallStore::Done ? Accepted : Unavailable;
 }

@@ -7,8 +7,10 @@
 #include <QString>
 
 // The programs' install reports: kept when they are signed with the
-// programs' StatsKey, one row per machine and bank edition, with a limit
-// per address. Knows no HTTP.
+// programs' StatsKey, one row per machine and bank edition. Every program
+// holds the key, so a signature proves only that the sender has a copy:
+// each address adds at most so many new rows a day, each machine sends so
+// many reports an hour, and each address so many a minute. Knows no HTTP.
 class StatsService
 {
 public:
@@ -43,4 +45,6 @@ private:
     InstallStore& m_installs;
     QString m_signingText;
     RateLimiter m_perAddress;
+    RateLimiter m_newPerAddress;
+    RateLimiter m_perMachine;
 };

@@ -8,7 +8,8 @@ Storage::Storage(const QString& dataDir, const QString& databaseUrl)
     : SqlRunner(dataDir, databaseUrl), SqlAccountStore(*static_cast<SqlRunner*>(this)),
       SqlSessionStore(*static_cast<SqlRunner*>(this)), SqlRecordStore(*static_cast<SqlRunner*>(this)),
       SqlFeedbackStore(*static_cast<SqlRunner*>(this)), SqlReleaseStore(*static_cast<SqlRunner*>(this)),
-      SqlSubjectStore(*static_cast<SqlRunner*>(this)), SqlInstallStore(*static_cast<SqlRunner*>(this))
+      SqlSubjectStore(*static_cast<SqlRunner*>(this)), SqlInstallStore(*static_cast<SqlRunner*>(this)),
+      SqlLoginGuardStore(*static_cast<SqlRunner*>(this))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "SqlAccountStore.h"
 #include "SqlFeedbackStore.h"
 #include "SqlInstallStore.h"
+#include "SqlLoginGuardStore.h"
 #include "SqlRecordStore.h"
 #include "SqlReleaseStore.h"
 #include "SqlRunner.h"
@@ -20,7 +21,8 @@ class Storage : private SqlRunner,
                 public SqlFeedbackStore,
                 public SqlReleaseStore,
                 public SqlSubjectStore,
-                public SqlInstallStore
+                public SqlInstallStore,
+                public SqlLoginGuardStore
 {
 public:
     using Outcome = StoreOutcome::Outcome;

@@ -60,6 +60,13 @@ QStringList steps(bool postgres)
     // the account. It also serves what the index before it did.
     out << QStringLiteral("CREATE INDEX records_pages ON records (account_id, subject, stored_at, machine, serial);"
                           "DROP INDEX records_since");
+    // Logins: the passwords checked in the current window for computers an
+    // account does not know, by phone number, and the computers that have
+    // logged in to each account, by their mark's hash.
+    out << QStringLiteral("CREATE TABLE login_guards (phone VARCHAR(64) PRIMARY KEY, window_start BIGINT NOT NULL, "
+                          "tries INTEGER NOT NULL);"
+                          "CREATE TABLE devices (account_id BIGINT NOT NULL, mark_hash VARCHAR(64) NOT NULL, "
+                          "last_seen VARCHAR(32) NOT NULL, PRIMARY KEY (account_id, mark_hash))");
     return out;
 }
 

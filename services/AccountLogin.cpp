@@ -1,6 +1,7 @@
 #include "AccountLogin.h"
 
 #include "AccountToken.h"
+#include "DeviceMark.h"
 #include "LoginReply.h"
 #include "NetworkFailureText.h"
 #include "NetworkManager.h"
@@ -35,32 +36,49 @@ void AccountLogin::start(const QString& phone, const QString& password)
         connect(m_manager, &NetworkManager::sendReplyFinished, this, &AccountLogin::replyFinished);
     }
     m_running = true;
+    m_server = ServiceHosts::base(ServiceHosts::Record);
     m_phone = phone;
     m_error = QNetworkReply::NoError;
     m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/client/login.php")));
-    m_manager->setPostData(QString::fromLatin1(
-        ServiceHosts::encodeFields({{QStringLiteral("mobi"), phone}, {QStringLiteral("password"), password}})));
+    QList<QPair<QString, QString>> fields{{QStringLiteral("mobi"), phone}, {QStringLiteral("password"), password}};
+    const QByteArray mark = DeviceMark::forLogin(m_server, phone);
+    if (!mark.isEmpty())
+        fields.append({QStringLiteral("device"), QString::fromLatin1(mark)});
+    // The session of this account, when the program still holds one, also
+    // tells the server whose computer this is.
+    const AccountToken::Session session = AccountToken::current();
+    m_manager->setBearerToken(session.isValid() && session.phone == phone ? session.token : QByteArray());
+    m_manager->setPostData(QString::fromLatin1(ServiceHosts::encodeFields(fields)));
     m_manager->postData();
     // The body held the password: it is not kept for a later request.
     m_manager->setPostData(QString());
 }
 
-QByteArray AccountLogin::readReply(int httpStatus, const QByteArray& body, QString& refusal)
+QByteArray AccountLogin::readReply(int httpStatus, const QByteArray& body, QString& refusal, QByteArray* device)
 {
     refusal.clear();
+    LoginReply reply;
     if (httpStatus == 429) {
-        refusal = QString::fromUtf8(kFailed) + QStringLiteral("尝试次数过多，请稍后再试。");
+        // The program's own words: the account's tries, spent by others,
+        // are not this computer's doing.
+        if (LoginReply::read(body, reply) && reply.status == LoginReply::Guarded)
+            refusal = QString::fromUtf8(kFailed)
+                + QStringLiteral("此账号近期密码错误过多，新电脑暂不能登录。请在登录过的电脑上登录，或一小时后再试。");
+        else
+            refusal = QString::fromUtf8(kFailed) + QStringLiteral("尝试次数过多，请稍后再试。");
         return QByteArray();
     }
-    LoginReply reply;
     if (!LoginReply::read(body, reply)) {
         refusal = QString::fromUtf8(kFailed) + NetworkFailureText::sentence(QNetworkReply::ProtocolFailure);
         return QByteArray();
     }
     const QByteArray token = reply.token.toLatin1();
     if (reply.status == LoginReply::LoggedIn && httpStatus == 200) {
-        if (AccountToken::isWellFormed(token))
+        if (AccountToken::isWellFormed(token)) {
+            if (device)
+                *device = reply.device.toLatin1();
             return token;
+        }
         refusal = QString::fromUtf8(kFailed) + NetworkFailureText::sentence(QNetworkReply::ProtocolFailure);
         return QByteArray();
     }
@@ -74,11 +92,12 @@ void AccountLogin::replyFinished(int status, const QString& body)
     m_running = false;
     QString refusal;
     QByteArray token;
+    QByteArray device;
     // A refusal may come as an error status with the server's own words.
     const bool answered = status == 200 || status == 429
         || ((status == 400 || status == 401 || status == 403) && body.trimmed().startsWith(QLatin1Char('{')));
     if (answered) {
-        token = readReply(status, body.toUtf8(), refusal);
+        token = readReply(status, body.toUtf8(), refusal, &device);
     } else {
         qDebug() << "[Error:] login failed:" << NetworkFailureText::logText(m_error, status);
         refusal = QString::fromUtf8(kFailed) + NetworkFailureText::sentence(m_error, status);
@@ -87,5 +106,7 @@ void AccountLogin::replyFinished(int status, const QString& body)
         emit failed(refusal);
         return;
     }
+    // Kept whether or not the session is: the computer stays known.
+    DeviceMark::keep(m_server, m_phone, device);
     emit succeeded(m_phone, token);
 }

@@ -27,6 +27,7 @@ ServerSettings ServerFixture::settings(const QString& databaseUrl)
     s.hashStrength = QStringLiteral("minimum");
     s.databaseUrl = databaseUrl;
     s.loginPerMinute = 1000;
+    s.guessesPerHour = 1000;
     s.feedbackPerMinute = 1000;
     return s;
 }

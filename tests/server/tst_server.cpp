@@ -23,8 +23,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <ctime>
@@ -231,6 +233,7 @@ private slots:
     void largeDownloadInPages();
     void downloadReadsToWhereItStarted();
     void recordsOutliveARestart();
+    void secondStartSaysNothing();
     void tokens_data();
     void tokens();
     void refusedDocuments_data();
@@ -595,6 +598,35 @@ void TstServer::recordsOutliveARestart()
     QCOMPARE(download(token), QStringList{"1|12|A|"});
 }
 
+// A start on a store whose schema is up to date says nothing on standard
+// error: PostgreSQL's note on the version table, at every start, buried
+// what mattered in the service's journal.
+void TstServer::secondStartSaysNothing()
+{
+    QTemporaryDir data;
+    ServerSettings s = settings();
+    s.dataDir = data.path();
+    startServer(s);
+    delete m_server;
+    m_server = nullptr;
+    // The database library writes its notes to the descriptor itself.
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(said.handle(), 2);
+    m_server = new ServerFixture(s);
+    QString error;
+    const bool started = m_server->start(&error);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QVERIFY2(started, qPrintable(error));
+    said.seek(0);
+    const QByteArray text = said.readAll();
+    QVERIFY2(text.isEmpty(), text.constData());
+}
+
 void TstServer::tokens_data()
 {
     QTest::addColumn<QString>("which");
@@ -686,6 +718,8 @@ void TstServer::refusedDocuments_data()
         QTest::newRow("a million attributes") << document({many.insert(many.indexOf(QLatin1Char('>')), attributes)});
         QTest::newRow("two attributes on the root") << document({row(1, 12, "A")}).replace("<root>", "<root a=\"1\" b=\"2\">");
     }
+    // The program's question ids are never below zero.
+    QTest::newRow("question id -5") << document({row(1, 12, "A").replace("<queId>12<", "<queId>-5<")});
     // One bad row spoils the whole upload.
     QTest::newRow("good rows then a bad one") << document({row(1, 12, "A"), row(2, 13, "B").replace("<queId>13", "<queId>x")});
 }
@@ -849,30 +883,23 @@ void TstServer::loginLimited()
     auto attempt = [this](const QString& phone, const QString& pw) {
         return m_server->post(QStringLiteral("/client/login.php"), ServerFixture::form({{"mobi", phone}, {"password", pw}}));
     };
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(jsonOf(attempt(QLatin1String(kPhone), QStringLiteral("wrong"))).value(QStringLiteral("status")).toInt(), 1);
-    // The right password too, from the address that spent the account's
-    // attempts.
+    // Each address has three times LoginPerMinute attempts a minute, on
+    // whatever accounts.
+    int accepted = 0;
+    for (int i = 0; i < 12; ++i)
+        accepted += attempt(QStringLiteral("1380000%1").arg(1000 + i), QStringLiteral("x")).status == 200;
+    QCOMPARE(accepted, 3 * 3);
+    // The right password too, from the address that spent its attempts.
     const auto limited = attempt(QLatin1String(kPhone), password);
     QCOMPARE(limited.status, 429);
+    QCOMPARE(jsonOf(limited).value(QStringLiteral("status")).toInt(), 2);
     QVERIFY(jsonOf(limited).value(QStringLiteral("token")).toString().isEmpty());
-    // The owner, from an address that has not failed, still logs in: the
-    // guesser cannot lock a student out. Another guessing address gets one
-    // try.
-    AccountService& accounts = *m_server->context().accounts;
+    // The owner, from another address, still logs in.
     QString token;
     QString message;
-    QCOMPARE(accounts.login(QLatin1String(kPhone), password, QStringLiteral("198.51.100.7"), token, message), AccountService::Ok);
-    QCOMPARE(accounts.login(QLatin1String(kPhone), QStringLiteral("wrong"), QStringLiteral("203.0.113.9"), token, message),
-             AccountService::Refused);
-    QCOMPARE(accounts.login(QLatin1String(kPhone), password, QStringLiteral("203.0.113.9"), token, message),
-             AccountService::Limited);
-    QCOMPARE(accounts.login(QLatin1String(kPhone), password, QStringLiteral("198.51.100.7"), token, message), AccountService::Ok);
-    // Other accounts from the same address, up to the address's own limit.
-    int accepted = 0;
-    for (int i = 0; i < 10; ++i)
-        accepted += attempt(QStringLiteral("1380000%1").arg(1000 + i), QStringLiteral("x")).status == 200;
-    QCOMPARE(accepted, 3 * 3 - 4);
+    QCOMPARE(m_server->context().accounts->login(QLatin1String(kPhone), password, QStringLiteral("198.51.100.7"), token,
+                                                 message),
+             AccountService::Ok);
 }
 
 void TstServer::feedbackKeptAndLimited()

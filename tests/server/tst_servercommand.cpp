@@ -1,4 +1,5 @@
 #include "ServerCommandRun.h"
+#include "ServerFixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     void accounts();
     void checkSaysWhatIsWrong_data();
     void checkSaysWhatIsWrong();
+    void tlsFilesNamedWithTheirFault_data();
+    void tlsFilesNamedWithTheirFault();
     void rootLeavesTheServiceFoldersAlone_data();
     void rootLeavesTheServiceFoldersAlone();
 };
@@ -95,6 +98,54 @@ void TstServerCommand::checkSaysWhatIsWrong()
     QVERIFY2(o.err.first().contains(says), qPrintable(o.err.first()));
 }
 
+void TstServerCommand::tlsFilesNamedWithTheirFault_data()
+{
+    QTest::addColumn<QString>("certificate");  // relative to server.ini's folder
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("says");         // with "DIR" for that folder; empty: accepted
+
+    QTest::newRow("a pair, by relative paths") << "a/certificate.pem" << "a/key.pem" << "";
+    QTest::newRow("missing certificate") << "nothere.pem" << "a/key.pem" << "找不到 TLS 证书文件 DIR/nothere.pem";
+    QTest::newRow("missing key") << "a/certificate.pem" << "nothere.key" << "找不到 TLS 私钥文件 DIR/nothere.key";
+    QTest::newRow("garbage certificate") << "garbage.pem" << "a/key.pem" << "TLS 证书文件 DIR/garbage.pem 不是 PEM 格式的证书";
+    QTest::newRow("garbage key") << "a/certificate.pem" << "garbage.pem" << "TLS 私钥文件 DIR/garbage.pem 不是 PEM 格式的私钥";
+    QTest::newRow("key for the certificate") << "a/key.pem" << "a/key.pem" << "TLS 证书文件 DIR/a/key.pem 不是 PEM 格式的证书";
+    QTest::newRow("a pair that does not match") << "a/certificate.pem" << "b/key.pem"
+                                                << "TLS 证书 DIR/a/certificate.pem 与私钥 DIR/b/key.pem 不是一对";
+}
+
+void TstServerCommand::tlsFilesNamedWithTheirFault()
+{
+    QFETCH(QString, certificate);
+    QFETCH(QString, key);
+    QFETCH(QString, says);
+
+    QTemporaryDir dir;
+    for (const char* pair : {"a", "b"}) {
+        ServerSettings made;
+        QVERIFY(QDir(dir.path()).mkpath(QLatin1String(pair)));
+        QVERIFY(ServerFixture::useNewCertificate(made, dir.filePath(QLatin1String(pair))));
+    }
+    QFile garbage(dir.filePath(QStringLiteral("garbage.pem")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("-----BEGIN CERTIFICATE-----\nnot base64 at all\n-----END CERTIFICATE-----\n");
+    garbage.close();
+    QFile file(dir.filePath(QStringLiteral("server.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Tls]\nCertificate=%1\nKey=%2\n").arg(certificate, key).toUtf8());
+    file.close();
+    // Run from another folder: the paths are the file's, not the caller's.
+    const Outcome o = command({"--config", file.fileName(), "--data", dir.filePath(QStringLiteral("data")), "check"});
+    if (says.isEmpty()) {
+        QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+        QVERIFY2(o.out.value(0).contains(QStringLiteral("TLS")), qPrintable(o.out.join('\n')));
+        return;
+    }
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.err.size(), 1);
+    const QString expected = says.replace(QStringLiteral("DIR"), QDir(dir.path()).absolutePath());
+    QVERIFY2(o.err.first().contains(expected), qPrintable(o.err.first() + QStringLiteral(" / ") + expected));
+}
 
 void TstServerCommand::rootLeavesTheServiceFoldersAlone_data()
 {

@@ -125,10 +125,13 @@ void TstServerRelease::releaseRefused_data()
     QTest::newRow("key in the package folder") << "database" << "1.002" << QByteArray() << QByteArray("in-packages")
                                                << "包目录";
     // Packages the updater refuses after downloading them, at every start.
+    // Said in Chinese, with the entry's name.
     QTest::newRow("a ../ entry") << "database" << "1.002" << zipOf(QStringLiteral("../update-notes.txt"), "x") << QByteArray()
-                                 << "拒绝解压";
+                                 << "拒绝解压的条目“../update-notes.txt”：路径中含有 \".\" 或 \"..\"";
     QTest::newRow("an absolute entry") << "program" << "2.001" << zipOf(QStringLiteral("/etc/cron.d/x"), "x") << QByteArray()
-                                       << "拒绝解压";
+                                       << "拒绝解压的条目“/etc/cron.d/x”：是绝对路径";
+    QTest::newRow("a backslash entry") << "program" << "2.001" << zipOf(QStringLiteral("..\\evil.txt"), "x") << QByteArray()
+                                       << "拒绝解压的条目“..\\evil.txt”：名称含有反斜杠";
     QTest::newRow("3 GB unpacked") << "database" << "1.002" << bombOf() << QByteArray() << "解压后超过 2 GB";
     QTest::newRow("same version") << "database" << "1.001" << QByteArray() << QByteArray() << "不高于";
     QTest::newRow("lower version") << "database" << "0.999" << QByteArray() << QByteArray() << "不高于";

@@ -69,6 +69,7 @@ private slots:
     void refused_data();
     void refused();
     void limitedPerAddress();
+    void forgedReportsBounded();
     void listed();
     void saysWhenOff();
 };
@@ -185,6 +186,48 @@ void TstServerStats::limitedPerAddress()
     QCOMPARE(third.status, 429);
     QCOMPARE(third.body, QByteArray("1"));
     QCOMPARE(kept(server).size(), 2);
+}
+
+// Every program holds the signing text, so anyone can sign reports with
+// made-up machine ids: each address adds only so many machines a day, and
+// each machine sends only so many reports an hour, while computers already
+// counted go on reporting.
+void TstServerStats::forgedReportsBounded()
+{
+    ServerSettings s = statsSettings();
+    s.statsPerMinute = 100000;
+    s.statsNewPerAddressPerDay = 5;
+    s.statsPerMachinePerHour = 3;
+    ServerFixture server(s);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    StatsService& stats = *server.context().stats;
+    auto submit = [&](const QString& machine, const QString& address) {
+        QHash<QString, QString> v;
+        for (const auto& value : goodReport(machine))
+            v.insert(value.first, value.second);
+        const StatsService::Report r{v["key"], v["source"], v["ID"], v["type"], v["sysTypeGoods"], v["sysTypeISN"],
+                                     v["dlsId"]};
+        return stats.submit(r, address);
+    };
+
+    // 1,200 machine ids from 20 addresses.
+    int accepted = 0;
+    for (int a = 0; a < 20; ++a) {
+        for (int m = 0; m < 60; ++m)
+            accepted += submit(QStringLiteral("forged%1x%2").arg(a).arg(m), QStringLiteral("10.0.0.%1").arg(a))
+                == StatsService::Accepted;
+    }
+    QCOMPARE(accepted, 20 * 5);
+    QCOMPARE(kept(server).size(), 20 * 5);
+    // A machine counted already still reports from its address, up to its
+    // own limit an hour from whatever addresses.
+    QCOMPARE(submit(QStringLiteral("forged0x0"), QStringLiteral("10.0.0.0")), StatsService::Accepted);
+    QCOMPARE(submit(QStringLiteral("forged0x0"), QStringLiteral("10.0.1.1")), StatsService::Accepted);
+    QCOMPARE(submit(QStringLiteral("forged0x0"), QStringLiteral("10.0.1.2")), StatsService::Limited);
+    // Another address still adds its own.
+    QCOMPARE(submit(QStringLiteral("real-one"), QStringLiteral("10.0.2.1")), StatsService::Accepted);
+    QCOMPARE(kept(server).size(), 20 * 5 + 1);
 }
 
 void TstServerStats::listed()

@@ -1,4 +1,5 @@
 #include "AccountToken.h"
+#include "DeviceMark.h"
 #include "ConfigFile.h"
 #include "DataSynchronizationDialog.h"
 #include "HttpStandIn.h"
@@ -82,6 +83,7 @@ private slots:
     void tokenKeptOwnerOnly_data();
     void tokenKeptOwnerOnly();
     void tokenOnlyForItsServer();
+    void computerMarkShownAtTheNextLogin();
     void synchronisationSendsToken();
     void refusedTokenAsksLoginOnceThenRetries();
     void repeatedRefusalDoesNotLoop();
@@ -136,6 +138,11 @@ void TstSyncAccount::loginOutcomes_data()
                                       << "登录失败：账号不存在";
     QTest::newRow("refused without words") << Reply::json("{\"status\":1}") << false << "登录失败：手机号或密码不正确。";
     QTest::newRow("rate-limited") << Reply::json("{}", 429) << false << "登录失败：尝试次数过多，请稍后再试。";
+    // The account's tries, spent by computers that never logged in to it:
+    // not this address's doing, and the way in is said.
+    QTest::newRow("account held for new computers")
+        << Reply::json("{\"status\":3,\"token\":\"\",\"msg\":\"x\"}", 429) << false
+        << "登录失败：此账号近期密码错误过多，新电脑暂不能登录。请在登录过的电脑上登录，或一小时后再试。";
     QTest::newRow("token unfit for a header") << Reply::json("{\"status\":0,\"token\":\"a b\\r\\nX: y\"}") << false
                                               << "登录失败：服务器发来的数据有误，已停止接收。";
     QTest::newRow("garbage") << Reply::garbage() << false << "登录失败：服务器发来的数据有误，已停止接收。";
@@ -248,6 +255,42 @@ void TstSyncAccount::tokenOnlyForItsServer()
     QVERIFY(!AccountToken::current().isValid());
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), server));
     QVERIFY(AccountToken::current().isValid());
+}
+
+// The mark the server gives at a login is kept owner-only, beside the token
+// and apart from it, and shown at the next login to that server with the
+// account's session when the program holds one: the server then knows the
+// computer.
+void TstSyncAccount::computerMarkShownAtTheNextLogin()
+{
+    const QByteArray mark("Mk_0123456789abcdefghijklmnopqrstuvwxyzABC");
+    m_server->route("POST", "/client/login.php",
+                    Reply::json(QByteArray("{\"status\":0,\"token\":\"") + kToken + "\",\"msg\":\"\",\"device\":\"" + mark
+                                + "\"}"));
+    for (int i = 0; i < 2; ++i) {
+        LoginDialog login(nullptr, QString());
+        QSignalSpy loggedIn(&login, &LoginDialog::loggedIn);
+        fillIn(&login, QLatin1String(kPhone), QString::fromLatin1(kPassword), true);
+        login.on_pushButton_Login_clicked();
+        QVERIFY(loggedIn.wait(20000));
+        const HttpStandIn::Request request = m_server->lastRequest();
+        QCOMPARE(request.formValue("device"), i == 0 ? QString() : QString::fromLatin1(mark));
+        QCOMPARE(request.header("Authorization"), i == 0 ? QByteArray() : QByteArray("Bearer ") + kToken);
+    }
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(m_folder->filePath(DeviceMark::fileName())).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    // The session goes (the server refused it); the computer stays known.
+    AccountToken::forget();
+    LoginDialog again(nullptr, QString());
+    QSignalSpy loggedIn(&again, &LoginDialog::loggedIn);
+    fillIn(&again, QLatin1String(kPhone), QString::fromLatin1(kPassword), false);
+    again.on_pushButton_Login_clicked();
+    QVERIFY(loggedIn.wait(20000));
+    QCOMPARE(m_server->lastRequest().formValue("device"), QString::fromLatin1(mark));
+    QVERIFY(!m_server->lastRequest().hasHeader("Authorization"));
+    // Another account on this computer is a stranger to the server.
+    QCOMPARE(DeviceMark::forLogin(m_server->baseUrlText(), QStringLiteral("13700000000")), QByteArray());
 }
 
 void TstSyncAccount::synchronisationSendsToken()

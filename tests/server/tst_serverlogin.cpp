@@ -1,0 +1,236 @@
+#include "PgCluster.h"
+#include "ServerContext.h"
+#include "ServerFixture.h"
+#include "Storage.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One program per store, so that the two run side by side.
+const bool kPostgres = KESTROVA_TEST_POSTGRES;
+const char kPhone[] = "13800000001";
+const char kOther[] = "13900000002";
+// Passwords checked per hour for computers the account does not know.
+const int kBudget = 10;
+
+QJsonObject jsonOf(const ServerFixture::Reply& reply)
+{
+    return QJsonDocument::fromJson(reply.body).object();
+}
+
+} // namespace
+
+// Logins under guessing: a guesser who takes a new address for every try
+// is held to the account's checks per hour, and the owner's computers still
+// get in.
+class TstServerLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void rotatingGuesserHeld();
+    void whoPassesASpentAccount_data();
+    void whoPassesASpentAccount();
+    void guessWindowStartsAgain();
+
+private:
+    void startServer();
+    // A login over HTTP; `device` and `session` empty: a new computer.
+    ServerFixture::Reply login(const QString& phone, const QString& password, const QString& device = QString(),
+                               const QByteArray& session = QByteArray());
+    // `count` wrong passwords on `phone`, each from an address of its own,
+    // `threads` at a time; how many passwords were checked.
+    int guessFromNewAddresses(const QString& phone, int count, int threads);
+
+    PgCluster* m_cluster = nullptr;
+    bool m_clusterUp = false;
+    QString m_clusterError;
+    ServerFixture* m_server = nullptr;
+};
+
+void TstServerLogin::initTestCase()
+{
+    m_cluster = new PgCluster;
+    if (kPostgres && !PgCluster::binFolder().isEmpty())
+        m_clusterUp = m_cluster->start(&m_clusterError);
+}
+
+void TstServerLogin::init()
+{
+    if (kPostgres && !m_clusterUp) {
+        if (PgCluster::binFolder().isEmpty())
+            QSKIP("skipped on PostgreSQL: PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)");
+        QFAIL(qPrintable(QStringLiteral("the PostgreSQL cluster did not start: ") + m_clusterError));
+    }
+}
+
+void TstServerLogin::cleanup()
+{
+    delete m_server;
+    m_server = nullptr;
+}
+
+void TstServerLogin::cleanupTestCase()
+{
+    delete m_cluster;
+    m_cluster = nullptr;
+}
+
+void TstServerLogin::startServer()
+{
+    QString error;
+    ServerSettings s = ServerFixture::settings(kPostgres ? m_cluster->newDatabase(&error) : QString());
+    s.guessesPerHour = kBudget;
+    m_server = new ServerFixture(s);
+    QVERIFY2(error.isEmpty() && m_server->start(&error), qPrintable(error));
+}
+
+ServerFixture::Reply TstServerLogin::login(const QString& phone, const QString& password, const QString& device,
+                                           const QByteArray& session)
+{
+    ServerFixture::Fields fields{{"mobi", phone}, {"password", password}};
+    if (!device.isEmpty())
+        fields.append({"device", device});
+    return m_server->post(QStringLiteral("/client/login.php"), ServerFixture::form(fields), session);
+}
+
+int TstServerLogin::guessFromNewAddresses(const QString& phone, int count, int threads)
+{
+    AccountService& accounts = *m_server->context().accounts;
+    std::atomic<int> next{0};
+    std::atomic<int> checked{0};
+    std::vector<std::thread> guessers;
+    for (int t = 0; t < threads; ++t) {
+        guessers.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                AccountService::Attempt attempt;
+                attempt.phone = phone;
+                attempt.password = QStringLiteral("guess-%1").arg(i);
+                attempt.address = QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250);
+                AccountService::Granted granted;
+                // Refused is a checked password; Guarded one never looked at.
+                checked += accounts.login(attempt, granted) == AccountService::Refused;
+            }
+        });
+    }
+    for (std::thread& g : guessers)
+        g.join();
+    return checked;
+}
+
+// 400 addresses with one guess each, many at once: the account's checks
+// stay within its budget, and the owner logs in from the computer that
+// logged in before.
+void TstServerLogin::rotatingGuesserHeld()
+{
+    startServer();
+    QString password;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kPhone), password), Storage::Done);
+    const QJsonObject first = jsonOf(login(QLatin1String(kPhone), password));
+    const QString device = first.value(QStringLiteral("device")).toString();
+    QVERIFY2(device.size() >= 40, qPrintable(device));
+
+    QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), 400, 16), kBudget);
+    // A new computer, even with the right password, waits; the reply says
+    // why, apart from an address's own limit.
+    const ServerFixture::Reply stranger = login(QLatin1String(kPhone), password);
+    QCOMPARE(stranger.status, 429);
+    QCOMPARE(jsonOf(stranger).value(QStringLiteral("status")).toInt(), 3);
+    QVERIFY(jsonOf(stranger).value(QStringLiteral("token")).toString().isEmpty());
+    QVERIFY(jsonOf(stranger).value(QStringLiteral("msg")).toString().contains(QStringLiteral("登录过")));
+
+    const ServerFixture::Reply owner = login(QLatin1String(kPhone), password, device);
+    QCOMPARE(owner.status, 200);
+    QCOMPARE(jsonOf(owner).value(QStringLiteral("status")).toInt(), 0);
+    QVERIFY(!jsonOf(owner).value(QStringLiteral("token")).toString().isEmpty());
+    // Its mark stays the same; the owner's login forgot the guesses.
+    QCOMPARE(jsonOf(owner).value(QStringLiteral("device")).toString(), device);
+    QCOMPARE(login(QLatin1String(kPhone), password).status, 200);
+    // Another account was never held.
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kOther), password), Storage::Done);
+    QCOMPARE(login(QLatin1String(kOther), password).status, 200);
+}
+
+void TstServerLogin::whoPassesASpentAccount_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("the computer that logged in before") << "mark" << true;
+    QTest::newRow("a computer holding the account's session") << "session" << true;
+    QTest::newRow("any computer after user passwd") << "passwd" << true;
+    QTest::newRow("a new computer") << "new" << false;
+    QTest::newRow("a computer known to another account") << "other mark" << false;
+    QTest::newRow("a computer with another account's session") << "other session" << false;
+    QTest::newRow("a made-up mark") << "made-up mark" << false;
+}
+
+void TstServerLogin::whoPassesASpentAccount()
+{
+    QFETCH(QString, who);
+    QFETCH(bool, passes);
+
+    startServer();
+    AccountService& accounts = *m_server->context().accounts;
+    QString password;
+    QString otherPassword;
+    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
+    QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
+    const QJsonObject mine = jsonOf(login(QLatin1String(kPhone), password));
+    const QJsonObject theirs = jsonOf(login(QLatin1String(kOther), otherPassword));
+    QVERIFY(!mine.value(QStringLiteral("token")).toString().isEmpty());
+    QVERIFY(!theirs.value(QStringLiteral("token")).toString().isEmpty());
+    QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), 3 * kBudget, 4), kBudget);
+
+    QString device;
+    QByteArray session;
+    if (who == QLatin1String("mark"))
+        device = mine.value(QStringLiteral("device")).toString();
+    else if (who == QLatin1String("session"))
+        session = mine.value(QStringLiteral("token")).toString().toLatin1();
+    else if (who == QLatin1String("other mark"))
+        device = theirs.value(QStringLiteral("device")).toString();
+    else if (who == QLatin1String("other session"))
+        session = theirs.value(QStringLiteral("token")).toString().toLatin1();
+    else if (who == QLatin1String("made-up mark"))
+        device = QString(43, QLatin1Char('A'));
+    else if (who == QLatin1String("passwd"))
+        QCOMPARE(accounts.resetPassword(QLatin1String(kPhone), password), Storage::Done);
+    const ServerFixture::Reply reply = login(QLatin1String(kPhone), password, device, session);
+    QCOMPARE(reply.status, passes ? 200 : 429);
+    QCOMPARE(jsonOf(reply).value(QStringLiteral("token")).toString().isEmpty(), !passes);
+}
+
+// Checks counted an hour ago are forgotten; the count is the store's, so
+// every server on one database and the administrator's commands share it.
+void TstServerLogin::guessWindowStartsAgain()
+{
+    startServer();
+    LoginGuardStore& guards = *m_server->context().storage;
+    const qint64 hour = 3600 * 1000;
+    const qint64 t0 = Q_INT64_C(1800000000000);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + i, hour, 3), LoginGuardStore::Done);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour - 1, hour, 3), LoginGuardStore::Exists);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kOther), t0 + 5, hour, 3), LoginGuardStore::Done);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour, hour, 3), LoginGuardStore::Done);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour + 1, hour, 3), LoginGuardStore::Done);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour + 2, hour, 3), LoginGuardStore::Done);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour + 3, hour, 3), LoginGuardStore::Exists);
+    QCOMPARE(guards.clearGuesses(QLatin1String(kPhone)), LoginGuardStore::Done);
+    QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour + 4, hour, 3), LoginGuardStore::Done);
+}
+
+QTEST_GUILESS_MAIN(TstServerLogin)
+#include "tst_serverlogin.moc"
