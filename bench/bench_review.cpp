@@ -36,7 +36,7 @@ using BenchSupport::median;
 
 bool run(const QString& sql)
 {
-    StoreStatement st(sql);
+    StoreStatement st(*SqliteClass::getInstance(), sql);
     return st.exec();
 }
 

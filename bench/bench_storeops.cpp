@@ -34,7 +34,7 @@ struct Operation
 
 int firstInt(const QString& sql)
 {
-    StoreStatement st(sql);
+    StoreStatement st(*SqliteClass::getInstance(), sql);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     QTextStream quiet(stderr);
     QString sink;
     QTextStream toSink(&sink);
-    BankTool tool(toSink, quiet);
+    BankTool tool(*SqliteClass::getInstance(), toSink, quiet);
     const QString plain = dir.filePath(QStringLiteral("plain.db"));
     const QString keyed = dir.filePath(QStringLiteral("MedicalDB.db"));
     if (!tool.generate(BankTool::defaultSourceFolder(), plain, questions, false))

@@ -184,7 +184,7 @@ void SimulatedExamForm::receiveChoiceDialogOk()
     if (!m_report)
         m_report = new ViewReport(m_store, nullptr);
     m_report->showExamReport(m_entries);
-    ExamReviewNotes::note(m_entries);
+    ExamReviewNotes::note(m_store.reviewBook(), m_entries);
 }
 
 void SimulatedExamForm::on_pushButton_exit_clicked()

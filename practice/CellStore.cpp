@@ -49,11 +49,11 @@ bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judgin
     return true;
 }
 
-void CellStore::handIn(int queId, int status)
+void CellStore::handIn(int queId, int status) const
 {
     // The answer is kept; a schedule that cannot follow is only logged.
     if (status == BankSchema::Wrong || status == BankSchema::Right)
-        ReviewBook::noteAnswer(queId, status == BankSchema::Right);
+        m_store.reviewBook().noteAnswer(queId, status == BankSchema::Right);
 }
 
 bool CellStore::writeFavourite(int queId, bool favourite) const

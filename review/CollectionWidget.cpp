@@ -74,7 +74,7 @@ void CollectionWidget::addShownToReview()
     const MainQuestion* group = shownQuestion();
     if (!group || group->subQuestions.isEmpty())
         return;
-    const ReviewByHand::Result result = ReviewByHand::add(group->subQuestions.first()->queId);
+    const ReviewByHand::Result result = ReviewByHand::add(m_store.reviewBook(), group->subQuestions.first()->queId);
     m_reviewMessage->setText(ReviewByHand::message(result));
 }
 

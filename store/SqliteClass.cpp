@@ -4,6 +4,7 @@
 #include "BankDamage.h"
 #include "ConfigFile.h"
 #include "OfflineOutboxSender.h"
+#include "ReviewBook.h"
 #include "StoreStatement.h"
 #include "VSQLiteCipherDriver.h"
 
@@ -52,7 +53,8 @@ SqliteClass* SqliteClass::getInstance()
 
 SqliteClass::SqliteClass(const QString& connectionName)
     : QObject(nullptr),
-      m_connectionName(connectionName)
+      m_connectionName(connectionName),
+      m_reviewBook(new ReviewBook(*this))
 {
     qRegisterMetaType<QList<MainQuestion*>>("QList<MainQuestion*>");
     qRegisterMetaType<MainQuestion*>("MainQuestion*");
@@ -93,6 +95,11 @@ QSqlDatabase SqliteClass::database()
 QRecursiveMutex* SqliteClass::mutex()
 {
     return &m_mutex;
+}
+
+ReviewBook& SqliteClass::reviewBook()
+{
+    return *m_reviewBook;
 }
 
 int SqliteClass::openDB(const QString& path, const QString& key, int mode, QString* error)
@@ -156,9 +163,9 @@ int SqliteClass::openDBFile(const QString& file, const QString& key)
     return 0;
 }
 
-int SqliteClass::openDBWithKey(const QString& file)
+int SqliteClass::openDBWithKey(const QString& file, QString* error)
 {
-    return getInstance()->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1);
+    return openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1, error);
 }
 
 bool SqliteClass::checkDBPassword()

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "BankSummary.h"
@@ -30,6 +31,7 @@ class OfflineOutboxSender;
 struct OutboxRow;
 class PaperPart;
 class QuestionOption;
+class ReviewBook;
 class SubQuestion;
 class StoreStatement;
 class SyncTableData;
@@ -61,7 +63,8 @@ public:
     // 2 when the bank opened under the key; otherwise `error` says why.
     int openDB(const QString& path, const QString& key, int mode, QString* error = nullptr);
     int openDBFile(const QString& file, const QString& key);
-    static int openDBWithKey(const QString& file);
+    // Opens `file` on this store with the [Data] DBKey; as openDB.
+    int openDBWithKey(const QString& file, QString* error = nullptr);
     bool checkDBPassword();
     void closeDB();
     void removeDB();
@@ -301,6 +304,9 @@ public:
     QSqlDatabase database();
     QRecursiveMutex* mutex();
 
+    // The review schedule beside this store's bank.
+    ReviewBook& reviewBook();
+
 signals:
     void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
     void sendQuickQuestionBycateId(QuickSectionRow section);
@@ -352,6 +358,7 @@ private:
     QList<QString> keptTables;
     QList<QString> mergedTables;
     OfflineOutboxSender* m_outboxSender = nullptr;
+    std::unique_ptr<ReviewBook> m_reviewBook;
 
     QRecursiveMutex m_mutex;
 };

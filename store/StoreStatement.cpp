@@ -14,11 +14,6 @@ StoreStatement::StoreStatement(SqliteClass& store, const QString& sql, const QVa
     m_query.setForwardOnly(true);
 }
 
-StoreStatement::StoreStatement(const QString& sql, const QVariantList& values)
-    : StoreStatement(*SqliteClass::getInstance(), sql, values)
-{
-}
-
 StoreStatement& StoreStatement::bind(const QVariant& value)
 {
     m_values.append(value);

@@ -23,8 +23,6 @@ class StoreStatement
 public:
     // On `store`'s connection, under its lock.
     StoreStatement(SqliteClass& store, const QString& sql, const QVariantList& values = QVariantList());
-    // On the program's store (SqliteClass::getInstance()).
-    explicit StoreStatement(const QString& sql, const QVariantList& values = QVariantList());
 
     StoreStatement& bind(const QVariant& value);
 

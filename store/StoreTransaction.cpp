@@ -16,11 +16,6 @@ StoreTransaction::StoreTransaction(SqliteClass& store)
     }
 }
 
-StoreTransaction::StoreTransaction()
-    : StoreTransaction(*SqliteClass::getInstance())
-{
-}
-
 StoreTransaction::~StoreTransaction()
 {
     if (m_active)

@@ -229,5 +229,5 @@ bool SyncRecordApplier::finish()
         return true;
     const QVector<SyncedAnswer> answers = m_answers;
     m_answers.clear();
-    return ReviewBook::noteSynced(answers) >= 0;
+    return m_store.reviewBook().noteSynced(answers) >= 0;
 }

@@ -76,18 +76,18 @@ void TstPageSkins::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PageFactory::reset();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 void TstPageSkins::skinReachesEveryPageAtOnce()
 {
     TempProgramFolder folder(TempProgramFolder::defaultConfig() + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs;
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
     QVERIFY(SampleBank::installInto(folder.path()));
-    auto window = std::make_unique<MainWidget>(*SqliteClass::getInstance());
+    auto window = std::make_unique<MainWidget>(*TestStore::shared());
     QCOMPARE(window->startUp(), 0);
     QCOMPARE(window->skinColor(), kStartColour);
     g_colourWarnings = 0;
@@ -142,4 +142,5 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
 }
 
 QTEST_MAIN(TstPageSkins)
+#include "TestStore.h"
 #include "tst_pageskins.moc"

@@ -218,7 +218,7 @@ std::unique_ptr<MainWidget> TestPageTable::startedWindow()
 {
     if (!SampleBank::installInto(m_folder->path()))
         return nullptr;
-    std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
+    std::unique_ptr<MainWidget> window(new MainWidget(*TestStore::shared()));
     if (window->startUp() != 0)
         return nullptr;
     // The first paint's idle turns build the other pages.
@@ -430,4 +430,5 @@ void TestPageTable::lastSectionAndSwitchAway()
 }
 
 QTEST_MAIN(TestPageTable)
+#include "TestStore.h"
 #include "tst_pagetable.moc"

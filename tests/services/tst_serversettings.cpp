@@ -214,7 +214,7 @@ void TstServerSettings::testConnection()
 void TstServerSettings::openedFromTheFactoryByKeys()
 {
     TempProgramFolder folder(kConfig.arg(QString()));
-    DataServicesInstaller::install(*SqliteClass::getInstance());
+    DataServicesInstaller::install(*TestStore::shared());
     ServiceDialogFactory::Request request;
     request.skinColor = QStringLiteral("80,153,2,255");
     QPointer<QWidget> dialog = ServiceDialogFactory::open(ServiceDialogFactory::ServerSettings, request);
@@ -255,4 +255,5 @@ void TstServerSettings::shippedDefaultIsOffline()
 }
 
 QTEST_MAIN(TstServerSettings)
+#include "TestStore.h"
 #include "tst_serversettings.moc"

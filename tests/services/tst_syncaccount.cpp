@@ -351,7 +351,7 @@ void TstSyncAccount::feedbackCarriesNoToken()
 {
     QVERIFY(AccountToken::keep({m_server->baseUrlText(), QLatin1String(kPhone), kToken}, false));
     m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy done(&client, &LoginBaseClass::sendUserFinish);
     client.submitFeedBack(QStringLiteral("text"), QStringLiteral("2024-06-01 10:00:00"));
     QVERIFY(done.wait(20000));
@@ -359,4 +359,5 @@ void TstSyncAccount::feedbackCarriesNoToken()
 }
 
 QTEST_MAIN(TstSyncAccount)
+#include "TestStore.h"
 #include "tst_syncaccount.moc"

@@ -6,6 +6,7 @@
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "UserStateBank.h"
 
 #include <QSignalSpy>
@@ -105,7 +106,7 @@ void TstStoreReading::initTestCase()
     folder.reset(new TempProgramFolder);
     dataFolder = folder->filePath(QStringLiteral("data"));
     QVERIFY(UserStateBank::create(dataFolder));
-    store = SqliteClass::getInstance();
+    store = TestStore::shared();
 }
 
 // Every case starts on the fixture bank, also after one that left another
@@ -161,7 +162,7 @@ void TstStoreReading::queTypeOrder()
     for (int i = 0; i < present.size(); ++i)
         bank << QStringLiteral("insert into tCateList values (%1, 1, %2, '', %1)").arg(i + 1).arg(present.at(i));
     QVERIFY(BankFixture::run(own.filePath("MedicalDB.db"), bank));
-    QCOMPARE(SqliteClass::openDBWithKey(own.filePath("MedicalDB.db")), 2);
+    QCOMPARE(TestStore::shared()->openDBWithKey(own.filePath("MedicalDB.db")), 2);
     IdList types{99};   // the list is appended to, not emptied
     QCOMPARE(store->selectQueTypes(types), 0);
     QCOMPARE(types, IdList{99} + expected);
@@ -278,11 +279,11 @@ void TstStoreReading::bankFiguresInSlices()
     const QVariantList ends{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
     auto cleanup = qScopeGuard([&] {
         for (const QVariant& id : ends)
-            StoreStatement(QStringLiteral("delete from tQue where queId = ?"), {id}).exec();
+            StoreStatement(*TestStore::shared(), QStringLiteral("delete from tQue where queId = ?"), {id}).exec();
     });
     if (idsAtTheEnds) {
         for (const QVariant& id : ends) {
-            QVERIFY(StoreStatement(QStringLiteral("insert into tQue (queId, cateListId, IsDel, userStatus) "
+            QVERIFY(StoreStatement(*TestStore::shared(), QStringLiteral("insert into tQue (queId, cateListId, IsDel, userStatus) "
                                                   "values (?, 999, '0', '3')"),
                                    {id})
                         .exec());
@@ -743,7 +744,7 @@ void TstStoreReading::failuresAndCancelling()
         int emitted = 0;
         void run() override
         {
-            SqliteClass* s = SqliteClass::getInstance();
+            SqliteClass* s = TestStore::shared();
             QObject receiver;
             QObject::connect(s, &SqliteClass::sendNewKnowQuestion, &receiver, [this](int, MainQuestion* g) {
                 ++emitted;

@@ -4,6 +4,7 @@
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "UserStateBank.h"
 
 #include <QSignalSpy>
@@ -19,7 +20,7 @@ const QString kNow = QStringLiteral("2024-03-05 08:09:10:042");
 // Every row of a table as text, in rowid order: "no other row changed".
 QStringList tableRows(const QString& table, const QString& leaveOut = QString())
 {
-    StoreStatement st(QStringLiteral("select * from %1 %2 order by rowid").arg(table, leaveOut));
+    StoreStatement st(*TestStore::shared(), QStringLiteral("select * from %1 %2 order by rowid").arg(table, leaveOut));
     QStringList rows;
     if (!st.exec())
         return {QStringLiteral("unreadable")};
@@ -131,7 +132,7 @@ void TstStoreWriting::init()
     folder.reset(new TempProgramFolder);
     const QString data = folder->filePath(QStringLiteral("data"));
     QVERIFY(UserStateBank::create(data));
-    store = SqliteClass::getInstance();
+    store = TestStore::shared();
     QCOMPARE(store->openDB(data, ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
     QCOMPARE(store->loadQueTypes(), 0);
     StoreClock::setFixedNow(QDateTime::fromString(kNow, QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")));

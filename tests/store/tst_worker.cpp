@@ -151,7 +151,7 @@ void TstWorker::init()
 
 void TstWorker::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     delete m_folder;
     m_folder = nullptr;
 }
@@ -194,7 +194,7 @@ void TstWorker::taskCodes()
     QFETCH(WorkerJob, task);
     QFETCH(QStringList, expected);
 
-    DataToUiThreadClass worker(*SqliteClass::getInstance());
+    DataToUiThreadClass worker(*TestStore::shared());
     PaperPart singles, groups;
     singles.count = 2;
     singles.queTypeId = 1;
@@ -253,7 +253,7 @@ void TstWorker::taskCodes()
 
 void TstWorker::resultsOnlyToTheirWorker()
 {
-    DataToUiThreadClass first(*SqliteClass::getInstance()), second(*SqliteClass::getInstance());
+    DataToUiThreadClass first(*TestStore::shared()), second(*TestStore::shared());
     first.setTask(WorkerJob::WrongQuestions, -1);
     second.setTask(WorkerJob::QuickQuestions, 100);
     Probe a(&first), b(&second);
@@ -266,7 +266,7 @@ void TstWorker::resultsOnlyToTheirWorker()
 
 void TstWorker::newTaskDropsUndelivered()
 {
-    DataToUiThreadClass worker(*SqliteClass::getInstance());
+    DataToUiThreadClass worker(*TestStore::shared());
     Probe probe(&worker);
     worker.setTask(WorkerJob::QuickQuestions, 100);
     worker.start();
@@ -283,7 +283,7 @@ void TstWorker::newTaskDropsUndelivered()
 
 void TstWorker::stopAndStartAgain()
 {
-    DataToUiThreadClass worker(*SqliteClass::getInstance());
+    DataToUiThreadClass worker(*TestStore::shared());
     Probe probe(&worker);
     worker.setTask(WorkerJob::CategoryTree, 0);
     worker.start();
@@ -334,15 +334,15 @@ void TstWorker::workerReadsTheStoreItIsHanded()
         return texts;
     };
     QCOMPARE(hits(*other), QStringList{QStringLiteral("the other keyword")});
-    QCOMPARE(hits(*SqliteClass::getInstance()).size(), 2);
+    QCOMPARE(hits(*TestStore::shared()).size(), 2);
 
-    SqliteClass::getInstance()->setLastError(QString());
+    TestStore::shared()->setLastError(QString());
     {
         StoreStatement missing(*other, QStringLiteral("select * from noSuchTable"));
         QVERIFY(!missing.exec());
     }
     QVERIFY(other->lastError().contains(QLatin1String("noSuchTable")));
-    QVERIFY(SqliteClass::getInstance()->lastError().isEmpty());
+    QVERIFY(TestStore::shared()->lastError().isEmpty());
 
     bool senderGone = false;
     other->setOutboxSender(new Sender(&senderGone));
@@ -371,7 +371,7 @@ void TstWorker::failedJobGivesItsOwnReason()
 {
     QFETCH(WorkerJob, job);
     QFETCH(QByteArray, end);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql(QStringLiteral("drop table tCateList")), 0);
     DataToUiThreadClass worker(*store);
     Probe probe(&worker);
@@ -397,7 +397,7 @@ void TstWorker::failedJobGivesItsOwnReason()
 // for; a lock it already holds is taken again without waiting.
 void TstWorker::guiThreadIsLetThroughTheStoreLock()
 {
-    QRecursiveMutex* mutex = SqliteClass::getInstance()->mutex();
+    QRecursiveMutex* mutex = TestStore::shared()->mutex();
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -425,4 +425,5 @@ void TstWorker::guiThreadIsLetThroughTheStoreLock()
 }
 
 QTEST_GUILESS_MAIN(TstWorker)
+#include "TestStore.h"
 #include "tst_worker.moc"

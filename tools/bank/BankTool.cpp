@@ -36,8 +36,8 @@ bool isImage(const QString& name)
 
 } // namespace
 
-BankTool::BankTool(QTextStream& out, QTextStream& err)
-    : m_out(out), m_err(err)
+BankTool::BankTool(SqliteClass& store, QTextStream& out, QTextStream& err)
+    : m_store(store), m_out(out), m_err(err)
 {
     // The library is static: its resources are registered by hand.
     Q_INIT_RESOURCE(samplebank);
@@ -87,7 +87,7 @@ bool BankTool::fail(const QString& message)
 
 QString BankTool::storeError() const
 {
-    return SqliteClass::getInstance()->lastError();
+    return m_store.lastError();
 }
 
 int BankTool::run(const QStringList& arguments)
@@ -272,9 +272,9 @@ bool BankTool::openExisting(const QString& file, bool keyed, const QString& show
     if (path != BankFileCheck::Fine)
         return fail(QStringLiteral("%1: %2").arg(name, problemText(path, keyed)));
     const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
-    const int result = SqliteClass::getInstance()->openDB(file, key, 1);
+    const int result = m_store.openDB(file, key, 1);
     if (result != 2) {
-        SqliteClass::getInstance()->closeDB();
+        m_store.closeDB();
         const BankFileCheck::Problem what = BankFileCheck::examine(file, key.toUtf8());
         return fail(QStringLiteral("cannot read %1 %2: %3")
                         .arg(name, keyed ? QStringLiteral("with the key") : QStringLiteral("as a plain file"),
@@ -287,8 +287,8 @@ bool BankTool::openExisting(const QString& file, bool keyed, const QString& show
 
 bool BankTool::runScripts(const QString& sourceFolder, const QStringList& names)
 {
-    SqliteClass* store = SqliteClass::getInstance();
-    StoreTransaction tx;
+    SqliteClass* store = &m_store;
+    StoreTransaction tx(m_store);
     if (!tx.isActive())
         return fail(storeError());
     for (const QString& name : names) {
@@ -351,7 +351,7 @@ bool BankTool::checkBuilt(const QString& temporary)
 {
     if (!openExisting(temporary, true))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     QSqlQuery check(store->database());
     const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
                        && check.value(0).toString() == QLatin1String("ok");
@@ -381,7 +381,7 @@ bool BankTool::createSample(const QString& sourceFolder, const QString& dataFold
     const QString temporary = target + QStringLiteral(".building");
     removeWithJournal(temporary);
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     const int opened = store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1);
     if (opened != 1)
         return fail(storeError());
@@ -411,12 +411,12 @@ bool BankTool::generate(const QString& sourceFolder, const QString& file, int qu
 
     const QString temporary = file + QStringLiteral(".building");
     removeWithJournal(temporary);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
     if (store->openDB(temporary, key, 1) != 1)
         return fail(storeError());
     bool ok = runScripts(sourceFolder, scripts);
-    LargeBankGenerator generator(questions);
+    LargeBankGenerator generator(m_store, questions);
     if (ok && !generator.fill())
         ok = fail(storeError());
     store->closeDB();
@@ -463,7 +463,7 @@ bool BankTool::recipher(const QString& in, const QString& out, bool toKeyed)
     QString temporary;
     if (!openWorkingCopy(in, out, !toKeyed, temporary))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     const bool rekeyed = store->rekeyDB(toKeyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString());
     store->closeDB();
     if (!rekeyed || !openExisting(temporary, toKeyed, out)) {
@@ -497,7 +497,7 @@ bool BankTool::rekey(const QString& file, const QString& newConfig)
     QString temporary;
     if (!openWorkingCopy(target, target, true, temporary))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     const bool rekeyed = store->rekeyDB(newKey);
     store->closeDB();
     // Check the result under the new key before it replaces the file.
@@ -518,7 +518,7 @@ bool BankTool::runStatement(const QString& file, const QString& statement, bool 
         return false;
     if (!openExisting(file, !plain))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     bool ok = true;
     {
         QSqlQuery query(store->database());

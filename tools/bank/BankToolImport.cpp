@@ -90,16 +90,16 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
     const QString temporary = file + QStringLiteral(".building");
     removeWithJournal(temporary);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 1)
         return fail(storeError());
     bool ok = runScripts(defaultSourceFolder(), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
     if (ok) {
-        ok = StoreStatement(QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
+        ok = StoreStatement(m_store, QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
                             {QStringLiteral("K%1K").arg(edition), title})
                  .exec()
-             && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
-             && questions.write(title, numbers, fresh.top, fresh.base);
+             && StoreStatement(m_store, QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
+             && questions.write(m_store, title, numbers, fresh.top, fresh.base);
         if (!ok)
             fail(storeError());
     }

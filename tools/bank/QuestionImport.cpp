@@ -409,20 +409,20 @@ QList<BankQuestions::Question> QuestionImport::numbering() const
     return list;
 }
 
-bool QuestionImport::write(const QString& subject, const QList<int>& numbers, int top, int base) const
+bool QuestionImport::write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base) const
 {
-    StoreTransaction tx;
+    StoreTransaction tx(store);
     if (!tx.isActive())
         return false;
-    StoreStatement category(QStringLiteral(
+    StoreStatement category(store, QStringLiteral(
         "insert into tCate (cateId, cateName, faId, ord, choose, cateLevel, memo, verNo, cateCode) "
         "values (?, ?, ?, ?, ?, ?, '', '1', ?)"));
-    StoreStatement groupRow(QStringLiteral(
+    StoreStatement groupRow(store, QStringLiteral(
         "insert into tCateList (cateListId, cateId, queTypeId, publicQueText, ord) values (?, ?, ?, ?, ?)"));
-    StoreStatement questionRow(QStringLiteral(
+    StoreStatement questionRow(store, QStringLiteral(
         "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, difficulty, keyPoint) "
         "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
-    StoreStatement optionRow(QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
+    StoreStatement optionRow(store, QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
 
     // Group, option and category ids are the bank's own: no record refers
     // to them, so they follow the file's order in every version.
@@ -464,8 +464,8 @@ bool QuestionImport::write(const QString& subject, const QList<int>& numbers, in
             }
         }
     }
-    StoreStatement insertConfig(QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"));
-    if (!StoreStatement(QStringLiteral("delete from sysConfig where key in (?, ?)"),
+    StoreStatement insertConfig(store, QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"));
+    if (!StoreStatement(store, QStringLiteral("delete from sysConfig where key in (?, ?)"),
                         {BankSchema::kSysQueNumberTop, BankSchema::kSysQueNumberBase})
              .exec()
         || !insertConfig.exec({BankSchema::kSysQueNumberTop, QString::number(top)})
