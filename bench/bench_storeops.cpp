@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
     };
     for (int round = 0; round < rounds; ++round) {
         if (!runRound(keyed, key, keyedTimes, round) || !runRound(plain, QString(), plainTimes, round)) {
-            out << "could not open the generated bank: " << store->getErrorText() << '\n';
+            out << "could not open the generated bank\n";
             return 1;
         }
     }

@@ -15,7 +15,7 @@ const QString kAnswerJournal = QStringLiteral("001");
 bool logged(int result, const QString& error)
 {
     if (result == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         return false;
     }
     return true;
@@ -27,7 +27,7 @@ bool written(int result, const QString& error)
 {
     if (result != -1)
         return true;
-    qDebug() << error;
+    qDebug() << "[Error:]" << error;
     SaveFailureNotice::show(error);
     return false;
 }

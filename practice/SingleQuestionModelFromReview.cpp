@@ -75,7 +75,7 @@ void SingleQuestionModelFrom::showNextReview()
         MainQuestion* group = nullptr;
         QString error;
         if (m_store.selectQuestionById(group, questionId, &error) == -1)
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
         if (!group)
             return false;
         // Asked afresh: the answer stored before is not shown (it stays

@@ -82,7 +82,7 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     QString copyError;
     bool copied = false;
     if (FileFaults::fails(FileFaults::Step::Copy, part))
-        copyError = QStringLiteral("[Error:]无法复制到[%1]").arg(part);
+        copyError = QStringLiteral("无法复制到[%1]").arg(part);
     else
         copied = store.copyOpenDBTo(part, &copyError) == 0;
     if (!copied) {
@@ -93,7 +93,7 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     }
     if (!renameOver(part, target)) {
         if (error)
-            *error = QStringLiteral("[Error:]无法替换[%1]").arg(target);
+            *error = QStringLiteral("无法替换[%1]").arg(target);
         removeWithJournal(part);
         return false;
     }

@@ -149,7 +149,7 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
     }
     QString why;
     if (getDbJson(&why) == -1)
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
 }
 
 int DataRecoveryWidget::getDbJson(QString* error)
@@ -318,7 +318,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1) {
-        qDebug() << m_worker->jobError();
+        qDebug() << "[Error:]" << m_worker->jobError();
         retry();
         return;
     }

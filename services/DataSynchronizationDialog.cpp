@@ -414,7 +414,7 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     const QString json = ReadJsonAndWriteJson::writeSyncTimes(m_entries);
     QString why;
     if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json, &why) < 0)
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     setRunning(false);

@@ -59,7 +59,7 @@ int LoginBaseClass::reportQuestionError(const QString& con, int conType, int que
     QString goods, isn, title, why;
     if (m_store.selectSysConfig(BankSchema::kSysTypeGoods, goods, title, &why) < 0
         || m_store.selectSysConfig(BankSchema::kSysTypeISN, isn, title, &why) < 0) {
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
         return -1;
     }
     PublicData* user = PublicData::getPublicData();

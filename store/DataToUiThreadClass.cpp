@@ -109,11 +109,6 @@ void DataToUiThreadClass::stop()
     newJob();
 }
 
-QString DataToUiThreadClass::lastError()
-{
-    return m_store.getErrorText();
-}
-
 int DataToUiThreadClass::getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error)
 {
     return store.selectChildCateChoose(list, cateId, error);
@@ -471,11 +466,12 @@ void DataToUiThreadClass::runHome()
     if (!m_summaryKept) {
         // One pass over the question table (with a small page cache).
         BankSummary counted;
-        const int result = store->countSummary(counted);
+        QString error;
+        const int result = store->countSummary(counted, &error);
         if (isInterruptionRequested())
             return;
         if (result == -1)
-            qDebug() << store->getErrorText();
+            qDebug() << "[Error:]" << error;
         else
             m_summary = counted;
         const BankSummary::Figures f = counted.figures;
@@ -501,7 +497,7 @@ void DataToUiThreadClass::loadCategoryTree()
     QList<SectionRow> subjects;
     if (store->selectChildCateChoose(subjects, 0, &error) < 0) {
         // Nothing of an unreadable first level is handed out.
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         subjects.clear();
     }
     level(1, 0, 0, subjects);
@@ -511,7 +507,7 @@ void DataToUiThreadClass::loadCategoryTree()
             return;
         QList<SectionRow> chapters;
         if (store->selectChildCateChoose(chapters, subjects.at(i).cateId, &error) < 0) {
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
             return;
         }
         level(2, i, 0, chapters);
@@ -520,7 +516,7 @@ void DataToUiThreadClass::loadCategoryTree()
                 return;
             QList<SectionRow> sections;
             if (store->selectChildCateStatistics(sections, chapters.at(j).cateId, &error) < 0) {
-                qDebug() << error;
+                qDebug() << "[Error:]" << error;
                 return;
             }
             level(3, i, j, sections);
@@ -576,7 +572,7 @@ void DataToUiThreadClass::runCategoryChoice()
                 return;
             QString error;
             if (store->updateCateChoose(node.cateId, node.choose, &error) < 0)
-                qDebug() << error;
+                qDebug() << "[Error:]" << error;
             walk(node.children);
         }
     };

@@ -51,7 +51,7 @@ QStringList rows(const QString& sql, const QVariantList& values)
     QStringList out;
     StoreStatement st(*TestStore::shared(), sql, values);
     if (!st.exec())
-        return {QStringLiteral("<error> ") + TestStore::shared()->lastError()};
+        return {QStringLiteral("<error> ") + st.errorText()};
     const int columns = st.query().record().count();
     while (st.next()) {
         QStringList row;

@@ -122,9 +122,8 @@ void TstClearing::clearRollsBackOnFailure()
     SqliteClass* store = TestStore::shared();
     QString error;
     QCOMPARE(store->clearCateRecords(QStringLiteral("1,1,1"), 100, &error), -1);
-    QVERIFY(store->lastError().contains(QStringLiteral("refused")));
-    // The call's own reason, as the clear dialog shows it.
-    QVERIFY2(error.startsWith(QStringLiteral("[Error:]update tQue set")) && error.contains(QStringLiteral("refused")),
+    // The call's own reason, as the clear dialog shows it: no log mark.
+    QVERIFY2(error.startsWith(QStringLiteral("update tQue set")) && error.contains(QStringLiteral("refused")),
              qPrintable(error));
     for (const QString& row : JobsBank::rows(kUserColumns))
         QCOMPARE(row, kUntouched);
@@ -247,7 +246,7 @@ void TstClearing::deleteOrphans()
     QCOMPARE(JobsBank::rows("select queId from tQueOpt"), QStringList() << "11");
     QString why;
     QCOMPARE(store->deleteOrphanQuestions(4, &why), -1);
-    QCOMPARE(why, QStringLiteral("[Error:]deleteOrphanQuestions:4"));
+    QCOMPARE(why, QStringLiteral("deleteOrphanQuestions:4"));
 }
 
 QTEST_GUILESS_MAIN(TstClearing)

@@ -43,7 +43,6 @@ private slots:
 
 void TstSqliteClass::initTestCase()
 {
-    QCOMPARE(TestStore::shared()->getErrorText(), QStringLiteral("[Error:]"));
     QCOMPARE(TestStore::shared(), TestStore::shared());
 }
 
@@ -107,39 +106,37 @@ void TstSqliteClass::openResults()
 
     SqliteClass* store = TestStore::shared();
     store->setDBPath(QStringLiteral("unchanged"));
-    store->setLastError(QStringLiteral("earlier"));
     const QString path = mode == 1 ? dataFolder + "/MedicalDB.db" : dataFolder;
 
-    QString error;
+    // The opening's own reason, as the start shows it; none on success.
+    QString error = QStringLiteral("earlier");
     QCOMPARE(store->openDB(path, key, mode, &error), expected);
-    // The opening's own reason, as the start shows it.
-    QCOMPARE(error, expected == 2 ? QString() : store->lastError());
 
     QCOMPARE(store->getDBPath(), mode == 1 ? QStringLiteral("unchanged") : dataFolder);
     switch (expected) {
     case 2:
-        QCOMPARE(store->lastError(), QStringLiteral("earlier"));
+        QCOMPARE(error, QStringLiteral("earlier"));
         QVERIFY(store->database().isOpen());
         break;
     case 1:
-        QCOMPARE(store->lastError(), QStringLiteral("缺少[%1]数据库文件.").arg(path));
+        QCOMPARE(error, QStringLiteral("缺少[%1]数据库文件.").arg(path));
         QVERIFY(store->database().isOpen());
         QVERIFY(QFile::exists(dataFolder + "/MedicalDB.db"));
         break;
     case 0:
-        QCOMPARE(store->lastError(), QStringLiteral("错误的数据库密码:%1").arg(fingerprint(key)));
+        QCOMPARE(error, QStringLiteral("错误的数据库密码:%1").arg(fingerprint(key)));
         QVERIFY(!store->database().isOpen());
         // Later statements fail until the next open.
         QCOMPARE(store->execSql(QStringLiteral("select 1")), -1);
         break;
     default:
-        QCOMPARE(store->lastError(), QStringLiteral("打开[%1]数据库失败.").arg(path));
+        QCOMPARE(error, QStringLiteral("打开[%1]数据库失败.").arg(path));
         QVERIFY(!store->database().isOpen());
         break;
     }
     if (!key.isEmpty())
-        QVERIFY(!store->getErrorText().contains(key));
-    QCOMPARE(store->getErrorText(), QStringLiteral("[Error:]") + store->lastError());
+        QVERIFY(!error.contains(key));
+    QVERIFY(!error.contains(QLatin1String("[Error:]")));
     store->closeDB();
 }
 
@@ -149,14 +146,15 @@ void TstSqliteClass::successKeepsEarlierError()
     SqliteClass* store = TestStore::shared();
     QVERIFY(BankFixture::run(folder.filePath("MedicalDB.db"), BankFixture::smallBank()));
     QVERIFY(QDir().mkpath(folder.filePath("empty")));
-    QCOMPARE(store->openDB(folder.filePath("empty"), ConfigFile::value("Data/DBKey"), 0), 1);
-    const QString error = store->lastError();
-    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("MedicalDB.db")), 2);
-    QCOMPARE(store->lastError(), error);
-    // A failing statement sets "<statement>:<driver text>".
-    QCOMPARE(store->execSql(QStringLiteral("select * from nosuchtable")), -1);
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select * from nosuchtable:")));
-    QVERIFY(store->lastError().contains(QStringLiteral("nosuchtable")));
+    QString error;
+    QCOMPARE(store->openDB(folder.filePath("empty"), ConfigFile::value("Data/DBKey"), 0, &error), 1);
+    QString later = error;
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("MedicalDB.db"), &later), 2);
+    QCOMPARE(later, error);
+    // A failing statement gives "<statement>:<driver text>".
+    QCOMPARE(store->execSql(QStringLiteral("select * from nosuchtable"), &error), -1);
+    QVERIFY(error.startsWith(QStringLiteral("select * from nosuchtable:")));
+    QVERIFY(error.contains(QStringLiteral("nosuchtable")));
     store->closeDB();
 }
 
@@ -189,7 +187,9 @@ void TstSqliteClass::loadQueTypes()
 
     // A failing reload keeps the old map.
     QCOMPARE(store->execSql(QStringLiteral("drop table tQueType")), 0);
-    QCOMPARE(store->loadQueTypes(), -1);
+    QString why;
+    QCOMPARE(store->loadQueTypes(&why), -1);
+    QVERIFY2(why.startsWith(QStringLiteral("select * from tQueType:")), qPrintable(why));
     QCOMPARE(store->getQueType(type, 1), 0);
     QVERIFY(type);
     store->closeDB();
@@ -204,7 +204,6 @@ void TstSqliteClass::rekeyDB()
     QCOMPARE(TestStore::shared()->openDBWithKey(file), 2);
     const QString newKey = QStringLiteral("New'Key'For'The'Bank'0123456");
     QVERIFY(store->rekeyDB(newKey));
-    QVERIFY(!store->lastError().contains(newKey));
     store->closeDB();
 
     QCOMPARE(TestStore::shared()->openDBWithKey(file), 0);
@@ -243,10 +242,9 @@ void TstSqliteClass::statementHelper()
         QVERIFY(!st.exec());
         // The statement as written: bound values (answers, notes) stay out
         // of error texts and so out of the log.
-        QVERIFY2(store->lastError().startsWith(
-                     QStringLiteral("select nosuch from tQue where queId = ? and queText = '?':")),
-                 qPrintable(store->lastError()));
-        QVERIFY(!store->lastError().contains(QLatin1String("100")));
+        QVERIFY2(st.errorText().startsWith(QStringLiteral("select nosuch from tQue where queId = ? and queText = '?':")),
+                 qPrintable(st.errorText()));
+        QVERIFY(!st.errorText().contains(QLatin1String("100")));
     }
     {
         StoreTransaction tx(*TestStore::shared());

@@ -764,7 +764,9 @@ void TstStoreReading::failuresAndCancelling()
     QList<SectionRow> rows;
     QCOMPARE(store->selectChildCateStatistics(rows, 10), -1);
     QVERIFY(rows.isEmpty());
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord:")));
+    QString why;
+    QCOMPARE(store->selectChildCateStatistics(rows, 10, &why), -1);
+    QVERIFY(why.startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord:")));
     QVERIFY(store->isQueTypeUsed(1));   // unreadable: the part is kept
     QCOMPARE(store->selectExamOutlineCount(), -1);
     QSignalSpy spy(store, &SqliteClass::sendQuestionBycateIdBycount);
@@ -797,10 +799,23 @@ void TstStoreReading::readsGiveTheirOwnReason_data()
     QTest::newRow("right in a section") << "right" << "and a.userStatus = '3'";
     QTest::newRow("note") << "note" << "select userNote from tQue";
     QTest::newRow("one question") << "question" << "where tQue.queId = ?";
+    QTest::newRow("groups of a section") << "groups" << "select * from tCateList where cateId = ?";
+    QTest::newRow("question at a place") << "at" << "where tCateList.cateId = ? and";
+    QTest::newRow("one group") << "group" << "where tCateList.cateListId = ? and";
+    QTest::newRow("a question's journal") << "journal" << "from tQueLog where queId=? and type=?";
+    QTest::newRow("question types") << "types" << "select * from tQueType";
+    QTest::newRow("question text") << "text" << "select queText from tQue";
+    QTest::newRow("last sibling") << "sibling" << "select faId from tCate";
+    QTest::newRow("quick sections") << "quick" << "select cateId, cateName from tCate where faId = ?";
+    QTest::newRow("outline size") << "outline count" << "select count(id) FROM examOutline";
+    QTest::newRow("predicted options") << "yt options" << "from ytQueOpt";
+    QTest::newRow("home summary") << "summary" << "select rowid from tQue";
+    QTest::newRow("user data copy") << "copy" << "select Key,V1,V2,V3,V4,V5 from ConfigTable";
+    QTest::newRow("outbox without a sender") << "outbox" << "sendOfflineRecords:";
 }
 
-// A failed read hands its own reason to its caller; what the store's shared
-// last error says afterwards (another job's failure) does not change it.
+// A failed read hands its own reason to its caller, without the log's mark;
+// another call failing afterwards does not change it.
 void TstStoreReading::readsGiveTheirOwnReason()
 {
     QFETCH(QString, call);
@@ -854,9 +869,44 @@ void TstStoreReading::readsGiveTheirOwnReason()
         result = store->selectQueNote(4, note, &error);
     else if (call == "question")
         result = store->selectQuestionById(question, 4, &error);
+    QList<MainQuestion*> groups;
+    MainQuestion* group = nullptr;
+    QString answer, text;
+    int status = 0, fav = 0;
+    BankSummary summary;
+    if (call == "groups")
+        result = store->selectMainQuestionsByCateId(groups, 101, &error);
+    else if (call == "at")
+        result = store->selectQuestionByIndex(group, 101, 0, &error);
+    else if (call == "group")
+        result = store->selectGroupByCateListId(group, 1001, 101, &error);
+    else if (call == "journal")
+        result = store->selectQueLog(answer, status, text, fav, 4, QStringLiteral("001"), &error);
+    else if (call == "types")
+        result = store->loadQueTypes(&error);
+    else if (call == "text")
+        result = store->selectQueText(text, 4, &error);
+    else if (call == "sibling")
+        result = store->selectLastSiblingCateId(101, &error);
+    else if (call == "quick")
+        result = store->selectQuickBackCate(10, &error);
+    else if (call == "outline count")
+        result = store->selectExamOutlineCount(&error);
+    else if (call == "yt options")
+        result = store->selectYtQueOptions(options, 4, &error);
+    else if (call == "summary")
+        result = store->countSummary(summary, &error);
+    else if (call == "copy")
+        result = store->copyUserData(QStringLiteral("nosuch/from.db"), QStringLiteral("nosuch/to.db"), &error);
+    else if (call == "outbox")
+        result = store->sendOfflineRecords(&error);
     QCOMPARE(result, -1);
-    store->setLastError(QStringLiteral("another job's failure"));
+    // Another call failing afterwards leaves the reason as it was.
+    QString later;
+    QCOMPARE(store->selectQueText(text, 1, &later), -1);
     QVERIFY2(error.contains(statement), qPrintable(error));
+    QVERIFY2(!error.contains(QLatin1String("[Error:]")), qPrintable(error));
+    QVERIFY(groups.isEmpty() && !group);
     QVERIFY(hits.isEmpty() && records.isEmpty() && outline.isEmpty() && options.isEmpty() && !state);
     QVERIFY(sections.isEmpty() && section.cateId == 0 && !question);
 }

@@ -250,7 +250,7 @@ void TstUpgrade::failures()
     SqliteClass* store = TestStore::shared();
     QString why;
     QCOMPARE(store->upgradeDB(m_target, m_source, &why), -1);
-    QVERIFY2(why.startsWith(QStringLiteral("[Error:]")) && why.contains(reason), qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("[Error:]")) && why.contains(reason), qPrintable(why));
     // A missing source is never created by opening it.
     QCOMPARE(QFile::exists(m_source), !removeSource);
 }

@@ -336,13 +336,11 @@ void TstWorker::workerReadsTheStoreItIsHanded()
     QCOMPARE(hits(*other), QStringList{QStringLiteral("the other keyword")});
     QCOMPARE(hits(*TestStore::shared()).size(), 2);
 
-    TestStore::shared()->setLastError(QString());
     {
         StoreStatement missing(*other, QStringLiteral("select * from noSuchTable"));
         QVERIFY(!missing.exec());
+        QVERIFY(missing.errorText().contains(QLatin1String("noSuchTable")));
     }
-    QVERIFY(other->lastError().contains(QLatin1String("noSuchTable")));
-    QVERIFY(TestStore::shared()->lastError().isEmpty());
 
     bool senderGone = false;
     other->setOutboxSender(new Sender(&senderGone));
@@ -365,8 +363,8 @@ void TstWorker::failedJobGivesItsOwnReason_data()
     QTest::newRow("mock paper") << WorkerJob::MockPaper << QByteArray("sendTalkError(int)");
 }
 
-// The page reads why its job failed from the job itself, whatever the
-// store's shared last error says by then.
+// The page reads why its job failed from the job itself, whatever other
+// calls failed since.
 void TstWorker::failedJobGivesItsOwnReason()
 {
     QFETCH(WorkerJob, job);
@@ -388,7 +386,8 @@ void TstWorker::failedJobGivesItsOwnReason()
     QVERIFY(worker.wait(10000));
     QTRY_VERIFY(probe.names.contains(QString::fromLatin1(end)));
     QCOMPARE(probe.last(end.constData()).value(0).toInt(), -1);
-    store->setLastError(QStringLiteral("another job's failure"));
+    QString other;
+    QCOMPARE(store->selectQueText(other, 1, &other), -1);   // another call fails after the job
     QVERIFY2(worker.jobError().contains(QLatin1String("tCateList")), qPrintable(worker.jobError()));
 }
 

@@ -60,7 +60,6 @@ private:
     bool checkBuilt(const QString& temporary);
     static void removeWithJournal(const QString& file);
     bool fail(const QString& message);
-    QString storeError() const;
 
     SqliteClass& m_store;
 

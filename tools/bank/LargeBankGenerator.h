@@ -15,8 +15,9 @@ class LargeBankGenerator
 public:
     LargeBankGenerator(SqliteClass& store, int questions);
 
-    // Runs inside one transaction; false with the store's last error set.
+    // Runs inside one transaction; false with errorText() saying why.
     bool fill();
+    QString errorText() const { return m_error; }
 
     int questionsWritten() const { return m_written; }
 
@@ -29,6 +30,7 @@ private:
     SqliteClass& m_store;
     int m_questions;
     int m_written = 0;
+    QString m_error;
     int m_nextGroup = 1;
     int m_nextQuestion = 1;
     int m_nextOption = 1;

@@ -89,7 +89,9 @@ public:
     // `numbers` (in numbering() order), `top` as the highest number given
     // and `base` as the highest given before them. False with the store's
     // last error set.
-    bool write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base) const;
+    // False with the reason in `error`.
+    bool write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base,
+               QString* error = nullptr) const;
 
 private:
     void problem(int line, const QString& reason);
