@@ -18,6 +18,7 @@
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
+#include "ReviewBook.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
 #include "ViewReport.h"

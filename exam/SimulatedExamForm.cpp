@@ -6,6 +6,7 @@
 #include "MainQuestion.h"
 #include "PaperPart.h"
 #include "QuestionTypeButtonCell.h"
+#include "ReviewBook.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"

@@ -6,6 +6,7 @@
 #include "DueForecastChart.h"
 #include "MainQuestion.h"
 #include "PageWaiting.h"
+#include "ReviewBook.h"
 #include "ReviewQuestionView.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"

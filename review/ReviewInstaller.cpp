@@ -11,6 +11,7 @@
 #include "PageFactory.h"
 #include "QuickBackQuestions.h"
 #include "ReviewBook.h"
+#include "SqliteClass.h"
 #include "UserTextWidget.h"
 
 #include <QApplication>

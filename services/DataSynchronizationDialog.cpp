@@ -420,7 +420,8 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     setRunning(false);
     m_done = true;
     // Feedback kept while offline can go now that the server answers.
-    m_store.sendOfflineRecords();
+    if (m_store.sendOfflineRecords(&why) != 0)
+        qDebug() << "[Error:]" << why;
     emit sendDataSynchronized();
     if (m_automatic)
         emit sendDataSychronizationClose();

@@ -8,6 +8,7 @@
 #include "HomeReviewLine.h"
 #include "MyMessageBox.h"
 #include "PublicData.h"
+#include "ReviewBook.h"
 #include "ServiceDialogFactory.h"
 #include "SetExamTime.h"
 #include "SkinColor.h"

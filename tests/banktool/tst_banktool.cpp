@@ -3,6 +3,7 @@
 #include "SqlScript.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -402,5 +403,4 @@ void TstBankTool::rekeyFollowsALink()
 }
 
 QTEST_GUILESS_MAIN(TstBankTool)
-#include "TestStore.h"
 #include "tst_banktool.moc"

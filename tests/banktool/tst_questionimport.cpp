@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -518,5 +519,4 @@ void TstQuestionImport::numbersThatCannotBeKept()
 }
 
 QTEST_GUILESS_MAIN(TstQuestionImport)
-#include "TestStore.h"
 #include "tst_questionimport.moc"

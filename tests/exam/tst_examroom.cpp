@@ -23,6 +23,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QFile>
 #include <QLabel>
@@ -767,5 +768,4 @@ void TstExamRoom::closingTakesItsNoticesAlong()
 }
 
 QTEST_MAIN(TstExamRoom)
-#include "TestStore.h"
 #include "tst_examroom.moc"

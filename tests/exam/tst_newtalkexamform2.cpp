@@ -17,6 +17,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -341,5 +342,4 @@ void TstNewTalkExamForm2::submissionNamesTheShownQuestion()
 }
 
 QTEST_MAIN(TstNewTalkExamForm2)
-#include "TestStore.h"
 #include "tst_newtalkexamform2.moc"

@@ -12,6 +12,7 @@
 #include "SqliteClass.h"
 #include "SectionRow.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -142,5 +143,4 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
 }
 
 QTEST_MAIN(TstPageSkins)
-#include "TestStore.h"
 #include "tst_pageskins.moc"

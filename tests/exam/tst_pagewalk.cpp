@@ -19,6 +19,7 @@
 #include "SimulatedExaminatinWidget.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "TestStore.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -209,5 +210,4 @@ void TstPageWalk::walkThroughReviewAndExamPages()
 }
 
 QTEST_MAIN(TstPageWalk)
-#include "TestStore.h"
 #include "tst_pagewalk.moc"

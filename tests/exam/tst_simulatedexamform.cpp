@@ -12,6 +12,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -245,5 +246,4 @@ void TstSimulatedExamForm::wrongAnswersEnterTheReviewSchedule()
 }
 
 QTEST_MAIN(TstSimulatedExamForm)
-#include "TestStore.h"
 #include "tst_simulatedexamform.moc"

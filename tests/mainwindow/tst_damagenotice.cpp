@@ -7,6 +7,7 @@
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -223,5 +224,4 @@ void TestDamageNotice::wholeBankIsReadThroughOncePerChange()
 }
 
 QTEST_MAIN(TestDamageNotice)
-#include "TestStore.h"
 #include "tst_damagenotice.moc"

@@ -18,6 +18,7 @@
 #include "StoreStatement.h"
 #include "StudyDays.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -909,5 +910,4 @@ void TestHomePage::historyRowTextEndsWithinItsWidth()
 }
 
 QTEST_MAIN(TestHomePage)
-#include "TestStore.h"
 #include "tst_homepage.moc"

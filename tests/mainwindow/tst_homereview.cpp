@@ -7,6 +7,7 @@
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -175,5 +176,4 @@ void TstHomeReview::readAgainWhenTheHomePageIsShown()
 }
 
 QTEST_MAIN(TstHomeReview)
-#include "TestStore.h"
 #include "tst_homereview.moc"

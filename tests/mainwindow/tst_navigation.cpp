@@ -7,6 +7,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,5 +455,4 @@ void TestNavigation::examGuideNeedsAnOutline()
 }
 
 QTEST_MAIN(TestNavigation)
-#include "TestStore.h"
 #include "tst_navigation.moc"

@@ -11,6 +11,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -430,5 +431,4 @@ void TestPageTable::lastSectionAndSwitchAway()
 }
 
 QTEST_MAIN(TestPageTable)
-#include "TestStore.h"
 #include "tst_pagetable.moc"

@@ -11,6 +11,7 @@
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -423,5 +424,4 @@ void TestStartProblems::longCauseShowsWhole()
     box->close();
 }
 
-#include "TestStore.h"
 #include "tst_startproblems.moc"

@@ -13,6 +13,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -411,5 +412,4 @@ void TstReviewMode::dailyLimitCountsEverySittingOfTheDay()
 }
 
 QTEST_MAIN(TstReviewMode)
-#include "TestStore.h"
 #include "tst_reviewmode.moc"

@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QtTest>
 
@@ -138,5 +139,4 @@ void TstDueForecast::hiddenWhileReviewIsOff()
 }
 
 QTEST_MAIN(TstDueForecast)
-#include "TestStore.h"
 #include "tst_dueforecast.moc"

@@ -13,6 +13,7 @@
 #include "SubQuestion.h"
 #include "TableHeaderLine.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -305,5 +306,4 @@ void TstFindQuestion::countLineElidesOnlyBeyondTwoLines()
 }
 
 QTEST_MAIN(TstFindQuestion)
-#include "TestStore.h"
 #include "tst_findquestion.moc"

@@ -11,6 +11,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -406,5 +407,4 @@ void TstRecentLearning::recentFirstPartsMakeTheWholeList()
 }
 
 QTEST_MAIN(TstRecentLearning)
-#include "TestStore.h"
 #include "tst_recentlearning.moc"

@@ -6,6 +6,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLayout>
 #include <QTableWidget>
@@ -65,5 +66,4 @@ private slots:
 };
 
 QTEST_MAIN(TestReportPages)
-#include "TestStore.h"
 #include "tst_reportpages.moc"

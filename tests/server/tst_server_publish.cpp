@@ -12,6 +12,7 @@
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -650,5 +651,4 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
 }
 
 QTEST_MAIN(TstServerPublish)
-#include "TestStore.h"
 #include "tst_server_publish.moc"

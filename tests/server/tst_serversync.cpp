@@ -12,6 +12,7 @@
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "SyncProgram.h"
+#include "TestStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -774,5 +775,4 @@ void TstServerSync::stopEndsWhileARequestRuns()
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
-#include "TestStore.h"
 #include "tst_serversync.moc"

@@ -13,6 +13,7 @@
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -523,5 +524,4 @@ void TstBackup::backupAndRestoreTheStoreHanded()
 }
 
 QTEST_MAIN(TstBackup)
-#include "TestStore.h"
 #include "tst_backup.moc"

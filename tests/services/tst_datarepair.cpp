@@ -13,6 +13,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -464,5 +465,4 @@ void TstDataRepair::failedMergeKeepsItsOwnReason()
 }
 
 QTEST_MAIN(TstDataRepair)
-#include "TestStore.h"
 #include "tst_datarepair.moc"

@@ -15,6 +15,7 @@
 #include "StoreStatement.h"
 #include "SyncTableData.h"
 #include "SyncProgram.h"
+#include "TestStore.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -505,5 +506,4 @@ void TstDataSync::runsOnTheStoreItIsHanded()
 }
 
 QTEST_MAIN(TstDataSync)
-#include "TestStore.h"
 #include "tst_datasync.moc"

@@ -6,6 +6,7 @@
 #include "ServiceDialogFactory.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QFile>
 #include <QLabel>
@@ -255,5 +256,4 @@ void TstServerSettings::shippedDefaultIsOffline()
 }
 
 QTEST_MAIN(TstServerSettings)
-#include "TestStore.h"
 #include "tst_serversettings.moc"

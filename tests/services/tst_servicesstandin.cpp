@@ -10,6 +10,7 @@
 #include "ServicesStandIn.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -245,5 +246,4 @@ void TstServicesStandIn::sitePagesAndInstallReport()
 }
 
 QTEST_MAIN(TstServicesStandIn)
-#include "TestStore.h"
 #include "tst_servicesstandin.moc"

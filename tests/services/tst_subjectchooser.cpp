@@ -11,6 +11,7 @@
 #include "SqliteClass.h"
 #include "SubjectCatalogue.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -656,5 +657,4 @@ void TstSubjectChooser::shiftTabRetracesTab()
 }
 
 QTEST_MAIN(TstSubjectChooser)
-#include "TestStore.h"
 #include "tst_subjectchooser.moc"

@@ -9,6 +9,7 @@
 #include "PublicData.h"
 #include "SqliteClass.h"
 #include "SyncProgram.h"
+#include "TestStore.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -359,5 +360,4 @@ void TstSyncAccount::feedbackCarriesNoToken()
 }
 
 QTEST_MAIN(TstSyncAccount)
-#include "TestStore.h"
 #include "tst_syncaccount.moc"

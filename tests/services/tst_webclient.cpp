@@ -6,6 +6,7 @@
 #include "PublicData.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -236,5 +237,4 @@ void TstWebClient::outbox()
 }
 
 QTEST_GUILESS_MAIN(TstWebClient)
-#include "TestStore.h"
 #include "tst_webclient.moc"

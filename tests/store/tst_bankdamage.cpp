@@ -6,6 +6,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QRandomGenerator>
 
@@ -157,5 +158,4 @@ void TestBankDamage::quickCheckFindsDamageNoReadMet()
 }
 
 QTEST_GUILESS_MAIN(TestBankDamage)
-#include "TestStore.h"
 #include "tst_bankdamage.moc"

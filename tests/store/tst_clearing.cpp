@@ -1,6 +1,7 @@
 #include "JobsBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -250,5 +251,4 @@ void TstClearing::deleteOrphans()
 }
 
 QTEST_GUILESS_MAIN(TstClearing)
-#include "TestStore.h"
 #include "tst_clearing.moc"

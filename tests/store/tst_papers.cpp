@@ -5,6 +5,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -275,5 +276,4 @@ void TstPapers::nothingChosen()
 }
 
 QTEST_GUILESS_MAIN(TstPapers)
-#include "TestStore.h"
 #include "tst_papers.moc"

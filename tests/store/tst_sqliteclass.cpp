@@ -4,6 +4,7 @@
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -368,5 +369,4 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
 }
 
 QTEST_GUILESS_MAIN(TstSqliteClass)
-#include "TestStore.h"
 #include "tst_sqliteclass.moc"

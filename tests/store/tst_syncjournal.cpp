@@ -5,6 +5,7 @@
 #include "SyncRecordApplier.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QtTest>
 
@@ -288,5 +289,4 @@ void TstSyncJournal::keepOffline()
 }
 
 QTEST_GUILESS_MAIN(TstSyncJournal)
-#include "TestStore.h"
 #include "tst_syncjournal.moc"

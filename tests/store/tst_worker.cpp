@@ -7,6 +7,7 @@
 #include "StoreLock.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -424,5 +425,4 @@ void TstWorker::guiThreadIsLetThroughTheStoreLock()
 }
 
 QTEST_GUILESS_MAIN(TstWorker)
-#include "TestStore.h"
 #include "tst_worker.moc"
