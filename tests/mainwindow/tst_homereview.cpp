@@ -110,7 +110,7 @@ void TstHomeReview::countAtAFixedClock()
         wrongBefore(id, kDueDay);
 
     StoreClock::setFixedNow(now);
-    HomeReviewLine line;
+    HomeReviewLine line(TestStore::shared()->reviewBook());
     line.refresh();
     QVERIFY(!line.isHidden());
     QCOMPARE(line.count(), count);
