@@ -91,9 +91,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MetaCall && qobject_cast<DataToUiThreadClass*>(watched))
-            m_store.execSql(QStringLiteral("select * from noSuchTable"));
+            m_store.execSql(QStringLiteral("select * from noSuchTable"), &failure);
         return false;
     }
+
+    QString failure;   // the other job's own reason
 
 private:
     SqliteClass& m_store;
@@ -457,7 +459,7 @@ void TstDataRepair::failedMergeKeepsItsOwnReason()
     g_windowLog = nullptr;
     QVERIFY(ended);
 
-    QVERIFY(store.lastError().contains(QStringLiteral("noSuchTable")));
+    QVERIFY2(otherJob.failure.contains(QStringLiteral("noSuchTable")), qPrintable(otherJob.failure));
     QVERIFY2(log.filter(QStringLiteral("refused by the bank")).size() == 1, qPrintable(log.join(QLatin1Char('\n'))));
     QVERIFY2(log.filter(QStringLiteral("noSuchTable")).isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
     QCOMPARE(PackageFixture::fileBytes(bank()), before);
