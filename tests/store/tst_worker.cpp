@@ -388,7 +388,7 @@ void TstWorker::failedJobGivesItsOwnReason()
     QTRY_VERIFY(probe.names.contains(QString::fromLatin1(end)));
     QCOMPARE(probe.last(end.constData()).value(0).toInt(), -1);
     QString other;
-    QCOMPARE(store->selectQueText(other, 1, &other), -1);   // another call fails after the job
+    QCOMPARE(store->execSql(QStringLiteral("select * from noSuchTable"), &other), -1);   // another call fails after the job
     QVERIFY2(worker.jobError().contains(QLatin1String("tCateList")), qPrintable(worker.jobError()));
 }
 
