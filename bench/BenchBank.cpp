@@ -17,7 +17,7 @@ bool BenchBank::prepare(int questions, const QByteArray& moreConfig, bool loadTy
 
     QString sink;
     QTextStream toSink(&sink);
-    BankTool tool(toSink, toSink);
+    BankTool tool(*SqliteClass::getInstance(), toSink, toSink);
     QDir().mkpath(dataFolder());
     if (!tool.generate(BankTool::defaultSourceFolder(), QDir(dataFolder()).filePath(QStringLiteral("MedicalDB.db")),
                        questions, true)) {

@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     QDir::setCurrent(dir.path());
     const QString plain = dir.filePath(QStringLiteral("plain.db"));
     const QString keyed = dir.filePath(QStringLiteral("keyed.db"));
-    BankTool tool(err, err);
+    BankTool tool(*SqliteClass::getInstance(), err, err);
     if (!tool.generate(BankTool::defaultSourceFolder(), plain, questions, false) || !encipherCopy(plain, keyed)) {
         err << "could not build the banks\n";
         return 1;

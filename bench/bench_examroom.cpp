@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     SqliteClass* store = SqliteClass::getInstance();
-    StoreStatement(QStringLiteral("update tCate set choose = '1'")).exec();
+    StoreStatement(*SqliteClass::getInstance(), QStringLiteral("update tCate set choose = '1'")).exec();
 
     // 100 questions over the single-question types the bank has.
     QList<PaperPart*> rows;

@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
         return 1;
     csv.close();
 
-    BankTool tool(quiet, quiet);
+    BankTool tool(*SqliteClass::getInstance(), quiet, quiet);
     bool ok = true;
     const double imported = BenchSupport::medianMs(3, {}, [&] {
         return tool.importCsv(csv.fileName(), dir.filePath(QStringLiteral("imported.db")), QStringLiteral("基准"), QString());

@@ -40,7 +40,7 @@ using BenchSupport::threadCpuMs;
 
 int firstInt(const QString& sql, const QVariantList& values = {})
 {
-    StoreStatement st(sql, values);
+    StoreStatement st(*SqliteClass::getInstance(), sql, values);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
@@ -50,7 +50,7 @@ int fillSection(int section)
 {
     QList<QPair<int, int>> groups;   // group id, live questions
     {
-        StoreStatement st(QStringLiteral("select l.cateListId, count(q.queId) from tCateList l, tQue q "
+        StoreStatement st(*SqliteClass::getInstance(), QStringLiteral("select l.cateListId, count(q.queId) from tCateList l, tQue q "
                                          "where q.cateListId = l.cateListId and q.IsDel != '1' "
                                          "group by l.cateListId order by l.cateListId"));
         if (!st.exec())
@@ -68,7 +68,7 @@ int fillSection(int section)
         if (count == kSectionSize)
             break;
     }
-    StoreStatement move(QStringLiteral("update tCateList set cateId = ? where cateListId = ?"));
+    StoreStatement move(*SqliteClass::getInstance(), QStringLiteral("update tCateList set cateId = ? where cateListId = ?"));
     for (int id : qAsConst(chosen)) {
         if (!move.exec({section, id}))
             return -1;

@@ -30,7 +30,7 @@ int fillSection(int section, int size, int* withImage)
 {
     QList<QPair<int, int>> groups;
     {
-        StoreStatement st(QStringLiteral("select l.cateListId, count(q.queId) from tCateList l, tQue q "
+        StoreStatement st(*SqliteClass::getInstance(), QStringLiteral("select l.cateListId, count(q.queId) from tCateList l, tQue q "
                                          "where q.cateListId = l.cateListId and q.IsDel != '1' and l.cateId > 0 "
                                          "group by l.cateListId order by l.cateListId"));
         if (!st.exec())
@@ -39,7 +39,7 @@ int fillSection(int section, int size, int* withImage)
             groups << qMakePair(st.toInt(0), st.toInt(1));
     }
     int count = 0;
-    StoreStatement move(QStringLiteral("update tCateList set cateId = ? where cateListId = ?"));
+    StoreStatement move(*SqliteClass::getInstance(), QStringLiteral("update tCateList set cateId = ? where cateListId = ?"));
     for (const auto& group : qAsConst(groups)) {
         if (count + group.second > size)
             continue;
@@ -49,7 +49,7 @@ int fillSection(int section, int size, int* withImage)
         if (count == size)
             break;
     }
-    StoreStatement images(QStringLiteral("select count(*) from tQue q, tCateList l where q.cateListId = l.cateListId "
+    StoreStatement images(*SqliteClass::getInstance(), QStringLiteral("select count(*) from tQue q, tCateList l where q.cateListId = l.cateListId "
                                          "and l.cateId = ? and q.queText like '%.png]%'"),
                           {section});
     *withImage = images.exec() && images.next() ? images.toInt(0) : 0;

@@ -21,12 +21,12 @@ namespace {
 
 bool run(const QString& sql, const QVariantList& values = QVariantList())
 {
-    return StoreStatement(sql, values).exec();
+    return StoreStatement(*SqliteClass::getInstance(), sql, values).exec();
 }
 
 int count(const QString& sql, const QVariantList& values = QVariantList())
 {
-    StoreStatement st(sql, values);
+    StoreStatement st(*SqliteClass::getInstance(), sql, values);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     if (!BenchSupport::enterProgramFolder(dir))
         return 1;
 
-    BankTool tool(out, err);
+    BankTool tool(*SqliteClass::getInstance(), out, err);
     const QString bank = dir.filePath(QStringLiteral("bank.db"));
     const QString source = dir.filePath(QStringLiteral("MedicalDB.db"));
     const QString userCopy = dir.filePath(QStringLiteral("user.db"));
@@ -58,13 +58,14 @@ int main(int argc, char* argv[])
     if (!tool.generate(BankTool::defaultSourceFolder(), bank, questions, true))
         return 1;
     SqliteClass* store = SqliteClass::getInstance();
+    QString why;
     auto fail = [&](const char* what) {
-        err << what << ": " << store->getErrorText() << '\n';
+        err << what << ": " << why << '\n';
         return 1;
     };
 
     // The user's copy: a third of the questions answered, with journal rows.
-    if (!QFile::copy(bank, userCopy) || SqliteClass::openDBWithKey(userCopy) != 2)
+    if (!QFile::copy(bank, userCopy) || store->openDBWithKey(userCopy, &why) != 2)
         return fail("user copy");
     if (!run("update tQue set userAnswer = answer, userStatus = '2', userTime = '2024-01-01 10:00:00:000', "
              "userNote = 'n' where queId % 3 = 0")
@@ -72,7 +73,7 @@ int main(int argc, char* argv[])
                 "select queId, '001', '2', userAnswer, userTime from tQue where queId % 30 = 0"))
         return fail("user state");
     // The newer bank: 5% of the questions changed.
-    if (!QFile::copy(bank, source) || SqliteClass::openDBWithKey(source) != 2)
+    if (!QFile::copy(bank, source) || store->openDBWithKey(source, &why) != 2)
         return fail("source");
     if (!run("update tQue set queText = queText || '（修订）', prompt = prompt || '。' where queId % 20 = 0"))
         return fail("changes");
@@ -83,7 +84,7 @@ int main(int argc, char* argv[])
 
     bool ok = true;
     const double upgrade = BenchSupport::medianMs(3, [&] { return replaceWithCopy(userCopy, target); },
-                                                  [&] { return store->upgradeDB(target, source) == 0; }, &ok);
+                                                  [&] { return store->upgradeDB(target, source, &why) == 0; }, &ok);
     if (!ok)
         return fail("upgrade");
     out << QStringLiteral("upgrade, median of 3: %1 ms in all, %2 ms per 1,000 questions\n")
@@ -92,13 +93,13 @@ int main(int argc, char* argv[])
 
     // A section of 500 questions: the groups of the first sections gathered
     // into one.
-    if (SqliteClass::openDBWithKey(target) != 2)
+    if (store->openDBWithKey(target, &why) != 2)
         return fail("open target");
     const int section = count("select min(cateId) from tCate where cateLevel = 3");
     int inSection = 0;
     {
         QList<int> groups;
-        StoreStatement st(QStringLiteral("select cateListId from tCateList order by cateListId"));
+        StoreStatement st(*SqliteClass::getInstance(), QStringLiteral("select cateListId from tCateList order by cateListId"));
         if (!st.exec())
             return fail("groups");
         while (st.next())

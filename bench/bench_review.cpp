@@ -36,7 +36,7 @@ using BenchSupport::median;
 
 bool run(const QString& sql)
 {
-    StoreStatement st(sql);
+    StoreStatement st(*SqliteClass::getInstance(), sql);
     return st.exec();
 }
 
@@ -143,7 +143,7 @@ int main(int argc, char* argv[])
     for (int step = 0; step < 2; ++step) {
         const int scale = step == 0 ? 2 : 1;
         if (!setState(10000 / scale, 2000 / scale, 500 / scale, 1000 / scale)) {
-            out << "state not set: " << store->getErrorText() << "\n";
+            out << "state not set\n";
             return 1;
         }
         const QList<Figures> figures{

@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     StoreClock::setFixedNow(QDateTime(today, QTime(9, 0)));
     QVector<int> ids;
     {
-        StoreStatement st(QStringLiteral("select queId from tQue order by queId limit ?"), {scheduled});
+        StoreStatement st(*SqliteClass::getInstance(), QStringLiteral("select queId from tQue order by queId limit ?"), {scheduled});
         if (!st.exec())
             return 1;
         while (st.next())
@@ -88,12 +88,12 @@ int main(int argc, char* argv[])
     const double opening = medianMs(
         repetitions,
         [] {
-            ReviewBook::release();
-            const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+            SqliteClass::getInstance()->reviewBook().release();
+            const std::shared_ptr<ReviewSchedule> schedule = SqliteClass::getInstance()->reviewBook().schedule();
             return schedule ? schedule->dueCount(ReviewBook::today()) : -1;
         },
         rows);
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = SqliteClass::getInstance()->reviewBook().schedule();
     for (int i = 0; i < kMissing; ++i)
         schedule->addByHand(questions * 10 + i, today.addDays(-40));
 
@@ -101,9 +101,9 @@ int main(int argc, char* argv[])
     const double unfiltered = medianMs(
         repetitions, [&] { return schedule->dueList(today).size(); }, unfilteredRows);
     const double whole = medianMs(
-        repetitions, [&] { return ReviewBook::dueList(today).size(); }, wholeRows);
+        repetitions, [&] { return SqliteClass::getInstance()->reviewBook().dueList(today).size(); }, wholeRows);
     const double limited = medianMs(
-        repetitions, [&] { return ReviewBook::dueList(today, kDailyLimit).size(); }, limitRows);
+        repetitions, [&] { return SqliteClass::getInstance()->reviewBook().dueList(today, kDailyLimit).size(); }, limitRows);
 
     out << "Today's review on a generated bank of " << questions << " questions (enciphered): " << ids.size()
         << " scheduled and due, " << kMissing << " more not in the bank; " << repetitions << " repetitions\n";
@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
     line(QStringLiteral("due list filtered to the bank"), wholeRows, whole, true);
     line(QStringLiteral("due list, daily limit ") + QString::number(kDailyLimit), limitRows, limited, true);
     line(QStringLiteral("first opening with its prune"), rows, opening, false);
-    ReviewBook::release();
+    SqliteClass::getInstance()->reviewBook().release();
     store->closeDB();
     return 0;
 }

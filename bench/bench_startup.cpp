@@ -379,7 +379,7 @@ bool prepareFolder(const QString& folder, int questions)
     QDir(folder).mkpath(QStringLiteral("data"));
     QString log;
     QTextStream sink(&log);
-    BankTool tool(sink, sink);
+    BankTool tool(*SqliteClass::getInstance(), sink, sink);
     const int rc = tool.run({QStringLiteral("generate"), folder + QStringLiteral("/data/MedicalDB.db"),
                              QStringLiteral("--questions"), QString::number(questions), QStringLiteral("--config"),
                              folder});

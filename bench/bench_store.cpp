@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
         return 1;
 
     QTextStream quiet(stderr);
-    BankTool tool(out, quiet);
+    BankTool tool(*SqliteClass::getInstance(), out, quiet);
     const QString plain = dir.filePath(QStringLiteral("plain.db"));
     const QString keyed = dir.filePath(QStringLiteral("MedicalDB.db"));
     if (!tool.generate(BankTool::defaultSourceFolder(), plain, questions, false) || !tool.encipher(plain, keyed))

@@ -34,7 +34,7 @@ struct Operation
 
 int firstInt(const QString& sql)
 {
-    StoreStatement st(sql);
+    StoreStatement st(*SqliteClass::getInstance(), sql);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     QTextStream quiet(stderr);
     QString sink;
     QTextStream toSink(&sink);
-    BankTool tool(toSink, quiet);
+    BankTool tool(*SqliteClass::getInstance(), toSink, quiet);
     const QString plain = dir.filePath(QStringLiteral("plain.db"));
     const QString keyed = dir.filePath(QStringLiteral("MedicalDB.db"));
     if (!tool.generate(BankTool::defaultSourceFolder(), plain, questions, false))
@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
     };
     for (int round = 0; round < rounds; ++round) {
         if (!runRound(keyed, key, keyedTimes, round) || !runRound(plain, QString(), plainTimes, round)) {
-            out << "could not open the generated bank: " << store->getErrorText() << '\n';
+            out << "could not open the generated bank\n";
             return 1;
         }
     }

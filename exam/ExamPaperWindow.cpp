@@ -18,6 +18,7 @@
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
+#include "ReviewBook.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
 #include "ViewReport.h"
@@ -311,7 +312,7 @@ void ExamPaperWindow::receiveDialog3(int)
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
     ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
     ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode);
-    ExamReviewNotes::note(m_keptParts, m_paperMode);
+    ExamReviewNotes::note(m_store.reviewBook(), m_keptParts, m_paperMode);
 }
 
 void ExamPaperWindow::on_pushButton_clicked()

@@ -51,12 +51,12 @@ QVector<QPair<int, bool>> ExamReviewNotes::judged(const QList<MainQuestion*>& en
     return out;
 }
 
-void ExamReviewNotes::note(const QList<PaperPart*>& parts, int paperMode)
+void ExamReviewNotes::note(ReviewBook& book, const QList<PaperPart*>& parts, int paperMode)
 {
-    ReviewBook::noteGraded(judged(parts, paperMode));
+    book.noteGraded(judged(parts, paperMode));
 }
 
-void ExamReviewNotes::note(const QList<MainQuestion*>& entries)
+void ExamReviewNotes::note(ReviewBook& book, const QList<MainQuestion*>& entries)
 {
-    ReviewBook::noteGraded(judged(entries));
+    book.noteGraded(judged(entries));
 }

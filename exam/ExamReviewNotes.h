@@ -6,6 +6,7 @@
 
 class MainQuestion;
 class PaperPart;
+class ReviewBook;
 
 // What a graded paper tells the review schedule: each question answered
 // wrong or right, once (question id, right). Unanswered questions tell
@@ -19,7 +20,7 @@ public:
     static QVector<QPair<int, bool>> judged(const QList<PaperPart*>& parts, int paperMode);
     static QVector<QPair<int, bool>> judged(const QList<MainQuestion*>& entries);
 
-    // Hands the judged answers to the review schedule of the open bank.
-    static void note(const QList<PaperPart*>& parts, int paperMode);
-    static void note(const QList<MainQuestion*>& entries);
+    // Hands the judged answers to `book`, the schedule of the paper's bank.
+    static void note(ReviewBook& book, const QList<PaperPart*>& parts, int paperMode);
+    static void note(ReviewBook& book, const QList<MainQuestion*>& entries);
 };

@@ -6,6 +6,7 @@
 #include "MainQuestion.h"
 #include "PaperPart.h"
 #include "QuestionTypeButtonCell.h"
+#include "ReviewBook.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
@@ -184,7 +185,7 @@ void SimulatedExamForm::receiveChoiceDialogOk()
     if (!m_report)
         m_report = new ViewReport(m_store, nullptr);
     m_report->showExamReport(m_entries);
-    ExamReviewNotes::note(m_entries);
+    ExamReviewNotes::note(m_store.reviewBook(), m_entries);
 }
 
 void SimulatedExamForm::on_pushButton_exit_clicked()

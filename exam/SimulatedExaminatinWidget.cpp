@@ -456,7 +456,7 @@ void SimulatedExaminatinWidget::addSectionRows(QTreeWidgetItem* parentRow, int c
     QList<SectionRow> records;
     QString error;
     if (m_store.selectChildCateStatistics(records, cateId, &error) == -1)
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
     for (const SectionRow& record : qAsConst(records)) {
         auto* row = new QTreeWidgetItem;
         row->setText(NameColumn, record.name);

@@ -15,7 +15,7 @@ const QString kAnswerJournal = QStringLiteral("001");
 bool logged(int result, const QString& error)
 {
     if (result == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         return false;
     }
     return true;
@@ -27,7 +27,7 @@ bool written(int result, const QString& error)
 {
     if (result != -1)
         return true;
-    qDebug() << error;
+    qDebug() << "[Error:]" << error;
     SaveFailureNotice::show(error);
     return false;
 }
@@ -49,11 +49,11 @@ bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judgin
     return true;
 }
 
-void CellStore::handIn(int queId, int status)
+void CellStore::handIn(int queId, int status) const
 {
     // The answer is kept; a schedule that cannot follow is only logged.
     if (status == BankSchema::Wrong || status == BankSchema::Right)
-        ReviewBook::noteAnswer(queId, status == BankSchema::Right);
+        m_store.reviewBook().noteAnswer(queId, status == BankSchema::Right);
 }
 
 bool CellStore::writeFavourite(int queId, bool favourite) const

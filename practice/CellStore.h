@@ -21,7 +21,7 @@ public:
     bool writeAnswer(int queId, const QString& answer, int status, Judging judging = Judging::HandedIn) const;
     // Hands in an answer stored on the way (its status): the review
     // schedule learns of it now.
-    static void handIn(int queId, int status);
+    void handIn(int queId, int status) const;
     bool writeFavourite(int queId, bool favourite) const;
     bool writeNote(int queId, const QString& note) const;
     // Leaves `note` as it was when the read fails.

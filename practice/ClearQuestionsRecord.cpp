@@ -103,8 +103,8 @@ void ClearQuestionsRecord::recieveSqliteClass(int result)
         m_worker->wait();
     if (result == -1) {
         const QString error = m_worker ? m_worker->jobError() : QString();
-        qDebug() << error;
-        ui->label_tishi->setText(error);
+        qDebug() << "[Error:]" << error;
+        ui->label_tishi->setText(QStringLiteral("清除失败：") + error);
         ui->progressBar->hide();
         ui->label_tishi->show();
         return;

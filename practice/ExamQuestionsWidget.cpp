@@ -185,7 +185,7 @@ void ExamQuestionsWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1)
-        qDebug() << m_worker->jobError();
+        qDebug() << "[Error:]" << m_worker->jobError();
 }
 
 void ExamQuestionsWidget::receiveSingle(int row)
@@ -226,7 +226,7 @@ void ExamQuestionsWidget::refreshCurrentRow()
     QString error;
     const int read = m_store.selectCateStatistics(figures, cell->getCateId(), &error);
     if (read == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         return;
     }
     if (read == 0)

@@ -76,7 +76,7 @@ QuestionCellForm::~QuestionCellForm()
     // Leaving the page hands the last ticks in; the page is going, so it
     // is not told.
     if (m_handInPending)
-        CellStore::handIn(m_questionId, m_answerStatus);
+        CellStore(m_store).handIn(m_questionId, m_answerStatus);
     clearRows();
     delete ui;
 }
@@ -338,7 +338,7 @@ void QuestionCellForm::handIn()
     if (!m_handInPending)
         return;
     m_handInPending = false;
-    CellStore::handIn(m_questionId, m_answerStatus);
+    CellStore(m_store).handIn(m_questionId, m_answerStatus);
     emit sendHandedIn(m_questionIndex, m_answerStatus);
 }
 

@@ -44,7 +44,7 @@ void QuestionsForm::loadChapterQuestions(const SectionRow& named)
     QString error;
     const int read = m_store.selectCateStatistics(figures, named.cateId, &error);
     if (read == -1)
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
     if (read > 0) {
         section.questions = figures.questions;
         section.answered = figures.answered;

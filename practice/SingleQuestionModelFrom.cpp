@@ -427,7 +427,7 @@ void SingleQuestionModelFrom::receiveState(int, int, QString)
     QString error;
     const int done = m_store.selectDoneCountByCateId(m_cateId, &error);
     if (done == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         return;
     }
     m_answered = done;
@@ -615,7 +615,7 @@ void SingleQuestionModelFrom::showChapterReport()
     QString error;
     const int right = m_store.selectRightCountByCateId(m_cateId, &error);
     if (right == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         return;
     }
     m_right = right;

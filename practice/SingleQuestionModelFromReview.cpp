@@ -26,7 +26,7 @@
 void SingleQuestionModelFrom::startReview()
 {
     QList<int> due;
-    if (const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule()) {
+    if (const std::shared_ptr<ReviewSchedule> schedule = m_store.reviewBook().schedule()) {
         // The day's limit counts every sitting of the day.
         const int left = ReviewBook::reviewsLeftToday(*schedule);
         const QList<ReviewItem> items = left > 0 ? schedule->dueList(ReviewBook::today(), left) : QList<ReviewItem>();
@@ -75,7 +75,7 @@ void SingleQuestionModelFrom::showNextReview()
         MainQuestion* group = nullptr;
         QString error;
         if (m_store.selectQuestionById(group, questionId, &error) == -1)
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
         if (!group)
             return false;
         // Asked afresh: the answer stored before is not shown (it stays
@@ -106,7 +106,7 @@ void SingleQuestionModelFrom::noteReviewAnswer(int state)
     const int questionId = m_review->current();
     if (!m_review->record(questionId, state == AnswerJudge::Right))
         return;
-    ReviewBook::noteDayReview(questionId);
+    m_store.reviewBook().noteDayReview(questionId);
     const ReviewSession::Summary done = m_review->summary();
     m_answered = done.reviewed;
     m_right = done.right;
@@ -123,7 +123,7 @@ void SingleQuestionModelFrom::showReviewSummary()
     const QDate today = ReviewBook::today();
     int stillDue = 0;
     QDate next;
-    if (const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule()) {
+    if (const std::shared_ptr<ReviewSchedule> schedule = m_store.reviewBook().schedule()) {
         // What the daily limit leaves, as the home page's line says.
         stillDue = qMin(schedule->dueCount(today), ReviewBook::reviewsLeftToday(*schedule));
         next = schedule->nextDueAfter(today);

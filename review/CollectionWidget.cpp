@@ -2,8 +2,10 @@
 
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
+#include "ReviewBook.h"
 #include "ReviewByHand.h"
 #include "SkinColor.h"
+#include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "ui_CollectionWidget.h"
 
@@ -74,7 +76,7 @@ void CollectionWidget::addShownToReview()
     const MainQuestion* group = shownQuestion();
     if (!group || group->subQuestions.isEmpty())
         return;
-    const ReviewByHand::Result result = ReviewByHand::add(group->subQuestions.first()->queId);
+    const ReviewByHand::Result result = ReviewByHand::add(store().reviewBook(), group->subQuestions.first()->queId);
     m_reviewMessage->setText(ReviewByHand::message(result));
 }
 

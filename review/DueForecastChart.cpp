@@ -22,8 +22,9 @@ QColor parseColour(const QString& text)
 
 } // namespace
 
-DueForecastChart::DueForecastChart(QWidget* parent)
+DueForecastChart::DueForecastChart(ReviewBook& book, QWidget* parent)
     : QWidget(parent)
+    , m_book(book)
 {
     setObjectName(QStringLiteral("DueForecastChart"));
     setMinimumHeight(150);
@@ -40,7 +41,7 @@ void DueForecastChart::setAxisColor(const QString& colour)
 
 void DueForecastChart::refresh()
 {
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = m_book.schedule();
     if (!schedule) {
         hide();
         return;

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+class ReviewBook;
+
 // The curve tab's small chart of the review schedule: how many questions
 // fall due on each of the next 30 days (the first day also holds every
 // overdue one), drawn like the recent-learning curve: axis colour from the
@@ -17,10 +19,10 @@ class DueForecastChart : public QWidget
 public:
     static constexpr int kDays = 30;
 
-    explicit DueForecastChart(QWidget* parent = nullptr);
+    explicit DueForecastChart(ReviewBook& book, QWidget* parent = nullptr);
 
     void setAxisColor(const QString& colour);
-    // Reads the schedule of the bank in use from today on; hides the chart
+    // Reads the book's schedule from today on; hides the chart
     // while review is off.
     void refresh();
     void setCounts(const QDate& from, const QVector<int>& counts);
@@ -39,6 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ReviewBook& m_book;
     QString m_axisColor;
     QDate m_from;
     QVector<int> m_counts;

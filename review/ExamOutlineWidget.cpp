@@ -52,7 +52,7 @@ void ExamOutlineWidget::loadOutline()
     QString error;
     QList<ExamOutlineData*> top;
     if (store->selectExamOutline(top, ExamOutline::topLevelPattern(), &error) == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         qDeleteAll(top);
         return;
     }
@@ -62,7 +62,7 @@ void ExamOutlineWidget::loadOutline()
 
         QList<ExamOutlineData*> second;
         if (store->selectExamOutline(second, ExamOutline::childPattern(entry->id), &error) == -1) {
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
             qDeleteAll(second);
             continue;
         }
@@ -73,7 +73,7 @@ void ExamOutlineWidget::loadOutline()
                 continue;
             QList<ExamOutlineData*> third;
             if (store->selectExamOutline(third, ExamOutline::childPattern(child->id), &error) == -1) {
-                qDebug() << error;
+                qDebug() << "[Error:]" << error;
             } else {
                 for (const ExamOutlineData* leaf : third)
                     childItem->addChild(itemFor(leaf));
@@ -96,7 +96,7 @@ void ExamOutlineWidget::on_treeWidget_clicked(const QModelIndex& index)
         QString content;
         QString error;
         if (store->selectExamOutlineContent(content, item->data(1, Qt::DisplayRole).toString(), &error) == -1) {
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
             return;
         }
         ui->widget_view->setHtml(content);

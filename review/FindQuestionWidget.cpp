@@ -127,7 +127,7 @@ void FindQuestionWidget::receiveFindQuestions(int result)
     m_worker->wait();
     m_waiting->close();
     if (result == -1)
-        qDebug() << m_worker->jobError();
+        qDebug() << "[Error:]" << m_worker->jobError();
     const QString found = QStringLiteral("关键字【%1】:搜索到[%2]个相关项")
                               .arg(ui->lineEdit->text())
                               .arg(ui->tableWidget->rowCount());
@@ -198,7 +198,7 @@ void FindQuestionWidget::receiveClicked(int row)
         if (question && question->queId != queId)
             qDebug() << "no question" << queId;
         else
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
         delete question;
         ui->widget_cell->hide();
         m_busy = false;

@@ -126,7 +126,7 @@ void LearnReportWidget::loadRecords(int kind)
     QList<ExamRecordRow> records;
     QString error;
     if (store->selectExamRecords(records, kind, &error) == -1) {
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         return;
     }
     QTableWidget* table = ui->tableWidget;
@@ -163,7 +163,7 @@ void LearnReportWidget::receiveCellState(int state, int reportId, int row)
         QString counts;
         QString error;
         if (store->selectExamRecord(id, report, counts, &error) == -1) {
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
             return;
         }
         ui->label_title->setText(
@@ -201,7 +201,7 @@ void LearnReportWidget::receiveOK()
     QString error;
     if (store->deleteExamRecord(pendingRecordId, &error) == -1) {
         // The row stays, so the list keeps showing what is still stored.
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         pendingRow = -1;
         return;
     }

@@ -6,6 +6,7 @@
 #include "DueForecastChart.h"
 #include "MainQuestion.h"
 #include "PageWaiting.h"
+#include "ReviewBook.h"
 #include "ReviewQuestionView.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
@@ -55,7 +56,7 @@ NewKnowWidget::NewKnowWidget(SqliteClass& store, QWidget* parent)
     ui->setupUi(this);
     ui->widget_cell->setStore(m_store);
     // The review schedule's next 30 days, under the curve.
-    m_dueChart = new DueForecastChart(ui->tab_2);
+    m_dueChart = new DueForecastChart(m_store.reviewBook(), ui->tab_2);
     ui->verticalLayout->addWidget(m_dueChart);
     connect(m_worker, qOverload<int>(&DataToUiThreadClass::sendNewKnowQuestion), this,
             &NewKnowWidget::receiveThreadNewKnowQuestion);

@@ -6,9 +6,9 @@
 
 #include <QDebug>
 
-ReviewByHand::Result ReviewByHand::add(int questionId)
+ReviewByHand::Result ReviewByHand::add(ReviewBook& book, int questionId)
 {
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = book.schedule();
     if (!schedule)
         return ReviewSettings::load().enabled ? Failed : ReviewOff;
     if (questionId <= 0)

@@ -11,6 +11,7 @@
 #include "PageFactory.h"
 #include "QuickBackQuestions.h"
 #include "ReviewBook.h"
+#include "SqliteClass.h"
 #include "UserTextWidget.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ void tellOutcome(const QString& title, const QString& message)
 
 // Asks once whether to start a new plan in place of one that cannot be
 // used; without an answer the review simply stays off.
-void offerNewPlan(const QString& file)
+void offerNewPlan(ReviewBook& book, const QString& file)
 {
     const QString kept = ReviewBook::keptName(file);
     auto* choice = new ChoiceDialog(nullptr);
@@ -61,10 +62,10 @@ void offerNewPlan(const QString& file)
     choice->setMessage(QStringLiteral("复习计划“%1”无法读取，今日复习暂停，答题也不会排入复习。\n"
                                       "要开始一个新的复习计划吗？原文件将保留为“%2”。")
                            .arg(shownPath(file), QFileInfo(kept.isEmpty() ? file : kept).fileName()));
-    QObject::connect(choice, &ChoiceDialog::sendOk, [file] {
+    QObject::connect(choice, &ChoiceDialog::sendOk, [&book, file] {
         QString keptAs;
         QString why;
-        if (ReviewBook::startAfresh(file, &keptAs, &why)) {
+        if (book.startAfresh(file, &keptAs, &why)) {
             tellOutcome(QStringLiteral("提示"),
                         keptAs.isEmpty() ? QStringLiteral("新的复习计划已开始。")
                                          : QStringLiteral("新的复习计划已开始。原文件已保留为“%1”。").arg(shownPath(keptAs)));
@@ -83,8 +84,9 @@ void offerNewPlan(const QString& file)
 void ReviewInstaller::install(SqliteClass& store)
 {
     // The schedule may be met on a worker: the question goes to the window's thread.
-    ReviewBook::setProblemHandler([](const QString& file, const QString&) {
-        QMetaObject::invokeMethod(qApp, [file] { offerNewPlan(file); }, Qt::QueuedConnection);
+    ReviewBook& book = store.reviewBook();
+    book.setProblemHandler([&book](const QString& file, const QString&) {
+        QMetaObject::invokeMethod(qApp, [&book, file] { offerNewPlan(book, file); }, Qt::QueuedConnection);
     });
 
     PageFactory::setPage(2, listPage<ErrorQuestionWidget>(store));

@@ -140,7 +140,7 @@ void ReviewListWidget::receiveCount(int result)
     m_worker->wait();
     m_waiting->close();
     if (result == -1)
-        qDebug() << m_worker->jobError();
+        qDebug() << "[Error:]" << m_worker->jobError();
     if (m_questions.isEmpty()) {
         m_form.message->show();
         m_form.tableBox->hide();

@@ -58,6 +58,7 @@ protected:
     // Called by the page once its form is set up.
     void attachForm(const Form& form);
     DataToUiThreadClass* worker() const { return m_worker; }
+    SqliteClass& store() const { return m_store; }
 
     void receiveRow(int index, MainQuestion* group);
     void receiveCount(int result);

@@ -16,7 +16,7 @@ void ReviewQuestionView::showInPractice(SqliteClass& store, ScrollAreaCellForm* 
     QList<QuestionOption*> options;
     QString error;
     if (store.selectQueOptions(options, question->queId, &error) == -1)
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
     // The view still shows the old options until it is emptied.
     view->clearQuestions();
     qDeleteAll(question->options);

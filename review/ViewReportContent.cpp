@@ -60,7 +60,7 @@ int ViewReport::saveExamRecord(int kind)
     const int result = m_store->InsertExamTable(kind, rendering.imageTagsToReportHtml(ui->textEdit->toHtml()),
                                                 ReportLines::countsText(m_total, m_right, m_notDone), &error);
     if (result == -1)
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
     return result;
 }
 

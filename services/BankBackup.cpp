@@ -53,13 +53,13 @@ QString BankBackup::backupScheduleFile(const QString& folder)
     return ReviewSchedule::fileBeside(backupFile(folder));
 }
 
-bool BankBackup::carrySchedule(const QString& folder)
+bool BankBackup::carrySchedule(SqliteClass& store, const QString& folder)
 {
     const QString source = scheduleFile(folder);
     const QString target = backupScheduleFile(folder);
     if (!QFileInfo(source).isFile())
         return !QFileInfo::exists(target) || QFile::remove(target);
-    if (ReviewBook::copyFile(source, target))
+    if (store.reviewBook().copyFile(source, target))
         return true;
     qWarning() << "[Error:]" << "review schedule not copied beside the backup:" << target;
     QFile::remove(target);
@@ -82,7 +82,7 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     QString copyError;
     bool copied = false;
     if (FileFaults::fails(FileFaults::Step::Copy, part))
-        copyError = QStringLiteral("[Error:]无法复制到[%1]").arg(part);
+        copyError = QStringLiteral("无法复制到[%1]").arg(part);
     else
         copied = store.copyOpenDBTo(part, &copyError) == 0;
     if (!copied) {
@@ -93,11 +93,11 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     }
     if (!renameOver(part, target)) {
         if (error)
-            *error = QStringLiteral("[Error:]无法替换[%1]").arg(target);
+            *error = QStringLiteral("无法替换[%1]").arg(target);
         removeWithJournal(part);
         return false;
     }
-    carrySchedule(folder);
+    carrySchedule(store, folder);
     return true;
 }
 
@@ -188,7 +188,7 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     // No other thread runs a statement between the close and the reopening.
     StoreLock lock(store.mutex());
     // The schedule is opened again (and pruned) on the restored bank.
-    ReviewBook::release();
+    store.reviewBook().release();
     store.closeDB();
     // What is replaced stays beside it until the next restore.
     keepAside(target);

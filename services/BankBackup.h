@@ -25,7 +25,7 @@ public:
     // or none when the bank has none, so a restore never pairs a backup
     // with an older schedule. A failed copy removes the backup's schedule
     // and is logged; the bank's backup stands. False on a failure.
-    static bool carrySchedule(const QString& folder);
+    static bool carrySchedule(SqliteClass& store, const QString& folder);
 
     // Puts the backup in place of the bank and opens the bank again; the
     // backup must open with the key. The backup's review schedule replaces

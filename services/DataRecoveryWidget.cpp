@@ -149,7 +149,7 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
     }
     QString why;
     if (getDbJson(&why) == -1)
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
 }
 
 int DataRecoveryWidget::getDbJson(QString* error)
@@ -318,7 +318,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
     if (result == -1) {
-        qDebug() << m_worker->jobError();
+        qDebug() << "[Error:]" << m_worker->jobError();
         retry();
         return;
     }
@@ -332,12 +332,12 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     }
     // The review schedule beside the bank stays; it is opened again (and
     // pruned) on the repaired bank.
-    ReviewBook::release();
+    m_store.reviewBook().release();
     const QString bank = m_mergeFolder + QStringLiteral("/MedicalDB.db");
     // The earlier bank, with its schedule, becomes the backup before the
     // repaired one replaces it, so that 还原备份 undoes a bad repair. A
     // repair that cannot keep it does not go on.
-    if (!AtomicFile::copy(bank, BankBackup::backupFile(m_mergeFolder)) || !BankBackup::carrySchedule(m_mergeFolder)) {
+    if (!AtomicFile::copy(bank, BankBackup::backupFile(m_mergeFolder)) || !BankBackup::carrySchedule(m_store, m_mergeFolder)) {
         qDebug() << "[Error:]" << "earlier bank not kept as the backup:" << BankBackup::backupFile(m_mergeFolder);
         retry(backupFailedText());
         return;

@@ -414,13 +414,14 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     const QString json = ReadJsonAndWriteJson::writeSyncTimes(m_entries);
     QString why;
     if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json, &why) < 0)
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     setRunning(false);
     m_done = true;
     // Feedback kept while offline can go now that the server answers.
-    m_store.sendOfflineRecords();
+    if (m_store.sendOfflineRecords(&why) != 0)
+        qDebug() << "[Error:]" << why;
     emit sendDataSynchronized();
     if (m_automatic)
         emit sendDataSychronizationClose();

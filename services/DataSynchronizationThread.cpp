@@ -142,7 +142,7 @@ void DataSynchronizationThread::applyDownload()
                 ++m_failedRows;
                 result = -1;
                 m_text = applier.errorText();
-                qDebug() << m_text;
+                qDebug() << "[Error:]" << m_text;
             }
             if (done % step == 0 || done == total)
                 emit sendPressValueAndText(done, total, QStringLiteral("正在同步数据...%1/%2").arg(done).arg(total));
@@ -151,8 +151,8 @@ void DataSynchronizationThread::applyDownload()
             // Nothing of the batch was kept.
             m_failedRows = failedBefore + rows.size();
             result = -1;
-            m_text = QStringLiteral("[Error:]") + transaction.errorText();
-            qDebug() << m_text;
+            m_text = transaction.errorText();
+            qDebug() << "[Error:]" << m_text;
         }
         return true;
     });

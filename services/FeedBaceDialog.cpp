@@ -174,7 +174,7 @@ void FeedBaceDialog::receiveOFFLine()
         stored = m_store.insertOfflineErrorReport(m_content, QStringLiteral("003"), m_kind, m_queId, m_queText, &why);
     if (stored < 0) {
         // Nothing was kept: the text stays here for another try.
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
         showMessage(QStringLiteral("提交失败，请检查网络后重试"), true);
         return;
     }

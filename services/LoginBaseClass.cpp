@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "FeedbackReply.h"
 #include "PublicData.h"
+#include "ReplyDrop.h"
 #include "ReplyLength.h"
 #include "ServiceHosts.h"
 #include "SqliteClass.h"
@@ -13,6 +14,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QUrl>
+
+#include <utility>
 
 LoginBaseClass::LoginBaseClass(SqliteClass& store, QObject* parent)
     : QObject(parent),
@@ -59,7 +62,7 @@ int LoginBaseClass::reportQuestionError(const QString& con, int conType, int que
     QString goods, isn, title, why;
     if (m_store.selectSysConfig(BankSchema::kSysTypeGoods, goods, title, &why) < 0
         || m_store.selectSysConfig(BankSchema::kSysTypeISN, isn, title, &why) < 0) {
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
         return -1;
     }
     PublicData* user = PublicData::getPublicData();
@@ -102,15 +105,7 @@ void LoginBaseClass::startRequest(const QString& path, const QList<QPair<QString
 
 void LoginBaseClass::dropCurrent()
 {
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    // A dropped request reports nothing.
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    ReplyDrop::drop(std::exchange(m_reply, nullptr), this);
 }
 
 void LoginBaseClass::UserFeedBackFinish(QNetworkReply* reply)

@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "NetworkFailureText.h"
+#include "ReplyDrop.h"
 #include "ReplyLength.h"
 #include "ServiceHosts.h"
 
@@ -14,6 +15,8 @@
 #include <QLocale>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -194,14 +197,7 @@ void NetworkManager::track(QNetworkReply* reply)
 void NetworkManager::dropCurrent()
 {
     m_timer->stop();
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    ReplyDrop::drop(std::exchange(m_reply, nullptr), this);
 }
 
 QString NetworkManager::targetFilePath() const

@@ -41,7 +41,7 @@ void OfflineOutbox::start()
     QList<OutboxRow> rows;
     QString why;
     if (m_store.selectOfflineRecords(rows, &why) < 0) {
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
         return;
     }
     m_rows = rows;
@@ -80,7 +80,7 @@ void OfflineOutbox::receiveUserFinish(int status, QString msg, QString third)
     if (status == 0) {
         QString why;
         if (m_store.deleteOfflineRecord(m_current, &why) < 0) {
-            qDebug() << why;
+            qDebug() << "[Error:]" << why;
             ++m_kept;
         } else {
             ++m_accepted;

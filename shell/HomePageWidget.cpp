@@ -8,6 +8,7 @@
 #include "HomeReviewLine.h"
 #include "MyMessageBox.h"
 #include "PublicData.h"
+#include "ReviewBook.h"
 #include "ServiceDialogFactory.h"
 #include "SetExamTime.h"
 #include "SkinColor.h"
@@ -71,7 +72,7 @@ HomePageWidget::HomePageWidget(SqliteClass& store, QWidget* parent)
     ui->tableWidget->verticalHeader()->setVisible(false);
     ui->label_text->setTextFormat(Qt::RichText);
     // Today's review sits at the end of the figures' title row.
-    m_reviewLine = new HomeReviewLine(this);
+    m_reviewLine = new HomeReviewLine(m_store.reviewBook(), this);
     ui->horizontalLayout_5->addWidget(m_reviewLine);
     connect(m_reviewLine, &HomeReviewLine::startReview, this, &HomePageWidget::sendStartReview);
 

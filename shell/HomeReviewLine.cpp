@@ -13,8 +13,9 @@
 
 #include <system_error>
 
-HomeReviewLine::HomeReviewLine(QWidget* parent)
+HomeReviewLine::HomeReviewLine(ReviewBook& book, QWidget* parent)
     : QWidget(parent)
+    , m_book(book)
     , m_label(new QLabel(this))
     , m_button(new QPushButton(QStringLiteral("开始复习"), this))
 {
@@ -48,7 +49,7 @@ QString HomeReviewLine::text(int count)
 
 void HomeReviewLine::refresh()
 {
-    if (!ReviewBook::needsOpening()) {
+    if (!m_book.needsOpening()) {
         showCount();
         return;
     }
@@ -56,9 +57,10 @@ void HomeReviewLine::refresh()
     if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     QPointer<HomeReviewLine> line(this);
+    ReviewBook* book = &m_book;
     try {
-        m_opening = std::async(std::launch::async, [line] {
-            ReviewBook::schedule();
+        m_opening = std::async(std::launch::async, [line, book] {
+            book->schedule();
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [line] {
@@ -75,7 +77,7 @@ void HomeReviewLine::refresh()
 
 void HomeReviewLine::showCount()
 {
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = m_book.schedule();
     if (!schedule) {
         m_count = -1;
         hide();

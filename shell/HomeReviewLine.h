@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class ReviewBook;
 
 // The home page's line of today's review: "今日复习 N 题", N being the
 // questions of the review schedule due today (held at [Review] DailyLimit),
@@ -16,7 +17,7 @@ class HomeReviewLine : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HomeReviewLine(QWidget* parent = nullptr);
+    explicit HomeReviewLine(ReviewBook& book, QWidget* parent = nullptr);
     ~HomeReviewLine() override;
 
     // Reads the count again: one indexed count in the schedule file. The
@@ -36,6 +37,7 @@ signals:
 private:
     void showCount();
 
+    ReviewBook& m_book;
     std::future<void> m_opening;
     QLabel* m_label;
     QPushButton* m_button;

@@ -562,7 +562,11 @@ void MainWidget::paintEvent(QPaintEvent*)
     if (m_firstPaintDue) {
         m_firstPaintDue = false;
         // Bound to this window: one closed before its loop ran sends nothing.
-        QTimer::singleShot(0, this, [this] { m_store.sendOfflineRecords(); });
+        QTimer::singleShot(0, this, [this] {
+            QString why;
+            if (m_store.sendOfflineRecords(&why) != 0)
+                qDebug() << "[Error:]" << why;
+        });
         // The install report loads the network stack and TLS; nothing on
         // screen waits for it.
         if (m_welcome)

@@ -323,7 +323,7 @@ void PageArea::receiveSingReturn(int code)
         SectionRow next;
         QString error;
         if (m_store.selectNextCateInfo(m_sectionId, next, &error) == -1) {
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
             return;
         }
         // Copies: the opening overwrites the kept values.

@@ -88,9 +88,7 @@ bool StartCheck::restoreMayHelp(const QString& folder, const QByteArray& key)
 
 QString StartCheck::openFailure(const QString& folder, const QString& storeError)
 {
-    QString reason = storeError;
-    reason.remove(QStringLiteral("[Error:]"));
-    return QStringLiteral("题库文件“%1”无法打开（%2）。").arg(bankFile(folder), reason.trimmed().left(300));
+    return QStringLiteral("题库文件“%1”无法打开（%2）。").arg(bankFile(folder), storeError.trimmed().left(300));
 }
 
 QString StartCheck::message(const QString& cause, bool chooserShown)

@@ -75,7 +75,9 @@ int WelcomeWidget::initData(const QString& folder, QString* error)
     BankLeftovers::sweep(folder);
     if (m_store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0, error) != 2)
         return -1;
-    m_store.loadQueTypes();
+    QString typesError;
+    if (m_store.loadQueTypes(&typesError) != 0)
+        qDebug() << "[Error:]" << typesError;
 
     PublicData* publicData = PublicData::getPublicData();
     m_contactText = ConfigFile::value(QStringLiteral("ContactUs/Contact1"));

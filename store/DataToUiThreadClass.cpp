@@ -109,11 +109,6 @@ void DataToUiThreadClass::stop()
     newJob();
 }
 
-QString DataToUiThreadClass::lastError()
-{
-    return m_store.getErrorText();
-}
-
 int DataToUiThreadClass::getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error)
 {
     return store.selectChildCateChoose(list, cateId, error);
@@ -304,13 +299,15 @@ void DataToUiThreadClass::runTask(WorkerJob task)
             store->selectNewKnowQuestionsRecentFirst(StoreClock::now().date(), &error));
         break;
     case WorkerJob::QuickSections:
-        end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickBackCate(m_id));
+        end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickBackCate(m_id, &error));
         break;
     case WorkerJob::QuickQuestions:
         end(&DataToUiThreadClass::sendSqliteClass, store->selectQuickQuestion(m_id, &error));
         break;
     case WorkerJob::QuestionPage:
-        store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount);
+        // No end signal: a page that fails simply does not come.
+        if (store->selectQuestionsByCateIdByCount(m_pageCateId, m_pageStart, m_pageCount, &error) < 0)
+            qDebug() << "[Error:]" << error;
         break;
     case WorkerJob::RecentSections:
         runRecentSectionsCounted();
@@ -346,10 +343,16 @@ void DataToUiThreadClass::runQuestionList()
 {
     // The groups of an earlier run belong to their receiver.
     m_groups.clear();
-    const int result = m_store.selectMainQuestionsByCateId(m_groups, m_id);
+    QString error;
+    const int result = m_store.selectMainQuestionsByCateId(m_groups, m_id, &error);
     const QList<MainQuestion*> groups = m_groups;
     m_groups.clear();
-    post([this, result, groups] { emit sendQuestion(result, groups); }, [groups] { qDeleteAll(groups); });
+    post(
+        [this, result, groups, error] {
+            m_jobError = result < 0 ? error : QString();
+            emit sendQuestion(result, groups);
+        },
+        [groups] { qDeleteAll(groups); });
 }
 
 void DataToUiThreadClass::runSearch()
@@ -413,10 +416,11 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
     // The rows selectRecentCate() reads, for the sections given.
     QList<RecentSectionRow> rows;
     int result = 0;
+    QString error;
     for (const BankSummary::Section& section : sections) {
         StoreStatement st(m_store, QStringLiteral("select cateName, faId from tCate where cateId = ?"), {section.cateId});
         if (!st.exec()) {
-            result = -1;
+            result = st.failed(&error);
             rows.clear();
             break;
         }
@@ -427,7 +431,12 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
     for (int index = 0; index < rows.size(); ++index) {
         const RecentSectionRow& recent = rows.at(index);
         SectionRow section;
-        const int read = isInterruptionRequested() ? -1 : store->selectCateStatistics(section, recent.cateId);
+        if (isInterruptionRequested()) {
+            error = QStringLiteral("recent sections:cancelled");
+            result = -1;
+            break;
+        }
+        const int read = store->selectCateStatistics(section, recent.cateId, &error);
         // The statistics read names the section too; without a row it keeps
         // the recent row's name and time.
         if (read <= 0) {
@@ -437,8 +446,8 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
         section.cateId = recent.cateId;
         section.name = recent.cateName;
         QString chapterName, questionText;
-        if (read < 0 || store->selectCateName(chapterName, recent.faId) < 0
-            || store->selectQueText(questionText, recent.queId) < 0) {
+        if (read < 0 || store->selectCateName(chapterName, recent.faId, &error) < 0
+            || store->selectQueText(questionText, recent.queId, &error) < 0) {
             result = -1;
             break;
         }
@@ -446,7 +455,10 @@ void DataToUiThreadClass::runRecentSections(const QList<BankSummary::Section>& s
             emit sendtQueLogAnswerHistory(index, section, chapterName, questionText);
         });
     }
-    post([this, result] { emit sendSqliteClass(result); });
+    post([this, result, error] {
+        m_jobError = result < 0 ? error : QString();
+        emit sendSqliteClass(result);
+    });
 }
 
 void DataToUiThreadClass::runRecentSectionsCounted()
@@ -471,11 +483,12 @@ void DataToUiThreadClass::runHome()
     if (!m_summaryKept) {
         // One pass over the question table (with a small page cache).
         BankSummary counted;
-        const int result = store->countSummary(counted);
+        QString error;
+        const int result = store->countSummary(counted, &error);
         if (isInterruptionRequested())
             return;
         if (result == -1)
-            qDebug() << store->getErrorText();
+            qDebug() << "[Error:]" << error;
         else
             m_summary = counted;
         const BankSummary::Figures f = counted.figures;
@@ -501,7 +514,7 @@ void DataToUiThreadClass::loadCategoryTree()
     QList<SectionRow> subjects;
     if (store->selectChildCateChoose(subjects, 0, &error) < 0) {
         // Nothing of an unreadable first level is handed out.
-        qDebug() << error;
+        qDebug() << "[Error:]" << error;
         subjects.clear();
     }
     level(1, 0, 0, subjects);
@@ -511,7 +524,7 @@ void DataToUiThreadClass::loadCategoryTree()
             return;
         QList<SectionRow> chapters;
         if (store->selectChildCateChoose(chapters, subjects.at(i).cateId, &error) < 0) {
-            qDebug() << error;
+            qDebug() << "[Error:]" << error;
             return;
         }
         level(2, i, 0, chapters);
@@ -520,7 +533,7 @@ void DataToUiThreadClass::loadCategoryTree()
                 return;
             QList<SectionRow> sections;
             if (store->selectChildCateStatistics(sections, chapters.at(j).cateId, &error) < 0) {
-                qDebug() << error;
+                qDebug() << "[Error:]" << error;
                 return;
             }
             level(3, i, j, sections);
@@ -576,7 +589,7 @@ void DataToUiThreadClass::runCategoryChoice()
                 return;
             QString error;
             if (store->updateCateChoose(node.cateId, node.choose, &error) < 0)
-                qDebug() << error;
+                qDebug() << "[Error:]" << error;
             walk(node.children);
         }
     };

@@ -64,7 +64,6 @@ public:
     // every result not yet delivered. Never terminates the thread.
     void stop();
 
-    QString lastError();
     // Why the last delivered job failed, or empty: its own reason, read on
     // the owner's thread when its end arrives. Given by the review lists,
     // Search, RecentLearning, QuickQuestions, Sections, ClearRecords and

@@ -22,23 +22,20 @@
 
 namespace {
 
-QMutex g_lock;
-std::shared_ptr<ReviewSchedule> g_schedule;
-// Counts release() calls: an opening that a release overtook (its file may
-// have been replaced meanwhile) is not kept.
-int g_releases = 0;
-
-ReviewBook::ProblemHandler g_problemHandler;
-// The files the user was told about: once each.
-QSet<QString> g_told;
-
 // Ids bound per statement when checking which questions the bank holds.
 const int kIdsPerStatement = 500;
+
+} // namespace
+
+ReviewBook::ReviewBook(SqliteClass& store)
+    : m_store(store)
+{
+}
 
 // Which of `ids` the open bank holds, a statement per few hundred ids: the
 // cost follows the ids asked about, never the bank's size. False when the
 // bank could not be read.
-bool heldByBank(const QVector<int>& ids, QSet<int>* held)
+bool ReviewBook::heldByBank(const QVector<int>& ids, QSet<int>* held)
 {
     for (int from = 0; from < ids.size(); from += kIdsPerStatement) {
         const int count = qMin(kIdsPerStatement, ids.size() - from);
@@ -48,7 +45,7 @@ bool heldByBank(const QVector<int>& ids, QSet<int>* held)
         bound.reserve(count);
         for (int i = from; i < from + count; ++i)
             bound << ids.at(i);
-        StoreStatement st(QStringLiteral("select queId from tQue where queId in (%1)").arg(marks), bound);
+        StoreStatement st(m_store, QStringLiteral("select queId from tQue where queId in (%1)").arg(marks), bound);
         if (!st.exec())
             return false;
         while (st.next())
@@ -60,21 +57,20 @@ bool heldByBank(const QVector<int>& ids, QSet<int>* held)
 // Drops what the bank no longer holds, once per opening: the scheduled ids
 // are looked up in the bank. A bank that cannot be read, or holds none of
 // them, prunes nothing.
-void pruneMissing(ReviewSchedule& reviews)
+void ReviewBook::pruneMissing(ReviewSchedule& reviews)
 {
     // Looked up a few hundred at a time, each under the store's lock on its
     // own: the opening may run on a worker. A bank reopened in between (a
     // restore, a repair) would mix two banks' answers: then nothing is
     // pruned.
-    SqliteClass* store = SqliteClass::getInstance();
-    const qint64 opening = store->changeStamp() >> 40;
+    const qint64 opening = m_store.changeStamp() >> 40;
     const QVector<int> scheduled = reviews.questionIds();
     QSet<int> held;
     if (!heldByBank(scheduled, &held)) {
         qWarning() << "review schedule not pruned: the bank's questions could not be read";
         return;
     }
-    if (opening < 0 || store->changeStamp() >> 40 != opening) {
+    if (opening < 0 || m_store.changeStamp() >> 40 != opening) {
         qWarning() << "review schedule not pruned: the bank was opened again while its questions were read";
         return;
     }
@@ -87,25 +83,19 @@ void pruneMissing(ReviewSchedule& reviews)
         qInfo() << "review schedule: dropped" << removed << "questions no longer in the bank";
 }
 
-} // namespace
-
-namespace {
-
-QString scheduleFileOfOpenBank()
+QString ReviewBook::scheduleFileOfOpenBank()
 {
-    const QString bank = SqliteClass::getInstance()->bankFile();
+    const QString bank = m_store.bankFile();
     return bank.isEmpty() ? QString() : ReviewSchedule::fileBeside(bank);
 }
-
-} // namespace
 
 bool ReviewBook::needsOpening()
 {
     if (!ReviewSettings::load().enabled)
         return false;
     const QString file = scheduleFileOfOpenBank();
-    QMutexLocker locker(&g_lock);
-    return !file.isEmpty() && (!g_schedule || g_schedule->file() != file);
+    QMutexLocker locker(&m_lock);
+    return !file.isEmpty() && (!m_schedule || m_schedule->file() != file);
 }
 
 std::shared_ptr<ReviewSchedule> ReviewBook::schedule()
@@ -125,14 +115,14 @@ std::shared_ptr<ReviewSchedule> ReviewBook::openSchedule(bool* overtaken)
     const QString file = scheduleFileOfOpenBank();
     int releases = 0;
     {
-        QMutexLocker locker(&g_lock);
+        QMutexLocker locker(&m_lock);
         if (!settings.enabled || file.isEmpty()) {
-            g_schedule.reset();
+            m_schedule.reset();
             return nullptr;
         }
-        if (g_schedule && g_schedule->file() == file)
-            return g_schedule;
-        releases = g_releases;
+        if (m_schedule && m_schedule->file() == file)
+            return m_schedule;
+        releases = m_releases;
     }
 
     // Opened and pruned without the lock: the prune reads the bank under the
@@ -140,22 +130,22 @@ std::shared_ptr<ReviewSchedule> ReviewBook::openSchedule(bool* overtaken)
     std::unique_ptr<ReviewSchedule> opened(new ReviewSchedule(file, FsrsScheduler(settings.retention)));
     if (!opened->open()) {
         {
-            QMutexLocker locker(&g_lock);
-            g_schedule.reset();
+            QMutexLocker locker(&m_lock);
+            m_schedule.reset();
         }
         reportProblem(file, opened->lastError());
         return nullptr;
     }
     pruneMissing(*opened);
 
-    QMutexLocker locker(&g_lock);
-    if (g_releases != releases) {
+    QMutexLocker locker(&m_lock);
+    if (m_releases != releases) {
         *overtaken = true;
         return nullptr;
     }
-    if (!g_schedule || g_schedule->file() != file)
-        g_schedule = std::move(opened);
-    return g_schedule;
+    if (!m_schedule || m_schedule->file() != file)
+        m_schedule = std::move(opened);
+    return m_schedule;
 }
 
 QDate ReviewBook::today()
@@ -253,24 +243,24 @@ QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
 
 bool ReviewBook::copyFile(const QString& source, const QString& target)
 {
-    QMutexLocker locker(&g_lock);
-    if (g_schedule && g_schedule->file() == source)
-        return g_schedule->copyTo(target);
+    QMutexLocker locker(&m_lock);
+    if (m_schedule && m_schedule->file() == source)
+        return m_schedule->copyTo(target);
     return AtomicFile::copy(source, target);
 }
 
 void ReviewBook::release()
 {
-    QMutexLocker locker(&g_lock);
-    g_schedule.reset();
-    ++g_releases;
+    QMutexLocker locker(&m_lock);
+    m_schedule.reset();
+    ++m_releases;
 }
 
 void ReviewBook::setProblemHandler(const ProblemHandler& handler)
 {
-    QMutexLocker locker(&g_lock);
-    g_problemHandler = handler;
-    g_told.clear();
+    QMutexLocker locker(&m_lock);
+    m_problemHandler = handler;
+    m_told.clear();
 }
 
 void ReviewBook::reportProblem(const QString& file, const QString& why)
@@ -279,11 +269,11 @@ void ReviewBook::reportProblem(const QString& file, const QString& why)
     qDebug() << "[Error:]" << "review schedule unusable:" << file << why;
     ProblemHandler handler;
     {
-        QMutexLocker locker(&g_lock);
-        if (g_told.contains(file))
+        QMutexLocker locker(&m_lock);
+        if (m_told.contains(file))
             return;
-        g_told.insert(file);
-        handler = g_problemHandler;
+        m_told.insert(file);
+        handler = m_problemHandler;
     }
     if (handler)
         handler(file, why);
@@ -324,7 +314,7 @@ bool ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
     // A journal left beside the old file would be played into the new one.
     QFile::remove(file + QStringLiteral("-journal"));
     qDebug() << "review schedule put aside, a new one starts:" << aside;
-    QMutexLocker locker(&g_lock);
-    g_told.remove(file);
+    QMutexLocker locker(&m_lock);
+    m_told.remove(file);
     return true;
 }

@@ -8,25 +8,35 @@
 #include <QString>
 #include <QVector>
 
+#include <QMutex>
+#include <QSet>
+
 #include <functional>
 #include <memory>
 
-// The review schedule of the bank in use, opened beside it on first use and
-// reopened when another bank is opened. Every answer path tells it about
-// judged answers through noteAnswer(); pages read it through schedule().
+class SqliteClass;
+
+// The review schedule of a store's bank, opened beside it on first use and
+// reopened when the store opens another bank. Each store has its own
+// (SqliteClass::reviewBook()). Every answer path tells it about judged
+// answers through noteAnswer(); pages read it through schedule().
 class ReviewBook
 {
 public:
+    explicit ReviewBook(SqliteClass& store);
+    ReviewBook(const ReviewBook&) = delete;
+    ReviewBook& operator=(const ReviewBook&) = delete;
+
     // Null while review is off ([Review] Enabled=0), no bank is open, or the
     // schedule file cannot be opened (logged). Opening prunes questions the
     // bank no longer holds. A holder keeps its copy open across release()
     // and a bank change. ReviewSchedule is thread-safe.
-    static std::shared_ptr<ReviewSchedule> schedule();
+    std::shared_ptr<ReviewSchedule> schedule();
 
     // Whether schedule() would open (and prune) a file first: review is on,
     // a bank is open, and its schedule is not open yet. Such a first reading
     // is the one worth moving off the window's thread.
-    static bool needsOpening();
+    bool needsOpening();
 
     // The review day: the store clock's local date.
     static QDate today();
@@ -35,53 +45,66 @@ public:
     // counts as a lapse; a right one moves a scheduled question on and
     // leaves others alone. False when nothing was written; a failed write
     // is logged (the question id and the file's error, never its text).
-    static bool noteAnswer(int questionId, bool right);
+    bool noteAnswer(int questionId, bool right);
 
     // A question reviewed in a sitting of today's review: it counts against
     // the day's limit. False when nothing was written (logged).
-    static bool noteDayReview(int questionId);
+    bool noteDayReview(int questionId);
     // What today's review may still offer: the daily limit less the
     // questions reviewed in today's sittings so far.
     static int reviewsLeftToday(ReviewSchedule& schedule);
 
     // The judged questions of a graded exam paper (question id, right), in
     // one write: the number written, -1 on a failed write (logged).
-    static int noteGraded(const QVector<QPair<int, bool>>& answers);
+    int noteGraded(const QVector<QPair<int, bool>>& answers);
 
     // Judged answers given on other computers, come by synchronisation:
     // noted in the order given, each once. The number written, -1 on a
     // failed write (logged); 0 while review is off.
-    static int noteSynced(const QVector<SyncedAnswer>& answers);
+    int noteSynced(const QVector<SyncedAnswer>& answers);
 
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds: the list the review pages use.
-    static QList<ReviewItem> dueList(const QDate& day, int limit = 0);
+    QList<ReviewItem> dueList(const QDate& day, int limit = 0);
 
     // Copies a schedule file (a bank's or a backup's) to `target` in one
     // step; the one in use is copied between its writes.
-    static bool copyFile(const QString& source, const QString& target);
+    bool copyFile(const QString& source, const QString& target);
 
     // Closes the file (before a restore or repair replaces it); the next
     // schedule() opens it again.
-    static void release();
+    void release();
 
     // Told once per schedule file, on the thread that met it, that the file
     // cannot be used (cannot be opened or read as a schedule, or a write
     // failed): its path and the engine's words. Every such failure is
     // logged whether or not a handler is set.
     using ProblemHandler = std::function<void(const QString& file, const QString& why)>;
-    static void setProblemHandler(const ProblemHandler& handler);
+    void setProblemHandler(const ProblemHandler& handler);
     // Puts the schedule file aside under keptName(file), so that the next
     // schedule() starts a new one; an earlier kept file stays as it is.
     // False when it could not be moved (*why says why); *keptAs names the
     // file it was kept as.
-    static bool startAfresh(const QString& file, QString* keptAs = nullptr, QString* why = nullptr);
+    bool startAfresh(const QString& file, QString* keptAs = nullptr, QString* why = nullptr);
     // "<file>.damaged", or "<file>.damaged2", "…3" … when that is taken:
     // the first name that nothing holds yet; empty when all are taken.
     static QString keptName(const QString& file);
 
 private:
-    static void reportProblem(const QString& file, const QString& why);
+    void reportProblem(const QString& file, const QString& why);
     // One opening; `overtaken` when a release() came while it ran.
-    static std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
+    std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
+    QString scheduleFileOfOpenBank();
+    bool heldByBank(const QVector<int>& ids, QSet<int>* held);
+    void pruneMissing(ReviewSchedule& reviews);
+
+    SqliteClass& m_store;
+    QMutex m_lock;
+    std::shared_ptr<ReviewSchedule> m_schedule;
+    // Counts release() calls: an opening that a release overtook (its file
+    // may have been replaced meanwhile) is not kept.
+    int m_releases = 0;
+    ProblemHandler m_problemHandler;
+    // The files the user was told about: once each.
+    QSet<QString> m_told;
 };

@@ -4,6 +4,7 @@
 #include "BankDamage.h"
 #include "ConfigFile.h"
 #include "OfflineOutboxSender.h"
+#include "ReviewBook.h"
 #include "StoreStatement.h"
 #include "VSQLiteCipherDriver.h"
 
@@ -52,7 +53,8 @@ SqliteClass* SqliteClass::getInstance()
 
 SqliteClass::SqliteClass(const QString& connectionName)
     : QObject(nullptr),
-      m_connectionName(connectionName)
+      m_connectionName(connectionName),
+      m_reviewBook(new ReviewBook(*this))
 {
     qRegisterMetaType<QList<MainQuestion*>>("QList<MainQuestion*>");
     qRegisterMetaType<MainQuestion*>("MainQuestion*");
@@ -95,6 +97,11 @@ QRecursiveMutex* SqliteClass::mutex()
     return &m_mutex;
 }
 
+ReviewBook& SqliteClass::reviewBook()
+{
+    return *m_reviewBook;
+}
+
 int SqliteClass::openDB(const QString& path, const QString& key, int mode, QString* error)
 {
     StoreLock locker(&m_mutex);
@@ -111,27 +118,28 @@ int SqliteClass::openDB(const QString& path, const QString& key, int mode, QStri
         m_dbPath = path;
     }
 
+    QString reason;
     switch (result) {
     case -1:
     case -2:
-        m_lastError = QStringLiteral("打开[%1]数据库失败.").arg(path);
+        reason = QStringLiteral("打开[%1]数据库失败.").arg(path);
         break;
     case 1:
         qDebug() << "create sql sucess";
-        m_lastError = QStringLiteral("缺少[%1]数据库文件.").arg(path);
+        reason = QStringLiteral("缺少[%1]数据库文件.").arg(path);
         break;
     case 0:
-        m_lastError = QStringLiteral("错误的数据库密码:%1").arg(keyFingerprint(key));
+        reason = QStringLiteral("错误的数据库密码:%1").arg(keyFingerprint(key));
         break;
     default:
         break;
     }
     if (error && result != 2)
-        *error = m_lastError;
+        *error = reason;
     return result;
 }
 
-int SqliteClass::openDBFile(const QString& file, const QString& key)
+int SqliteClass::openDBFile(const QString& file, const QString& key, QString* error)
 {
     StoreLock locker(&m_mutex);
     if (!m_db.isValid())
@@ -145,20 +153,25 @@ int SqliteClass::openDBFile(const QString& file, const QString& key)
 
     m_db.setDatabaseName(file);
     m_db.setPassword(key);
-    if (!m_db.open())
+    if (!m_db.open()) {
+        if (error)
+            *error = QStringLiteral("%1:%2").arg(file, m_db.lastError().text());
         return hasData ? -2 : -1;
+    }
     ++m_openings;
     if (!hasData)
         return 1;
     if (checkDBPassword())
         return 2;
     m_db.close();
+    if (error)
+        *error = QStringLiteral("%1:错误的数据库密码").arg(file);
     return 0;
 }
 
-int SqliteClass::openDBWithKey(const QString& file)
+int SqliteClass::openDBWithKey(const QString& file, QString* error)
 {
-    return getInstance()->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1);
+    return openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1, error);
 }
 
 bool SqliteClass::checkDBPassword()
@@ -200,43 +213,30 @@ void SqliteClass::removeDB()
         QSqlDatabase::removeDatabase(name);
 }
 
-bool SqliteClass::rekeyDB(const QString& key)
+bool SqliteClass::rekeyDB(const QString& key, QString* error)
 {
     StoreLock locker(&m_mutex);
     QString quoted = key;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     QSqlQuery query(m_db);
-    // The statement holds the key: it never goes into the last error.
-    return query.exec(QStringLiteral("PRAGMA rekey='%1';").arg(quoted));
+    if (query.exec(QStringLiteral("PRAGMA rekey='%1';").arg(quoted)))
+        return true;
+    // The statement holds the key: only the driver's words are given.
+    if (error)
+        *error = QStringLiteral("PRAGMA rekey:%1").arg(query.lastError().text());
+    return false;
 }
 
-int SqliteClass::execSql(const QString& statement)
+int SqliteClass::execSql(const QString& statement, QString* error)
 {
     StoreLock locker(&m_mutex);
     QSqlQuery query(m_db);
     if (!query.exec(statement)) {
-        m_lastError = QStringLiteral("%1:%2").arg(statement, query.lastError().text());
+        if (error)
+            *error = QStringLiteral("%1:%2").arg(statement, query.lastError().text());
         return -1;
     }
     return 0;
-}
-
-QString SqliteClass::getErrorText()
-{
-    StoreLock locker(&m_mutex);
-    return QStringLiteral("[Error:]") + m_lastError;
-}
-
-QString SqliteClass::lastError()
-{
-    StoreLock locker(&m_mutex);
-    return m_lastError;
-}
-
-void SqliteClass::setLastError(const QString& text)
-{
-    StoreLock locker(&m_mutex);
-    m_lastError = text;
 }
 
 QString SqliteClass::getDBPath()
@@ -263,12 +263,12 @@ void SqliteClass::clearTypeMap()
     m_typeMap.clear();
 }
 
-int SqliteClass::loadQueTypes()
+int SqliteClass::loadQueTypes(QString* error)
 {
     StoreLock locker(&m_mutex);
     StoreStatement st(*this, QStringLiteral("select * from tQueType"));
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     clearTypeMap();
     while (st.next()) {
         auto* type = new QuestionType;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "BankSummary.h"
@@ -30,19 +31,26 @@ class OfflineOutboxSender;
 struct OutboxRow;
 class PaperPart;
 class QuestionOption;
+class ReviewBook;
 class SubQuestion;
 class StoreStatement;
 class SyncTableData;
 class VSQLiteCipherDriver;
 
-// The one object through which the program reaches the question bank. It
-// owns the single connection, the last error text and the question-type map.
+// The one object through which the program reaches a question bank. It owns
+// its connection, its lock, the question-type map and the review schedule
+// beside its bank.
 //
 // The GUI thread, the page workers and the synchronisation thread share the
 // connection: every operation holds mutex() for its whole run (transactions
 // included), and every query is built on database(), never on the default
 // connection (Qt refuses that from other threads). Values from outside the
 // program go into statements as bound parameters (StoreStatement).
+//
+// A call that fails returns -1 (or false) and says why through its own
+// `error` when given: the failing statement (never its values) and the
+// driver's words, or what the step refused. Nothing is kept for a later
+// caller; "[Error:]" marks the log line, never the reason.
 class SqliteClass : public QObject
 {
     Q_OBJECT
@@ -52,22 +60,23 @@ public:
     // root fetches it and hands it on.
     static SqliteClass* getInstance();
     // A store of its own on the connection `connectionName` (which no other
-    // store uses), with its own lock, last error and type map: a test opens
-    // a fixture bank on one beside the program's.
+    // store uses), with its own lock, type map and review schedule: the
+    // repair, the tools and the tests open a second bank on one.
     explicit SqliteClass(const QString& connectionName);
     ~SqliteClass() override;
 
     // Opening and closing.
     // 2 when the bank opened under the key; otherwise `error` says why.
     int openDB(const QString& path, const QString& key, int mode, QString* error = nullptr);
-    int openDBFile(const QString& file, const QString& key);
-    static int openDBWithKey(const QString& file);
+    int openDBFile(const QString& file, const QString& key, QString* error = nullptr);
+    // Opens `file` on this store with the [Data] DBKey; as openDB.
+    int openDBWithKey(const QString& file, QString* error = nullptr);
     bool checkDBPassword();
     void closeDB();
     void removeDB();
-    bool rekeyDB(const QString& key);
+    bool rekeyDB(const QString& key, QString* error = nullptr);
     // Writes the open bank into `file` (replaced) with the engine's backup
-    // API, keyed like the bank. 0, or -1 with the last error set.
+    // API, keyed like the bank. 0, or -1 with `error`.
     int copyOpenDBTo(const QString& file, QString* error = nullptr);
     // Changes with every row this connection inserts, updates or deletes
     // and with every opening; -1 when it cannot be read. Two equal stamps:
@@ -83,17 +92,14 @@ public:
     bool keptSummary(BankSummary* summary);
     // Counts the summary over the whole bank, a slice at a time, with the
     // page cache held to a few MB for the pass so that what a large bank's
-    // pass reads is not kept. 0, or -1 with the last error set.
-    int countSummary(BankSummary& summary);
+    // pass reads is not kept. 0, or -1 with `error`.
+    int countSummary(BankSummary& summary, QString* error = nullptr);
     // Pages the connection has read from its files since it was opened
     // (page cache misses): what a step cost in reads, whatever the clock.
     qint64 pagesRead();
 
-    // Statements and errors.
-    int execSql(const QString& statement);
-    QString getErrorText();
-    QString lastError();
-    void setLastError(const QString& text);
+    // Runs a statement as written (the bank tool's scripts).
+    int execSql(const QString& statement, QString* error = nullptr);
 
     // Data folder.
     QString getDBPath();
@@ -102,7 +108,7 @@ public:
     QString bankFile();
 
     // Question-type map.
-    int loadQueTypes();
+    int loadQueTypes(QString* error = nullptr);
     int getQueType(QuestionType*& type, int typeId);
 
     // Flags and small utilities.
@@ -123,14 +129,15 @@ public:
     int selectQueTypeMemo(QString& memo, int typeId, QString* error = nullptr);
     int updateQueTypeExamCount(int typeId, int count, QString* error = nullptr);
     int updateCateChoose(int cateId, int choose, QString* error = nullptr);
-    bool isQueTypeUsed(int typeId);
+    // True also when it cannot be read (the part is kept), `error` then set.
+    bool isQueTypeUsed(int typeId, QString* error = nullptr);
     int selectCateListCountByType(int typeId, QString* error = nullptr);
 
     // Category tree and progress figures.
     int selectCateName(QString& name, int cateId, QString* error = nullptr);
-    int selectQueText(QString& text, int queId);
-    int selectLastSiblingCateId(int cateId);
-    int selectQueCountByCateId(int cateId);
+    int selectQueText(QString& text, int queId, QString* error = nullptr);
+    int selectLastSiblingCateId(int cateId, QString* error = nullptr);
+    int selectQueCountByCateId(int cateId, QString* error = nullptr);
     // Reads that a page shows give their own reason in `error` when they
     // fail, as the writes below do.
     int selectDoneCountByCateId(int cateId, QString* error = nullptr);
@@ -142,26 +149,29 @@ public:
     // The section after `cateId` among its siblings (the last one stays
     // itself) with its figures.
     int selectNextCateInfo(int cateId, SectionRow& row, QString* error = nullptr);
-    int selectQueTotalCount();
-    int selectDoneCount();
-    int selectRightCount();
-    int selectErrorCount();
-    int selectViewedCount();
+    int selectQueTotalCount(QString* error = nullptr);
+    int selectDoneCount(QString* error = nullptr);
+    int selectRightCount(QString* error = nullptr);
+    int selectErrorCount(QString* error = nullptr);
+    int selectViewedCount(QString* error = nullptr);
     // The five figures above in one pass over the question table, read
     // `rowsPerSlice` rows at a time.
-    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice = 1024);
+    int selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice = 1024,
+                          QString* error = nullptr);
     // Runs `each` on the question table's rowid ranges of `rowsPerSlice`
     // rows, in order, each under the lock on its own; -1 when `each` fails,
-    // a slice cannot be found or the operation is cancelled.
-    int forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64 from, qint64 to)>& each);
-    int selectQueRowCount();
-    int selectQueCountByCateIdAndType(int cateId, int queTypeId);
+    // a slice cannot be found or the operation is cancelled (`error` then
+    // says which; a failing `each` gives its own reason).
+    int forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64 from, qint64 to)>& each,
+                             QString* error = nullptr);
+    int selectQueRowCount(QString* error = nullptr);
+    int selectQueCountByCateIdAndType(int cateId, int queTypeId, QString* error = nullptr);
     // The children of `faId` in their order, appended to `list`: id and
     // name; with the mock exam's choice; with the choice and the figures.
     int selectChildCate(QList<SectionRow>& list, int faId, QString* error = nullptr);
     int selectChildCateChoose(QList<SectionRow>& list, int faId, QString* error = nullptr);
     int selectChildCateStatistics(QList<SectionRow>& list, int faId, QString* error = nullptr);
-    int selectQuickBackCate(int faId);
+    int selectQuickBackCate(int faId, QString* error = nullptr);
     // Appends the rows as they are read. 0, or -1 with `error`.
     int selectRecentCate(QList<RecentSectionRow>& list, QString* error = nullptr);
     // The stored exam records of `kind` (0 dialogue, 1 mock), newest first.
@@ -171,13 +181,13 @@ public:
     int selectYtCate(QList<PredictedPaperRow>& rows, int faId, int level, QString* error = nullptr);
 
     // Loading question groups.
-    int selectQuestionsByCateIdByCount(int cateId, int start, int count);
+    int selectQuestionsByCateIdByCount(int cateId, int start, int count, QString* error = nullptr);
     int selectQuickQuestion(int cateId, QString* error = nullptr);
-    int selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId);
+    int selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId, QString* error = nullptr);
     int selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank, QString* error = nullptr);
     int selectQueOptions(QList<QuestionOption*>& list, int queId, QString* error = nullptr);
-    int selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId);
-    int selectQuestionByIndex(MainQuestion*& group, int cateId, int position);
+    int selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId, QString* error = nullptr);
+    int selectQuestionByIndex(MainQuestion*& group, int cateId, int position, QString* error = nullptr);
     // One question as the practice page shows it (a group of its own, with
     // its options); `group` stays null when the bank has no such question
     // or it is deleted.
@@ -194,7 +204,7 @@ public:
     int selectNewKnowQuestionsRecentFirst(const QDate& recentFrom, QString* error = nullptr);
     int selectCollectQuestions(QString* error = nullptr);
     int selectNoteQuestions(QString* error = nullptr);
-    int selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId);
+    int selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId, QString* error = nullptr);
 
     // Search and exam outline. A read that fails gives its own reason in
     // `error` when given.
@@ -202,19 +212,20 @@ public:
     // still apply); -1 with the reason in `error` when it cannot be read.
     int searchQuestions(const QString& keyword, QList<SearchHit>& hits, QString* error = nullptr);
     int selectQueUserState(SubQuestion*& question, int queId, QString* error = nullptr);
-    int selectExamOutlineCount();
+    int selectExamOutlineCount(QString* error = nullptr);
     int selectExamOutline(QList<ExamOutlineData*>& list, const QString& pattern, QString* error = nullptr);
     int selectExamOutlineContent(QString& content, const QString& pattern, QString* error = nullptr);
 
     // The user's answers, notes and favourites, each with its journal row.
-    // A failed write gives its own reason in `error` ("[Error:]<statement>:
-    // <driver text>"), whatever other jobs of the store did meanwhile.
+    // A failed write gives its own reason in `error` ("<statement>:<driver
+    // text>"), whatever other jobs of the store did meanwhile.
     int updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type,
                         QString* error = nullptr);
     int updateQueNote(int queId, const QString& note, QString* error = nullptr);
     int updateQueFav(int queId, int fav, QString* error = nullptr);
     int selectQueNote(int queId, QString& note, QString* error = nullptr);
-    int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type);
+    int selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type,
+                     QString* error = nullptr);
 
     // Configuration rows and exam records.
     // The sysConfig rows; a failure gives its own reason in `error`.
@@ -233,8 +244,8 @@ public:
     // The report and counts of record `number`; left as they are without one.
     int selectExamRecord(int number, QString& report, QString& counts, QString* error = nullptr);
     int deleteExamRecord(int number, QString* error = nullptr);
-    int tableExists(const QString& name);
-    int createTable();
+    int tableExists(const QString& name, QString* error = nullptr);
+    int createTable(QString* error = nullptr);
 
     // Clearing the user's records and repairing the bank.
     int clearCateRecords(const QString& flags, int cateId, QString* error = nullptr);
@@ -251,13 +262,15 @@ public:
     int selectRandomGroupsByType(QList<MainQuestion*>& list, int count, int queTypeId, QString* error = nullptr);
     int selectTalkQuestionsByType(int count, int queTypeId, QString* error = nullptr);
     int selectRandomTalkQuestions(int count, int queTypeId, QString* error = nullptr);
-    int selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
-    int selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank);
+    int selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank,
+                             QString* error = nullptr);
+    int selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank,
+                               QString* error = nullptr);
     int selectYtQuestions(int cateId, int queTypeId, QString* error = nullptr);
     int selectYtQueTypes(QList<PaperPart*>& parts, int cateId, QString* error = nullptr);
-    int selectYtQueOptions(QList<QuestionOption*>& list, int queId);
-    int selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId);
-    int selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId);
+    int selectYtQueOptions(QList<QuestionOption*>& list, int queId, QString* error = nullptr);
+    int selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId, QString* error = nullptr);
+    int selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId, QString* error = nullptr);
 
     // Synchronisation journal and the offline outbox ("002"/"003" rows).
     // A failure gives its own reason in `error`.
@@ -270,7 +283,7 @@ public:
     // Hands the outbox to the plugged-in sender; -1 when none is plugged in.
     // Called while the event loop runs: after the main window is shown and
     // after a successful synchronisation.
-    int sendOfflineRecords();
+    int sendOfflineRecords(QString* error = nullptr);
     void setOutboxSender(OfflineOutboxSender* sender);   // takes ownership
     // The outbox rows in serial order.
     int selectOfflineRecords(QList<OutboxRow>& list, QString* error = nullptr);
@@ -280,8 +293,8 @@ public:
 
     // Database upgrade and repair merge. Every primitive that names a file
     // puts the connection on that file first. A failure gives its own
-    // reason in `error` ("[Error:]<statement>:<driver text>" or what the
-    // step refused), whatever other jobs of the store did meanwhile.
+    // reason in `error` ("<statement>:<driver text>" or what the step
+    // refused), whatever other jobs of the store did meanwhile.
     int upgradeDB(const QString& target, const QString& source, QString* error = nullptr);
     int selectDBTables(const QString& file, QList<DbTableData*>& tables, QString* error = nullptr);
     int selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields,
@@ -294,12 +307,15 @@ public:
     int mergeTable(const QString& target, const QString& source, const QString& table, QString* error = nullptr);
     int mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields,
                           QString* error = nullptr);
-    int copyUserData(const QString& from, const QString& to);
-    int copyQueUserData(const QString& from, const QString& to, const QString& table);
+    int copyUserData(const QString& from, const QString& to, QString* error = nullptr);
+    int copyQueUserData(const QString& from, const QString& to, const QString& table, QString* error = nullptr);
 
     // The shared connection and the lock every operation holds.
     QSqlDatabase database();
     QRecursiveMutex* mutex();
+
+    // The review schedule beside this store's bank.
+    ReviewBook& reviewBook();
 
 signals:
     void sendTalkQuesion(int queTypeId, QList<MainQuestion*> groups);
@@ -326,7 +342,6 @@ private:
 
     const QString m_connectionName;
     QSqlDatabase m_db;
-    QString m_lastError;
     // Owned by m_db's registration (QSqlDatabase deletes its driver).
     VSQLiteCipherDriver* m_driver = nullptr;
     QMap<int, QuestionType*> m_typeMap;
@@ -352,6 +367,7 @@ private:
     QList<QString> keptTables;
     QList<QString> mergedTables;
     OfflineOutboxSender* m_outboxSender = nullptr;
+    std::unique_ptr<ReviewBook> m_reviewBook;
 
     QRecursiveMutex m_mutex;
 };

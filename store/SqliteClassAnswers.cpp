@@ -17,11 +17,11 @@ QString timeText()
     return StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
 }
 
-// The error as the store's callers show it, from the piece that failed.
+// The reason of the piece that failed, for the caller.
 int failed(QString* error, const QString& text)
 {
     if (error)
-        *error = QStringLiteral("[Error:]") + text;
+        *error = text;
     return -1;
 }
 
@@ -98,13 +98,14 @@ int SqliteClass::selectQueNote(int queId, QString& note, QString* error)
     return 0;
 }
 
-int SqliteClass::selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type)
+int SqliteClass::selectQueLog(QString& answer, int& status, QString& note, int& fav, int queId, const QString& type,
+                              QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select tQueLog.userAnswer,tQueLog.userStatus,tQueLog.userNote,tQueLog.userFav "
                                      "from tQueLog where queId=? and type=?"),
                       {queId, StoreStatement::nonNull(type)});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         answer = st.text(0);
         status = st.toInt(1);

@@ -36,10 +36,10 @@ sqlite3* openFile(const QString& file, int flags)
 int SqliteClass::copyOpenDBTo(const QString& file, QString* error)
 {
     StoreLock locker(&m_mutex);
-    auto failed = [this, error](const QString& text) {
-        setLastError(text);
+    auto failed = [error](const QString& text) {
+        qDebug() << "[Error:]" << text;
         if (error)
-            *error = QStringLiteral("[Error:]") + text;
+            *error = text;
         return -1;
     };
     if (!m_db.isOpen() || !m_db.driver())

@@ -39,11 +39,11 @@ QString clearAssignments(const QString& flags)
 
 // The serial of the last journal row the record server has: the "id" of
 // the "tQueLog" entry of the stored synchronisation value; 0 when none is
-// stored or it cannot be read.
-qlonglong uploadedSerial(SqliteClass* store)
+// stored or it cannot be parsed; -1 with `error` when it cannot be read.
+qlonglong uploadedSerial(SqliteClass* store, QString* error)
 {
     QString value, memo;
-    if (store->selectSysConfig(BankSchema::kSysDataSynchronization, value, memo) < 0)
+    if (store->selectSysConfig(BankSchema::kSysDataSynchronization, value, memo, error) < 0)
         return -1;
     const QJsonArray entries = QJsonDocument::fromJson(value.toUtf8()).array();
     for (const QJsonValue& entry : entries) {
@@ -57,11 +57,14 @@ qlonglong uploadedSerial(SqliteClass* store)
 }
 
 // The parent of a category; `found` tells whether the category has a row.
-bool parentOf(SqliteClass& store, const QString& id, QString& parent, bool& found)
+// False with `error` when it cannot be read.
+bool parentOf(SqliteClass& store, const QString& id, QString& parent, bool& found, QString* error)
 {
     StoreStatement st(store, QStringLiteral("select faId from tCate where cateId=? "), {id});
-    if (!st.exec())
+    if (!st.exec()) {
+        st.failed(error);
         return false;
+    }
     found = st.next();
     parent = found ? st.text(0) : QString();
     return true;
@@ -72,28 +75,31 @@ bool isTop(const QString& faId)
     return faId.toLongLong() == 0;
 }
 
-bool hasChildren(SqliteClass& store, const QString& id, bool& any)
+bool hasChildren(SqliteClass& store, const QString& id, bool& any, QString* error)
 {
     StoreStatement st(store, QStringLiteral("select count(cateId) from tCate where faId=? "), {id});
-    if (!st.exec())
+    if (!st.exec()) {
+        st.failed(error);
         return false;
+    }
     any = st.next() && st.toInt(0) > 0;
     return true;
 }
 
 // Whether the clean-up removes a category: subjects and chapters without
 // children, anything deeper than a section, anything whose parent or
-// grandparent is gone. Sections stay. False when a statement fails.
-bool markEmptyCate(SqliteClass& store, const QString& id, bool& mark)
+// grandparent is gone. Sections stay. False with `error` when a statement
+// fails.
+bool markEmptyCate(SqliteClass& store, const QString& id, bool& mark, QString* error)
 {
     QString parent, grandParent, above;
     bool found = false;
-    if (!parentOf(store, id, parent, found))
+    if (!parentOf(store, id, parent, found, error))
         return false;
     bool childless = !found || isTop(parent);
     if (!childless) {
         bool parentFound = false;
-        if (!parentOf(store, parent, grandParent, parentFound))
+        if (!parentOf(store, parent, grandParent, parentFound, error))
             return false;
         if (!parentFound) {
             mark = true;
@@ -103,14 +109,14 @@ bool markEmptyCate(SqliteClass& store, const QString& id, bool& mark)
             childless = true;
         } else {
             bool grandFound = false;
-            if (!parentOf(store, grandParent, above, grandFound))
+            if (!parentOf(store, grandParent, above, grandFound, error))
                 return false;
             mark = !grandFound || !isTop(above);
             return true;
         }
     }
     bool any = true;
-    if (!hasChildren(store, id, any))
+    if (!hasChildren(store, id, any, error))
         return false;
     if (!any) {
         qDebug() << "delete:cateId" << id;
@@ -129,10 +135,10 @@ QString withoutBlanks(QString text)
 int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* error)
 {
     StoreLock locker(&m_mutex);
-    auto failed = [this, error](const QString& text) {
-        setLastError(text);
+    auto failed = [error](const QString& text) {
+        qDebug() << "[Error:]" << text;
         if (error)
-            *error = QStringLiteral("[Error:]") + text;
+            *error = text;
         return -1;
     };
     QStringList groups;
@@ -175,10 +181,10 @@ int SqliteClass::repairQueStatus(QString* error)
             *error = text;
         return -1;
     };
-    const qlonglong serial = uploadedSerial(this);
-    // The lock is held: the last error is this call's.
+    QString why;
+    const qlonglong serial = uploadedSerial(this, &why);
     if (serial < 0)
-        return failed(lastError());
+        return failed(why);
 
     StoreTransaction transaction(*this);
     if (!transaction.isActive())
@@ -217,9 +223,9 @@ int SqliteClass::deleteEmptyCate(QString* error)
 {
     StoreLock locker(&m_mutex);
     auto failed = [error](const QString& why) {
-        qDebug() << why;
+        qDebug() << "[Error:]" << why;
         if (error)
-            *error = QStringLiteral("[Error:]") + why;
+            *error = why;
         return -1;
     };
     QStringList ids;
@@ -235,9 +241,9 @@ int SqliteClass::deleteEmptyCate(QString* error)
     QStringList marked;
     for (const QString& id : qAsConst(ids)) {
         bool mark = false;
-        // The lock is held throughout: the last error is this call's own.
-        if (!markEmptyCate(*this, id, mark))
-            return failed(lastError());
+        QString why;
+        if (!markEmptyCate(*this, id, mark, &why))
+            return failed(why);
         if (mark)
             marked << id;
     }
@@ -266,15 +272,13 @@ int SqliteClass::deleteOrphanQuestions(int step, QString* error)
         break;
     default:
         if (error)
-            *error = QStringLiteral("[Error:]deleteOrphanQuestions:%1").arg(step);
+            *error = QStringLiteral("deleteOrphanQuestions:%1").arg(step);
         return -1;
     }
     StoreStatement st(*this, sql);
     if (!st.exec()) {
-        qDebug() << st.errorText();
-        if (error)
-            *error = QStringLiteral("[Error:]") + st.errorText();
-        return -1;
+        qDebug() << "[Error:]" << st.errorText();
+        return st.failed(error);
     }
     return 0;
 }

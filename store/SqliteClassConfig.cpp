@@ -61,18 +61,21 @@ int SqliteClass::InsertOrUpdateConfigTable(const QString& key, const ConfigTable
             present = !st.text(0).isEmpty();
     }
     bool written = false;
+    QString writeError;
     if (present) {
         StoreStatement update(*this, QStringLiteral("Update ConfigTable set V1 = ?,V2 = ? ,V3 = ? ,V4 = ? ,V5 = ? where Key=?"),
                               {StoreStatement::nonNull(row.v1), StoreStatement::nonNull(row.v2), StoreStatement::nonNull(row.v3), StoreStatement::nonNull(row.v4), QStringLiteral("0"), StoreStatement::nonNull(key)});
         written = update.exec();
+        writeError = update.errorText();
     } else {
         StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key, V1, V2, V3, V4,V5) values(?, ?, ?, ?, ?,?)"),
                               {StoreStatement::nonNull(key), StoreStatement::nonNull(row.v1), StoreStatement::nonNull(row.v2), StoreStatement::nonNull(row.v3), StoreStatement::nonNull(row.v4), StoreStatement::nonNull(row.v5)});
         written = insert.exec();
+        writeError = insert.errorText();
     }
     if (!written) {
         if (error)
-            *error = QStringLiteral("InsertOrUpdateConfigTable error");
+            *error = writeError;
         return -1;
     }
     return 0;
@@ -97,9 +100,8 @@ int SqliteClass::InsertExamTable(int kind, const QString& report, const QString&
 {
     StoreLock locker(&m_mutex);
     const QString time = StoreClock::now().toString(BankSchema::kRecordTimeFormat);
-    auto failed = [this, error](const QSqlQuery& query) {
+    auto failed = [error](const QSqlQuery& query) {
         const QString reason = QStringLiteral("InsertExamTable::%1").arg(query.lastError().text());
-        setLastError(reason);
         if (error)
             *error = reason;
         return -1;
@@ -141,11 +143,11 @@ int SqliteClass::deleteExamRecord(int number, QString* error)
     return st.exec() ? 0 : st.failed(error);
 }
 
-int SqliteClass::tableExists(const QString& name)
+int SqliteClass::tableExists(const QString& name, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {StoreStatement::nonNull(name)});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (st.next() && st.toInt(0) > 0)
         qDebug() << "table  exist";
     else
@@ -153,7 +155,9 @@ int SqliteClass::tableExists(const QString& name)
     return 0;
 }
 
-int SqliteClass::createTable()
+int SqliteClass::createTable(QString* error)
 {
+    if (error)
+        *error = QStringLiteral("createTable:没有要创建的表");
     return -1;
 }

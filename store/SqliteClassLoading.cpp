@@ -47,16 +47,27 @@ void fillPageGroup(SqliteClass* store, MainQuestion* group, const StoreStatement
     group->publicQueText = st.text(1);
 }
 
+// A load stopped because its job was asked to end.
+int loadCancelled(QString* error, const char* call)
+{
+    if (error)
+        *error = QStringLiteral("%1:cancelled").arg(QLatin1String(call));
+    return -1;
+}
+
 // Every row of a page-form statement as a one-question group with its
-// options. On failure frees what it built and returns false.
-bool readPage(SqliteClass* store, StoreStatement& st, int cateId, QList<MainQuestion*>& page)
+// options. On failure frees what it built and returns false, the reason in
+// `error`.
+bool readPage(SqliteClass* store, StoreStatement& st, int cateId, QList<MainQuestion*>& page, QString* error)
 {
     while (st.next()) {
         auto* group = new MainQuestion;
         fillPageGroup(store, group, st, cateId);
         SubQuestion* question = pageQuestion(st);
         group->subQuestions << question;
-        if (operationCancelled() || store->selectQueOptions(question->options, question->queId) < 0) {
+        const bool failed = operationCancelled() ? loadCancelled(error, "readPage") < 0
+                                                 : store->selectQueOptions(question->options, question->queId, error) < 0;
+        if (failed) {
             delete group;
             qDeleteAll(page);
             page.clear();
@@ -69,23 +80,27 @@ bool readPage(SqliteClass* store, StoreStatement& st, int cateId, QList<MainQues
 
 } // namespace
 
-int SqliteClass::selectQuestionsByCateIdByCount(int cateId, int start, int count)
+int SqliteClass::selectQuestionsByCateIdByCount(int cateId, int start, int count, QString* error)
 {
     QList<MainQuestion*> page;
     {
         StoreStatement st(*this, kPageOfCategory, {cateId, start, count});
-        if (!st.exec() || !readPage(this, st, cateId, page))
+        if (!st.exec())
+            return st.failed(error);
+        if (!readPage(this, st, cateId, page, error))
             return -1;
     }
     emit sendQuestionBycateIdBycount(page, start, count);
     return 0;
 }
 
-int SqliteClass::selectQuestionByIndex(MainQuestion*& group, int cateId, int position)
+int SqliteClass::selectQuestionByIndex(MainQuestion*& group, int cateId, int position, QString* error)
 {
     QList<MainQuestion*> page;
     StoreStatement st(*this, kPageOfCategory, {cateId, position, 1});
-    if (!st.exec() || !readPage(this, st, cateId, page))
+    if (!st.exec())
+        return st.failed(error);
+    if (!readPage(this, st, cateId, page, error))
         return -1;
     if (!page.isEmpty())
         group = page.takeFirst();
@@ -114,13 +129,13 @@ int SqliteClass::selectQuestionById(MainQuestion*& group, int queId, QString* er
     return 0;
 }
 
-int SqliteClass::selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId)
+int SqliteClass::selectGroupByCateListId(MainQuestion*& group, int groupId, int cateId, QString* error)
 {
     StoreStatement st(*this, kPageColumns + QStringLiteral("where tCateList.cateListId = ? and tCateList.cateListId ==tQue.cateListId "
                                                     "and tQue.IsDel != '1' order by tQue.ord"),
                       {groupId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     MainQuestion* built = nullptr;
     while (st.next()) {
         if (!built) {
@@ -129,7 +144,7 @@ int SqliteClass::selectGroupByCateListId(MainQuestion*& group, int groupId, int 
         }
         SubQuestion* question = pageQuestion(st);
         built->subQuestions << question;
-        if (selectQueOptions(question->options, question->queId) < 0) {
+        if (selectQueOptions(question->options, question->queId, error) < 0) {
             delete built;
             return -1;
         }
@@ -157,7 +172,10 @@ int readGroups(SqliteClass* store, int cateId, Deliver deliver, QString* error =
         group->setQueType(group->queTypeId);
         store->getQueType(group->queType, group->queTypeId);
         group->publicQueText = st.text(3);
-        if (operationCancelled() || store->selectGroupQuestions(group->subQuestions, group->groupId, 0, error) < 0) {
+        const bool failed = operationCancelled()
+                                ? loadCancelled(error, "readGroups") < 0
+                                : store->selectGroupQuestions(group->subQuestions, group->groupId, 0, error) < 0;
+        if (failed) {
             delete group;
             return -1;
         }
@@ -173,9 +191,9 @@ int SqliteClass::selectQuickQuestion(int cateId, QString* error)
     return readGroups(this, cateId, [this](MainQuestion* group) { emit sendQuickQuestion(group); }, error);
 }
 
-int SqliteClass::selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId)
+int SqliteClass::selectMainQuestionsByCateId(QList<MainQuestion*>& list, int cateId, QString* error)
 {
-    return readGroups(this, cateId, [&list](MainQuestion* group) { list << group; });
+    return readGroups(this, cateId, [&list](MainQuestion* group) { list << group; }, error);
 }
 
 int SqliteClass::selectGroupQuestions(QList<SubQuestion*>& list, int groupId, int blank, QString* error)

@@ -33,11 +33,11 @@ MainQuestion* groupRecord(SqliteClass* store, int groupId, int cateId, int typeI
 // with `readOptions`.
 template <typename ReadOptions>
 int groupAsSingles(SqliteClass* store, const QString& sql, QList<MainQuestion*>& list, const MainQuestion* templ,
-                   int groupId, int blank, ReadOptions readOptions)
+                   int groupId, int blank, ReadOptions readOptions, QString* error)
 {
     StoreStatement st(*store, sql, {QString::number(groupId)});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         MainQuestion* record = groupRecord(store, templ->groupId, templ->cateId, templ->queTypeId, templ->publicQueText);
         auto* question = new SubQuestion;
@@ -54,7 +54,7 @@ int groupAsSingles(SqliteClass* store, const QString& sql, QList<MainQuestion*>&
         question->userTime = StoreClock::parseAnswerTime(st.text(7));
         question->userFav = st.toInt(8) != 0;
         question->prompt = st.text(9);
-        if (readOptions(question->options, question->queId) < 0) {
+        if (readOptions(question->options, question->queId, error) < 0) {
             delete record;
             return -1;
         }
@@ -168,7 +168,9 @@ int SqliteClass::selectRandomGroupsByType(QList<MainQuestion*>& list, int count,
         MainQuestion templ;
         drawn.fillTemplate(templ, queTypeId);
         // A group that cannot be read keeps what it gave; the draw goes on.
-        selectGroupAsSingles(list, &templ, drawn.groupId, 1);
+        QString why;
+        if (selectGroupAsSingles(list, &templ, drawn.groupId, 1, &why) < 0)
+            qDebug() << "[Error:]" << why;
     }
     return 0;
 }
@@ -186,7 +188,9 @@ int SqliteClass::selectTalkQuestionsByType(int count, int queTypeId, QString* er
         MainQuestion templ;
         drawn.fillTemplate(templ, queTypeId);
         QList<MainQuestion*> questions;
-        selectGroupAsSingles(questions, &templ, drawn.groupId, 1);
+        QString why;
+        if (selectGroupAsSingles(questions, &templ, drawn.groupId, 1, &why) < 0)
+            qDebug() << "[Error:]" << why;
         emit sendTalkQuesion(queTypeId, questions);
     }
     return 0;
@@ -222,16 +226,22 @@ int SqliteClass::selectRandomTalkQuestions(int count, int queTypeId, QString* er
     return 0;
 }
 
-int SqliteClass::selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank)
+int SqliteClass::selectGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank,
+                                      QString* error)
 {
-    return groupAsSingles(this, kGroupSql, list, templ, groupId, blank,
-                          [this](QList<QuestionOption*>& options, int queId) { return selectQueOptions(options, queId); });
+    return groupAsSingles(
+        this, kGroupSql, list, templ, groupId, blank,
+        [this](QList<QuestionOption*>& options, int queId, QString* why) { return selectQueOptions(options, queId, why); },
+        error);
 }
 
-int SqliteClass::selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank)
+int SqliteClass::selectYtGroupAsSingles(QList<MainQuestion*>& list, const MainQuestion* templ, int groupId, int blank,
+                                        QString* error)
 {
-    return groupAsSingles(this, kYtGroupSql, list, templ, groupId, blank,
-                          [this](QList<QuestionOption*>& options, int queId) { return selectYtQueOptions(options, queId); });
+    return groupAsSingles(
+        this, kYtGroupSql, list, templ, groupId, blank,
+        [this](QList<QuestionOption*>& options, int queId, QString* why) { return selectYtQueOptions(options, queId, why); },
+        error);
 }
 
 int SqliteClass::selectYtQuestions(int cateId, int queTypeId, QString* error)
@@ -262,7 +272,9 @@ int SqliteClass::selectYtQuestions(int cateId, int queTypeId, QString* error)
         templ.groupId = g.groupId;
         templ.publicQueText = g.stem;
         QList<MainQuestion*> questions;
-        selectYtGroupAsSingles(questions, &templ, g.groupId, 1);
+        QString why;
+        if (selectYtGroupAsSingles(questions, &templ, g.groupId, 1, &why) < 0)
+            qDebug() << "[Error:]" << why;
         emit sendTalkQuesion(g.typeId, questions);
     }
     return 0;
@@ -301,18 +313,18 @@ int SqliteClass::selectYtQueTypes(QList<PaperPart*>& parts, int cateId, QString*
     return 0;
 }
 
-int SqliteClass::selectYtQueOptions(QList<QuestionOption*>& list, int queId)
+int SqliteClass::selectYtQueOptions(QList<QuestionOption*>& list, int queId, QString* error)
 {
     return readOptions(list, QStringLiteral("select optId,optName,optText from ytQueOpt where queId = ?"),
-                       QString::number(queId), queId);
+                       QString::number(queId), queId, error);
 }
 
-int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId)
+int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int queTypeId, QString* error)
 {
     QList<DrawnGroup> groups;
     if (!drawGroups(*this, QStringLiteral("select a.cateId,b.publicQueText,b.cateListId from tCate a,tCateList b  where  "
                                    "a.cateId = b.cateId and b.queTypeId =? order by random()  limit 0, ?"),
-                    queTypeId, count, groups))
+                    queTypeId, count, groups, error))
         return -1;
     auto* gathered = new MainQuestion;
     gathered->queTypeId = queTypeId;
@@ -324,7 +336,7 @@ int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int qu
             gathered->cateId = drawn.cateId;
             gathered->publicQueText = drawn.stem;
         }
-        if (selectGroupQuestions(gathered->subQuestions, drawn.groupId, 1) < 0) {
+        if (selectGroupQuestions(gathered->subQuestions, drawn.groupId, 1, error) < 0) {
             delete gathered;
             return -1;
         }
@@ -337,14 +349,14 @@ int SqliteClass::selectRandomGroupOfType(MainQuestion*& group, int count, int qu
     return gatheredCount;
 }
 
-int SqliteClass::selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId)
+int SqliteClass::selectRandomQuestionsOfType(MainQuestion*& group, int count, int queTypeId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select tQue.queId,tQue.queText,tQue.answer,tQue.IsDel,tQue.prompt from tQue,tCateList "
                                      "where  tQue.cateListId = tCateList.cateListId and tCateList.queTypeId=? and "
                                      "tQue.IsDel != '1'  order by random() limit 0,?"),
                       {QString::number(queTypeId), count});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     MainQuestion* gathered = nullptr;
     while (st.next()) {
         if (!gathered) {

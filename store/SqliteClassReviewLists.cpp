@@ -30,13 +30,16 @@ QString notNull(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// The group's type id, type record and shared stem; false with the last
-// error set when the statement fails. Outputs stay as they are without a row.
-bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& type, QString& stem)
+// The group's type id, type record and shared stem; false with the reason
+// in `error` when the statement fails. Outputs stay as they are without a
+// row.
+bool readGroupType(SqliteClass* store, int groupId, int& typeId, QuestionType*& type, QString& stem, QString* error)
 {
     StoreStatement st(*store, QStringLiteral("select queTypeId,publicQueText from tCateList where cateListId=?"), {groupId});
-    if (!st.exec())
+    if (!st.exec()) {
+        st.failed(error);
         return false;
+    }
     if (st.next()) {
         typeId = st.toInt(0);
         store->getQueType(type, typeId);
@@ -54,8 +57,11 @@ int readList(SqliteClass* store, const QString& sql, const ListShape& shape, Emi
         return st.failed(error);
     int index = 0;
     while (st.next()) {
-        if (QThread::currentThread()->isInterruptionRequested())
+        if (QThread::currentThread()->isInterruptionRequested()) {
+            if (error)
+                *error = QStringLiteral("readList:cancelled");
             return -1;
+        }
         auto* group = new MainQuestion;
         auto* question = new SubQuestion;
         group->subQuestions << question;
@@ -165,8 +171,8 @@ int SqliteClass::selectNoteQuestions(QString* error)
                     shape, [this](int i, MainQuestion* g) { emit sendNoteQuestion(i, g); }, QVariantList(), error);
 }
 
-int SqliteClass::selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId)
+int SqliteClass::selectGroupTypeAndStem(QuestionType*& type, QString& stem, int groupId, QString* error)
 {
     int typeId = 0;
-    return readGroupType(this, groupId, typeId, type, stem) ? 0 : -1;
+    return readGroupType(this, groupId, typeId, type, stem, error) ? 0 : -1;
 }

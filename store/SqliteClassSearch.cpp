@@ -65,11 +65,11 @@ int SqliteClass::selectQueUserState(SubQuestion*& question, int queId, QString* 
     return 0;
 }
 
-int SqliteClass::selectExamOutlineCount()
+int SqliteClass::selectExamOutlineCount(QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select count(id) FROM examOutline "));
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     return st.next() ? st.toInt(0) : 0;
 }
 

@@ -85,31 +85,31 @@ int SqliteClass::selectCateName(QString& name, int cateId, QString* error)
     return 0;
 }
 
-int SqliteClass::selectQueText(QString& text, int queId)
+int SqliteClass::selectQueText(QString& text, int queId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select queText from tQue where queId =?"), {queId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     if (st.next())
         text = st.text(0);
     return 0;
 }
 
-int SqliteClass::selectLastSiblingCateId(int cateId)
+int SqliteClass::selectLastSiblingCateId(int cateId, QString* error)
 {
     StoreLock locker(&m_mutex);
-    const int parent = firstCount(*this, kParentSql, {cateId});
+    const int parent = firstCount(*this, kParentSql, {cateId}, error);
     if (parent < 0)
         return -1;
     StoreStatement st(*this, QStringLiteral("select cateId from tCate where faId =? ORDER BY ord DESC"), {parent});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     return st.next() ? st.toInt(0) : parent;
 }
 
-int SqliteClass::selectQueCountByCateId(int cateId)
+int SqliteClass::selectQueCountByCateId(int cateId, QString* error)
 {
-    return firstCount(*this, kQueCountSql, {cateId});
+    return firstCount(*this, kQueCountSql, {cateId}, error);
 }
 
 int SqliteClass::selectDoneCountByCateId(int cateId, QString* error)
@@ -195,32 +195,37 @@ int SqliteClass::selectNextCateInfo(int cateId, SectionRow& row, QString* error)
     return selectCateName(row.name, chosen, error);
 }
 
-int SqliteClass::selectQueTotalCount()
+int SqliteClass::selectQueTotalCount(QString* error)
 {
-    return firstCount(*this, QString::fromLatin1(BankSchema::kQuestionCountSql));
+    return firstCount(*this, QString::fromLatin1(BankSchema::kQuestionCountSql), {}, error);
 }
 
-int SqliteClass::selectDoneCount()
+int SqliteClass::selectDoneCount(QString* error)
 {
-    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus !='0' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus !='0' and IsDel != '1'"), {},
+                      error);
 }
 
-int SqliteClass::selectRightCount()
+int SqliteClass::selectRightCount(QString* error)
 {
-    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '3' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '3' and IsDel != '1'"), {},
+                      error);
 }
 
-int SqliteClass::selectErrorCount()
+int SqliteClass::selectErrorCount(QString* error)
 {
-    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '2' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '2' and IsDel != '1'"), {},
+                      error);
 }
 
-int SqliteClass::selectViewedCount()
+int SqliteClass::selectViewedCount(QString* error)
 {
-    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(queId) from tQue where userStatus = '1' and IsDel != '1'"), {},
+                      error);
 }
 
-int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice)
+int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong, int& viewed, int rowsPerSlice,
+                                   QString* error)
 {
     // A row with a null question id or status counts where the single
     // counts would count it, and nowhere else.
@@ -232,14 +237,23 @@ int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong
         "count(case when userStatus = '1' then queId end) "
         "from tQue where rowid between ? and ? and IsDel != '1'");
     int sums[5] = {0, 0, 0, 0, 0};
+    QString sliceError;
     const int result = forEachQuestionSlice(rowsPerSlice, [&](qint64 from, qint64 to) {
         StoreStatement st(*this, counts, {from, to});
-        if (!st.exec() || !st.next())
+        if (!st.exec()) {
+            sliceError = st.errorText();
             return false;
+        }
+        if (!st.next()) {
+            sliceError = QStringLiteral("selectBankFigures:no row");
+            return false;
+        }
         for (int i = 0; i < 5; ++i)
             sums[i] += st.toInt(i);
         return true;
-    });
+    }, error);
+    if (result < 0 && !sliceError.isEmpty() && error)
+        *error = sliceError;
     if (result < 0)
         return -1;
     total = sums[0];
@@ -250,7 +264,8 @@ int SqliteClass::selectBankFigures(int& total, int& done, int& right, int& wrong
     return 0;
 }
 
-int SqliteClass::forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64, qint64)>& each)
+int SqliteClass::forEachQuestionSlice(int rowsPerSlice, const std::function<bool(qint64, qint64)>& each,
+                                      QString* error)
 {
     // A slice of rows at a time in rowid order, each slice with statements
     // of its own: on a large bank the pass takes long enough that the
@@ -260,37 +275,40 @@ int SqliteClass::forEachQuestionSlice(int rowsPerSlice, const std::function<bool
     qint64 from = std::numeric_limits<qint64>::min();
     for (;;) {
         if (operationCancelled())
-            return -1;
+            return readCancelled(error, "forEachQuestionSlice");
         qint64 to = std::numeric_limits<qint64>::max();
         bool last = true;
         {
             StoreStatement next(*this, nextSlice, {from, slice});
             if (!next.exec())
-                return -1;
+                return next.failed(error);
             if (next.next()) {
                 to = next.value(0).toLongLong() - 1;
                 last = false;
             }
         }
-        if (!each(from, to))
+        if (!each(from, to)) {
+            if (error)
+                *error = QStringLiteral("forEachQuestionSlice:the slice from %1 failed").arg(from);
             return -1;
+        }
         if (last)
             return 0;
         from = to + 1;
     }
 }
 
-int SqliteClass::selectQueRowCount()
+int SqliteClass::selectQueRowCount(QString* error)
 {
-    return firstCount(*this, QStringLiteral("select count(*) from tQue where IsDel != '1'"));
+    return firstCount(*this, QStringLiteral("select count(*) from tQue where IsDel != '1'"), {}, error);
 }
 
-int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId)
+int SqliteClass::selectQueCountByCateIdAndType(int cateId, int queTypeId, QString* error)
 {
     return firstCount(*this, QStringLiteral("select count(a.queId) from tQue a, tCateList b, tCate c "
                                      "where a.cateListId = b.cateListId and b.cateId = c.cateId and c.cateId = ? "
                                      "and b.queTypeId = ? and a.IsDel != '1'"),
-                      {cateId, queTypeId});
+                      {cateId, queTypeId}, error);
 }
 
 int SqliteClass::selectChildCate(QList<SectionRow>& list, int faId, QString* error)
@@ -327,14 +345,14 @@ int SqliteClass::selectChildCateStatistics(QList<SectionRow>& list, int faId, QS
     return 0;
 }
 
-int SqliteClass::selectQuickBackCate(int faId)
+int SqliteClass::selectQuickBackCate(int faId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select cateId, cateName from tCate where faId = ? order by ord"), {faId});
     if (!st.exec())
-        return -1;
+        return st.failed(error);
     while (st.next()) {
         if (operationCancelled())
-            return -1;
+            return readCancelled(error, "selectQuickBackCate");
         emit sendQuickQuestionBycateId(QuickSectionRow{st.toInt(0), st.text(1)});
     }
     return 0;

@@ -77,12 +77,12 @@ void SqliteClass::summaryAfter(const SummaryStep& step, const QString& status, i
     keepSummary(summary);
 }
 
-int SqliteClass::countSummary(BankSummary& summary)
+int SqliteClass::countSummary(BankSummary& summary, QString* error)
 {
     const StorePassCache cache(*this);
     BankSummary counted;
     BankSummary::Figures& f = counted.figures;
-    if (selectBankFigures(f.total, f.done, f.right, f.wrong, f.viewed) < 0)
+    if (selectBankFigures(f.total, f.done, f.right, f.wrong, f.viewed, 1024, error) < 0)
         return -1;
 
     // Each section's latest answer, slice by slice, as selectRecentCate()
@@ -97,10 +97,13 @@ int SqliteClass::countSummary(BankSummary& summary)
         "select a.cateId, max(c.userTime), c.queId from tCate a, tCateList b, tQue c "
         "where a.cateId = b.cateId and b.cateListId = c.cateListId and c.userStatus != '0' and c.IsDel != '1' "
         "and c.rowid between ? and ? group by a.cateId");
+    QString sliceError;
     const int result = forEachQuestionSlice(1024, [&](qint64 from, qint64 to) {
         StoreStatement st(*this, sql, {from, to});
-        if (!st.exec())
+        if (!st.exec()) {
+            sliceError = st.errorText();
             return false;
+        }
         while (st.next()) {
             Latest& kept = latest[st.toInt(0)];
             const QString time = st.text(1);
@@ -108,9 +111,12 @@ int SqliteClass::countSummary(BankSummary& summary)
                 kept = Latest{time, st.toInt(2)};
         }
         return true;
-    });
-    if (result < 0)
+    }, error);
+    if (result < 0) {
+        if (error && !sliceError.isEmpty())
+            *error = sliceError;
         return -1;
+    }
     QList<QPair<QString, int>> order;
     order.reserve(latest.size());
     for (auto it = latest.cbegin(); it != latest.cend(); ++it)

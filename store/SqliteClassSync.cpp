@@ -25,9 +25,9 @@ bool isSyncTable(const QString& name)
 // The call's own reason for its caller, and the log.
 int syncFailed(QString* error, const QString& text)
 {
-    qDebug() << text;
+    qDebug() << "[Error:]" << text;
     if (error)
-        *error = QStringLiteral("[Error:]") + text;
+        *error = text;
     return -1;
 }
 
@@ -88,7 +88,7 @@ int SqliteClass::insertOfflineErrorReport(const QString& report, const QString& 
     return st.exec() ? 0 : syncFailed(error, st.errorText());
 }
 
-int SqliteClass::sendOfflineRecords()
+int SqliteClass::sendOfflineRecords(QString* error)
 {
     OfflineOutboxSender* sender = nullptr;
     {
@@ -96,7 +96,8 @@ int SqliteClass::sendOfflineRecords()
         sender = m_outboxSender;
     }
     if (!sender) {
-        setLastError(QStringLiteral("sendOfflineRecords:没有可用的网络客户端"));
+        if (error)
+            *error = QStringLiteral("sendOfflineRecords:没有可用的网络客户端");
         return -1;
     }
     sender->sendOutbox();

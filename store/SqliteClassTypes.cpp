@@ -52,12 +52,13 @@ int SqliteClass::updateCateChoose(int cateId, int choose, QString* error)
     return st.exec() ? 0 : st.failed(error);
 }
 
-bool SqliteClass::isQueTypeUsed(int typeId)
+bool SqliteClass::isQueTypeUsed(int typeId, QString* error)
 {
     StoreStatement st(*this, QStringLiteral("select queTypeId from tCateList where queTypeId= ?"), {typeId});
     if (!st.exec()) {
         // Unreadable: keep the part rather than drop it.
-        qDebug() << st.errorText();
+        qDebug() << "[Error:]" << st.errorText();
+        st.failed(error);
         return true;
     }
     if (!st.next())

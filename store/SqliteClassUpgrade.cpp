@@ -52,7 +52,7 @@ int upgradeFailed(QString* error, const QString& text)
 {
     qDebug() << "[Error:]" << text;
     if (error)
-        *error = QStringLiteral("[Error:]") + text;
+        *error = text;
     return -1;
 }
 
@@ -533,7 +533,7 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source, QString
     return 0;
 }
 
-int SqliteClass::copyUserData(const QString& from, const QString& to)
+int SqliteClass::copyUserData(const QString& from, const QString& to, QString* error)
 {
     StoreLock locker(&m_mutex);
     QList<QVariantList> configRows;
@@ -541,7 +541,7 @@ int SqliteClass::copyUserData(const QString& from, const QString& to)
     {
         StoreStatement st(*this, QStringLiteral("select Key,V1,V2,V3,V4,V5 from ConfigTable"));
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
         while (st.next())
             configRows << QVariantList{st.value(0), st.value(1), st.value(2), st.value(3), st.value(4), st.value(5)};
     }
@@ -550,36 +550,34 @@ int SqliteClass::copyUserData(const QString& from, const QString& to)
     {
         StoreTransaction transaction(*this);
         if (!transaction.isActive())
-            return -1;
+            return upgradeFailed(error, transaction.errorText());
         StoreStatement insert(*this, QStringLiteral("insert into ConfigTable (Key,V1,V2,V3,V4,V5) values(?,?,?,?,?,?)"));
         for (const QVariantList& row : qAsConst(configRows)) {
             if (!insert.exec(row))
-                return -1;
+                return upgradeFailed(error, insert.errorText());
         }
         if (!transaction.commit())
-            return -1;
+            return upgradeFailed(error, transaction.errorText());
     }
 
     useFile(from);
     QString value, memo;
-    if (selectSysConfig(QStringLiteral("sysUpVerHtml"), value, memo) < 0)
+    if (selectSysConfig(QStringLiteral("sysUpVerHtml"), value, memo, error) < 0)
         return -1;
     emit sendCopyTable(1, 20, QStringLiteral("开始拷贝sysConfig表"));
     useFile(to);
-    if (updateSysConfig(QStringLiteral("sysUpVerHtml"), value) < 0)
+    if (updateSysConfig(QStringLiteral("sysUpVerHtml"), value, error) < 0)
         return -1;
 
-    if (copyQueUserData(from, to, BankSchema::tQue) < 0)
+    if (copyQueUserData(from, to, BankSchema::tQue, error) < 0)
         return -1;
-    return copyQueUserData(from, to, BankSchema::ytQue);
+    return copyQueUserData(from, to, BankSchema::ytQue, error);
 }
 
-int SqliteClass::copyQueUserData(const QString& from, const QString& to, const QString& table)
+int SqliteClass::copyQueUserData(const QString& from, const QString& to, const QString& table, QString* error)
 {
-    if (!mergedTables.contains(table)) {
-        setLastError(QStringLiteral("copyQueUserData:没有此数据表[%1]").arg(table));
-        return -1;
-    }
+    if (!mergedTables.contains(table))
+        return upgradeFailed(error, QStringLiteral("copyQueUserData:没有此数据表[%1]").arg(table));
     StoreLock locker(&m_mutex);
     const QString journal = table + QStringLiteral("Log");
     QList<QVariantList> questions, logRows;
@@ -589,7 +587,7 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
         StoreStatement st(*this, QStringLiteral("select queText,answer,userStatus,userAnswer,userTime,userFav,queId from %1")
                               .arg(q(table)));
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
         while (st.next()) {
             QVariantList row;
             for (int i = 0; i < 7; ++i)
@@ -600,14 +598,14 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
     {
         StoreStatement st(*this, QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {journal});
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
         hasJournal = st.next() && st.toInt(0) > 0;
     }
     if (hasJournal) {
         StoreStatement st(*this, QStringLiteral("select queId,type,userStatus,userAnswer,userTime,userNote,userFav from %1")
                               .arg(q(journal)));
         if (!st.exec())
-            return -1;
+            return upgradeFailed(error, st.errorText());
         while (st.next()) {
             QVariantList row;
             for (int i = 0; i < 7; ++i)
@@ -619,22 +617,22 @@ int SqliteClass::copyQueUserData(const QString& from, const QString& to, const Q
     useFile(to);
     StoreTransaction transaction(*this);
     if (!transaction.isActive())
-        return -1;
+        return upgradeFailed(error, transaction.errorText());
     // A question that `to` lacks has no row to take the values: it is left out.
     StoreStatement update(*this, QStringLiteral("update %1 set queText=?,answer=?,userStatus=?,userAnswer=?,userTime=?,"
                                          "userFav=? where queId=?")
                               .arg(q(table)));
     for (const QVariantList& row : qAsConst(questions)) {
         if (!update.exec(row))
-            return -1;
+            return upgradeFailed(error, update.errorText());
     }
     StoreStatement insert(*this, QStringLiteral("insert into %1 (queId,type,userStatus,userAnswer,userTime,userNote,userFav) "
                                          "values(?,?,?,?,?,?,?)")
                               .arg(q(journal)));
     for (int i = 0; i < logRows.size(); ++i) {
         if (!insert.exec(logRows.at(i)))
-            return -1;
+            return upgradeFailed(error, insert.errorText());
         emit sendCopyTable(logRows.size(), i, QStringLiteral("开始拷贝[%1]表").arg(journal));
     }
-    return transaction.commit() ? 0 : -1;
+    return transaction.commit() ? 0 : upgradeFailed(error, transaction.errorText());
 }

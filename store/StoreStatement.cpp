@@ -5,18 +5,12 @@
 #include <QSqlError>
 
 StoreStatement::StoreStatement(SqliteClass& store, const QString& sql, const QVariantList& values)
-    : m_store(&store),
-      m_locker(store.mutex()),
+    : m_locker(store.mutex()),
       m_sql(sql),
       m_values(values.toVector()),
       m_query(store.database())
 {
     m_query.setForwardOnly(true);
-}
-
-StoreStatement::StoreStatement(const QString& sql, const QVariantList& values)
-    : StoreStatement(*SqliteClass::getInstance(), sql, values)
-{
 }
 
 StoreStatement& StoreStatement::bind(const QVariant& value)
@@ -92,5 +86,4 @@ void StoreStatement::fail()
     // The statement as written, never its values: error texts reach the log,
     // and the values are the user's answers and notes.
     m_error = QStringLiteral("%1:%2").arg(m_sql, reason);
-    m_store->setLastError(m_error);
 }

@@ -13,8 +13,8 @@ class SqliteClass;
 // text. The statement holds the store's lock while it lives, so a caller
 // that reads rows reads them under the lock.
 //
-//   StoreStatement st("select queText from tQue where queId = ?", {id});
-//   if (!st.exec()) return -1;          // last error is already set
+//   StoreStatement st(store, "select queText from tQue where queId = ?", {id});
+//   if (!st.exec()) return st.failed(error);   // the call's own reason
 //   while (st.next()) list << st.text(0);
 //
 // A null QString binds NULL; an empty one binds ''.
@@ -23,14 +23,12 @@ class StoreStatement
 public:
     // On `store`'s connection, under its lock.
     StoreStatement(SqliteClass& store, const QString& sql, const QVariantList& values = QVariantList());
-    // On the program's store (SqliteClass::getInstance()).
-    explicit StoreStatement(const QString& sql, const QVariantList& values = QVariantList());
 
     StoreStatement& bind(const QVariant& value);
 
-    // Prepares, binds and runs. On failure sets its store's last error to
-    // "<statement>:<driver text>" (the statement with its "?", no values)
-    // and returns false.
+    // Prepares, binds and runs. On failure keeps "<statement>:<driver text>"
+    // (the statement with its "?", no values) as errorText() and returns
+    // false.
     bool exec();
     // Runs again with new values in place of the earlier ones; compiles the
     // statement only the first time, for loops over many rows.
@@ -46,8 +44,7 @@ public:
     // Stored texts are never NULL: an empty value is stored as ''.
     static QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
-    // Why the last exec() failed ("<statement>:<driver text>"), or empty;
-    // the statement's own, whatever other callers of the store did since.
+    // Why the last exec() failed ("<statement>:<driver text>"), or empty.
     QString errorText() const { return m_error; }
     // For a store call that failed on this statement: gives errorText() to
     // the caller's `error` (when given) and returns -1.
@@ -61,7 +58,6 @@ public:
 private:
     void fail();
 
-    SqliteClass* m_store;
     StoreLock m_locker;   // released last
     QString m_sql;
     QString m_error;

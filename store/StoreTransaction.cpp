@@ -10,15 +10,8 @@ StoreTransaction::StoreTransaction(SqliteClass& store)
 {
     QSqlDatabase db = store.database();
     m_active = db.transaction();
-    if (!m_active) {
+    if (!m_active)
         m_error = QStringLiteral("BEGIN:%1").arg(db.lastError().text());
-        store.setLastError(m_error);
-    }
-}
-
-StoreTransaction::StoreTransaction()
-    : StoreTransaction(*SqliteClass::getInstance())
-{
 }
 
 StoreTransaction::~StoreTransaction()
@@ -55,7 +48,6 @@ bool StoreTransaction::finish(bool commit)
     }
     m_error = QStringLiteral("%1:%2").arg(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
                                           db.lastError().text());
-    store->setLastError(m_error);
     if (commit)
         return false;    // still open: the caller may roll back
     m_active = false;

@@ -14,8 +14,6 @@ class StoreTransaction
 public:
     // On `store`'s connection.
     explicit StoreTransaction(SqliteClass& store);
-    // On the program's store (SqliteClass::getInstance()).
-    StoreTransaction();
     ~StoreTransaction();
 
     // Whether BEGIN succeeded; when not, errorText() says why.

@@ -67,7 +67,7 @@ SyncRecordApplier::SyncRecordApplier(SqliteClass& store, const QDateTime& server
 
 SyncRecordApplier::Outcome SyncRecordApplier::fail(const QString& why)
 {
-    m_error = QStringLiteral("[Error:]") + why;
+    m_error = why;
     return Failed;
 }
 
@@ -80,14 +80,14 @@ bool SyncRecordApplier::loadJournal()
     StoreLock locker(m_store.mutex());
     StoreStatement last(m_store, QStringLiteral("select ifnull(max(lsh), 0) from tQueLog"));
     if (!last.exec() || !last.next()) {
-        m_error = QStringLiteral("[Error:]") + last.errorText();
+        m_error = last.errorText();
         return false;
     }
     m_lastSerial = last.value(0).toLongLong();
     StoreStatement times(m_store, QStringLiteral("select queId, type, max(userTime) from tQueLog "
                                         "where type in ('001','004','005') and queId is not null group by queId, type"));
     if (!times.exec()) {
-        m_error = QStringLiteral("[Error:]") + times.errorText();
+        m_error = times.errorText();
         return false;
     }
     while (times.next()) {
@@ -102,7 +102,7 @@ bool SyncRecordApplier::loadJournal()
     // Uploads carry times to the second.
     StoreStatement own(m_store, QStringLiteral("select queId, userTime from tQueLog where type = '001' and userStatus in ('2','3')"));
     if (!own.exec()) {
-        m_error = QStringLiteral("[Error:]") + own.errorText();
+        m_error = own.errorText();
         return false;
     }
     while (own.next()) {
@@ -120,7 +120,7 @@ bool SyncRecordApplier::localTime(int questionId, int kind, QDateTime* time)
     StoreStatement since(m_store, QStringLiteral("select max(userTime) from tQueLog where lsh > ? and queId = ? and type = ?"),
                          {m_lastSerial, questionId, typeOf(kind)});
     if (!since.exec()) {
-        m_error = QStringLiteral("[Error:]") + since.errorText();
+        m_error = since.errorText();
         return false;
     }
     if (since.next())
@@ -229,5 +229,5 @@ bool SyncRecordApplier::finish()
         return true;
     const QVector<SyncedAnswer> answers = m_answers;
     m_answers.clear();
-    return ReviewBook::noteSynced(answers) >= 0;
+    return m_store.reviewBook().noteSynced(answers) >= 0;
 }

@@ -44,17 +44,11 @@ std::unique_ptr<SqliteClass> openStore(const QString& dataFolder, QString* error
     const QString file = QDir(dataFolder).filePath(QStringLiteral("MedicalDB.db"));
     // Opened by file, so that the program's watch on its own bank is not
     // moved to the fixture.
-    if (store->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 2) {
-        if (error)
-            *error = store->getErrorText();
+    if (store->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1, error) != 2)
         return nullptr;
-    }
     store->setDBPath(dataFolder);
-    if (store->loadQueTypes() != 0) {
-        if (error)
-            *error = store->getErrorText();
+    if (store->loadQueTypes(error) != 0)
         return nullptr;
-    }
     return store;
 }
 

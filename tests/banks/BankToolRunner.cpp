@@ -2,6 +2,7 @@
 
 #include "BankTool.h"
 #include "StoreStatement.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +11,13 @@
 int BankToolRunner::run(const QStringList& arguments)
 {
     QTextStream o(&out), e(&err);
-    BankTool tool(o, e);
+    BankTool tool(*TestStore::shared(), o, e);
     return tool.run(arguments);
 }
 
 int BankToolRunner::count(const QString& sql) const
 {
-    StoreStatement st(sql);
+    StoreStatement st(*TestStore::shared(), sql);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 

@@ -5,6 +5,7 @@
 #include "SqlScript.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
+#include "TestStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -41,16 +42,16 @@ bool create(const QString& file, const QStringList& rows, QString* error, bool w
 
 bool open(const QString& file)
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     return store->openDB(file, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) == 2 && store->loadQueTypes() == 0;
 }
 
 QStringList rows(const QString& sql, const QVariantList& values)
 {
     QStringList out;
-    StoreStatement st(sql, values);
+    StoreStatement st(*TestStore::shared(), sql, values);
     if (!st.exec())
-        return {QStringLiteral("<error> ") + SqliteClass::getInstance()->lastError()};
+        return {QStringLiteral("<error> ") + st.errorText()};
     const int columns = st.query().record().count();
     while (st.next()) {
         QStringList row;

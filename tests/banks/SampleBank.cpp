@@ -23,13 +23,15 @@ QString builtFile()
     QString sink;
     QTextStream out(&sink);
     QTextStream err(&sink);
-    BankTool tool(out, err);
+    // Built on a store of its own: a test's open bank stays open.
+    SqliteClass builder(QStringLiteral("samplebank-builder"));
+    BankTool tool(builder, out, err);
     const QString data = cache.filePath(QStringLiteral("data"));
     if (tool.createSample(BankTool::defaultSourceFolder(), data))
         file = QDir(data).filePath(QStringLiteral("MedicalDB.db"));
     else
         qWarning("sample bank not built: %s", qPrintable(sink));
-    SqliteClass::getInstance()->closeDB();
+    builder.closeDB();
     return file;
 }
 

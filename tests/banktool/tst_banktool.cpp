@@ -3,6 +3,7 @@
 #include "SqlScript.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ bool isPlainSqlite(const QString& file)
 // table's rows in rowid order, one line each.
 QStringList contentOf(const QString& file, const QString& key)
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     if (store->openDB(file, key, 1) != 2) {
         store->closeDB();
         return {QStringLiteral("cannot open ") + file};
@@ -169,7 +170,7 @@ void TstBankTool::createSample()
     QVERIFY(!isPlainSqlite(bank));
     QVERIFY(!QFile::exists(bank + ".building"));
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->openDB(folder.filePath("data"), ConfigFile::value("Data/DBKey"), 0), 2);
     // Every script ran: content, outline, papers and configuration rows.
     for (const char* table : {"tQueType", "tCate", "tCateList", "tQue", "tQueOpt", "examOutline", "ytCate",
@@ -204,7 +205,7 @@ void TstBankTool::generate()
     BankToolRunner tool;
     QCOMPARE(tool.run({"generate", "big.db", "--questions", "400"}), 0);
     QVERIFY(!isPlainSqlite(folder.filePath("big.db")));
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("big.db")), 2);
     QCOMPARE(tool.count("select count(*) from tQue"), 400);
     QCOMPARE(tool.count("select count(distinct queTypeId) from tCateList "
                         "where queTypeId in (1,2,3,4,6,7,10,11,12,14,16)"),
@@ -215,7 +216,7 @@ void TstBankTool::generate()
                         "join tCate c on l.cateId = c.cateId"), 400);
     QVERIFY(tool.count("select count(*) from examOutline where length(id) = 7") > 0);
     QVERIFY(tool.count("select count(distinct H_type) from ytCate where faId <> 0") > 1);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "50", "--plain"}), 0);
     QVERIFY(isPlainSqlite(folder.filePath("plain.db")));
@@ -264,12 +265,12 @@ void TstBankTool::encipherDecipherRekey()
 {
     TempProgramFolder folder;
     BankToolRunner tool;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(tool.run({"generate", "plain.db", "--questions", "60", "--plain"}), 0);
 
     QCOMPARE(tool.run({"encipher", "plain.db", "keyed.db"}), 0);
     QVERIFY(!isPlainSqlite(folder.filePath("keyed.db")));
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 2);
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("keyed.db")), 2);
     QCOMPARE(tool.count("select count(*) from tQue"), 60);
     store->closeDB();
 
@@ -282,7 +283,7 @@ void TstBankTool::encipherDecipherRekey()
     // Rekey under another program folder's key.
     QVERIFY(BankToolRunner::writeKeyConfig(folder.filePath("other"), kOtherKey));
     QCOMPARE(tool.run({"rekey", "keyed.db", "--new-config", "other"}), 0);
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("keyed.db")), 0);
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("keyed.db")), 0);
     tool.out.clear();
     QCOMPARE(tool.run({"sql", folder.filePath("keyed.db"), "select count(*) from tQue", "--config", "other"}), 0);
     QCOMPARE(tool.out.split('\n').value(1), QStringLiteral("60"));
@@ -394,8 +395,8 @@ void TstBankTool::rekeyFollowsALink()
     QCOMPARE(tool.run({"rekey", "link.db", "--new-config", "other"}), 0);
     QVERIFY(QFileInfo(folder.filePath("link.db")).isSymLink());
     // The bank behind the link is under the new key, the old key no longer fits.
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("banks/real.db")), 0);
-    SqliteClass::getInstance()->closeDB();
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("banks/real.db")), 0);
+    TestStore::shared()->closeDB();
     tool.out.clear();
     QCOMPARE(tool.run({"sql", folder.filePath("banks/real.db"), "select count(*) from tQue", "--config", "other"}), 0);
     QCOMPARE(tool.out.split('\n').value(1), QStringLiteral("5"));

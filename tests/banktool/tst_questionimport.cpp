@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,7 +269,7 @@ void TstQuestionImport::exampleOpensInTheStore()
     QVERIFY(QFile::exists(folder.filePath("data/images/ecg-example.png")));
     QVERIFY(!QFile::exists(folder.filePath("data/MedicalDB.db.building")));
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->openDB(folder.filePath("data"), ConfigFile::value("Data/DBKey"), 0), 2);
     QString value, memo;
     QCOMPARE(store->selectSysConfig("sysTypeISN", value, memo), 0);
@@ -390,11 +391,11 @@ void TstQuestionImport::hundredThousandRows()
     }
     BankToolRunner tool;
     QCOMPARE(tool.run({"import", "big.csv", "-o", "big.db", "--subject", "大题库"}), 0);
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("big.db")), 2);
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("big.db")), 2);
     QCOMPARE(tool.count("select count(*) from tQue"), rows);
     QCOMPARE(tool.count("select count(*) from tCate where cateLevel = 3"), rows / 1000);
     QCOMPARE(tool.count("select count(*) from tQue where queText like '%\r%'"), 0);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 // A school's second version: rows for earlier sections added at the end,

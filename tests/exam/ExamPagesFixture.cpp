@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -68,7 +69,7 @@ std::unique_ptr<TempProgramFolder> openSampleBankInProgramStore(const QString& e
     std::unique_ptr<TempProgramFolder> folder = sampleFolder(extraConfig);
     if (!folder)
         return nullptr;
-    SqliteClass* program = SqliteClass::getInstance();
+    SqliteClass* program = TestStore::shared();
     if (program->openDB(folder->filePath(QStringLiteral("data/MedicalDB.db")),
                         ConfigFile::value(QStringLiteral("Data/DBKey")), 1)
             != 2
@@ -81,7 +82,7 @@ std::unique_ptr<TempProgramFolder> openSampleBankInProgramStore(const QString& e
 
 SqliteClass& store()
 {
-    return openStore ? *openStore : *SqliteClass::getInstance();
+    return openStore ? *openStore : *TestStore::shared();
 }
 
 void closeBank()

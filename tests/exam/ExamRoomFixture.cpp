@@ -9,6 +9,7 @@
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QSqlQuery>
@@ -20,11 +21,11 @@ namespace ExamRoomFixture {
 bool openSampleBank(TempProgramFolder& folder)
 {
     return SampleBank::installInto(folder.path())
-           && SqliteClass::getInstance()->openDB(folder.filePath(QStringLiteral("data")),
+           && TestStore::shared()->openDB(folder.filePath(QStringLiteral("data")),
                                                  ConfigFile::value(QStringLiteral("Data/DBKey")), 0)
                   == 2
            // The welcome page loads the type map at start-up.
-           && SqliteClass::getInstance()->loadQueTypes() == 0;
+           && TestStore::shared()->loadQueTypes() == 0;
 }
 
 void closeEverything()
@@ -46,7 +47,7 @@ void closeEverything()
 
 NewTalkExamForm* newRoom()
 {
-    auto* room = new NewTalkExamForm(*SqliteClass::getInstance());
+    auto* room = new NewTalkExamForm(*TestStore::shared());
     room->show();
     room->setSkinColor(QStringLiteral("80,153,2,255"));
     return room;
@@ -101,7 +102,7 @@ QString takeNotice()
 
 QString userState()
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(TestStore::shared()->database());
     QString state;
     q.exec(QStringLiteral("select queId, userStatus, userAnswer, userTime from tQue order by queId"));
     while (q.next())

@@ -15,6 +15,7 @@
 #include "NewTalkExamCell.h"
 #include "QuestionTypeTipDialog.h"
 #include "ScrollAreaCellForm.h"
+#include "TestStore.h"
 #include "YNCellForm.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
@@ -109,11 +110,11 @@ void recordEvent(QAccessibleEvent* event)
 MainQuestion* loadGroup(int cateId, int position)
 {
     MainQuestion* group = nullptr;
-    if (SqliteClass::getInstance()->selectQuestionByIndex(group, cateId, position) < 0 || !group)
+    if (TestStore::shared()->selectQuestionByIndex(group, cateId, position) < 0 || !group)
         return nullptr;
     for (SubQuestion* q : qAsConst(group->subQuestions)) {
         if (q->options.isEmpty())
-            SqliteClass::getInstance()->selectQueOptions(q->options, q->queId);
+            TestStore::shared()->selectQueOptions(q->options, q->queId);
     }
     return group;
 }
@@ -121,7 +122,7 @@ MainQuestion* loadGroup(int cateId, int position)
 MainQuestion* loadById(int queId)
 {
     MainQuestion* group = nullptr;
-    if (SqliteClass::getInstance()->selectQuestionById(group, queId) < 0)
+    if (TestStore::shared()->selectQuestionById(group, queId) < 0)
         return nullptr;
     return group;
 }
@@ -188,9 +189,9 @@ void TstAccessibleNames::initTestCase()
 void TstAccessibleNames::init()
 {
     m_fixture.reset(new MainWindowFixture);
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
 }
 
 void TstAccessibleNames::cleanup()
@@ -240,7 +241,7 @@ void TstAccessibleNames::everyPageAndDialogNamesItsControls()
     closeEverything();
 
     // The exam room, its help and its submission question.
-    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 2}, {10, 1}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);
@@ -339,15 +340,15 @@ void TstAccessibleNames::optionRowsReadTheirJudging()
     QVERIFY(openSampleBank(m_fixture->folder()));
     // The first question of section 111: "C" is right.
     MainQuestion* first = nullptr;
-    QVERIFY(SqliteClass::getInstance()->selectQuestionByIndex(first, 111, 0) >= 0 && first);
+    QVERIFY(TestStore::shared()->selectQuestionByIndex(first, 111, 0) >= 0 && first);
     std::unique_ptr<MainQuestion> owned(first);
     QVERIFY(!first->subQuestions.isEmpty());
     SubQuestion* question = first->subQuestions.first();
     if (question->options.isEmpty())
-        QVERIFY(SqliteClass::getInstance()->selectQueOptions(question->options, question->queId) >= 0);
+        QVERIFY(TestStore::shared()->selectQueOptions(question->options, question->queId) >= 0);
     QCOMPARE(question->answer, QStringLiteral("C"));
     QWidget host;
-    auto* cell = new QuestionCellForm(*SqliteClass::getInstance(), &host);
+    auto* cell = new QuestionCellForm(*TestStore::shared(), &host);
     cell->setQuestionData(1, first, question, question->options, 0);
     host.show();
 
@@ -415,20 +416,20 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
     auto* layout = new QVBoxLayout(&host);
     QWidget* cell = nullptr;
     if (kind == QLatin1String("choice") || kind == QLatin1String("multiple")) {
-        auto* choice = new QuestionCellForm(*SqliteClass::getInstance());
+        auto* choice = new QuestionCellForm(*TestStore::shared());
         choice->setQuestionData(1, group.get(), question, question->options, 0);
         cell = choice;
     } else if (kind == QLatin1String("true/false")) {
-        auto* yn = new YNCellForm(*SqliteClass::getInstance());
+        auto* yn = new YNCellForm(*TestStore::shared());
         yn->setShowAnswerAtOnce(true);
         yn->setQuestion(1, group.get(), 0);
         cell = yn;
     } else if (kind == QLatin1String("fill-in")) {
-        auto* blank = new BLANKCellForm(*SqliteClass::getInstance());
+        auto* blank = new BLANKCellForm(*TestStore::shared());
         blank->setQuestion(1, group.get(), 0);
         cell = blank;
     } else {
-        auto* b1 = new B1CellForm(*SqliteClass::getInstance());
+        auto* b1 = new B1CellForm(*TestStore::shared());
         b1->setQuestion(0, QStringLiteral("1"), 0, group.get(), 0);
         cell = b1;
     }
@@ -489,7 +490,7 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
 void TstAccessibleNames::examRoomTellsQuestionsAndGradedCard()
 {
     QVERIFY(openSampleBank(m_fixture->folder()));
-    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 3}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);

@@ -12,6 +12,7 @@
 #include "TalkLoginDialog.h"
 #include "TalkWelcomeDialog.h"
 #include "TalkWidget.h"
+#include "TestStore.h"
 #include "YaTiCell.h"
 #include "YaTiWidget.h"
 
@@ -51,8 +52,8 @@ void TstExamPagesRoad::initTestCase()
 void TstExamPagesRoad::init()
 {
     m_fixture.reset(new MainWindowFixture(QStringLiteral("[Remove]\r\nType=2\r\n")));
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
 }
 
 void TstExamPagesRoad::cleanup()
@@ -102,9 +103,9 @@ void TstExamPagesRoad::eachPageStartsAnExam()
     QVERIFY(room);
     QCOMPARE(room->paperMode(), 1);
     QVERIFY(room->totalCount() > 0);
-    QVERIFY(SqliteClass::getInstance()->isTalkExamOpen());
+    QVERIFY(TestStore::shared()->isTalkExamOpen());
     closeExamRoom();
-    QVERIFY(!SqliteClass::getInstance()->isTalkExamOpen());
+    QVERIFY(!TestStore::shared()->isTalkExamOpen());
 
     // Page 6: welcome and login screens, then a dialogue paper of kind 2.
     window->receiveButtonSlot(6);

@@ -23,6 +23,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QFile>
 #include <QLabel>
@@ -98,7 +99,7 @@ void press(QWidget* dialog, const char* name)
 // The exam records stored so far, by kind.
 QStringList recordKinds()
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(TestStore::shared()->database());
     q.exec(QStringLiteral("select V2 from ConfigTable order by V5"));
     QStringList kinds;
     while (q.next())
@@ -164,10 +165,10 @@ void TstExamRoom::init()
 void TstExamRoom::cleanup()
 {
     closeEverything();
-    QVERIFY(!NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
-    ReviewBook::release();
+    QVERIFY(!NewTalkExamForm::isOpen(*TestStore::shared()));
+    TestStore::shared()->reviewBook().release();
     StoreClock::useSystemClock();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     m_folder.reset();
 }
 
@@ -175,7 +176,7 @@ void TstExamRoom::mockExamCardAndNumbers()
 {
     QList<PaperPart*> rows = mockRows({{1, 3}, {2, 0}, {3, 2}, {6, 2}, {5, 4}});
     NewTalkExamForm* room = newRoom();
-    QVERIFY(NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
+    QVERIFY(NewTalkExamForm::isOpen(*TestStore::shared()));
     room->startMockExam(rows);
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), kReadyMs);
 
@@ -246,7 +247,7 @@ void TstExamRoom::dialogueParts()
     QFETCH(QList<int>, types);
     QFETCH(QStringList, names);
     if (dropType4)
-        QVERIFY(QSqlQuery(SqliteClass::getInstance()->database()).exec(
+        QVERIFY(QSqlQuery(TestStore::shared()->database()).exec(
             QStringLiteral("delete from tCateList where queTypeId = 4")));
 
     NewTalkExamForm* room = newRoom();
@@ -324,7 +325,7 @@ void TstExamRoom::emptyPaperClosesRoom()
 
     box->accept();
     QTRY_VERIFY(room.isNull());
-    QVERIFY(!NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
+    QVERIFY(!NewTalkExamForm::isOpen(*TestStore::shared()));
     freeRows(rows);
 }
 
@@ -496,7 +497,7 @@ void TstExamRoom::submissionGradesAndStores()
     QVERIFY(shown<QuestionTypeTipDialog4>().isEmpty());
     QVERIFY(shown<QuestionTypeTipDialog3>().isEmpty());
     QVERIFY(shown<QMessageBox>().isEmpty());
-    QVERIFY(!SqliteClass::getInstance()->isTalkExamOpen());
+    QVERIFY(!TestStore::shared()->isTalkExamOpen());
     QCOMPARE(recordKinds(), records);
     freeRows(rows);
 }
@@ -528,7 +529,7 @@ void TstExamRoom::gradingEntersTheReviewSchedule()
 
     // The first question was answered wrong three days ago: a right answer
     // now is its second review. The second is answered wrong, the third not.
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->enterWrong(first, today.addDays(-3)));
     pickOption(room, optionRow(groups.at(0), true));
@@ -747,7 +748,7 @@ void TstExamRoom::closingWhileDrawing()
     room->on_pushButton_2_clicked();
     room->on_btn_submit_clicked();
     room->close();
-    QVERIFY(!NewTalkExamForm::isOpen(*SqliteClass::getInstance()));
+    QVERIFY(!NewTalkExamForm::isOpen(*TestStore::shared()));
     QTRY_VERIFY(room.isNull());
 }
 

@@ -28,6 +28,7 @@
 #include "TalkLoginDialog.h"
 #include "TalkWelcomeDialog.h"
 #include "TalkWidget.h"
+#include "TestStore.h"
 #include "ViewReport.h"
 #include "HomePageWidget.h"
 #include "LabelForm.h"
@@ -184,7 +185,7 @@ QList<QWidget*> cellsOf(QWidget* page)
 
 QString storedAnswer(int queId)
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(TestStore::shared()->database());
     q.prepare(QStringLiteral("select userAnswer from tQue where queId = ?"));
     q.addBindValue(queId);
     return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
@@ -233,9 +234,9 @@ void TstKeyboardOnly::init()
     m_trueFalse = 0;
     // As the main window does at start, for the exam rooms made here alone.
     AccessibleNames::install();
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
 }
 
 void TstKeyboardOnly::cleanup()
@@ -243,7 +244,7 @@ void TstKeyboardOnly::cleanup()
     closeEverything();
     m_fixture.reset();
     // The schedule beside this test's bank goes with it.
-    ReviewBook::release();
+    TestStore::shared()->reviewBook().release();
     StoreClock::useSystemClock();
 }
 
@@ -373,7 +374,7 @@ void TstKeyboardOnly::titleBarSidebarAndMenusByKeys()
     server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::stall());
     ServiceDialogFactory::setOpener(ServiceDialogFactory::SubjectChooser,
                                     [](const ServiceDialogFactory::Request& request) -> QWidget* {
-                                        auto* chooser = new SelectSubjectsDialog(*SqliteClass::getInstance());
+                                        auto* chooser = new SelectSubjectsDialog(*TestStore::shared());
                                         chooser->startSelectSubjects(request.downloadUrl, request.mode);
                                         chooser->show();
                                         return chooser;
@@ -495,7 +496,7 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
             QCOMPARE(page->answeredCount(), number);
             QVERIFY(key(Qt::Key_Right));
         }
-        QCOMPARE(SqliteClass::getInstance()->selectDoneCountByCateId(cateId), total);
+        QCOMPARE(TestStore::shared()->selectDoneCountByCateId(cateId), total);
         answeredInChapter += total;
 
         // After the last page: the chapter report, left by keys too.
@@ -514,9 +515,9 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
     }
     disconnect(watch);
     QCOMPARE(titleBarFocus, 0);
-    QCOMPARE(answeredInChapter, SqliteClass::getInstance()->selectDoneCountByCateId(111)
-                                    + SqliteClass::getInstance()->selectDoneCountByCateId(112)
-                                    + SqliteClass::getInstance()->selectDoneCountByCateId(113));
+    QCOMPARE(answeredInChapter, TestStore::shared()->selectDoneCountByCateId(111)
+                                    + TestStore::shared()->selectDoneCountByCateId(112)
+                                    + TestStore::shared()->selectDoneCountByCateId(113));
     // The stored answers are those the keys gave: A for the first choice
     // question, the typed text for a fill-in one, "正确"'s letter for
     // true/false.
@@ -524,7 +525,7 @@ void TstKeyboardOnly::chapterPractisedAndReviewedByKeys()
     QCOMPARE(storedAnswer(111002).trimmed(), QStringLiteral("E"));
     QCOMPARE(storedAnswer(111008).trimmed(), QStringLiteral("A"));
     QCOMPARE(storedAnswer(112007).trimmed(), QStringLiteral("B"));
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(TestStore::shared()->database());
     QVERIFY(q.exec(QStringLiteral("select count(*) from tQue q join tCateList l on l.cateListId = q.cateListId "
                                   "where l.cateId in (111, 112, 113) and l.queTypeId in (10, 12, 14) "
                                   "and q.userAnswer = 'fer'")));
@@ -820,7 +821,7 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
     QVERIFY(server.isListening());
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
     server.route("GET", "/other/feedback.php", HttpStandIn::Reply::ok("{status:0,msg:\"\"}"));
-    auto* feedback = new FeedBaceDialog(*SqliteClass::getInstance(), nullptr);
+    auto* feedback = new FeedBaceDialog(*TestStore::shared(), nullptr);
     QPointer<FeedBaceDialog> feedbackAlive = feedback;
     feedback->setWindowModality(Qt::NonModal);
     feedback->show();
@@ -865,7 +866,7 @@ void TstKeyboardOnly::skinFeedbackAndDialogueByKeys()
         QVERIFY(tabTo(title->findChild<QPushButton*>(QStringLiteral("pushButton_ok"))));
         QVERIFY(key(Qt::Key_Return));
     }
-    QTRY_VERIFY(ExamRoomOpener::isOpen(*SqliteClass::getInstance()));
+    QTRY_VERIFY(ExamRoomOpener::isOpen(*TestStore::shared()));
     NewTalkExamForm* room = nullptr;
     QTRY_VERIFY((room = shown<NewTalkExamForm>().value(0)));
     QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
@@ -937,19 +938,19 @@ void TstKeyboardOnly::b1AnswerBoxByKeys()
 {
     QVERIFY(openSampleBank(m_fixture->folder()));
     MainQuestion* loaded = nullptr;
-    QVERIFY(SqliteClass::getInstance()->selectQuestionByIndex(loaded, 113, 3) >= 0 && loaded);
+    QVERIFY(TestStore::shared()->selectQuestionByIndex(loaded, 113, 3) >= 0 && loaded);
     std::unique_ptr<MainQuestion> group(loaded);
     QVERIFY(!group->subQuestions.isEmpty());
     for (SubQuestion* q : qAsConst(group->subQuestions)) {
         if (q->options.isEmpty())
-            QVERIFY(SqliteClass::getInstance()->selectQueOptions(q->options, q->queId) >= 0);
+            QVERIFY(TestStore::shared()->selectQueOptions(q->options, q->queId) >= 0);
     }
     const int queId = group->subQuestions.first()->queId;
     QCOMPARE(storedAnswer(queId), QString());
 
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
-    auto* cell = new B1CellForm(*SqliteClass::getInstance());
+    auto* cell = new B1CellForm(*TestStore::shared());
     cell->setQuestion(0, QStringLiteral("1"), 0, group.get(), 0);
     layout->addWidget(cell);
     host.show();

@@ -17,6 +17,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -68,7 +69,7 @@ void pick(NewTalkExamForm2* window, int row)
 
 int storedRecords()
 {
-    QSqlQuery q(SqliteClass::getInstance()->database());
+    QSqlQuery q(TestStore::shared()->database());
     q.exec(QStringLiteral("select count(*) from ConfigTable"));
     return q.next() ? q.value(0).toInt() : -1;
 }
@@ -121,13 +122,13 @@ void TstNewTalkExamForm2::cleanup()
     for (const PaperPart* row : qAsConst(m_rows))
         QVERIFY(row->groups.isEmpty());
     freeRows(m_rows);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     m_folder.reset();
 }
 
 NewTalkExamForm2* TstNewTalkExamForm2::newWindow()
 {
-    m_window = new NewTalkExamForm2(*SqliteClass::getInstance());
+    m_window = new NewTalkExamForm2(*TestStore::shared());
     m_window->show();
     m_window->setSkinColor(QStringLiteral("80,153,2,255"));
     return m_window;
@@ -174,7 +175,7 @@ void TstNewTalkExamForm2::dialoguePapers()
     QFETCH(QStringList, names);
     QFETCH(QString, clock);
     if (dropType4)
-        QVERIFY(QSqlQuery(SqliteClass::getInstance()->database())
+        QVERIFY(QSqlQuery(TestStore::shared()->database())
                     .exec(QStringLiteral("delete from tCateList where queTypeId = 4")));
 
     NewTalkExamForm2* window = newWindow();

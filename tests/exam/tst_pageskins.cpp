@@ -12,6 +12,7 @@
 #include "SqliteClass.h"
 #include "SectionRow.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,18 +77,18 @@ void TstPageSkins::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PageFactory::reset();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 void TstPageSkins::skinReachesEveryPageAtOnce()
 {
     TempProgramFolder folder(TempProgramFolder::defaultConfig() + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs;
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
     QVERIFY(SampleBank::installInto(folder.path()));
-    auto window = std::make_unique<MainWidget>(*SqliteClass::getInstance());
+    auto window = std::make_unique<MainWidget>(*TestStore::shared());
     QCOMPARE(window->startUp(), 0);
     QCOMPARE(window->skinColor(), kStartColour);
     g_colourWarnings = 0;

@@ -19,6 +19,7 @@
 #include "SimulatedExaminatinWidget.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "TestStore.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -55,9 +56,9 @@ void TstPageWalk::init()
 {
     m_fixture.reset(new MainWindowFixture);
     StoreClock::setFixedNow(QDateTime(QDate(2026, 1, 5), QTime(18, 0)));
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
 }
 
 void TstPageWalk::cleanup()
@@ -97,7 +98,7 @@ void TstPageWalk::walkThroughReviewAndExamPages()
 {
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     // Today (the fixed now): three questions answered wrong, one right.
     QCOMPARE(store->execSql(QStringLiteral(
                  "update tQue set userStatus = '2', userAnswer = 'E', userTime = '2026-01-05 08:00:00:000' "

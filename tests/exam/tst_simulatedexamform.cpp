@@ -12,6 +12,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -90,15 +91,15 @@ void TstSimulatedExamForm::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qDeleteAll(m_rows);
     m_rows.clear();
-    ReviewBook::release();
-    SqliteClass::getInstance()->setDBPath(QString());
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->setDBPath(QString());
     closeBank();
     m_folder.reset();
 }
 
 SimulatedExamForm* TstSimulatedExamForm::startedWindow(const QList<QPair<int, int>>& typeAndCount)
 {
-    m_window = new SimulatedExamForm(*SqliteClass::getInstance(), nullptr, kColour);
+    m_window = new SimulatedExamForm(*TestStore::shared(), nullptr, kColour);
     m_rows = rows(typeAndCount);
     m_window->startMockExam(m_rows);
     m_window->show();
@@ -205,7 +206,7 @@ void TstSimulatedExamForm::timeUpAsksOneQuestionAtATime()
 
 void TstSimulatedExamForm::clockAndLooks()
 {
-    SimulatedExamForm window(*SqliteClass::getInstance(), nullptr, kColour);
+    SimulatedExamForm window(*TestStore::shared(), nullptr, kColour);
     auto* clock = window.findChild<QLabel*>(QStringLiteral("label_time_2"));
     for (int i = 0; i < 3599; ++i)
         window.receiveTimeOut();
@@ -229,7 +230,7 @@ void TstSimulatedExamForm::clockAndLooks()
 void TstSimulatedExamForm::wrongAnswersEnterTheReviewSchedule()
 {
     // The bank in use, as the program opens it.
-    SqliteClass::getInstance()->setDBPath(m_folder->filePath(QStringLiteral("data")));
+    TestStore::shared()->setDBPath(m_folder->filePath(QStringLiteral("data")));
     SimulatedExamForm* window = startedWindow({{1, 3}});
     const QList<MainQuestion*>& entries = window->entries();
     QCOMPARE(entries.size(), 3);
@@ -237,7 +238,7 @@ void TstSimulatedExamForm::wrongAnswersEnterTheReviewSchedule()
     window->receiveState(1, 3, QStringLiteral("A"));
     window->receiveChoiceDialogOk();
     QVERIFY(window->isSubmitted());
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->contains(entries.at(0)->subQuestions.first()->queId));
     QVERIFY(!schedule->contains(entries.at(1)->subQuestions.first()->queId));

@@ -7,6 +7,7 @@
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -75,7 +76,7 @@ void TestDamageNotice::cleanup()
     for (QDialog* dialog : notices())
         dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 void TestDamageNotice::damagedBankIsToldWithItsWaysOut_data()
@@ -107,7 +108,7 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
     QVERIFY(spoil(bank, kb >= 0 ? kb : int(QFileInfo(bank).size() / 1024) - 1, count));
 
     ServiceDialogRecorder dialogs;
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QVERIFY(window.isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(notices().size(), 1, 20000);
@@ -119,7 +120,7 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
         QVERIFY2(button(notice, way), qPrintable(way));
 
     // Later failures on the same bank add no second notice.
-    SqliteClass::getInstance()->selectQueTotalCount();
+    TestStore::shared()->selectQueTotalCount();
     if (BankQuickCheck* check = window.findChild<BankQuickCheck*>())
         QVERIFY(check->wait(60000));
     QTest::qWait(50);
@@ -138,7 +139,7 @@ void TestDamageNotice::noticeMovesByItsTitleAndClosesOnEscape()
     QVERIFY(SampleBank::installInto(folder.path()));
     QVERIFY(spoil(folder.filePath(QStringLiteral("data/MedicalDB.db")), 8, 64));
     ServiceDialogRecorder dialogs;
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(notices().size(), 1, 20000);
     QDialog* notice = notices().first();
@@ -179,7 +180,7 @@ void TestDamageNotice::wholeBankStartsWithoutNotice()
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
     ServiceDialogRecorder dialogs;
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QVERIFY(window.isVisible());
     QTRY_VERIFY(window.findChild<BankQuickCheck*>());
@@ -202,7 +203,7 @@ void TestDamageNotice::wholeBankIsReadThroughOncePerChange()
     QVERIFY(settle(60));
     ServiceDialogRecorder dialogs;
     auto checkOfAStart = [] {
-        MainWidget window(*SqliteClass::getInstance());
+        MainWidget window(*TestStore::shared());
         if (window.startUp() != 0)
             return -1;
         // Past the first paint and what it set off.

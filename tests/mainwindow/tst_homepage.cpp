@@ -18,6 +18,7 @@
 #include "StoreStatement.h"
 #include "StudyDays.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -46,20 +47,20 @@ T* child(QWidget* widget, const char* name)
 
 QString statusOf(int queId)
 {
-    StoreStatement st(QStringLiteral("select userStatus from tQue where queId=?"), {queId});
+    StoreStatement st(*TestStore::shared(), QStringLiteral("select userStatus from tQue where queId=?"), {queId});
     return st.exec() && st.next() ? st.text(0) : QStringLiteral("<none>");
 }
 
 int rowCount(const QString& sql)
 {
-    StoreStatement st(sql);
+    StoreStatement st(*TestStore::shared(), sql);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 
 void answer(int queId, const QString& given, const QString& status, const QDateTime& when)
 {
     StoreClock::setFixedNow(when);
-    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(queId, given, status, QStringLiteral("001")), 0);
+    QCOMPARE(TestStore::shared()->updateQueAnswer(queId, given, status, QStringLiteral("001")), 0);
     StoreClock::setFixedNow(kNow);
 }
 
@@ -75,7 +76,7 @@ void refresh(HomePageWidget& home)
 QString examTimeStored()
 {
     std::optional<ConfigTableRow> row;
-    SqliteClass::getInstance()->selectConfigTable(QStringLiteral("ExamTime"), row);
+    TestStore::shared()->selectConfigTable(QStringLiteral("ExamTime"), row);
     return row ? row->v1 : QString();
 }
 }
@@ -153,13 +154,13 @@ void TestHomePage::openBank(const QString& settings)
     m_folder.reset();
     m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig() + settings));
     QVERIFY(SampleBank::installInto(m_folder->path()));
-    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+    QCOMPARE(TestStore::shared()->openDB(m_folder->filePath(QStringLiteral("data")),
                                                 ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
 }
 
 void TestHomePage::restart()
 {
-    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+    QCOMPARE(TestStore::shared()->openDB(m_folder->filePath(QStringLiteral("data")),
                                                 ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
 }
 
@@ -214,7 +215,7 @@ void TestHomePage::statistics()
         // Deleted questions are never counted.
         answer(111003, QStringLiteral(" C"), QStringLiteral("3"), when);
     }
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     refresh(home);
 
     QCOMPARE(child<QLabel>(&home, "label_text")->text(), line);
@@ -248,7 +249,7 @@ void TestHomePage::studySentence()
     // The most recent practice decides, late in the evening as at midnight.
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday.addDays(-daysAgo), QTime(23, 59)));
     answer(212001, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday.addDays(-daysAgo - 20), QTime(8, 0)));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     refresh(home);
 
     QCOMPARE(child<QLabel>(&home, "label_studystate")->text(), sentence);
@@ -268,7 +269,7 @@ void TestHomePage::studySentence()
 void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     refresh(home);
     QLabel* figures = child<QLabel>(&home, "label_text");
     QVERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
@@ -284,7 +285,7 @@ void TestHomePage::figuresOfAnEarlierVisitAreNotShown()
 
     // A write the figures do not follow: until the count arrives the old
     // ones are gone.
-    QCOMPARE(SqliteClass::getInstance()->execSql(
+    QCOMPARE(TestStore::shared()->execSql(
                  QStringLiteral("update tQue set userStatus = '2' where queId = %1").arg(kSecondQuestion)),
              0);
     home.initData();
@@ -312,7 +313,7 @@ void TestHomePage::earlyLoadStandsForTheFirstVisit()
 {
     QFETCH(bool, answerInBetween);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     home.startLoading();
     QLabel* figures = child<QLabel>(&home, "label_text");
     QTRY_VERIFY(!home.isLoading() && !figures->text().isEmpty());
@@ -390,7 +391,7 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     const QString kept = HomeFiguresCache(bank).cacheFile();
     lastWritten(bank, 3600);
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 0, false);
     }
     QVERIFY(QFile::exists(kept));
@@ -398,7 +399,7 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     // The next start shows them before its own count arrives.
     restart();
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 0, true);
         QCOMPARE(child<QProgressBar>(&home, "progress_study_progress")->maximum(), 95);
     }
@@ -407,13 +408,13 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     // keeps them beside the bank as it closes.
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(10, 0)));
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 1, true);
         lastWritten(bank, 1800);
     }
     restart();
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 1, true);
     }
 
@@ -421,30 +422,30 @@ void TestHomePage::keptFiguresShowAtOnceForTheSameBankOnly()
     // bank's, so none show until the count; the count is kept at once.
     const QByteArray before = contentOf(kept);
     restart();
-    QCOMPARE(SqliteClass::getInstance()->execSql(
+    QCOMPARE(TestStore::shared()->execSql(
                  QStringLiteral("update tQue set userStatus = '2' where queId = %1").arg(kSecondQuestion)),
              0);
     restart();
     lastWritten(bank, 900);
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 2, false);
         QVERIFY(contentOf(kept) != before);
     }
     restart();
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     visit(home, 2, true);
 }
 
 void TestHomePage::validStartReadsNoWholeBank()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     // 20,000 more questions, copies of the first in another section (a large
     // bank's sections each hold a small part of it).
     QStringList columns;
     {
-        StoreStatement st(QStringLiteral("pragma table_info(tQue)"));
+        StoreStatement st(*TestStore::shared(), QStringLiteral("pragma table_info(tQue)"));
         QVERIFY(st.exec());
         while (st.next())
             columns << st.text(1);
@@ -466,7 +467,7 @@ void TestHomePage::validStartReadsNoWholeBank()
     lastWritten(bank, 3600);
     restart();
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 1, false);
         // The count reads the whole bank: the measure sees it.
         QVERIFY2(store->pagesRead() > bankPages / 2, qPrintable(QString::number(store->pagesRead())));
@@ -476,7 +477,7 @@ void TestHomePage::validStartReadsNoWholeBank()
     // The next start: figures, history and today's review without reading
     // more than a few pages of the bank.
     restart();
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     visit(home, 1, true);
     QTRY_VERIFY(home.reviewLine()->count() >= 0);
     QCOMPARE(historyShown(home), 1);
@@ -486,7 +487,7 @@ void TestHomePage::validStartReadsNoWholeBank()
 void TestHomePage::figuresAfterARestoreOrANewSubject()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     const QString bank = m_folder->filePath(QStringLiteral("data/MedicalDB.db"));
     const QString backup = m_folder->filePath(QStringLiteral("data/BKMedicalDB.db"));
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(9, 0)));
@@ -494,7 +495,7 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     answer(kSecondQuestion, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(10, 0)));
     lastWritten(bank, 3600);
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 2, false);
         QCOMPARE(historyShown(home), 1);
         answer(212001, QStringLiteral(" A"), QStringLiteral("2"), QDateTime(kToday, QTime(11, 0)));
@@ -508,7 +509,7 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     lastWritten(bank, 600);
     restart();
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         visit(home, 1, false);
         QCOMPARE(historyShown(home), 1);
     }
@@ -518,7 +519,7 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     QVERIFY(SampleBank::installInto(m_folder->path()));
     lastWritten(bank, 300);
     restart();
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     visit(home, 0, false);
     QCOMPARE(historyShown(home), 0);
 }
@@ -578,7 +579,7 @@ void TestHomePage::skinChangeReachesShownRowsAndBars()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(9, 0)));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     home.setSkinColor(QStringLiteral("80,153,2,255"));
     refresh(home);
     auto* row = qobject_cast<HomePageTableCell*>(child<QTableWidget>(&home, "tableWidget")->cellWidget(0, 0));
@@ -605,7 +606,7 @@ void TestHomePage::chosenExamDate()
     QFETCH(int, daysAhead);
     QFETCH(bool, stored);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     home.setSkinColor(QStringLiteral("0,132,255,255"));
     QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
 
@@ -636,8 +637,8 @@ void TestHomePage::storedExamDateCountsDown()
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
     ConfigTableRow date;
     date.v1 = kToday.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
-    QCOMPARE(SqliteClass::getInstance()->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date), 0);
-    HomePageWidget home(*SqliteClass::getInstance());
+    QCOMPARE(TestStore::shared()->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date), 0);
+    HomePageWidget home(*TestStore::shared());
     QPushButton* button = child<QPushButton>(&home, "pushbutton_examtime");
     QCOMPARE(button->text(), QStringLiteral("设置考试时间"));
     refresh(home);
@@ -677,7 +678,7 @@ void TestHomePage::tutorialLinkDefaults()
     QFETCH(QStringList, links);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n") + settings);
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), site));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     QStringList found;
     for (const char* key : {"ContactUs/Hygienicqualification", "ContactUs/Physicianqualification",
                             "ContactUs/Licensedpharmacist"})
@@ -725,7 +726,7 @@ void TestHomePage::tutorialLinksOpenOrSayWhy()
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n[Logo]\r\nType=0\r\n"));
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/SiteUrl"), site));
     BrowserRecorder browser;
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     if (!link.isEmpty())
         QVERIFY(ConfigFile::setValue(QStringLiteral("ContactUs/Physicianqualification"), link));
     child<QPushButton>(&home, "pushButton_2")->click();
@@ -754,7 +755,7 @@ void TestHomePage::historyRowOpensItsSectionOnce()
 {
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
     answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), QDateTime(kToday, QTime(8, 0)));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     refresh(home);
     QStringList opened;
     connect(&home, &HomePageWidget::sendSection, [&opened](SectionRow section, int mode, QString chapter) {
@@ -803,7 +804,7 @@ void TestHomePage::cleanUpRule()
     QFETCH(QString, statusAfter);
     QFETCH(QString, typeAfter);
     openBank(setting);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql(QStringLiteral("update tQue set userAnswer=' C', userStatus='2' where queId=%1")
                                 .arg(kFirstQuestion)), 0);
     if (!sabotage.isEmpty())
@@ -814,7 +815,7 @@ void TestHomePage::cleanUpRule()
         return cleanUpResult;
     });
 
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     QCOMPARE(runs, cleanUpRuns ? 1 : 0);
     QCOMPARE(statusOf(kFirstQuestion), statusAfter);
     QCOMPARE(ConfigFile::value(QStringLiteral("Remove/Type"), QStringLiteral("0")), typeAfter);
@@ -841,7 +842,7 @@ void TestHomePage::cleanUpSteps()
     QFETCH(int, progress);
     QFETCH(bool, orphansLeft);
     openBank(QStringLiteral("[Remove]\r\nType=2\r\n"));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     // A group whose category is gone, with its question and option.
     for (const char* sql : {"insert into tCateList (cateListId, cateId, queTypeId, ord) values (990001, 999999, 1, 1)",
                             "insert into tQue (queId, cateListId, queText, answer) values (990001001, 990001, 'x', 'A')",
@@ -851,7 +852,7 @@ void TestHomePage::cleanUpSteps()
     if (!sabotage.isEmpty())
         QCOMPARE(store->execSql(sabotage), 0);
 
-    RemoveExtraDataDialog dialog(*SqliteClass::getInstance());
+    RemoveExtraDataDialog dialog(*TestStore::shared());
     QCOMPARE(dialog.removeExtraData(), result);
     QCOMPARE(dialog.progress(), progress);
     QVERIFY(!dialog.isVisible());

@@ -7,6 +7,7 @@
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -32,7 +33,7 @@ T* child(QWidget* widget, const char* name)
 void wrongBefore(int queId, const QDate& due)
 {
     StoreClock::setFixedNow(QDateTime(due.addDays(-1), QTime(9, 0)));
-    QVERIFY(ReviewBook::noteAnswer(queId, false));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(queId, false));
 }
 
 } // namespace
@@ -63,8 +64,8 @@ void TstHomeReview::initTestCase()
 
 void TstHomeReview::cleanup()
 {
-    ReviewBook::release();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->closeDB();
     StoreClock::useSystemClock();
     QLocale::setDefault(QLocale::system());
     m_folder.reset();
@@ -76,7 +77,7 @@ void TstHomeReview::openBank(const QString& settings)
     m_folder.reset(new TempProgramFolder(TempProgramFolder::defaultConfig()
                                          + QStringLiteral("[Remove]\r\nType=2\r\n") + settings));
     QVERIFY(SampleBank::installInto(m_folder->path()));
-    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+    QCOMPARE(TestStore::shared()->openDB(m_folder->filePath(QStringLiteral("data")),
                                                 ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
 }
 
@@ -109,7 +110,7 @@ void TstHomeReview::countAtAFixedClock()
         wrongBefore(id, kDueDay);
 
     StoreClock::setFixedNow(now);
-    HomeReviewLine line;
+    HomeReviewLine line(TestStore::shared()->reviewBook());
     line.refresh();
     QVERIFY(!line.isHidden());
     QCOMPARE(line.count(), count);
@@ -121,7 +122,7 @@ void TstHomeReview::countAtAFixedClock()
 void TstHomeReview::hiddenWhileReviewIsOff()
 {
     openBank(QStringLiteral("[Review]\r\nEnabled=0\r\n"));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     home.initData();
     QVERIFY(home.reviewLine()->isHidden());
     QCOMPARE(home.reviewLine()->count(), -1);
@@ -139,15 +140,15 @@ void TstHomeReview::hiddenWhileReviewIsOff()
 void TstHomeReview::pageGoesWhileTheScheduleOpens()
 {
     openBank();
-    ReviewBook::release();
+    TestStore::shared()->reviewBook().release();
     {
-        HomePageWidget home(*SqliteClass::getInstance());
+        HomePageWidget home(*TestStore::shared());
         home.initData();
         QVERIFY(home.reviewLine()->isHidden());
     }
     // The late answer of the opening finds no line and changes nothing.
     QCoreApplication::processEvents();
-    QVERIFY(!ReviewBook::needsOpening());
+    QVERIFY(!TestStore::shared()->reviewBook().needsOpening());
 }
 
 void TstHomeReview::readAgainWhenTheHomePageIsShown()
@@ -155,7 +156,7 @@ void TstHomeReview::readAgainWhenTheHomePageIsShown()
     openBank();
     wrongBefore(kQuestions.at(0), kDueDay);
     StoreClock::setFixedNow(QDateTime(kDueDay, QTime(10, 0)));
-    HomePageWidget home(*SqliteClass::getInstance());
+    HomePageWidget home(*TestStore::shared());
     home.initData();
     QCOMPARE(home.reviewLine()->count(), 1);
 
@@ -164,7 +165,7 @@ void TstHomeReview::readAgainWhenTheHomePageIsShown()
     StoreClock::setFixedNow(QDateTime(kDueDay, QTime(10, 5)));
     home.initData();
     QCOMPARE(home.reviewLine()->count(), 2);
-    QVERIFY(ReviewBook::noteAnswer(kQuestions.at(0), true));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(kQuestions.at(0), true));
     home.initData();
     QCOMPARE(home.reviewLine()->count(), 1);
     QCOMPARE(child<QLabel>(&home, "label_review")->text(), QStringLiteral("今日复习 1 题"));

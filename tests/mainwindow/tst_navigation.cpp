@@ -7,6 +7,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,7 +74,7 @@ void TestNavigation::init()
     m_folder.reset();  // its destructor restores the folder it replaced
     m_folder.reset(new TempProgramFolder);
     QVERIFY(SampleBank::installInto(m_folder->path()));
-    QCOMPARE(SqliteClass::getInstance()->openDB(m_folder->filePath(QStringLiteral("data")),
+    QCOMPARE(TestStore::shared()->openDB(m_folder->filePath(QStringLiteral("data")),
                                                 ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
 }
 
@@ -94,7 +95,7 @@ void TestNavigation::buttonsSendTheirIds()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QList<int>, ids);
-    NavigationForm sidebar(*SqliteClass::getInstance());
+    NavigationForm sidebar(*TestStore::shared());
     QSignalSpy clicked(&sidebar, &NavigationForm::sendClickedButtonId);
     for (const QString& name : clicks)
         sidebar.findChild<PushButton*>(name)->click();
@@ -114,7 +115,7 @@ void TestNavigation::buttonsSendTheirIds()
 
 void TestNavigation::homeButtonAfterConstruction()
 {
-    NavigationForm sidebar(*SqliteClass::getInstance());
+    NavigationForm sidebar(*TestStore::shared());
     QSignalSpy clicked(&sidebar, &NavigationForm::sendClickedButtonId);
     QCOMPARE(sidebar.currentId(), -1);
     sidebar.clickHomeButton();
@@ -130,7 +131,7 @@ void TestNavigation::homeButtonAfterConstruction()
 void TestNavigation::slidePositions()
 {
     QWidget window;
-    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
+    NavigationForm* sidebar = new NavigationForm(*TestStore::shared(), &window);
     sidebar->setGeometry(20 - sidebar->width(), 0, sidebar->width(), 700);
     sidebar->updateSlideDistance();
     QCOMPARE(sidebar->slideDistance(), 200);
@@ -153,7 +154,7 @@ void TestNavigation::slidePositions()
 void TestNavigation::slideRunsOnItsTimeline()
 {
     QWidget window;
-    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
+    NavigationForm* sidebar = new NavigationForm(*TestStore::shared(), &window);
     sidebar->move(-200, 0);
     QSignalSpy in(sidebar, &NavigationForm::sendHoverIn);
     sidebar->expand();
@@ -172,7 +173,7 @@ void TestNavigation::slideRunsOnItsTimeline()
 
 void TestNavigation::expandAndCollapseWhenAlreadyThere()
 {
-    NavigationForm sidebar(*SqliteClass::getInstance());
+    NavigationForm sidebar(*TestStore::shared());
     sidebar.setExpanded(true);
     sidebar.expand();
     QVERIFY(!sidebar.isHoverArmed());
@@ -193,7 +194,7 @@ void TestNavigation::expandAndCollapseWhenAlreadyThere()
 void TestNavigation::hoverHandleOpensOncePerVisit()
 {
     QWidget window;
-    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
+    NavigationForm* sidebar = new NavigationForm(*TestStore::shared(), &window);
     sidebar->move(-200, 0);
     QPushButton* handle = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
     QEvent enter(QEvent::Enter);
@@ -234,7 +235,7 @@ void TestNavigation::openingFromTheHandleClicksNoEntry()
     QFETCH(bool, byClick);
     QWidget window;
     window.resize(1024, 700);
-    auto* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
+    auto* sidebar = new NavigationForm(*TestStore::shared(), &window);
     sidebar->setGeometry(NavigationForm::ClosedX, 0, sidebar->width(), window.height());
     sidebar->updateSlideDistance();
     window.show();
@@ -292,7 +293,7 @@ void TestNavigation::tabOpensTheClosedSidebarForAWhile()
     QWidget window;
     window.resize(1024, 700);
     auto* box = new QLineEdit(&window);
-    auto* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
+    auto* sidebar = new NavigationForm(*TestStore::shared(), &window);
     sidebar->setGeometry(NavigationForm::ClosedX, 0, sidebar->width(), window.height());
     sidebar->updateSlideDistance();
     window.show();
@@ -317,7 +318,7 @@ void TestNavigation::tabOpensTheClosedSidebarForAWhile()
 
 void TestNavigation::skins()
 {
-    NavigationForm sidebar(*SqliteClass::getInstance());
+    NavigationForm sidebar(*TestStore::shared());
     QWidget* panel = sidebar.findChild<QWidget*>(QStringLiteral("widget_left"));
     QPushButton* handle = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"));
 
@@ -356,7 +357,7 @@ void TestNavigation::moreFunctionsPopup()
 {
     WindowStandIn window;
     window.resize(1024, 700);
-    NavigationForm* sidebar = new NavigationForm(*SqliteClass::getInstance(), &window);
+    NavigationForm* sidebar = new NavigationForm(*TestStore::shared(), &window);
     sidebar->setGeometry(-2, 0, sidebar->width(), 700);
     window.show();
     QPushButton* more = sidebar->findChild<QPushButton*>(QStringLiteral("pushButton_movefuntions"));
@@ -400,7 +401,7 @@ void TestNavigation::popupButtons()
 {
     QFETCH(QString, button);
     QFETCH(int, function);
-    MoveFunctionsForm popup(*SqliteClass::getInstance());
+    MoveFunctionsForm popup(*TestStore::shared());
     popup.show();
     QSignalSpy functions(&popup, &MoveFunctionsForm::sendMoveFunctionOutOutline);
     QSignalSpy guide(&popup, &MoveFunctionsForm::sendExamOutline);
@@ -439,13 +440,13 @@ void TestNavigation::examGuideNeedsAnOutline()
 {
     QFETCH(QString, bank);
     QFETCH(bool, guide);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     if (bank == QLatin1String("empty"))
         QCOMPARE(store->execSql(QStringLiteral("delete from examOutline")), 0);
     else if (bank == QLatin1String("closed"))
         store->closeDB();
 
-    MoveFunctionsForm popup(*SqliteClass::getInstance());
+    MoveFunctionsForm popup(*TestStore::shared());
     QCOMPARE(!popup.findChild<QPushButton*>(QStringLiteral("pushButton_kaishizhinan"))->isHidden(), guide);
     QVERIFY(popup.findChild<QPushButton*>(QStringLiteral("pushButton_set"))->isHidden());
     for (const char* name : {"pushButton_zaixiankecheng", "pushButton_4", "pushButton_DataRecovery",

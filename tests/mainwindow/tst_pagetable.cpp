@@ -11,6 +11,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -218,7 +219,7 @@ std::unique_ptr<MainWidget> TestPageTable::startedWindow()
 {
     if (!SampleBank::installInto(m_folder->path()))
         return nullptr;
-    std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
+    std::unique_ptr<MainWidget> window(new MainWidget(*TestStore::shared()));
     if (window->startUp() != 0)
         return nullptr;
     // The first paint's idle turns build the other pages.

@@ -11,6 +11,7 @@
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -161,7 +162,7 @@ void TestStartProblems::cleanup()
     if (StartProblemNotice::current())
         StartProblemNotice::current()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     ServiceDialogFactory::setBankCleanUp(ServiceDialogFactory::CleanUp());
 }
 
@@ -205,7 +206,7 @@ void TestStartProblems::unusableStartShowsTheCause()
                                               : QList<ServiceDialogFactory::Entry>{});
         m_quits = 0;
         {
-            MainWidget window(*SqliteClass::getInstance());
+            MainWidget window(*TestStore::shared());
             QCOMPARE(window.startUp(), 0);
             QVERIFY(!window.isVisible());
         }
@@ -279,13 +280,13 @@ void TestStartProblems::restoreFromTheNotice()
     // Takes every opener out again at the end; the real backup dialog
     // alone is plugged in, so no chooser opens.
     ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
-    DataServicesInstaller::install(*SqliteClass::getInstance());
+    DataServicesInstaller::install(*TestStore::shared());
     for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
         if (entry != ServiceDialogFactory::Backup)
             ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
     }
     m_quits = 0;
-    MainObject program(*SqliteClass::getInstance());
+    MainObject program(*TestStore::shared());
     QCOMPARE(program.start(), 0);
     QVERIFY(!program.mainWidget()->isVisible());
     QVERIFY2(noticeText().contains(cause), qPrintable(noticeText()));
@@ -342,7 +343,7 @@ void TestStartProblems::sampleBankStillStarts()
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
     ServiceDialogRecorder dialogs;
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QVERIFY(window.isVisible());
     QVERIFY(!StartProblemNotice::current());
@@ -360,13 +361,13 @@ void TestStartProblems::longTextsDoNotWidenTheWindow()
                                  + QStringLiteral("[ContactUs]\r\nContact1=%1\r\n").arg(longTexts ? contact : QString()));
         QVERIFY(SampleBank::installInto(folder.path()));
         if (longTexts) {
-            QCOMPARE(SqliteClass::openDBWithKey(folder.filePath(QStringLiteral("data/MedicalDB.db"))), 2);
-            QCOMPARE(SqliteClass::getInstance()->execSql(
+            QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath(QStringLiteral("data/MedicalDB.db"))), 2);
+            QCOMPARE(TestStore::shared()->execSql(
                          QStringLiteral("update sysConfig set memo = '%1' where key = 'sysTypeISN'").arg(title)), 0);
-            SqliteClass::getInstance()->closeDB();
+            TestStore::shared()->closeDB();
         }
         ServiceDialogRecorder dialogs;
-        MainWidget window(*SqliteClass::getInstance());
+        MainWidget window(*TestStore::shared());
         QCOMPARE(window.startUp(), 0);
         QVERIFY(window.isVisible());
         QCoreApplication::processEvents();

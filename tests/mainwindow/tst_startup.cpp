@@ -20,6 +20,7 @@
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "WelcomeWidget.h"
 
 #include <QCheckBox>
@@ -192,7 +193,7 @@ std::unique_ptr<MainWidget> TestStartUp::startedWindow(TempProgramFolder& folder
 {
     if (!SampleBank::installInto(folder.path()))
         return nullptr;
-    std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
+    std::unique_ptr<MainWidget> window(new MainWidget(*TestStore::shared()));
     window->createConfigMenu();
     if (window->startUp() != 0)
         return nullptr;
@@ -236,7 +237,7 @@ void TestStartUp::handOff()
     if (afterHandOver)
         qputenv("KESTROVA_HANDED_OVER", "1");
 
-    MainObject owner(*SqliteClass::getInstance());
+    MainObject owner(*TestStore::shared());
     QCOMPARE(owner.start(), result);
     QCOMPARE(launched.calls, launches);
     // Read once, and kept from this process's later starts.
@@ -321,7 +322,7 @@ void TestStartUp::handOffToRealScript()
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     StartUpStep::setUpdaterFolder(folder.path());
 
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), -1);
     QFile marker(folder.filePath(QStringLiteral("handed-over.txt")));
     QTRY_VERIFY(marker.exists() && marker.size() > 0);
@@ -340,7 +341,7 @@ void TestStartUp::unwritableSettingsKeepTheUpdaterOff()
     LaunchRecord launched;
     recordLaunches(&launched, true);
 
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(launched.calls, 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
@@ -364,7 +365,7 @@ void TestStartUp::withoutDataOnlyTheChooserOpens()
     LaunchRecord launched;
     recordLaunches(&launched, true);
 
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(launched.calls, 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
@@ -390,7 +391,7 @@ void TestStartUp::unreadableBankOpensTheChooser()
     bank.close();
     ServiceDialogRecorder dialogs;
 
-    MainWidget window(*SqliteClass::getInstance());
+    MainWidget window(*TestStore::shared());
     QCOMPARE(window.startUp(), 0);
     QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::SubjectChooser});
     QCOMPARE(dialogs.calls.first().request.mode, 0);
@@ -408,7 +409,7 @@ void TestStartUp::windowShowsOverTheBank()
                                               "[Logo]\r\nType=0\r\n"));
     ServiceDialogRecorder dialogs;
     int outboxRuns = 0;
-    SqliteClass::getInstance()->setOutboxSender(new CountingOutbox(&outboxRuns));
+    TestStore::shared()->setOutboxSender(new CountingOutbox(&outboxRuns));
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
 
@@ -419,7 +420,7 @@ void TestStartUp::windowShowsOverTheBank()
     // Kept feedback goes out once the event loop runs, not during start-up.
     QCOMPARE(outboxRuns, 0);
     QTRY_COMPARE(outboxRuns, 1);
-    SqliteClass::getInstance()->setOutboxSender(nullptr);
+    TestStore::shared()->setOutboxSender(nullptr);
     // Title bar and footer keep to the edges, also while the page area is empty.
     QCOMPARE(child<QWidget>(window.get(), "widget_title")->y(), 0);
     QCOMPARE(child<QWidget>(window.get(), "widget_2")->geometry().bottom(), window->height() - 2);
@@ -888,7 +889,7 @@ void TestStartUp::rebuildReplacesTheWindow()
     int cleanUps = 0;
     ServiceDialogFactory::setBankCleanUp([&cleanUps] { return ++cleanUps, 0; });
 
-    MainObject owner(*SqliteClass::getInstance());
+    MainObject owner(*TestStore::shared());
     QCOMPARE(owner.start(), 0);
     QPointer<MainWidget> old = owner.mainWidget();
     QVERIFY(old->isVisible());
@@ -927,7 +928,7 @@ void TestStartUp::rebuildHandsOverAndQuits()
     LaunchRecord launched;
     recordLaunches(&launched, true);
 
-    MainObject owner(*SqliteClass::getInstance());
+    MainObject owner(*TestStore::shared());
     QCOMPARE(owner.start(), 0);  // model 1: no hand-over yet
     QCOMPARE(launched.calls, 0);
     QPointer<MainWidget> old = owner.mainWidget();
@@ -945,7 +946,7 @@ void TestStartUp::firstRunChoiceOpensTheNewSubject()
     ServiceDialogRecorder dialogs;
     LaunchRecord launched;
     recordLaunches(&launched, true);
-    MainObject owner(*SqliteClass::getInstance());
+    MainObject owner(*TestStore::shared());
     QCOMPARE(owner.start(), 0);
     QCOMPARE(dialogs.dialogs.size(), 1);
     dialogs.dialogs.first()->setAttribute(Qt::WA_QuitOnClose, true);  // as a real dialog

@@ -10,6 +10,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "WelcomeWidget.h"
 
 #include <QCryptographicHash>
@@ -208,7 +209,7 @@ void TestWelcome::missingBankIsNotOpened()
 {
     TempProgramFolder folder;
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), -1);
     QVERIFY(logged(QStringLiteral("修改文件属性失败.")));
     QVERIFY(logged(QStringLiteral("filePath: \"./data/MedicalDB.db\"")));
@@ -221,7 +222,7 @@ void TestWelcome::readOnlyBankBecomesWritable()
     QVERIFY(SampleBank::installInto(folder.path()));
     const QString bank = folder.filePath(QStringLiteral("data/MedicalDB.db"));
     QVERIFY(QFile::setPermissions(bank, QFile::ReadOwner | QFile::ReadGroup));
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QVERIFY(QFileInfo(bank).permissions() & QFile::WriteOwner);
     QVERIFY(logged(QStringLiteral("修改文件属性成功.")));
@@ -231,7 +232,7 @@ void TestWelcome::readOnlyBankBecomesWritable()
 
 void TestWelcome::backgroundDecodedWhenFirstPainted()
 {
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QWidget* area = child<QWidget>(&splash, "widget");
     auto* background = area->findChild<PictureBackground*>();
     QVERIFY(background);
@@ -282,7 +283,7 @@ void TestWelcome::settingsReachSplashAndPublicData()
     PublicData* publicData = PublicData::getPublicData();
     publicData->isDataSynchronization = !synchronisation;
 
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QCOMPARE(publicData->isDataSynchronization, synchronisation);
     QCOMPARE(splash.skinColor(), skinColor);
@@ -324,7 +325,7 @@ void TestWelcome::editionLogo()
         logo.fill(Qt::blue);
         QVERIFY(logo.save(folder.filePath(QStringLiteral("Logo/biglogo.png"))));
     }
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QCOMPARE(child<QLabel>(&splash, "label_logo")->styleSheet(), style);
     QCOMPARE(splash.logoImagePath(), logoPath);
@@ -334,14 +335,14 @@ void TestWelcome::missingEditionRowLeavesTitleEmpty()
 {
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->openDB(QStringLiteral("./data"), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
     QCOMPARE(store->execSql(QStringLiteral("delete from sysConfig where key='sysTypeISN'")), 0);
 
     HttpStandIn server;
     ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText());
     server.route("GET", QString::fromLatin1(kReportPath), HttpStandIn::Reply::ok("1"));
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QCOMPARE(child<QLabel>(&splash, "label_title")->text(), QString());
     QTRY_COMPARE(server.requestCount(), 1);
@@ -350,7 +351,7 @@ void TestWelcome::missingEditionRowLeavesTitleEmpty()
 
 void TestWelcome::dragFollowsLeftButtonOnly()
 {
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     splash.show();
     const QPoint start = splash.pos();
     const auto drag = [&](Qt::MouseButton button) {
@@ -397,7 +398,7 @@ void TestWelcome::reportRequestAndReply()
                              + (installType.isEmpty() ? QString() : QStringLiteral("IsUseType=%1\r\n").arg(installType)));
     QVERIFY(SampleBank::installInto(folder.path()));
 
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QTRY_VERIFY(logged(QStringLiteral("提交完成")) || logged(QStringLiteral("提交失败")));
     QCOMPARE(logged(QStringLiteral("提交完成")), accepted);
@@ -434,7 +435,7 @@ void TestWelcome::reportWithoutService()
     TempProgramFolder folder(TempProgramFolder::defaultConfig().replace(QStringLiteral("ApiUrl=\r\n"),
                                                                         QStringLiteral("ApiUrl=%1\r\n").arg(apiUrl)));
     QVERIFY(SampleBank::installInto(folder.path()));
-    WelcomeWidget splash(*SqliteClass::getInstance());
+    WelcomeWidget splash(*TestStore::shared());
     QCOMPARE(splash.initData(QStringLiteral("./data")), 1);
     QTRY_VERIFY(logged(QStringLiteral("提交失败")));
     bool errorLogged = false;

@@ -10,6 +10,7 @@
 #include "QuestionType.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QMap>
@@ -106,7 +107,7 @@ SqliteClass& store()
 bool reopen(const QString& programFolder)
 {
     const QString dataFolder = programFolder + QStringLiteral("/data");
-    if (SqliteClass::getInstance()->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
+    if (TestStore::shared()->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) != 2)
         return false;
     // By file: the program's watch on its own bank stays where it is.
     if (fixtureStore().openDB(dataFolder + QStringLiteral("/MedicalDB.db"),
@@ -120,7 +121,7 @@ bool reopen(const QString& programFolder)
 void close()
 {
     fixtureStore().closeDB();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 Stored stored(int queId)

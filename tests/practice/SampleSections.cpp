@@ -4,6 +4,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
+#include "TestStore.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,7 +32,7 @@ bool open(const QString& programFolder)
         return false;
     const QString dataFolder = programFolder + QStringLiteral("/data");
     const QString key = ConfigFile::value(QStringLiteral("Data/DBKey"));
-    SqliteClass* program = SqliteClass::getInstance();
+    SqliteClass* program = TestStore::shared();
     if (program->openDB(dataFolder, key, 0) != 2 || program->loadQueTypes() != 0)
         return false;
     return openOwnStore(programFolder);
@@ -51,7 +52,7 @@ bool openOwnStore(const QString& programFolder)
 void close()
 {
     store().closeDB();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 QList<int> questionIds(int cateId)

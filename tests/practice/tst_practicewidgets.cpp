@@ -525,7 +525,8 @@ void TstPracticeWidgets::clearFailureKeepsDialogOpen()
     auto* hint = child<QLabel>(&dialog, "label_tishi");
     QTRY_VERIFY(hint->isVisible());
     QVERIFY(!dialog.isClearing());
-    QVERIFY(hint->text().startsWith(QStringLiteral("[Error:]")));
+    QVERIFY2(hint->text().startsWith(QStringLiteral("清除失败：")) && !hint->text().contains(QStringLiteral("[Error:]")),
+             qPrintable(hint->text()));
     QVERIFY(!child<QProgressBar>(&dialog, "progressBar")->isVisible());
     QVERIFY(dialog.isVisible());
     QCOMPARE(closed.size(), 0);

@@ -13,6 +13,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "YNCellForm.h"
 
 #include <QComboBox>
@@ -201,7 +202,7 @@ void TstQuestionCells::answerLinesClearOfPullTab()
     QFETCH(int, kind);
     // The sidebar's pull-tab lies over the left edge of the page, where the
     // cells start.
-    NavigationForm sidebar(*SqliteClass::getInstance());
+    NavigationForm sidebar(*TestStore::shared());
     const int tabWidth = sidebar.findChild<QPushButton*>(QStringLiteral("pushButton_hover"))->maximumWidth();
     QVERIFY(tabWidth > 0);
 

@@ -13,6 +13,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -51,7 +52,7 @@ void setDay(const QDate& day, const QTime& time = QTime(10, 0))
 void wrongOn(int queId, const QDate& day)
 {
     setDay(day);
-    QVERIFY(ReviewBook::noteAnswer(queId, false));
+    QVERIFY(SampleSections::store().reviewBook().noteAnswer(queId, false));
 }
 
 QWidget* shownCell(SingleQuestionModelFrom& page)
@@ -90,7 +91,7 @@ int journalRows(int queId)
 ReviewItem scheduled(int queId)
 {
     ReviewItem it;
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = SampleSections::store().reviewBook().schedule();
     if (schedule)
         schedule->item(queId, it);
     return it;
@@ -137,7 +138,7 @@ void TstReviewMode::init()
 void TstReviewMode::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReviewBook::release();
+    SampleSections::store().reviewBook().release();
     SampleSections::close();
     StoreClock::useSystemClock();
     m_folder.reset();
@@ -260,7 +261,7 @@ void TstReviewMode::leavingMidwayKeepsWhatWasAnswered()
     QVERIFY(scheduled(kGlucose).due > kToday);
     QCOMPARE(storedStatus(kSodiumPump), QStringLiteral("0"));
     QCOMPARE(scheduled(kSodiumPump).reviews, 1);
-    QCOMPARE(ReviewBook::schedule()->dueCount(kToday), 1);
+    QCOMPARE(SampleSections::store().reviewBook().schedule()->dueCount(kToday), 1);
 }
 
 void TstReviewMode::dailyLimitCapsTheSitting()
@@ -280,7 +281,7 @@ void TstReviewMode::dailyLimitCapsTheSitting()
     QTest::mouseClick(next, Qt::LeftButton);
     pick(*page, QLatin1Char('A'));
     QTest::mouseClick(next, Qt::LeftButton);
-    QCOMPARE(ReviewBook::schedule()->dueCount(kToday), 1);
+    QCOMPARE(SampleSections::store().reviewBook().schedule()->dueCount(kToday), 1);
     const QString summary = summaryText(*page);
     QVERIFY2(summary.startsWith(QStringLiteral("本次复习 2 题")), qPrintable(summary));
     QVERIFY2(!summary.contains(QStringLiteral("待复习")), qPrintable(summary));
@@ -361,7 +362,7 @@ void TstReviewMode::practiceTicksAreNotJudged()
     QCOMPARE(storedStatus(kSecondaryTransport), QString::number(BankSchema::Wrong));
     cell->receiveclicked(2);
     cell->handIn();
-    QVERIFY(!ReviewBook::schedule()->contains(kSecondaryTransport));
+    QVERIFY(!SampleSections::store().reviewBook().schedule()->contains(kSecondaryTransport));
 
     // Handed in wrong (C taken back), it enters once: one review, one lapse.
     cell->receiveclicked(2);
@@ -387,7 +388,7 @@ void TstReviewMode::dailyLimitCountsEverySittingOfTheDay()
         pick(*page, QLatin1Char('B'));   // kCarrier, right
         QTest::mouseClick(child<QPushButton>(page.get(), "pushButton_return"), Qt::LeftButton);
     }
-    HomeReviewLine line;
+    HomeReviewLine line(SampleSections::store().reviewBook());
     line.refresh();
     QCOMPARE(line.count(), 1);
     {
@@ -400,7 +401,7 @@ void TstReviewMode::dailyLimitCountsEverySittingOfTheDay()
     // Two reviewed today: the limit is reached although one is still due.
     line.refresh();
     QCOMPARE(line.count(), 0);
-    QCOMPARE(ReviewBook::schedule()->dueCount(kToday), 1);
+    QCOMPARE(SampleSections::store().reviewBook().schedule()->dueCount(kToday), 1);
     auto page = openReview();
     QCOMPARE(page->reviewSession()->total(), 0);
 

@@ -134,7 +134,10 @@ void TestSaveFailures::failedWritesAreToldAndNotShown()
     QCOMPARE(noteButton->text(), QStringLiteral("添加笔记"));
     QVERIFY(noticeText().startsWith(QStringLiteral("保存失败：")));
     QCOMPARE(PracticeBank::stored(1).note, QString());
-    const QString error = PracticeBank::store().getErrorText();
+    QVERIFY2(!noticeText().contains(kNote), qPrintable(noticeText()));
+    // The same write's own reason, as the cell logs it.
+    QString error;
+    QCOMPARE(PracticeBank::store().updateQueNote(1, kNote, &error), -1);
     QVERIFY2(!error.contains(kNote) && !error.contains(QStringLiteral("42")), qPrintable(error));
     QVERIFY2(error.contains(QLatin1Char('?')), qPrintable(error));
 }
@@ -163,7 +166,9 @@ void TestSaveFailures::answersOnAFullDiskAreTold()
         QTest::mouseClick(row(&cell, i)->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
         QCOMPARE(row(&cell, i)->isChecked(), 0);
         QCOMPARE(noticeText(), QStringLiteral("保存失败：磁盘空间不足。"));
-        QVERIFY2(!store->getErrorText().contains(QStringLiteral("ROLLBACK")), qPrintable(store->getErrorText()));
+        QString error;
+        QCOMPARE(store->updateQueAnswer(1, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("001"), &error), -1);
+        QVERIFY2(!error.contains(QStringLiteral("ROLLBACK")), qPrintable(error));
         SaveFailureNotice::current()->close();
     }
     QCOMPARE(PracticeBank::stored(1).answer, QString());
@@ -197,14 +202,17 @@ void TestSaveFailures::eachWriteKeepsItsOwnReason()
                                   : store->updateQueFav(1, 1, &error);
     QCOMPARE(result, -1);
     const QString own = error;
-    QVERIFY2(own.startsWith(QStringLiteral("[Error:]")) && own.contains(QStringLiteral("tQue")), qPrintable(own));
+    QVERIFY2(!own.contains(QStringLiteral("[Error:]")) && own.contains(QStringLiteral("tQue")), qPrintable(own));
     QVERIFY2(!own.contains(kNote), qPrintable(own));
 
-    QThread* other = QThread::create([store] { store->execSql(QStringLiteral("select * from noSuchTable")); });
+    QString otherError;
+    QThread* other = QThread::create([store, &otherError] {
+        store->execSql(QStringLiteral("select * from noSuchTable"), &otherError);
+    });
     other->start();
     QVERIFY(other->wait(10000));
     delete other;
-    QVERIFY(store->getErrorText().contains(QStringLiteral("noSuchTable")));
+    QVERIFY(otherError.contains(QStringLiteral("noSuchTable")));
     QCOMPARE(error, own);
     QCOMPARE(SaveFailureNotice::message(error), SaveFailureNotice::message(own));
     QVERIFY(SaveFailureNotice::message(error).startsWith(QStringLiteral("保存失败：题库文件只读")));
@@ -279,13 +287,13 @@ void TestSaveFailures::reasonInTheUsersWords_data()
 {
     QTest::addColumn<QString>("storeError");
     QTest::addColumn<QString>("message");
-    QTest::newRow("read-only") << "[Error:]update tQue set userNote = ? where queId = ?:attempt to write a readonly database Unable to fetch row"
+    QTest::newRow("read-only") << "update tQue set userNote = ? where queId = ?:attempt to write a readonly database Unable to fetch row"
                                << "保存失败：题库文件只读，无法写入。";
-    QTest::newRow("disk full") << "[Error:]insert into tQueLog values (?):database or disk is full"
+    QTest::newRow("disk full") << "insert into tQueLog values (?):database or disk is full"
                                << "保存失败：磁盘空间不足。";
-    QTest::newRow("locked") << "[Error:]update tQue set userFav = ?:database is locked"
+    QTest::newRow("locked") << "update tQue set userFav = ?:database is locked"
                             << "保存失败：题库正被其他程序占用，请稍后再试。";
-    QTest::newRow("other") << "[Error:]update x:disk I/O error" << "保存失败：写入题库出错（disk I/O error）。";
+    QTest::newRow("other") << "update x:disk I/O error" << "保存失败：写入题库出错（disk I/O error）。";
 }
 
 void TestSaveFailures::reasonInTheUsersWords()

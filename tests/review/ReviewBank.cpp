@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
+#include "TestStore.h"
 #include "UserStateBank.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ bool open(const QString& programFolder, const QStringList& extra)
     const QString data = QDir(programFolder).filePath(QStringLiteral("data"));
     if (!UserStateBank::create(data, extra))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     return store->openDB(data, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2 && store->loadQueTypes() == 0;
 }
 
@@ -30,7 +31,7 @@ QString manyAnswered(int count, const QString& time)
 
 int count(const QString& sql, const QVariantList& values)
 {
-    StoreStatement st(sql, values);
+    StoreStatement st(*TestStore::shared(), sql, values);
     return st.exec() && st.next() ? st.toInt(0) : -1;
 }
 

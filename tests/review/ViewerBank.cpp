@@ -1,3 +1,4 @@
+#include "TestStore.h"
 #include "ViewerBank.h"
 
 #include "BankFixture.h"
@@ -70,7 +71,7 @@ bool open(const QString& programFolder, const QStringList& outline, const QStrin
     if (!write(programFolder, outline, extraStatements))
         return false;
     const QString dataFolder = programFolder + QStringLiteral("/data");
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     return store->openDB(dataFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0) == 2 && store->loadQueTypes() == 0;
 }
 

@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QtTest>
 
@@ -41,15 +42,15 @@ void TstDueForecast::cleanup()
 {
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReviewBook::release();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->closeDB();
     StoreClock::useSystemClock();
     m_folder.reset();
 }
 
 bool TstDueForecast::openPage()
 {
-    m_page.reset(new NewKnowWidget(*SqliteClass::getInstance()));
+    m_page.reset(new NewKnowWidget(*TestStore::shared()));
     m_page->setSkinColor(QStringLiteral("80,153,2,255"));
     m_page->show();
     m_page->reloadQuestions();
@@ -95,7 +96,7 @@ void TstDueForecast::curveTabShowsTheNextThirtyDays()
 {
     m_folder.reset(new TempProgramFolder);
     QVERIFY(ReviewBank::open(m_folder->path()));
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->enterWrong(1, kToday.addDays(-5)));   // overdue: counted today
     QVERIFY(schedule->addByHand(2, kToday));

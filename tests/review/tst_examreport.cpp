@@ -6,6 +6,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "ViewReport.h"
 #include "ViewerBank.h"
 
@@ -19,7 +20,7 @@ namespace {
 QuestionType* typeOf(int id)
 {
     QuestionType* type = nullptr;
-    SqliteClass::getInstance()->getQueType(type, id);
+    TestStore::shared()->getQueType(type, id);
     return type;
 }
 
@@ -81,7 +82,7 @@ class TestExamReport : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SqliteClass::getInstance()->closeDB(); }
+    void cleanup() { TestStore::shared()->closeDB(); }
 
     void twoPartPaperIsWrittenCountedAndStored()
     {
@@ -96,7 +97,7 @@ private slots:
         second->groups << examQuestion(7, 3, QStringLiteral("共用<题干>"), QStringLiteral("组一"), 1, QString())
                        << examQuestion(7, 3, QStringLiteral("共用<题干>"), QStringLiteral("组二"), 0, QString());
 
-        ViewReport viewer(*SqliteClass::getInstance());
+        ViewReport viewer(*TestStore::shared());
         viewer.showTalkExamReport(paper.parts, 1);
 
         const QString expected = QStringList{
@@ -123,13 +124,13 @@ private slots:
 
         // The stored record follows the highest number as a number (9 -> 10),
         // never the exam-date row's empty V5.
-        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()), (QStringList{QStringLiteral("9|1|5/3/1"), QStringLiteral("10|1|4/1/2")}));
+        QCOMPARE(ViewerBank::examRecords(*TestStore::shared()), (QStringList{QStringLiteral("9|1|5/3/1"), QStringLiteral("10|1|4/1/2")}));
         QList<ExamRecordRow> listed;
-        QCOMPARE(SqliteClass::getInstance()->selectExamRecords(listed, 1), 0);
+        QCOMPARE(TestStore::shared()->selectExamRecords(listed, 1), 0);
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed.first().number, QStringLiteral("10"));
         QVERIFY(listed.first().storedAt.isValid());
-        QVERIFY(ViewerBank::examReport(*SqliteClass::getInstance(), 10).contains(QStringLiteral("共用＜题干＞")));
+        QVERIFY(ViewerBank::examReport(*TestStore::shared(), 10).contains(QStringLiteral("共用＜题干＞")));
     }
 
     void userAnswerIsShownAndStoredLiterally()
@@ -139,11 +140,11 @@ private slots:
         Paper paper;
         paper.add()->groups << examQuestion(1, 1, QString(), QStringLiteral("问"), 2,
                                             QStringLiteral("<b>粗</b><img src=\"x.png\">"));
-        ViewReport viewer(*SqliteClass::getInstance());
+        ViewReport viewer(*TestStore::shared());
         viewer.showTalkExamReport(paper.parts, 0);
         QVERIFY(textOf(viewer).contains(QStringLiteral("您的答案：<b>粗</b><img src=\"x.png\">")));
 
-        const QString stored = ViewerBank::examReport(*SqliteClass::getInstance(), 10);
+        const QString stored = ViewerBank::examReport(*TestStore::shared(), 10);
         QVERIFY(stored.contains(QStringLiteral("&lt;b&gt;粗&lt;/b&gt;")));
         QVERIFY(!stored.contains(QStringLiteral("<b>")));
         QVERIFY(!stored.contains(QStringLiteral("x.png\">")));
@@ -170,9 +171,9 @@ private slots:
         Paper paper;
         paper.add()->groups << examQuestion(1, 1, QString(), QStringLiteral("一"), 0, QString())
                             << examQuestion(2, 1, QString(), QStringLiteral("二"), 1, QString());
-        ViewReport viewer(*SqliteClass::getInstance());
+        ViewReport viewer(*TestStore::shared());
         viewer.showTalkExamReport(paper.parts, mode);
-        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()), records);
+        QCOMPARE(ViewerBank::examRecords(*TestStore::shared()), records);
         QVERIFY(textOf(viewer).contains(QStringLiteral("\t(2) 二")));
     }
 
@@ -189,22 +190,22 @@ private slots:
         part->groups << empty << examQuestion(4, 99, QString(), QStringLiteral("无题型"), 3, QStringLiteral("A"));
         paper.add();   // a part without groups
 
-        ViewReport viewer(*SqliteClass::getInstance());
+        ViewReport viewer(*TestStore::shared());
         viewer.showTalkExamReport(paper.parts, 1);
         QCOMPARE(textOf(viewer), QStringLiteral("\n\n\t(1) 无题型\n\t\t正确答案：A 您的答案：A\n"));
-        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()).last(), QStringLiteral("10|1|1/1/0"));
+        QCOMPARE(ViewerBank::examRecords(*TestStore::shared()).last(), QStringLiteral("10|1|1/1/0"));
 
-        ViewReport emptyPaper(*SqliteClass::getInstance());
+        ViewReport emptyPaper(*TestStore::shared());
         emptyPaper.showTalkExamReport({}, 0);
-        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()).last(), QStringLiteral("11|0|0/0/0"));
+        QCOMPARE(ViewerBank::examRecords(*TestStore::shared()).last(), QStringLiteral("11|0|0/0/0"));
     }
 
     void failedInsertIsReported()
     {
         TempProgramFolder folder;
         QVERIFY(ViewerBank::open(folder.path()));
-        QVERIFY(ViewerBank::exec(*SqliteClass::getInstance(), QStringLiteral("drop table ConfigTable")));
-        ViewReport viewer(*SqliteClass::getInstance());
+        QVERIFY(ViewerBank::exec(*TestStore::shared(), QStringLiteral("drop table ConfigTable")));
+        ViewReport viewer(*TestStore::shared());
         QCOMPARE(viewer.saveExamRecord(1), -1);
         QCOMPARE(viewer.saveExamRecord(2), 0);
     }
@@ -216,13 +217,13 @@ private slots:
         QList<MainQuestion*> groups{examQuestion(1, 1, QStringLiteral("干"), QStringLiteral("一"), 3, QStringLiteral("A")),
                                     examQuestion(2, 1, QString(), QStringLiteral("二"), 1, QStringLiteral("<b>"),
                                                  {QStringLiteral("A甲")})};
-        ViewReport viewer(*SqliteClass::getInstance());
+        ViewReport viewer(*TestStore::shared());
         viewer.showExamReport(groups);
         qDeleteAll(groups);
         QCOMPARE(textOf(viewer), QStringLiteral("A1说明\n干\n\t(1) 一\n\t\t正确答案：A 您的答案：A\n\n\n"
                                                 "\t(2) 二\n\t\tA.甲\n\t\t正确答案：A 您的答案：＜b＞\n"));
         QCOMPARE(labelOf(viewer), QStringLiteral("\t 总题：2题  正确：1题  错误：<font color=\"#FF0000\">1</font>题  "));
-        QCOMPARE(ViewerBank::examRecords(*SqliteClass::getInstance()).last(), QStringLiteral("10|1|2/1/0"));
+        QCOMPARE(ViewerBank::examRecords(*TestStore::shared()).last(), QStringLiteral("10|1|2/1/0"));
     }
 };
 

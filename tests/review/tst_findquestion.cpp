@@ -13,6 +13,7 @@
 #include "SubQuestion.h"
 #include "TableHeaderLine.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -74,7 +75,7 @@ void TstFindQuestion::init()
 {
     m_folder.reset(new TempProgramFolder);
     QVERIFY(ReviewBank::open(m_folder->path(), {ReviewBank::manyAnswered(300)}));
-    m_page.reset(new FindQuestionWidget(*SqliteClass::getInstance()));
+    m_page.reset(new FindQuestionWidget(*TestStore::shared()));
     m_page->setSkinColor(kSkin);
     m_page->show();
     m_table = m_page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
@@ -85,7 +86,7 @@ void TstFindQuestion::cleanup()
 {
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     m_folder.reset();
 }
 
@@ -175,7 +176,7 @@ void TstFindQuestion::hitOpensInSearchModeAndStoresNothing()
 
     {
         // A statement holds the store while it lives.
-        StoreStatement st(QStringLiteral("select userStatus, userAnswer, userTime from tQue where queId = 4"));
+        StoreStatement st(*TestStore::shared(), QStringLiteral("select userStatus, userAnswer, userTime from tQue where queId = 4"));
         QVERIFY(st.exec() && st.next());
         QCOMPARE(st.text(0), QStringLiteral("2"));
         QCOMPARE(st.text(1), QStringLiteral("C"));
@@ -202,7 +203,7 @@ void TstFindQuestion::failedLookupHidesTheView()
     // The hit of row 1 is deleted after the search.
     const int queId = ReviewBank::count(QStringLiteral("select queId from tQue where queText = ?"),
                                         {m_table->item(1, 0)->text()});
-    QVERIFY(SqliteClass::getInstance()->execSql(
+    QVERIFY(TestStore::shared()->execSql(
                 QStringLiteral("update tQue set IsDel = '1' where queId = %1").arg(queId)) == 0);
     emit m_table->clicked(m_table->model()->index(1, 0));
     QVERIFY(m_view->isHidden());

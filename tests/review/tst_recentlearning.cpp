@@ -11,6 +11,7 @@
 #include "StoreClock.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -110,7 +111,7 @@ void TstRecentLearning::cleanup()
 {
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     m_folder.reset();
 }
 
@@ -119,7 +120,7 @@ bool TstRecentLearning::openPage(const QStringList& extra)
     m_folder.reset(new TempProgramFolder);
     if (!ReviewBank::open(m_folder->path(), extra))
         return false;
-    m_page.reset(new NewKnowWidget(*SqliteClass::getInstance()));
+    m_page.reset(new NewKnowWidget(*TestStore::shared()));
     m_page->setSkinColor(QStringLiteral("80,153,2,255"));
     m_page->show();
     m_page->reloadQuestions();
@@ -306,7 +307,7 @@ void TstRecentLearning::nothingAnsweredShowsZero()
 {
     QVERIFY(openPage(aroundNow()));
     QTest::mouseClick(m_page->findChild<QPushButton*>(QStringLiteral("pushButton_all")), Qt::LeftButton);
-    QVERIFY(SqliteClass::getInstance()->execSql(QStringLiteral("update tQue set userStatus = '0'")) == 0);
+    QVERIFY(TestStore::shared()->execSql(QStringLiteral("update tQue set userStatus = '0'")) == 0);
 
     // Switching away and back: no figures of the earlier load remain.
     m_page->clearQuestions();
@@ -379,7 +380,7 @@ void TstRecentLearning::recentFirstPartsMakeTheWholeList()
     QStringList extra = aroundNow();
     extra << QStringLiteral("update tQue set userTime = null where queId = 6");
     QVERIFY(ReviewBank::open(m_folder->path(), extra));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QList<QPair<int, int>> read;
     const QMetaObject::Connection collect =
         connect(store, &SqliteClass::sendNewKnowQuestion, this, [&read](int index, MainQuestion* group) {

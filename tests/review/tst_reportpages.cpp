@@ -6,6 +6,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLayout>
 #include <QTableWidget>
@@ -22,7 +23,7 @@ class TestReportPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ReviewInstaller::install(*SqliteClass::getInstance()); }
+    void initTestCase() { ReviewInstaller::install(*TestStore::shared()); }
     void cleanupTestCase() { PageFactory::reset(); }
 
     void switchingShowsAndRefreshesBothPages()
@@ -30,11 +31,11 @@ private slots:
         TempProgramFolder folder(TempProgramFolder::defaultConfig()
                                  + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
         QVERIFY(SampleBank::installInto(folder.path()));
-        std::unique_ptr<MainWidget> window(new MainWidget(*SqliteClass::getInstance()));
+        std::unique_ptr<MainWidget> window(new MainWidget(*TestStore::shared()));
         window->createConfigMenu();
         QCOMPARE(window->startUp(), 0);
 
-        QCOMPARE(SqliteClass::getInstance()->InsertExamTable(0, QStringLiteral("<p>报告</p>"), QStringLiteral("3/2/0")), 0);
+        QCOMPARE(TestStore::shared()->InsertExamTable(0, QStringLiteral("<p>报告</p>"), QStringLiteral("3/2/0")), 0);
 
         window->receiveButtonSlot(10);
         auto* reports = qobject_cast<LearnReportWidget*>(window->page(10));
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(reports->isVisible() && !outline->isVisible());
         QCOMPARE(table->rowCount(), 1);
         QVERIFY(reports->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText().isEmpty());
-        SqliteClass::getInstance()->closeDB();
+        TestStore::shared()->closeDB();
     }
 };
 

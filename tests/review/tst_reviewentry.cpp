@@ -21,6 +21,7 @@
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "UserTextWidget.h"
 
 #include <QDir>
@@ -42,16 +43,16 @@ const QDateTime kNow(QDate(2024, 6, 3), QTime(21, 15));
 std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
 {
     if (kind == QLatin1String("wrong"))
-        return std::make_unique<ErrorQuestionWidget>(*SqliteClass::getInstance());
+        return std::make_unique<ErrorQuestionWidget>(*TestStore::shared());
     if (kind == QLatin1String("favourites"))
-        return std::make_unique<CollectionWidget>(*SqliteClass::getInstance());
-    return std::make_unique<UserTextWidget>(*SqliteClass::getInstance());
+        return std::make_unique<CollectionWidget>(*TestStore::shared());
+    return std::make_unique<UserTextWidget>(*TestStore::shared());
 }
 
 ReviewItem scheduled(int id)
 {
     ReviewItem it;
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     if (schedule)
         schedule->item(id, it);
     return it;
@@ -95,14 +96,14 @@ void TstReviewEntry::init()
 
 void TstReviewEntry::cleanup()
 {
-    ReviewBook::setProblemHandler({});
+    TestStore::shared()->reviewBook().setProblemHandler({});
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<ChoiceDialog*>(w))
             w->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReviewBook::release();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->closeDB();
     StoreClock::useSystemClock();
     QLocale::setDefault(QLocale::system());
     m_folder.reset();
@@ -131,7 +132,7 @@ void TstReviewEntry::practiceAnswers()
     QFETCH(int, lapses);
 
     for (int status : statuses)
-        QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), status));
+        QVERIFY(CellStore(*TestStore::shared()).writeAnswer(4, QStringLiteral("A"), status));
     const ReviewItem it = scheduled(4);
     QCOMPARE(it.reviews, reviews);
     QCOMPARE(it.lapses, lapses);
@@ -140,8 +141,8 @@ void TstReviewEntry::practiceAnswers()
         QVERIFY(it.due > kNow.date());
     }
     // Kept beside the bank, in a file of its own.
-    QCOMPARE(ReviewBook::schedule()->file(),
-             QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.review.db")));
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->file(),
+             QDir(TestStore::shared()->getDBPath()).filePath(QStringLiteral("MedicalDB.review.db")));
 }
 
 void TstReviewEntry::reviewPageAnswers_data()
@@ -171,7 +172,7 @@ void TstReviewEntry::reviewPageAnswers()
     auto* list = page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
     emit list->clicked(list->model()->index(row, 0));
     QCOMPARE(page->questions().at(row)->subQuestions.first()->queId, questionId);
-    QVERIFY(!ReviewBook::schedule()->contains(questionId));
+    QVERIFY(!TestStore::shared()->reviewBook().schedule()->contains(questionId));
 
     auto* view = page->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cell"));
     QVERIFY(view->currentCell());
@@ -190,12 +191,12 @@ void TstReviewEntry::reviewPageAnswers()
     const ReviewItem it = scheduled(questionId);
     QCOMPARE(it.reviews, 1);
     QCOMPARE(it.lastReview, kNow.date());
-    QCOMPARE(ReviewBook::schedule()->dueCount(kNow.date().addDays(400)), 1);
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(kNow.date().addDays(400)), 1);
 }
 
 void TstReviewEntry::favouriteAddedByHand()
 {
-    CollectionWidget page(*SqliteClass::getInstance());
+    CollectionWidget page(*TestStore::shared());
     page.show();
     page.reloadQuestions();
     QVERIFY(QTest::qWaitFor([&page] { return !page.isLoading(); }));
@@ -212,7 +213,7 @@ void TstReviewEntry::favouriteAddedByHand()
     QCOMPARE(it.due, kNow.date());
     QCOMPARE(it.reviews, 0);
     QVERIFY(it.memory.isNew());
-    QCOMPARE(ReviewBook::schedule()->dueCount(kNow.date()), 1);
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(kNow.date()), 1);
 
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(said->text(), QStringLiteral("这道题已在复习计划中。"));
@@ -227,7 +228,7 @@ void TstReviewEntry::favouriteAddedByHand()
     QCOMPARE(scheduled(5).due, kNow.date());
 
     // Its first judged answer is its first review.
-    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(5, QStringLiteral("A"), BankSchema::Right));
+    QVERIFY(CellStore(*TestStore::shared()).writeAnswer(5, QStringLiteral("A"), BankSchema::Right));
     it = scheduled(5);
     QCOMPARE(it.reviews, 1);
     QCOMPARE(it.lapses, 0);
@@ -238,7 +239,7 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
 {
     const QDate today = kNow.date();
     const QString file = ReviewSchedule::fileBeside(
-        QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")));
+        QDir(TestStore::shared()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")));
     {
         // Left from an earlier bank: 999 is no question of this one.
         ReviewSchedule earlier(file);
@@ -246,7 +247,7 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
         QVERIFY(earlier.addByHand(4, today.addDays(-1)));
         QVERIFY(earlier.addByHand(999, today.addDays(-2)));
     }
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     QVERIFY(schedule->contains(4));
     QVERIFY(!schedule->contains(999));
@@ -255,26 +256,26 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
     // when it is the most overdue and the list is cut short.
     QVERIFY(schedule->addByHand(998, today.addDays(-5)));
     QCOMPARE(schedule->dueList(today, 1).first().questionId, 998);
-    QList<ReviewItem> due = ReviewBook::dueList(today, 1);
+    QList<ReviewItem> due = TestStore::shared()->reviewBook().dueList(today, 1);
     QCOMPARE(due.size(), 1);
     QCOMPARE(due.first().questionId, 4);
-    due = ReviewBook::dueList(today);
+    due = TestStore::shared()->reviewBook().dueList(today);
     QCOMPARE(due.size(), 1);
 
     // The next opening drops it.
-    ReviewBook::release();
-    QVERIFY(!ReviewBook::schedule()->contains(998));
-    QVERIFY(ReviewBook::schedule()->contains(4));
+    TestStore::shared()->reviewBook().release();
+    QVERIFY(!TestStore::shared()->reviewBook().schedule()->contains(998));
+    QVERIFY(TestStore::shared()->reviewBook().schedule()->contains(4));
 }
 
 void TstReviewEntry::pruneOnALargeBank()
 {
     // Questions 10001 to 14500 (copies of question 4): the scheduled ids
     // are looked up a few hundred at a time, and every lookup counts.
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QStringList columns;
     {
-        StoreStatement st(QStringLiteral("pragma table_info(tQue)"));
+        StoreStatement st(*TestStore::shared(), QStringLiteral("pragma table_info(tQue)"));
         QVERIFY(st.exec());
         while (st.next())
             columns << st.text(1);
@@ -298,8 +299,8 @@ void TstReviewEntry::pruneOnALargeBank()
         for (int id : held + gone)
             QVERIFY(earlier.addByHand(id, today));
     }
-    ReviewBook::release();
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    TestStore::shared()->reviewBook().release();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     for (int id : held)
         QVERIFY2(schedule->contains(id), qPrintable(QString::number(id)));
@@ -324,39 +325,39 @@ void TstReviewEntry::dueAtLocalMidnight()
     // minute of the next day, not before.
     const QDate day(2024, 12, 31);
     StoreClock::setFixedNow(QDateTime(day, QTime(23, 59, 30)));
-    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
-    QVERIFY(ReviewByHand::add(1) == ReviewByHand::Added);
+    QVERIFY(CellStore(*TestStore::shared()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(ReviewByHand::add(TestStore::shared()->reviewBook(), 1) == ReviewByHand::Added);
     QCOMPARE(ReviewBook::today(), day);
-    QList<ReviewItem> due = ReviewBook::dueList(ReviewBook::today());
+    QList<ReviewItem> due = TestStore::shared()->reviewBook().dueList(ReviewBook::today());
     QCOMPARE(due.size(), 1);
     QCOMPARE(due.first().questionId, 1);
 
     StoreClock::setFixedNow(QDateTime(day.addDays(1), QTime(0, 0, 30)));
     QCOMPARE(ReviewBook::today(), QDate(2025, 1, 1));
-    due = ReviewBook::dueList(ReviewBook::today());
+    due = TestStore::shared()->reviewBook().dueList(ReviewBook::today());
     QCOMPARE(due.size(), 2);
     // Most overdue first: the one added by hand was due a day earlier.
     QCOMPARE(due.at(0).questionId, 1);
     QCOMPARE(due.at(1).questionId, 4);
-    QCOMPARE(ReviewBook::schedule()->dueCount(ReviewBook::today()), 2);
-    QCOMPARE(ReviewBook::schedule()->dueCounts(ReviewBook::today(), 30).first(), 2);
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(ReviewBook::today()), 2);
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCounts(ReviewBook::today(), 30).first(), 2);
 }
 
 void TstReviewEntry::switchedOffWritesNothing()
 {
     QVERIFY(ConfigFile::setValue(QStringLiteral("Review/Enabled"), QStringLiteral("0")));
-    QVERIFY(!ReviewBook::schedule());
-    QCOMPARE(ReviewByHand::add(4), ReviewByHand::ReviewOff);
-    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(!TestStore::shared()->reviewBook().schedule());
+    QCOMPARE(ReviewByHand::add(TestStore::shared()->reviewBook(), 4), ReviewByHand::ReviewOff);
+    QVERIFY(CellStore(*TestStore::shared()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QVERIFY(!QFile::exists(ReviewSchedule::fileBeside(
-        QDir(SqliteClass::getInstance()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")))));
+        QDir(TestStore::shared()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")))));
 }
 
 void TstReviewEntry::failedWriteKeepsTheAnswer()
 {
     // The schedule file is spoilt under the open schedule: the practice
     // answer is kept, and the failure is logged with the id only.
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     {
         QFile spoilt(schedule->file());
@@ -365,7 +366,7 @@ void TstReviewEntry::failedWriteKeepsTheAnswer()
     }
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^review schedule not written for question 4 : ")));
-    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*TestStore::shared()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QCOMPARE(ReviewBank::count(QStringLiteral("select count(*) from tQue where queId = 4 and userAnswer = 'A'")), 1);
 }
 
@@ -373,13 +374,13 @@ void TstReviewEntry::heldScheduleOutlivesRelease()
 {
     // A page reading the schedule while a restore lets it go keeps a
     // working copy; the next reader opens the file again.
-    const std::shared_ptr<ReviewSchedule> held = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> held = TestStore::shared()->reviewBook().schedule();
     QVERIFY(held);
-    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
-    ReviewBook::release();
+    QVERIFY(CellStore(*TestStore::shared()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    TestStore::shared()->reviewBook().release();
     QVERIFY(held->contains(4));
     QCOMPARE(held->dueCount(kNow.date().addDays(400)), 1);
-    const std::shared_ptr<ReviewSchedule> reopened = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> reopened = TestStore::shared()->reviewBook().schedule();
     QVERIFY(reopened && reopened != held);
     QVERIFY(reopened->contains(4));
 }
@@ -403,9 +404,9 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
 {
     QFETCH(QString, kind);
     QFETCH(QString, keptBefore);
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ReviewBook::release();
-    const QString file = ReviewSchedule::fileBeside(SqliteClass::getInstance()->bankFile());
+    ReviewInstaller::install(*TestStore::shared());
+    TestStore::shared()->reviewBook().release();
+    const QString file = ReviewSchedule::fileBeside(TestStore::shared()->bankFile());
     QFile::remove(file);
     const QString earlier = file + QStringLiteral(".damaged");
     if (keptBefore == QLatin1String("file")) {
@@ -441,9 +442,9 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
         return shown;
     };
 
-    QVERIFY(!ReviewBook::schedule());
+    QVERIFY(!TestStore::shared()->reviewBook().schedule());
     // The answer itself is kept.
-    QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
+    QVERIFY(CellStore(*TestStore::shared()).writeAnswer(4, QStringLiteral("A"), BankSchema::Wrong));
     QTRY_COMPARE(shownChoices().size(), 1);
     ChoiceDialog* choice = shownChoices().first();
     const QLabel* message = choice->findChild<QLabel*>(QStringLiteral("label_message"));
@@ -455,7 +456,7 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
     QVERIFY(ok->geometry().top() >= message->geometry().bottom());
     QVERIFY(choice->rect().contains(ok->geometry()));
     // Met again: not asked again.
-    QVERIFY(!ReviewBook::schedule());
+    QVERIFY(!TestStore::shared()->reviewBook().schedule());
     QCoreApplication::processEvents();
     QCOMPARE(shownChoices().size(), 1);
 
@@ -472,7 +473,7 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
     QVERIFY(told->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(QStringLiteral("新的复习计划已开始")));
     QVERIFY(told->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(QFileInfo(kept).fileName()));
     told->close();
-    QVERIFY(ReviewBook::noteAnswer(4, false));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(4, false));
     QVERIFY(scheduled(4).questionId == 4);
     QCoreApplication::processEvents();
     QCOMPARE(shownChoices().size(), 0);

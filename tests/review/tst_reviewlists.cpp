@@ -9,6 +9,7 @@
 #include "SubQuestion.h"
 #include "MainQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "UserTextWidget.h"
 
 #include <QLabel>
@@ -24,10 +25,10 @@ const QString kSkin = QStringLiteral("80,153,2,255");
 std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
 {
     if (kind == QLatin1String("wrong"))
-        return std::make_unique<ErrorQuestionWidget>(*SqliteClass::getInstance());
+        return std::make_unique<ErrorQuestionWidget>(*TestStore::shared());
     if (kind == QLatin1String("favourites"))
-        return std::make_unique<CollectionWidget>(*SqliteClass::getInstance());
-    return std::make_unique<UserTextWidget>(*SqliteClass::getInstance());
+        return std::make_unique<CollectionWidget>(*TestStore::shared());
+    return std::make_unique<UserTextWidget>(*TestStore::shared());
 }
 
 QStringList rowTexts(ReviewListWidget& page)
@@ -75,7 +76,7 @@ void TstReviewLists::init()
 void TstReviewLists::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     m_folder.reset();
 }
 
@@ -188,7 +189,7 @@ void TstReviewLists::reloadDuringLoadKeepsOneLoad()
 void TstReviewLists::clearDuringLoadLeavesNothing()
 {
     QVERIFY(ReviewBank::open(m_folder->path(), {ReviewBank::manyAnswered(400)}));
-    ErrorQuestionWidget page(*SqliteClass::getInstance());
+    ErrorQuestionWidget page(*TestStore::shared());
     page.show();
     page.reloadQuestions();
     QVERIFY(QTest::qWaitFor([&page] { return page.rowCount() > 0; }));
@@ -205,7 +206,7 @@ void TstReviewLists::clearDuringLoadLeavesNothing()
 void TstReviewLists::clickReadsOptionsAgain()
 {
     QVERIFY(ReviewBank::open(m_folder->path()));
-    ErrorQuestionWidget page(*SqliteClass::getInstance());
+    ErrorQuestionWidget page(*TestStore::shared());
     page.show();
     page.reloadQuestions();
     QVERIFY(loaded(page));
@@ -214,7 +215,7 @@ void TstReviewLists::clickReadsOptionsAgain()
 
     // Row 2 is question 4 with options A, B, C; an option added since shows
     // at the next click, and clicking twice leaves one set.
-    QVERIFY(SqliteClass::getInstance()->execSql(
+    QVERIFY(TestStore::shared()->execSql(
                 QStringLiteral("insert into tQueOpt values (4, 44, 'D', '手术')")) == 0);
     for (int click = 0; click < 2; ++click) {
         emit table->clicked(table->model()->index(1, 0));

@@ -12,6 +12,7 @@
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
+#include "TestStore.h"
 #include "UserTextWidget.h"
 
 #include <QLineEdit>
@@ -45,8 +46,8 @@ void TstReviewPages::initTestCase()
 void TstReviewPages::init()
 {
     m_fixture.reset(new MainWindowFixture);
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
 }
 
 void TstReviewPages::cleanup()
@@ -59,11 +60,11 @@ void TstReviewPages::switchingBetweenPages()
     std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
     QVERIFY(window);
     // Three questions answered wrong, one of them a favourite.
-    QCOMPARE(SqliteClass::getInstance()->execSql(QStringLiteral(
+    QCOMPARE(TestStore::shared()->execSql(QStringLiteral(
                  "update tQue set userStatus = '2', userAnswer = 'E', userTime = '2026-01-05 08:00:00:000' "
                  "where queId in (select queId from tQue where IsDel != '1' order by queId limit 3)")),
              0);
-    QCOMPARE(SqliteClass::getInstance()->execSql(QStringLiteral(
+    QCOMPARE(TestStore::shared()->execSql(QStringLiteral(
                  "update tQue set userFav = '1' where queId = (select min(queId) from tQue where IsDel != '1')")),
              0);
 

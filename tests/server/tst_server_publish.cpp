@@ -12,6 +12,7 @@
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -86,7 +87,7 @@ void TstServerPublish::init()
 
 void TstServerPublish::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     delete m_work;
     delete m_data;
     delete m_folder;
@@ -110,11 +111,11 @@ QString TstServerPublish::importedBank()
         return bank;
     QString log;
     QTextStream out(&log);
-    BankTool tool(out, out);
+    BankTool tool(*TestStore::shared(), out, out);
     const QString csv = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
     const int code = tool.run({QStringLiteral("import"), csv, QStringLiteral("-o"), bank, QStringLiteral("--code"),
                                QStringLiteral("DEMO"), QStringLiteral("--config"), m_folder->filePath(QStringLiteral("Config.ini"))});
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QDir::setCurrent(m_folder->path());
     out.flush();
     return code == 0 ? bank : (qWarning() << log, QString());
@@ -124,13 +125,13 @@ QString TstServerPublish::import(const QString& csv, const QString& bank, const 
 {
     QString log;
     QTextStream out(&log);
-    BankTool tool(out, out);
+    BankTool tool(*TestStore::shared(), out, out);
     QStringList arguments{QStringLiteral("import"), csv, QStringLiteral("-o"), bank, QStringLiteral("--code"),
                           QStringLiteral("DEMO"), QStringLiteral("--config"), m_folder->filePath(QStringLiteral("Config.ini"))};
     if (!numbersFrom.isEmpty())
         arguments << QStringLiteral("--numbers-from") << numbersFrom;
     const int code = tool.run(arguments);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QDir::setCurrent(m_folder->path());
     out.flush();
     return code == 0 ? bank : (qWarning() << log, QString());
@@ -250,14 +251,14 @@ void TstServerPublish::programInstallsWhatWasPublished()
         QVERIFY2(installer.install(archive, subject.folder, false), qPrintable(installer.errorText()));
         const QString bank = subject.folder + QStringLiteral("/MedicalDB.db");
         QVERIFY2(BankFileCheck::opensWithKey(bank, &error), qPrintable(error));
-        QCOMPARE(SqliteClass::getInstance()->openDB(bank, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+        QCOMPARE(TestStore::shared()->openDB(bank, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
         QString code;
         QString memo;
-        SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), code, memo);
+        TestStore::shared()->selectSysConfig(QStringLiteral("sysKeMu"), code, memo);
         // The count the school was told is the 总题数 its students see.
         int total = -1, done = 0, right = 0, wrong = 0, viewed = 0;
-        QCOMPARE(SqliteClass::getInstance()->selectBankFigures(total, done, right, wrong, viewed), 0);
-        SqliteClass::getInstance()->closeDB();
+        QCOMPARE(TestStore::shared()->selectBankFigures(total, done, right, wrong, viewed), 0);
+        TestStore::shared()->closeDB();
         QCOMPARE(code, subject.folder.mid(int(strlen("data/installnew_"))));
         QVERIFY(total > 0);
         QCOMPARE(told.value(code), total);
@@ -301,11 +302,11 @@ void TstServerPublish::shippedKeyIsWarnedOf()
     const QString bank = m_work->filePath(QStringLiteral("shipped/bank/MedicalDB.db"));
     QString log;
     QTextStream out(&log);
-    BankTool tool(out, out);
+    BankTool tool(*TestStore::shared(), out, out);
     QCOMPARE(tool.run({QStringLiteral("import"), source + QStringLiteral("/tools/bank/examples/questions.csv"),
                        QStringLiteral("-o"), bank, QStringLiteral("--config"), shippedConfig}),
              0);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QDir::setCurrent(m_folder->path());
 
     const Outcome o = ServerCommandRun::of({"--data", m_data->path(), "subject", "add", "--category", "a", "--sub", "b",
@@ -610,12 +611,12 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
     QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));
     QVERIFY(SubjectPackage::takeBank(package, fresh));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->upgradeDB(student, fresh), 0);
     store->closeDB();
     QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
     auto count = [](const char* sql) {
-        StoreStatement st(QString::fromUtf8(sql));
+        StoreStatement st(*TestStore::shared(), QString::fromUtf8(sql));
         return st.exec() && st.next() ? st.toInt(0) : -1;
     };
     QCOMPARE(count("select count(*) from tQue where IsDel = '0' and userNote = queText and userFav = '1' "
@@ -629,7 +630,7 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     // each lands on its own question, or on none.
     QStringList journal;
     {
-        StoreStatement st(QStringLiteral("select queId, userNote from tQueLog"));
+        StoreStatement st(*TestStore::shared(), QStringLiteral("select queId, userNote from tQueLog"));
         QVERIFY(st.exec());
         while (st.next())
             journal << st.text(0) + QLatin1Char('\t') + st.text(1);
@@ -638,7 +639,7 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     QCOMPARE(store->openDB(fresh, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
     int landed = 0;
     for (const QString& row : qAsConst(journal)) {
-        StoreStatement st(QStringLiteral("select queText from tQue where queId = ?"), {row.section('\t', 0, 0)});
+        StoreStatement st(*TestStore::shared(), QStringLiteral("select queText from tQue where queId = ?"), {row.section('\t', 0, 0)});
         QVERIFY(st.exec());
         if (st.next()) {
             QCOMPARE(st.text(0), row.section('\t', 1));

@@ -12,6 +12,7 @@
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "SyncProgram.h"
+#include "TestStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -548,7 +549,7 @@ void TstServerSync::everyInstallationKeepsItsRecords()
 
     // Folder A downloads its bank afresh: its journal starts from 1 again.
     QDir::setCurrent(m_folder->path());
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QVERIFY(QFile::remove(m_folder->filePath(bank)));
     QVERIFY(make(*m_folder, answersBank({{6, 2, "C"}})));
     QCOMPARE(run(*m_folder, computer), QString::fromUtf8(kDone));
@@ -636,12 +637,12 @@ void TstServerSync::wrongAnswerDueOnTheOtherComputer()
     // review schedule beside it: they count as answered at their own time.
     QString error;
     QVERIFY2(m_folder->openBank(QStringLiteral("MedicalDB.db"), freshBank(), &error), qPrintable(error));
-    SqliteClass::getInstance()->setDBPath(m_folder->path());
+    TestStore::shared()->setDBPath(m_folder->path());
     SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
     const std::unique_ptr<DataSynchronizationDialog> first(SyncProgram::startDialog());
     QCOMPARE(finish(first.get()), QString::fromUtf8(kDone));
     const auto checkSchedule = [&] {
-        const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+        const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
         QVERIFY(schedule);
         ReviewItem one, two;
         QVERIFY(schedule->item(1, one));
@@ -653,7 +654,7 @@ void TstServerSync::wrongAnswerDueOnTheOtherComputer()
         QCOMPARE(two.lapses, 1);
         QVERIFY(two.due > now.date().addDays(1));
         QVERIFY(!schedule->contains(3));
-        QCOMPARE(ReviewBook::dueList(wrong.date().addDays(1)).size(), 1);
+        QCOMPARE(TestStore::shared()->reviewBook().dueList(wrong.date().addDays(1)).size(), 1);
     };
     checkSchedule();
     if (QTest::currentTestFailed())
@@ -689,7 +690,7 @@ void TstServerSync::futureTimesGoNoFurtherThanTheServer()
 
     // A note written here afterwards stays, even when everything is
     // downloaded again.
-    QCOMPARE(SqliteClass::getInstance()->updateQueNote(2, QStringLiteral("mine")), 0);
+    QCOMPARE(TestStore::shared()->updateQueNote(2, QStringLiteral("mine")), 0);
     SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
     const std::unique_ptr<DataSynchronizationDialog> again(SyncProgram::startDialog());
     QCOMPARE(finish(again.get()), QString::fromUtf8(kDone));

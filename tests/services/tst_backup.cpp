@@ -13,6 +13,7 @@
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +86,7 @@ void TstBackup::init()
                                "insert into tQue (queId, cateListId, queText, userAnswer) values (1, 1, 'q1', 'before')"},
                               &error),
              qPrintable(error));
-    QCOMPARE(SqliteClass::getInstance()->openDB(folder(), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    QCOMPARE(TestStore::shared()->openDB(folder(), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
     PublicData::getPublicData()->keMu = QStringLiteral("301");
 }
 
@@ -94,9 +95,9 @@ void TstBackup::cleanup()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<ChoiceDialog*>(w))
             w->close();
-    ReviewBook::release();
+    TestStore::shared()->reviewBook().release();
     StoreClock::useSystemClock();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     delete m_folder;
     m_folder = nullptr;
 }
@@ -108,7 +109,7 @@ void TstBackup::waitIdle(ConfigDialog* dialog)
 
 void TstBackup::backupAndRestore()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     QCOMPARE(statusText(dialog.data()), QStringLiteral("您还未备份数据库"));
 
     // A first backup, then a second one that replaces it.
@@ -120,11 +121,11 @@ void TstBackup::backupAndRestore()
                  QStringLiteral("您已备份成功! ") + info.lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
     }
     QVERIFY(BankFileCheck::opensWithKey(BankBackup::backupFile(folder())));
-    QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(*SqliteClass::getInstance(), nullptr))->findChild<QLabel*>("label_text")->text(),
+    QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(*TestStore::shared(), nullptr))->findChild<QLabel*>("label_text")->text(),
              QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
 
     // Made after the backup: gone after the restore.
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
     QCOMPARE(store->setSysConfig(QStringLiteral("sysKeMu"), QStringLiteral("999")), 0);
     PublicData::getPublicData()->keMu = QStringLiteral("999");
@@ -151,7 +152,7 @@ void TstBackup::backupAndRestore()
 
 void TstBackup::restoreWithoutBackup()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->on_pushButton_Reduction_clicked();
     QCOMPARE(statusText(dialog.data()), QStringLiteral("您还没有备份文件"));
     QVERIFY(!shownChoice());
@@ -162,7 +163,7 @@ namespace {
 int reviewsOfFirst()
 {
     ReviewItem it;
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     return schedule && schedule->item(1, it) ? it.reviews : 0;
 }
 
@@ -171,14 +172,14 @@ int reviewsOfFirst()
 void TstBackup::scheduleTravelsWithTheBank()
 {
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
-    QVERIFY(ReviewBook::noteAnswer(1, false));
-    QVERIFY(BankBackup::backup(*SqliteClass::getInstance(), folder()));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(1, false));
+    QVERIFY(BankBackup::backup(*TestStore::shared(), folder()));
     QVERIFY(QFileInfo(BankBackup::backupScheduleFile(folder())).isFile());
 
     // Reviewed again after the backup: the restore goes back to one review.
-    QVERIFY(ReviewBook::noteAnswer(1, false));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(1, false));
     QCOMPARE(reviewsOfFirst(), 2);
-    QVERIFY(BankBackup::restore(*SqliteClass::getInstance(), folder()));
+    QVERIFY(BankBackup::restore(*TestStore::shared(), folder()));
     QCOMPARE(reviewsOfFirst(), 1);
     const QStringList files = QDir(folder()).entryList({"*.db*"}, QDir::Files, QDir::Name);
     QCOMPARE(files, (QStringList{"BKMedicalDB.db", "BKMedicalDB.review.db", "MedicalDB.db",
@@ -191,7 +192,7 @@ void TstBackup::scheduleTravelsWithTheBank()
     QCOMPARE(replaced.reviews, 2);
 
     // Still the file beside the bank, written to after the restore.
-    QVERIFY(ReviewBook::noteAnswer(1, true));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(1, true));
     ReviewSchedule again(BankBackup::scheduleFile(folder()));
     ReviewItem it;
     QVERIFY(again.item(1, it));
@@ -202,23 +203,23 @@ void TstBackup::backupWithoutScheduleKeepsTheCurrentOne()
 {
     // A schedule left beside an older backup goes with that backup.
     QVERIFY(QFile::copy(QFINDTESTDATA("tst_backup.cpp"), BankBackup::backupScheduleFile(folder())));
-    QVERIFY(BankBackup::backup(*SqliteClass::getInstance(), folder()));
+    QVERIFY(BankBackup::backup(*TestStore::shared(), folder()));
     QVERIFY(!QFileInfo::exists(BankBackup::backupScheduleFile(folder())));
 
     // Users expect a restore not to forget what they review when the backup
     // holds no schedule: the current one stays.
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
-    QVERIFY(ReviewBook::noteAnswer(1, false));
-    QVERIFY(BankBackup::restore(*SqliteClass::getInstance(), folder()));
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(1, false));
+    QVERIFY(BankBackup::restore(*TestStore::shared(), folder()));
     QCOMPARE(reviewsOfFirst(), 1);
 }
 
 void TstBackup::restoreCancelled()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->on_pushButton_databk_clicked();
     waitIdle(dialog.data());
-    QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    QCOMPARE(TestStore::shared()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
     dialog->on_pushButton_Reduction_clicked();
     ChoiceDialog* choice = shownChoice();
     QVERIFY(choice);
@@ -248,10 +249,10 @@ void TstBackup::failuresKeepFiles()
     QFETCH(QString, file);
     QFETCH(QString, status);
 
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->on_pushButton_databk_clicked();
     waitIdle(dialog.data());
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
     const QByteArray backupBefore = JobsBank::fileHash(BankBackup::backupFile(folder()));
 
@@ -337,7 +338,7 @@ void TstBackup::refusedBackupSaysWhy()
     }
     const QByteArray bankBefore = JobsBank::fileHash(BankBackup::bankFile(folder()));
 
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->receiveChoiceDialog();
     waitIdle(dialog.data());
     if (status.endsWith(QStringLiteral("（")))
@@ -355,8 +356,8 @@ void TstBackup::refusedBackupSaysWhy()
 
 void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
 {
-    QCOMPARE(BankBackup::backup(*SqliteClass::getInstance(), folder()), true);
-    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(BankBackup::backup(*TestStore::shared(), folder()), true);
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
 
     // A page's worker asks for the answer while the bank is being renamed.
@@ -372,7 +373,7 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
             }
             return false;
         });
-        QVERIFY(BankBackup::restore(*SqliteClass::getInstance(), folder()));
+        QVERIFY(BankBackup::restore(*TestStore::shared(), folder()));
     }
     QVERIFY(worker->wait(30000));
     QVERIFY(lockedDuringRename);
@@ -383,10 +384,10 @@ void TstBackup::restoreHoldsTheStoreAcrossTheSwap()
 // the student is told, not shown a success over a closed bank.
 void TstBackup::restoredBankThatCannotBeOpenedIsNoSuccess()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->on_pushButton_databk_clicked();
     waitIdle(dialog.data());
-    QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    QCOMPARE(TestStore::shared()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
     QSignalSpy restored(dialog.data(), &ConfigDialog::sendRestored);
     {
         FileFaults::Scope faults([](FileFaults::Step step, const QString& path) {
@@ -400,7 +401,7 @@ void TstBackup::restoredBankThatCannotBeOpenedIsNoSuccess()
     QVERIFY(statusText(dialog.data()).contains(QStringLiteral("请重新启动程序")));
     QCOMPARE(restored.count(), 0);
     // Opened again, it is the backup.
-    QCOMPARE(SqliteClass::getInstance()->openDB(folder(), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    QCOMPARE(TestStore::shared()->openDB(folder(), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
 }
 
@@ -408,13 +409,13 @@ void TstBackup::backupFailureSaysWhy_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("status");
-    QTest::newRow("full disk") << "[Error:]copyOpenDBTo:database or disk is full" << "备份失败：磁盘空间不足。";
-    QTest::newRow("no space") << "[Error:]copyOpenDBTo:No space left on device" << "备份失败：磁盘空间不足。";
-    QTest::newRow("read-only") << "[Error:]copyOpenDBTo:attempt to write a readonly database"
+    QTest::newRow("full disk") << "copyOpenDBTo:database or disk is full" << "备份失败：磁盘空间不足。";
+    QTest::newRow("no space") << "copyOpenDBTo:No space left on device" << "备份失败：磁盘空间不足。";
+    QTest::newRow("read-only") << "copyOpenDBTo:attempt to write a readonly database"
                                << "备份失败：无法在题库文件夹中写入备份文件。";
-    QTest::newRow("cannot create") << "[Error:]copyOpenDBTo:无法创建[/x/BKMedicalDB.db.part]"
+    QTest::newRow("cannot create") << "copyOpenDBTo:无法创建[/x/BKMedicalDB.db.part]"
                                    << "备份失败：无法在题库文件夹中写入备份文件。";
-    QTest::newRow("anything else") << "[Error:]copyOpenDBTo:disk I/O error" << "备份失败!";
+    QTest::newRow("anything else") << "copyOpenDBTo:disk I/O error" << "备份失败!";
 }
 
 // What the user reads is taken from the backup's own reason.
@@ -427,7 +428,7 @@ void TstBackup::backupFailureSaysWhy()
 
 void TstBackup::backupThatCannotBeWrittenSaysWhy()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->on_pushButton_databk_clicked();
     waitIdle(dialog.data());
     const QByteArray backupBefore = JobsBank::fileHash(BankBackup::backupFile(folder()));
@@ -455,11 +456,11 @@ void TstBackup::damagedBackupScheduleIsSkipped_data()
 void TstBackup::damagedBackupScheduleIsSkipped()
 {
     QFETCH(QString, kind);
-    QVERIFY(BankBackup::backup(*SqliteClass::getInstance(), folder()));
-    QCOMPARE(SqliteClass::getInstance()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
+    QVERIFY(BankBackup::backup(*TestStore::shared(), folder()));
+    QCOMPARE(TestStore::shared()->execSql("update tQue set userAnswer = 'after' where queId = 1"), 0);
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
-    QVERIFY(ReviewBook::noteAnswer(1, false));
-    ReviewBook::release();
+    QVERIFY(TestStore::shared()->reviewBook().noteAnswer(1, false));
+    TestStore::shared()->reviewBook().release();
     const QString current = BankBackup::scheduleFile(folder());
     const QByteArray scheduleBefore = JobsBank::fileHash(current);
     const QString backupSchedule = BankBackup::backupScheduleFile(folder());
@@ -478,7 +479,7 @@ void TstBackup::damagedBackupScheduleIsSkipped()
         QVERIFY(QFile::link(elsewhere, backupSchedule));
     }
 
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->receiveChoiceDialog();
     waitIdle(dialog.data());
     QVERIFY2(statusText(dialog.data()).contains(QStringLiteral("备份中的复习计划已损坏，未还原")),
@@ -519,7 +520,7 @@ void TstBackup::backupAndRestoreTheStoreHanded()
     QVERIFY2(statusText(dialog.data()).startsWith(QStringLiteral("还原:")), qPrintable(statusText(dialog.data())));
     QCOMPARE(answer(), QStringLiteral("other"));
     QCOMPARE(answerOfFirst(), QStringLiteral("before"));
-    QCOMPARE(SqliteClass::getInstance()->getDBPath(), folder());
+    QCOMPARE(TestStore::shared()->getDBPath(), folder());
 }
 
 QTEST_MAIN(TstBackup)

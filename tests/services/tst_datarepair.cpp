@@ -13,6 +13,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -60,13 +61,13 @@ QString largeBank()
     TempProgramFolder folder;
     QString sink;
     QTextStream out(&sink);
-    BankTool tool(out, out);
+    BankTool tool(*TestStore::shared(), out, out);
     const QString path = cache.filePath(QStringLiteral("large.db"));
     if (tool.generate(BankTool::defaultSourceFolder(), path, 50000, true))
         file = path;
     else
         qWarning("large bank not built: %s", qPrintable(sink));
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     return file;
 }
 
@@ -90,9 +91,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MetaCall && qobject_cast<DataToUiThreadClass*>(watched))
-            m_store.execSql(QStringLiteral("select * from noSuchTable"));
+            m_store.execSql(QStringLiteral("select * from noSuchTable"), &failure);
         return false;
     }
+
+    QString failure;   // the other job's own reason
 
 private:
     SqliteClass& m_store;
@@ -163,15 +166,15 @@ void TstDataRepair::init()
     QVERIFY(QFile::copy(SampleBank::builtFile(), backup()));
     PublicData::getPublicData()->keMu = QStringLiteral("LCYS");
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->openDB(m_folder->filePath(QStringLiteral("data")), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
 }
 
 void TstDataRepair::cleanup()
 {
-    ReviewBook::release();
-    SqliteClass::getInstance()->closeDB();
-    SqliteClass::getInstance()->setDBPath(QString());
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->closeDB();
+    TestStore::shared()->setDBPath(QString());
     delete m_server;
     delete m_folder;
 }
@@ -195,7 +198,7 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
         QVERIFY(schedule.addByHand(987654, QDate(2024, 6, 3)));
     }
     const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     QVERIFY(!warningShown(dialog));
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
@@ -224,16 +227,16 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
     QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
     // The schedule is kept; opened on the repaired bank it drops what the
     // bank does not hold. The backup has the schedule as it was.
-    QVERIFY(ReviewBook::schedule());
-    QVERIFY(ReviewBook::schedule()->contains(question));
-    QVERIFY(!ReviewBook::schedule()->contains(987654));
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
+    QVERIFY(TestStore::shared()->reviewBook().schedule()->contains(question));
+    QVERIFY(!TestStore::shared()->reviewBook().schedule()->contains(987654));
     ReviewSchedule carried(ReviewSchedule::fileBeside(backup()));
     QVERIFY(carried.open());
     QVERIFY(carried.contains(question));
     QVERIFY(carried.contains(987654));
     // The bank is open again for the rebuilt window.
     QString value, memo;
-    QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(TestStore::shared()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));
     delete dialog;
 }
@@ -267,7 +270,7 @@ void TstDataRepair::failingStepLeavesBankAndBackup()
         QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("DataRecovery/old"))));
 
     FileFaults::Scope faults([&](Step s, const QString& p) { return int(s) == step && p.contains(path); });
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
@@ -281,7 +284,7 @@ void TstDataRepair::failingStepLeavesBankAndBackup()
     QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), firstQuestion(backup(), QStringLiteral("queText")));
     QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
     QString value, memo;
-    QCOMPARE(SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(TestStore::shared()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));
     delete dialog;
 }
@@ -319,7 +322,7 @@ void TstDataRepair::failedRequestsOfferRetry()
     m_server->route("GET", "/mobi/verDb.php", info);
     m_server->route("GET", "/installnew_LCYS.zip", package);
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     dialog->setStallMs(500);
     dialog->initDataRecovery(true);
     QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
@@ -344,7 +347,7 @@ void TstDataRepair::stalledPackageShowsWhatArrived()
     m_server->route("GET", "/mobi/verDb.php", Reply::json("{\"downlink\":\"x\"}"));
     m_server->route("GET", "/installnew_LCYS.zip",
                     Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nPK"));
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     dialog->setStallMs(20000);
     dialog->initDataRecovery(true);
     QTRY_COMPARE(m_server->requestCount(), 2);
@@ -357,7 +360,7 @@ void TstDataRepair::stalledPackageShowsWhatArrived()
 void TstDataRepair::secondPressWhileRequestingIsIgnored()
 {
     m_server->route("GET", "/mobi/verDb.php", Reply::stall());
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     dialog->initDataRecovery(false);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
     QVERIFY(!warningShown(dialog));
@@ -374,9 +377,9 @@ void TstDataRepair::secondPressWhileRequestingIsIgnored()
 void TstDataRepair::noRetryWithoutBank()
 {
     serveRepair(m_package);
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QVERIFY(QFile::remove(bank()));
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     dialog->initDataRecovery(true);
     QVERIFY(dialog->statusText().startsWith(QStringLiteral("缺少[")));
     QTest::qWait(100);
@@ -399,7 +402,7 @@ void TstDataRepair::downLink()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, link);
-    DataRecoveryWidget dialog(*SqliteClass::getInstance());
+    DataRecoveryWidget dialog(*TestStore::shared());
     QCOMPARE(dialog.getDownLink(reply), link);
 }
 
@@ -407,7 +410,7 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
 {
     const QString large = largeBank();
     QVERIFY(!large.isEmpty());
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     store->closeDB();
     QVERIFY(QFile::remove(bank()));
     QVERIFY(QFile::copy(large, bank()));
@@ -416,7 +419,7 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
     serveRepair(PackageFixture::package(large, {}));
     const QByteArray before = PackageFixture::fileBytes(bank());
 
-    auto* dialog = new DataRecoveryWidget(*SqliteClass::getInstance());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     QPointer<DataRecoveryWidget> alive(dialog);
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
@@ -436,7 +439,7 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
 void TstDataRepair::failedMergeKeepsItsOwnReason()
 {
     serveRepair(m_package);
-    SqliteClass& store = *SqliteClass::getInstance();
+    SqliteClass& store = *TestStore::shared();
     store.closeDB();
     QVERIFY(BankFixture::run(bank(), {QStringLiteral("create trigger boom before insert on tQueOpt "
                                                      "begin select raise(abort, 'refused by the bank'); end")}));
@@ -456,7 +459,7 @@ void TstDataRepair::failedMergeKeepsItsOwnReason()
     g_windowLog = nullptr;
     QVERIFY(ended);
 
-    QVERIFY(store.lastError().contains(QStringLiteral("noSuchTable")));
+    QVERIFY2(otherJob.failure.contains(QStringLiteral("noSuchTable")), qPrintable(otherJob.failure));
     QVERIFY2(log.filter(QStringLiteral("refused by the bank")).size() == 1, qPrintable(log.join(QLatin1Char('\n'))));
     QVERIFY2(log.filter(QStringLiteral("noSuchTable")).isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
     QCOMPARE(PackageFixture::fileBytes(bank()), before);

@@ -15,6 +15,7 @@
 #include "StoreStatement.h"
 #include "SyncTableData.h"
 #include "SyncProgram.h"
+#include "TestStore.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -137,7 +138,7 @@ void TstDataSync::init()
 
 void TstDataSync::cleanup()
 {
-    SqliteClass::getInstance()->setOutboxSender(nullptr);
+    TestStore::shared()->setOutboxSender(nullptr);
     delete m_server;
     delete m_folder;
     m_server = nullptr;
@@ -148,9 +149,9 @@ void TstDataSync::firstAndNextSynchronisation()
 {
     // The bank's folder as the program opens it, so its review schedule is
     // open while the synchronisation applies answers.
-    SqliteClass::getInstance()->setDBPath(m_folder->path());
-    QVERIFY(ReviewBook::schedule());
-    OfflineOutbox::install(*SqliteClass::getInstance());
+    TestStore::shared()->setDBPath(m_folder->path());
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
+    OfflineOutbox::install(*TestStore::shared());
     m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
     m_server->route("GET", "/getRec.php", Reply::ok(document({"900|1|001|2|B|remote note|1"})));
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
@@ -202,8 +203,8 @@ void TstDataSync::firstAndNextSynchronisation()
     QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer||'|'||userNote||'|'||userFav from tQue where queId=1"),
              QStringLiteral("2|B|remote note|1"));
     // A wrong answer given on another machine is due here as well.
-    QVERIFY(ReviewBook::schedule());
-    QCOMPARE(ReviewBook::schedule()->dueCount(QDate(2100, 1, 1)), 1);
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(QDate(2100, 1, 1)), 1);
     const QString expected = QStringLiteral("[\n    {\n        \"id\": 3,\n        \"sysTime\": \"%1\",\n"
                                             "        \"tableName\": \"tQueLog\"\n    }\n]\n")
                                  .arg(QLatin1String(kServerTime));
@@ -213,7 +214,7 @@ void TstDataSync::firstAndNextSynchronisation()
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(QStringLiteral("/other/feedback.php")).size(), 1, 20000);
 
     // The next run asks for records after the server's time and sends only new rows.
-    QCOMPARE(SqliteClass::getInstance()->execSql(
+    QCOMPARE(TestStore::shared()->execSql(
                  "insert into tQueLog (queId, type, userStatus, userAnswer, userTime) values (1, '001', '2', 'C', '')"),
              0);
     m_server->route("GET", "/getRec.php", Reply::ok(document({})));
@@ -275,7 +276,7 @@ void TstDataSync::failuresKeepStoredTimes()
     QFETCH(QString, status);
 
     const QString before = QStringLiteral("[{\"id\":1,\"sysTime\":\"T0\",\"tableName\":\"tQueLog\"}]");
-    QCOMPARE(SqliteClass::getInstance()->setSysConfig(QStringLiteral("sysDataSynchronization"), before), 0);
+    QCOMPARE(TestStore::shared()->setSysConfig(QStringLiteral("sysDataSynchronization"), before), 0);
     PublicData::getPublicData()->dataSynchronization = before;
     if (offline)
         QVERIFY(ConfigFile::setValue(QStringLiteral("Server/RecordUrl"), QString()));
@@ -299,7 +300,7 @@ void TstDataSync::failuresKeepStoredTimes()
 
 void TstDataSync::unknownRowTypeSkipped()
 {
-    DataSynchronizationThread thread(*SqliteClass::getInstance());
+    DataSynchronizationThread thread(*TestStore::shared());
     QList<SyncTableData*> entries;
     thread.setTableList(entries);
     thread.setMode(0);
@@ -318,7 +319,7 @@ void TstDataSync::unknownRowTypeSkipped()
 
 void TstDataSync::valuesTheProgramNeverWritesAreLeftOut()
 {
-    DataSynchronizationThread thread(*SqliteClass::getInstance());
+    DataSynchronizationThread thread(*TestStore::shared());
     thread.setMode(0);
     const QString megabyte(1024 * 1024, QLatin1Char('x'));
     // All newer than this computer's records.
@@ -366,7 +367,7 @@ void TstDataSync::automaticClosesOnlyAfterSuccess()
     m_server->route("GET", "/getRec.php", Reply::ok(document({})));
     m_server->route("POST", "/recInput.php", upload);
 
-    auto* dialog = new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
+    auto* dialog = new DataSynchronizationDialog(*TestStore::shared(), nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QScopedPointer<DataSynchronizationDialog> owner(dialog);
     QSignalSpy close(dialog, &DataSynchronizationDialog::sendDataSychronizationClose);
@@ -420,7 +421,7 @@ void TstDataSync::notesNeverReachTheLog()
 {
     const QString local = QStringLiteral("LOCALNOTE7f3e");
     const QString remote = QStringLiteral("REMOTENOTE9c1a");
-    QCOMPARE(SqliteClass::getInstance()->execSql(
+    QCOMPARE(TestStore::shared()->execSql(
                  QStringLiteral("update tQue set userNote = '%1' where queId = 2").arg(local)),
              0);
     // The downloaded note lands on question 1, whose journal row goes up again.

@@ -16,6 +16,7 @@
 #include "ServiceDialogFactory.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "WindowTranslucency.h"
 
 #include <QLineEdit>
@@ -42,13 +43,13 @@ void write(FeedBaceDialog* dialog, const QString& text)
 QDialog* makeDialog(const QString& kind)
 {
     if (kind == QLatin1String("feedback"))
-        return new FeedBaceDialog(*SqliteClass::getInstance(), nullptr);
+        return new FeedBaceDialog(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("backup"))
-        return new ConfigDialog(*SqliteClass::getInstance(), nullptr);
+        return new ConfigDialog(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("synchronisation"))
-        return new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
+        return new DataSynchronizationDialog(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("repair"))
-        return new DataRecoveryWidget(*SqliteClass::getInstance(), nullptr);
+        return new DataRecoveryWidget(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("login"))
         return new LoginDialog(nullptr, QString());
     return new RetrievePasswordDialog(nullptr);
@@ -99,7 +100,7 @@ void TstFeedback::init()
 
 void TstFeedback::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     delete m_server;
     delete m_folder;
 }
@@ -142,7 +143,7 @@ void TstFeedback::outcomes()
     m_server->route("GET", "/other/feedback.php", reply);
     m_server->route("GET", "/other/conError.php", reply);
 
-    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
+    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*TestStore::shared(), nullptr));
     dialog->setFeedbackMode(mode);
     dialog->setQuestionInfo(1, 42, QStringLiteral("题干"));
     dialog->setWindowModality(Qt::NonModal);   // only the message box is answered
@@ -175,7 +176,7 @@ void TstFeedback::outcomes()
 
 void TstFeedback::emptyTextNotSent()
 {
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*TestStore::shared(), nullptr));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     ModalDialogHandler boxes;
     boxes.close();
@@ -195,7 +196,7 @@ void TstFeedback::messageOverTheDialog()
     QWidget main;
     main.setGeometry(0, 0, 200, 150);
     main.show();
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*TestStore::shared(), nullptr));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(Qt::NonModal);
     dialog->move(260, 220);
@@ -219,9 +220,9 @@ void TstFeedback::messageOverTheDialog()
 
 void TstFeedback::failingStoreKeepsDialogOpen()
 {
-    QCOMPARE(SqliteClass::getInstance()->execSql("drop table tQueLog"), 0);
+    QCOMPARE(TestStore::shared()->execSql("drop table tQueLog"), 0);
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), QString()));
-    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
+    QPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*TestStore::shared(), nullptr));
     dialog->setWindowModality(Qt::NonModal);   // only the message box is answered
     dialog->show();
     write(dialog, QStringLiteral("keep me"));
@@ -240,7 +241,7 @@ void TstFeedback::failingStoreKeepsDialogOpen()
 void TstFeedback::outcomeAfterCloseIgnored()
 {
     m_server->route("GET", "/other/feedback.php", Reply::stall());
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*TestStore::shared(), nullptr));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(Qt::NonModal);   // only the message box is answered
     dialog->show();
@@ -271,7 +272,7 @@ void TstFeedback::phoneField()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     PublicData::getPublicData()->userMobile = stored;
-    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<FeedBaceDialog> dialog(new FeedBaceDialog(*TestStore::shared(), nullptr));
     auto* phone = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_userphonenumber"));
     QCOMPARE(phone->text(), shown);
     QTest::keyClicks(phone, QStringLiteral("1a3"));
@@ -280,7 +281,7 @@ void TstFeedback::phoneField()
 
 void TstFeedback::openedThroughFactoryTakesQuestion()
 {
-    DataServicesInstaller::install(*SqliteClass::getInstance());
+    DataServicesInstaller::install(*TestStore::shared());
     ServiceDialogFactory::Request request;
     request.mode = 1;
     request.skinColor = QStringLiteral("255,127,167,255");

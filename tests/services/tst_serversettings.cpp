@@ -6,6 +6,7 @@
 #include "ServiceDialogFactory.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QFile>
 #include <QLabel>
@@ -214,7 +215,7 @@ void TstServerSettings::testConnection()
 void TstServerSettings::openedFromTheFactoryByKeys()
 {
     TempProgramFolder folder(kConfig.arg(QString()));
-    DataServicesInstaller::install(*SqliteClass::getInstance());
+    DataServicesInstaller::install(*TestStore::shared());
     ServiceDialogFactory::Request request;
     request.skinColor = QStringLiteral("80,153,2,255");
     QPointer<QWidget> dialog = ServiceDialogFactory::open(ServiceDialogFactory::ServerSettings, request);

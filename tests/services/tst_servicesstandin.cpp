@@ -10,6 +10,7 @@
 #include "ServicesStandIn.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -43,7 +44,7 @@ bool synchronise(const QString& machine, const QString& phone)
     data->machineId = machine;
     data->userMobile = phone;
     data->logoType = 0;
-    DataSynchronizationDialog dialog(*SqliteClass::getInstance(), nullptr);
+    DataSynchronizationDialog dialog(*TestStore::shared(), nullptr);
     dialog.on_pushButton_startdatasync_clicked();
     return QTest::qWaitFor([&] { return !dialog.isBusy(); }, 30000);
 }
@@ -64,7 +65,7 @@ void TstServicesStandIn::chooserInstallsTheSecondSubject()
     QCOMPARE(ConfigFile::value(QStringLiteral("Server/PackageUrl")), standIn.baseUrl());
     PublicData::getPublicData()->agentId = 282;
 
-    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
+    auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
     dialog->startSelectSubjects(QString(), 0);
     QVERIFY(QTest::qWaitFor([&] { return dialog->subjectCells().size() == 2; }, 10000));
@@ -82,7 +83,7 @@ void TstServicesStandIn::chooserInstallsTheSecondSubject()
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("data/installnew_LCZL/images/xindiantu1.png"))).isFile());
 
     delete dialog;
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 void TstServicesStandIn::updatePackagesAreSigned()
@@ -165,7 +166,7 @@ void TstServicesStandIn::recordsComeBackToTheirUser()
     QCOMPARE(standIn.server().requestsTo(QStringLiteral("/recInput.php")).size(), 1);
 
     // Another computer, its bank without that answer and never synchronised.
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql("update tQue set userStatus = '0', userAnswer = '', userFav = '0'"), 0);
     QCOMPARE(store->execSql("delete from tQueLog"), 0);
     PublicData::getPublicData()->dataSynchronization.clear();
@@ -187,7 +188,7 @@ void TstServicesStandIn::feedbackNeedsTheProgramKey()
     QVERIFY(JobsBank::open(folder.filePath(QStringLiteral("MedicalDB.db"))));
 
     auto answer = [](const std::function<void(LoginBaseClass&)>& send) {
-        LoginBaseClass client(*SqliteClass::getInstance());
+        LoginBaseClass client(*TestStore::shared());
         QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
         send(client);
         finished.wait(10000);
@@ -203,7 +204,7 @@ void TstServicesStandIn::feedbackNeedsTheProgramKey()
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/AppKey"), QStringLiteral("another")));
     QCOMPARE(answer([](LoginBaseClass& c) { c.submitFeedBack(QStringLiteral("题目很好"), QString()); }),
              QStringLiteral("1 校验失败"));
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
 }
 
 void TstServicesStandIn::sitePagesAndInstallReport()

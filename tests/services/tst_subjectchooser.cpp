@@ -11,6 +11,7 @@
 #include "SqliteClass.h"
 #include "SubjectCatalogue.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -150,15 +151,15 @@ void TstSubjectChooser::init()
 
 void TstSubjectChooser::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
-    SqliteClass::getInstance()->setDBPath(QString());
+    TestStore::shared()->closeDB();
+    TestStore::shared()->setDBPath(QString());
     delete m_server;
     delete m_folder;
 }
 
 SelectSubjectsDialog* TstSubjectChooser::openCatalogue()
 {
-    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
+    auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     dialog->startSelectSubjects(QString(), 0);
     dialog->show();
     if (!QTest::qWaitFor([&] { return !dialog->subjectCells().isEmpty(); }, 10000))
@@ -236,7 +237,7 @@ void TstSubjectChooser::catalogueFailureSaysWhy()
     QFETCH(Reply, reply);
     QFETCH(QString, message);
     m_server->route("GET", "/courseMenu/cataData.php", reply);
-    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
+    auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     dialog->setStallMs(500);
     dialog->startSelectSubjects(QString(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(dialog->titleText(), message, 15000);
@@ -268,7 +269,7 @@ void TstSubjectChooser::largeCatalogueKeepsTheWindowAnswering()
     m_server->route("GET", "/courseMenu/cataData.php",
                     Reply::json("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":[" + rows + "]}]}]"));
 
-    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
+    auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     dialog->resize(740, 520);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -441,7 +442,7 @@ void TstSubjectChooser::directModeKeepsTheOldBank()
     QVERIFY(SampleBank::installInto(m_folder->path()));
     const QByteArray old = PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db"));
     m_server->route("GET", "/pkg/installnew_direct.zip", Reply::ok(PackageFixture::package()));
-    auto* dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
+    auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
     dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip"), 1);
     QVERIFY(switched.wait(15000));
@@ -495,7 +496,7 @@ void TstSubjectChooser::failedInstallRestoresEarlierState()
     SelectSubjectsDialog* dialog = nullptr;
     SelectSubjectCell* cell = nullptr;
     if (direct) {
-        dialog = new SelectSubjectsDialog(*SqliteClass::getInstance());
+        dialog = new SelectSubjectsDialog(*TestStore::shared());
         dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/installnew_neike.zip"), 1);
     } else {
         dialog = openCatalogue();
@@ -583,7 +584,7 @@ void TstSubjectChooser::deleteInUseRefused()
     QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), configured.replace(QLatin1Char('@'), m_folder->path())));
     if (!openFolder.isEmpty()) {
         QDir().mkpath(openFolder);
-        SqliteClass::getInstance()->setDBPath(openFolder);
+        TestStore::shared()->setDBPath(openFolder);
     }
     SelectSubjectsDialog* dialog = openCatalogue();
     QVERIFY(dialog);

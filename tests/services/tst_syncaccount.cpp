@@ -10,6 +10,7 @@
 #include "PublicData.h"
 #include "SqliteClass.h"
 #include "SyncProgram.h"
+#include "TestStore.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -394,7 +395,7 @@ void TstSyncAccount::feedbackCarriesNoToken()
 {
     QVERIFY(AccountToken::keep({m_server->baseUrlText(), QLatin1String(kPhone), kToken}, false));
     m_server->route("GET", "/other/feedback.php", Reply::ok("{status:0,msg:\"ok\"}"));
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy done(&client, &LoginBaseClass::sendUserFinish);
     client.submitFeedBack(QStringLiteral("text"), QStringLiteral("2024-06-01 10:00:00"));
     QVERIFY(done.wait(20000));

@@ -6,6 +6,7 @@
 #include "PublicData.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -77,7 +78,7 @@ void TstWebClient::init()
 
 void TstWebClient::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     delete m_server;
     delete m_folder;
     m_server = nullptr;
@@ -87,7 +88,7 @@ void TstWebClient::cleanup()
 void TstWebClient::feedbackRequest()
 {
     m_server->route("GET", "/other/feedback.php", Reply{200, "{status:0,msg:\"ok\"}"});
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
     const QString text = QStringLiteral("a&b=c+d #e 50%2 中文");
     QCOMPARE(client.submitFeedBack(text, QStringLiteral("2024-06-01 10:00:00")), 0);
@@ -107,7 +108,7 @@ void TstWebClient::feedbackRequest()
 void TstWebClient::errorReportRequest()
 {
     m_server->route("GET", "/other/conError.php", Reply{200, "{status:0,msg:\"ok\"}"});
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
     QCOMPARE(client.reportQuestionError(QStringLiteral("it's & wrong"), 1, 42, QStringLiteral("题干?x=1")), 0);
     QVERIFY(finished.wait(5000));
@@ -120,7 +121,7 @@ void TstWebClient::errorReportRequest()
 
     // Without a readable configuration nothing is sent.
     m_server->clearRequests();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QCOMPARE(client.reportQuestionError(QStringLiteral("x"), 0, 1, QStringLiteral("y")), -1);
     QTest::qWait(50);
     QCOMPARE(m_server->requestCount(), 0);
@@ -147,7 +148,7 @@ void TstWebClient::outcomes()
     QFETCH(QString, expected);
 
     m_server->route("GET", "/other/feedback.php", reply);
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
     QSignalSpy offline(&client, &LoginBaseClass::sendoffline);
     client.submitFeedBack(QStringLiteral("x"), QStringLiteral("t"));
@@ -159,7 +160,7 @@ void TstWebClient::outcomes()
 void TstWebClient::offlineWithoutHost()
 {
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), QString()));
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy offline(&client, &LoginBaseClass::sendoffline);
     QCOMPARE(client.submitFeedBack(QStringLiteral("x"), QStringLiteral("t")), 0);
     // Asynchronous, like any network failure.
@@ -173,7 +174,7 @@ void TstWebClient::secondRequestDropsFirst()
     m_server->route("GET", "/other/feedback.php", [](const HttpStandIn::Request& r) {
         return Reply{200, QStringLiteral("{status:0,msg:'%1'}").arg(r.queryValue("con")).toUtf8()};
     });
-    LoginBaseClass client(*SqliteClass::getInstance());
+    LoginBaseClass client(*TestStore::shared());
     QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
     QSignalSpy offline(&client, &LoginBaseClass::sendoffline);
     client.submitFeedBack(QStringLiteral("first"), QStringLiteral("t"));
@@ -211,8 +212,8 @@ void TstWebClient::outbox()
     m_server->routeSequence("GET", "/other/feedback.php", feedbackReplies);
     m_server->routeSequence("GET", "/other/conError.php", reportReplies);
 
-    auto* outbox = new OfflineOutbox(*SqliteClass::getInstance());
-    SqliteClass* store = SqliteClass::getInstance();
+    auto* outbox = new OfflineOutbox(*TestStore::shared());
+    SqliteClass* store = TestStore::shared();
     store->setOutboxSender(outbox);
     QSignalSpy done(outbox, &OfflineOutbox::sendOutboxDone);
     QCOMPARE(store->sendOfflineRecords(), 0);

@@ -23,6 +23,7 @@
 #include "SkinDialog.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "WaitingForm.h"
 #include "WindowTranslucency.h"
 
@@ -58,7 +59,7 @@ QWidget* make(const QString& kind, QWidget* parent = nullptr)
     if (kind == QLatin1String("HomePageTableCell"))
         return new HomePageTableCell(parent);
     if (kind == QLatin1String("MoveFunctionsForm"))
-        return new MoveFunctionsForm(*SqliteClass::getInstance(), parent);
+        return new MoveFunctionsForm(*TestStore::shared(), parent);
     return nullptr;
 }
 

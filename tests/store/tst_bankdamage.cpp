@@ -6,6 +6,7 @@
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QRandomGenerator>
 
@@ -61,7 +62,7 @@ void TestBankDamage::initTestCase()
 
 void TestBankDamage::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     QString file, damage;
     BankDamage::instance()->take(&file, &damage);
     BankDamage::instance()->watch(QString());
@@ -72,7 +73,7 @@ void TestBankDamage::damageOfTheBankIsRecordedOnce()
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
     QVERIFY(spoil(bankOf(folder), 8, 64));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy found(BankDamage::instance(), &BankDamage::damageFound);
 
     // The first page is whole: the bank opens, the damage shows later.
@@ -99,7 +100,7 @@ void TestBankDamage::otherFilesAreNotTheBank()
     const QString copy = folder.filePath(QStringLiteral("data/BKMedicalDB.db"));
     QVERIFY(QFile::copy(bankOf(folder), copy));
     QVERIFY(spoil(copy, 8, 64));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy found(BankDamage::instance(), &BankDamage::damageFound);
     QCOMPARE(store->openDB(folder.filePath(QStringLiteral("data")), ConfigFile::value("Data/DBKey"), 0), 2);
     readAround(store);

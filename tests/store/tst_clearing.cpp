@@ -1,6 +1,7 @@
 #include "JobsBank.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -92,7 +93,7 @@ void TstClearing::clearFlags()
 
     TempProgramFolder folder;
     QVERIFY(makeBank(folder, clearRows()));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy progress(store, &SqliteClass::sendClearQuestions);
 
     QCOMPARE(store->clearCateRecords(flags, 100), result);
@@ -119,12 +120,11 @@ void TstClearing::clearRollsBackOnFailure()
     TempProgramFolder folder;
     QVERIFY(makeBank(folder, clearRows() << "create trigger boom before update on tQue when old.cateListId = 1002 "
                                             "begin select raise(abort, 'refused'); end"));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QString error;
     QCOMPARE(store->clearCateRecords(QStringLiteral("1,1,1"), 100, &error), -1);
-    QVERIFY(store->lastError().contains(QStringLiteral("refused")));
-    // The call's own reason, as the clear dialog shows it.
-    QVERIFY2(error.startsWith(QStringLiteral("[Error:]update tQue set")) && error.contains(QStringLiteral("refused")),
+    // The call's own reason, as the clear dialog shows it: no log mark.
+    QVERIFY2(error.startsWith(QStringLiteral("update tQue set")) && error.contains(QStringLiteral("refused")),
              qPrintable(error));
     for (const QString& row : JobsBank::rows(kUserColumns))
         QCOMPARE(row, kUntouched);
@@ -154,7 +154,7 @@ void TstClearing::statusRebuild()
                     .arg(i + 1).arg(cases[i].answer, cases[i].userAnswer, cases[i].isDel).arg(cases[i].before);
     TempProgramFolder folder;
     QVERIFY(makeBank(folder, rows));
-    QCOMPARE(SqliteClass::getInstance()->repairQueStatus(), 0);
+    QCOMPARE(TestStore::shared()->repairQueStatus(), 0);
     for (int i = 0; i < int(sizeof(cases) / sizeof(cases[0])); ++i)
         QCOMPARE(JobsBank::one("select userStatus from tQue where queId = ?", {i + 1}), QString::number(cases[i].after));
 }
@@ -188,7 +188,7 @@ void TstClearing::statusRebuildJournal()
                     .arg(QString(syncValue).replace("'", "''"));
     TempProgramFolder folder;
     QVERIFY(makeBank(folder, rows));
-    QCOMPARE(SqliteClass::getInstance()->repairQueStatus(), 0);
+    QCOMPARE(TestStore::shared()->repairQueStatus(), 0);
     QCOMPARE(JobsBank::rows("select lsh from tQueLog order by lsh"), kept);
 }
 
@@ -203,7 +203,7 @@ void TstClearing::statusRebuildFailureRollsBack()
         "create trigger boom before update on tQue when new.queId = 2 begin select raise(abort, 'refused'); end",
     }));
     QString error;
-    QCOMPARE(SqliteClass::getInstance()->repairQueStatus(&error), -1);
+    QCOMPARE(TestStore::shared()->repairQueStatus(&error), -1);
     QVERIFY2(error.startsWith(QStringLiteral("update tQue set userStatus")) && error.contains(QStringLiteral("refused")),
              qPrintable(error));
     QCOMPARE(JobsBank::rows("select userStatus from tQue order by queId"), QStringList() << "2" << "2");
@@ -221,7 +221,7 @@ void TstClearing::deleteEmptyCategories()
         "(200, 'e', 20), (2000, 'f', 200), (20000, 'g', 2000), (3, 'h', 0), (50, 'i', 999), (70, 'j', 998), "
         "(60, 'k', 70)",
     }));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->deleteEmptyCate(), 0);
     // One layer per run: subject 1 still had its chapter when looked at.
     QCOMPARE(JobsBank::rows("select cateId from tCate order by cateId"),
@@ -239,7 +239,7 @@ void TstClearing::deleteOrphans()
         "insert into tQue (queId, cateListId) values (11, 1), (21, 2), (31, 3)",
         "insert into tQueOpt values (11, 1, 'A', ''), (21, 2, 'A', ''), (31, 3, 'A', '')",
     }));
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     for (int step = 1; step <= 3; ++step)
         QCOMPARE(store->deleteOrphanQuestions(step), 0);
     QCOMPARE(JobsBank::rows("select cateListId from tCateList"), QStringList() << "1");
@@ -247,7 +247,7 @@ void TstClearing::deleteOrphans()
     QCOMPARE(JobsBank::rows("select queId from tQueOpt"), QStringList() << "11");
     QString why;
     QCOMPARE(store->deleteOrphanQuestions(4, &why), -1);
-    QCOMPARE(why, QStringLiteral("[Error:]deleteOrphanQuestions:4"));
+    QCOMPARE(why, QStringLiteral("deleteOrphanQuestions:4"));
 }
 
 QTEST_GUILESS_MAIN(TstClearing)

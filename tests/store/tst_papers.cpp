@@ -5,6 +5,7 @@
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -130,7 +131,7 @@ void TstPapers::mockExamSingles()
     QFETCH(int, count);
     QFETCH(int, expected);
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy papers(store, &SqliteClass::sendTalkQuesion);
     QCOMPARE(store->selectTalkExamQuestions(count, 1), 0);
     QCOMPARE(papers.count(), 1);
@@ -166,7 +167,7 @@ void TstPapers::mockExamGroups()
     QFETCH(int, count);
     QFETCH(int, groups);
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy papers(store, &SqliteClass::sendTalkQuesion);
     QCOMPARE(store->selectTalkExamQuestions(count, 4), 0);
     QCOMPARE(papers.count(), 1);
@@ -196,7 +197,7 @@ void TstPapers::mockExamGroups()
 
 void TstPapers::dialogueExam()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy papers(store, &SqliteClass::sendTalkQuesion);
 
     // Whole bank, one emission per question, chapters' choice ignored.
@@ -230,7 +231,7 @@ void TstPapers::dialogueExam()
 
 void TstPapers::predictedPaper()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QList<PaperPart*> parts;
     QCOMPARE(store->selectYtQueTypes(parts, 900), 0);
     QCOMPARE(parts.size(), 3);
@@ -265,7 +266,7 @@ void TstPapers::nothingChosen()
 {
     QCOMPARE(JobsBank::rows("update tCate set choose = '0'"), QStringList());
     m_before = JobsBank::rows(kUserState);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QSignalSpy papers(store, &SqliteClass::sendTalkQuesion);
     QCOMPARE(store->selectTalkExamQuestions(5, 1), 0);
     QCOMPARE(store->selectTalkExamQuestions(2, 4), 0);

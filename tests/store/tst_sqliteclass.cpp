@@ -4,6 +4,7 @@
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,8 +44,7 @@ private slots:
 
 void TstSqliteClass::initTestCase()
 {
-    QCOMPARE(SqliteClass::getInstance()->getErrorText(), QStringLiteral("[Error:]"));
-    QCOMPARE(SqliteClass::getInstance(), SqliteClass::getInstance());
+    QCOMPARE(TestStore::shared(), TestStore::shared());
 }
 
 void TstSqliteClass::openResults_data()
@@ -105,58 +105,57 @@ void TstSqliteClass::openResults()
         break;
     }
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     store->setDBPath(QStringLiteral("unchanged"));
-    store->setLastError(QStringLiteral("earlier"));
     const QString path = mode == 1 ? dataFolder + "/MedicalDB.db" : dataFolder;
 
-    QString error;
+    // The opening's own reason, as the start shows it; none on success.
+    QString error = QStringLiteral("earlier");
     QCOMPARE(store->openDB(path, key, mode, &error), expected);
-    // The opening's own reason, as the start shows it.
-    QCOMPARE(error, expected == 2 ? QString() : store->lastError());
 
     QCOMPARE(store->getDBPath(), mode == 1 ? QStringLiteral("unchanged") : dataFolder);
     switch (expected) {
     case 2:
-        QCOMPARE(store->lastError(), QStringLiteral("earlier"));
+        QCOMPARE(error, QStringLiteral("earlier"));
         QVERIFY(store->database().isOpen());
         break;
     case 1:
-        QCOMPARE(store->lastError(), QStringLiteral("缺少[%1]数据库文件.").arg(path));
+        QCOMPARE(error, QStringLiteral("缺少[%1]数据库文件.").arg(path));
         QVERIFY(store->database().isOpen());
         QVERIFY(QFile::exists(dataFolder + "/MedicalDB.db"));
         break;
     case 0:
-        QCOMPARE(store->lastError(), QStringLiteral("错误的数据库密码:%1").arg(fingerprint(key)));
+        QCOMPARE(error, QStringLiteral("错误的数据库密码:%1").arg(fingerprint(key)));
         QVERIFY(!store->database().isOpen());
         // Later statements fail until the next open.
         QCOMPARE(store->execSql(QStringLiteral("select 1")), -1);
         break;
     default:
-        QCOMPARE(store->lastError(), QStringLiteral("打开[%1]数据库失败.").arg(path));
+        QCOMPARE(error, QStringLiteral("打开[%1]数据库失败.").arg(path));
         QVERIFY(!store->database().isOpen());
         break;
     }
     if (!key.isEmpty())
-        QVERIFY(!store->getErrorText().contains(key));
-    QCOMPARE(store->getErrorText(), QStringLiteral("[Error:]") + store->lastError());
+        QVERIFY(!error.contains(key));
+    QVERIFY(!error.contains(QLatin1String("[Error:]")));
     store->closeDB();
 }
 
 void TstSqliteClass::successKeepsEarlierError()
 {
     TempProgramFolder folder;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QVERIFY(BankFixture::run(folder.filePath("MedicalDB.db"), BankFixture::smallBank()));
     QVERIFY(QDir().mkpath(folder.filePath("empty")));
-    QCOMPARE(store->openDB(folder.filePath("empty"), ConfigFile::value("Data/DBKey"), 0), 1);
-    const QString error = store->lastError();
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("MedicalDB.db")), 2);
-    QCOMPARE(store->lastError(), error);
-    // A failing statement sets "<statement>:<driver text>".
-    QCOMPARE(store->execSql(QStringLiteral("select * from nosuchtable")), -1);
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select * from nosuchtable:")));
-    QVERIFY(store->lastError().contains(QStringLiteral("nosuchtable")));
+    QString error;
+    QCOMPARE(store->openDB(folder.filePath("empty"), ConfigFile::value("Data/DBKey"), 0, &error), 1);
+    QString later = error;
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("MedicalDB.db"), &later), 2);
+    QCOMPARE(later, error);
+    // A failing statement gives "<statement>:<driver text>".
+    QCOMPARE(store->execSql(QStringLiteral("select * from nosuchtable"), &error), -1);
+    QVERIFY(error.startsWith(QStringLiteral("select * from nosuchtable:")));
+    QVERIFY(error.contains(QStringLiteral("nosuchtable")));
     store->closeDB();
 }
 
@@ -166,8 +165,8 @@ void TstSqliteClass::loadQueTypes()
     QStringList bank = BankFixture::smallBank();
     bank << QStringLiteral("insert into tQueType values (6, 'X型题新', '多选新', 4, 5, 12)");
     QVERIFY(BankFixture::run(folder.filePath("MedicalDB.db"), bank));
-    SqliteClass* store = SqliteClass::getInstance();
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("MedicalDB.db")), 2);
+    SqliteClass* store = TestStore::shared();
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("MedicalDB.db")), 2);
 
     QCOMPARE(store->loadQueTypes(), 0);
     QCOMPARE(store->loadQueTypes(), 0);
@@ -189,7 +188,9 @@ void TstSqliteClass::loadQueTypes()
 
     // A failing reload keeps the old map.
     QCOMPARE(store->execSql(QStringLiteral("drop table tQueType")), 0);
-    QCOMPARE(store->loadQueTypes(), -1);
+    QString why;
+    QCOMPARE(store->loadQueTypes(&why), -1);
+    QVERIFY2(why.startsWith(QStringLiteral("select * from tQueType:")), qPrintable(why));
     QCOMPARE(store->getQueType(type, 1), 0);
     QVERIFY(type);
     store->closeDB();
@@ -200,17 +201,16 @@ void TstSqliteClass::rekeyDB()
     TempProgramFolder folder;
     const QString file = folder.filePath("MedicalDB.db");
     QVERIFY(BankFixture::run(file, BankFixture::smallBank()));
-    SqliteClass* store = SqliteClass::getInstance();
-    QCOMPARE(SqliteClass::openDBWithKey(file), 2);
+    SqliteClass* store = TestStore::shared();
+    QCOMPARE(TestStore::shared()->openDBWithKey(file), 2);
     const QString newKey = QStringLiteral("New'Key'For'The'Bank'0123456");
     QVERIFY(store->rekeyDB(newKey));
-    QVERIFY(!store->lastError().contains(newKey));
     store->closeDB();
 
-    QCOMPARE(SqliteClass::openDBWithKey(file), 0);
+    QCOMPARE(TestStore::shared()->openDBWithKey(file), 0);
     QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBKey"), newKey));
-    QCOMPARE(SqliteClass::openDBWithKey(file), 2);
-    StoreStatement st(QStringLiteral("select optText from tQueOpt where queId = ? order by optId"), {100});
+    QCOMPARE(TestStore::shared()->openDBWithKey(file), 2);
+    StoreStatement st(*TestStore::shared(), QStringLiteral("select optText from tQueOpt where queId = ? order by optId"), {100});
     QVERIFY(st.exec());
     QVERIFY(st.next());
     QCOMPARE(st.text(0), QStringLiteral("甲"));
@@ -221,40 +221,39 @@ void TstSqliteClass::statementHelper()
 {
     TempProgramFolder folder;
     QVERIFY(BankFixture::run(folder.filePath("MedicalDB.db"), BankFixture::smallBank()));
-    SqliteClass* store = SqliteClass::getInstance();
-    QCOMPARE(SqliteClass::openDBWithKey(folder.filePath("MedicalDB.db")), 2);
+    SqliteClass* store = TestStore::shared();
+    QCOMPARE(TestStore::shared()->openDBWithKey(folder.filePath("MedicalDB.db")), 2);
 
     // Outside text with quotes and SQL in it is stored exactly as given.
     const QString note = QStringLiteral("it's a note'); drop table tQue; --");
     {
-        StoreStatement st(QStringLiteral("update tQue set userNote = ? where queId = ?"));
+        StoreStatement st(*TestStore::shared(), QStringLiteral("update tQue set userNote = ? where queId = ?"));
         st.bind(note).bind(100);
         QVERIFY(st.exec());
     }
     {
-        StoreStatement st(QStringLiteral("select userNote from tQue where queId = ?"), {QStringLiteral("100")});
+        StoreStatement st(*TestStore::shared(), QStringLiteral("select userNote from tQue where queId = ?"), {QStringLiteral("100")});
         QVERIFY(st.exec());
         QVERIFY(st.next());
         QCOMPARE(st.text(0), note);
     }
     {
-        StoreStatement st(QStringLiteral("select nosuch from tQue where queId = ? and queText = '?'"),
+        StoreStatement st(*TestStore::shared(), QStringLiteral("select nosuch from tQue where queId = ? and queText = '?'"),
                           {100});
         QVERIFY(!st.exec());
         // The statement as written: bound values (answers, notes) stay out
         // of error texts and so out of the log.
-        QVERIFY2(store->lastError().startsWith(
-                     QStringLiteral("select nosuch from tQue where queId = ? and queText = '?':")),
-                 qPrintable(store->lastError()));
-        QVERIFY(!store->lastError().contains(QLatin1String("100")));
+        QVERIFY2(st.errorText().startsWith(QStringLiteral("select nosuch from tQue where queId = ? and queText = '?':")),
+                 qPrintable(st.errorText()));
+        QVERIFY(!st.errorText().contains(QLatin1String("100")));
     }
     {
-        StoreTransaction tx;
+        StoreTransaction tx(*TestStore::shared());
         QVERIFY(tx.isActive());
-        QVERIFY(StoreStatement(QStringLiteral("delete from tQueOpt")).exec());
+        QVERIFY(StoreStatement(*TestStore::shared(), QStringLiteral("delete from tQueOpt")).exec());
         // Rolled back when it goes out of scope uncommitted.
     }
-    StoreStatement count(QStringLiteral("select count(*) from tQueOpt"));
+    StoreStatement count(*TestStore::shared(), QStringLiteral("select count(*) from tQueOpt"));
     QVERIFY(count.exec());
     QVERIFY(count.next());
     QCOMPARE(count.toInt(0), 2);
@@ -274,7 +273,7 @@ void TstSqliteClass::styles()
     QFETCH(bool, table);
     QFETCH(QString, start);
     QString colour = QStringLiteral("80,153,2,255");
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     const QString style = table ? store->getTableWidgetStyle(colour) : store->getTreeWidgetStyle(colour);
     QCOMPARE(colour, QStringLiteral("91,91,91,255"));
     QVERIFY(style.startsWith(start));
@@ -298,7 +297,7 @@ void TstSqliteClass::scrambler()
     QFETCH(QString, text);
     QFETCH(int, gbkBytes);
     TempProgramFolder folder;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     const QString scrambled = store->encodeString(text);
     QCOMPARE(scrambled.size(), 4 * ((gbkBytes + 2) / 3));
     QCOMPARE(store->encodeString(text), scrambled);
@@ -318,8 +317,8 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
     QVERIFY(BankFixture::run(file, BankFixture::smallBank()
                                        << QStringLiteral("create table pairs (id integer primary key, v text)")
                                        << QStringLiteral("create table singles (id integer primary key, v text)")));
-    SqliteClass* store = SqliteClass::getInstance();
-    QCOMPARE(SqliteClass::openDBWithKey(file), 2);
+    SqliteClass* store = TestStore::shared();
+    QCOMPARE(TestStore::shared()->openDBWithKey(file), 2);
     // About the lock, not durability: no disk flush per commit.
     QCOMPARE(store->execSql(QStringLiteral("PRAGMA synchronous=OFF")), 0);
 
@@ -327,12 +326,12 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
     QAtomicInt workerErrors;
     QThread* worker = QThread::create([&] {
         for (int i = 0; i < rounds; ++i) {
-            StoreTransaction tx;
+            StoreTransaction tx(*TestStore::shared());
             bool ok = tx.isActive()
-                      && StoreStatement(QStringLiteral("insert into pairs (v) values (?)"), {i}).exec();
+                      && StoreStatement(*TestStore::shared(), QStringLiteral("insert into pairs (v) values (?)"), {i}).exec();
             // Work between the statements gives other threads their chance.
             QThread::yieldCurrentThread();
-            ok = ok && StoreStatement(QStringLiteral("insert into pairs (v) values (?)"), {i}).exec()
+            ok = ok && StoreStatement(*TestStore::shared(), QStringLiteral("insert into pairs (v) values (?)"), {i}).exec()
                  && tx.commit();
             if (!ok)
                 workerErrors.ref();
@@ -343,9 +342,9 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
     int oddCounts = 0;
     int guiRounds = 0;
     for (int i = 0; i < rounds || !worker->isFinished(); ++i, ++guiRounds) {
-        if (!StoreStatement(QStringLiteral("insert into singles (v) values (?)"), {QStringLiteral("g%1").arg(i)}).exec())
+        if (!StoreStatement(*TestStore::shared(), QStringLiteral("insert into singles (v) values (?)"), {QStringLiteral("g%1").arg(i)}).exec())
             ++guiErrors;
-        StoreStatement st(QStringLiteral("select count(*) from pairs"));
+        StoreStatement st(*TestStore::shared(), QStringLiteral("select count(*) from pairs"));
         if (!st.exec() || !st.next())
             ++guiErrors;
         else if (st.toInt(0) % 2)
@@ -357,13 +356,13 @@ void TstSqliteClass::workerAndGuiThreadAtOnce()
     QCOMPARE(workerErrors.loadRelaxed(), 0);
     QCOMPARE(guiErrors, 0);
     QCOMPARE(oddCounts, 0);
-    StoreStatement pairs(QStringLiteral("select count(*) from pairs"));
+    StoreStatement pairs(*TestStore::shared(), QStringLiteral("select count(*) from pairs"));
     QVERIFY(pairs.exec() && pairs.next());
     QCOMPARE(pairs.toInt(0), 2 * rounds);
-    StoreStatement singles(QStringLiteral("select count(*) from singles"));
+    StoreStatement singles(*TestStore::shared(), QStringLiteral("select count(*) from singles"));
     QVERIFY(singles.exec() && singles.next());
     QCOMPARE(singles.toInt(0), guiRounds);
-    StoreStatement check(QStringLiteral("pragma integrity_check"));
+    StoreStatement check(*TestStore::shared(), QStringLiteral("pragma integrity_check"));
     QVERIFY(check.exec() && check.next());
     QCOMPARE(check.text(0), QStringLiteral("ok"));
     store->closeDB();

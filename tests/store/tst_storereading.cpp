@@ -6,6 +6,7 @@
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "UserStateBank.h"
 
 #include <QSignalSpy>
@@ -105,7 +106,7 @@ void TstStoreReading::initTestCase()
     folder.reset(new TempProgramFolder);
     dataFolder = folder->filePath(QStringLiteral("data"));
     QVERIFY(UserStateBank::create(dataFolder));
-    store = SqliteClass::getInstance();
+    store = TestStore::shared();
 }
 
 // Every case starts on the fixture bank, also after one that left another
@@ -161,7 +162,7 @@ void TstStoreReading::queTypeOrder()
     for (int i = 0; i < present.size(); ++i)
         bank << QStringLiteral("insert into tCateList values (%1, 1, %2, '', %1)").arg(i + 1).arg(present.at(i));
     QVERIFY(BankFixture::run(own.filePath("MedicalDB.db"), bank));
-    QCOMPARE(SqliteClass::openDBWithKey(own.filePath("MedicalDB.db")), 2);
+    QCOMPARE(TestStore::shared()->openDBWithKey(own.filePath("MedicalDB.db")), 2);
     IdList types{99};   // the list is appended to, not emptied
     QCOMPARE(store->selectQueTypes(types), 0);
     QCOMPARE(types, IdList{99} + expected);
@@ -278,11 +279,11 @@ void TstStoreReading::bankFiguresInSlices()
     const QVariantList ends{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
     auto cleanup = qScopeGuard([&] {
         for (const QVariant& id : ends)
-            StoreStatement(QStringLiteral("delete from tQue where queId = ?"), {id}).exec();
+            StoreStatement(*TestStore::shared(), QStringLiteral("delete from tQue where queId = ?"), {id}).exec();
     });
     if (idsAtTheEnds) {
         for (const QVariant& id : ends) {
-            QVERIFY(StoreStatement(QStringLiteral("insert into tQue (queId, cateListId, IsDel, userStatus) "
+            QVERIFY(StoreStatement(*TestStore::shared(), QStringLiteral("insert into tQue (queId, cateListId, IsDel, userStatus) "
                                                   "values (?, 999, '0', '3')"),
                                    {id})
                         .exec());
@@ -743,7 +744,7 @@ void TstStoreReading::failuresAndCancelling()
         int emitted = 0;
         void run() override
         {
-            SqliteClass* s = SqliteClass::getInstance();
+            SqliteClass* s = TestStore::shared();
             QObject receiver;
             QObject::connect(s, &SqliteClass::sendNewKnowQuestion, &receiver, [this](int, MainQuestion* g) {
                 ++emitted;
@@ -763,7 +764,9 @@ void TstStoreReading::failuresAndCancelling()
     QList<SectionRow> rows;
     QCOMPARE(store->selectChildCateStatistics(rows, 10), -1);
     QVERIFY(rows.isEmpty());
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord:")));
+    QString why;
+    QCOMPARE(store->selectChildCateStatistics(rows, 10, &why), -1);
+    QVERIFY(why.startsWith(QStringLiteral("select cateId, cateName ,choose from tCate where faId = ? order by ord:")));
     QVERIFY(store->isQueTypeUsed(1));   // unreadable: the part is kept
     QCOMPARE(store->selectExamOutlineCount(), -1);
     QSignalSpy spy(store, &SqliteClass::sendQuestionBycateIdBycount);
@@ -796,10 +799,23 @@ void TstStoreReading::readsGiveTheirOwnReason_data()
     QTest::newRow("right in a section") << "right" << "and a.userStatus = '3'";
     QTest::newRow("note") << "note" << "select userNote from tQue";
     QTest::newRow("one question") << "question" << "where tQue.queId = ?";
+    QTest::newRow("groups of a section") << "groups" << "select * from tCateList where cateId = ?";
+    QTest::newRow("question at a place") << "at" << "where tCateList.cateId = ? and";
+    QTest::newRow("one group") << "group" << "where tCateList.cateListId = ? and";
+    QTest::newRow("a question's journal") << "journal" << "from tQueLog where queId=? and type=?";
+    QTest::newRow("question types") << "types" << "select * from tQueType";
+    QTest::newRow("question text") << "text" << "select queText from tQue";
+    QTest::newRow("last sibling") << "sibling" << "select faId from tCate";
+    QTest::newRow("quick sections") << "quick" << "select cateId, cateName from tCate where faId = ?";
+    QTest::newRow("outline size") << "outline count" << "select count(id) FROM examOutline";
+    QTest::newRow("predicted options") << "yt options" << "from ytQueOpt";
+    QTest::newRow("home summary") << "summary" << "select rowid from tQue";
+    QTest::newRow("user data copy") << "copy" << "select Key,V1,V2,V3,V4,V5 from ConfigTable";
+    QTest::newRow("outbox without a sender") << "outbox" << "sendOfflineRecords:";
 }
 
-// A failed read hands its own reason to its caller; what the store's shared
-// last error says afterwards (another job's failure) does not change it.
+// A failed read hands its own reason to its caller, without the log's mark;
+// another call failing afterwards does not change it.
 void TstStoreReading::readsGiveTheirOwnReason()
 {
     QFETCH(QString, call);
@@ -853,9 +869,44 @@ void TstStoreReading::readsGiveTheirOwnReason()
         result = store->selectQueNote(4, note, &error);
     else if (call == "question")
         result = store->selectQuestionById(question, 4, &error);
+    QList<MainQuestion*> groups;
+    MainQuestion* group = nullptr;
+    QString answer, text;
+    int status = 0, fav = 0;
+    BankSummary summary;
+    if (call == "groups")
+        result = store->selectMainQuestionsByCateId(groups, 101, &error);
+    else if (call == "at")
+        result = store->selectQuestionByIndex(group, 101, 0, &error);
+    else if (call == "group")
+        result = store->selectGroupByCateListId(group, 1001, 101, &error);
+    else if (call == "journal")
+        result = store->selectQueLog(answer, status, text, fav, 4, QStringLiteral("001"), &error);
+    else if (call == "types")
+        result = store->loadQueTypes(&error);
+    else if (call == "text")
+        result = store->selectQueText(text, 4, &error);
+    else if (call == "sibling")
+        result = store->selectLastSiblingCateId(101, &error);
+    else if (call == "quick")
+        result = store->selectQuickBackCate(10, &error);
+    else if (call == "outline count")
+        result = store->selectExamOutlineCount(&error);
+    else if (call == "yt options")
+        result = store->selectYtQueOptions(options, 4, &error);
+    else if (call == "summary")
+        result = store->countSummary(summary, &error);
+    else if (call == "copy")
+        result = store->copyUserData(QStringLiteral("nosuch/from.db"), QStringLiteral("nosuch/to.db"), &error);
+    else if (call == "outbox")
+        result = store->sendOfflineRecords(&error);
     QCOMPARE(result, -1);
-    store->setLastError(QStringLiteral("another job's failure"));
+    // Another call failing afterwards leaves the reason as it was.
+    QString later;
+    QCOMPARE(store->selectQueText(text, 1, &later), -1);
     QVERIFY2(error.contains(statement), qPrintable(error));
+    QVERIFY2(!error.contains(QLatin1String("[Error:]")), qPrintable(error));
+    QVERIFY(groups.isEmpty() && !group);
     QVERIFY(hits.isEmpty() && records.isEmpty() && outline.isEmpty() && options.isEmpty() && !state);
     QVERIFY(sections.isEmpty() && section.cateId == 0 && !question);
 }

@@ -4,6 +4,7 @@
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 #include "UserStateBank.h"
 
 #include <QSignalSpy>
@@ -19,7 +20,7 @@ const QString kNow = QStringLiteral("2024-03-05 08:09:10:042");
 // Every row of a table as text, in rowid order: "no other row changed".
 QStringList tableRows(const QString& table, const QString& leaveOut = QString())
 {
-    StoreStatement st(QStringLiteral("select * from %1 %2 order by rowid").arg(table, leaveOut));
+    StoreStatement st(*TestStore::shared(), QStringLiteral("select * from %1 %2 order by rowid").arg(table, leaveOut));
     QStringList rows;
     if (!st.exec())
         return {QStringLiteral("unreadable")};
@@ -131,7 +132,7 @@ void TstStoreWriting::init()
     folder.reset(new TempProgramFolder);
     const QString data = folder->filePath(QStringLiteral("data"));
     QVERIFY(UserStateBank::create(data));
-    store = SqliteClass::getInstance();
+    store = TestStore::shared();
     QCOMPARE(store->openDB(data, ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
     QCOMPARE(store->loadQueTypes(), 0);
     StoreClock::setFixedNow(QDateTime::fromString(kNow, QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")));
@@ -232,20 +233,21 @@ void TstStoreWriting::writeFailureLeavesNothing()
     const QStringList journal = tableRows(QStringLiteral("tQueLog"));
 
     int result = 0;
+    QString error;
     switch (operation) {
     case 0:
-        result = store->updateQueAnswer(4, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("001"));
+        result = store->updateQueAnswer(4, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("001"), &error);
         break;
     case 1:
-        result = store->updateQueNote(4, QStringLiteral("笔记"));
+        result = store->updateQueNote(4, QStringLiteral("笔记"), &error);
         break;
     default:
-        result = store->updateQueFav(4, 1);
+        result = store->updateQueFav(4, 1, &error);
         break;
     }
     QCOMPARE(result, -1);
-    QVERIFY2(store->lastError().startsWith(failingStatement), qPrintable(store->lastError()));
-    QVERIFY(store->lastError().contains(QStringLiteral("refused")));
+    QVERIFY2(error.startsWith(failingStatement), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("refused")));
     // All or nothing: the question row and the journal are as before.
     QCOMPARE(tableRows(QStringLiteral("tQue")), questions);
     QCOMPARE(tableRows(QStringLiteral("tQueLog")), journal);
@@ -377,7 +379,8 @@ void TstStoreWriting::examDateRow()
     QString error;
     QCOMPARE(store->InsertOrUpdateConfigTable(QStringLiteral("ExamTime"), date, &error), -1);
     QCOMPARE(store->execSql(QStringLiteral("select * from nosuch")), -1);
-    QCOMPARE(error, QStringLiteral("InsertOrUpdateConfigTable error"));
+    QVERIFY2(error.startsWith(QStringLiteral("Update ConfigTable set")) && error.contains(QStringLiteral("refused")),
+             qPrintable(error));
     // A read that fails says why, in its own words.
     QCOMPARE(store->execSql(QStringLiteral("drop trigger refuse")), 0);
     QCOMPARE(store->execSql(QStringLiteral("alter table ConfigTable rename to ConfigTableGone")), 0);
@@ -413,8 +416,8 @@ void TstStoreWriting::examRecordNumbers()
     QCOMPARE(store->execSql(QStringLiteral("drop table ConfigTable")), 0);
     QString error;
     QCOMPARE(store->InsertExamTable(1, QStringLiteral("<p>13</p>"), QStringLiteral("10/5/1"), &error), -1);
-    QVERIFY(store->lastError().startsWith(QStringLiteral("InsertExamTable::")));
-    QVERIFY(store->lastError().contains(QStringLiteral("ConfigTable")));
+    QVERIFY(error.startsWith(QStringLiteral("InsertExamTable::")));
+    QVERIFY(error.contains(QStringLiteral("ConfigTable")));
     // The caller's own reason stays when a later call fails otherwise.
     QCOMPARE(store->execSql(QStringLiteral("select nothing from nowhere")), -1);
     QVERIFY(error.startsWith(QStringLiteral("InsertExamTable::")));
@@ -472,9 +475,10 @@ void TstStoreWriting::loadFailureFreesAndSendsNothing()
 {
     QCOMPARE(store->execSql(QStringLiteral("drop table tQueOpt")), 0);
     QSignalSpy page(store, &SqliteClass::sendQuestionBycateIdBycount);
-    QCOMPARE(store->selectQuestionsByCateIdByCount(101, 0, 10), -1);
+    QString error;
+    QCOMPARE(store->selectQuestionsByCateIdByCount(101, 0, 10, &error), -1);
     QCOMPARE(page.count(), 0);
-    QVERIFY(store->lastError().startsWith(QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?")));
+    QVERIFY2(error.startsWith(QStringLiteral("select optId,optName,optText from tQueOpt where queId = ?")), qPrintable(error));
 
     QSignalSpy quick(store, &SqliteClass::sendQuickQuestion);
     QCOMPARE(store->selectQuickQuestion(101), -1);

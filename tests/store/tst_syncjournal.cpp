@@ -5,6 +5,7 @@
 #include "SyncRecordApplier.h"
 #include "SyncTableData.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QtTest>
 
@@ -106,7 +107,7 @@ void TstSyncJournal::collectFromSerial()
     QFETCH(QStringList, collected);
     QFETCH(int, raisedTo);
 
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QList<SyncTableData*> entries{new SyncTableData};
     entries.first()->tableName = QStringLiteral("tQueLog");
     entries.first()->id = serial;
@@ -136,7 +137,7 @@ void TstSyncJournal::collectFromSerial()
 
 void TstSyncJournal::collectRefusesOtherTables()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QList<SyncTableData*> entries{new SyncTableData, new SyncTableData};
     entries.at(0)->tableName = QStringLiteral("tQueLog");
     entries.at(1)->tableName = QStringLiteral("tQueLog a; delete from tQue; --");
@@ -217,7 +218,7 @@ void TstSyncJournal::applyDownloadedRow()
     QFETCH(QString, question2);
 
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
-    SyncRecordApplier applier(*SqliteClass::getInstance(), QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    SyncRecordApplier applier(*TestStore::shared(), QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
     QCOMPARE(int(applier.apply(record(type, queId, status, "it's", note, fav, time))), outcome);
     QVERIFY(applier.finish());
     StoreClock::useSystemClock();
@@ -230,7 +231,7 @@ void TstSyncJournal::applyDownloadedRow()
 void TstSyncJournal::newerWinsWithinARun()
 {
     StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
-    SyncRecordApplier applier(*SqliteClass::getInstance());
+    SyncRecordApplier applier(*TestStore::shared());
     const QDateTime ten(QDate(2024, 6, 1), QTime(10, 0));
     // Two other computers' notes, the newer one first.
     QCOMPARE(applier.apply(record("004", "1", "0", "", "from C", "0", ten.addSecs(3600))), SyncRecordApplier::Applied);
@@ -238,14 +239,14 @@ void TstSyncJournal::newerWinsWithinARun()
     QCOMPARE(JobsBank::one("select userNote from tQue where queId = 1"), QStringLiteral("from C"));
     // A note written here while the download is applied.
     StoreClock::setFixedNow(ten.addSecs(5400));
-    QCOMPARE(SqliteClass::getInstance()->updateQueNote(1, "mine"), 0);
+    QCOMPARE(TestStore::shared()->updateQueNote(1, "mine"), 0);
     QCOMPARE(applier.apply(record("004", "1", "0", "", "from B", "0", ten.addSecs(4500))), SyncRecordApplier::Kept);
     QCOMPARE(JobsBank::one("select userNote from tQue where queId = 1"), QStringLiteral("mine"));
 
     // An answer given here while the download is applied, then an older
     // one from elsewhere: the one given here stays.
     StoreClock::setFixedNow(ten.addSecs(600));
-    QCOMPARE(SqliteClass::getInstance()->updateQueAnswer(1, "E", "3", "001"), 0);
+    QCOMPARE(TestStore::shared()->updateQueAnswer(1, "E", "3", "001"), 0);
     QCOMPARE(applier.apply(record("001", "1", "2", "D", "", "0", ten)), SyncRecordApplier::Kept);
     QCOMPARE(JobsBank::one("select userStatus || userAnswer from tQue where queId = 1"), QStringLiteral("3E"));
     QVERIFY(applier.finish());
@@ -254,7 +255,7 @@ void TstSyncJournal::newerWinsWithinARun()
 
 void TstSyncJournal::keepOffline()
 {
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     const QString hostile = QStringLiteral("it's 50% \"right\"'); delete from tQue; --");
     QCOMPARE(store->insertOfflineFeedback(hostile, "002", "2024-06-01 10:11:12"), 0);
     QCOMPARE(store->insertOfflineErrorReport("错题 it's", "003", 1, 42, hostile), 0);

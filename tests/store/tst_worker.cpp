@@ -7,6 +7,7 @@
 #include "StoreLock.h"
 #include "StoreStatement.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -151,7 +152,7 @@ void TstWorker::init()
 
 void TstWorker::cleanup()
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     delete m_folder;
     m_folder = nullptr;
 }
@@ -194,7 +195,7 @@ void TstWorker::taskCodes()
     QFETCH(WorkerJob, task);
     QFETCH(QStringList, expected);
 
-    DataToUiThreadClass worker(*SqliteClass::getInstance());
+    DataToUiThreadClass worker(*TestStore::shared());
     PaperPart singles, groups;
     singles.count = 2;
     singles.queTypeId = 1;
@@ -253,7 +254,7 @@ void TstWorker::taskCodes()
 
 void TstWorker::resultsOnlyToTheirWorker()
 {
-    DataToUiThreadClass first(*SqliteClass::getInstance()), second(*SqliteClass::getInstance());
+    DataToUiThreadClass first(*TestStore::shared()), second(*TestStore::shared());
     first.setTask(WorkerJob::WrongQuestions, -1);
     second.setTask(WorkerJob::QuickQuestions, 100);
     Probe a(&first), b(&second);
@@ -266,7 +267,7 @@ void TstWorker::resultsOnlyToTheirWorker()
 
 void TstWorker::newTaskDropsUndelivered()
 {
-    DataToUiThreadClass worker(*SqliteClass::getInstance());
+    DataToUiThreadClass worker(*TestStore::shared());
     Probe probe(&worker);
     worker.setTask(WorkerJob::QuickQuestions, 100);
     worker.start();
@@ -283,7 +284,7 @@ void TstWorker::newTaskDropsUndelivered()
 
 void TstWorker::stopAndStartAgain()
 {
-    DataToUiThreadClass worker(*SqliteClass::getInstance());
+    DataToUiThreadClass worker(*TestStore::shared());
     Probe probe(&worker);
     worker.setTask(WorkerJob::CategoryTree, 0);
     worker.start();
@@ -334,15 +335,13 @@ void TstWorker::workerReadsTheStoreItIsHanded()
         return texts;
     };
     QCOMPARE(hits(*other), QStringList{QStringLiteral("the other keyword")});
-    QCOMPARE(hits(*SqliteClass::getInstance()).size(), 2);
+    QCOMPARE(hits(*TestStore::shared()).size(), 2);
 
-    SqliteClass::getInstance()->setLastError(QString());
     {
         StoreStatement missing(*other, QStringLiteral("select * from noSuchTable"));
         QVERIFY(!missing.exec());
+        QVERIFY(missing.errorText().contains(QLatin1String("noSuchTable")));
     }
-    QVERIFY(other->lastError().contains(QLatin1String("noSuchTable")));
-    QVERIFY(SqliteClass::getInstance()->lastError().isEmpty());
 
     bool senderGone = false;
     other->setOutboxSender(new Sender(&senderGone));
@@ -365,13 +364,13 @@ void TstWorker::failedJobGivesItsOwnReason_data()
     QTest::newRow("mock paper") << WorkerJob::MockPaper << QByteArray("sendTalkError(int)");
 }
 
-// The page reads why its job failed from the job itself, whatever the
-// store's shared last error says by then.
+// The page reads why its job failed from the job itself, whatever other
+// calls failed since.
 void TstWorker::failedJobGivesItsOwnReason()
 {
     QFETCH(WorkerJob, job);
     QFETCH(QByteArray, end);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     QCOMPARE(store->execSql(QStringLiteral("drop table tCateList")), 0);
     DataToUiThreadClass worker(*store);
     Probe probe(&worker);
@@ -388,7 +387,8 @@ void TstWorker::failedJobGivesItsOwnReason()
     QVERIFY(worker.wait(10000));
     QTRY_VERIFY(probe.names.contains(QString::fromLatin1(end)));
     QCOMPARE(probe.last(end.constData()).value(0).toInt(), -1);
-    store->setLastError(QStringLiteral("another job's failure"));
+    QString other;
+    QCOMPARE(store->execSql(QStringLiteral("select * from noSuchTable"), &other), -1);   // another call fails after the job
     QVERIFY2(worker.jobError().contains(QLatin1String("tCateList")), qPrintable(worker.jobError()));
 }
 
@@ -397,7 +397,7 @@ void TstWorker::failedJobGivesItsOwnReason()
 // for; a lock it already holds is taken again without waiting.
 void TstWorker::guiThreadIsLetThroughTheStoreLock()
 {
-    QRecursiveMutex* mutex = SqliteClass::getInstance()->mutex();
+    QRecursiveMutex* mutex = TestStore::shared()->mutex();
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
     std::unique_ptr<QThread> worker(QThread::create([&] {

@@ -7,6 +7,7 @@
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
+#include "TestStore.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ MainWindowFixture::~MainWindowFixture()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PageFactory::reset();
     m_dialogs.reset();
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     m_folder.reset();
 }
 
@@ -45,7 +46,7 @@ std::unique_ptr<MainWidget> MainWindowFixture::startedWindow()
         qWarning("the sample bank could not be copied into the program folder");
         return nullptr;
     }
-    auto window = std::make_unique<MainWidget>(*SqliteClass::getInstance());
+    auto window = std::make_unique<MainWidget>(*TestStore::shared());
     const int started = window->startUp();
     if (started != 0) {
         qWarning("the main window did not start: %d", started);

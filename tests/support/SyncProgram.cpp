@@ -6,14 +6,15 @@
 #include "PublicData.h"
 #include "ReviewBook.h"
 #include "SqliteClass.h"
+#include "TestStore.h"
 
 #include <QLabel>
 
 SyncProgram::~SyncProgram()
 {
-    ReviewBook::release();
-    SqliteClass::getInstance()->setDBPath(QString());
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->setDBPath(QString());
+    TestStore::shared()->closeDB();
 }
 
 bool SyncProgram::useServer(const QString& baseUrl)
@@ -24,7 +25,7 @@ bool SyncProgram::useServer(const QString& baseUrl)
 
 bool SyncProgram::openBank(const QString& name, const QStringList& rows, QString* error)
 {
-    SqliteClass::getInstance()->closeDB();
+    TestStore::shared()->closeDB();
     const QString bank = filePath(name);
     if (!JobsBank::create(bank, rows, error))
         return false;
@@ -49,7 +50,7 @@ void SyncProgram::setUser(const QString& machine, const QString& mobile, int log
 
 DataSynchronizationDialog* SyncProgram::startDialog(bool automatic)
 {
-    auto* dialog = new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
+    auto* dialog = new DataSynchronizationDialog(*TestStore::shared(), nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     if (automatic)
         dialog->setAutoSynchronization(true);
@@ -67,6 +68,6 @@ QString SyncProgram::storedTimes()
 {
     QString value;
     QString memo;
-    SqliteClass::getInstance()->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo);
+    TestStore::shared()->selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo);
     return value;
 }

@@ -36,8 +36,8 @@ bool isImage(const QString& name)
 
 } // namespace
 
-BankTool::BankTool(QTextStream& out, QTextStream& err)
-    : m_out(out), m_err(err)
+BankTool::BankTool(SqliteClass& store, QTextStream& out, QTextStream& err)
+    : m_store(store), m_out(out), m_err(err)
 {
     // The library is static: its resources are registered by hand.
     Q_INIT_RESOURCE(samplebank);
@@ -83,11 +83,6 @@ bool BankTool::fail(const QString& message)
     m_err << "banktool: " << message << '\n';
     m_err.flush();
     return false;
-}
-
-QString BankTool::storeError() const
-{
-    return SqliteClass::getInstance()->lastError();
 }
 
 int BankTool::run(const QStringList& arguments)
@@ -272,14 +267,15 @@ bool BankTool::openExisting(const QString& file, bool keyed, const QString& show
     if (path != BankFileCheck::Fine)
         return fail(QStringLiteral("%1: %2").arg(name, problemText(path, keyed)));
     const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
-    const int result = SqliteClass::getInstance()->openDB(file, key, 1);
+    QString why;
+    const int result = m_store.openDB(file, key, 1, &why);
     if (result != 2) {
-        SqliteClass::getInstance()->closeDB();
+        m_store.closeDB();
         const BankFileCheck::Problem what = BankFileCheck::examine(file, key.toUtf8());
         return fail(QStringLiteral("cannot read %1 %2: %3")
                         .arg(name, keyed ? QStringLiteral("with the key") : QStringLiteral("as a plain file"),
                              what == BankFileCheck::Fine || (!keyed && what == BankFileCheck::PlainSqlite)
-                                 ? storeError()
+                                 ? why
                                  : problemText(what, keyed)));
     }
     return true;
@@ -287,22 +283,23 @@ bool BankTool::openExisting(const QString& file, bool keyed, const QString& show
 
 bool BankTool::runScripts(const QString& sourceFolder, const QStringList& names)
 {
-    SqliteClass* store = SqliteClass::getInstance();
-    StoreTransaction tx;
+    SqliteClass* store = &m_store;
+    StoreTransaction tx(m_store);
     if (!tx.isActive())
-        return fail(storeError());
+        return fail(tx.errorText());
     for (const QString& name : names) {
         QStringList statements;
         QString error;
         if (!SqlScript::readFile(QDir(sourceFolder).filePath(name), &statements, &error))
             return fail(error);
         for (const QString& statement : qAsConst(statements)) {
-            if (store->execSql(statement) != 0)
-                return fail(QStringLiteral("%1: %2").arg(name, storeError()));
+            QString why;
+            if (store->execSql(statement, &why) != 0)
+                return fail(QStringLiteral("%1: %2").arg(name, why));
         }
     }
     if (!tx.commit())
-        return fail(storeError());
+        return fail(tx.errorText());
     return true;
 }
 
@@ -351,7 +348,7 @@ bool BankTool::checkBuilt(const QString& temporary)
 {
     if (!openExisting(temporary, true))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     QSqlQuery check(store->database());
     const bool sound = check.exec(QStringLiteral("pragma integrity_check")) && check.next()
                        && check.value(0).toString() == QLatin1String("ok");
@@ -381,10 +378,11 @@ bool BankTool::createSample(const QString& sourceFolder, const QString& dataFold
     const QString temporary = target + QStringLiteral(".building");
     removeWithJournal(temporary);
 
-    SqliteClass* store = SqliteClass::getInstance();
-    const int opened = store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1);
+    SqliteClass* store = &m_store;
+    QString why;
+    const int opened = store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1, &why);
     if (opened != 1)
-        return fail(storeError());
+        return fail(why);
     const bool built = runScripts(sourceFolder, scripts);
     store->closeDB();
     if (!built) {
@@ -411,14 +409,15 @@ bool BankTool::generate(const QString& sourceFolder, const QString& file, int qu
 
     const QString temporary = file + QStringLiteral(".building");
     removeWithJournal(temporary);
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     const QString key = keyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString();
-    if (store->openDB(temporary, key, 1) != 1)
-        return fail(storeError());
+    QString why;
+    if (store->openDB(temporary, key, 1, &why) != 1)
+        return fail(why);
     bool ok = runScripts(sourceFolder, scripts);
-    LargeBankGenerator generator(questions);
+    LargeBankGenerator generator(m_store, questions);
     if (ok && !generator.fill())
-        ok = fail(storeError());
+        ok = fail(generator.errorText());
     store->closeDB();
     if (!ok) {
         removeWithJournal(temporary);
@@ -463,15 +462,16 @@ bool BankTool::recipher(const QString& in, const QString& out, bool toKeyed)
     QString temporary;
     if (!openWorkingCopy(in, out, !toKeyed, temporary))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
-    const bool rekeyed = store->rekeyDB(toKeyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString());
+    SqliteClass* store = &m_store;
+    QString why;
+    const bool rekeyed = store->rekeyDB(toKeyed ? ConfigFile::value(QStringLiteral("Data/DBKey")) : QString(), &why);
     store->closeDB();
     if (!rekeyed || !openExisting(temporary, toKeyed, out)) {
         removeWithJournal(temporary);
         if (rekeyed)
             return false;
         return fail((toKeyed ? QStringLiteral("enciphering %1 failed: %2") : QStringLiteral("deciphering %1 failed: %2"))
-                        .arg(in, storeError()));
+                        .arg(in, why));
     }
     store->closeDB();
     return replaceFile(temporary, out);
@@ -497,8 +497,9 @@ bool BankTool::rekey(const QString& file, const QString& newConfig)
     QString temporary;
     if (!openWorkingCopy(target, target, true, temporary))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
-    const bool rekeyed = store->rekeyDB(newKey);
+    SqliteClass* store = &m_store;
+    QString why;
+    const bool rekeyed = store->rekeyDB(newKey, &why);
     store->closeDB();
     // Check the result under the new key before it replaces the file.
     QDir::setCurrent(newHome);
@@ -507,7 +508,7 @@ bool BankTool::rekey(const QString& file, const QString& newConfig)
     QDir::setCurrent(home);
     if (!readable) {
         removeWithJournal(temporary);
-        return rekeyed ? false : fail(QStringLiteral("rekeying %1 failed: %2").arg(file, storeError()));
+        return rekeyed ? false : fail(QStringLiteral("rekeying %1 failed: %2").arg(file, why));
     }
     return replaceFile(temporary, target);
 }
@@ -518,7 +519,7 @@ bool BankTool::runStatement(const QString& file, const QString& statement, bool 
         return false;
     if (!openExisting(file, !plain))
         return false;
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = &m_store;
     bool ok = true;
     {
         QSqlQuery query(store->database());

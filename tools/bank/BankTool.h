@@ -4,13 +4,16 @@
 #include <QStringList>
 #include <QTextStream>
 
+class SqliteClass;
+
 // The bank tool's commands, on the store's own code. The bank key is the
 // [Data] DBKey of a Config.ini: the current folder's, or the one named with
-// --config (a program folder or its Config.ini).
+// --config (a program folder or its Config.ini). It works on the store it
+// is handed, and leaves it closed.
 class BankTool
 {
 public:
-    BankTool(QTextStream& out, QTextStream& err);
+    BankTool(SqliteClass& store, QTextStream& out, QTextStream& err);
 
     // Returns the process exit code.
     int run(const QStringList& arguments);
@@ -57,7 +60,8 @@ private:
     bool checkBuilt(const QString& temporary);
     static void removeWithJournal(const QString& file);
     bool fail(const QString& message);
-    QString storeError() const;
+
+    SqliteClass& m_store;
 
     QTextStream& m_out;
     QTextStream& m_err;

@@ -9,7 +9,7 @@
 #include "QuestionNumbers.h"
 #include "ShippedBankKey.h"
 #include "SqliteClass.h"
-#include "StoreStatement.h"
+#include "RecordedStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,18 +90,19 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         return fail(QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath()));
     const QString temporary = file + QStringLiteral(".building");
     removeWithJournal(temporary);
-    SqliteClass* store = SqliteClass::getInstance();
-    if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) != 1)
-        return fail(storeError());
+    SqliteClass* store = &m_store;
+    QString why;
+    if (store->openDB(temporary, ConfigFile::value(QStringLiteral("Data/DBKey")), 1, &why) != 1)
+        return fail(why);
     bool ok = runScripts(defaultSourceFolder(), {QStringLiteral("schema.sql"), QStringLiteral("01-config.sql")});
     if (ok) {
-        ok = StoreStatement(QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
+        ok = RecordedStatement(m_store, why, QStringLiteral("update sysConfig set value = ?, memo = ? where key = 'sysTypeISN'"),
                             {QStringLiteral("K%1K").arg(edition), title})
                  .exec()
-             && StoreStatement(QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
-             && questions.write(title, numbers, fresh.top, fresh.base);
+             && RecordedStatement(m_store, why, QStringLiteral("update sysConfig set value = ? where key = 'sysKeMu'"), {edition}).exec()
+             && questions.write(m_store, title, numbers, fresh.top, fresh.base, &why);
         if (!ok)
-            fail(storeError());
+            fail(why);
     }
     store->closeDB();
     if (!ok) {

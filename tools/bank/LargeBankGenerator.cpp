@@ -1,6 +1,6 @@
 #include "LargeBankGenerator.h"
 
-#include "StoreStatement.h"
+#include "RecordedStatement.h"
 #include "StoreTransaction.h"
 
 #include <QStringList>
@@ -31,19 +31,25 @@ bool hasOptions(int type)
 
 } // namespace
 
-LargeBankGenerator::LargeBankGenerator(int questions)
-    : m_questions(std::max(1, questions))
+LargeBankGenerator::LargeBankGenerator(SqliteClass& store, int questions)
+    : m_store(store),
+      m_questions(std::max(1, questions))
 {
 }
 
 bool LargeBankGenerator::fill()
 {
-    StoreTransaction tx;
-    if (!tx.isActive())
+    StoreTransaction tx(m_store);
+    if (!tx.isActive()) {
+        m_error = tx.errorText();
         return false;
+    }
     if (!writeSubjects() || !writeOutline() || !writePapers())
         return false;
-    return tx.commit();
+    if (tx.commit())
+        return true;
+    m_error = tx.errorText();
+    return false;
 }
 
 bool LargeBankGenerator::writeSubjects()
@@ -57,20 +63,20 @@ bool LargeBankGenerator::writeSubjects()
     int cycle = 0;
     for (int s = 0; s < 2; ++s) {
         const int subjectId = s + 1;
-        if (!StoreStatement(insertCate, {subjectId, QString::fromUtf8(kSubjects[s]), 0, subjectId,
+        if (!RecordedStatement(m_store, m_error, insertCate, {subjectId, QString::fromUtf8(kSubjects[s]), 0, subjectId,
                                          QStringLiteral("0"), 1, QStringLiteral("%1").arg(subjectId, 2, 10, QLatin1Char('0'))})
                  .exec())
             return false;
         for (int c = 1; c <= kChaptersPerSubject; ++c) {
             const int chapterId = subjectId * 100 + c;
-            if (!StoreStatement(insertCate, {chapterId, QStringLiteral("第%1章 %2第%1章").arg(c).arg(QString::fromUtf8(kSubjects[s])),
+            if (!RecordedStatement(m_store, m_error, insertCate, {chapterId, QStringLiteral("第%1章 %2第%1章").arg(c).arg(QString::fromUtf8(kSubjects[s])),
                                              subjectId, c, QStringLiteral("0"), 2,
                                              QStringLiteral("%1.%2").arg(subjectId).arg(c)})
                      .exec())
                 return false;
             for (int k = 1; k <= perChapter; ++k) {
                 const int sectionId = chapterId * 1000 + k;
-                if (!StoreStatement(insertCate, {sectionId, QStringLiteral("第%1节 生成小节%2").arg(k).arg(sectionId),
+                if (!RecordedStatement(m_store, m_error, insertCate, {sectionId, QStringLiteral("第%1节 生成小节%2").arg(k).arg(sectionId),
                                                  chapterId, k, QStringLiteral("1"), 3,
                                                  QStringLiteral("%1.%2.%3").arg(subjectId).arg(c).arg(k)})
                          .exec())
@@ -104,7 +110,7 @@ bool LargeBankGenerator::writeGroup(int categoryId, int typeId, int ord, bool pa
         stem = QStringLiteral("（共用题干）患者，男，%1岁。生成病例%2，以下%3题共用本题干。")
                    .arg(30 + groupId % 50).arg(groupId).arg(size);
 
-    if (!StoreStatement(QStringLiteral("insert into %1 (cateListId, cateId, queTypeId, publicQueText, ord) "
+    if (!RecordedStatement(m_store, m_error, QStringLiteral("insert into %1 (cateListId, cateId, queTypeId, publicQueText, ord) "
                                        "values (?, ?, ?, ?, ?)").arg(listTable),
                         {groupId, categoryId, typeId, stem, ord})
              .exec())
@@ -142,7 +148,7 @@ bool LargeBankGenerator::writeGroup(int categoryId, int typeId, int ord, bool pa
             break;
         }
         const QString isDel = (m_serial % 50 == 0) ? QStringLiteral("1") : QStringLiteral("0");
-        if (!StoreStatement(QStringLiteral("insert into %1 (queId, cateListId, queText, answer, prompt, IsDel, ord, "
+        if (!RecordedStatement(m_store, m_error, QStringLiteral("insert into %1 (queId, cateListId, queText, answer, prompt, IsDel, ord, "
                                            "difficulty, keyPoint) values (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(queTable),
                             {queId, groupId, text, answer,
                              QStringLiteral("解析%1：本题考查生成知识点，正确答案为%2。").arg(queId).arg(answer),
@@ -165,7 +171,7 @@ bool LargeBankGenerator::writeGroup(int categoryId, int typeId, int ord, bool pa
             }
         }
         for (int o = 0; o < texts.size(); ++o) {
-            if (!StoreStatement(QStringLiteral("insert into %1 (queId, optId, optName, optText) values (?, ?, ?, ?)")
+            if (!RecordedStatement(m_store, m_error, QStringLiteral("insert into %1 (queId, optId, optName, optText) values (?, ?, ?, ?)")
                                     .arg(optTable),
                                 {queId, m_nextOption++, QString::fromLatin1(kLetters[o]), texts.at(o)})
                      .exec())
@@ -181,17 +187,17 @@ bool LargeBankGenerator::writeOutline()
     for (int s = 1; s <= 2; ++s) {
         const QString top = QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0'));
         const QString name = QString::fromUtf8(kSubjects[s - 1]);
-        if (!StoreStatement(insert, {top, name, QString(), QStringLiteral("<h3>%1</h3>").arg(name)}).exec())
+        if (!RecordedStatement(m_store, m_error, insert, {top, name, QString(), QStringLiteral("<h3>%1</h3>").arg(name)}).exec())
             return false;
         for (int u = 1; u <= 5; ++u) {
             const QString unit = top + QStringLiteral("%1").arg(u, 2, 10, QLatin1Char('0'));
-            if (!StoreStatement(insert, {unit, QStringLiteral("单元%1").arg(u), QString(),
+            if (!RecordedStatement(m_store, m_error, insert, {unit, QStringLiteral("单元%1").arg(u), QString(),
                                          QStringLiteral("<h3>单元%1</h3><p>本单元的概述。</p>").arg(u)})
                      .exec())
                 return false;
             for (int e = 1; e <= 4; ++e) {
                 const QString entry = unit + QStringLiteral("%1").arg(e, 2, 10, QLatin1Char('0'));
-                if (!StoreStatement(insert, {entry, QStringLiteral("细目%1.%2").arg(u).arg(e),
+                if (!RecordedStatement(m_store, m_error, insert, {entry, QStringLiteral("细目%1.%2").arg(u).arg(e),
                                              e % 2 ? QStringLiteral("掌握") : QStringLiteral("熟悉"),
                                              QStringLiteral("<h3>细目%1.%2</h3><ul><li>要点</li></ul>").arg(u).arg(e)})
                          .exec())
@@ -205,13 +211,13 @@ bool LargeBankGenerator::writeOutline()
 bool LargeBankGenerator::writePapers()
 {
     const QString insert = QStringLiteral("insert into ytCate (cateId, cateName, faId, ord, H_type) values (?, ?, ?, ?, ?)");
-    if (!StoreStatement(insert, {1, QStringLiteral("考前预测卷"), 0, 1, QStringLiteral("0")}).exec())
+    if (!RecordedStatement(m_store, m_error, insert, {1, QStringLiteral("考前预测卷"), 0, 1, QStringLiteral("0")}).exec())
         return false;
     const int typesOfPaper[] = {1, 2, 3, 4, 6, 7};
     for (int level = 1; level <= 3; ++level) {
         for (int p = 1; p <= 2; ++p) {
             const int paperId = 100 + level * 10 + p;
-            if (!StoreStatement(insert, {paperId, QStringLiteral("预测卷%1（级别%2）").arg(p).arg(level), 1,
+            if (!RecordedStatement(m_store, m_error, insert, {paperId, QStringLiteral("预测卷%1（级别%2）").arg(p).arg(level), 1,
                                          (level - 1) * 2 + p, QString::number(level)})
                      .exec())
                 return false;

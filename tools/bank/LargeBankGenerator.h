@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Fills the open store connection (an empty bank that already has the
+class SqliteClass;
+
+// Fills `store`'s open connection (an empty bank that already has the
 // sample schema and type rows) with a generated bank of the sample's shape:
 // two subjects with chapters and sections, every question type, shared
 // stems, B1 option sets, deleted questions, image placeholders, an exam
@@ -11,10 +13,11 @@
 class LargeBankGenerator
 {
 public:
-    explicit LargeBankGenerator(int questions);
+    LargeBankGenerator(SqliteClass& store, int questions);
 
-    // Runs inside one transaction; false with the store's last error set.
+    // Runs inside one transaction; false with errorText() saying why.
     bool fill();
+    QString errorText() const { return m_error; }
 
     int questionsWritten() const { return m_written; }
 
@@ -24,8 +27,10 @@ private:
     bool writeOutline();
     bool writePapers();
 
+    SqliteClass& m_store;
     int m_questions;
     int m_written = 0;
+    QString m_error;
     int m_nextGroup = 1;
     int m_nextQuestion = 1;
     int m_nextOption = 1;

@@ -1,7 +1,7 @@
 #include "QuestionImport.h"
 
 #include "BankSchema.h"
-#include "StoreStatement.h"
+#include "RecordedStatement.h"
 #include "StoreTransaction.h"
 
 #include <QFileInfo>
@@ -409,20 +409,25 @@ QList<BankQuestions::Question> QuestionImport::numbering() const
     return list;
 }
 
-bool QuestionImport::write(const QString& subject, const QList<int>& numbers, int top, int base) const
+bool QuestionImport::write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base,
+                           QString* error) const
 {
-    StoreTransaction tx;
-    if (!tx.isActive())
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    StoreTransaction tx(store);
+    if (!tx.isActive()) {
+        why = tx.errorText();
         return false;
-    StoreStatement category(QStringLiteral(
+    }
+    RecordedStatement category(store, why, QStringLiteral(
         "insert into tCate (cateId, cateName, faId, ord, choose, cateLevel, memo, verNo, cateCode) "
         "values (?, ?, ?, ?, ?, ?, '', '1', ?)"));
-    StoreStatement groupRow(QStringLiteral(
+    RecordedStatement groupRow(store, why, QStringLiteral(
         "insert into tCateList (cateListId, cateId, queTypeId, publicQueText, ord) values (?, ?, ?, ?, ?)"));
-    StoreStatement questionRow(QStringLiteral(
+    RecordedStatement questionRow(store, why, QStringLiteral(
         "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, difficulty, keyPoint) "
         "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
-    StoreStatement optionRow(QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
+    RecordedStatement optionRow(store, why, QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
 
     // Group, option and category ids are the bank's own: no record refers
     // to them, so they follow the file's order in every version.
@@ -464,12 +469,15 @@ bool QuestionImport::write(const QString& subject, const QList<int>& numbers, in
             }
         }
     }
-    StoreStatement insertConfig(QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"));
-    if (!StoreStatement(QStringLiteral("delete from sysConfig where key in (?, ?)"),
+    RecordedStatement insertConfig(store, why, QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"));
+    if (!RecordedStatement(store, why, QStringLiteral("delete from sysConfig where key in (?, ?)"),
                         {BankSchema::kSysQueNumberTop, BankSchema::kSysQueNumberBase})
              .exec()
         || !insertConfig.exec({BankSchema::kSysQueNumberTop, QString::number(top)})
         || !insertConfig.exec({BankSchema::kSysQueNumberBase, QString::number(base)}))
         return false;
-    return tx.commit();
+    if (tx.commit())
+        return true;
+    why = tx.errorText();
+    return false;
 }

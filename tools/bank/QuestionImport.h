@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class SqliteClass;
+
 // Turns the records of a question CSV into chapters, sections, question
 // groups and questions, checking every row; then writes them into an open,
 // empty bank that has the schema and the question types. One row per
@@ -87,7 +89,9 @@ public:
     // `numbers` (in numbering() order), `top` as the highest number given
     // and `base` as the highest given before them. False with the store's
     // last error set.
-    bool write(const QString& subject, const QList<int>& numbers, int top, int base) const;
+    // False with the reason in `error`.
+    bool write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base,
+               QString* error = nullptr) const;
 
 private:
     void problem(int line, const QString& reason);

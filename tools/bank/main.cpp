@@ -1,4 +1,5 @@
 #include "BankTool.h"
+#include "SqliteClass.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -15,7 +16,8 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     out.setCodec(QTextCodec::codecForName("UTF-8"));
     err.setCodec(QTextCodec::codecForName("UTF-8"));
-    BankTool tool(out, err);
+    // The tool's composition root: the one store it works on.
+    BankTool tool(*SqliteClass::getInstance(), out, err);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     const int code = tool.run(arguments);

@@ -61,7 +61,11 @@ bool ServicesStandIn::buildPackage(const Subject& subject)
         return fail(QStringLiteral("cannot make %1").arg(folder));
     QString log;
     QTextStream out(&log);
-    BankTool tool(out, out);
+    // The packages are built on a store of their own, never the one the
+    // program under test has open.
+    static int builds = 0;
+    SqliteClass builder(QStringLiteral("standin-package-%1").arg(++builds));
+    BankTool tool(builder, out, out);
     const QString config = m_programFolder + QStringLiteral("/Config.ini");
     const QString bank = folder + QStringLiteral("/MedicalDB.db");
     // The sample's pictures serve every subject.
@@ -81,7 +85,7 @@ bool ServicesStandIn::buildPackage(const Subject& subject)
         if (tool.run({QStringLiteral("sql"), bank, statement, QStringLiteral("--config"), config}) != 0)
             return fail(log);
     }
-    SqliteClass::getInstance()->closeDB();
+    builder.closeDB();
 
     ZipFixture images;
     images.addFolder(QStringLiteral("images/"));
