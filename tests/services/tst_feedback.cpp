@@ -350,13 +350,16 @@ void TstFeedback::windowSetup_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("rounded");
     QTest::addColumn<bool>("deleteOnClose");
-    QTest::newRow("feedback") << "feedback" << true << true;
-    QTest::newRow("backup") << "backup" << true << true;
-    QTest::newRow("synchronisation") << "synchronisation" << true << true;
-    QTest::newRow("repair") << "repair" << true << true;
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("feedback") << "feedback" << true << true << true;
+    QTest::newRow("backup") << "backup" << true << true << true;
+    // Above its window (its parent) only: it runs a while, and the student
+    // may turn to other programs meanwhile.
+    QTest::newRow("synchronisation") << "synchronisation" << true << true << false;
+    QTest::newRow("repair") << "repair" << true << true << true;
     // Square windows painted to their edges keep their own background.
-    QTest::newRow("login") << "login" << false << false;
-    QTest::newRow("password") << "password" << false << true;
+    QTest::newRow("login") << "login" << false << false << true;
+    QTest::newRow("password") << "password" << false << true << true;
 }
 
 // The services' dialogs: frameless, above the main window, application-modal.
@@ -365,13 +368,15 @@ void TstFeedback::windowSetup()
     QFETCH(QString, kind);
     QFETCH(bool, rounded);
     QFETCH(bool, deleteOnClose);
+    QFETCH(bool, onTop);
     for (int composited : {1, 0}) {
         WindowTranslucency::setAvailableForTesting(composited);
         QScopedPointer<QDialog> w(makeDialog(kind));
         WindowTranslucency::setAvailableForTesting(-1);
         const QString fault = DialogLookCheck::setupFault(
-            w.data(), Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint, deleteOnClose,
-            rounded && composited == 1);
+            w.data(),
+            Qt::FramelessWindowHint | Qt::CustomizeWindowHint | (onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()),
+            deleteOnClose, rounded && composited == 1);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Opaque white under the cut; a square window keeps its own background.
         QCOMPARE(w->autoFillBackground(), rounded && composited == 0);
