@@ -649,6 +649,11 @@ void TstSubjectChooser::brokenSubjectDownloadsAgain()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(broken);
     }
+    // The files beside the bank stay as they are.
+    QFile schedule(QStringLiteral("data/installnew_waike/MedicalDB.review.db"));
+    QVERIFY(schedule.open(QIODevice::WriteOnly));
+    schedule.write("schedule");
+    schedule.close();
     m_server->route("GET", "/installnew_waike.zip", Reply::ok(PackageFixture::package()));
     SelectSubjectsDialog* dialog = openCatalogue();
     QVERIFY(dialog);
@@ -665,6 +670,7 @@ void TstSubjectChooser::brokenSubjectDownloadsAgain()
     if (!missing)
         QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/") + aside.first()), broken);
     QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike/images/xindiantu1.png")).isFile());
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/MedicalDB.review.db")), QByteArray("schedule"));
     delete dialog;
 }
 
