@@ -65,13 +65,13 @@ public:
     // stay. 0, or -1 at the first entry that cannot be removed.
     int removeDownloadFiles(const QString& folder);
 
-signals:
-    void sendCurrentDBPath(QString folder);
-
     // Downloads the subject of `folder` again from the catalogue, once it
     // is there; the bank in the folder is kept aside under a time-stamped
     // name. A subject the catalogue does not list is said in the title.
     void downloadAgain(const QString& folder);
+
+signals:
+    void sendCurrentDBPath(QString folder);
 
 public slots:
     void downloadFile(const QString& link, int mode);
