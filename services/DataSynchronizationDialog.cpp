@@ -48,7 +48,7 @@ DataSynchronizationDialog::DataSynchronizationDialog(SqliteClass& store, QWidget
     FramelessDrag::install(this);
     // Kept above the window it belongs to (its parent), not above other
     // programs' windows.
-    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::CustomizeWindowHint);
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::Dialog | Qt::CustomizeWindowHint);
     // The status line shows texts from the server and the store.
     ui->label_text_2->setTextFormat(Qt::PlainText);
     m_runningTip = ui->label_tip_2->text();

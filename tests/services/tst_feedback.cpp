@@ -39,14 +39,14 @@ void write(FeedBaceDialog* dialog, const QString& text)
     dialog->findChild<QTextEdit*>(QStringLiteral("textEdit"))->setPlainText(text);
 }
 
-QDialog* makeDialog(const QString& kind)
+QDialog* makeDialog(const QString& kind, QWidget* owner = nullptr)
 {
     if (kind == QLatin1String("feedback"))
         return new FeedBaceDialog(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("backup"))
         return new ConfigDialog(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("synchronisation"))
-        return new DataSynchronizationDialog(*SqliteClass::getInstance(), nullptr);
+        return new DataSynchronizationDialog(*SqliteClass::getInstance(), owner);
     if (kind == QLatin1String("repair"))
         return new DataRecoveryWidget(*SqliteClass::getInstance(), nullptr);
     if (kind == QLatin1String("login"))
@@ -369,9 +369,12 @@ void TstFeedback::windowSetup()
     QFETCH(bool, rounded);
     QFETCH(bool, deleteOnClose);
     QFETCH(bool, onTop);
+    // The synchronisation dialog is handed its window: still a window of
+    // its own over it, not a widget inside it.
+    QWidget owner;
     for (int composited : {1, 0}) {
         WindowTranslucency::setAvailableForTesting(composited);
-        QScopedPointer<QDialog> w(makeDialog(kind));
+        QScopedPointer<QDialog> w(makeDialog(kind, &owner));
         WindowTranslucency::setAvailableForTesting(-1);
         const QString fault = DialogLookCheck::setupFault(
             w.data(),
