@@ -255,12 +255,13 @@ void SelectSubjectsDialog::showCatalogue(bool parsed, const QString& error,
 
 void SelectSubjectsDialog::downloadAgain(const QString& folder)
 {
+    // `folder` may be m_againFolder itself, which is cleared below.
+    const QString wanted = SubjectFolders::canonical(folder);
     m_againFolder = folder;
     // Done once the catalogue is there.
     if (m_subjects.isEmpty())
         return;
     m_againFolder.clear();
-    const QString wanted = SubjectFolders::canonical(folder);
     for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it) {
         const QVariant index = (*it)->data(0, Qt::UserRole);
         if (!index.isValid() || SubjectFolders::canonical(m_subjects.at(index.toInt()).folder) != wanted)
