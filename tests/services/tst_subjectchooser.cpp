@@ -540,7 +540,7 @@ void TstSubjectChooser::requestsWhileDownloadingAreRefused()
     SelectSubjectCell* other = row(dialog, QStringLiteral("护理学 基础"));
     button(other, "pushButton_save")->click();
     button(row(dialog, QStringLiteral("外科学")), "pushButton_save")->click();
-    QVERIFY(boxes.allHandled());
+    QTRY_VERIFY(boxes.allHandled());
     QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("操作还未完成,请等待.")}));
     QCOMPARE(other->buttonText(), QStringLiteral("下载"));
     QCOMPARE(switched.count(), 0);
@@ -602,18 +602,16 @@ void TstSubjectChooser::deleteInUseRefused()
     QRect message;
     ModalDialogHandler boxes;
     boxes.close();
-    // What the box shows, taken before the handler closes it.
-    QTimer::singleShot(0, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* label = top->isVisible() ? top->findChild<QLabel*>(QStringLiteral("label_message")) : nullptr;
-            if (!label || top == dialog)
-                continue;
-            body = top->grab().toImage();
-            message = QRect(label->mapTo(top, QPoint(0, 0)), label->size());
-        }
-    });
     button(cell, "pushButton_deletesubject")->click();
-    QVERIFY(boxes.allHandled());
+    // What the box shows, taken before the handler closes it.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* label = top->isVisible() ? top->findChild<QLabel*>(QStringLiteral("label_message")) : nullptr;
+        if (!label || top == dialog)
+            continue;
+        body = top->grab().toImage();
+        message = QRect(label->mapTo(top, QPoint(0, 0)), label->size());
+    }
+    QTRY_VERIFY(boxes.allHandled());
     QVERIFY(boxes.seen().first().texts.contains(QStringLiteral("不能删除正在使用的科目.")));
     // Dark text on a light body: a box that took the row's transparent
     // style showed a black body without text.

@@ -167,6 +167,8 @@ void TstClearing::clearedAnswersLeaveSchedule()
     if (!trigger.isEmpty())
         rows << trigger;
     QVERIFY(makeBank(folder, rows));
+    // The schedule lies beside the bank in use.
+    SqliteClass::getInstance()->setDBPath(folder.path());
     ReviewBook::release();
     const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
     QVERIFY(schedule);
@@ -185,6 +187,7 @@ void TstClearing::clearedAnswersLeaveSchedule()
     // Today's review and the forecast read the same file.
     QCOMPARE(schedule->dueCount(today.addDays(30)), left.size());
     ReviewBook::release();
+    SqliteClass::getInstance()->setDBPath(QString());
 }
 
 void TstClearing::statusRebuild()

@@ -299,6 +299,8 @@ void TestUpdateRun::faults()
         QVERIFY2(told.startsWith(QStringLiteral("数据库更新 1.001 未安装：更新包中有不安全的内容")), qPrintable(told));
     else if (fault == "over the cap")
         QVERIFY2(told.contains(QStringLiteral("超过允许的大小")), qPrintable(told));
+    else if (fault == "not a zip")
+        QVERIFY2(told.contains(QStringLiteral("更新包已损坏")), qPrintable(told));
     else
         QVERIFY2(!told.contains(QStringLiteral("未安装")), qPrintable(told));
     QCOMPARE(stage.started().size(), 1);
