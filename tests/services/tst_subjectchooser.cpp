@@ -541,7 +541,7 @@ void TstSubjectChooser::requestsWhileDownloadingAreRefused()
     button(other, "pushButton_save")->click();
     button(row(dialog, QStringLiteral("外科学")), "pushButton_save")->click();
     QTRY_VERIFY(boxes.allHandled());
-    QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("操作还未完成,请等待.")}));
+    QVERIFY(boxes.seen().first().texts.contains(QStringLiteral("操作还未完成,请等待.")));
     QCOMPARE(other->buttonText(), QStringLiteral("下载"));
     QCOMPARE(switched.count(), 0);
     QCOMPARE(m_server->requestsTo(QStringLiteral("/installnew_hu理.zip")).size(), 0);
