@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class SqliteClass;
 
 // How far the record server holds this bank's journal: the serial (lsh) of
