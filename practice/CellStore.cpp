@@ -42,7 +42,11 @@ CellStore::CellStore(SqliteClass& store)
 bool CellStore::writeAnswer(int queId, const QString& answer, int status, Judging judging) const
 {
     QString error;
-    if (!written(m_store.updateQueAnswer(queId, answer, QString::number(status), kAnswerJournal, &error), error))
+    const QString statusText = QString::number(status);
+    const int result = judging == Judging::HandedIn
+                           ? m_store.updateQueAnswer(queId, answer, statusText, kAnswerJournal, &error)
+                           : m_store.updateQueTick(queId, answer, statusText, judging == Judging::TickAfterTick, &error);
+    if (!written(result, error))
         return false;
     if (judging == Judging::HandedIn)
         handIn(queId, status);

@@ -13,8 +13,10 @@ class CellStore
 public:
     // A stored answer is either handed in (a judged answer for the review
     // schedule) or kept on the way to one: a multiple choice is stored at
-    // every tick but judged once, when the user hands it in.
-    enum class Judging { HandedIn, OnTheWay };
+    // every tick but judged once, when the user hands it in. A tick that
+    // follows a tick not handed in takes its place in the journal, so the
+    // other computers get the answer handed in, not every tick.
+    enum class Judging { HandedIn, OnTheWay, TickAfterTick };
 
     explicit CellStore(SqliteClass& store);
 

@@ -356,9 +356,10 @@ int QuestionCellForm::recordAnswer()
     // A tick of a multiple choice is stored at once but judged only when
     // the answer is handed in.
     const bool ticked = m_answerMode == 1;
-    if (m_displayMode == 0
-        && !CellStore(m_store).writeAnswer(m_questionId, m_userAnswer, status,
-                                           ticked ? CellStore::Judging::OnTheWay : CellStore::Judging::HandedIn)) {
+    const CellStore::Judging judging = !ticked         ? CellStore::Judging::HandedIn
+                                       : m_handInPending ? CellStore::Judging::TickAfterTick
+                                                         : CellStore::Judging::OnTheWay;
+    if (m_displayMode == 0 && !CellStore(m_store).writeAnswer(m_questionId, m_userAnswer, status, judging)) {
         // The bank still holds the earlier answer: show that one.
         m_userAnswer = stored;
         m_compactUser = AnswerJudge::compact(stored);

@@ -98,7 +98,35 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
         return false;
     }
     carrySchedule(store, folder);
+    noteOrigin(folder, Origin::Backup);
     return true;
+}
+
+namespace {
+
+QString originFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("BKMedicalDB.origin"));
+}
+
+} // namespace
+
+void BankBackup::noteOrigin(const QString& folder, Origin origin)
+{
+    // Only what the backup dialog says of the copy depends on it.
+    QFile file(originFile(folder));
+    const QByteArray text = origin == Origin::Repair ? "repair\n" : origin == Origin::Backup ? "backup\n" : "";
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        qDebug() << "[Error:]" << "backup origin not noted:" << file.fileName() << file.errorString();
+}
+
+BankBackup::Origin BankBackup::origin(const QString& folder)
+{
+    QFile file(originFile(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return Origin::Unknown;
+    const QByteArray text = file.read(16).trimmed();
+    return text == "repair" ? Origin::Repair : text == "backup" ? Origin::Backup : Origin::Unknown;
 }
 
 bool BankBackup::reopen(SqliteClass& store, const QString& folder, QString* why)

@@ -45,6 +45,13 @@ public:
     // empty when it can.
     static QString refusal(const QString& file);
 
+    // Who made the backup copy: 数据备份, or a 数据修复 that kept the bank
+    // it replaced. Noted in "BKMedicalDB.origin" beside it; Unknown for a
+    // copy made before the note was kept, or none.
+    enum class Origin { Unknown, Backup, Repair };
+    static void noteOrigin(const QString& folder, Origin origin);
+    static Origin origin(const QString& folder);
+
     // Reads the subject code and the stored synchronisation times of the
     // open bank into PublicData (GUI thread), as after a restore.
     static void reloadPublicData(SqliteClass& store);

@@ -34,7 +34,21 @@ void ConfigDialog::setBankFolder(const QString& folder)
 {
     m_folder = folder;
     const QString time = backupTime(m_folder);
-    setStatus(time.isEmpty() ? QStringLiteral("您还未备份数据库") : time);
+    setStatus(time.isEmpty() ? QStringLiteral("您还未备份数据库") : backupLabel(m_folder) + time);
+}
+
+QString ConfigDialog::backupLabel(const QString& folder)
+{
+    // 数据还原 puts back whichever copy it is: the student is told which.
+    switch (BankBackup::origin(folder)) {
+    case BankBackup::Origin::Backup:
+        return QStringLiteral("上次数据备份：");
+    case BankBackup::Origin::Repair:
+        return QStringLiteral("数据修复前的题库（上次数据修复时保留）：");
+    case BankBackup::Origin::Unknown:
+        break;
+    }
+    return QString();
 }
 
 ConfigDialog::~ConfigDialog()

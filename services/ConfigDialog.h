@@ -49,6 +49,8 @@ private:
     template <typename Job, typename Done>
     void runJob(Job job, Done done);
     static QString backupTime(const QString& folder);
+    // What the backup copy is, before its time; empty when not known.
+    static QString backupLabel(const QString& folder);
     void setStatus(const QString& text);
 
     SqliteClass& m_store;

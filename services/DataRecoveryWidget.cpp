@@ -342,6 +342,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         retry(backupFailedText());
         return;
     }
+    BankBackup::noteOrigin(m_mergeFolder, BankBackup::Origin::Repair);
     m_state = 2;
     if (!AtomicFile::copy(mergeFile(), bank)) {
         retry(QStringLiteral("还原数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), bank));

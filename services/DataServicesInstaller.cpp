@@ -19,13 +19,16 @@ QWidget* openSubjectChooser(SqliteClass& store, const ServiceDialogFactory::Requ
     if (!request.skinColor.isEmpty())
         dialog->setSkinColor(request.skinColor);
     dialog->startSelectSubjects(request.downloadUrl, request.mode);
+    if (!request.bankFolder.isEmpty())
+        dialog->downloadAgain(request.bankFolder);
     dialog->show();
     return dialog;
 }
 
 QWidget* openSynchronization(SqliteClass& store, const ServiceDialogFactory::Request& request)
 {
-    auto* dialog = new DataSynchronizationDialog(store, nullptr);
+    // Its window's own: above it, never above other programs.
+    auto* dialog = new DataSynchronizationDialog(store, qobject_cast<QWidget*>(request.receiver));
     if (request.receiver) {
         QObject::connect(dialog, SIGNAL(sendDataSychronizationClose()), request.receiver,
                          SLOT(receiveDataSynchronization()));

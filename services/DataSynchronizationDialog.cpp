@@ -6,6 +6,7 @@
 #include "DataSynchronizationThread.h"
 #include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
+#include "LabelElider.h"
 #include "FramelessDrag.h"
 #include "LoginDialog.h"
 #include "NetworkFailureText.h"
@@ -45,7 +46,9 @@ DataSynchronizationDialog::DataSynchronizationDialog(SqliteClass& store, QWidget
 {
     ui->setupUi(this);
     FramelessDrag::install(this);
-    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    // Kept above the window it belongs to (its parent), not above other
+    // programs' windows.
+    FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::Dialog | Qt::CustomizeWindowHint);
     // The status line shows texts from the server and the store.
     ui->label_text_2->setTextFormat(Qt::PlainText);
     m_runningTip = ui->label_tip_2->text();
@@ -143,7 +146,9 @@ void DataSynchronizationDialog::on_pushButton_exit_clicked()
 
 void DataSynchronizationDialog::setStatus(const QString& text)
 {
-    ui->label_text_2->setText(text);
+    // Two lines at most: a long server text ends in "…" where it is cut,
+    // whole in the tooltip, never a piece from its middle.
+    LabelElider::setWrappedText(ui->label_text_2, text);
 }
 
 void DataSynchronizationDialog::clearEntries()
@@ -180,6 +185,8 @@ void DataSynchronizationDialog::start()
     if (m_busy)
         return;
     ui->pushButton_startdatasync->setText(QStringLiteral("数据同步中..."));
+    // What the last run ended with is not this run's.
+    setStatus(QStringLiteral("正在连接服务器..."));
     m_done = false;
     setRunning(true);
     m_loginAsked = false;

@@ -4,10 +4,10 @@
 #include "ui_SelectSubjectCell.h"
 
 #include "ChoiceDialog.h"
+#include "MyMessageBox.h"
 #include "SkinColor.h"
 #include "SubjectFolders.h"
 
-#include <QMessageBox>
 
 SelectSubjectCell::SelectSubjectCell(SqliteClass& store, QWidget* parent)
     : QWidget(parent)
@@ -31,6 +31,7 @@ void SelectSubjectCell::setSubject(const QString& folder, const QString& name, c
     m_name = name;
     m_link = link;
     m_installed = installed;
+    m_broken = installed && SubjectFolders::bankBroken(folder);
     ui->pushButton_deletesubject->setVisible(installed);
     resetButton();
     ui->label_text->setText(name);
@@ -38,6 +39,11 @@ void SelectSubjectCell::setSubject(const QString& folder, const QString& name, c
 
 void SelectSubjectCell::resetButton()
 {
+    if (m_broken) {
+        ui->pushButton_save->setToolTip(QStringLiteral("题库文件无法打开，重新下载科目（原文件保留在科目文件夹中）"));
+        ui->pushButton_save->setText(QStringLiteral("重新下载"));
+        return;
+    }
     ui->pushButton_save->setToolTip(m_installed ? QStringLiteral("学习科目") : QStringLiteral("下载科目"));
     ui->pushButton_save->setText(m_installed ? QStringLiteral("学习") : QStringLiteral("下载"));
 }
@@ -94,7 +100,7 @@ bool SelectSubjectCell::isDeleteButtonShown() const
 
 void SelectSubjectCell::on_pushButton_save_clicked()
 {
-    if (m_installed) {
+    if (m_installed && !m_broken) {
         // Data/DBPath is written by whoever accepts the switch.
         emit sendLocalSubject(true, m_folder);
     } else {
@@ -106,13 +112,17 @@ void SelectSubjectCell::on_pushButton_save_clicked()
 void SelectSubjectCell::on_pushButton_deletesubject_clicked()
 {
     if (SubjectFolders::isInUse(m_store, m_folder)) {
-        QMessageBox::about(this, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
+        MyMessageBox::tell(window(), QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."), m_skinColor);
         return;
     }
     auto* dialog = new ChoiceDialog(nullptr);
     m_choiceDialog = dialog;
     connect(dialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogDeleteSubjectOk()));
-    dialog->setMessage(QStringLiteral("您确定要删除该科目吗？"));
+    // The records live in the bank: a broken one takes with it only what
+    // synchronisation does not bring back.
+    dialog->setMessage(m_broken ? QStringLiteral("该科目的题库文件无法打开。删除后，本机上该科目的做题记录也一并删除，"
+                                                 "同步过的记录可在重新下载后通过数据同步找回。您确定要删除该科目吗？")
+                                : QStringLiteral("您确定要删除该科目吗？"));
     dialog->setSkinColor(m_skinColor);
     DialogPlacement::place(dialog, this);
     dialog->show();

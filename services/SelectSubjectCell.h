@@ -11,8 +11,10 @@ class ChoiceDialog;
 class SqliteClass;
 
 // One subject of the chooser: its name (or, in the search result, its
-// category path), "学习" or "下载", and "删除" for an installed subject.
-// The row only asks; the chooser decides and acts.
+// category path), "学习" or "下载", and "删除" for an installed subject. An
+// installed subject whose bank cannot be opened offers "重新下载" in place
+// of "学习": studying it would only fail again. The row only asks; the
+// chooser decides and acts.
 class SelectSubjectCell : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     QString name() const { return m_name; }
     QString link() const { return m_link; }
     bool isInstalled() const { return m_installed; }
+    // Installed, with a bank that cannot be opened.
+    bool isBroken() const { return m_broken; }
     // The keys of the chooser's list: Tab to 下载/学习, Enter on the row.
     void focusButton();
     void pressButton();
@@ -46,7 +50,8 @@ public:
 
 signals:
     void sendDeleteSubject(QString folder);
-    // The folder when installed, else the link.
+    // The folder of an installed subject to study, else the link to
+    // download (again).
     void sendLocalSubject(bool installed, QString text);
 
 private slots:
@@ -61,6 +66,7 @@ private:
     QString m_name;
     QString m_link;
     bool m_installed = false;
+    bool m_broken = false;
     QPointer<ChoiceDialog> m_choiceDialog;
     QString m_skinColor;
 };

@@ -9,6 +9,7 @@
 #include "PublicData.h"
 #include "DownloadWatch.h"
 #include "FramelessDialogLook.h"
+#include "MyMessageBox.h"
 #include "NetworkFailureText.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QNetworkRequest>
 #include <QScrollBar>
 #include <QThread>
@@ -249,6 +249,35 @@ void SelectSubjectsDialog::showCatalogue(bool parsed, const QString& error,
     ui->treeWidget->addTopLevelItems(top);
     makeCellsInSight();
     updateRowTabStops();
+    if (!m_againFolder.isEmpty())
+        downloadAgain(m_againFolder);
+}
+
+void SelectSubjectsDialog::downloadAgain(const QString& folder)
+{
+    // `folder` may be m_againFolder itself, which is cleared below.
+    const QString wanted = SubjectFolders::canonical(folder);
+    m_againFolder = folder;
+    // Done once the catalogue is there.
+    if (m_subjects.isEmpty())
+        return;
+    m_againFolder.clear();
+    for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it) {
+        const QVariant index = (*it)->data(0, Qt::UserRole);
+        if (!index.isValid() || SubjectFolders::canonical(m_subjects.at(index.toInt()).folder) != wanted)
+            continue;
+        QTreeWidgetItem* item = *it;
+        for (QTreeWidgetItem* above = item->parent(); above; above = above->parent())
+            above->setExpanded(true);
+        ui->treeWidget->setCurrentItem(item);
+        ui->treeWidget->scrollToItem(item);
+        if (SelectSubjectCell* cell = cellFor(item)) {
+            updateRowTabStops();
+            cell->pressButton();
+        }
+        return;
+    }
+    ui->label_title->setText(QStringLiteral("科目列表中没有找到该科目，无法重新下载。请选择其他科目。"));
 }
 
 SelectSubjectCell* SelectSubjectsDialog::cellFor(QTreeWidgetItem* item)
@@ -355,7 +384,7 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
     if (m_downloading) {
         if (cell && !installed)
             cell->resetButton();
-        QMessageBox::about(nullptr, QStringLiteral("提示"), QStringLiteral("操作还未完成,请等待."));
+        MyMessageBox::tell(this, QStringLiteral("提示"), QStringLiteral("操作还未完成,请等待."), m_skinColor);
         return;
     }
     if (installed) {
@@ -369,7 +398,7 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
 void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
 {
     if (SubjectFolders::isInUse(m_store, folder))
-        QMessageBox::about(nullptr, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."));
+        MyMessageBox::tell(this, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."), m_skinColor);
     else if (!SubjectFolders::remove(m_store, folder))
         qDebug() << "[Error:]" << "subject folder not removed:" << folder;
     refreshRows(folder);

@@ -65,6 +65,11 @@ public:
     // stay. 0, or -1 at the first entry that cannot be removed.
     int removeDownloadFiles(const QString& folder);
 
+    // Downloads the subject of `folder` again from the catalogue, once it
+    // is there; the bank in the folder is kept aside under a time-stamped
+    // name. A subject the catalogue does not list is said in the title.
+    void downloadAgain(const QString& folder);
+
 signals:
     void sendCurrentDBPath(QString folder);
 
@@ -132,4 +137,6 @@ private:
     QPointer<SelectSubjectCell> m_requestingCell;
     QString m_errorText;
     int m_stallMs = 30000;
+    // The folder to download again when the catalogue comes.
+    QString m_againFolder;
 };

@@ -1,5 +1,6 @@
 #include "SubjectFolders.h"
 
+#include "BankFileCheck.h"
 #include "ConfigFile.h"
 #include "FolderTree.h"
 #include "SqliteClass.h"
@@ -24,7 +25,17 @@ bool SubjectFolders::isInUse(SqliteClass& store, const QString& folder)
     // An empty setting means the program's default folder.
     if (configured.isEmpty())
         configured = QStringLiteral("./data");
-    return isInUse(folder, {configured, store.getDBPath()});
+    if (isInUse(folder, {store.getDBPath()}) && store.checkDBPassword())
+        return true;
+    // A start that cannot open the subject's bank leaves the student in the
+    // chooser: that subject must not be kept from being deleted.
+    return isInUse(folder, {configured}) && !bankBroken(configured);
+}
+
+bool SubjectFolders::bankBroken(const QString& folder)
+{
+    const QString bank = QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
+    return BankFileCheck::examine(bank, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8()) != BankFileCheck::Fine;
 }
 
 bool SubjectFolders::isInUse(const QString& folder, const QStringList& inUse)

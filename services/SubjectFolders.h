@@ -14,10 +14,16 @@ public:
     // path does not exist.
     static QString canonical(const QString& path);
 
-    // True when `folder` is the folder of the bank in use (Config.ini
-    // Data/DBPath or the folder `store` has open) or holds it.
+    // True when `folder` is the folder of the bank in use or holds it: the
+    // folder `store` has open while it reads as a bank, or Config.ini
+    // Data/DBPath unless its bank cannot be opened (bankBroken), which may
+    // then be deleted or downloaded again.
     static bool isInUse(SqliteClass& store, const QString& folder);
     static bool isInUse(const QString& folder, const QStringList& inUse);
+
+    // Whether the bank of `folder` is one a start cannot open: missing, not
+    // a bank, damaged or not under the key of Config.ini (BankFileCheck).
+    static bool bankBroken(const QString& folder);
 
     // True when `folder` lies strictly inside "data" (not "data" itself).
     static bool isRemovable(const QString& folder);

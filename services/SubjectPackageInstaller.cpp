@@ -35,7 +35,7 @@ bool SubjectPackageInstaller::fail(const QString& text, const QString& detail)
     return false;
 }
 
-bool SubjectPackageInstaller::install(const QString& archive, const QString& subjectFolder, bool direct)
+bool SubjectPackageInstaller::install(const QString& archive, const QString& subjectFolder, bool /*direct*/)
 {
     m_error.clear();
     m_movedAside.clear();
@@ -78,7 +78,7 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
     QMap<QString, QString> keptAside;
     const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
     QString aside;
-    if (direct && QFileInfo::exists(target)) {
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
         aside = QStringLiteral("%1/MedicalDB-%2.db")
                     .arg(subjectFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
         keptAside.insert(QLatin1String(kBank), aside);

@@ -11,13 +11,14 @@
 class SubjectPackageInstaller
 {
 public:
-    // `direct`: the package goes into "data" itself, and a bank already
-    // there is first moved aside to a time-stamped copy.
+    // `direct`: the package goes into "data" itself. A bank already in the
+    // folder (a subject downloaded again) is first moved aside to a
+    // time-stamped copy, "MedicalDB-<yyyyMMddhhmmsszzz>.db", never dropped.
     bool install(const QString& archive, const QString& subjectFolder, bool direct);
 
     // Why the last install failed, for the user.
     QString errorText() const { return m_error; }
-    // The time-stamped copy a direct install made of the old bank, if any.
+    // The time-stamped copy the install made of the old bank, if any.
     QString movedAside() const { return m_movedAside; }
 
 private:

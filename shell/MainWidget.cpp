@@ -155,14 +155,16 @@ int MainWidget::initMainWindow()
         BankStartCheck::judge(m_dbPath, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
     if (!verdict.problem.isEmpty()) {
         qDebug() << "[Error:]" << verdict.problem;
-        m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere);
+        m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere,
+                                StartCheck::subjectFolder(m_dbPath));
         return 0;
     }
     QString error;
     const int ready = m_welcome->initData(m_dbPath, &error);
     if (ready == -1) {
         qDebug() << "[Error:]" << error;
-        m_startProblems->report(StartCheck::openFailure(m_dbPath, error), QString(), true);
+        m_startProblems->report(StartCheck::openFailure(m_dbPath, error), QString(), true,
+                                StartCheck::subjectFolder(m_dbPath));
         return 0;
     }
     m_skin->remember(m_welcome->skinColor(), m_welcome->skinImage());
@@ -199,9 +201,13 @@ void MainWidget::showMainWindow()
 
 void MainWidget::receiveRestored()
 {
-    // The window up, the restore has reopened the bank in use.
-    if (isVisible())
+    // The window up, the restore has reopened the bank in use: the home
+    // page in view shows the restored bank's figures at once.
+    if (isVisible()) {
+        if (!m_exit->isExiting() && m_pageArea->currentPageIndex() == 0)
+            receiveButtonSlot(0);
         return;
+    }
     // The start stopped at the bank that is now replaced: it runs again,
     // in a new window, as after a repair.
     m_startProblems->closeForRestart();
@@ -215,6 +221,10 @@ void MainWidget::showSelectSubjects()
 
 void MainWidget::receiveCurrentDBPath(QString folder)
 {
+    // After a start that stopped at its bank, the notice goes with the
+    // chooser: the start runs again on the subject chosen.
+    if (!isVisible())
+        m_startProblems->closeForRestart();
     m_openers->closeSubjectChooser();
     // The chooser only asks; the switch is settled here.
     ConfigFile::setValue(QStringLiteral("Data/DBPath"), folder);

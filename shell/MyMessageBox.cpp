@@ -1,5 +1,6 @@
 #include "MyMessageBox.h"
 
+#include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "MessageFit.h"
@@ -50,6 +51,21 @@ void MyMessageBox::fitMessage()
 QString MyMessageBox::buttonStyleSheet(const QString& colour)
 {
     return SkinColor::buttonStyleSheet(colour);
+}
+
+MyMessageBox* MyMessageBox::tell(QWidget* over, const QString& title, const QString& message, const QString& colour)
+{
+    // Without a parent: a parent's style sheet would reach the box, and a
+    // transparent one leaves it black.
+    auto* box = new MyMessageBox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTitle(title);
+    box->setButtonColor(colour);
+    box->setMessage(message);
+    if (over)
+        DialogPlacement::place(box, over);
+    box->show();
+    return box;
 }
 
 void MyMessageBox::setButtonColor(const QString& colour)

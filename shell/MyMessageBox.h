@@ -27,6 +27,9 @@ public:
     QPushButton* addButton(const QString& text);
 
     static QString buttonStyleSheet(const QString& colour);
+    // A box of its own over `over` (null: wherever the window system puts
+    // it), deleted when closed.
+    static MyMessageBox* tell(QWidget* over, const QString& title, const QString& message, const QString& colour);
 
 protected:
 

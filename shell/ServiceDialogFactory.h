@@ -31,7 +31,8 @@ public:
     // on: the first-run chooser opens before any colour is known), connects its signal to the
     // receiver's slot by signature and shows it:
     //   SubjectChooser:  sendCurrentDBPath(QString) -> receiveCurrentDBPath(QString);
-    //                    startSelectSubjects(downloadUrl, mode)
+    //                    startSelectSubjects(downloadUrl, mode); downloadAgain(bankFolder)
+    //                    when one is given
     //   Synchronization: sendDataSychronizationClose() -> receiveDataSynchronization();
     //                    sendDataSynchronized() -> receiveDataSynchronized();
     //                    setAutoSynchronization(automatic)
@@ -48,7 +49,8 @@ public:
         int mode = 0;
         bool automatic = false;
         // The bank's folder when no bank is open (a start that could not
-        // open it); empty: the open bank's.
+        // open it); empty: the open bank's. For the chooser: the subject
+        // to download again.
         QString bankFolder;
     };
 

@@ -22,16 +22,17 @@ void ServiceDialogOpeners::openSubjectChooser()
     openChooser(m_downloadUrl, m_downloadUrl.isEmpty() ? 0 : 1);
 }
 
-void ServiceDialogOpeners::openSubjectCatalogue()
+void ServiceDialogOpeners::openSubjectCatalogue(const QString& againFolder)
 {
-    openChooser(QString(), 0);
+    openChooser(QString(), 0, againFolder);
 }
 
-void ServiceDialogOpeners::openChooser(const QString& address, int mode)
+void ServiceDialogOpeners::openChooser(const QString& address, int mode, const QString& againFolder)
 {
     ServiceDialogFactory::Request request;
     request.downloadUrl = address;
     request.mode = mode;
+    request.bankFolder = againFolder;
     m_subjectChooser = open(ServiceDialogFactory::SubjectChooser, request);
 }
 

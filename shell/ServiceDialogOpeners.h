@@ -27,8 +27,9 @@ public:
     // the catalogue when there is none.
     void openSubjectChooser();
     // The chooser on the catalogue (mode 0): it never fetches a package by
-    // itself.
-    void openSubjectCatalogue();
+    // itself, except, with `againFolder`, that subject's package again
+    // (its bank that cannot be opened kept aside).
+    void openSubjectCatalogue(const QString& againFolder = QString());
     QWidget* subjectChooser() const;
     void closeSubjectChooser();
 
@@ -49,7 +50,7 @@ public:
 private:
     QWidget* open(ServiceDialogFactory::Entry entry, ServiceDialogFactory::Request request) const;
 
-    void openChooser(const QString& address, int mode);
+    void openChooser(const QString& address, int mode, const QString& againFolder = QString());
 
     QObject* m_receiver;
     std::function<QString()> m_skinColor;

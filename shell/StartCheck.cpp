@@ -91,10 +91,21 @@ QString StartCheck::openFailure(const QString& folder, const QString& storeError
     return QStringLiteral("题库文件“%1”无法打开（%2）。").arg(bankFile(folder), storeError.trimmed().left(300));
 }
 
-QString StartCheck::message(const QString& cause, bool chooserShown)
+QString StartCheck::message(const QString& cause, bool chooserShown, bool downloadAgain)
 {
-    const QString wayOut = chooserShown
+    QString wayOut = chooserShown
         ? QStringLiteral("请在打开的科目窗口中重新选择科目，下载新的题库。")
         : QStringLiteral("请重新安装题库或修正配置文件后再启动程序。点击“确定”退出程序。");
+    if (chooserShown && downloadAgain)
+        wayOut = QStringLiteral("点击“重新下载”从服务器重新下载本科目的题库（无法打开的文件保留在科目文件夹中），"
+                                "同步过的做题记录可在下载后通过“数据同步”找回；"
+                                "也可以在打开的科目窗口中选择其他科目。");
     return cause + QStringLiteral("\n\n") + wayOut;
+}
+
+QString StartCheck::subjectFolder(const QString& dbPath)
+{
+    const QString folder = resolvedFolder(dbPath);
+    const QString data = QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("data")));
+    return folder != data && isInside(folder, data) ? folder : QString();
 }

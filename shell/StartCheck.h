@@ -23,8 +23,12 @@ public:
     static bool restoreMayHelp(const QString& folder, const QByteArray& key);
     // The same after the store failed to open a file that looked usable.
     static QString openFailure(const QString& folder, const QString& storeError);
-    // The cause and the way out, for the message box.
-    static QString message(const QString& cause, bool chooserShown);
+    // The cause and the way out, for the message box. `downloadAgain`: the
+    // notice offers to download the subject again.
+    static QString message(const QString& cause, bool chooserShown, bool downloadAgain = false);
+    // The absolute folder `dbPath` names when it is a subject's folder
+    // inside "data" (one the chooser downloads), else empty.
+    static QString subjectFolder(const QString& dbPath);
     // The absolute folder `dbPath` names.
     static QString resolvedFolder(const QString& dbPath);
 };

@@ -5,6 +5,7 @@
 #include "StartCheck.h"
 #include "StartProblemNotice.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -21,18 +22,37 @@ void StartProblemReport::chooseSubject(const QString& problem)
         StartProblemNotice::show(StartCheck::message(problem, false));
 }
 
-void StartProblemReport::report(const QString& cause, const QString& restoreFolder, bool bankThere)
+void StartProblemReport::report(const QString& cause, const QString& restoreFolder, bool bankThere,
+                                const QString& againFolder)
 {
     if (bankThere)
         m_openers.openSubjectCatalogue();
     else
         m_openers.openSubjectChooser();
     const QWidget* chooser = m_openers.subjectChooser();
-    MyMessageBox* notice = StartProblemNotice::show(StartCheck::message(cause, chooser && chooser->isVisible()));
+    const bool chooserShown = chooser && chooser->isVisible();
+    const bool again = chooserShown && bankThere && !againFolder.isEmpty();
+    MyMessageBox* notice = StartProblemNotice::show(StartCheck::message(cause, chooserShown, again));
+    if (again) {
+        QPushButton* download = notice->addButton(QStringLiteral("重新下载"));
+        connect(download, &QPushButton::clicked, this, [this, againFolder] { downloadAgain(againFolder); });
+    }
     if (restoreFolder.isEmpty() || !ServiceDialogOpeners::canRestore())
         return;
     QPushButton* restore = notice->addButton(QStringLiteral("还原备份"));
     connect(restore, &QPushButton::clicked, this, [this, restoreFolder] { m_openers.openBackup(restoreFolder); });
+}
+
+void StartProblemReport::downloadAgain(const QString& folder)
+{
+    // A chooser of its own, which fetches the subject once its catalogue
+    // is there; it shows the download, so the notice has said its part.
+    QPointer<QWidget> shown = m_openers.subjectChooser();
+    m_openers.openSubjectCatalogue(folder);
+    if (shown && shown != m_openers.subjectChooser())
+        shown->close();
+    if (MyMessageBox* notice = StartProblemNotice::current())
+        notice->close();
 }
 
 void StartProblemReport::closeForRestart()

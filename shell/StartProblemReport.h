@@ -23,12 +23,17 @@ public:
     // `restoreFolder`: the folder whose bank the notice offers to restore.
     // `bankThere`: a bank file is in place, unreadable; the chooser then
     // shows the catalogue and never fetches the last package by itself to
-    // start afresh on it.
-    void report(const QString& cause, const QString& restoreFolder = QString(), bool bankThere = false);
+    // start afresh on it. `againFolder`: the subject folder of that bank;
+    // the notice offers "重新下载", which has the chooser download that
+    // subject again.
+    void report(const QString& cause, const QString& restoreFolder = QString(), bool bankThere = false,
+                const QString& againFolder = QString());
     // The restore has replaced the bank the start stopped at: the notice
     // and the chooser close, for the start to run again.
     void closeForRestart();
 
 private:
+    void downloadAgain(const QString& folder);
+
     ServiceDialogOpeners& m_openers;
 };

@@ -211,6 +211,22 @@ int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
     return written;
 }
 
+int ReviewBook::forget(const QVector<int>& questionIds)
+{
+    if (questionIds.isEmpty())
+        return 0;
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
+    if (!reviews)
+        return 0;
+    const QSet<int> cleared(questionIds.begin(), questionIds.end());
+    const int removed = reviews->prune([&cleared](int id) { return !cleared.contains(id); });
+    if (removed < 0) {
+        qWarning() << "review schedule: cleared questions not removed:" << reviews->lastError();
+        reportProblem(reviews->file(), reviews->lastError());
+    }
+    return removed;
+}
+
 QList<ReviewItem> ReviewBook::dueList(const QDate& day, int limit)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();

@@ -63,6 +63,11 @@ public:
     // failed write (logged); 0 while review is off.
     int noteSynced(const QVector<SyncedAnswer>& answers);
 
+    // Questions whose answers were cleared leave the schedule: nothing of
+    // them is due any more. The number removed, -1 on a failed write
+    // (logged); 0 while review is off.
+    static int forget(const QVector<int>& questionIds);
+
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds: the list the review pages use.
     QList<ReviewItem> dueList(const QDate& day, int limit = 0);

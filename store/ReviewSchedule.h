@@ -35,6 +35,8 @@ struct SyncedAnswer
     // download brings it again (milliseconds since the epoch, both).
     qint64 given = 0;
     qint64 sent = 0;
+    // What was answered (the options' letters).
+    QString answer;
 };
 
 // The review schedule kept beside the bank in a plain SQLite file of its

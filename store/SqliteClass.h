@@ -221,6 +221,13 @@ public:
     // text>"), whatever other jobs of the store did meanwhile.
     int updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type,
                         QString* error = nullptr);
+    // A tick of a multiple choice on the way to the answer handed in, stored
+    // as an answer. `followsTick`: the last write of this question was a
+    // tick too; its journal row, when the record server does not have it
+    // yet, gives way to this one, so that only the answer handed in is
+    // synchronised and counted on the other computers.
+    int updateQueTick(int queId, const QString& answer, const QString& status, bool followsTick,
+                      QString* error = nullptr);
     int updateQueNote(int queId, const QString& note, QString* error = nullptr);
     int updateQueFav(int queId, int fav, QString* error = nullptr);
     int selectQueNote(int queId, QString& note, QString* error = nullptr);
@@ -356,6 +363,9 @@ private:
         int cateId = 0;
     };
     SummaryStep summaryBefore(int queId);
+    // An answer and its journal row; `replacesTick`: see updateQueTick.
+    int writeAnswer(int queId, const QString& answer, const QString& status, const QString& type, bool replacesTick,
+                    QString* error);
     // Writes `statements` together; a kept summary stays current.
     int writeKeepingSummary(const QList<StoreStatement*>& statements, QString* error);
     void summaryAfter(const SummaryStep& step, const QString& status, int queId, const QString& time);

@@ -8,6 +8,7 @@
 #include "StoreClock.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
+#include "UploadedJournal.h"
 
 
 namespace {
@@ -53,15 +54,36 @@ int SqliteClass::writeKeepingSummary(const QList<StoreStatement*>& statements, Q
 int SqliteClass::updateQueAnswer(int queId, const QString& answer, const QString& status, const QString& type,
                                  QString* error)
 {
+    return writeAnswer(queId, answer, status, type, false, error);
+}
+
+int SqliteClass::updateQueTick(int queId, const QString& answer, const QString& status, bool followsTick,
+                               QString* error)
+{
+    return writeAnswer(queId, answer, status, BankSchema::kLogAnswer, followsTick, error);
+}
+
+int SqliteClass::writeAnswer(int queId, const QString& answer, const QString& status, const QString& type,
+                             bool replacesTick, QString* error)
+{
     StoreLock locker(&m_mutex);
     const QString time = timeText();
+    QList<StoreStatement*> statements;
+    // The tick before this one, while it is only here: its row goes.
+    const qlonglong uploaded = replacesTick ? UploadedJournal::serial(*this) : -1;
+    StoreStatement dropTick(*this, QStringLiteral("delete from tQueLog where lsh > ? and lsh = "
+                                                  "(select max(lsh) from tQueLog where queId = ? and type = ?)"),
+                            {uploaded, queId, BankSchema::kLogAnswer});
+    if (uploaded >= 0)
+        statements << &dropTick;
     StoreStatement journal(*this, QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime)  "
                                           "values(?, ?, ?, ?, ?)"),
                            {queId, StoreStatement::nonNull(type), StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time});
     StoreStatement question(*this, QStringLiteral("update tQue set userStatus = ? ,userAnswer = ? ,userTime = ? where queId=?"),
                             {StoreStatement::nonNull(status), StoreStatement::nonNull(answer), time, queId});
+    statements << &journal << &question;
     const SummaryStep step = summaryBefore(queId);
-    if (writeTogether(*this, {&journal, &question}, error) != 0)
+    if (writeTogether(*this, statements, error) != 0)
         return -1;
     summaryAfter(step, StoreStatement::nonNull(status), queId, time);
     return 0;

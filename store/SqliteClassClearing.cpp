@@ -5,13 +5,12 @@
 
 #include "BankSchema.h"
 #include "OperationCancelled.h"
+#include "ReviewBook.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
+#include "UploadedJournal.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -35,25 +34,6 @@ QString clearAssignments(const QString& flags)
     if (isSet(2))
         assignments << QStringLiteral("userNote =NULL");
     return assignments.join(QStringLiteral(" , "));
-}
-
-// The serial of the last journal row the record server has: the "id" of
-// the "tQueLog" entry of the stored synchronisation value; 0 when none is
-// stored or it cannot be parsed; -1 with `error` when it cannot be read.
-qlonglong uploadedSerial(SqliteClass* store, QString* error)
-{
-    QString value, memo;
-    if (store->selectSysConfig(BankSchema::kSysDataSynchronization, value, memo, error) < 0)
-        return -1;
-    const QJsonArray entries = QJsonDocument::fromJson(value.toUtf8()).array();
-    for (const QJsonValue& entry : entries) {
-        const QJsonObject object = entry.toObject();
-        if (object.value(QStringLiteral("tableName")).toString() != BankSchema::tQueLog)
-            continue;
-        const QJsonValue id = object.value(QStringLiteral("id"));
-        return id.isString() ? id.toString().toLongLong() : qlonglong(id.toDouble());
-    }
-    return 0;
 }
 
 // The parent of a category; `found` tells whether the category has a row.
@@ -161,15 +141,30 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
     if (!transaction.isActive())
         return failed(transaction.errorText());
     StoreStatement update(*this, QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
+    // Cleared answers leave the review schedule with them.
+    const bool answers = clearAssignments(flags).startsWith(QStringLiteral("userStatus"));
+    QVector<int> cleared;
+    StoreStatement ids(*this, QStringLiteral("select queId from tQue where cateListId=?"));
     const int total = groups.size();
     for (int i = 0; i < total; ++i) {
         if (operationCancelled())
             return failed(QStringLiteral("clearCateRecords:cancelled"));
+        if (answers) {
+            if (!ids.exec({groups.at(i)}))
+                return failed(ids.errorText());
+            while (ids.next())
+                cleared << ids.toInt(0);
+        }
         if (!update.exec({groups.at(i)}))
             return failed(update.errorText());
         emit sendClearQuestions(total, i + 1);
     }
-    return transaction.commit() ? 0 : failed(transaction.errorText());
+    if (!transaction.commit())
+        return failed(transaction.errorText());
+    // The records are cleared either way; a schedule that cannot follow is
+    // logged and told by ReviewBook.
+    ReviewBook::forget(cleared);
+    return 0;
 }
 
 int SqliteClass::repairQueStatus(QString* error)
@@ -182,7 +177,7 @@ int SqliteClass::repairQueStatus(QString* error)
         return -1;
     };
     QString why;
-    const qlonglong serial = uploadedSerial(this, &why);
+    const qlonglong serial = UploadedJournal::serial(*this, &why);
     if (serial < 0)
         return failed(why);
 

@@ -7,6 +7,7 @@
 #include "StoreStatement.h"
 #include "StoreLock.h"
 #include "SyncRecord.h"
+#include "SyncedTicks.h"
 #include "SyncRow.h"
 
 #include <QDebug>
@@ -150,7 +151,9 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
     // either seen or comes after. The caller may hold a transaction over a
     // batch of rows (a commit per row costs a disk flush each).
     StoreLock locker(m_store.mutex());
-    StoreStatement question(m_store, QStringLiteral("select userTime, userNote, userFav, userStatus from tQue where queId = ?"),
+    StoreStatement question(m_store, QStringLiteral("select q.userTime, q.userNote, q.userFav, q.userStatus, g.queTypeId "
+                                                    "from tQue q left join tCateList g on g.cateListId = q.cateListId "
+                                                    "where q.queId = ?"),
                             {r.questionId});
     if (!question.exec())
         return fail(question.errorText());
@@ -160,6 +163,8 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
     const QString localNote = question.text(1);
     const QString localFavourite = question.text(2);
     const QString localStatus = question.text(3);
+    if (SyncedTicks::isTickedType(question.toInt(4)))
+        m_tickedQuestions.insert(r.questionId);
 
     QDateTime local;
     if (!localTime(r.questionId, r.kind, &local))
@@ -174,6 +179,7 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
                 answer.right = r.status == BankSchema::kStatusRight;
                 answer.given = r.time.toMSecsSinceEpoch();
                 answer.sent = sent;
+                answer.answer = r.answer;
                 m_answers.append(answer);
             }
         }
@@ -227,7 +233,11 @@ bool SyncRecordApplier::finish()
         qDebug() << "synchronisation: left out" << m_refused << "rows the program never writes";
     if (m_answers.isEmpty())
         return true;
-    const QVector<SyncedAnswer> answers = m_answers;
+    // Ticks on the way to an answer, as older programs sent them, are no
+    // answers of their own.
+    const QVector<SyncedAnswer> answers = SyncedTicks::handedIn(m_answers, m_tickedQuestions);
     m_answers.clear();
+    if (answers.isEmpty())
+        return true;
     return m_store.reviewBook().noteSynced(answers) >= 0;
 }

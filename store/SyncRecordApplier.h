@@ -24,7 +24,8 @@ struct SyncRow;
 //
 // The judged answers of other computers also feed the review schedule, as
 // answers given at their own time: finish() notes them in time order, each
-// once however often a download brings it.
+// once however often a download brings it, and leaves out the ticks an
+// older program sent on the way to a multiple choice's answer (SyncedTicks).
 class SyncRecordApplier
 {
 public:
@@ -69,6 +70,8 @@ private:
     // a download that brings one back does not count it again.
     QSet<QPair<int, qint64>> m_ownAnswers;
     QVector<SyncedAnswer> m_answers;
+    // Questions of the run answered by ticks (SyncedTicks).
+    QSet<int> m_tickedQuestions;
     QString m_error;
     int m_refused = 0;
 };

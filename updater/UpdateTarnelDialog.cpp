@@ -380,7 +380,17 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
         return;
     }
     qDebug() << "package signature verified:" << packagePath() << "as" << kindName << version;
-    packageDone(installPackage());
+    const QString refusal = installPackage();
+    if (refusal.isEmpty()) {
+        packageDone(true);
+        return;
+    }
+    // Nothing of it was installed; the student hears why before the
+    // program starts on what it had.
+    ui->label_text->setText(QStringLiteral("%1更新 %2 未安装：%3。程序将以原来的版本启动，请把此情况告知学校。")
+                                .arg(curType == ProgramStep ? QStringLiteral("程序") : QStringLiteral("数据库"),
+                                     version, refusal));
+    QTimer::singleShot(m_options.refusalNoticeMs, this, [this] { packageDone(false); });
 }
 
 QString UpdateTarnelDialog::installingVersion() const
@@ -390,19 +400,31 @@ QString UpdateTarnelDialog::installingVersion() const
     return curType == ProgramStep ? announcedVersion : VerList.value(VerIndex);
 }
 
-bool UpdateTarnelDialog::installPackage()
+QString UpdateTarnelDialog::installPackage()
 {
     const QString package = packagePath();
     const QString staging = package + QStringLiteral(".unpacked");
     ArchiveExtractor extractor(m_options.unpackSizeLimit);
     if (!extractor.extract(package, staging)) {
-        qDebug() << QStringLiteral("%1 zip is Empty").arg(VerList.value(VerIndex)) << extractor.errorText();
-        return false;
+        qDebug() << "package refused:" << package << installingVersion() << extractor.errorText();
+        switch (extractor.error()) {
+        case ArchiveExtractor::Error::UnsafeEntry:
+            return QStringLiteral("更新包中有不安全的内容（指向程序文件夹以外的路径、绝对路径或链接）");
+        case ArchiveExtractor::Error::TooLarge:
+            return QStringLiteral("更新包解压后超过允许的大小");
+        case ArchiveExtractor::Error::WriteFailed:
+        case ArchiveExtractor::Error::TargetExists:
+            return QStringLiteral("更新包无法解压到程序文件夹（磁盘已满或没有写入权限）");
+        default:
+            return QStringLiteral("更新包已损坏，无法解压");
+        }
     }
     PackageInstaller installer(staging, rootPath);
     const bool installed = installer.install(extractor.entries());
     FolderTree::remove(staging);
-    return installed;
+    if (!installed)
+        qDebug() << "package not installed:" << package << installingVersion();
+    return installed ? QString() : QStringLiteral("更新文件无法写入程序文件夹");
 }
 
 void UpdateTarnelDialog::packageDone(bool installed)

@@ -69,7 +69,8 @@ private:
     void downloadFinished(QNetworkReply* reply);
     void signatureFinished(QNetworkReply* reply);
     QString installingVersion() const;
-    bool installPackage();
+    // Empty when installed; otherwise why not, for the student.
+    QString installPackage();
     void packageDone(bool installed);
     void writeIni();
     void slotError(int code);

@@ -28,6 +28,9 @@ struct UpdaterOptions
     qint64 packageSizeLimit = qint64(1) << 30;
     // Bytes a package may unpack to; a release is checked against the same.
     qint64 unpackSizeLimit = ArchiveExtractor::defaultSizeLimit();
+    // How long a refused package's notice stays in the window before the
+    // main program starts.
+    int refusalNoticeMs = 8000;
     // Folder of the executables when the package manager owns them (an
     // installed program): no program package is installed, a newer program
     // is only announced, and the main program is started from here. Empty:

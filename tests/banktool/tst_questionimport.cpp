@@ -151,6 +151,12 @@ void TstQuestionImport::csvProblems_data()
     const QByteArray gbk = QTextCodec::codecForName("GBK")->fromUnicode(QStringLiteral("第一章,题干"));
     QTest::newRow("GBK lines named") << QByteArray("章,节\nok,fine\n" + gbk + "\n好,好\n" + gbk + "\n")
                                      << QStringList{"line 3: not UTF-8", "line 5: not UTF-8"};
+    // A row of several lines, all of them GBK: named once, by its first.
+    const QByteArray gbkRow = QTextCodec::codecForName("GBK")->fromUnicode(QStringLiteral("第一章,\"题干\n第二行\n第三行\",解析"));
+    QTest::newRow("GBK row of three lines") << QByteArray("章,节\n" + gbkRow + "\n" + gbkRow + "\n")
+                                            << QStringList{"line 2: not UTF-8", "line 5: not UTF-8"};
+    QTest::newRow("GBK past a broken quote") << QByteArray("a\n\"open\n" + gbk + "\n")
+                                             << QStringList{"line 2: a quoted field is never closed", "line 3: not UTF-8"};
     QTest::newRow("cut UTF-8 sequence") << QByteArray("a\n\xE7\xAC") << QStringList{"line 2: not UTF-8"};
     QTest::newRow("overlong form") << QByteArray("\xC0\xAF\n") << QStringList{"line 1: not UTF-8"};
 }

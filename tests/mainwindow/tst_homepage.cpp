@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "BankBackup.h"
 #include "ConfigFile.h"
 #include "FontSetup.h"
 #include "HomeFiguresCache.h"
@@ -7,12 +8,14 @@
 #include "HomePageWidget.h"
 #include "HomeReviewLine.h"
 #include "LabelElider.h"
+#include "MainWidget.h"
 #include "MyMessageBox.h"
 #include "RemoveExtraDataDialog.h"
 #include "SampleBank.h"
 #include "ServiceDialogFactory.h"
 #include "SetExamTime.h"
 #include "SqliteClass.h"
+#include "StartUpStep.h"
 #include "SectionRow.h"
 #include "StoreClock.h"
 #include "StoreStatement.h"
@@ -101,6 +104,7 @@ private slots:
     void keptFiguresShowAtOnceForTheSameBankOnly();
     void validStartReadsNoWholeBank();
     void figuresAfterARestoreOrANewSubject();
+    void windowShowsTheRestoredFigures();
     void damagedKeptFiguresReadAsNone_data();
     void damagedKeptFiguresReadAsNone();
     void skinChangeReachesShownRowsAndBars();
@@ -522,6 +526,34 @@ void TestHomePage::figuresAfterARestoreOrANewSubject()
     HomePageWidget home(*TestStore::shared());
     visit(home, 0, false);
     QCOMPARE(historyShown(home), 0);
+}
+
+// 数据还原 from the window: the home page in view shows the restored
+// bank's figures when the dialog reports, not once another page is opened.
+void TestHomePage::windowShowsTheRestoredFigures()
+{
+    openBank(QString());
+    SqliteClass* store = TestStore::shared();
+    store->closeDB();
+    StartUpStep::setUpdaterLauncher([](const QString&, const QStringList&) { return false; });
+    MainWidget window(*store);
+    QCOMPARE(window.startUp(), 0);
+    QVERIFY(window.isVisible());
+    auto* home = window.findChild<HomePageWidget*>();
+    QVERIFY(home);
+    QLabel* figures = child<QLabel>(home, "label_text");
+    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 0\t")));
+    const QString data = m_folder->filePath(QStringLiteral("data"));
+    QVERIFY(BankBackup::backup(*store, data));
+    answer(kFirstQuestion, QStringLiteral(" C"), QStringLiteral("3"), kNow);
+    window.receiveButtonSlot(0);
+    QTRY_VERIFY(figures->text().contains(QStringLiteral("已做题数: 1\t")));
+
+    QString why;
+    QVERIFY2(BankBackup::restore(*store, data, &why), qPrintable(why));
+    window.receiveRestored();
+    QTRY_VERIFY2(figures->text().contains(QStringLiteral("已做题数: 0\t")), qPrintable(figures->text()));
+    StartUpStep::setUpdaterLauncher(StartUpStep::UpdaterLauncher());
 }
 
 void TestHomePage::damagedKeptFiguresReadAsNone_data()

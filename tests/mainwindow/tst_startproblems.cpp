@@ -1,6 +1,7 @@
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataServicesInstaller.h"
+#include "HttpStandIn.h"
 #include "MainObject.h"
 #include "MainWidget.h"
 #include "NavigationForm.h"
@@ -12,6 +13,7 @@
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
+#include "ZipFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -141,6 +143,8 @@ private slots:
     void unusableStartShowsTheCause();
     void restoreFromTheNotice_data();
     void restoreFromTheNotice();
+    void downloadAgainFromTheNotice_data();
+    void downloadAgainFromTheNotice();
     void sampleBankStillStarts();
     void longTextsDoNotWidenTheWindow();
     void longCauseShowsWhole();
@@ -334,6 +338,72 @@ void TestStartProblems::restoreFromTheNotice()
         QVERIFY(!program.mainWidget()->isVisible());
     }
     delete dialog.data();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_quits, 0);
+}
+
+void TestStartProblems::downloadAgainFromTheNotice_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("text") << QByteArray("not a bank at all\n").repeated(100) << "不是题库文件";
+    QTest::newRow("empty file") << QByteArray() << "是空文件";
+    QByteArray noise(8192, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("other bytes") << noise << "第一页已损坏";
+}
+
+// A subject downloaded from the catalogue has no backup yet. Its bank
+// overwritten, the notice offers 重新下载: the real chooser downloads the
+// subject again, the unusable file is kept aside, and the start runs on
+// into the main window.
+void TestStartProblems::downloadAgainFromTheNotice()
+{
+    QFETCH(QByteArray, broken);
+    QFETCH(QString, cause);
+    TempProgramFolder folder;
+    const QString subject = QStringLiteral("data/installnew_waike");
+    QVERIFY(QDir(folder.path()).mkpath(subject));
+    const QString bank = folder.filePath(subject + QStringLiteral("/MedicalDB.db"));
+    QVERIFY(writeFile(bank, broken));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), subject));
+
+    HttpStandIn server;
+    QVERIFY(server.isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
+    server.route("GET", "/courseMenu/cataData.php",
+                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
+                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/installnew_waike.zip\"}]}]}]")
+                                              .arg(server.baseUrlText())
+                                              .toUtf8()));
+    ZipFixture package;
+    package.addFile(QStringLiteral("MedicalDB.db"), fileBytes(SampleBank::builtFile()));
+    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package.bytes()));
+
+    ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
+    DataServicesInstaller::install(*TestStore::shared());
+    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
+        if (entry != ServiceDialogFactory::SubjectChooser)
+            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
+    }
+    m_quits = 0;
+    MainObject program(*TestStore::shared());
+    QCOMPARE(program.start(), 0);
+    QVERIFY(!program.mainWidget()->isVisible());
+    const QString text = noticeText();
+    QVERIFY2(text.contains(cause) && text.contains(QStringLiteral("点击“重新下载”")), qPrintable(text));
+    QPushButton* again = noticeButton(QStringLiteral("重新下载"));
+    QVERIFY(again && again->isVisible());
+
+    again->click();
+    QTRY_VERIFY_WITH_TIMEOUT(program.mainWidget()->isVisible(), 20000);
+    QVERIFY(!StartProblemNotice::current());
+    QCOMPARE(fileBytes(bank), fileBytes(SampleBank::builtFile()));
+    const QStringList aside = QDir(folder.filePath(subject)).entryList({QStringLiteral("MedicalDB-*.db")});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(fileBytes(folder.filePath(subject + QLatin1Char('/') + aside.first())), broken);
+    QCOMPARE(server.requestsTo(QStringLiteral("/installnew_waike.zip")).size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(m_quits, 0);
 }

@@ -11,6 +11,7 @@
 #include "SingleQuestionModelFrom.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
+#include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
@@ -121,6 +122,8 @@ private slots:
     void multipleChoiceIsJudgedWhenHandedIn_data();
     void multipleChoiceIsJudgedWhenHandedIn();
     void practiceTicksAreNotJudged();
+    void journalKeepsTheAnswerHandedIn_data();
+    void journalKeepsTheAnswerHandedIn();
     void dailyLimitCountsEverySittingOfTheDay();
 
 private:
@@ -374,6 +377,59 @@ void TstReviewMode::practiceTicksAreNotJudged()
     QTest::mouseClick(child<QPushButton>(cell.get(), "pushButton_showanswer"), Qt::LeftButton);
     cell.reset();
     QCOMPARE(scheduled(kSecondaryTransport).reviews, 1);
+}
+
+void TstReviewMode::journalKeepsTheAnswerHandedIn_data()
+{
+    // Letters tick or untick an option, "|" hands the answer in, "^" is a
+    // synchronisation: the record server has every row so far.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("journal");   // the answers synchronised, in order
+    QTest::newRow("ticked to ABC") << "ABC|" << " A B C";
+    QTest::newRow("one taken back") << "ABBC|" << " A C";
+    QTest::newRow("left unhanded") << "AB" << " A B";
+    QTest::newRow("handed in, then changed") << "AB|C|" << " A B; A B C";
+    QTest::newRow("a tick already sent stays") << "A^BC|" << " A; A B C";
+}
+
+void TstReviewMode::journalKeepsTheAnswerHandedIn()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, journal);
+    setDay(kToday);
+    MainQuestion* group = nullptr;
+    QCOMPARE(SampleSections::store().selectQuestionById(group, kSecondaryTransport), 0);
+    QVERIFY(group);
+    std::unique_ptr<MainQuestion> owned(group);
+    SubQuestion* question = group->subQuestions.first();
+    std::unique_ptr<QuestionCellForm> cell(new QuestionCellForm(SampleSections::store()));
+    cell->setQuestionData(1, group, question, question->options, 0);
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('|')) {
+            cell->handIn();
+        } else if (step == QLatin1Char('^')) {
+            const int last = SampleSections::number(QStringLiteral("select max(lsh) from tQueLog"));
+            QCOMPARE(SampleSections::store().setSysConfig(
+                         BankSchema::kSysDataSynchronization,
+                         QStringLiteral("[{\"tableName\":\"tQueLog\",\"id\":\"%1\"}]").arg(last)),
+                     0);
+        } else {
+            cell->receiveclicked(step.unicode() - 'A');
+        }
+    }
+    cell.reset();
+    StoreStatement rows(SampleSections::store(),
+                        QStringLiteral("select userAnswer from tQueLog where queId = ? and type = '001' order by lsh"),
+                        {kSecondaryTransport});
+    QVERIFY(rows.exec());
+    QStringList answers;
+    while (rows.next())
+        answers << rows.text(0);
+    QCOMPARE(answers.join(QLatin1Char(';')), journal);
+    // The question keeps the last answer given.
+    QCOMPARE(SampleSections::number(QStringLiteral("select count(*) from tQue where queId = ? and userAnswer = ?"),
+                                    {kSecondaryTransport, answers.constLast()}),
+             1);
 }
 
 void TstReviewMode::dailyLimitCountsEverySittingOfTheDay()

@@ -193,6 +193,7 @@ private slots:
     void everyInstallationKeepsItsRecords();
     void downloadOfAnySize();
     void wrongAnswerDueOnTheOtherComputer();
+    void ticksOfAMultipleChoiceCountOnceElsewhere();
     void futureTimesGoNoFurtherThanTheServer();
     void changesMadeHereSinceTheLastRunStay();
 
@@ -666,6 +667,51 @@ void TstServerSync::wrongAnswerDueOnTheOtherComputer()
     const std::unique_ptr<DataSynchronizationDialog> again(SyncProgram::startDialog());
     QCOMPARE(finish(again.get()), QString::fromUtf8(kDone));
     checkSchedule();
+}
+
+void TstServerSync::ticksOfAMultipleChoiceCountOnceElsewhere()
+{
+    startServer(true);
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-3600);
+    const auto at = [&start](int seconds) {
+        return start.addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+    };
+    // Question 1 is an X question (key ABCD), 2 a single choice, 3 an X
+    // question handed in wrong and answered again the next hour.
+    QStringList bank = freshBank();
+    bank << QStringLiteral("insert into tCateList values (1, 1, 6, '', 1), (2, 1, 1, '', 2), (3, 1, 6, '', 3)")
+         << QStringLiteral("update tQue set cateListId = queId, answer = 'ABCD'");
+    QStringList machineOne = bank;
+    // An older program journaled every tick of question 1.
+    machineOne << QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime) values "
+                                 "(1, '001', '2', ' A', '%1'), (1, '001', '2', ' A B', '%2'), "
+                                 "(1, '001', '2', ' A B C', '%3'), (1, '001', '3', ' A B C D', '%4'), "
+                                 "(2, '001', '2', 'B', '%1'), (2, '001', '3', 'A', '%2'), "
+                                 "(3, '001', '2', ' A B', '%1'), (3, '001', '3', ' A B C D', '%5')")
+                      .arg(at(0), at(4), at(8), at(12), at(3000));
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), machineOne), QString::fromUtf8(kDone));
+    QCOMPARE(kept(*m_server, QLatin1String(kUser)).size(), 8);
+
+    QString error;
+    QVERIFY2(m_folder->openBank(QStringLiteral("MedicalDB.db"), bank, &error), qPrintable(error));
+    TestStore::shared()->setDBPath(m_folder->path());
+    SyncProgram::setUser(QStringLiteral("mac-2"), QLatin1String(kUser));
+    const std::unique_ptr<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QCOMPARE(finish(dialog.get()), QString::fromUtf8(kDone));
+
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    // Handed in right: as on machine one, nothing to review.
+    QVERIFY(!schedule->contains(1));
+    QCOMPARE(JobsBank::one("select userStatus||'|'||userAnswer from tQue where queId=1"), QStringLiteral("3| A B C D"));
+    // Each answer to a single choice counts; so does an X answer handed in
+    // and another long after.
+    ReviewItem two, three;
+    QVERIFY(schedule->item(2, two));
+    QCOMPARE(two.reviews, 2);
+    QVERIFY(schedule->item(3, three));
+    QCOMPARE(three.reviews, 2);
+    QCOMPARE(three.lapses, 1);
 }
 
 void TstServerSync::futureTimesGoNoFurtherThanTheServer()

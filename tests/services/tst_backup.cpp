@@ -121,8 +121,10 @@ void TstBackup::backupAndRestore()
                  QStringLiteral("您已备份成功! ") + info.lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
     }
     QVERIFY(BankFileCheck::opensWithKey(BankBackup::backupFile(folder())));
+    // Said to be 数据备份's copy, not a repair's.
     QCOMPARE(QScopedPointer<ConfigDialog>(new ConfigDialog(*TestStore::shared(), nullptr))->findChild<QLabel*>("label_text")->text(),
-             QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
+             QStringLiteral("上次数据备份：")
+                 + QFileInfo(BankBackup::backupFile(folder())).lastModified().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")));
 
     // Made after the backup: gone after the restore.
     SqliteClass* store = TestStore::shared();

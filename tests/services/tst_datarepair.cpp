@@ -1,5 +1,7 @@
 #include "BankFixture.h"
+#include "BankBackup.h"
 #include "BankTool.h"
+#include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataRecoveryWidget.h"
 #include "DataToUiThreadClass.h"
@@ -198,6 +200,8 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
         QVERIFY(schedule.addByHand(987654, QDate(2024, 6, 3)));
     }
     const QString oldText = firstQuestion(bank(), QStringLiteral("queText"));
+    // A 数据备份 made earlier: the repair's copy takes its place.
+    BankBackup::noteOrigin(m_folder->filePath(QStringLiteral("data")), BankBackup::Origin::Backup);
     auto* dialog = new DataRecoveryWidget(*TestStore::shared());
     QVERIFY(!warningShown(dialog));
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
@@ -223,6 +227,13 @@ void TstDataRepair::wholeRepairKeepsUserRecords()
     QCOMPARE(firstQuestion(backup(), QStringLiteral("queText")), oldText);
     QCOMPARE(firstQuestion(backup(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
     QCOMPARE(firstQuestion(backup(), QStringLiteral("userAnswer")), QStringLiteral("C"));
+    // The backup dialog says whose copy 数据还原 would put back.
+    {
+        ConfigDialog backupDialog(*TestStore::shared());
+        backupDialog.setBankFolder(m_folder->filePath(QStringLiteral("data")));
+        const QString said = backupDialog.findChild<QLabel*>(QStringLiteral("label_text"))->text();
+        QVERIFY2(said.startsWith(QStringLiteral("数据修复前的题库")), qPrintable(said));
+    }
     QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("data/images/xindiantu1.png"))).isFile());
     QVERIFY(!QFileInfo::exists(m_folder->filePath(DataRecoveryWidget::workFolder())));
     // The schedule is kept; opened on the repaired bank it drops what the

@@ -108,6 +108,7 @@ private slots:
     void noSubjectCode();
     void failuresKeepStoredTimes_data();
     void failuresKeepStoredTimes();
+    void longServerMessageFitsTheStatus();
     void unknownRowTypeSkipped();
     void valuesTheProgramNeverWritesAreLeftOut();
     void unreadableDownloadStillUploads();
@@ -296,6 +297,34 @@ void TstDataSync::failuresKeepStoredTimes()
     QCOMPARE(PublicData::getPublicData()->dataSynchronization, before);
     if (offline)
         QCOMPARE(m_server->requestCount(), 0);
+}
+
+void TstDataSync::longServerMessageFitsTheStatus()
+{
+    // A refusal of 20,000 characters, each part of it told apart.
+    QString message = QStringLiteral("开头的话");
+    for (int i = 0; message.size() < 20000; ++i)
+        message += QStringLiteral("第%1段说明文字，").arg(i);
+    m_server->route("GET", "/getRec.php", Reply::ok(document({})));
+    m_server->route("POST", "/recInput.php",
+                    Reply::json(QStringLiteral("{\"status\":\"N\",\"msg\":\"%1\"}").arg(message).toUtf8()));
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    dialog->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("label_text_2"));
+    const QString shown = label->text();
+    // Its start, cut where the label ends, and marked so.
+    QVERIFY2(shown.startsWith(QStringLiteral("开头的话")) && shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 1 << 20),
+                                                           Qt::TextWordWrap | int(label->alignment()), shown);
+    QVERIFY2(needed.height() <= label->contentsRect().height(), qPrintable(shown));
+    QVERIFY(label->toolTip().startsWith(QStringLiteral("开头的话")));
+
+    // The next run does not stand under the last one's refusal.
+    m_server->route("POST", "/recInput.php", Reply::stall());
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatasync")), Qt::LeftButton);
+    QVERIFY(dialog->isBusy());
+    QVERIFY2(!label->text().contains(QStringLiteral("开头的话")), qPrintable(label->text()));
 }
 
 void TstDataSync::unknownRowTypeSkipped()

@@ -40,14 +40,14 @@ void write(FeedBaceDialog* dialog, const QString& text)
     dialog->findChild<QTextEdit*>(QStringLiteral("textEdit"))->setPlainText(text);
 }
 
-QDialog* makeDialog(const QString& kind)
+QDialog* makeDialog(const QString& kind, QWidget* owner = nullptr)
 {
     if (kind == QLatin1String("feedback"))
         return new FeedBaceDialog(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("backup"))
         return new ConfigDialog(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("synchronisation"))
-        return new DataSynchronizationDialog(*TestStore::shared(), nullptr);
+        return new DataSynchronizationDialog(*TestStore::shared(), owner);
     if (kind == QLatin1String("repair"))
         return new DataRecoveryWidget(*TestStore::shared(), nullptr);
     if (kind == QLatin1String("login"))
@@ -351,13 +351,16 @@ void TstFeedback::windowSetup_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("rounded");
     QTest::addColumn<bool>("deleteOnClose");
-    QTest::newRow("feedback") << "feedback" << true << true;
-    QTest::newRow("backup") << "backup" << true << true;
-    QTest::newRow("synchronisation") << "synchronisation" << true << true;
-    QTest::newRow("repair") << "repair" << true << true;
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("feedback") << "feedback" << true << true << true;
+    QTest::newRow("backup") << "backup" << true << true << true;
+    // Above its window (its parent) only: it runs a while, and the student
+    // may turn to other programs meanwhile.
+    QTest::newRow("synchronisation") << "synchronisation" << true << true << false;
+    QTest::newRow("repair") << "repair" << true << true << true;
     // Square windows painted to their edges keep their own background.
-    QTest::newRow("login") << "login" << false << false;
-    QTest::newRow("password") << "password" << false << true;
+    QTest::newRow("login") << "login" << false << false << true;
+    QTest::newRow("password") << "password" << false << true << true;
 }
 
 // The services' dialogs: frameless, above the main window, application-modal.
@@ -366,13 +369,18 @@ void TstFeedback::windowSetup()
     QFETCH(QString, kind);
     QFETCH(bool, rounded);
     QFETCH(bool, deleteOnClose);
+    QFETCH(bool, onTop);
+    // The synchronisation dialog is handed its window: still a window of
+    // its own over it, not a widget inside it.
+    QWidget owner;
     for (int composited : {1, 0}) {
         WindowTranslucency::setAvailableForTesting(composited);
-        QScopedPointer<QDialog> w(makeDialog(kind));
+        QScopedPointer<QDialog> w(makeDialog(kind, &owner));
         WindowTranslucency::setAvailableForTesting(-1);
         const QString fault = DialogLookCheck::setupFault(
-            w.data(), Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint, deleteOnClose,
-            rounded && composited == 1);
+            w.data(),
+            Qt::FramelessWindowHint | Qt::CustomizeWindowHint | (onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()),
+            deleteOnClose, rounded && composited == 1);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Opaque white under the cut; a square window keeps its own background.
         QCOMPARE(w->autoFillBackground(), rounded && composited == 0);

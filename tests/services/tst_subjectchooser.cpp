@@ -14,6 +14,8 @@
 #include "TestStore.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QLineEdit>
@@ -126,6 +128,9 @@ private slots:
     void deleteSubject();
     void deleteInUseRefused_data();
     void deleteInUseRefused();
+    void brokenSubjectDownloadsAgain_data();
+    void brokenSubjectDownloadsAgain();
+    void brokenSubjectInUseCanBeDeleted();
     void shiftTabRetracesTab_data();
     void shiftTabRetracesTab();
 
@@ -147,6 +152,8 @@ void TstSubjectChooser::init()
     m_server->route("GET", "/courseMenu/cataData.php", Reply::json(catalogue(m_server->baseUrlText())));
     PublicData::getPublicData()->agentId = 282;
     QDir().mkpath(QStringLiteral("data/installnew_waike"));
+    // An installed subject has a bank that opens.
+    QVERIFY(QFile::copy(SampleBank::builtFile(), QStringLiteral("data/installnew_waike/MedicalDB.db")));
 }
 
 void TstSubjectChooser::cleanup()
@@ -534,8 +541,8 @@ void TstSubjectChooser::requestsWhileDownloadingAreRefused()
     SelectSubjectCell* other = row(dialog, QStringLiteral("护理学 基础"));
     button(other, "pushButton_save")->click();
     button(row(dialog, QStringLiteral("外科学")), "pushButton_save")->click();
-    QVERIFY(boxes.allHandled());
-    QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("操作还未完成,请等待.")}));
+    QTRY_VERIFY(boxes.allHandled());
+    QVERIFY(boxes.seen().first().texts.contains(QStringLiteral("操作还未完成,请等待.")));
     QCOMPARE(other->buttonText(), QStringLiteral("下载"));
     QCOMPARE(switched.count(), 0);
     QCOMPARE(m_server->requestsTo(QStringLiteral("/installnew_hu理.zip")).size(), 0);
@@ -575,6 +582,7 @@ void TstSubjectChooser::deleteInUseRefused_data()
     QTest::newRow("other spelling") << "./data//installnew_waike/" << "";
     QTest::newRow("absolute") << "@/data/installnew_waike" << "";
     QTest::newRow("open bank inside") << "data" << "data/installnew_waike/inner";
+    QTest::newRow("open bank, another configured") << "data/installnew_neike" << "data/installnew_waike";
 }
 
 void TstSubjectChooser::deleteInUseRefused()
@@ -584,18 +592,103 @@ void TstSubjectChooser::deleteInUseRefused()
     QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), configured.replace(QLatin1Char('@'), m_folder->path())));
     if (!openFolder.isEmpty()) {
         QDir().mkpath(openFolder);
-        TestStore::shared()->setDBPath(openFolder);
+        QFile::copy(SampleBank::builtFile(), openFolder + QStringLiteral("/MedicalDB.db"));
+        QCOMPARE(TestStore::shared()->openDB(openFolder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
     }
     SelectSubjectsDialog* dialog = openCatalogue();
     QVERIFY(dialog);
     SelectSubjectCell* cell = row(dialog, QStringLiteral("外科学"));
+    QCOMPARE(cell->buttonText(), QStringLiteral("学习"));
+    QImage body;
+    QRect message;
     ModalDialogHandler boxes;
     boxes.close();
     button(cell, "pushButton_deletesubject")->click();
-    QVERIFY(boxes.allHandled());
-    QCOMPARE(boxes.seen().first().texts, QStringList({QStringLiteral("不能删除正在使用的科目.")}));
+    // What the box shows, taken before the handler closes it.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* label = top->isVisible() ? top->findChild<QLabel*>(QStringLiteral("label_message")) : nullptr;
+        if (!label || top == dialog)
+            continue;
+        body = top->grab().toImage();
+        message = QRect(label->mapTo(top, QPoint(0, 0)), label->size());
+    }
+    QTRY_VERIFY(boxes.allHandled());
+    QVERIFY(boxes.seen().first().texts.contains(QStringLiteral("不能删除正在使用的科目.")));
+    // Dark text on a light body: a box that took the row's transparent
+    // style showed a black body without text.
+    QVERIFY(!body.isNull() && message.isValid());
+    QVERIFY2(QColor(body.pixel(message.topLeft() + QPoint(1, 1))).lightness() > 200,
+             qPrintable(QColor(body.pixel(message.topLeft() + QPoint(1, 1))).name()));
     QVERIFY(!openChoiceDialog());
     QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike")).isDir());
+    delete dialog;
+}
+
+void TstSubjectChooser::brokenSubjectDownloadsAgain_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("text") << QByteArray("anything at all\n").repeated(50) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("other bytes") << QByteArray(4096, '\x33') << false;
+    QTest::newRow("no bank in the folder") << QByteArray() << true;
+}
+
+// An installed subject whose bank cannot be opened: 学习 would only fail
+// again, so the row offers 重新下载, which installs the package over it and
+// keeps the unusable file aside.
+void TstSubjectChooser::brokenSubjectDownloadsAgain()
+{
+    QFETCH(QByteArray, broken);
+    QFETCH(bool, missing);
+    const QString bank = QStringLiteral("data/installnew_waike/MedicalDB.db");
+    QVERIFY(QFile::remove(bank));
+    if (!missing) {
+        QFile file(bank);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    // The files beside the bank stay as they are.
+    QFile schedule(QStringLiteral("data/installnew_waike/MedicalDB.review.db"));
+    QVERIFY(schedule.open(QIODevice::WriteOnly));
+    schedule.write("schedule");
+    schedule.close();
+    m_server->route("GET", "/installnew_waike.zip", Reply::ok(PackageFixture::package()));
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("外科学"));
+    QCOMPARE(cell->buttonText(), QStringLiteral("重新下载"));
+    QVERIFY(cell->isDeleteButtonShown());
+    button(cell, "pushButton_save")->click();
+    QVERIFY(switched.wait(15000));
+    QCOMPARE(switched.first().first().toString(), QStringLiteral("data/installnew_waike"));
+    QCOMPARE(PackageFixture::fileBytes(bank), PackageFixture::fileBytes(SampleBank::builtFile()));
+    const QStringList aside = QDir(QStringLiteral("data/installnew_waike")).entryList({QStringLiteral("MedicalDB-*.db")});
+    QCOMPARE(aside.size(), missing ? 0 : 1);
+    if (!missing)
+        QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/") + aside.first()), broken);
+    QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike/images/xindiantu1.png")).isFile());
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/MedicalDB.review.db")), QByteArray("schedule"));
+    delete dialog;
+}
+
+void TstSubjectChooser::brokenSubjectInUseCanBeDeleted()
+{
+    // The subject of Data/DBPath, its bank overwritten: a start stops at it.
+    QFile bank(QStringLiteral("data/installnew_waike/MedicalDB.db"));
+    QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bank.write("not a bank");
+    bank.close();
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("外科学"));
+    button(cell, "pushButton_deletesubject")->click();
+    ChoiceDialog* confirm = openChoiceDialog();
+    QVERIFY(confirm);
+    confirm->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/installnew_waike")));
+    QCOMPARE(cell->buttonText(), QStringLiteral("下载"));
     delete dialog;
 }
 

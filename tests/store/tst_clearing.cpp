@@ -1,4 +1,6 @@
 #include "JobsBank.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
@@ -48,6 +50,8 @@ private slots:
     void clearFlags_data();
     void clearFlags();
     void clearRollsBackOnFailure();
+    void clearedAnswersLeaveSchedule_data();
+    void clearedAnswersLeaveSchedule();
     void statusRebuild();
     void statusRebuildJournal_data();
     void statusRebuildJournal();
@@ -133,6 +137,57 @@ void TstClearing::clearRollsBackOnFailure()
     QSignalSpy progress(store, &SqliteClass::sendClearQuestions);
     QCOMPARE(store->clearCateRecords(QStringLiteral("1,1,1"), 10), 0);
     QCOMPARE(progress.count(), 0);
+}
+
+void TstClearing::clearedAnswersLeaveSchedule_data()
+{
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QVector<int>>("left");
+
+    const QVector<int> all{10000, 10011, 10031, 10100};
+    QTest::newRow("answers") << "1,0,0" << QString() << QVector<int>{10100};
+    QTest::newRow("all") << "1,1,1" << QString() << QVector<int>{10100};
+    QTest::newRow("favourites and notes") << "0,1,1" << QString() << all;
+    // A clear that is rolled back leaves the schedule as it was.
+    QTest::newRow("failed") << "1,0,0"
+                            << "create trigger boom before update on tQue when old.cateListId = 1002 "
+                               "begin select raise(abort, 'refused'); end"
+                            << all;
+}
+
+void TstClearing::clearedAnswersLeaveSchedule()
+{
+    QFETCH(QString, flags);
+    QFETCH(QString, trigger);
+    QFETCH(QVector<int>, left);
+
+    TempProgramFolder folder;
+    QStringList rows = clearRows();
+    if (!trigger.isEmpty())
+        rows << trigger;
+    QVERIFY(makeBank(folder, rows));
+    // The schedule lies beside the bank in use.
+    TestStore::shared()->setDBPath(folder.path());
+    ReviewBook::release();
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    // Due today and later, the deleted question of the section as well.
+    const QDate today = ReviewBook::today();
+    QVERIFY(schedule->enterWrong(10000, today.addDays(-3)));
+    QVERIFY(schedule->enterWrong(10011, today.addDays(-1)));
+    QVERIFY(schedule->addByHand(10031, today.addDays(5)));
+    QVERIFY(schedule->enterWrong(10100, today.addDays(-3)));
+
+    TestStore::shared()->clearCateRecords(flags, 100);
+
+    QVector<int> ids = schedule->questionIds();
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, left);
+    // Today's review and the forecast read the same file.
+    QCOMPARE(schedule->dueCount(today.addDays(30)), left.size());
+    ReviewBook::release();
+    TestStore::shared()->setDBPath(QString());
 }
 
 void TstClearing::statusRebuild()

@@ -218,6 +218,7 @@ void TestUpdateRun::faults()
     UpdaterOptions options;
     options.versionTimeoutMs = stalls ? 300 : 10000;
     options.stallTimeoutMs = stalls ? 300 : 10000;
+    options.refusalNoticeMs = 0;
 
     auto hostile = [&](ZipFixture& zip) {
         zip.addFile(QStringLiteral("harmless.txt"), "h");
@@ -289,7 +290,19 @@ void TestUpdateRun::faults()
                                       "MedicalDB.db=bank", "after.txt=a"}));
     }
 
-    QVERIFY(run(stage, options));
+    UpdateTarnelDialog* window = nullptr;
+    QVERIFY(run(stage, options, &window));
+    const QString told = window->findChild<QLabel*>(QStringLiteral("label_text"))->text();
+    delete window;
+    // A signed package refused for what it holds is told in the window.
+    if (fault == "parent entry" || fault == "absolute entry" || fault == "symlink entry")
+        QVERIFY2(told.startsWith(QStringLiteral("数据库更新 1.001 未安装：更新包中有不安全的内容")), qPrintable(told));
+    else if (fault == "over the cap")
+        QVERIFY2(told.contains(QStringLiteral("超过允许的大小")), qPrintable(told));
+    else if (fault == "not a zip")
+        QVERIFY2(told.contains(QStringLiteral("更新包已损坏")), qPrintable(told));
+    else
+        QVERIFY2(!told.contains(QStringLiteral("未安装")), qPrintable(told));
     QCOMPARE(stage.started().size(), 1);
     QCOMPARE(stage.config("Version/DATABASE"), database);
     QCOMPARE(stage.config("Version/PROGRAM"), QStringLiteral("1.000"));

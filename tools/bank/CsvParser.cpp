@@ -47,6 +47,22 @@ void CsvParser::addProblem(int line, const QString& reason)
     m_problems.append({line, reason});
 }
 
+void CsvParser::encodingProblem(int line, uchar byte)
+{
+    addProblem(line, QStringLiteral("not UTF-8 text (byte 0x%1; a GBK or other local encoding? "
+                                    "save the file as \"CSV UTF-8\")")
+                         .arg(uint(byte), 2, 16, QLatin1Char('0')));
+}
+
+void CsvParser::tellLinesFrom(int line)
+{
+    // Past where the records could be read: each line on its own.
+    for (auto it = m_badLines.constBegin(); it != m_badLines.constEnd(); ++it) {
+        if (it.key() >= line)
+            encodingProblem(it.key(), it.value());
+    }
+}
+
 bool CsvParser::checkEncoding(const QByteArray& bytes, int start)
 {
     int line = 1;
@@ -64,10 +80,8 @@ bool CsvParser::checkEncoding(const QByteArray& bytes, int start)
             continue;
         }
         if (line != lastBadLine) {
-            m_badLines.insert(line);
-            addProblem(line, QStringLiteral("not UTF-8 text (byte 0x%1; a GBK or other local encoding? "
-                                            "save the file as \"CSV UTF-8\")")
-                                 .arg(uint(uchar(c)), 2, 16, QLatin1Char('0')));
+            // Told by record once the records are known (encodingProblem).
+            m_badLines.insert(line, uchar(c));
             lastBadLine = line;
         }
         ++i;
@@ -121,11 +135,13 @@ bool CsvParser::parse(const QByteArray& bytes)
                 }
                 if (!closed) {
                     addProblem(quoteLine, QStringLiteral("a quoted field is never closed (a missing \")"));
+                    tellLinesFrom(record.line);
                     return false;
                 }
                 if (i < size && data[i] != ',' && data[i] != '\n' && !(data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
                     && !(data[i] == '\r' && i + 1 == size)) {
                     addProblem(line, QStringLiteral("text after a closing quote (a quote inside a field must be doubled: \"\")"));
+                    tellLinesFrom(record.line);
                     return false;
                 }
             } else {
@@ -134,6 +150,7 @@ bool CsvParser::parse(const QByteArray& bytes)
                     if (data[i] == '"') {
                         addProblem(line, QStringLiteral("a quote inside an unquoted field (quote the whole field and "
                                                         "double the quote: \"\")"));
+                        tellLinesFrom(record.line);
                         return false;
                     }
                     ++i;
@@ -159,9 +176,14 @@ bool CsvParser::parse(const QByteArray& bytes)
         // A record on a line that is not UTF-8 is left out: its encoding is
         // its fault, and its garbled fields would only add noise.
         const int lastLine = i > start && data[i - 1] == '\n' ? line - 1 : line;
+        // Named once, by the line the record starts on, as its other faults.
         bool readable = true;
-        for (int l = record.line; l <= lastLine && readable; ++l)
-            readable = !m_badLines.contains(l);
+        for (int l = record.line; l <= lastLine && readable; ++l) {
+            if (m_badLines.contains(l)) {
+                encodingProblem(record.line, m_badLines.value(l));
+                readable = false;
+            }
+        }
         if (readable)
             m_records.append(record);
     }

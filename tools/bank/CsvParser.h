@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,9 @@ public:
         QString reason;
     };
 
-    // False when the text is not UTF-8 (every such line is named, and its
-    // records are left out while the others are read) or a quoted field is
-    // broken (the records read up to there stay available).
+    // False when the text is not UTF-8 (every record holding such a line is
+    // named by its first line and left out while the others are read) or a
+    // quoted field is broken (the records read up to there stay available).
     bool parse(const QByteArray& bytes);
 
     const QList<Record>& records() const { return m_records; }
@@ -35,8 +36,12 @@ public:
 private:
     bool checkEncoding(const QByteArray& bytes, int start);
     void addProblem(int line, const QString& reason);
+    void encodingProblem(int line, uchar byte);
+    // Names each line from `line` on that is not UTF-8.
+    void tellLinesFrom(int line);
 
     QList<Record> m_records;
     QList<Problem> m_problems;
-    QSet<int> m_badLines;
+    // Lines that are not UTF-8, with the first byte that is not.
+    QMap<int, uchar> m_badLines;
 };
