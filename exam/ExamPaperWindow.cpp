@@ -309,6 +309,10 @@ void ExamPaperWindow::receiveDialog3(int)
         m_timer->stop();
     }
     m_view.questions->showCurrentAnswer();
+    // The graded question holds the room's focus, to be read with its
+    // verdict once the result box closes.
+    if (QWidget* question = m_view.questions->currentCell())
+        question->setFocus(Qt::OtherFocusReason);
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
     ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
     ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode);

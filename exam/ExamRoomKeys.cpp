@@ -13,9 +13,6 @@
 
 namespace {
 
-// The answer card's grid holds five numbers to a row.
-const int kCardColumns = 5;
-
 LabelForm* cardNumberOf(QWidget* widget)
 {
     return widget ? qobject_cast<LabelForm*>(widget->parentWidget()) : nullptr;
@@ -28,6 +25,43 @@ bool pressButton(QWidget* window, const char* name)
         return false;
     button->click();
     return true;
+}
+
+// The number drawn in the row above (`step` -1) or below (1) `at`, in the
+// same column or the row's last when it is shorter; -1 when none. Each part
+// of the card has a grid of its own: a row is what is drawn side by side,
+// whichever part it belongs to.
+int rowNeighbour(const QList<QWidget*>& buttons, int at, int step)
+{
+    QList<int> rowOf;
+    QList<int> columnOf;
+    int row = -1;
+    int column = 0;
+    int lastTop = 0;
+    const QWidget* window = buttons.value(at) ? buttons.at(at)->window() : nullptr;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QPoint place = buttons.at(i)->mapTo(window, QPoint(0, 0));
+        const int previousLeft = i > 0 ? buttons.at(i - 1)->mapTo(window, QPoint(0, 0)).x() : 0;
+        // A new row: lower down, or back to the left.
+        const bool newRow = i == 0 || place.y() > lastTop + buttons.at(i)->height() / 2 || place.x() <= previousLeft;
+        if (newRow) {
+            ++row;
+            column = 0;
+        }
+        rowOf << row;
+        columnOf << column++;
+        lastTop = place.y();
+    }
+    const int wantedRow = rowOf.value(at) + step;
+    int found = -1;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (rowOf.at(i) != wantedRow)
+            continue;
+        found = i;
+        if (columnOf.at(i) >= columnOf.at(at))
+            break;
+    }
+    return found;
 }
 
 } // namespace
@@ -195,10 +229,8 @@ bool ExamRoomKeys::perform(Action action, QWidget* target, int key)
         to = at - 1;
     else if (action == CardNext)
         to = at + 1;
-    else if (action == CardUp)
-        to = at - kCardColumns;
-    else if (action == CardDown)
-        to = at + kCardColumns;
+    else if (action == CardUp || action == CardDown)
+        to = rowNeighbour(buttons, at, action == CardDown ? 1 : -1);
     if (to >= 0 && to < buttons.size()) {
         m_cardStop = buttons.at(to);
         keepOneCardStop(buttons);

@@ -1,6 +1,7 @@
 #include "QuestionTypeTipDialog.h"
 
 #include "FramelessDialogLook.h"
+#include "StatusAnnouncer.h"
 #include "ui_QuestionTypeTipDialog.h"
 
 #include <QLayout>
@@ -72,6 +73,10 @@ void QuestionTypeTipDialog::clickConfirm()
             ui->title->setText(QStringLiteral("题型描述"));
             ui->content->setText(m_typeDescriptions.value(0) + QStringLiteral("\n\n"));
             ++m_confirmCount;
+            // The same window says something else now: a reader is told,
+            // where the press would otherwise seem to do nothing.
+            setWindowTitle(ui->title->text());
+            StatusAnnouncer::tell(ui->btn_confirm, QStringLiteral("%1：%2").arg(ui->title->text(), ui->content->text()));
         } else {
             close();
         }

@@ -11,6 +11,7 @@
 #include "YNCellForm.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -298,6 +299,11 @@ PracticeKeyMap::Action PracticeKeys::actionFor(QWidget* target, int key, Qt::Key
         return PracticeKeyMap::Action();
     const bool listKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     if ((listKey || pressKey) && qobject_cast<QComboBox*>(target))
+        return PracticeKeyMap::Action();
+    // A page's list of questions (the review pages) keeps its own keys.
+    const bool homeEnd = key == Qt::Key_Home || key == Qt::Key_End;
+    if ((listKey || pressKey || homeEnd) && qobject_cast<QAbstractItemView*>(target)
+        && !(cell && cell->isAncestorOf(target)))
         return PracticeKeyMap::Action();
     if ((action.kind == PracticeKeyMap::PreviousPage && !m_previous)
         || (action.kind == PracticeKeyMap::NextPage && !m_next))

@@ -63,6 +63,10 @@ ScrollAreaCellForm::ScrollAreaCellForm(QWidget* parent)
     ui->scrollArea->setMinimumSize(500, 0);
     ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui->scrollArea->setWidgetResizable(true);
+    // The question inside is the Tab stop; the area itself has nothing for
+    // the arrows to do (a question scrolls into view as its parts take the
+    // focus).
+    ui->scrollArea->setFocusPolicy(Qt::NoFocus);
 
     ui->scrollAreaWidgetContents = new QWidget();
     ui->scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
@@ -158,16 +162,21 @@ void ScrollAreaCellForm::showGroup(MainQuestion* group, Use use, int index, int 
     // (or from nowhere), and a reader hears it; the answer card and the
     // buttons keep theirs. A room not yet shown or not active gives it the
     // focus when it is.
+    // The room's first question takes the focus from wherever the opening
+    // window put it (its first button).
+    const bool first = !m_focusTaken;
+    m_focusTaken = true;
     const QWidget* focus = window()->focusWidget();
-    const bool ours = !focus || focus == cell || isAncestorOf(focus) || focus == window() || !focus->isVisible();
+    const bool ours = first || !focus || focus == cell || isAncestorOf(focus) || focus == window() || !focus->isVisible();
     if (!ours)
         return;
     if (focus != cell) {
         // Once the layout has shown it: a hidden widget takes no focus.
         QPointer<ScrollAreaCellForm> view = this;
-        QTimer::singleShot(0, cell, [cell, view] {
+        QTimer::singleShot(0, cell, [cell, view, first] {
             const QWidget* now = cell->window()->focusWidget();
-            const bool free = !now || !now->isVisible() || now == cell->window() || (view && view->isAncestorOf(now));
+            const bool free = first || !now || !now->isVisible() || now == cell->window()
+                              || (view && view->isAncestorOf(now));
             if (cell->isVisible() && free && now != cell)
                 cell->setFocus(Qt::OtherFocusReason);
         });
@@ -252,6 +261,7 @@ void ScrollAreaCellForm::fillGroup(MainQuestion* group, Use use, int index, int 
         else
             cell = new SIMPLE_CASE_EXPLAINECellForm(*m_store);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &ScrollAreaCellForm::receiveScrollState);
+        connect(cell, &PlainAnswerCell::sendChangeError, this, &ScrollAreaCellForm::receiveChangeError);
         ui->verticalLayout_add->addWidget(cell);
         m_cell = cell;
         cell->setSkinColor(m_skinColor);

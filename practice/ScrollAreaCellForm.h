@@ -78,4 +78,5 @@ private:
     QPointer<QWidget> m_cell;
     Use m_cellUse = Use::Review;
     QString m_cellSkin;   // the colour the shown cell was made with
+    bool m_focusTaken = false;  // an exam question has taken the focus
 };

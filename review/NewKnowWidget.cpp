@@ -1,13 +1,17 @@
 #include "NewKnowWidget.h"
 
-#include "CurrentCellFocus.h"
+#include "AccessibleNames.h"
 #include "CurveBuckets.h"
 #include "DataToUiThreadClass.h"
 #include "DueForecastChart.h"
 #include "MainQuestion.h"
 #include "PageWaiting.h"
+#include "PracticeKeys.h"
+#include "QuestionListKeys.h"
+#include "QuestionTextRendering.h"
 #include "ReviewBook.h"
 #include "ReviewQuestionView.h"
+#include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "SubQuestion.h"
@@ -41,6 +45,9 @@ QTableWidgetItem* rowItem(int row, const MainQuestion* group)
     const QString text = group->subQuestions.isEmpty() ? QString() : group->subQuestions.first()->queText;
     auto* item = new QTableWidgetItem(QStringLiteral("  [%1]%2").arg(row + 1).arg(text));
     item->setToolTip(item->text());
+    // Read without the blanks drawn before it, and with its pictures named.
+    item->setData(Qt::AccessibleTextRole, AccessibleNames::plain(QStringLiteral("[%1]%2").arg(row + 1).arg(
+                                              QuestionTextRendering::nameImageTags(text))));
     return item;
 }
 
@@ -63,7 +70,15 @@ NewKnowWidget::NewKnowWidget(SqliteClass& store, QWidget* parent)
     connect(m_worker, qOverload<int, MainQuestion*>(&DataToUiThreadClass::sendNewKnowQuestion), this,
             &NewKnowWidget::receiveNewKnowQuestion);
     QTableWidget* table = ui->tableWidget;
-    table->setFocusPolicy(Qt::NoFocus);
+    ScrollAreaCellForm* view = ui->widget_cell;
+    m_listKeys = new QuestionListKeys(
+        table, [this](int row) { on_tableWidget_clicked(ui->tableWidget->model()->index(row, 0)); },
+        [view] { return view->currentCell(); });
+    m_keys = new PracticeKeys(this, [view] {
+        QWidget* cell = view->currentCell();
+        return cell ? QList<QWidget*>{cell} : QList<QWidget*>();
+    });
+    m_keys->setPaging([this] { receiveUpQestion(); }, [this] { receiveDownQestion(); });
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setShowGrid(false);
@@ -106,6 +121,8 @@ void NewKnowWidget::emptyLists()
 {
     // Neither a row nor the view may refer to a group about to be freed.
     ui->widget_cell->clearQuestions();
+    m_shownRow = -1;
+    m_listKeys->forget();
     m_shown.clear();
     m_tableRows.clear();
     m_earlierFrom = -1;
@@ -273,6 +290,8 @@ void NewKnowWidget::showRange(int range)
 
     QTableWidget* table = ui->tableWidget;
     ui->widget_cell->clearQuestions();
+    m_shownRow = -1;
+    m_listKeys->forget();
     // Rows listed while loading stay when they are the range's rows.
     if (m_tableRows != m_shown || table->rowCount() != m_shown.size()) {
         table->verticalHeader()->hide();
@@ -289,13 +308,12 @@ void NewKnowWidget::showRange(int range)
         return;
     }
     ui->widget_cell->show();
-    table->selectRow(0);
-    clickCurrentRow();
+    showRow(0);
 }
 
-void NewKnowWidget::clickCurrentRow()
+void NewKnowWidget::showRow(int row)
 {
-    on_tableWidget_clicked(ui->tableWidget->currentIndex());
+    on_tableWidget_clicked(ui->tableWidget->model()->index(row, 0));
 }
 
 void NewKnowWidget::on_tableWidget_clicked(const QModelIndex& index)
@@ -303,21 +321,27 @@ void NewKnowWidget::on_tableWidget_clicked(const QModelIndex& index)
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= m_shown.size())
         return;
+    // A click on the list has shown its row already as it became current.
+    if (row == m_shownRow && ui->widget_cell->currentCell())
+        return;
     ReviewQuestionView::showInPractice(m_store, ui->widget_cell, m_shown.at(row), row);
+    m_shownRow = row;
+    m_listKeys->showRow(row);
+    // Chosen in the list by its arrows: the focus stays there.
+    if (ui->tableWidget->hasFocus())
+        m_keys->prepareCells();
+    else
+        m_keys->pageShown();
 }
 
 void NewKnowWidget::receiveUpQestion()
 {
-    const int row = CurrentCellFocus::currentRow(ui->tableWidget);
-    if (row > 0)
-        ui->tableWidget->selectRow(row - 1);
-    clickCurrentRow();
+    if (m_shownRow > 0)
+        showRow(m_shownRow - 1);
 }
 
 void NewKnowWidget::receiveDownQestion()
 {
-    const int row = CurrentCellFocus::currentRow(ui->tableWidget);
-    if (row + 1 < ui->tableWidget->rowCount())
-        ui->tableWidget->selectRow(row + 1);
-    clickCurrentRow();
+    if (m_shownRow + 1 < ui->tableWidget->rowCount())
+        showRow(m_shownRow + 1);
 }

@@ -11,6 +11,8 @@ class DataToUiThreadClass;
 class DueForecastChart;
 class MainQuestion;
 class PageWaiting;
+class PracticeKeys;
+class QuestionListKeys;
 
 namespace Ui {
 class NewKnowWidget;
@@ -60,7 +62,7 @@ private:
     void placeAll();
     void pressRange(int position);
     void emptyLists();
-    void clickCurrentRow();
+    void showRow(int row);
     void appendRow(MainQuestion* group);
 
     Ui::NewKnowWidget* ui;
@@ -80,4 +82,7 @@ private:
     int m_range = -1;
     PageWaiting* m_waiting;
     DueForecastChart* m_dueChart;
+    QuestionListKeys* m_listKeys = nullptr;
+    PracticeKeys* m_keys = nullptr;
+    int m_shownRow = -1;
 };

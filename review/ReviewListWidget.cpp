@@ -4,6 +4,7 @@
 #include "DataToUiThreadClass.h"
 #include "MainQuestion.h"
 #include "PracticeKeys.h"
+#include "QuestionListKeys.h"
 #include "QuestionTextRendering.h"
 #include "ReviewQuestionView.h"
 #include "ScrollAreaCellForm.h"
@@ -38,7 +39,6 @@ void ReviewListWidget::attachForm(const Form& form)
 {
     m_form = form;
     QTableWidget* table = m_form.table;
-    table->setFocusPolicy(Qt::NoFocus);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setShowGrid(false);
@@ -52,13 +52,15 @@ void ReviewListWidget::attachForm(const Form& form)
     });
     m_keys->setPaging([this] { showRow(m_shownRow - 1); },
                       [this] { showRow(m_shownRow + 1); });
+    m_listKeys = new QuestionListKeys(
+        table, [this](int row) { on_tableWidget_clicked(m_form.table->model()->index(row, 0)); },
+        [view] { return view->currentCell(); });
 }
 
 void ReviewListWidget::showRow(int row)
 {
     if (row < 0 || row >= m_form.table->rowCount())
         return;
-    m_form.table->setCurrentCell(row, 0);
     on_tableWidget_clicked(m_form.table->model()->index(row, 0));
 }
 
@@ -117,6 +119,8 @@ void ReviewListWidget::emptyList()
     qDeleteAll(m_questions);
     m_questions.clear();
     m_shownRow = -1;
+    if (m_listKeys)
+        m_listKeys->forget();
 }
 
 void ReviewListWidget::receiveRow(int index, MainQuestion* group)
@@ -148,8 +152,7 @@ void ReviewListWidget::receiveCount(int result)
         return;
     }
     m_form.cell->show();
-    m_form.table->selectRow(0);
-    emit m_form.table->clicked(m_form.table->currentIndex());
+    on_tableWidget_clicked(m_form.table->model()->index(0, 0));
     m_form.message->hide();
     m_form.tableBox->show();
 }
@@ -159,8 +162,18 @@ void ReviewListWidget::on_tableWidget_clicked(const QModelIndex& index)
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= m_questions.size())
         return;
+    // A click on the list has shown its row already as it became current.
+    if (row == m_shownRow && m_form.cell->currentCell())
+        return;
     ReviewQuestionView::showInPractice(m_store, m_form.cell, m_questions.at(row), row);
     m_shownRow = row;
-    if (m_keys)
+    if (m_listKeys)
+        m_listKeys->showRow(row);
+    if (!m_keys)
+        return;
+    // Chosen in the list by its arrows: the focus stays there.
+    if (m_form.table->hasFocus())
+        m_keys->prepareCells();
+    else
         m_keys->pageShown();
 }

@@ -16,6 +16,7 @@ class QTableWidget;
 class ScrollAreaCellForm;
 class PageWaiting;
 class PracticeKeys;
+class QuestionListKeys;
 
 // What the favourites, wrong-question and notes pages share: a one-column
 // list of questions read by the page's own worker, the clicked question
@@ -75,5 +76,6 @@ private:
     WorkerJob m_taskCode;
     PageWaiting* m_waiting;
     PracticeKeys* m_keys = nullptr;
+    QuestionListKeys* m_listKeys = nullptr;
     int m_shownRow = -1;
 };

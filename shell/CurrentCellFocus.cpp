@@ -68,6 +68,32 @@ int CurrentCellFocus::currentRow(const QAbstractItemView* view)
     return index.isValid() ? index.row() : -1;
 }
 
+void CurrentCellFocus::setCurrentRow(QAbstractItemView* view, int row)
+{
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (!model || !selection || row < 0 || row >= model->rowCount(view->rootIndex()))
+        return;
+    const QModelIndex index = model->index(row, 0, view->rootIndex());
+    CurrentCellFocus* watcher = of(view);
+    if (focusIn(view) || !watcher || inPopup(view)) {
+        view->setCurrentIndex(index);
+        return;
+    }
+    watcher->follow();
+    {
+        const QSignalBlocker blocker(selection);
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    watcher->m_aside = index;
+    const QItemSelectionModel::SelectionFlags rows
+        = view->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                     : QItemSelectionModel::NoUpdate;
+    selection->select(index, QItemSelectionModel::ClearAndSelect | rows);
+    view->scrollTo(index);
+    view->viewport()->update();
+}
+
 void CurrentCellFocus::follow()
 {
     QItemSelectionModel* selection = m_view->selectionModel();

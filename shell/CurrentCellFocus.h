@@ -26,6 +26,11 @@ public:
     // included.
     static QModelIndex current(const QAbstractItemView* view);
     static int currentRow(const QAbstractItemView* view);
+    // The page sets the view's current row: at once while the view holds
+    // the focus; else the row is selected and kept aside until the view
+    // takes the focus, so that no reader is told a cell took a focus that
+    // stays elsewhere (Qt sends a focus event for every new current cell).
+    static void setCurrentRow(QAbstractItemView* view, int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,15 +4,28 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
+
 namespace {
 
 FocusRing* g_ring = nullptr;
 const char* const kColourProperty = "focusRingColour";
+// Wide enough to be seen beside a control of about the ring's colour.
+const int kRingWidth = 3;
+// While the colours under the ring are read, the ring draws nothing.
+bool g_sampling = false;
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
 
 class Frame : public QWidget
 {
@@ -30,11 +43,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (g_sampling)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(*m_colour, 2));
+        painter.setPen(QPen(*m_colour, kRingWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+        const qreal half = kRingWidth / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 3, 3);
     }
 
 private:
@@ -48,6 +64,57 @@ bool wantsRing(const QWidget* widget)
 }
 
 } // namespace
+
+double FocusRing::contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor FocusRing::visibleOn(const QColor& wanted, const QColor& under)
+{
+    // The skin's colour where it shows; else white or near black, whichever
+    // stands out more (a skin-coloured button, the skin-coloured sidebar).
+    if (!under.isValid() || contrast(wanted, under) >= 3.0)
+        return wanted;
+    const QColor light(Qt::white);
+    const QColor dark(34, 34, 34);
+    return contrast(light, under) >= contrast(dark, under) ? light : dark;
+}
+
+QColor FocusRing::colourUnder(const QWidget* parent, const QRect& ring)
+{
+    if (!parent || ring.width() <= 2 * kRingWidth || ring.height() <= 2 * kRingWidth)
+        return QColor();
+    // The four strips the ring covers, drawn as they are without the ring.
+    const QRect strips[] = {QRect(ring.left(), ring.top(), ring.width(), kRingWidth),
+                            QRect(ring.left(), ring.bottom() - kRingWidth + 1, ring.width(), kRingWidth),
+                            QRect(ring.left(), ring.top() + kRingWidth, kRingWidth, ring.height() - 2 * kRingWidth),
+                            QRect(ring.right() - kRingWidth + 1, ring.top() + kRingWidth, kRingWidth,
+                                  ring.height() - 2 * kRingWidth)};
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    qint64 count = 0;
+    g_sampling = true;
+    for (const QRect& strip : strips) {
+        const QImage image = const_cast<QWidget*>(parent)->grab(strip).toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.redF();
+                green += c.greenF();
+                blue += c.blueF();
+                ++count;
+            }
+        }
+    }
+    g_sampling = false;
+    if (count == 0)
+        return QColor();
+    return QColor::fromRgbF(red / count, green / count, blue / count);
+}
 
 FocusRing::FocusRing(QObject* parent)
     : QObject(parent)
@@ -102,14 +169,17 @@ void FocusRing::follow(QWidget* focus)
     m_target->installEventFilter(this);
     // A part painted in the skin's own colour (the sidebar) asks for
     // another colour, or the frame would not be seen there.
-    m_shown = m_colour;
+    m_wanted = m_colour;
     for (const QWidget* w = m_target; w; w = w->parentWidget()) {
         const QVariant own = w->property(kColourProperty);
         if (own.isValid()) {
-            m_shown = own.value<QColor>();
+            m_wanted = own.value<QColor>();
             break;
         }
     }
+    m_shown = m_wanted;
+    // What lies under the ring is read once it is placed.
+    m_sampleDue = true;
     QWidget* parent = m_target->parentWidget();
     if (!m_frame)
         m_frame = new Frame(parent, &m_shown);
@@ -128,9 +198,14 @@ void FocusRing::place()
     }
     // Kept inside the parent: a control as wide as its parent (a question
     // of the practice page) shows the frame on its own edges.
-    QRect place = m_target->geometry().adjusted(-2, -2, 2, 2);
-    if (QWidget* parent = m_frame->parentWidget())
+    QRect place = m_target->geometry().adjusted(-kRingWidth, -kRingWidth, kRingWidth, kRingWidth);
+    QWidget* parent = m_frame->parentWidget();
+    if (parent)
         place &= parent->rect();
+    if (m_sampleDue) {
+        m_sampleDue = false;
+        m_shown = visibleOn(m_wanted, colourUnder(parent, place));
+    }
     m_frame->setGeometry(place);
     m_frame->update();
     m_frame->show();
@@ -141,9 +216,12 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_target) {
         switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
         case QEvent::Show:
+        case QEvent::Resize:
+            m_sampleDue = true;
+            place();
+            break;
+        case QEvent::Move:
         case QEvent::Hide:
             place();
             break;

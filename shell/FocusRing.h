@@ -22,6 +22,14 @@ public:
     // The colour the frame is drawn in now.
     QColor shownColour() const { return m_shown; }
 
+    // The contrast ratio of two colours (1 to 21).
+    static double contrast(const QColor& a, const QColor& b);
+    // `wanted` where it stands out from `under` (3:1), else white or near
+    // black, whichever stands out more; `wanted` when `under` is unknown.
+    static QColor visibleOn(const QColor& wanted, const QColor& under);
+    // The mean colour drawn under a ring of `ring` in `parent`.
+    static QColor colourUnder(const QWidget* parent, const QRect& ring);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -31,7 +39,9 @@ private:
     void place();
 
     QColor m_colour;
+    QColor m_wanted;
     QColor m_shown;
+    bool m_sampleDue = false;
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_frame;
 };

@@ -1,0 +1,368 @@
+// Lists and the focus, as a keyboard user and a screen reader meet them: the
+// review pages' question lists are Tab stops whose arrows choose a question,
+// only the object in focus is told to a reader, the exam room's answer card
+// moves by rows as drawn and a graded paper keeps the focus on its question.
+#include "AccessibleNames.h"
+#include "ExamInstaller.h"
+#include "ExamRoomFixture.h"
+#include "FocusRing.h"
+#include "LabelForm.h"
+#include "MainWidget.h"
+#include "MainWindowFixture.h"
+#include "NewTalkExamCell.h"
+#include "NewTalkExamForm.h"
+#include "PaperPart.h"
+#include "PracticeInstaller.h"
+#include "QuestionTypeTipDialog.h"
+#include "QuestionTypeTipDialog3.h"
+#include "ReviewBook.h"
+#include "ReviewInstaller.h"
+#include "SampleBank.h"
+#include "ScrollAreaCellForm.h"
+#include "SqliteClass.h"
+#include "StatusAnnouncer.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace ExamRoomFixture;
+
+namespace {
+
+bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return false;
+    QTest::keyClick(target, Qt::Key(code), modifiers);
+    return true;
+}
+
+bool tabTo(const QWidget* wanted)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (QApplication::focusWidget() == wanted)
+            return true;
+        if (!key(Qt::Key_Tab))
+            return false;
+    }
+    return false;
+}
+
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleInterface* face = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    return face ? face->text(QAccessible::Name) : QStringLiteral("<no focus>");
+}
+
+// Focus events a reader was sent for a cell of a list that does not hold
+// the focus.
+QStringList g_strayFocus;
+
+void recordFocus(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::Focus)
+        return;
+    auto* view = qobject_cast<QAbstractItemView*>(event->object());
+    if (view && !view->hasFocus())
+        g_strayFocus << QStringLiteral("%1(%2) cell %3")
+                            .arg(QLatin1String(view->metaObject()->className()), view->objectName())
+                            .arg(event->child());
+}
+
+} // namespace
+
+class TstListsAndFocus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void reviewListsByKeys_data();
+    void reviewListsByKeys();
+    void answerCardMovesByDrawnRows();
+    void gradedQuestionHoldsTheFocus();
+    void paperDescriptionTellsItsSecondPage();
+    void focusFrameStandsOut_data();
+    void focusFrameStandsOut();
+
+private:
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+void TstListsAndFocus::initTestCase()
+{
+    QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+}
+
+void TstListsAndFocus::init()
+{
+    m_fixture.reset(new MainWindowFixture);
+    AccessibleNames::install();
+    PracticeInstaller::install(*SqliteClass::getInstance());
+    ReviewInstaller::install(*SqliteClass::getInstance());
+    ExamInstaller::install(*SqliteClass::getInstance());
+    g_strayFocus.clear();
+}
+
+void TstListsAndFocus::cleanup()
+{
+    QAccessible::installUpdateHandler(nullptr);
+    closeEverything();
+    m_fixture.reset();
+    ReviewBook::release();
+}
+
+void TstListsAndFocus::reviewListsByKeys_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("错题重做") << 2;
+    QTest::newRow("我的收藏") << 3;
+    QTest::newRow("学习笔记") << 4;
+    QTest::newRow("温故知新") << 8;
+}
+
+// The list was no Tab stop, the question's scroll area was one where the
+// arrows did nothing, and 温故知新 told a reader of a cell in focus while
+// the focus was elsewhere.
+void TstListsAndFocus::reviewListsByKeys()
+{
+    QFETCH(int, page);
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    MainWidget* window = owned.get();
+    // Three questions answered wrong, kept and noted.
+    SqliteClass* store = SqliteClass::getInstance();
+    for (int queId : {111001, 111002, 111003, 111004, 111005}) {
+        QVERIFY(store->updateQueAnswer(queId, QStringLiteral("E"), QStringLiteral("2"), QStringLiteral("001")) >= 0);
+        QVERIFY(store->updateQueFav(queId, 1) >= 0);
+        QVERIFY(store->updateQueNote(queId, QStringLiteral("记一笔")) >= 0);
+    }
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QAccessible::installUpdateHandler(recordFocus);
+    QAccessible::setActive(true);
+    const bool listening = QAccessible::isActive();
+
+    window->receiveButtonSlot(page);
+    QWidget* shown = window->page(page);
+    QVERIFY(shown);
+    auto* list = shown->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    auto* view = shown->findChild<ScrollAreaCellForm*>();
+    QVERIFY(list && view);
+    QTRY_VERIFY2(list->rowCount() >= 3 && view->currentCell(),
+                 qPrintable(QStringLiteral("%1 rows, %2").arg(list->rowCount()).arg(view->currentCell() ? "a question" : "no question")));
+    QTest::qWait(50);
+    QTRY_COMPARE(view->currentCell()->accessibleName(), QStringLiteral("第1题"));
+
+    // Tab comes to the list; the question's scroll area is no stop of its own.
+    auto* area = view->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    QVERIFY(area);
+    QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+    QVERIFY2(tabTo(list), "the question list is no Tab stop");
+    QCOMPARE(list->currentRow(), 0);
+    // Read by its text, without the blanks drawn before it.
+    QVERIFY2(focusName() == QStringLiteral("题目列表") || !focusName().startsWith(QLatin1Char(' ')),
+             qPrintable(focusName()));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    QVERIFY2(cell->text(QAccessible::Name).startsWith(QStringLiteral("[1]")), qPrintable(cell->text(QAccessible::Name)));
+
+    // ↓ shows the next question beside, and the focus stays in the list.
+    QVERIFY(key(Qt::Key_Down));
+    QCOMPARE(list->currentRow(), 1);
+    QTRY_COMPARE(view->currentCell()->accessibleName(), QStringLiteral("第2题"));
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(key(Qt::Key_Up));
+    QTRY_COMPARE(view->currentCell()->accessibleName(), QStringLiteral("第1题"));
+    QVERIFY(key(Qt::Key_Down));
+    QTRY_COMPARE(view->currentCell()->accessibleName(), QStringLiteral("第2题"));
+
+    // Enter goes into that question; Shift+Tab comes back to its row.
+    QVERIFY(key(Qt::Key_Return));
+    QVERIFY2(QApplication::focusWidget() == view->currentCell(),
+             qPrintable(QStringLiteral("%1 %2").arg(QApplication::focusWidget()->metaObject()->className(), focusName())));
+    QVERIFY(tabTo(list));
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(view->currentCell()->accessibleName(), QStringLiteral("第2题"));
+
+    // → from the question moves on; the list follows without claiming the
+    // focus, and a reader is told of no cell out of focus.
+    QVERIFY(key(Qt::Key_Return));
+    QVERIFY(key(Qt::Key_Right));
+    QTRY_COMPARE(view->currentCell()->accessibleName(), QStringLiteral("第3题"));
+    QTRY_COMPARE(QApplication::focusWidget(), view->currentCell());
+    QTest::qWait(20);
+    QVERIFY(!list->currentIndex().isValid());
+    QVERIFY(list->item(2, 0)->isSelected());
+    // Seen where a bridge listens (not under the offscreen plugin).
+    if (listening)
+        QVERIFY2(g_strayFocus.isEmpty(), qPrintable(g_strayFocus.join(QLatin1Char('\n'))));
+}
+
+// The answer card draws each part as a grid of its own: ↓ goes to the
+// number drawn below, never over whole rows of other parts.
+void TstListsAndFocus::answerCardMovesByDrawnRows()
+{
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QList<PaperPart*> rows = mockRows({{1, 2}, {10, 1}, {11, 1}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    QApplication::setActiveWindow(room);
+    QVERIFY(QTest::qWaitForWindowActive(room));
+    QTest::qWait(50);
+
+    QList<QPushButton*> numbers;
+    for (NewTalkExamCell* part : room->cardParts()) {
+        for (LabelForm* label : part->findChildren<LabelForm*>())
+            numbers << label->findChild<QPushButton*>();
+    }
+    QVERIFY(numbers.size() >= 4);
+    numbers.at(1)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("第2题"));
+    QVERIFY(key(Qt::Key_Down));
+    QCOMPARE(QApplication::focusWidget(), numbers.at(2));
+    QVERIFY(key(Qt::Key_Down));
+    QCOMPARE(QApplication::focusWidget(), numbers.at(3));
+    QVERIFY(key(Qt::Key_Up));
+    QCOMPARE(QApplication::focusWidget(), numbers.at(2));
+    QVERIFY(key(Qt::Key_Up));
+    // Back up into the first part's row, at the column it came from or the
+    // row's last.
+    QVERIFY(QApplication::focusWidget() == numbers.at(0) || QApplication::focusWidget() == numbers.at(1));
+    freeRows(rows);
+}
+
+void TstListsAndFocus::gradedQuestionHoldsTheFocus()
+{
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QList<PaperPart*> rows = mockRows({{1, 3}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    QApplication::setActiveWindow(room);
+    QVERIFY(QTest::qWaitForWindowActive(room));
+    auto* view = room->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cellform"));
+    QVERIFY(view);
+    pickOption(room, 0);
+    room->on_btn_next_clicked();
+    QTRY_COMPARE(room->currentNumber(), QStringLiteral("2"));
+
+    room->on_btn_submit_clicked();
+    QuestionTypeTipDialog3* confirm = shown<QuestionTypeTipDialog3>().value(0);
+    QVERIFY(confirm);
+    QApplication::setActiveWindow(confirm);
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("btn_confirm")), Qt::LeftButton);
+    QVERIFY(room->isSubmitted());
+    // The result box closed, the room is where the keys go on.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != room && w->isVisible() && qobject_cast<QDialog*>(w))
+            w->close();
+    }
+    QApplication::setActiveWindow(room);
+    QVERIFY(QTest::qWaitForWindowActive(room));
+    QTRY_VERIFY2(QApplication::focusWidget() == view->currentCell(),
+                 qPrintable(QStringLiteral("%1 %2").arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", focusName())));
+    QCOMPARE(focusName(), QStringLiteral("第2题"));
+    freeRows(rows);
+}
+
+// The paper's description turns into the first part's type description in
+// the same window: the press is told, not silent.
+void TstListsAndFocus::paperDescriptionTellsItsSecondPage()
+{
+    QuestionTypeTipDialog tip;
+    tip.setPartNames({QStringLiteral("A1型题"), QStringLiteral("B1型题")});
+    tip.setTypeDescriptions({QStringLiteral("每一道考题下面有A、B、C、D、E五个备选答案。")});
+    tip.show();
+    QApplication::setActiveWindow(&tip);
+    QVERIFY(QTest::qWaitForWindowActive(&tip));
+    auto* confirm = tip.findChild<QPushButton*>(QStringLiteral("btn_confirm"));
+    confirm->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(tip.windowTitle(), QStringLiteral("试卷描述"));
+    QVERIFY(key(Qt::Key_Return));
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.windowTitle(), QStringLiteral("题型描述"));
+    const QString told = StatusAnnouncer::toldOn(confirm);
+    QVERIFY2(told.startsWith(QStringLiteral("题型描述")) && told.contains(QStringLiteral("五个备选答案")),
+             qPrintable(told));
+}
+
+void TstListsAndFocus::focusFrameStandsOut_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("around");
+    QTest::addColumn<bool>("skinColoured");
+    // 开始学习 in a table cell it fills, in the skin's own colour.
+    QTest::newRow("green button filling its cell") << "80,153,2,255" << "80,153,2" << "80,153,2" << false;
+    QTest::newRow("blue button filling its cell") << "41,157,216,255" << "41,157,216" << "41,157,216" << false;
+    // A skin-coloured button on white: the skin's ring shows beside it.
+    QTest::newRow("green button on white") << "80,153,2,255" << "80,153,2" << "255,255,255" << true;
+    QTest::newRow("white button on white") << "80,153,2,255" << "255,255,255" << "255,255,255" << true;
+}
+
+void TstListsAndFocus::focusFrameStandsOut()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, button);
+    QFETCH(QString, around);
+    QFETCH(bool, skinColoured);
+    FocusRing::install(skin);
+    QWidget window;
+    window.resize(300, 120);
+    window.setStyleSheet(QStringLiteral("QWidget#cell{background-color: rgb(%1);}").arg(around));
+    auto* cell = new QWidget(&window);
+    cell->setObjectName(QStringLiteral("cell"));
+    cell->setAttribute(Qt::WA_StyledBackground);
+    const bool fills = around == button;
+    cell->setGeometry(fills ? QRect(20, 20, 120, 36) : QRect(0, 0, 300, 120));
+    auto* press = new QPushButton(QStringLiteral("开始学习"), cell);
+    press->setStyleSheet(QStringLiteral("QPushButton{background-color: rgb(%1); color: white; border: none;}").arg(button));
+    press->setGeometry(fills ? cell->rect() : QRect(40, 40, 120, 36));
+    QPushButton other(QStringLiteral("别处"), &window);
+    other.setGeometry(200, 80, 80, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other.setFocus(Qt::TabFocusReason);
+    press->setFocus(Qt::TabFocusReason);
+    FocusRing* ring = FocusRing::instance();
+    QVERIFY(ring && ring->target() == press && ring->frame()->isVisible());
+    const QStringList parts = button.split(QLatin1Char(','));
+    const QColor under(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt());
+    const QStringList aroundParts = around.split(QLatin1Char(','));
+    const QColor outside(aroundParts.at(0).toInt(), aroundParts.at(1).toInt(), aroundParts.at(2).toInt());
+    // Drawn where it is seen: on the button's own edge when it fills its
+    // cell, else round it.
+    const QColor background = fills ? under : outside;
+    QVERIFY2(FocusRing::contrast(ring->shownColour(), background) >= 3.0,
+             qPrintable(QStringLiteral("%1 on %2").arg(ring->shownColour().name(), background.name())));
+    const QStringList skinParts = skin.split(QLatin1Char(','));
+    const QColor skinColour(skinParts.at(0).toInt(), skinParts.at(1).toInt(), skinParts.at(2).toInt());
+    QCOMPARE(ring->shownColour() == skinColour, skinColoured);
+}
+
+QTEST_MAIN(TstListsAndFocus)
+#include "tst_listsandfocus.moc"
