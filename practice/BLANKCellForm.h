@@ -25,6 +25,7 @@ private:
     QString rightAnswerLine(const QString& answer) const override;
     int restoreAnswer(const SubQuestion* question) override;
     void lockAnswer() override;
+    bool offersErrorReport() const override { return true; }
 
     Ui::BLANKCellForm* ui;
 };

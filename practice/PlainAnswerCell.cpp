@@ -43,8 +43,8 @@ void PlainAnswerCell::setUpWidgets(const Widgets& widgets, Qt::TextFormat rightA
                                                     CellButtonStyle::HoverKeepsColour);
     m_w.rightAnswer->hide();
     m_w.prompt->hide();
-    // These cells send no error reports.
-    m_w.error->hide();
+    // Only the fill-in cell sends error reports; the others keep theirs hidden.
+    m_w.error->setVisible(offersErrorReport());
     m_w.title->setWordWrap(true);
     m_w.prompt->setWordWrap(true);
     m_w.rightAnswer->setWordWrap(true);
@@ -119,6 +119,7 @@ void PlainAnswerCell::setQuestion(int number, MainQuestion* group, int searchFla
     const QString typeName = group && group->queType ? group->queType->queTypeName : QString();
     m_typeHeading->setText(typeName.isEmpty() ? QString() : QStringLiteral("[%1]").arg(typeName));
     m_typeHeading->setVisible(!typeName.isEmpty());
+    m_w.error->setVisible(offersErrorReport());
     fill(group);
 }
 
@@ -151,6 +152,7 @@ void PlainAnswerCell::fill(MainQuestion* group)
     m_w.title->setText(title);
 
     m_questionId = q->queId;
+    m_questionText = q->queText;
     m_rightAnswer = q->answer;
     m_explanation = q->prompt;
     m_w.prompt->setText(QStringLiteral("解析:%1").arg(rendering.imageTagsToHtml(m_explanation, 0)));
@@ -219,6 +221,12 @@ bool PlainAnswerCell::isFilling() const
 void PlainAnswerCell::keepButtonsInView()
 {
     m_actions->keepInView();
+}
+
+void PlainAnswerCell::on_pushButton_error_clicked()
+{
+    if (offersErrorReport() && !isExam())
+        emit sendChangeError(0, m_questionId, m_questionText);
 }
 
 void PlainAnswerCell::on_pushButton_mark_clicked()

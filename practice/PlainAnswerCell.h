@@ -44,6 +44,8 @@ public:
 
 signals:
     void sendAnswerState(int index, int status, QString answer);
+    // "纠错" pressed on a cell that offers it: source 0, as the choice cell.
+    void sendChangeError(int source, int questionId, QString questionText);
 
 public slots:
     void receiveNoteButton(bool checked);
@@ -51,6 +53,7 @@ public slots:
 
 private slots:
     void on_pushButton_mark_clicked();
+    void on_pushButton_error_clicked();
 
 protected:
     struct Widgets
@@ -79,6 +82,8 @@ protected:
     // Shows the question's earlier answer and returns its state.
     virtual int restoreAnswer(const SubQuestion* question) = 0;
     virtual void lockAnswer() {}
+    // True for a cell whose "纠错" is shown outside exam papers.
+    virtual bool offersErrorReport() const { return false; }
     // Shows m_userAnswer again after a write the bank refused.
     virtual void showStoredAnswer() {}
     // The skin colour on the cell's own widgets.
@@ -103,6 +108,7 @@ protected:
     QString m_rightAnswer;
     QString m_userAnswer;
     QString m_explanation;
+    QString m_questionText;
     QString m_searchText;
     int m_answerState = 0;
 

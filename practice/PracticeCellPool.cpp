@@ -90,6 +90,10 @@ QWidget* PracticeCellPool::make(int kind)
             cell = new SIMPLE_CASE_EXPLAINECellForm(m_store, m_area);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &PracticeCellPool::sendState);
         connect(cell, &PlainAnswerCell::sendAnswerState, this, &PracticeCellPool::sendHandedIn);
+        connect(cell, &PlainAnswerCell::sendChangeError, this, [this, cell](int source, int id, QString text) {
+            m_reporter = cell;
+            emit sendChangeError(source, id, text);
+        });
         return cell;
     }
     default:

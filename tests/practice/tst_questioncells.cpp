@@ -643,7 +643,12 @@ void TstQuestionCells::fillIn()
     QCOMPARE(cell.findChild<QLabel*>("textEdit_title")->text().contains("<font color=\"#FF0000\">高血压</font>"),
              searchFlag == 1);
     QVERIFY(!shown(&cell, "label_rigthanswer"));
-    QVERIFY(!shown(&cell, "pushButton_error"));
+    // The fill-in cell reports an error in the question, as the choice cell.
+    QVERIFY(shown(&cell, "pushButton_error"));
+    QSignalSpy reports(&cell, &PlainAnswerCell::sendChangeError);
+    QTest::mouseClick(button(&cell, "pushButton_error"), Qt::LeftButton);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().value(1).toInt(), 5);
 
     editor->setPlainText(typed);
     QSignalSpy states(&cell, &BLANKCellForm::sendAnswerState);
