@@ -39,6 +39,8 @@ void YaTiCell::setData(int row, int paperId, const QString& name)
     m_row = row;
     m_paperId = paperId;
     m_name->setText(name);
+    // Each paper's entry is told apart by its paper.
+    m_start->setAccessibleName(QStringLiteral("%1：%2").arg(m_start->text(), name));
 }
 
 void YaTiCell::on_pushButton_startquestion_clicked()

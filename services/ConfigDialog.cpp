@@ -27,6 +27,10 @@ ConfigDialog::ConfigDialog(SqliteClass& store, QWidget* parent)
     FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->label_text->setTextFormat(Qt::PlainText);
+    // Tab follows what is drawn: 数据备份, 数据还原, then 关闭.
+    setTabOrder(ui->pushButton_databk, ui->pushButton_Reduction);
+    setTabOrder(ui->pushButton_Reduction, ui->pushButton);
+    ui->pushButton_databk->setFocus(Qt::OtherFocusReason);
     setBankFolder(m_store.getDBPath());
 }
 

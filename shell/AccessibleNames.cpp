@@ -95,7 +95,13 @@ const QHash<QString, QString>& nameTable()
         {QStringLiteral("progressBar_true_2"), QStringLiteral("正确率")},
         {QStringLiteral("progressBar"), QStringLiteral("进度")},
         {QStringLiteral("progressBar_2"), QStringLiteral("进度")},
-        // Review and search pages.
+        // Lists named for what they hold; the review and search pages list
+        // questions.
+        {QStringLiteral("LearnReportWidget/tableWidget"), QStringLiteral("考试记录")},
+        {QStringLiteral("HomePageWidget/tableWidget"), QStringLiteral("学习记录")},
+        {QStringLiteral("YaTiWidget/tableWidget"), QStringLiteral("押题试卷")},
+        {QStringLiteral("QuickBackQuestions/tableWidget"), QStringLiteral("本章各节")},
+        {QStringLiteral("SelectSubjectsDialog/tableWidget"), QStringLiteral("科目")},
         {QStringLiteral("tableWidget"), QStringLiteral("题目列表")},
         {QStringLiteral("treeWidget"), QStringLiteral("目录")},
     };

@@ -24,6 +24,9 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
     ui->pushButton_save->setFocusPolicy(Qt::StrongFocus);
     ui->pushButton_save_2->setFocusPolicy(Qt::StrongFocus);
     ui->pushButton_save_2->setFocus(Qt::OtherFocusReason);
+    // One Tab from 取消 reaches 确定; the corner's 关闭 comes after.
+    setTabOrder(ui->pushButton_save_2, ui->pushButton_save);
+    setTabOrder(ui->pushButton_save, ui->pushButton_exit);
 }
 
 ChoiceDialog::~ChoiceDialog()
