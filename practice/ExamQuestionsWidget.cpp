@@ -2,6 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "ChapterTree.h"
+#include "CurrentCellFocus.h"
 #include "ClearQuestionsRecord.h"
 #include "DataToUiThreadClass.h"
 #include "ExamCellForm.h"
@@ -111,8 +112,12 @@ void ExamQuestionsWidget::showCurrentChapter()
     if (!subject || subject->childCount() == 0)
         return;
     subject->setExpanded(true);
-    ui->treeWidget->setCurrentItem(subject->child(0));
-    emit ui->treeWidget->clicked(ui->treeWidget->currentIndex());
+    // The first chapter is chosen without telling a reader that it took a
+    // focus the tree does not hold.
+    QAbstractItemModel* model = ui->treeWidget->model();
+    const QModelIndex first = model->index(0, 0, model->index(0, 0));
+    CurrentCellFocus::setCurrentIndex(ui->treeWidget, first);
+    emit ui->treeWidget->clicked(first);
     m_shown = true;
 }
 
@@ -121,10 +126,10 @@ void ExamQuestionsWidget::on_treeWidget_clicked(const QModelIndex& index)
     if (!index.isValid())
         return;
     if (index.parent().isValid()) {
-        QTreeWidgetItem* item = ui->treeWidget->currentItem();
-        if (!item)
-            return;
-        loadSections(item->text(1).toInt(), item->text(0));
+        // The chapter clicked (or chosen while the tree is out of focus,
+        // when it is not the tree's current item yet).
+        const QModelIndex name = index.sibling(index.row(), 0);
+        loadSections(index.sibling(index.row(), 1).data().toString().toInt(), name.data().toString());
         return;
     }
     QTreeWidgetItem* subject = ui->treeWidget->topLevelItem(index.row());

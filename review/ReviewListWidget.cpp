@@ -12,6 +12,7 @@
 #include "SubQuestion.h"
 #include "PageWaiting.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +45,8 @@ void ReviewListWidget::attachForm(const Form& form)
     table->setShowGrid(false);
     m_form.splitter->setStretchFactor(1, 3);
     m_form.message->hide();
+    // Tab reaches the message while it stands for an empty list.
+    m_form.message->setFocusPolicy(Qt::TabFocus);
     ScrollAreaCellForm* view = m_form.cell;
     view->setStore(m_store);
     m_keys = new PracticeKeys(this, [view] {
@@ -146,7 +149,13 @@ void ReviewListWidget::receiveCount(int result)
     if (result == -1)
         qDebug() << "[Error:]" << m_worker->jobError();
     if (m_questions.isEmpty()) {
+        // The list in focus goes: the message takes the focus, and is read,
+        // where the focus passed to the title bar's first button.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool focusGoes = focus && (m_form.tableBox->isAncestorOf(focus) || m_form.cell->isAncestorOf(focus));
         m_form.message->show();
+        if (focusGoes)
+            m_form.message->setFocus(Qt::OtherFocusReason);
         m_form.tableBox->hide();
         m_form.cell->hide();
         return;

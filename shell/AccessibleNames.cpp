@@ -1,6 +1,7 @@
 #include "AccessibleNames.h"
 
 #include "CurrentCellFocus.h"
+#include "TabBarAccessible.h"
 #include "ViewportAccessible.h"
 
 #include <QAbstractButton>
@@ -200,6 +201,7 @@ void AccessibleNames::install()
     qApp->installEventFilter(namer);
     CurrentCellFocus::install();
     ViewportAccessible::install();
+    TabBarAccessible::install();
 }
 
 QString AccessibleNames::nameFor(const QWidget* widget)

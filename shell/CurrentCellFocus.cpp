@@ -71,10 +71,16 @@ int CurrentCellFocus::currentRow(const QAbstractItemView* view)
 void CurrentCellFocus::setCurrentRow(QAbstractItemView* view, int row)
 {
     QAbstractItemModel* model = view ? view->model() : nullptr;
-    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
-    if (!model || !selection || row < 0 || row >= model->rowCount(view->rootIndex()))
+    if (!model || row < 0 || row >= model->rowCount(view->rootIndex()))
         return;
-    const QModelIndex index = model->index(row, 0, view->rootIndex());
+    setCurrentIndex(view, model->index(row, 0, view->rootIndex()));
+}
+
+void CurrentCellFocus::setCurrentIndex(QAbstractItemView* view, const QModelIndex& index)
+{
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (!selection || !index.isValid() || index.model() != view->model())
+        return;
     CurrentCellFocus* watcher = of(view);
     if (focusIn(view) || !watcher || inPopup(view)) {
         view->setCurrentIndex(index);

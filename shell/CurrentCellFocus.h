@@ -31,6 +31,7 @@ public:
     // takes the focus, so that no reader is told a cell took a focus that
     // stays elsewhere (Qt sends a focus event for every new current cell).
     static void setCurrentRow(QAbstractItemView* view, int row);
+    static void setCurrentIndex(QAbstractItemView* view, const QModelIndex& index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

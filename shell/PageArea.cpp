@@ -178,6 +178,21 @@ void PageArea::clearArea()
     }
 }
 
+QList<QWidget*> PageArea::takeArea(bool* focusLeaves)
+{
+    QList<QWidget*> taken;
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            taken << widget;
+        delete item;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    *focusLeaves = false;
+    for (const QWidget* widget : qAsConst(taken))
+        *focusLeaves = *focusLeaves || (focus && (widget == focus || widget->isAncestorOf(focus)));
+    return taken;
+}
+
 void PageArea::clearPage(int index)
 {
     const auto it = m_pages.constFind(index);
@@ -204,7 +219,11 @@ void PageArea::givePracticeSkinColor()
 
 void PageArea::switchTo(int index)
 {
-    clearArea();
+    // The page in view goes once the new one is shown: closed first, the
+    // focus in it passed to the title bar's first button (自动同步) on its
+    // way to the new page, and a reader heard that button at every change.
+    bool focusLeaves = false;
+    QList<QWidget*> leaving = takeArea(&focusLeaves);
     // The search page exists from the first switch on (from the first
     // paint's idle turns when that switch comes before); every switch drops
     // its results.
@@ -226,6 +245,8 @@ void PageArea::switchTo(int index)
             const PageEntry entry = *it;
             if ((entry.collapsesSidebar || collapsesSidebar(index)) && m_navigation)
                 m_navigation->collapse();
+            if (leaving.removeAll(entry.page) > 0)
+                entry.page->close();
             m_layout->addWidget(entry.page);
             if (showsBeforeSkin(index)) {
                 entry.page->show();
@@ -236,12 +257,15 @@ void PageArea::switchTo(int index)
             }
             if (entry.onSwitch)
                 entry.onSwitch();
-            // Chosen by keys in the sidebar: the keys go on in the page.
-            const QWidget* focus = QApplication::focusWidget();
-            if (m_navigation && focus && m_navigation->isAncestorOf(focus))
+            // Chosen by keys in the sidebar, or from the page that goes:
+            // the keys go on in the page.
+            const QWidget* now = QApplication::focusWidget();
+            if ((m_navigation && now && m_navigation->isAncestorOf(now)) || focusLeaves)
                 ShellKeys::focusPage(entry.page);
         }
     }
+    for (QWidget* widget : qAsConst(leaving))
+        widget->close();
     closeQuestionForms();
 }
 
@@ -281,11 +305,17 @@ QWidget* PageArea::openPracticePage()
         return nullptr;
     m_practicePage = created;
     connect(created, SIGNAL(sendQuestionsFormCloseEvent(int)), this, SLOT(receiveSingReturn(int)));
-    clearArea();
+    // As a page switch: the focus goes over before the old page closes.
+    bool focusLeaves = false;
+    const QList<QWidget*> leaving = takeArea(&focusLeaves);
     if (practice.setPageSkinColor)
         practice.setPageSkinColor(created, m_skinColor);
     m_layout->addWidget(created);
     created->show();
+    if (focusLeaves)
+        ShellKeys::focusPage(created);
+    for (QWidget* widget : leaving)
+        widget->close();
     return created;
 }
 

@@ -95,6 +95,9 @@ private:
     QWidget* createFactoryPage(int index);
     QWidget* builtPage(int index) const;
     void clearArea();
+    // Every widget out of the page area, still shown; `focusLeaves` tells
+    // whether the focus is in one of them.
+    QList<QWidget*> takeArea(bool* focusLeaves);
     void clearPage(int index);
     void giveSkinColor(const PageEntry& entry);
     void givePracticeSkinColor();
