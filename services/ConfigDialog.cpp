@@ -10,7 +10,9 @@
 #include "ui_ConfigDialog.h"
 #include "ShownTime.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -112,13 +114,20 @@ void ConfigDialog::runJob(Job job, Done done)
     auto result = std::make_shared<bool>(false);
     auto error = std::make_shared<QString>();
     m_worker = QThread::create([job, result, error] { *result = job(error.get()); });
+    // The pressed button, disabled while the copy runs, hands the focus to
+    // 关闭; it has it back afterwards, where a second Enter would have
+    // closed the dialog.
+    QPointer<QWidget> pressed = QApplication::focusWidget();
     ui->pushButton_databk->setEnabled(false);
     ui->pushButton_Reduction->setEnabled(false);
-    connect(m_worker, &QThread::finished, this, [this, done, result, error] {
+    connect(m_worker, &QThread::finished, this, [this, done, result, error, pressed] {
         m_worker->deleteLater();
         m_worker = nullptr;
         ui->pushButton_databk->setEnabled(true);
         ui->pushButton_Reduction->setEnabled(true);
+        if (pressed && (pressed == ui->pushButton_databk || pressed == ui->pushButton_Reduction)
+            && QApplication::focusWidget() == ui->pushButton)
+            pressed->setFocus(Qt::OtherFocusReason);
         done(*result, *error);
     });
     m_worker->start();

@@ -15,6 +15,9 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
 {
     ui->setupUi(this);
     FramelessDrag::install(this);
+    // One Tab from 取消 reaches 确定; the corner's 关闭 comes after.
+    setTabOrder(ui->pushButton_save_2, ui->pushButton_save);
+    setTabOrder(ui->pushButton_save, ui->pushButton_exit);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
     ui->label_message->setWordWrap(true);
     // Questions may name things from a server (levels, subjects): plain text.
@@ -24,9 +27,6 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
     ui->pushButton_save->setFocusPolicy(Qt::StrongFocus);
     ui->pushButton_save_2->setFocusPolicy(Qt::StrongFocus);
     ui->pushButton_save_2->setFocus(Qt::OtherFocusReason);
-    // One Tab from 取消 reaches 确定; the corner's 关闭 comes after.
-    setTabOrder(ui->pushButton_save_2, ui->pushButton_save);
-    setTabOrder(ui->pushButton_save, ui->pushButton_exit);
 }
 
 ChoiceDialog::~ChoiceDialog()

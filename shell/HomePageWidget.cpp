@@ -75,6 +75,14 @@ HomePageWidget::HomePageWidget(SqliteClass& store, QWidget* parent)
     m_reviewLine = new HomeReviewLine(m_store.reviewBook(), this);
     ui->horizontalLayout_5->addWidget(m_reviewLine);
     connect(m_reviewLine, &HomeReviewLine::startReview, this, &HomePageWidget::sendStartReview);
+    // Tab as drawn: today's review ends the figures' title row, before the
+    // service links beside it.
+    if (auto* review = m_reviewLine->findChild<QPushButton*>(QStringLiteral("pushButton_review"))) {
+        setTabOrder(ui->pushbutton_examtime, review);
+        setTabOrder(review, ui->pushButton);
+        setTabOrder(ui->pushButton, ui->pushButton_2);
+        setTabOrder(ui->pushButton_2, ui->pushButton_3);
+    }
 
     m_logoType = ConfigFile::value(QStringLiteral("Logo/Type")).toInt();
     if (m_logoType == 0 || m_logoType == 2)

@@ -54,6 +54,7 @@ private slots:
     void cleanup();
     void backupAndRestore();
     void restoreWithoutBackup();
+    void tabFollowsWhatIsDrawn();
     void scheduleTravelsWithTheBank();
     void backupWithoutScheduleKeepsTheCurrentOne();
     void restoreCancelled();
@@ -158,6 +159,31 @@ void TstBackup::restoreWithoutBackup()
     dialog->on_pushButton_Reduction_clicked();
     QCOMPARE(statusText(dialog.data()), QStringLiteral("您还没有备份文件"));
     QVERIFY(!shownChoice());
+}
+
+// Tab ran 关闭 → 数据还原 → 数据备份, the reverse of what is drawn.
+void TstBackup::tabFollowsWhatIsDrawn()
+{
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    dialog->show();
+    QApplication::setActiveWindow(dialog.data());
+    QVERIFY(QTest::qWaitForWindowActive(dialog.data()));
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("pushButton_databk"), QStringLiteral("pushButton_Reduction"),
+                                 QStringLiteral("pushButton")}));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("pushButton_databk"));
+    // Enter backs up; the focus is where it was, not on 关闭 (a second
+    // Enter closed the dialog).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    waitIdle(dialog.data());
+    QCOMPARE(statusText(dialog.data()).left(7), QStringLiteral("您已备份成功!"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("pushButton_databk"));
 }
 
 namespace {
