@@ -46,6 +46,11 @@ QString ExamClock::text() const
     return QStringLiteral("考试时间：%1      已用时间：%2").arg(timeText(m_total), timeText(m_elapsed));
 }
 
+QString ExamClock::spokenText() const
+{
+    return QStringLiteral("考试时间：%1，已用时间：%2分钟").arg(timeText(m_total)).arg(m_elapsed / 60);
+}
+
 QString ExamClock::placeholderText()
 {
     return QStringLiteral("考试时间：2：00:00      已用时间：2:03:04");

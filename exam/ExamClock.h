@@ -20,6 +20,10 @@ public:
     int remainingSeconds() const;
     // "考试时间：02:00:00      已用时间：00:00:01"
     QString text() const;
+    // What a screen reader is told: the used time by the minute, so that
+    // the name does not change (and is not sent) every second.
+    // "考试时间：02:00:00，已用时间：5分钟"
+    QString spokenText() const;
 
     // A span of seconds as "hh:mm:ss" ("01:00:00" after an hour).
     static QString timeText(int seconds);

@@ -256,6 +256,11 @@ void ExamPaperWindow::receiveState(int, int, QString answer)
 
 void ExamPaperWindow::showClock()
 {
+    // Named by the minute: a label without a name of its own tells a
+    // reader its new text at every tick.
+    const QString spoken = m_clock.spokenText();
+    if (m_view.time->accessibleName() != spoken)
+        m_view.time->setAccessibleName(spoken);
     m_view.time->setText(m_clock.text());
     m_view.timeBar->setValue(m_clockRule == ClockRule::HandsInAtZero ? m_clock.elapsedSeconds()
                                                                       : m_clock.remainingSeconds());

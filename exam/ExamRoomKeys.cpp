@@ -27,39 +27,37 @@ bool pressButton(QWidget* window, const char* name)
     return true;
 }
 
-// The number drawn in the row above (`step` -1) or below (1) `at`, in the
-// same column or the row's last when it is shorter; -1 when none. Each part
-// of the card has a grid of its own: a row is what is drawn side by side,
-// whichever part it belongs to.
+// The number drawn in the row above (`step` -1) or below (1) `at`, the one
+// nearest under (or over) it; -1 when none. Each part of the card has a grid
+// of its own, as wide as the card: a row is what is drawn side by side,
+// whichever part it belongs to, and the columns of two parts need not line
+// up.
 int rowNeighbour(const QList<QWidget*>& buttons, int at, int step)
 {
-    QList<int> rowOf;
-    QList<int> columnOf;
-    int row = -1;
-    int column = 0;
-    int lastTop = 0;
     const QWidget* window = buttons.value(at) ? buttons.at(at)->window() : nullptr;
+    QList<int> rowOf;
+    int row = -1;
+    QPoint previous;
     for (int i = 0; i < buttons.size(); ++i) {
         const QPoint place = buttons.at(i)->mapTo(window, QPoint(0, 0));
-        const int previousLeft = i > 0 ? buttons.at(i - 1)->mapTo(window, QPoint(0, 0)).x() : 0;
         // A new row: lower down, or back to the left.
-        const bool newRow = i == 0 || place.y() > lastTop + buttons.at(i)->height() / 2 || place.x() <= previousLeft;
-        if (newRow) {
+        if (i == 0 || place.y() > previous.y() + buttons.at(i)->height() / 2 || place.x() <= previous.x())
             ++row;
-            column = 0;
-        }
         rowOf << row;
-        columnOf << column++;
-        lastTop = place.y();
+        previous = place;
     }
     const int wantedRow = rowOf.value(at) + step;
+    const int centre = buttons.at(at)->mapTo(window, buttons.at(at)->rect().center()).x();
     int found = -1;
+    int nearest = 0;
     for (int i = 0; i < buttons.size(); ++i) {
         if (rowOf.at(i) != wantedRow)
             continue;
-        found = i;
-        if (columnOf.at(i) >= columnOf.at(at))
-            break;
+        const int distance = qAbs(buttons.at(i)->mapTo(window, buttons.at(i)->rect().center()).x() - centre);
+        if (found < 0 || distance < nearest) {
+            found = i;
+            nearest = distance;
+        }
     }
     return found;
 }

@@ -55,6 +55,8 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(SqliteClass& store, QWidget* pa
     , ui(new Ui::SingleQuestionModelFrom)
 {
     ui->setupUi(this);
+    // The clock as it reads from its first second, for the eye and the ear.
+    ui->label_time->setText(m_clock.text());
     m_messageBox = new MyMessageBox();
     m_messageBox->setTitle(QStringLiteral("提示"));
 

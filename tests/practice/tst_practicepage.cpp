@@ -789,7 +789,8 @@ void TstPracticePage::clockAndLook()
 {
     SingleQuestionModelFrom page(SampleSections::store());
     auto* clock = child<QLabel>(&page, "label_time");
-    QCOMPARE(clock->text(), QStringLiteral("计时：00000000"));
+    // Drawn and read as it counts from the start.
+    QCOMPARE(clock->text(), QStringLiteral("计时:00:00:00"));
     page.receiveTimeOut();
     QCOMPARE(clock->text(), QStringLiteral("计时:00:00:01"));
 
