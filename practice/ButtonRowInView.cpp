@@ -90,6 +90,10 @@ bool ButtonRowInView::keepNow(QWidget* cell, const QList<QWidget*>& buttons)
     int wanted = scrollValue(bar->value(), height, top, row.bottom() + 1, kMargin);
     if (headTop >= 0)
         wanted = qMin(wanted, qMax(bar->value(), headTop - kMargin));
+    // Never half a row: where keeping the head would leave the row cut at
+    // the area's bottom, the row is shown whole.
+    if (row.top() < wanted + height && row.bottom() + 1 > wanted + height)
+        wanted = row.bottom() + 1 + kMargin - height;
     bar->setValue(qBound(bar->minimum(), wanted, bar->maximum()));
     const int shownTop = bar->value();
     return row.top() >= shownTop && row.bottom() + 1 <= shownTop + height;

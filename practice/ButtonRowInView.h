@@ -13,7 +13,8 @@ class QWidget;
 // The cell's top (its number and type heading) stays in view too: in a
 // cell taller than the area (at 1366×768 a five-option question with its
 // explanation is) the head wins, the page scrolls no further than puts the
-// head at the area's top, and the rest of the row is a scroll away.
+// head at the area's top, and the row is a scroll away; a row that would
+// then be cut at the area's bottom is shown whole instead.
 class ButtonRowInView
 {
 public:

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QX11Info>
@@ -49,6 +51,20 @@ QRect onScreen(const QWidget* window)
         std::free(reply);
     }
     return frame;
+}
+
+// Qt goes on holding 0,0 for a mapped frameless window (above), and a
+// screen reader asks Qt where a dialog and its controls are: every dialog
+// was told to stand in the screen's corner. Moved where the X server has it,
+// the window stays put and Qt learns its place.
+void learnPlace(QWidget* window)
+{
+    if (!window || !window->isVisible() || !window->isWindow() || !QX11Info::isPlatformX11()
+        || !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    const QPoint real = onScreen(window).topLeft();
+    if (real != window->frameGeometry().topLeft())
+        window->move(real);
 }
 
 } // namespace
@@ -187,6 +203,12 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
+    if (window->isWindow()) {
+        // Once the window manager has mapped it, whenever that is.
+        QPointer<QWidget> shown = window;
+        for (int wait : {50, 300, 1000})
+            QTimer::singleShot(wait, this, [shown] { learnPlace(shown); });
+    }
     // A window that was given a position (a popup beside its button, the
     // main window, the splash) keeps it.
     if (!window->isWindow() || window->testAttribute(Qt::WA_Moved) || !placedByUs(window))

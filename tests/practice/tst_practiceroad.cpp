@@ -303,7 +303,8 @@ void TstPracticeRoad::buttonRowsStayInView_data()
 // After each answer the cell's buttons and the page's 上一题/下一题 are whole
 // on screen: the question area scrolls, the rows do not leave the window.
 // Where the question, from its head down to its buttons, is taller than the
-// area, the head stays in view instead and the buttons are a scroll away.
+// area, the head stays in view and the buttons are a scroll away, unless
+// they would be cut at the area's bottom: then they are whole in view.
 void TstPracticeRoad::buttonRowsStayInView()
 {
     QFETCH(QSize, size);
@@ -352,7 +353,18 @@ void TstPracticeRoad::buttonRowsStayInView()
             for (QPushButton* button : qAsConst(row))
                 QVERIFY2(wholeIn(button, area->viewport()), qPrintable(where + QLatin1Char(' ') + button->objectName()));
         } else {
-            QVERIFY2(wholeIn(child<QLabel>(cell, "label_id"), area->viewport()), qPrintable(where + QStringLiteral(" head")));
+            // Never a row cut at the area's bottom; a row a scroll away
+            // leaves the head in view.
+            bool rowSeen = false;
+            for (QPushButton* button : qAsConst(row)) {
+                const QRect at(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+                const bool whole = area->viewport()->rect().contains(at);
+                QVERIFY2(whole || !area->viewport()->rect().intersects(at),
+                         qPrintable(where + QStringLiteral(" cut ") + button->objectName()));
+                rowSeen = rowSeen || whole;
+            }
+            if (!rowSeen)
+                QVERIFY2(wholeIn(child<QLabel>(cell, "label_id"), area->viewport()), qPrintable(where + QStringLiteral(" head")));
         }
         // A cell that fits is seen from its heading on.
         if (cell->height() <= area->viewport()->height())
