@@ -3,9 +3,13 @@
 // only the object in focus is told to a reader, the exam room's answer card
 // moves by rows as drawn and a graded paper keeps the focus on its question.
 #include "AccessibleNames.h"
+#include "ButtonRowInView.h"
+#include "ChoiceDialog.h"
+#include "ExamClock.h"
 #include "ExamInstaller.h"
 #include "ExamRoomFixture.h"
 #include "FocusRing.h"
+#include "HelpDialog.h"
 #include "LabelForm.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
@@ -20,13 +24,18 @@
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
+#include "YaTiCell.h"
 #include "StatusAnnouncer.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -99,6 +108,13 @@ private slots:
     void paperDescriptionTellsItsSecondPage();
     void focusFrameStandsOut_data();
     void focusFrameStandsOut();
+    void pageChangesPassNoFocusThroughTheTitleBar();
+    void homeTabOrderAsDrawn();
+    void questionReachesConfirmInOneTab();
+    void listsAndEntriesNamedForWhatTheyHold();
+    void examClockToldByTheMinute();
+    void answerButtonsNeverCutInHalf();
+    void helpTextClearOfItsHeader();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -211,6 +227,12 @@ void TstListsAndFocus::reviewListsByKeys()
     QTest::qWait(20);
     QVERIFY(!list->currentIndex().isValid());
     QVERIFY(list->item(2, 0)->isSelected());
+    // 温故知新's current tab read as focused beside the question.
+    for (QTabBar* bar : shown->findChildren<QTabBar*>()) {
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(bar)->child(bar->currentIndex());
+        QVERIFY(tab && tab->state().selected);
+        QVERIFY2(!tab->state().focused, qPrintable(tab->text(QAccessible::Name)));
+    }
     // Seen where a bridge listens (not under the offscreen plugin).
     if (listening)
         QVERIFY2(g_strayFocus.isEmpty(), qPrintable(g_strayFocus.join(QLatin1Char('\n'))));
@@ -362,6 +384,186 @@ void TstListsAndFocus::focusFrameStandsOut()
     const QStringList skinParts = skin.split(QLatin1Char(','));
     const QColor skinColour(skinParts.at(0).toInt(), skinParts.at(1).toInt(), skinParts.at(2).toInt());
     QCOMPARE(ring->shownColour() == skinColour, skinColoured);
+}
+
+// Every page change closed the page in view first: the focus in it passed to
+// the title bar's first button, 自动同步, and a reader heard it each time.
+void TstListsAndFocus::pageChangesPassNoFocusThroughTheTitleBar()
+{
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    MainWidget* window = owned.get();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    QVERIFY(autoSync);
+    QWidget* start = window->page(0)->findChild<QPushButton*>(QStringLiteral("pushbutton_examtime"));
+    QVERIFY(start);
+    start->setFocus(Qt::TabFocusReason);
+    QStringList passed;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&passed, autoSync](QWidget*, QWidget* now) {
+              if (now == autoSync)
+                  passed << QStringLiteral("自动同步");
+          });
+    // Alt+2, Alt+4, Alt+1 and Alt+0 from inside the page in view.
+    for (int code : {int(Qt::Key_2), int(Qt::Key_4), int(Qt::Key_1), int(Qt::Key_0)}) {
+        QVERIFY(key(code, Qt::AltModifier));
+        QTest::qWait(100);
+        QWidget* page = window->page(window->currentPageIndex());
+        QVERIFY(page);
+        QVERIFY2(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window,
+                 qPrintable(focusName()));
+    }
+    disconnect(watch);
+    QVERIFY2(passed.isEmpty(), qPrintable(passed.join(QLatin1Char(' '))));
+}
+
+// On the home page 开始复习 came after the three service links drawn
+// beside and below it.
+void TstListsAndFocus::homeTabOrderAsDrawn()
+{
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    QWidget* home = owned->page(0);
+    QVERIFY(home);
+    QWidget* examTime = home->findChild<QPushButton*>(QStringLiteral("pushbutton_examtime"));
+    QWidget* review = home->findChild<QPushButton*>(QStringLiteral("pushButton_review"));
+    QVERIFY(examTime && review);
+    QStringList order;
+    QWidget* w = examTime;
+    for (int i = 0; i < 400 && w && order.size() < 5; ++i, w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+    }
+    const QStringList drawn{QStringLiteral("pushbutton_examtime"), QStringLiteral("pushButton_review"),
+                            QStringLiteral("pushButton"), QStringLiteral("pushButton_2"), QStringLiteral("pushButton_3")};
+    QVERIFY2(order.mid(0, 5) == drawn, qPrintable(order.join(QLatin1Char(' '))));
+}
+
+// A question opens on 取消 and one Tab reaches 确定 (the corner's 关闭
+// stood between them).
+void TstListsAndFocus::questionReachesConfirmInOneTab()
+{
+    ChoiceDialog* question = new ChoiceDialog;
+    question->setMessage(QStringLiteral("您确定要把备份还原吗？"));
+    question->show();
+    QApplication::setActiveWindow(question);
+    QVERIFY(QTest::qWaitForWindowActive(question));
+    auto* cancel = question->findChild<QPushButton*>(QStringLiteral("pushButton_save_2"));
+    auto* confirm = question->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
+    QCOMPARE(QApplication::focusWidget(), cancel);
+    QVERIFY(key(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), confirm);
+    QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(QApplication::focusWidget(), cancel);
+    question->close();
+}
+
+void TstListsAndFocus::listsAndEntriesNamedForWhatTheyHold()
+{
+    // Two 押题板 entries were both "试卷入口".
+    YaTiCell first;
+    YaTiCell second;
+    first.setData(0, 1, QStringLiteral("押题卷（一）"));
+    second.setData(1, 2, QStringLiteral("押题卷（二）"));
+    const QString a = first.findChild<QPushButton*>()->accessibleName();
+    const QString b = second.findChild<QPushButton*>()->accessibleName();
+    QVERIFY2(a.contains(QStringLiteral("押题卷（一）")) && a.startsWith(QStringLiteral("试卷入口")), qPrintable(a));
+    QVERIFY(a != b);
+
+    // The exam records were "题目列表".
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    owned->receiveButtonSlot(10);
+    auto* records = owned->page(10)->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(records);
+    QCOMPARE(QAccessible::queryAccessibleInterface(records)->text(QAccessible::Name), QStringLiteral("考试记录"));
+}
+
+// The exam clock's label was renamed at every tick; it is told by the minute.
+void TstListsAndFocus::examClockToldByTheMinute()
+{
+    ExamClock clock;
+    const QString start = clock.spokenText();
+    QCOMPARE(start, QStringLiteral("考试时间：02:00:00，已用时间：0分钟"));
+    for (int i = 0; i < 59; ++i)
+        clock.tick();
+    QCOMPARE(clock.spokenText(), start);
+    clock.tick();
+    QCOMPARE(clock.spokenText(), QStringLiteral("考试时间：02:00:00，已用时间：1分钟"));
+
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QList<PaperPart*> rows = mockRows({{1, 2}});
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
+    auto* label = room->findChild<QLabel*>(QStringLiteral("label_time"));
+    QVERIFY(label);
+    room->receiveTimeOut();
+    const QString named = label->accessibleName();
+    const QString shown = label->text();
+    room->receiveTimeOut();
+    QVERIFY(label->text() != shown);
+    // A label with a name of its own tells no reader its new text.
+    QCOMPARE(label->accessibleName(), named);
+    QVERIFY2(named.startsWith(QStringLiteral("考试时间：")), qPrintable(named));
+    freeRows(rows);
+}
+
+// Once an answer opened above it, the row of tool buttons was left cut at
+// the bottom of the question area where the cell's head was kept in view.
+void TstListsAndFocus::answerButtonsNeverCutInHalf()
+{
+    QScrollArea area;
+    area.resize(400, 300);
+    auto* contents = new QWidget;
+    contents->setFixedSize(380, 900);
+    auto* cell = new QWidget(contents);
+    cell->setGeometry(0, 100, 380, 520);
+    QList<QWidget*> row;
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QPushButton(QStringLiteral("按钮"), cell);
+        button->setGeometry(10 + i * 90, 280, 80, 25);
+        row << button;
+    }
+    area.setWidget(contents);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // The head at the area's top; the row, 280 below it, would be cut.
+    area.verticalScrollBar()->setValue(100);
+    QVERIFY(ButtonRowInView::keepNow(cell, row));
+    const int top = area.verticalScrollBar()->value();
+    const int height = area.viewport()->height();
+    for (QWidget* button : row) {
+        const QRect at(button->mapTo(contents, QPoint(0, 0)), button->size());
+        QVERIFY2(at.top() >= top && at.bottom() < top + height,
+                 qPrintable(QStringLiteral("%1..%2 in %3..%4").arg(at.top()).arg(at.bottom()).arg(top).arg(top + height)));
+    }
+}
+
+// The help's picture is stretched to the dialog: its header band grows
+// with it, and the first line stood on the band's edge.
+void TstListsAndFocus::helpTextClearOfItsHeader()
+{
+    const QImage picture(QStringLiteral(":/machine/images/machine/dialog_bg_1.png"));
+    QVERIFY(!picture.isNull());
+    // The band: the rows, from the top, that are not the white below it.
+    int band = 1;
+    const int x = picture.width() / 2;
+    while (band < picture.height() && picture.pixelColor(x, band) != QColor(Qt::white))
+        ++band;
+    QVERIFY(band > 10 && band < picture.height() / 2);
+    HelpDialog help;
+    const double drawnBand = double(band) * help.height() / picture.height();
+    for (QLabel* line : help.findChildren<QLabel*>()) {
+        if (line->objectName() == QLatin1String("title"))
+            continue;
+        QVERIFY2(line->geometry().top() >= drawnBand,
+                 qPrintable(QStringLiteral("%1 at %2, band to %3").arg(line->objectName()).arg(line->geometry().top()).arg(drawnBand)));
+    }
 }
 
 QTEST_MAIN(TstListsAndFocus)
