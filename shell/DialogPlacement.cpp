@@ -62,8 +62,12 @@ void learnPlace(QWidget* window)
     if (!window || !window->isVisible() || !window->isWindow() || !QX11Info::isPlatformX11()
         || !window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
+    // Only the fault is mended: Qt at 0,0 while the window stands
+    // elsewhere. A window the manager has not placed yet is left alone.
+    if (window->frameGeometry().topLeft() != QPoint(0, 0))
+        return;
     const QPoint real = onScreen(window).topLeft();
-    if (real != window->frameGeometry().topLeft())
+    if (real != QPoint(0, 0))
         window->move(real);
 }
 
@@ -206,7 +210,7 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
     if (window->isWindow()) {
         // Once the window manager has mapped it, whenever that is.
         QPointer<QWidget> shown = window;
-        for (int wait : {50, 300, 1000})
+        for (int wait : {300, 1000})
             QTimer::singleShot(wait, this, [shown] { learnPlace(shown); });
     }
     // A window that was given a position (a popup beside its button, the
