@@ -75,7 +75,6 @@ void QuestionTypeTipDialog::clickConfirm()
             ++m_confirmCount;
             // The same window says something else now: a reader is told,
             // where the press would otherwise seem to do nothing.
-            setWindowTitle(ui->title->text());
             StatusAnnouncer::tell(ui->btn_confirm, QStringLiteral("%1：%2").arg(ui->title->text(), ui->content->text()));
         } else {
             close();

@@ -322,10 +322,10 @@ void TstListsAndFocus::paperDescriptionTellsItsSecondPage()
     QVERIFY(QTest::qWaitForWindowActive(&tip));
     auto* confirm = tip.findChild<QPushButton*>(QStringLiteral("btn_confirm"));
     confirm->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(tip.windowTitle(), QStringLiteral("试卷描述"));
+    QVERIFY(StatusAnnouncer::toldOn(confirm).isEmpty());
     QVERIFY(key(Qt::Key_Return));
     QVERIFY(tip.isVisible());
-    QCOMPARE(tip.windowTitle(), QStringLiteral("题型描述"));
+    QCOMPARE(tip.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("题型描述"));
     const QString told = StatusAnnouncer::toldOn(confirm);
     QVERIFY2(told.startsWith(QStringLiteral("题型描述")) && told.contains(QStringLiteral("五个备选答案")),
              qPrintable(told));
