@@ -60,6 +60,10 @@ QStringList steps(bool postgres)
     // the account. It also serves what the index before it did.
     out << QStringLiteral("CREATE INDEX records_pages ON records (account_id, subject, stored_at, machine, serial);"
                           "DROP INDEX records_since");
+    // The goods and ISN pairs a subject's banks went out under before its
+    // present one: a student's bank asks for its repair by the pair it has.
+    out << QStringLiteral("CREATE TABLE subject_names (code VARCHAR(32) NOT NULL, goods VARCHAR(64) NOT NULL, "
+                          "isn VARCHAR(128) NOT NULL, PRIMARY KEY (code, goods, isn))");
     return out;
 }
 

@@ -24,6 +24,12 @@ QString now()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
 }
 
+// The ISN without its first and last character: the code the repair asks by.
+QString isnCore(const QString& isn)
+{
+    return isn.size() < 3 ? QString() : isn.mid(1, isn.size() - 2);
+}
+
 } // namespace
 
 SubjectService::SubjectService(SubjectStore& subjects, const ServerSettings& settings)
@@ -90,8 +96,9 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     const QString copy = work.filePath(QStringLiteral("MedicalDB.db"));
     if (!PublishedBank::copy(bank, copy, key, &message))
         return false;
-    // The repair asks for the package under the bank's own code.
-    if (info.code != code && !PublishedBank::setCode(copy, key, code, &message))
+    // The package's bank carries the subject's code whatever the import
+    // gave it: the repair asks by its ISN and fetches the package by it.
+    if ((info.code != code || info.isn != PublishedBank::isnOf(code)) && !PublishedBank::setCode(copy, key, code, &message))
         return false;
     const QString target = QDir(folder).filePath(packageName(code));
     if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message))
@@ -184,12 +191,36 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
             return Exists;
         }
     }
+    // A student's bank asks for its repair by the code it carries: two
+    // subjects whose banks carry one code could not be told apart.
+    const QByteArray key = bankKey(&message);
+    PublishedBank::Info handed;
+    if (key.isEmpty() || !PublishedBank::read(p.bank, key, handed, &message))
+        return BadInput;
+    for (const PublishedSubject& s : qAsConst(existing)) {
+        if (s.isNamed(handed.goods, handed.isn)) {
+            message = QStringLiteral("题库带的科目代码 %1 已是已发布科目 %2 的题库所带的代码，学生的数据修复会分不清两个科目。未发布。"
+                                     "请用 banktool import 的 --code %3 重新导入这个题库后再发布")
+                          .arg(isnCore(handed.isn), s.code, p.code);
+            return Exists;
+        }
+        if (s.isNamed(handed.goods, PublishedBank::isnOf(p.code))) {
+            message = QStringLiteral("已发布科目 %1 的题库带着代码 %2，学生手中的这些题库按它请求数据修复，"
+                                     "所以 %2 不能作新科目的代码。未发布。请换一个科目代码")
+                          .arg(s.code, p.code);
+            return Exists;
+        }
+    }
     PublishedSubject subject;
     QString counted;
     if (!publish(p.code, p.bank, p.images, nullptr, subject, counted)) {
         message = counted;
         return BadInput;
     }
+    // A bank like the one handed (the sample bank of every program, say)
+    // finds this subject by the name it had.
+    if (!subject.isNamed(handed.goods, handed.isn))
+        subject.earlierNames.append({handed.goods, handed.isn});
     subject.category = p.category.trimmed();
     subject.subCategory = p.subCategory.trimmed();
     subject.name = p.name.trimmed();
@@ -232,6 +263,9 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
         message = counted;
         return BadInput;
     }
+    // The students' banks of the package replaced still ask by its name.
+    if (!subject.isNamed(found->goods, found->isn))
+        subject.earlierNames.append({found->goods, found->isn});
     const SubjectStore::Outcome stored = m_subjects.updateSubject(subject);
     if (stored != SubjectStore::Done) {
         message = stored == SubjectStore::NotFound ? QStringLiteral("科目 %1 已被删除").arg(code)
@@ -282,16 +316,24 @@ SubjectStore::Outcome SubjectService::catalogue(const QString& base, QByteArray&
     return SubjectStore::Done;
 }
 
-SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& isnCore, const QString& base,
+SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& askedCore, const QString& base,
                                                   QString& link)
 {
     QList<PublishedSubject> subjects;
     if (m_subjects.subjects(subjects) != SubjectStore::Done)
         return Unavailable;
-    for (const PublishedSubject& s : qAsConst(subjects)) {
-        if (s.isn.size() >= 3 && s.isn.mid(1, s.isn.size() - 2) == isnCore && s.goods == goods) {
-            link = base + QLatin1Char('/') + packageName(s.code);
-            return Ok;
+    // The present names first: an earlier name is only ever a fallback.
+    for (const bool earlier : {false, true}) {
+        for (const PublishedSubject& s : qAsConst(subjects)) {
+            QList<PublishedSubject::BankName> names{{s.goods, s.isn}};
+            if (earlier)
+                names = s.earlierNames;
+            for (const PublishedSubject::BankName& n : qAsConst(names)) {
+                if (n.goods == goods && !isnCore(n.isn).isEmpty() && isnCore(n.isn) == askedCore) {
+                    link = base + QLatin1Char('/') + packageName(s.code);
+                    return Ok;
+                }
+            }
         }
     }
     return NotFound;

@@ -46,8 +46,9 @@ public:
 
     // The catalogue as the subject chooser reads it, its links under `base`.
     SubjectStore::Outcome catalogue(const QString& base, QByteArray& json);
-    // The package link of the subject whose bank has these goods and ISN
-    // without its first and last character (the repair's dir1 and dir2).
+    // The package link of the subject whose bank has, or had in a package
+    // given out before, these goods and ISN without its first and last
+    // character (the repair's dir1 and dir2).
     Result repairLink(const QString& goods, const QString& isnCore, const QString& base, QString& link);
 
     // [Data] DBKey of the Config.ini that [Packages] BankConfig names;
