@@ -71,7 +71,7 @@ QByteArray SubjectService::bankKey(QString* why) const
 }
 
 bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, QString* changes,
-                             PublishedSubject& subject, QString& message)
+                             PublishedSubject& subject, QString& message, bool asNew)
 {
     const bool update = changes != nullptr;
     const QByteArray key = bankKey(&message);
@@ -101,7 +101,7 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     if ((info.code != code || info.isn != PublishedBank::isnOf(code)) && !PublishedBank::setCode(copy, key, code, &message))
         return false;
     const QString target = QDir(folder).filePath(packageName(code));
-    if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message))
+    if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message, asNew))
         return false;
     PublishedBank::Info published;
     if (!PublishedBank::read(copy, key, published, &message))
@@ -128,7 +128,7 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
 }
 
 bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
-                                 QString* changes, QString& message)
+                                 QString* changes, QString& message, bool asNew)
 {
     BankQuestions fresh;
     QString why;
@@ -154,6 +154,18 @@ bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, con
                           .arg(found.refusals.join(QStringLiteral("；")));
             return false;
         }
+        // An edited question taken as removed and new: its students'
+        // records would stay hidden under the removed number.
+        QStringList near;
+        for (const QuestionNumbers::NearPair& pair : QuestionNumbers::nearlySame(published, fresh, found))
+            near << QStringLiteral("删除的第 %1 题与新增的第 %2 题").arg(pair.removed).arg(pair.added);
+        if (!near.isEmpty() && !asNew) {
+            message = QStringLiteral("%1几乎相同：若是改正了同一道题，学生在原题号上的答题记录、笔记和收藏会随之隐藏。未发布，学生仍下载原来的数据包。"
+                                     "请用 banktool export 导出已发布的题库（带题号列），在导出的 CSV 中改正后，用 --numbers-from 指向"
+                                     "已发布的题库重新导入，再 subject update（见 docs/school.md）；若确是另一道新题，加 --as-new 发布")
+                          .arg(near.join(QStringLiteral("、")));
+            return false;
+        }
         top = std::max(top, published.top);
         auto listed = [](const QList<int>& numbers) {
             return numbers.isEmpty() ? QString() : QStringLiteral("（第 %1 题）").arg(QuestionNumbers::runs(numbers));
@@ -166,6 +178,8 @@ bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, con
                        .arg(found.removed.size())
                        .arg(listed(found.removed))
                        .arg(found.kept);
+        if (!near.isEmpty())
+            *changes += QStringLiteral("；%1几乎相同，按 --as-new 作为新题发布").arg(near.join(QStringLiteral("、")));
     }
     return PublishedBank::setNumberTop(copy, key, top, &message);
 }
@@ -240,7 +254,7 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
 }
 
 SubjectService::Result SubjectService::update(const QString& code, const QString& bank, const QString& images,
-                                              QString& message)
+                                              QString& message, bool asNew)
 {
     if (!validCode(code)) {
         message = QStringLiteral("科目代码“%1”无效：只能是 1 到 32 个字母、数字、“-”或“_”").arg(code);
@@ -259,7 +273,7 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
     }
     PublishedSubject subject = *found;
     QString counted, changes;
-    if (!publish(code, bank, images, &changes, subject, counted)) {
+    if (!publish(code, bank, images, &changes, subject, counted, asNew)) {
         message = counted;
         return BadInput;
     }

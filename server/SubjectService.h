@@ -39,8 +39,11 @@ public:
     Result add(const Publication& publication, QString& message);
     // A new bank for a published code; without `images` the pictures of
     // its package stay. Refused, the package as it was, when the new bank
-    // does not keep the published question numbers.
-    Result update(const QString& code, const QString& bank, const QString& images, QString& message);
+    // does not keep the published question numbers, or (unless `asNew`)
+    // when a question it removes and one it adds are nearly the same: an
+    // edited question under a new number hides its students' records.
+    Result update(const QString& code, const QString& bank, const QString& images, QString& message,
+                  bool asNew = false);
     Result remove(const QString& code, QString& message);
     SubjectStore::Outcome list(QList<PublishedSubject>& out);
 
@@ -62,12 +65,12 @@ private:
     // must be kept (`changes` then says what was added, changed and
     // removed), and without `images` the pictures of the package stay.
     bool publish(const QString& code, const QString& bank, const QString& images, QString* changes,
-                 PublishedSubject& info, QString& message);
+                 PublishedSubject& info, QString& message, bool asNew = false);
     // Checks the numbers of `copy` (the working copy of the new bank)
     // against the bank of the published `package` (none for a first
     // publication) and records the highest number given in `copy`.
     bool keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
-                     QString* changes, QString& message);
+                     QString* changes, QString& message, bool asNew);
 
     SubjectStore& m_subjects;
     const ServerSettings& m_settings;

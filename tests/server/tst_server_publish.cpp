@@ -66,6 +66,7 @@ private slots:
     void repairFindsTheSubjectWhateverItsImportCode();
     void twoSubjectsNeverShareABankCode_data();
     void twoSubjectsNeverShareABankCode();
+    void correctedTypoKeepsItsRecords();
 
 private:
     Outcome command(QStringList arguments);
@@ -774,6 +775,94 @@ void TstServerPublish::twoSubjectsNeverShareABankCode()
     QVERIFY2(o.err.join('\n').contains(told), qPrintable(o.err.join('\n')));
     QCOMPARE(command({"subject", "list"}).out.size(), 1);
     QVERIFY(!QFileInfo::exists(packages() + QStringLiteral("/installnew_B.zip")));
+}
+
+// A school corrects one character of a published question. From the bank
+// exported with its numbers it is the same question, changed, and the
+// students' records stay on it through the repair; from its own file
+// without numbers it would be a new question, and subject update says so
+// and publishes nothing unless told they are new.
+void TstServerPublish::correctedTypoKeepsItsRecords()
+{
+    const QString v1 = importedBank();
+    QVERIFY(!v1.isEmpty());
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "示例", "--code", "DEMO", "--bank", v1});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    const QString package = packages() + QStringLiteral("/installnew_DEMO.zip");
+    const QString typo = QStringLiteral("神经细胞静息电位的形成主要是由于");
+    const QString corrected = QStringLiteral("神经细胞静息电位的形成主要是因为");
+
+    // A student's bank with a note, a favourite and an answer on it.
+    const QString student = m_work->filePath(QStringLiteral("student/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(student).path()));
+    QVERIFY(SubjectPackage::takeBank(package, student));
+    QVERIFY(BankFixture::run(student, {QStringLiteral("update tQue set userNote = '我的笔记', userFav = '1', userAnswer = 'B', "
+                                                      "userStatus = '3' where queText = '%1'").arg(typo)}));
+
+    const QString exported = m_work->filePath(QStringLiteral("school/questions.csv"));
+    {
+        QString log;
+        QTextStream out(&log);
+        BankTool tool(out, out);
+        QCOMPARE(tool.run({QStringLiteral("export"), v1, QStringLiteral("-o"), exported, QStringLiteral("--config"),
+                           m_folder->filePath(QStringLiteral("Config.ini"))}),
+                 0);
+        SqliteClass::getInstance()->closeDB();
+        QDir::setCurrent(m_folder->path());
+    }
+    QByteArray csv = readAll(exported);
+    QVERIFY(csv.contains(typo.toUtf8()));
+    csv.replace(typo.toUtf8(), corrected.toUtf8());
+    QVERIFY(writeAll(exported, csv));
+    const QString v2 = import(exported, m_work->filePath(QStringLiteral("v2/MedicalDB.db")), v1);
+    QVERIFY(!v2.isEmpty());
+    o = command({"subject", "update", "DEMO", "--bank", v2});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY2(o.out.join('\n').contains(QStringLiteral("新增 0 道，修改 1 道（第 7 题），删除 0 道")), qPrintable(o.out.join('\n')));
+
+    // 数据修复: the corrected text, with the student's records on it.
+    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));
+    QVERIFY(SubjectPackage::takeBank(package, fresh));
+    SqliteClass* store = SqliteClass::getInstance();
+    QCOMPARE(store->upgradeDB(student, fresh), 0);
+    store->closeDB();
+    QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+    {
+        StoreStatement st(QStringLiteral("select queText, userNote, userFav, userAnswer from tQue where queId = 7 and IsDel = '0'"));
+        QVERIFY(st.exec() && st.next());
+        QCOMPARE(st.text(0), corrected);
+        QCOMPARE(st.text(1), QStringLiteral("我的笔记"));
+        QCOMPARE(st.text(2), QStringLiteral("1"));
+        QCOMPARE(st.text(3), QStringLiteral("B"));
+    }
+    store->closeDB();
+
+    // Another character corrected in the school's own file, which has no
+    // numbers: refused, naming both numbers and the way, nothing published.
+    QByteArray own = readAll(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv"));
+    own.replace(typo.toUtf8(), corrected.toUtf8());
+    own.replace("葡萄糖进入红细胞的方式是", "葡萄糖进入红细胞的方式为");
+    const QString ownCsv = m_work->filePath(QStringLiteral("own/questions.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(ownCsv).path()));
+    QVERIFY(writeAll(ownCsv, own));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
+                        m_work->filePath(QStringLiteral("own/ecg-example.png"))));
+    const QString v3 = import(ownCsv, m_work->filePath(QStringLiteral("v3/MedicalDB.db")), v2);
+    QVERIFY(!v3.isEmpty());
+    const QByteArray served = readAll(package);
+    o = command({"subject", "update", "DEMO", "--bank", v3});
+    QCOMPARE(o.code, 1);
+    const QString refusal = o.err.join('\n');
+    QVERIFY2(refusal.contains(QStringLiteral("删除的第 1 题与新增的第 19 题几乎相同")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("banktool export")) && refusal.contains(QStringLiteral("--as-new")),
+             qPrintable(refusal));
+    QCOMPARE(readAll(package), served);
+    // The school says it is a new question: published, and said again.
+    o = command({"subject", "update", "DEMO", "--bank", v3, "--as-new"});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY2(o.out.join('\n').contains(QStringLiteral("删除的第 1 题与新增的第 19 题几乎相同，按 --as-new 作为新题发布")),
+             qPrintable(o.out.join('\n')));
 }
 
 QTEST_MAIN(TstServerPublish)

@@ -126,6 +126,15 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         m_out << "numbers kept from " << numbersFrom << ": " << changes.kept << " unchanged, " << changes.changed.size()
               << " changed" << listed(changes.changed) << ", " << changes.added.size() << " new" << listed(changes.added)
               << ", " << changes.removed.size() << " removed" << listed(changes.removed) << '\n';
+        // An edited question is taken as removed and new: its records would
+        // stay with the removed number.
+        for (const QuestionNumbers::NearPair& near : QuestionNumbers::nearlySame(published, fresh, changes)) {
+            m_out << "warning: new question " << near.added << " (line " << near.line << ") is nearly the same as removed "
+                  << "question " << near.removed << ": if it is that question corrected, its students' answers, notes and "
+                  << "favourites stay hidden under " << near.removed << "; give line " << near.line << " the number "
+                  << near.removed << " in a 题号 column (banktool export writes the published bank with one) and import "
+                  << "again\n";
+        }
     }
     if (ShippedBankKey::isShipped(ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8())) {
         m_err << "banktool: warning: the bank key ([Data] DBKey) is the one every copy of the program ships with, "
