@@ -17,9 +17,11 @@ const char kFeedbackUsage[] = "用法：kestrova-server feedback list|reports li
 // of the published subject whose bank has both.
 QString publishedCode(const QList<PublishedSubject>& subjects, const QString& goods, const QString& isn)
 {
-    for (const PublishedSubject& s : subjects) {
-        if (!isn.isEmpty() && s.isn == isn && s.goods == goods)
-            return s.code;
+    for (const bool earlier : {false, true}) {
+        for (const PublishedSubject& s : subjects) {
+            if (s.isNamed(goods, isn, earlier))
+                return s.code;
+        }
     }
     return QString();
 }

@@ -50,7 +50,7 @@ QList<Edition> editionsOf(const QList<StoredInstall>& installs, const QList<Publ
     }
     for (Edition& e : byEdition) {
         for (const PublishedSubject& s : subjects) {
-            if (s.goods == e.goods && s.isn == e.isn) {
+            if (s.isNamed(e.goods, e.isn)) {
                 e.name = s.name;
                 e.code = s.code;
                 break;

@@ -49,6 +49,21 @@ bool configValue(sqlite3* handle, const char* key, QString& value)
     return ok;
 }
 
+bool configMemo(sqlite3* handle, const char* key, QString& memo)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_prepare_v2(handle, "select memo from sysConfig where key = ?", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC) == SQLITE_OK;
+    if (ok) {
+        const int step = sqlite3_step(statement);
+        ok = step == SQLITE_ROW || step == SQLITE_DONE;
+        if (step == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
+            memo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
 } // namespace
 
 bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info, QString* why)
@@ -92,9 +107,16 @@ bool PublishedBank::copy(const QString& file, const QString& target, const QByte
     return ok || refuseBank(why, file, QStringLiteral("无法复制"));
 }
 
+QString PublishedBank::isnOf(const QString& code)
+{
+    return QStringLiteral("K%1K").arg(code);
+}
+
 bool PublishedBank::setCode(const QString& file, const QByteArray& key, const QString& code, QString* why)
 {
-    return setConfig(file, key, QStringLiteral("sysKeMu"), code)
+    // The ISN keeps its memo: it is the title the main window shows.
+    return (setConfig(file, key, QStringLiteral("sysKeMu"), code)
+            && setConfig(file, key, QStringLiteral("sysTypeISN"), isnOf(code), true))
         || refuseBank(why, file, QStringLiteral("无法写入科目代码"));
 }
 
@@ -104,22 +126,27 @@ bool PublishedBank::setNumberTop(const QString& file, const QByteArray& key, int
         || refuseBank(why, file, QStringLiteral("无法写入最高题号"));
 }
 
-bool PublishedBank::setConfig(const QString& file, const QByteArray& key, const QString& name, const QString& value)
+bool PublishedBank::setConfig(const QString& file, const QByteArray& key, const QString& name, const QString& value,
+                              bool keepMemo)
 {
     sqlite3* handle = openKeyed(file, key, true);
     if (!handle)
         return false;
+    QString memo;
+    bool ok = !keepMemo || configMemo(handle, name.toUtf8().constData(), memo);
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* insert = nullptr;
     const QByteArray nameText = name.toUtf8();
     const QByteArray text = value.toUtf8();
-    const bool ok = sqlite3_prepare_v2(handle, "delete from sysConfig where key = ?", -1, &remove, nullptr) == SQLITE_OK
+    const QByteArray memoText = memo.toUtf8();
+    ok = ok && sqlite3_prepare_v2(handle, "delete from sysConfig where key = ?", -1, &remove, nullptr) == SQLITE_OK
         && sqlite3_bind_text(remove, 1, nameText.constData(), nameText.size(), SQLITE_TRANSIENT) == SQLITE_OK
         && sqlite3_step(remove) == SQLITE_DONE
-        && sqlite3_prepare_v2(handle, "insert into sysConfig (key, value, memo) values (?, ?, '')", -1, &insert,
+        && sqlite3_prepare_v2(handle, "insert into sysConfig (key, value, memo) values (?, ?, ?)", -1, &insert,
                               nullptr) == SQLITE_OK
         && sqlite3_bind_text(insert, 1, nameText.constData(), nameText.size(), SQLITE_TRANSIENT) == SQLITE_OK
         && sqlite3_bind_text(insert, 2, text.constData(), text.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_text(insert, 3, memoText.constData(), memoText.size(), SQLITE_TRANSIENT) == SQLITE_OK
         && sqlite3_step(insert) == SQLITE_DONE;
     sqlite3_finalize(insert);
     sqlite3_finalize(remove);

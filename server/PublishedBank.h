@@ -23,13 +23,17 @@ public:
     // Copies the bank to `target` (a new file) through the engine's backup,
     // so that a bank in use is copied as one consistent state.
     static bool copy(const QString& file, const QString& target, const QByteArray& key, QString* why);
-    // Writes `code` as the bank's sysKeMu (the repair asks for the package
-    // under that code); `file` is a working copy, never the school's own.
+    // Writes `code` as the bank's sysKeMu and, as isnOf(code), its
+    // sysTypeISN (the repair asks by the ISN and fetches the package by the
+    // code); `file` is a working copy, never the school's own.
     static bool setCode(const QString& file, const QByteArray& key, const QString& code, QString* why);
+    // The ISN a published bank carries: "K<code>K".
+    static QString isnOf(const QString& code);
     // Writes the highest question number ever given (kept for good, so
     // that a removed question's number is never given again).
     static bool setNumberTop(const QString& file, const QByteArray& key, int top, QString* why);
 
 private:
-    static bool setConfig(const QString& file, const QByteArray& key, const QString& name, const QString& value);
+    static bool setConfig(const QString& file, const QByteArray& key, const QString& name, const QString& value,
+                          bool keepMemo = false);
 };

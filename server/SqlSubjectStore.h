@@ -16,5 +16,8 @@ public:
     Outcome subjects(QList<PublishedSubject>& out) override;
 
 private:
+    // Stores the subject's earlier names that are not stored yet.
+    Outcome addNames(const PublishedSubject& subject);
+
     SqlRunner& m_sql;
 };

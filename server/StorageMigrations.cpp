@@ -67,6 +67,10 @@ QStringList steps(bool postgres)
                           "tries INTEGER NOT NULL);"
                           "CREATE TABLE devices (account_id BIGINT NOT NULL, mark_hash VARCHAR(64) NOT NULL, "
                           "last_seen VARCHAR(32) NOT NULL, PRIMARY KEY (account_id, mark_hash))");
+    // The goods and ISN pairs a subject's banks went out under before its
+    // present one: a student's bank asks for its repair by the pair it has.
+    out << QStringLiteral("CREATE TABLE subject_names (code VARCHAR(32) NOT NULL, goods VARCHAR(64) NOT NULL, "
+                          "isn VARCHAR(128) NOT NULL, PRIMARY KEY (code, goods, isn))");
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace SubjectCommand {
 const char kSubjectUsage[] =
     "用法：kestrova-server subject add --category 类别 --sub 子类别 --name 名称 --code 代码 --bank MedicalDB.db "
     "[--images 目录] [--bank-config Config.ini] | subject update 代码 --bank MedicalDB.db [--images 目录] "
-    "[--bank-config Config.ini] | subject remove 代码 | subject list";
+    "[--bank-config Config.ini] [--as-new] | subject remove 代码 | subject list";
 
 namespace {
 
@@ -36,9 +36,12 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
     static const QStringList known{QStringLiteral("--category"), QStringLiteral("--sub"), QStringLiteral("--name"),
                                    QStringLiteral("--code"), QStringLiteral("--bank"), QStringLiteral("--images"),
                                    QStringLiteral("--bank-config")};
+    bool asNew = false;
     for (int i = 2; i < words.size(); ++i) {
         const QString& w = words.at(i);
-        if (w.startsWith(QLatin1String("--"))) {
+        if (w == QLatin1String("--as-new") && verb == QLatin1String("update") && !asNew) {
+            asNew = true;
+        } else if (w.startsWith(QLatin1String("--"))) {
             if (!known.contains(w) || i + 1 >= words.size() || options.contains(w))
                 return usage(err);
             options.insert(w, words.at(++i));
@@ -99,7 +102,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
             || options.contains(QStringLiteral("--name")) || options.contains(QStringLiteral("--code")))
             return usage(err);
         return warnOfShippedKey(
-            report(service.update(positional.first(), bank, options.value(QStringLiteral("--images")), message)));
+            report(service.update(positional.first(), bank, options.value(QStringLiteral("--images")), message, asNew)));
     }
     if (verb == QLatin1String("remove")) {
         if (positional.size() != 1 || !options.isEmpty())

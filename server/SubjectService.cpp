@@ -24,6 +24,12 @@ QString now()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
 }
 
+// The ISN without its first and last character: the code the repair asks by.
+QString isnCore(const QString& isn)
+{
+    return isn.size() < 3 ? QString() : isn.mid(1, isn.size() - 2);
+}
+
 } // namespace
 
 SubjectService::SubjectService(SubjectStore& subjects, const ServerSettings& settings)
@@ -65,7 +71,7 @@ QByteArray SubjectService::bankKey(QString* why) const
 }
 
 bool SubjectService::publish(const QString& code, const QString& bank, const QString& images, QString* changes,
-                             PublishedSubject& subject, QString& message)
+                             PublishedSubject& subject, QString& message, bool asNew)
 {
     const bool update = changes != nullptr;
     const QByteArray key = bankKey(&message);
@@ -90,11 +96,12 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     const QString copy = work.filePath(QStringLiteral("MedicalDB.db"));
     if (!PublishedBank::copy(bank, copy, key, &message))
         return false;
-    // The repair asks for the package under the bank's own code.
-    if (info.code != code && !PublishedBank::setCode(copy, key, code, &message))
+    // The package's bank carries the subject's code whatever the import
+    // gave it: the repair asks by its ISN and fetches the package by it.
+    if ((info.code != code || info.isn != PublishedBank::isnOf(code)) && !PublishedBank::setCode(copy, key, code, &message))
         return false;
     const QString target = QDir(folder).filePath(packageName(code));
-    if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message))
+    if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message, asNew))
         return false;
     PublishedBank::Info published;
     if (!PublishedBank::read(copy, key, published, &message))
@@ -121,7 +128,7 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
 }
 
 bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
-                                 QString* changes, QString& message)
+                                 QString* changes, QString& message, bool asNew)
 {
     BankQuestions fresh;
     QString why;
@@ -147,6 +154,18 @@ bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, con
                           .arg(found.refusals.join(QStringLiteral("；")));
             return false;
         }
+        // An edited question taken as removed and new: its students'
+        // records would stay hidden under the removed number.
+        QStringList near;
+        for (const QuestionNumbers::NearPair& pair : QuestionNumbers::nearlySame(published, fresh, found))
+            near << QStringLiteral("删除的第 %1 题与新增的第 %2 题").arg(pair.removed).arg(pair.added);
+        if (!near.isEmpty() && !asNew) {
+            message = QStringLiteral("%1几乎相同：若是改正了同一道题，学生在原题号上的答题记录、笔记和收藏会随之隐藏。未发布，学生仍下载原来的数据包。"
+                                     "请用 banktool export 导出已发布的题库（带题号列），在导出的 CSV 中改正后，用 --numbers-from 指向"
+                                     "已发布的题库重新导入，再 subject update（见 docs/school.md）；若确是另一道新题，加 --as-new 发布")
+                          .arg(near.join(QStringLiteral("、")));
+            return false;
+        }
         top = std::max(top, published.top);
         auto listed = [](const QList<int>& numbers) {
             return numbers.isEmpty() ? QString() : QStringLiteral("（第 %1 题）").arg(QuestionNumbers::runs(numbers));
@@ -159,6 +178,8 @@ bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, con
                        .arg(found.removed.size())
                        .arg(listed(found.removed))
                        .arg(found.kept);
+        if (!near.isEmpty())
+            *changes += QStringLiteral("；%1几乎相同，按 --as-new 作为新题发布").arg(near.join(QStringLiteral("、")));
     }
     return PublishedBank::setNumberTop(copy, key, top, &message);
 }
@@ -184,12 +205,36 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
             return Exists;
         }
     }
+    // A student's bank asks for its repair by the code it carries: two
+    // subjects whose banks carry one code could not be told apart.
+    const QByteArray key = bankKey(&message);
+    PublishedBank::Info handed;
+    if (key.isEmpty() || !PublishedBank::read(p.bank, key, handed, &message))
+        return BadInput;
+    for (const PublishedSubject& s : qAsConst(existing)) {
+        if (s.isNamed(handed.goods, handed.isn)) {
+            message = QStringLiteral("题库带的科目代码 %1 已是已发布科目 %2 的题库所带的代码，学生的数据修复会分不清两个科目。未发布。"
+                                     "请用 banktool import 的 --code %3 重新导入这个题库后再发布")
+                          .arg(isnCore(handed.isn), s.code, p.code);
+            return Exists;
+        }
+        if (s.isNamed(handed.goods, PublishedBank::isnOf(p.code))) {
+            message = QStringLiteral("已发布科目 %1 的题库带着代码 %2，学生手中的这些题库按它请求数据修复，"
+                                     "所以 %2 不能作新科目的代码。未发布。请换一个科目代码")
+                          .arg(s.code, p.code);
+            return Exists;
+        }
+    }
     PublishedSubject subject;
     QString counted;
     if (!publish(p.code, p.bank, p.images, nullptr, subject, counted)) {
         message = counted;
         return BadInput;
     }
+    // A bank like the one handed (the sample bank of every program, say)
+    // finds this subject by the name it had.
+    if (!subject.isNamed(handed.goods, handed.isn))
+        subject.earlierNames.append({handed.goods, handed.isn});
     subject.category = p.category.trimmed();
     subject.subCategory = p.subCategory.trimmed();
     subject.name = p.name.trimmed();
@@ -209,7 +254,7 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
 }
 
 SubjectService::Result SubjectService::update(const QString& code, const QString& bank, const QString& images,
-                                              QString& message)
+                                              QString& message, bool asNew)
 {
     if (!validCode(code)) {
         message = QStringLiteral("科目代码“%1”无效：只能是 1 到 32 个字母、数字、“-”或“_”").arg(code);
@@ -228,10 +273,13 @@ SubjectService::Result SubjectService::update(const QString& code, const QString
     }
     PublishedSubject subject = *found;
     QString counted, changes;
-    if (!publish(code, bank, images, &changes, subject, counted)) {
+    if (!publish(code, bank, images, &changes, subject, counted, asNew)) {
         message = counted;
         return BadInput;
     }
+    // The students' banks of the package replaced still ask by its name.
+    if (!subject.isNamed(found->goods, found->isn))
+        subject.earlierNames.append({found->goods, found->isn});
     const SubjectStore::Outcome stored = m_subjects.updateSubject(subject);
     if (stored != SubjectStore::Done) {
         message = stored == SubjectStore::NotFound ? QStringLiteral("科目 %1 已被删除").arg(code)
@@ -282,16 +330,24 @@ SubjectStore::Outcome SubjectService::catalogue(const QString& base, QByteArray&
     return SubjectStore::Done;
 }
 
-SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& isnCore, const QString& base,
+SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& askedCore, const QString& base,
                                                   QString& link)
 {
     QList<PublishedSubject> subjects;
     if (m_subjects.subjects(subjects) != SubjectStore::Done)
         return Unavailable;
-    for (const PublishedSubject& s : qAsConst(subjects)) {
-        if (s.isn.size() >= 3 && s.isn.mid(1, s.isn.size() - 2) == isnCore && s.goods == goods) {
-            link = base + QLatin1Char('/') + packageName(s.code);
-            return Ok;
+    // The present names first: an earlier name is only ever a fallback.
+    for (const bool earlier : {false, true}) {
+        for (const PublishedSubject& s : qAsConst(subjects)) {
+            QList<PublishedSubject::BankName> names{{s.goods, s.isn}};
+            if (earlier)
+                names = s.earlierNames;
+            for (const PublishedSubject::BankName& n : qAsConst(names)) {
+                if (n.goods == goods && !isnCore(n.isn).isEmpty() && isnCore(n.isn) == askedCore) {
+                    link = base + QLatin1Char('/') + packageName(s.code);
+                    return Ok;
+                }
+            }
         }
     }
     return NotFound;

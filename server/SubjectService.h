@@ -39,15 +39,19 @@ public:
     Result add(const Publication& publication, QString& message);
     // A new bank for a published code; without `images` the pictures of
     // its package stay. Refused, the package as it was, when the new bank
-    // does not keep the published question numbers.
-    Result update(const QString& code, const QString& bank, const QString& images, QString& message);
+    // does not keep the published question numbers, or (unless `asNew`)
+    // when a question it removes and one it adds are nearly the same: an
+    // edited question under a new number hides its students' records.
+    Result update(const QString& code, const QString& bank, const QString& images, QString& message,
+                  bool asNew = false);
     Result remove(const QString& code, QString& message);
     SubjectStore::Outcome list(QList<PublishedSubject>& out);
 
     // The catalogue as the subject chooser reads it, its links under `base`.
     SubjectStore::Outcome catalogue(const QString& base, QByteArray& json);
-    // The package link of the subject whose bank has these goods and ISN
-    // without its first and last character (the repair's dir1 and dir2).
+    // The package link of the subject whose bank has, or had in a package
+    // given out before, these goods and ISN without its first and last
+    // character (the repair's dir1 and dir2).
     Result repairLink(const QString& goods, const QString& isnCore, const QString& base, QString& link);
 
     // [Data] DBKey of the Config.ini that [Packages] BankConfig names;
@@ -61,12 +65,12 @@ private:
     // must be kept (`changes` then says what was added, changed and
     // removed), and without `images` the pictures of the package stay.
     bool publish(const QString& code, const QString& bank, const QString& images, QString* changes,
-                 PublishedSubject& info, QString& message);
+                 PublishedSubject& info, QString& message, bool asNew = false);
     // Checks the numbers of `copy` (the working copy of the new bank)
     // against the bank of the published `package` (none for a first
     // publication) and records the highest number given in `copy`.
     bool keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
-                     QString* changes, QString& message);
+                     QString* changes, QString& message, bool asNew);
 
     SubjectStore& m_subjects;
     const ServerSettings& m_settings;

@@ -355,6 +355,8 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
         qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     reopenBank();
+    // A corrected key changed verdicts: the schedule follows them.
+    ReviewBook::noteRejudged(m_worker->rejudged());
     emit sendDataRecovery();
 }
 

@@ -330,9 +330,16 @@ void DataToUiThreadClass::runTask(WorkerJob task)
     case WorkerJob::ClearRecords:
         end(&DataToUiThreadClass::sendSqliteClass, store->clearCateRecords(m_flags, m_id, &error));
         break;
-    case WorkerJob::UpgradeBank:
-        end(&DataToUiThreadClass::sendSqliteClass, store->upgradeDB(m_first, m_second, &error));
+    case WorkerJob::UpgradeBank: {
+        QVector<QPair<int, bool>> rejudged;
+        const int result = store->upgradeDB(m_first, m_second, &error, &rejudged);
+        post([this, result, error, rejudged] {
+            m_jobError = error;
+            m_rejudged = rejudged;
+            emit sendSqliteClass(result);
+        });
         break;
+    }
     case WorkerJob::None:
     default:
         break;

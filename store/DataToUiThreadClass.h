@@ -70,6 +70,9 @@ public:
     // UpgradeBank and the three paper jobs (DialoguePaper, PredictedPaper,
     // MockPaper).
     QString jobError() const { return m_jobError; }
+    // UpgradeBank: the questions whose kept answer it judged again against
+    // a corrected key (id, now right), read when its end arrives.
+    QVector<QPair<int, bool>> rejudged() const { return m_rejudged; }
     static int getChildCategories(SqliteClass& store, QList<SectionRow>& list, int cateId, QString* error = nullptr);
 
 signals:
@@ -150,6 +153,7 @@ private:
     QList<QPair<int, int>> m_parts;
     QString m_flags;
     QString m_jobError;
+    QVector<QPair<int, bool>> m_rejudged;
     int m_pageCateId = 0;
     int m_pageStart = 0;
     int m_pageCount = 0;

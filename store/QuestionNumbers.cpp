@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <cstdlib>
+
 #include <algorithm>
 
 namespace {
@@ -197,6 +199,69 @@ QuestionNumbers::Changes QuestionNumbers::compare(const BankQuestions& published
     std::sort(changes.changed.begin(), changes.changed.end());
     std::sort(changes.removed.begin(), changes.removed.end());
     return changes;
+}
+
+bool QuestionNumbers::nearText(const QString& a, const QString& b)
+{
+    const int longest = std::max(a.size(), b.size());
+    const int most = longest / 10;
+    if (a == b || most < 1 || std::abs(a.size() - b.size()) > most)
+        return false;
+    // Edit distance within a band of `most` around the diagonal: anything
+    // wider is more than `most` edits anyway.
+    const int n = a.size(), m = b.size();
+    const int far = most + 1;
+    QVector<int> previous(m + 1), current(m + 1);
+    for (int j = 0; j <= m; ++j)
+        previous[j] = j;
+    for (int i = 1; i <= n; ++i) {
+        const int from = std::max(1, i - most), to = std::min(m, i + most);
+        current.fill(far);
+        current[0] = i <= most ? i : far;
+        int best = current[0];
+        for (int j = from; j <= to; ++j) {
+            const int substitute = previous[j - 1] + (a.at(i - 1) == b.at(j - 1) ? 0 : 1);
+            current[j] = std::min({substitute, previous[j] + 1, current[j - 1] + 1, far});
+            best = std::min(best, current[j]);
+        }
+        if (best > most)
+            return false;
+        std::swap(previous, current);
+    }
+    return previous[m] <= most;
+}
+
+QList<QuestionNumbers::NearPair> QuestionNumbers::nearlySame(const BankQuestions& published, const BankQuestions& fresh,
+                                                             const Changes& changes)
+{
+    // A school's correction touches a few questions; past this many pairs
+    // to compare, it is another kind of change.
+    constexpr qint64 kMostPairs = 250000;
+    QList<NearPair> pairs;
+    if (changes.removed.isEmpty() || changes.added.isEmpty()
+        || qint64(changes.removed.size()) * changes.added.size() > kMostPairs)
+        return pairs;
+    QHash<int, const Question*> before, after;
+    for (const Question& q : published.questions)
+        before.insert(q.number, &q);
+    for (const Question& q : fresh.questions)
+        after.insert(q.number, &q);
+    QSet<int> paired;
+    for (int removed : changes.removed) {
+        const Question* old = before.value(removed);
+        if (!old)
+            continue;
+        const QString oldKey = old->matchKey(false);
+        for (int added : changes.added) {
+            const Question* now = after.value(added);
+            if (!now || paired.contains(added) || now->type != old->type || !nearText(oldKey, now->matchKey(false)))
+                continue;
+            paired.insert(added);
+            pairs.append({removed, added, now->line});
+            break;
+        }
+    }
+    return pairs;
 }
 
 QString QuestionNumbers::runs(QList<int> numbers, const QString& separator, const QString& more, int most)

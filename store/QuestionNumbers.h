@@ -40,6 +40,21 @@ public:
     };
     static Changes compare(const BankQuestions& published, const BankQuestions& fresh);
 
+    // A removed question and a new one of the same type whose content
+    // differs in a few characters only: most likely one question edited,
+    // whose records the new number would hide.
+    struct NearPair
+    {
+        int removed = 0;
+        int added = 0;
+        int line = 0;   // the new question's CSV line, 0 when not known
+    };
+    static QList<NearPair> nearlySame(const BankQuestions& published, const BankQuestions& fresh,
+                                      const Changes& changes);
+    // Whether two texts differ by at most one character in ten (at least one
+    // edit apart).
+    static bool nearText(const QString& a, const QString& b);
+
     // "3、7、41-45" for a report: runs of numbers between `separator`, at
     // most `most` of them and then `more`.
     static QString runs(QList<int> numbers, const QString& separator = QStringLiteral("、"),

@@ -197,6 +197,20 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
     return written;
 }
 
+int ReviewBook::noteRejudged(const QVector<QPair<int, bool>>& verdicts)
+{
+    const std::shared_ptr<ReviewSchedule> reviews = schedule();
+    if (!reviews || verdicts.isEmpty())
+        return 0;
+    const int written = reviews->noteRejudged(verdicts, today());
+    if (written < 0) {
+        qWarning() << "review schedule not written for" << verdicts.size()
+                   << "answers judged again against a corrected key:" << reviews->lastError();
+        reportProblem(reviews->file(), reviews->lastError());
+    }
+    return written;
+}
+
 int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();

@@ -58,6 +58,11 @@ public:
     // one write: the number written, -1 on a failed write (logged).
     int noteGraded(const QVector<QPair<int, bool>>& answers);
 
+    // Kept answers judged again against a corrected key by a repair
+    // (question id, now right): ReviewSchedule::noteRejudged on today. The
+    // number written, -1 on a failed write (logged); 0 while review is off.
+    static int noteRejudged(const QVector<QPair<int, bool>>& verdicts);
+
     // Judged answers given on other computers, come by synchronisation:
     // noted in the order given, each once. The number written, -1 on a
     // failed write (logged); 0 while review is off.

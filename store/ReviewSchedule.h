@@ -96,6 +96,14 @@ public:
     // number written, -1 when nothing could be written.
     int noteSynced(QVector<SyncedAnswer> answers);
 
+    // Kept answers judged again against a corrected key (question, now
+    // right), in one transaction. One now right no longer stands as the
+    // lapses it was scheduled by: a question that only ever lapsed leaves
+    // the schedule, another moves on as by a right answer on `day`. One now
+    // wrong is noted as a wrong answer on `day`. The number written, -1
+    // when nothing could be written.
+    int noteRejudged(const QVector<QPair<int, bool>>& verdicts, const QDate& day);
+
     // A question reviewed in a sitting of `day`'s review; each question
     // counts once a day. Days before `day` are forgotten.
     bool noteDayReview(int questionId, const QDate& day);

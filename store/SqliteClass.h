@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -302,7 +305,12 @@ public:
     // puts the connection on that file first. A failure gives its own
     // reason in `error` ("<statement>:<driver text>" or what the step
     // refused), whatever other jobs of the store did meanwhile.
-    int upgradeDB(const QString& target, const QString& source, QString* error = nullptr);
+    // The kept answers of a question whose key the source changes are
+    // judged again against the new key; `rejudged` gets each question of
+    // tQue whose verdict changed (its id, now right), for the review
+    // schedule.
+    int upgradeDB(const QString& target, const QString& source, QString* error = nullptr,
+                  QVector<QPair<int, bool>>* rejudged = nullptr);
     int selectDBTables(const QString& file, QList<DbTableData*>& tables, QString* error = nullptr);
     int selectTableColumns(const QString& file, const QString& table, QList<DbFieldData*>& fields,
                            QString* error = nullptr);
@@ -314,6 +322,12 @@ public:
     int mergeTable(const QString& target, const QString& source, const QString& table, QString* error = nullptr);
     int mergeTableByQueId(const QString& target, const QString& table, QList<DbFieldData*>& fields,
                           QString* error = nullptr);
+    // The key each judged answer of `table` was judged against, by question.
+    int selectJudgedKeys(const QString& file, const QString& table, QHash<int, QString>& keys, QString* error = nullptr);
+    // Judges the answers of `keys` again where the key is no longer the one
+    // given there; `groups` is the table that gives each question's type.
+    int rejudgeAnswers(const QString& file, const QString& table, const QString& groups, const QHash<int, QString>& keys,
+                       QVector<QPair<int, bool>>* rejudged, QString* error = nullptr);
     int copyUserData(const QString& from, const QString& to, QString* error = nullptr);
     int copyQueUserData(const QString& from, const QString& to, const QString& table, QString* error = nullptr);
 

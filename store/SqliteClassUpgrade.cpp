@@ -366,7 +366,8 @@ int SqliteClass::mergeTableByQueId(const QString& target, const QString& table, 
     return transaction.commit() ? 0 : upgradeFailed(error, transaction.errorText());
 }
 
-int SqliteClass::upgradeDB(const QString& target, const QString& source, QString* error)
+int SqliteClass::upgradeDB(const QString& target, const QString& source, QString* error,
+                           QVector<QPair<int, bool>>* rejudged)
 {
     StoreLock locker(&m_mutex);
     QList<DbTableData*> targetTables, sourceTables, work;
@@ -518,6 +519,14 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source, QString
         }
     }
 
+    // The keys the kept answers were judged against, before the merge
+    // brings the new ones.
+    QHash<QString, QHash<int, QString>> judgedKeys;
+    for (const QString& name : qAsConst(mergedTables)) {
+        if (transfer.contains(name) && selectJudgedKeys(target, name, judgedKeys[name], error) < 0)
+            return -1;
+    }
+
     // Transfer the tables in the source's order.
     for (const QString& name : qAsConst(transfer)) {
         if (cancelled(error))
@@ -527,6 +536,12 @@ int SqliteClass::upgradeDB(const QString& target, const QString& source, QString
         const int result = mergedTables.contains(name) ? mergeTable(target, source, name, error)
                                                        : copyTable(target, source, name, error);
         if (result < 0)
+            return -1;
+    }
+    for (auto it = judgedKeys.constBegin(); it != judgedKeys.constEnd(); ++it) {
+        const bool questions = it.key() == BankSchema::tQue;
+        if (rejudgeAnswers(target, it.key(), questions ? BankSchema::tCateList : BankSchema::ytCateList, it.value(),
+                           questions ? rejudged : nullptr, error) < 0)
             return -1;
     }
     useFile(target);

@@ -114,6 +114,7 @@ private slots:
     void numbersCarriedForward();
     void numbersThatCannotBeKept_data();
     void numbersThatCannotBeKept();
+    void exportedBankKeepsNumbersWhenEdited();
 };
 
 void TstQuestionImport::csvRecords_data()
@@ -522,6 +523,67 @@ void TstQuestionImport::numbersThatCannotBeKept()
     QVERIFY2(tool.err.startsWith(reported), qPrintable(tool.err));
     QVERIFY(tool.err.contains(QStringLiteral("nothing written")));
     QVERIFY(!QFileInfo::exists(folder.filePath("v2/MedicalDB.db")));
+}
+
+// The published bank written back as a CSV with its numbers: imported again
+// it is the same bank, and a corrected typo stays its question. Edited in
+// the school's own file, the import says which new question is the
+// removed one's near twin.
+void TstQuestionImport::exportedBankKeepsNumbersWhenEdited()
+{
+    TempProgramFolder folder;
+    const QByteArray csv = exampleCsv();
+    QVERIFY(writeFile(folder.filePath("questions.csv"), csv));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
+                        folder.filePath("ecg-example.png")));
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v1/MedicalDB.db"}), 0);
+    QCOMPARE(tool.run({"export", "v1/MedicalDB.db", "-o", "school/exported.csv"}), 0);
+    QVERIFY2(tool.out.contains(QStringLiteral("exported 18 questions")), qPrintable(tool.out));
+    QVERIFY(QFileInfo(folder.filePath("school/ecg-example.png")).isFile());
+    QFile exported(folder.filePath("school/exported.csv"));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QByteArray copy = exported.readAll();
+    QVERIFY(copy.startsWith("\xEF\xBB\xBF章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号\n"));
+
+    // As it stands: every question keeps its number and all it shows.
+    tool.out.clear();
+    QCOMPARE(tool.run({"import", "school/exported.csv", "-o", "same/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 0);
+    QVERIFY2(tool.out.contains(QStringLiteral("18 unchanged, 0 changed, 0 new, 0 removed")), qPrintable(tool.out));
+    BankQuestions before, after;
+    QString why;
+    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+    QVERIFY(BankQuestions::read(folder.filePath("v1/MedicalDB.db"), key, before, &why));
+    QVERIFY(BankQuestions::read(folder.filePath("same/MedicalDB.db"), key, after, &why));
+    QCOMPARE(after.questions.size(), before.questions.size());
+    for (int i = 0; i < before.questions.size(); ++i) {
+        QCOMPARE(after.questions.at(i).number, before.questions.at(i).number);
+        QCOMPARE(after.questions.at(i).contentKey(), before.questions.at(i).contentKey());
+    }
+    QVERIFY(QFileInfo(folder.filePath("same/images/ecg-example.png")).isFile());
+
+    // One character corrected in the exported file: changed, same number.
+    const int number = numbersOf(folder.filePath("v1/MedicalDB.db")).value(QStringLiteral("|神经细胞静息电位的形成主要是由于"));
+    QVERIFY(number > 0);
+    QVERIFY(copy.contains("神经细胞静息电位的形成主要是由于"));
+    copy.replace("神经细胞静息电位的形成主要是由于", "神经细胞静息电位的形成主要是因为");
+    QVERIFY(writeFile(folder.filePath("school/exported.csv"), copy));
+    tool.out.clear();
+    QCOMPARE(tool.run({"import", "school/exported.csv", "-o", "fixed/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 0);
+    QVERIFY2(tool.out.contains(QStringLiteral("17 unchanged, 1 changed (%1), 0 new, 0 removed").arg(number)), qPrintable(tool.out));
+    QVERIFY(!tool.out.contains(QStringLiteral("warning")));
+
+    // The same correction in the school's own file, without numbers: a new
+    // question and a removed one, and the import says they are one.
+    QByteArray own = csv;
+    own.replace("神经细胞静息电位的形成主要是由于", "神经细胞静息电位的形成主要是因为");
+    QVERIFY(writeFile(folder.filePath("questions.csv"), own));
+    tool.out.clear();
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v2/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 0);
+    QVERIFY2(tool.out.contains(QStringLiteral("1 new (19), 1 removed (%1)").arg(number)), qPrintable(tool.out));
+    QVERIFY2(tool.out.contains(QStringLiteral("warning: new question 19 (line ")), qPrintable(tool.out));
+    QVERIFY2(tool.out.contains(QStringLiteral("is nearly the same as removed question %1").arg(number)), qPrintable(tool.out));
+    QVERIFY2(tool.out.contains(QStringLiteral("the number %1 in a 题号 column").arg(number)), qPrintable(tool.out));
 }
 
 QTEST_GUILESS_MAIN(TstQuestionImport)

@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <httplib.h>
@@ -62,6 +64,10 @@ private slots:
     void onlyFilesInsideTheFolder();
     void releasesOfAnOlderServer();
     void updateKeepsRecordsOnTheirQuestions();
+    void repairFindsTheSubjectWhateverItsImportCode();
+    void twoSubjectsNeverShareABankCode_data();
+    void twoSubjectsNeverShareABankCode();
+    void correctedTypoKeepsItsRecords();
 
 private:
     Outcome command(QStringList arguments);
@@ -69,7 +75,13 @@ private:
     QString importedBank();
     // `csv` imported into `bank` with the test key, numbers kept from
     // `numbersFrom` when given; empty when refused.
-    QString import(const QString& csv, const QString& bank, const QString& numbersFrom = QString());
+    QString import(const QString& csv, const QString& bank, const QString& numbersFrom = QString(),
+                   const QString& code = QStringLiteral("DEMO"));
+    // The repair's question for a bank with `isnCore`: the code of the
+    // package it is sent to, or the status when it is not 200.
+    QString repairAnswer(const ServerFixture& server, const QString& isnCore);
+    // A sysConfig value of the bank in the package of `code`.
+    QString packagedConfig(const QString& code, const QString& key);
     QString packages() const { return m_data->filePath(QStringLiteral("packages")); }
 
     TempProgramFolder* m_folder = nullptr;
@@ -121,20 +133,46 @@ QString TstServerPublish::importedBank()
     return code == 0 ? bank : (qWarning() << log, QString());
 }
 
-QString TstServerPublish::import(const QString& csv, const QString& bank, const QString& numbersFrom)
+QString TstServerPublish::import(const QString& csv, const QString& bank, const QString& numbersFrom,
+                                 const QString& code)
 {
     QString log;
     QTextStream out(&log);
     BankTool tool(*TestStore::shared(), out, out);
-    QStringList arguments{QStringLiteral("import"), csv, QStringLiteral("-o"), bank, QStringLiteral("--code"),
-                          QStringLiteral("DEMO"), QStringLiteral("--config"), m_folder->filePath(QStringLiteral("Config.ini"))};
+    QStringList arguments{QStringLiteral("import"), csv, QStringLiteral("-o"), bank, QStringLiteral("--config"),
+                          m_folder->filePath(QStringLiteral("Config.ini"))};
+    if (!code.isEmpty())
+        arguments << QStringLiteral("--code") << code;
     if (!numbersFrom.isEmpty())
         arguments << QStringLiteral("--numbers-from") << numbersFrom;
-    const int code = tool.run(arguments);
+    const int status = tool.run(arguments);
     TestStore::shared()->closeDB();
     QDir::setCurrent(m_folder->path());
     out.flush();
-    return code == 0 ? bank : (qWarning() << log, QString());
+    return status == 0 ? bank : (qWarning() << log, QString());
+}
+
+QString TstServerPublish::repairAnswer(const ServerFixture& server, const QString& isnCore)
+{
+    const ServerFixture::Reply reply = server.get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=") + isnCore);
+    if (reply.status != 200)
+        return QString::number(reply.status);
+    const QString link = QJsonDocument::fromJson(reply.body).object().value("downlink").toString();
+    return QFileInfo(QUrl(link).path()).completeBaseName().mid(int(strlen("installnew_")));
+}
+
+QString TstServerPublish::packagedConfig(const QString& code, const QString& key)
+{
+    const QString bank = m_work->filePath(QStringLiteral("packaged-%1.db").arg(code));
+    QFile::remove(bank);
+    if (!SubjectPackage::takeBank(packages() + QStringLiteral("/installnew_%1.zip").arg(code), bank))
+        return QStringLiteral("(no package)");
+    SqliteClass* store = TestStore::shared();
+    QString value, memo;
+    if (store->openDB(bank, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) == 2)
+        store->selectSysConfig(key, value, memo);
+    store->closeDB();
+    return value;
 }
 
 void TstServerPublish::subjectsRoundTrip()
@@ -648,6 +686,184 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     }
     QCOMPARE(landed, 17);
     store->closeDB();
+}
+
+// A school imports under one code and publishes under another, then
+// publishes a new version: every bank a student holds, from the first
+// package or the latest, finds its subject for the repair.
+void TstServerPublish::repairFindsTheSubjectWhateverItsImportCode()
+{
+    const QString csv = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
+    const QString v1 = import(csv, m_work->filePath(QStringLiteral("v1/MedicalDB.db")), QString(), QStringLiteral("YAOLI"));
+    QVERIFY(!v1.isEmpty());
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "药理", "--code", "T1", "--bank", v1});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    // The package's bank carries the subject's code, its title kept.
+    QCOMPARE(packagedConfig(QStringLiteral("T1"), QStringLiteral("sysKeMu")), QStringLiteral("T1"));
+    QCOMPARE(packagedConfig(QStringLiteral("T1"), QStringLiteral("sysTypeISN")), QStringLiteral("KT1K"));
+
+    // The second version, imported under the subject's code this time.
+    const QString v2 = import(csv, m_work->filePath(QStringLiteral("v2/MedicalDB.db")), v1, QStringLiteral("T1"));
+    QVERIFY(!v2.isEmpty());
+    o = command({"subject", "update", "T1", "--bank", v2});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+
+    ServerSettings settings = ServerFixture::settings();
+    settings.dataDir = m_data->path();
+    ServerFixture server(settings);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    // A bank of the package, and one the school handed out as imported.
+    QCOMPARE(repairAnswer(server, QStringLiteral("T1")), QStringLiteral("T1"));
+    QCOMPARE(repairAnswer(server, QStringLiteral("YAOLI")), QStringLiteral("T1"));
+    QCOMPARE(repairAnswer(server, QStringLiteral("IMPORT")), QStringLiteral("404"));
+    server.stop();
+
+    // A package published before the bank carried its subject's code: its
+    // students' banks ask by the import's code, and still do after updates.
+    const QString v3 = import(csv, m_work->filePath(QStringLiteral("v3/MedicalDB.db")), v2, QStringLiteral("T2"));
+    QVERIFY(!v3.isEmpty());
+    o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "旧", "--code", "T2", "--bank", v3});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    // As an older server left it: the bank's own ISN in the catalogue.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(m_data->filePath(QStringLiteral("kestrova-server.db")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("update subjects set isn = 'KOLDK' where code = 'T2'")));
+        QVERIFY(query.exec(QStringLiteral("delete from subject_names where code = 'T2'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    o = command({"subject", "update", "T2", "--bank", v3});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    ServerFixture again(settings);
+    QVERIFY2(again.start(&error), qPrintable(error));
+    QCOMPARE(repairAnswer(again, QStringLiteral("OLD")), QStringLiteral("T2"));
+    QCOMPARE(repairAnswer(again, QStringLiteral("T2")), QStringLiteral("T2"));
+    QCOMPARE(repairAnswer(again, QStringLiteral("YAOLI")), QStringLiteral("T1"));
+
+    // Removed, a subject answers to none of its names.
+    QCOMPARE(command({"subject", "remove", "T1"}).code, 0);
+    QCOMPARE(repairAnswer(again, QStringLiteral("YAOLI")), QStringLiteral("404"));
+}
+
+void TstServerPublish::twoSubjectsNeverShareABankCode_data()
+{
+    QTest::addColumn<QString>("firstImport");   // empty: the default
+    QTest::addColumn<QString>("secondImport");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("both imported without a code") << QString() << QString() << "--code B";
+    QTest::newRow("imported under the other's code") << "X" << "X" << "--code B";
+    QTest::newRow("the code a published bank carries") << "B" << "Y" << "请换一个科目代码";
+}
+
+// Both banks would ask for their repair by one code: the second subject is
+// refused with the fix, and nothing of it is published.
+void TstServerPublish::twoSubjectsNeverShareABankCode()
+{
+    QFETCH(QString, firstImport);
+    QFETCH(QString, secondImport);
+    QFETCH(QString, told);
+    const QString csv = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
+    const QString first = import(csv, m_work->filePath(QStringLiteral("a/MedicalDB.db")), QString(), firstImport);
+    const QString second = import(csv, m_work->filePath(QStringLiteral("b/MedicalDB.db")), QString(), secondImport);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "甲", "--code", "A", "--bank", first});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "乙", "--code", "B", "--bank", second});
+    QCOMPARE(o.code, 1);
+    QVERIFY2(o.err.join('\n').contains(told), qPrintable(o.err.join('\n')));
+    QCOMPARE(command({"subject", "list"}).out.size(), 1);
+    QVERIFY(!QFileInfo::exists(packages() + QStringLiteral("/installnew_B.zip")));
+}
+
+// A school corrects one character of a published question. From the bank
+// exported with its numbers it is the same question, changed, and the
+// students' records stay on it through the repair; from its own file
+// without numbers it would be a new question, and subject update says so
+// and publishes nothing unless told they are new.
+void TstServerPublish::correctedTypoKeepsItsRecords()
+{
+    const QString v1 = importedBank();
+    QVERIFY(!v1.isEmpty());
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "示例", "--code", "DEMO", "--bank", v1});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    const QString package = packages() + QStringLiteral("/installnew_DEMO.zip");
+    const QString typo = QStringLiteral("神经细胞静息电位的形成主要是由于");
+    const QString corrected = QStringLiteral("神经细胞静息电位的形成主要是因为");
+
+    // A student's bank with a note, a favourite and an answer on it.
+    const QString student = m_work->filePath(QStringLiteral("student/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(student).path()));
+    QVERIFY(SubjectPackage::takeBank(package, student));
+    QVERIFY(BankFixture::run(student, {QStringLiteral("update tQue set userNote = '我的笔记', userFav = '1', userAnswer = 'B', "
+                                                      "userStatus = '3' where queText = '%1'").arg(typo)}));
+
+    const QString exported = m_work->filePath(QStringLiteral("school/questions.csv"));
+    {
+        QString log;
+        QTextStream out(&log);
+        BankTool tool(*TestStore::shared(), out, out);
+        QCOMPARE(tool.run({QStringLiteral("export"), v1, QStringLiteral("-o"), exported, QStringLiteral("--config"),
+                           m_folder->filePath(QStringLiteral("Config.ini"))}),
+                 0);
+        TestStore::shared()->closeDB();
+        QDir::setCurrent(m_folder->path());
+    }
+    QByteArray csv = readAll(exported);
+    QVERIFY(csv.contains(typo.toUtf8()));
+    csv.replace(typo.toUtf8(), corrected.toUtf8());
+    QVERIFY(writeAll(exported, csv));
+    const QString v2 = import(exported, m_work->filePath(QStringLiteral("v2/MedicalDB.db")), v1);
+    QVERIFY(!v2.isEmpty());
+    o = command({"subject", "update", "DEMO", "--bank", v2});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY2(o.out.join('\n').contains(QStringLiteral("新增 0 道，修改 1 道（第 7 题），删除 0 道")), qPrintable(o.out.join('\n')));
+
+    // 数据修复: the corrected text, with the student's records on it.
+    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));
+    QVERIFY(SubjectPackage::takeBank(package, fresh));
+    SqliteClass* store = TestStore::shared();
+    QCOMPARE(store->upgradeDB(student, fresh), 0);
+    store->closeDB();
+    QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+    {
+        StoreStatement st(QStringLiteral("select queText, userNote, userFav, userAnswer from tQue where queId = 7 and IsDel = '0'"));
+        QVERIFY(st.exec() && st.next());
+        QCOMPARE(st.text(0), corrected);
+        QCOMPARE(st.text(1), QStringLiteral("我的笔记"));
+        QCOMPARE(st.text(2), QStringLiteral("1"));
+        QCOMPARE(st.text(3), QStringLiteral("B"));
+    }
+    store->closeDB();
+
+    // Another character corrected in the school's own file, which has no
+    // numbers: refused, naming both numbers and the way, nothing published.
+    QByteArray own = readAll(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv"));
+    own.replace(typo.toUtf8(), corrected.toUtf8());
+    own.replace("葡萄糖进入红细胞的方式是", "葡萄糖进入红细胞的方式为");
+    const QString ownCsv = m_work->filePath(QStringLiteral("own/questions.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(ownCsv).path()));
+    QVERIFY(writeAll(ownCsv, own));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
+                        m_work->filePath(QStringLiteral("own/ecg-example.png"))));
+    const QString v3 = import(ownCsv, m_work->filePath(QStringLiteral("v3/MedicalDB.db")), v2);
+    QVERIFY(!v3.isEmpty());
+    const QByteArray served = readAll(package);
+    o = command({"subject", "update", "DEMO", "--bank", v3});
+    QCOMPARE(o.code, 1);
+    const QString refusal = o.err.join('\n');
+    QVERIFY2(refusal.contains(QStringLiteral("删除的第 1 题与新增的第 19 题几乎相同")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("banktool export")) && refusal.contains(QStringLiteral("--as-new")),
+             qPrintable(refusal));
+    QCOMPARE(readAll(package), served);
+    // The school says it is a new question: published, and said again.
+    o = command({"subject", "update", "DEMO", "--bank", v3, "--as-new"});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY2(o.out.join('\n').contains(QStringLiteral("删除的第 1 题与新增的第 19 题几乎相同，按 --as-new 作为新题发布")),
+             qPrintable(o.out.join('\n')));
 }
 
 QTEST_MAIN(TstServerPublish)

@@ -131,6 +131,7 @@ private slots:
     void downLink();
     void closeDuringMergeOnLargeBank();
     void failedMergeKeepsItsOwnReason();
+    void correctedKeyJudgesKeptAnswersAgain();
 
 private:
     void serveRepair(const QByteArray& package);
@@ -475,6 +476,93 @@ void TstDataRepair::failedMergeKeepsItsOwnReason()
     QVERIFY2(log.filter(QStringLiteral("noSuchTable")).isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
     QCOMPARE(PackageFixture::fileBytes(bank()), before);
     delete dialog;
+}
+
+// A package whose answer keys were corrected: the kept answers of those
+// questions are judged against the new key, in the bank and in the review
+// schedule; every other verdict stands.
+void TstDataRepair::correctedKeyJudgesKeptAnswersAgain()
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        QString answer;
+        QString status;   // as judged against the old key
+        QString oldKey;
+        QString newKey;
+        bool scheduled;   // entered by its wrong verdict
+        QString judged;   // the status after the repair
+        bool scheduledAfter;
+    };
+    const QList<Case> cases{
+        {"A1 right against the corrected key", 1, "C", "2", "A", "C", true, "3", false},
+        {"A1 wrong against the corrected key", 1, "A", "3", "A", "C", false, "2", true},
+        {"X, every letter now right", 6, " A B", "2", "A", "AB", true, "3", false},
+        {"true/false now right", 11, "B", "2", "A", "B", true, "3", false},
+        {"the key unchanged", 1, "B", "2", "A", "A", true, "2", true},
+        {"fill-in: no letters to judge", 10, "甲", "2", "乙", "甲", true, "2", true},
+    };
+    QStringList studentRows, packageRows;
+    QList<int> ids{PackageFixture::value(bank(), QLatin1String(kQuestion)).toInt()};
+    for (const Case& c : cases) {
+        QStringList used;
+        for (int id : qAsConst(ids))
+            used << QString::number(id);
+        const int id = PackageFixture::value(bank(), QStringLiteral("select min(a.queId) from tQue a join tCateList b on "
+                                                                    "b.cateListId = a.cateListId where b.queTypeId = %1 and "
+                                                                    "a.IsDel = '0' and a.queId not in (%2)")
+                                                         .arg(c.type)
+                                                         .arg(used.join(',')))
+                           .toInt();
+        QVERIFY2(id > 0, c.name);
+        ids << id;
+        studentRows << QStringLiteral("update tQue set answer = '%1', userAnswer = '%2', userStatus = '%3', "
+                                      "userTime = '2026-12-01 08:00:00:000' where queId = %4")
+                           .arg(c.oldKey, c.answer, c.status)
+                           .arg(id);
+        packageRows << QStringLiteral("update tQue set answer = '%1' where queId = %2").arg(c.newKey).arg(id);
+    }
+    ids.removeFirst();
+    QString error;
+    QVERIFY2(BankFixture::run(bank(), studentRows, BankFixture::Keyed, &error), qPrintable(error));
+    const QString fresh = m_folder->filePath(QStringLiteral("corrected.db"));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), fresh));
+    QVERIFY2(BankFixture::run(fresh, packageRows, BankFixture::Keyed, &error), qPrintable(error));
+    serveRepair(PackageFixture::package(fresh));
+    {
+        ReviewSchedule schedule(ReviewSchedule::fileBeside(bank()));
+        QVERIFY(schedule.open());
+        for (int i = 0; i < cases.size(); ++i) {
+            if (cases.at(i).scheduled)
+                QVERIFY(schedule.enterWrong(ids.at(i), ReviewBook::today().addDays(-3)));
+        }
+    }
+
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(done.wait(30000));
+    delete dialog;
+
+    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    QVERIFY(schedule);
+    QList<int> due;
+    for (const ReviewItem& item : schedule->dueList(ReviewBook::today().addDays(1)))
+        due << item.questionId;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& c = cases.at(i);
+        const QString row = QStringLiteral("select %2 from tQue where queId = %1").arg(ids.at(i));
+        QCOMPARE(PackageFixture::value(bank(), row.arg(QStringLiteral("answer"))).toString(), c.newKey);
+        QVERIFY2(PackageFixture::value(bank(), row.arg(QStringLiteral("userStatus"))).toString() == c.judged, c.name);
+        QVERIFY2(PackageFixture::value(bank(), row.arg(QStringLiteral("userAnswer"))).toString() == c.answer, c.name);
+        QVERIFY2(schedule->contains(ids.at(i)) == c.scheduledAfter, c.name);
+        QVERIFY2(due.contains(ids.at(i)) == c.scheduledAfter, c.name);
+    }
+    // The backup keeps the verdicts as they were.
+    QCOMPARE(PackageFixture::value(backup(), QStringLiteral("select userStatus from tQue where queId = %1").arg(ids.first()))
+                 .toString(),
+             QStringLiteral("2"));
 }
 
 QTEST_MAIN(TstDataRepair)

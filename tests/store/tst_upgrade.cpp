@@ -136,11 +136,12 @@ void TstUpgrade::mergesAndKeeps()
 
     QCOMPARE(store->upgradeDB(m_target, m_source), 0);
 
-    // Questions: content refreshed by name, the user's columns kept, new ones
-    // inserted whole, vanished ones kept and marked.
+    // Questions: content refreshed by name, the user's columns kept (the
+    // answer A judged again against the corrected key B), new ones inserted
+    // whole, vanished ones kept and marked.
     QCOMPARE(JobsBank::rows("select queId,queText,answer,prompt,IsDel,userStatus,userAnswer,userTime,userNote,userFav,"
                             "explain2 from tQue order by queId"),
-             QStringList({"1|new1|B|it's new|0|3|A|2024-01-01 00:00:00:000|mine|1|e1",
+             QStringList({"1|new1|B|it's new|0|2|A|2024-01-01 00:00:00:000|mine|1|e1",
                           "2|q2|B|p2|0|2|C|2024-01-02 00:00:00:000|<null>|0|e2",
                           "3|q3|C|p3|1|1|x|2024-01-03 00:00:00:000|gone|1|n'a",
                           "4|q4|AB|p4|0|0|<null>|<null>|theirs|0|<null>"}));

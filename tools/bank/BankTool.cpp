@@ -63,6 +63,9 @@ QString BankTool::usage()
         "      builds an enciphered bank from a UTF-8 question CSV (see docs/import.md);\n"
         "      the pictures it names go into images/ beside the bank; the questions of\n"
         "      the bank published before (--numbers-from) keep their numbers\n"
+        "  export <file> -o <questions.csv>\n"
+        "      writes the bank's questions as such a CSV, with every question's number\n"
+        "      in a 题号 column and its pictures beside it: edit it and import it again\n"
         "\n"
         "The key is [Data] DBKey of the current folder's Config.ini unless --config names another.\n");
 }
@@ -193,6 +196,12 @@ int BankTool::run(const QStringList& arguments)
             return 2;
         }
         ok = importCsv(positional.at(0), output, subject, code, numbersFrom);
+    } else if (command == QLatin1String("export")) {
+        if (!need(1) || output.isEmpty()) {
+            m_err << usage();
+            return 2;
+        }
+        ok = exportCsv(positional.at(0), output);
     } else if (isSql) {
         if (!need(2))
             return 2;

@@ -38,6 +38,11 @@ public:
     bool importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code,
                    const QString& numbersFrom = QString());
 
+    // Writes the questions of the bank `file` into `csv` as the import
+    // reads them, with the 题号 column (every question's number), and the
+    // pictures its texts end with beside it: to edit and import again.
+    bool exportCsv(const QString& file, const QString& csv);
+
     // The sample bank's scripts and pictures as built into the tool.
     static QString defaultSourceFolder();
 

@@ -127,6 +127,17 @@ bool BankTool::importCsv(const QString& csv, const QString& file, const QString&
         m_out << "numbers kept from " << numbersFrom << ": " << changes.kept << " unchanged, " << changes.changed.size()
               << " changed" << listed(changes.changed) << ", " << changes.added.size() << " new" << listed(changes.added)
               << ", " << changes.removed.size() << " removed" << listed(changes.removed) << '\n';
+        // An edited question is taken as removed and new: its records would
+        // stay with the removed number.
+        for (const QuestionNumbers::NearPair& near : QuestionNumbers::nearlySame(published, fresh, changes)) {
+            m_out << QStringLiteral("warning: new question %1 (line %2) is nearly the same as removed question %3: if it "
+                                    "is that question corrected, its students' answers, notes and favourites stay hidden "
+                                    "under %3; give line %2 the number %3 in a 题号 column (banktool export writes the "
+                                    "published bank with one) and import again\n")
+                         .arg(near.added)
+                         .arg(near.line)
+                         .arg(near.removed);
+        }
     }
     if (ShippedBankKey::isShipped(ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8())) {
         m_err << "banktool: warning: the bank key ([Data] DBKey) is the one every copy of the program ships with, "

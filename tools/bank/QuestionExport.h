@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The questions of the open bank as the import's CSV (docs/import.md), with
+// the 题号 column: a school edits the published bank in its spreadsheet and
+// imports it again, each question keeping its number. A picture the import
+// put at the end of a text goes back to the 图片 column when `pictureFolder`
+// holds it.
+class QuestionExport
+{
+public:
+    // False with `why` when a question cannot be written so that the import
+    // takes it back (a type the import does not know).
+    bool read(const QString& pictureFolder, QString* why);
+
+    // UTF-8 with a byte order mark, so that a spreadsheet opens it as such.
+    QByteArray csv() const;
+    // The pictures the 图片 column names, found in `pictureFolder`.
+    const QStringList& pictures() const { return m_pictures; }
+    int questionCount() const { return m_questions; }
+
+private:
+    QList<QStringList> m_rows;
+    QStringList m_pictures;
+    int m_questions = 0;
+};
