@@ -116,7 +116,7 @@ QString row(qint64 id)
                           "<userNote>%3</userNote><userFav>0</userFav></TableDataList>")
         .arg(id)
         .arg(id % 5000)
-        .arg(QStringLiteral("n").repeated(100));
+        .arg(QStringLiteral("n").repeated(2000));
 }
 
 } // namespace
@@ -327,8 +327,12 @@ void TstServerConnections::bodiesOverTheBudgetRefused()
         bodies.push_back(std::move(r));
     }
     int refused = 0;
-    for (auto& r : bodies)
-        refused += Raw::status(r->reply(refused == 0 ? 5000 : 200)) == 503;
+    QElapsedTimer timer;
+    timer.start();
+    while (refused == 0 && timer.elapsed() < 10000) {
+        for (auto& r : bodies)
+            refused += Raw::status(r->reply(20)) == 503;
+    }
     QVERIFY(refused >= 1);
     QCOMPARE(m_server->get(QStringLiteral("/ping")).status, 200);
 }
@@ -366,7 +370,8 @@ void TstServerConnections::slowClientsHoldNoWorker()
         request = head("GET", "/installnew_BIG.zip");
     } else {
         QStringList rows;
-        for (int i = 1; i <= 12000; ++i)
+        // Larger than what the sockets' buffers hold between them.
+        for (int i = 1; i <= 3000; ++i)
             rows << row(i);
         const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
                             + rows.join(QString()) + QStringLiteral("</Table></root>");
