@@ -40,8 +40,8 @@ constexpr int kPiecesPerTurn = 16;
 constexpr long long kSlowestBytesPerSecond = 1024;
 // A connection closed after its reply reads what the client still sends
 // for this long, so that the reply is not lost to a reset.
-constexpr int kDrainMs = 2000;
-constexpr long long kDrainBytes = 1 << 20;
+constexpr int kDrainMs = 5000;
+constexpr long long kDrainBytes = 32LL << 20;
 // Bodies that went through since memory was last given back to the system,
 // above which it is given back once the burst is over.
 constexpr long long kTrimAfterBytes = 4 << 20;
