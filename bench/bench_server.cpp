@@ -309,6 +309,7 @@ public:
                          .toUtf8());
         config.close();
         m_process.start(program, {QStringLiteral("-db"), QStringLiteral("-f"), config.fileName()});
+        m_process.waitForStarted(5000);
         for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
             httplib::Client client("127.0.0.1", m_port);
             if (client.Get("/ping"))

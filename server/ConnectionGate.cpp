@@ -85,7 +85,7 @@ struct ConnectionGate::Connection
 {
     enum State { Handshake, Head, Body, Paused, Queued, Sending, Draining };
 
-    explicit Connection(const std::string& folder) : out(folder) {}
+    explicit Connection(ReplySpool::Disk& disk) : out(disk) {}
 
     int fd = -1;
     SSL* ssl = nullptr;
@@ -130,6 +130,8 @@ struct ConnectionGate::Connection
 ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     : m_limits(limits), m_tls(tls), m_serve(std::move(serve))
 {
+    m_spoolDisk.folder = m_limits.spoolFolder;
+    m_spoolDisk.limit = m_limits.spoolBytes;
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event wakeEvent{};
@@ -297,7 +299,7 @@ void ConnectionGate::watch(Connection* c, unsigned events)
 
 void ConnectionGate::take(int fd)
 {
-    auto* c = new Connection(m_limits.spoolFolder);
+    auto* c = new Connection(m_spoolDisk);
     c->fd = fd;
     sockaddr_storage remote{};
     socklen_t length = sizeof remote;
@@ -640,7 +642,7 @@ void ConnectionGate::flush(Connection* c)
     }
     switch (step) {
     case ReplySpool::Finished:
-        if (c->out.sent() > ReplySpool::kInMemory)
+        if (c->out.sent() > (long long)ReplySpool::kInMemory)
             m_sinceTrim += c->out.sent();
         c->out.clear();
         if (c->closeAfter) {
@@ -796,21 +798,33 @@ void ConnectionGate::trimAfterBurst()
 
 ConnectionGate::Connection* ConnectionGate::nextReady()
 {
-    // An address takes more than its share only while as many workers as a
-    // share stay free for the others: a school behind one address gets the
-    // whole of a quiet server, and a newcomer always finds a worker.
+    // The request whose address has the fewest workers goes first (the
+    // oldest of those): a newcomer waits for no more than the next free
+    // worker, however many addresses keep the others busy. An address
+    // takes more than its share while one worker stays free for others: a
+    // school behind one address gets nearly the whole of a quiet server,
+    // and a newcomer still finds a worker at once.
     const int workers = std::max(1, m_limits.workers);
-    const bool spare = workers - m_busyCount > m_limits.workersPerAddress;
+    const int reserve = 1;
+    const bool spare = workers - m_busyCount > reserve;
+    auto best = m_queue.end();
+    int fewest = workers;
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
         const auto use = m_busy.find((*it)->requestShare);
         const int busy = use == m_busy.end() ? 0 : use->second;
-        if (busy < m_limits.workersPerAddress || (spare && busy < workers - m_limits.workersPerAddress)) {
-            Connection* c = *it;
-            m_queue.erase(it);
-            return c;
+        const bool allowed = busy < m_limits.workersPerAddress || (spare && busy < workers - reserve);
+        if (allowed && busy < fewest) {
+            best = it;
+            fewest = busy;
+            if (busy == 0)
+                break;
         }
     }
-    return nullptr;
+    if (best == m_queue.end())
+        return nullptr;
+    Connection* c = *best;
+    m_queue.erase(best);
+    return c;
 }
 
 void ConnectionGate::work()
@@ -848,4 +862,8 @@ void ConnectionGate::serve(Connection& c)
     c.in.discard(size_t(stream.bodyLeft()));
     c.closeAfter = !served || closed || left <= 0 || stream.closing();
     c.head.clear();
+    // Most replies fit the socket's buffer: sent from here they reach the
+    // client without waiting for the loop's turn; the loop sends the rest.
+    if (!m_stopping)
+        c.out.send(c.fd, c.ssl);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReplySpool.h"
 #include "TrustedProxies.h"
 
 #include <httplib.h>
@@ -49,8 +50,10 @@ public:
         // Connections held in all.
         int connections = 4096;
         int requestsPerConnection = 100;
-        // Where large replies wait for their client.
+        // Where large replies wait for their client, and how much of the
+        // disk they take together.
         std::string spoolFolder;
+        long long spoolBytes = 2LL << 30;
         TrustedProxies proxies;
     };
     // Serves one whole request; false when the connection is to be closed.
@@ -100,6 +103,7 @@ private:
     void wake();
 
     const Limits m_limits;
+    ReplySpool::Disk m_spoolDisk;
     SSL_CTX* m_tls;
     Serve m_serve;
     int m_epoll = -1;

@@ -16,7 +16,7 @@ constexpr size_t kTlsPiece = 64 * 1024;
 
 } // namespace
 
-ReplySpool::ReplySpool(std::string folder) : m_folder(std::move(folder))
+ReplySpool::ReplySpool(Disk& disk) : m_disk(disk)
 {
 }
 
@@ -32,6 +32,7 @@ void ReplySpool::clear()
     if (m_spill >= 0)
         ::close(m_spill);
     m_spill = -1;
+    m_disk.used -= m_spillSize;
     m_spillSize = 0;
     m_memory = 0;
     m_sent = 0;
@@ -63,8 +64,13 @@ bool ReplySpool::write(const char* data, size_t size)
 
 bool ReplySpool::spill(const char* data, size_t size)
 {
+    // Past the bound the reply is cut short (the client sees a failed
+    // download and tries again later): the disk is not filled by many
+    // large downloads read slowly.
+    if (m_disk.used + (long long)size > m_disk.limit)
+        return false;
     if (m_spill < 0) {
-        std::string name = (m_folder.empty() ? std::string("/tmp") : m_folder) + "/.kestrova-reply-XXXXXX";
+        std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
         m_spill = ::mkostemp(&name[0], O_CLOEXEC);
         if (m_spill < 0)
             return false;
@@ -80,6 +86,7 @@ bool ReplySpool::spill(const char* data, size_t size)
         data += n;
         size -= size_t(n);
         m_spillSize += n;
+        m_disk.used += n;
     }
     // The spill file's regions share one descriptor: the last segment that
     // reads it closes it.

@@ -2,6 +2,7 @@
 
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
 
@@ -15,8 +16,15 @@ class ReplySpool
 public:
     enum Step { Finished, WantWrite, WantRead, Failed };
 
-    // `folder`: where a large reply's file is made (and unlinked at once).
-    explicit ReplySpool(std::string folder);
+    // Bytes all spools keep in their files together, and their bound.
+    struct Disk
+    {
+        std::string folder;  // where a large reply's file is made (and unlinked at once)
+        long long limit = 2LL << 30;
+        std::atomic<long long> used{0};
+    };
+
+    explicit ReplySpool(Disk& disk);
     ~ReplySpool();
     ReplySpool(const ReplySpool&) = delete;
     ReplySpool& operator=(const ReplySpool&) = delete;
@@ -51,7 +59,7 @@ private:
     bool spill(const char* data, size_t size);
     void drop();
 
-    std::string m_folder;
+    Disk& m_disk;
     std::deque<Segment> m_segments;
     size_t m_memory = 0;
     int m_spill = -1;

@@ -1,4 +1,5 @@
 #include "ChunkedBody.h"
+#include "ReplySpool.h"
 #include "RequestHead.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -137,6 +139,7 @@ private slots:
     void headFraming();
     void forwardedClient_data();
     void forwardedClient();
+    void replySpoolKeepsOrderAndBound();
 
     void bodyBoundByItsRoute_data();
     void bodyBoundByItsRoute();
@@ -273,6 +276,55 @@ void TstServerConnections::forwardedClient()
     for (const QString& v : forwardedFor)
         values.push_back(v.toStdString());
     QCOMPARE(QString::fromStdString(proxies.clientOf(peer.toStdString(), values)), client);
+}
+
+void TstServerConnections::replySpoolKeepsOrderAndBound()
+{
+    // A reply goes out as written: memory, then its file past a few pages,
+    // then a package's own file; and the files of all replies together
+    // stay within their bound.
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    disk.limit = 450 * 1024;
+    ReplySpool spool(disk);
+    QByteArray expected;
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        const QByteArray piece(100 * 1024, c);
+        QVERIFY(spool.write(piece.constData(), size_t(piece.size())));
+        expected += piece;
+    }
+    QFile package(folder.filePath(QStringLiteral("p.zip")));
+    QVERIFY(package.open(QIODevice::ReadWrite));
+    package.write("0123456789");
+    package.flush();
+    QVERIFY(spool.addFile(package.handle(), 2, 5));
+    expected += "23456";
+    QVERIFY(spool.write("end", 3));
+    expected += "end";
+    ReplySpool other(disk);
+    const QByteArray large(200 * 1024, 'x');
+    QVERIFY(!other.write(large.constData(), size_t(large.size())));
+
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    QByteArray got;
+    ReplySpool::Step step = ReplySpool::WantWrite;
+    while (step == ReplySpool::WantWrite) {
+        ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+        step = spool.send(ends[0], nullptr);
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            got.append(buffer, int(n));
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    QCOMPARE(int(step), int(ReplySpool::Finished));
+    QCOMPARE(got.size(), expected.size());
+    QVERIFY(got == expected);
+    spool.clear();
+    QCOMPARE(disk.used.load(), 0LL);
 }
 
 void TstServerConnections::bodyBoundByItsRoute_data()
