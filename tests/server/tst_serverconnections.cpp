@@ -78,6 +78,12 @@ public:
         return whole;
     }
     static int status(const QByteArray& reply) { return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0; }
+    // Whether the reply has begun to arrive within `ms`; none of it is read.
+    bool replying(int ms)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return !m_in.isEmpty() || ::poll(&p, 1, ms) > 0;
+    }
 
 private:
     bool readSome(int ms)
@@ -444,7 +450,14 @@ void TstServerConnections::slowClientsHoldNoWorker()
         QVERIFY(r->send(request));
         slow.push_back(std::move(r));
     }
-    QTest::qWait(500);
+    // Their replies begin once they are written (a download of that size
+    // takes a worker seconds under the sanitizers); then the readers stop.
+    if (kind == QLatin1String("body")) {
+        QTest::qWait(500);
+    } else {
+        for (auto& r : slow)
+            QVERIFY(r->replying(60000));
+    }
     // A normal client is answered meanwhile, at once.
     QElapsedTimer timer;
     timer.start();
