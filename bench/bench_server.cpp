@@ -9,6 +9,12 @@
 // one connection both ways, and a full download ("from 0") of a large
 // account: its time and the process's memory before, at its peak and after
 // (the client counts the reply and keeps none of it).
+// Then a class of 256 clients synchronising over kept-open connections for
+// 8 s, from an address each, all from one address (a school's gateway),
+// and through haproxy with its default settings (adding X-Forwarded-For,
+// which the server trusts from it): synchronisations per second and
+// errors, the latter two as a share of the first. haproxy comes from
+// `bash tools/setup-deps haproxy`; without it that class is not measured.
 //   bench_server [clients=200] [rounds=20] [records=50] [large=185000]
 #include "PgCluster.h"
 #include "ServerContext.h"
@@ -20,6 +26,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTcpServer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -274,6 +284,118 @@ void throughput(const char* store, ServerFixture& server, const std::vector<QByt
     }
 }
 
+// haproxy in front of the server, with its default settings but for the
+// timeouts it insists on and the X-Forwarded-For it adds.
+class Haproxy
+{
+public:
+    explicit Haproxy(int serverPort)
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("haproxy"), {QStringLiteral("/usr/sbin"),
+                                                                                            QStringLiteral("/usr/bin")});
+        QTcpServer probe;
+        if (program.isEmpty() || !m_dir.isValid() || !probe.listen(QHostAddress::LocalHost))
+            return;
+        m_port = probe.serverPort();
+        probe.close();
+        QFile config(m_dir.filePath(QStringLiteral("haproxy.cfg")));
+        config.open(QIODevice::WriteOnly);
+        config.write(QStringLiteral("defaults\n  mode http\n  option forwardfor\n  timeout connect 5s\n"
+                                    "  timeout client 60s\n  timeout server 60s\n"
+                                    "frontend school\n  bind 127.0.0.1:%1\n  default_backend kestrova\n"
+                                    "backend kestrova\n  server one 127.0.0.1:%2\n")
+                         .arg(m_port)
+                         .arg(serverPort)
+                         .toUtf8());
+        config.close();
+        m_process.start(program, {QStringLiteral("-db"), QStringLiteral("-f"), config.fileName()});
+        m_process.waitForStarted(5000);
+        for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
+            httplib::Client client("127.0.0.1", m_port);
+            if (client.Get("/ping"))
+                return;
+            QThread::msleep(50);
+        }
+        m_port = 0;
+    }
+    ~Haproxy()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    int port() const { return m_port; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// Synchronisations per second of `clients` kept-open clients for `seconds`,
+// each from the address `from` gives it, to `port`; and the errors.
+std::pair<double, int> classLoad(int port, const std::vector<QByteArray>& tokens, const std::vector<QString>& phones,
+                                 int records, double seconds, const std::function<std::string(int)>& from)
+{
+    const int clients = int(tokens.size());
+    std::atomic<int> done{0};
+    std::atomic<int> errors{0};
+    std::atomic<bool> over{false};
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            BenchClient client(port, tokens[size_t(c)], true, from(c));
+            QString since = QStringLiteral("0");
+            for (int i = 0; !over; ++i) {
+                const auto down = client.request(false, downloadPath(phones[size_t(c)], since), QByteArray());
+                const auto up = client.request(true, "/recInput.php", uploadBody(phones[size_t(c)], 2000 + i, records));
+                if (down.first != 200 || up.first != 200) {
+                    ++errors;
+                    continue;
+                }
+                since = QJsonDocument::fromJson(up.second).object().value(QStringLiteral("sysTime")).toString();
+                ++done;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    over = true;
+    for (std::thread& t : threads)
+        t.join();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    return {done / s, errors.load()};
+}
+
+// A school's class: from an address each, behind one address, and through
+// a proxy.
+void schoolClass(const char* store, ServerFixture& server, int records)
+{
+    const int clients = 256;
+    const double seconds = 8;
+    std::vector<QByteArray> tokens;
+    std::vector<QString> phones;
+    for (int c = 0; c < clients; ++c) {
+        phones.push_back(QStringLiteral("1370%1").arg(c, 7, 10, QLatin1Char('0')));
+        tokens.push_back(server.login(phones.back()));
+    }
+    const auto own = classLoad(server.port(), tokens, phones, records, seconds, addressOf);
+    std::printf("%s: %d clients, %.0f s, kept-open connections, an address each: %.0f synchronisations/s, %d errors\n",
+                store, clients, seconds, own.first, own.second);
+    const auto one = classLoad(server.port(), tokens, phones, records, seconds, [](int) { return std::string("127.0.9.1"); });
+    std::printf("%s: the same behind one address: %.0f synchronisations/s (%.0f%% of an address each; target >= 80%%), "
+                "%d errors\n",
+                store, one.first, 100.0 * one.first / std::max(own.first, 0.001), one.second);
+    Haproxy proxy(server.port());
+    if (proxy.port() == 0) {
+        std::printf("%s: through haproxy: not measured (haproxy not installed or not started)\n", store);
+        return;
+    }
+    const auto proxied = classLoad(proxy.port(), tokens, phones, records, seconds, addressOf);
+    std::printf("%s: the same through haproxy (default settings, X-Forwarded-For trusted): %.0f synchronisations/s "
+                "(%.0f%% of an address each; target >= 80%%), %d errors\n",
+                store, proxied.first, 100.0 * proxied.first / std::max(own.first, 0.001), proxied.second);
+}
+
 // A full download of an account of `count` records, stored straight into
 // the store beforehand.
 int largeDownload(const char* store, ServerFixture& server, int count)
@@ -438,6 +560,7 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
         std::printf(" %ld", m);
     std::printf("\n");
     throughput(store, server, tokens, phones, records);
+    schoolClass(store, server, records);
     const int downloaded = large > 0 ? largeDownload(store, server, large) : 0;
     return lost == 0 && doubled == 0 && downloaded == 0 ? 0 : 1;
 }
@@ -453,6 +576,8 @@ int main(int argc, char* argv[])
     const int large = argc > 4 ? std::atoi(argv[4]) : 185000;
     ServerSettings s = ServerFixture::settings();
     s.loginPerMinute = 100000;
+    // haproxy in front, on this machine.
+    s.trustedProxies = QStringList{QStringLiteral("127.0.0.1")};
     int result = bench("sqlite", s, clients, rounds, records, large);
     PgCluster cluster;
     QString error;

@@ -1,14 +1,20 @@
 #include "ConnectionGate.h"
 
+#include "BodyLimits.h"
+#include "ByteQueue.h"
+#include "ChunkedBody.h"
 #include "ClientStream.h"
+#include "ReplySpool.h"
+#include "RequestHead.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,44 +25,26 @@
 
 namespace {
 
+using Ms = std::chrono::milliseconds;
+
 // A head longer than this is no client's: the library takes a request line
 // of 8 KiB and the program's heads are a few hundred bytes.
 constexpr size_t kMaxHead = 16 * 1024;
+// What one read takes, and what one connection reads before the others'
+// turn.
+constexpr size_t kReadPiece = 64 * 1024;
+constexpr int kPiecesPerTurn = 16;
 
-bool headComplete(const std::string& bytes)
-{
-    return bytes.find("\r\n\r\n") != std::string::npos;
-}
-
-// The Content-Length a head announces, or -1.
-long long announcedLength(const std::string& bytes)
-{
-    const size_t end = bytes.find("\r\n\r\n");
-    size_t line = bytes.find("\r\n");
-    while (line != std::string::npos && line < end) {
-        const size_t start = line + 2;
-        static const char kName[] = "content-length:";
-        const size_t nameLength = sizeof kName - 1;
-        bool match = bytes.size() >= start + nameLength;
-        for (size_t i = 0; match && i < nameLength; ++i)
-            match = char(std::tolower(static_cast<unsigned char>(bytes[start + i]))) == kName[i];
-        if (match) {
-            size_t at = start + nameLength;
-            while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t'))
-                ++at;
-            long long value = 0;
-            bool digits = false;
-            while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
-                digits = true;
-                value = value > (1LL << 50) ? value : value * 10 + (bytes[at] - '0');
-                ++at;
-            }
-            return digits ? value : -1;
-        }
-        line = bytes.find("\r\n", start);
-    }
-    return -1;
-}
+// After its first I/O timeout a body or reply must average this: a phone
+// line sends many times that; one byte every few seconds is an attack.
+constexpr long long kSlowestBytesPerSecond = 1024;
+// A connection closed after its reply reads what the client still sends
+// for this long, so that the reply is not lost to a reset.
+constexpr int kDrainMs = 5000;
+constexpr long long kDrainBytes = 32LL << 20;
+// Bodies that went through since memory was last given back to the system,
+// above which it is given back once the burst is over.
+constexpr long long kTrimAfterBytes = 4 << 20;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -67,57 +55,91 @@ std::string addressText(const sockaddr_storage& address, int& port)
         port = ntohs(v4.sin_port);
     } else if (address.ss_family == AF_INET6) {
         const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
         port = ntohs(v6.sin6_port);
+        return TrustedProxies::canonical(inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text) ? text : "");
     }
     return text;
 }
 
-// Whose share a connection counts in: its address, or for IPv6 its /64,
-// which one subscriber holds whole.
-std::string shareOf(const sockaddr_storage& address, const std::string& text)
+// Whose share a connection or request counts in: its address, or for IPv6
+// its /64, which one subscriber holds whole.
+std::string shareOf(const std::string& address)
 {
-    if (address.ss_family != AF_INET6)
-        return text;
-    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-    if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr))
-        return text;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+        return address;
+    std::memset(v6.s6_addr + 8, 0, 8);
     char prefix[INET6_ADDRSTRLEN] = {};
-    in6_addr network = v6.sin6_addr;
-    std::memset(network.s6_addr + 8, 0, 8);
-    inet_ntop(AF_INET6, &network, prefix, sizeof prefix);
+    inet_ntop(AF_INET6, &v6, prefix, sizeof prefix);
     return std::string(prefix) + "/64";
 }
 
-void sendRefusal(int fd, const char* status)
+long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
-    const std::string reply = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    // Best effort: the socket's buffer takes it whole or the client is gone.
-    [[maybe_unused]] const ssize_t sent = ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return std::chrono::duration_cast<Ms>(to - from).count();
 }
 
 } // namespace
 
 struct ConnectionGate::Connection
 {
+    enum State { Handshake, Head, Body, Paused, Queued, Sending, Draining };
+
+    explicit Connection(ReplySpool::Disk& disk) : out(disk) {}
+
     int fd = -1;
     SSL* ssl = nullptr;
-    ClientStream::Peer peer;
+    State state = Head;
+    bool closed = false;
+    // The socket's peer, the share its connection counts in, and whether
+    // it is a proxy the school named.
+    std::string remote;
     std::string share;
-    std::string buffered;
+    bool proxy = false;
+    // The request's client as the routes see it, and its worker share.
+    ClientStream::Peer peer;
+    std::string requestShare;
+
+    ByteQueue in;
+    long long charged = 0;
+    std::string head;
+    RequestHead parsed;
+    long long bodyLimit = 0;
+    long long bodyBytes = 0;
+    ChunkedBody chunked;
+    long long scanned = 0;
+
+    ReplySpool out;
+    bool closeAfter = false;
+
+    // The current phase: when it began, its last progress, its bytes.
+    Clock::time_point since;
+    Clock::time_point progressAt;
     Clock::time_point deadline;
+    long long progress = 0;
+    Clock::time_point pausedAt;
+    long long drained = 0;
+
     int requests = 0;
-    bool waiting = false;
-    bool evicted = false;
+    unsigned events = 0;
+    bool idle = false;
     std::list<Connection*>::iterator place;
+    std::list<Connection*>::iterator idlePlace;
 };
 
 ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     : m_limits(limits), m_tls(tls), m_serve(std::move(serve))
 {
+    m_spoolDisk.folder = m_limits.spoolFolder;
+    m_spoolDisk.limit = m_limits.spoolBytes;
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    m_stopFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    m_waiter = std::thread([this] { waitForHeads(); });
+    epoll_event wakeEvent{};
+    wakeEvent.events = EPOLLIN;
+    wakeEvent.data.ptr = nullptr;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
+    m_lastTrim = Clock::now();
+    m_loop = std::thread([this] { loop(); });
     for (int i = 0; i < std::max(1, m_limits.workers); ++i)
         m_workers.emplace_back([this] { work(); });
 }
@@ -126,7 +148,7 @@ ConnectionGate::~ConnectionGate()
 {
     shutdown();
     ::close(m_wakeFd);
-    ::close(m_stopFd);
+    ::close(m_epoll);
 }
 
 void ConnectionGate::enqueue(std::function<void()> fn)
@@ -134,6 +156,19 @@ void ConnectionGate::enqueue(std::function<void()> fn)
     // The library's job only hands the socket to admit(): cheap enough for
     // its accept loop.
     fn();
+}
+
+void ConnectionGate::admit(int fd)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_quit) {
+            ::close(fd);
+            return;
+        }
+        m_accepted.push_back(fd);
+    }
+    wake();
 }
 
 void ConnectionGate::wake()
@@ -146,239 +181,650 @@ void ConnectionGate::shutdown()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping && !m_waiter.joinable())
+        if (m_quit && !m_loop.joinable())
             return;
-        m_stopping = true;
+        m_quit = true;
     }
-    // Every wait of a worker on its client ends now.
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(m_stopFd, &one, sizeof one);
+    // A worker's reply now fails at its next write.
+    m_stopping = true;
     wake();
     m_ready.notify_all();
-    if (m_waiter.joinable())
-        m_waiter.join();
+    if (m_loop.joinable())
+        m_loop.join();
     for (std::thread& t : m_workers)
         t.join();
     m_workers.clear();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    while (!m_waiting.empty())
-        drop(m_waiting.front());
-    while (!m_queue.empty()) {
-        Connection* c = m_queue.front();
-        m_queue.pop_front();
-        drop(c);
+    // Nothing else runs now.
+    for (int fd : m_accepted)
+        ::close(fd);
+    m_accepted.clear();
+    for (Connection* c : m_all) {
+        if (c->ssl)
+            SSL_free(c->ssl);
+        ::close(c->fd);
+        delete c;
+    }
+    m_all.clear();
+    m_idle.clear();
+    m_paused.clear();
+    m_queue.clear();
+    m_done.clear();
+}
+
+// ---------------------------------------------------------------- the loop
+
+void ConnectionGate::loop()
+{
+    std::vector<epoll_event> events(256);
+    std::vector<Connection*> graveyard;
+    m_nextSweep = Clock::now() + Ms(250);
+    while (!m_stopping) {
+        const long long wait = std::max<long long>(0, msBetween(Clock::now(), m_nextSweep));
+        const int n = ::epoll_wait(m_epoll, events.data(), int(events.size()), m_again.empty() ? int(wait) + 1 : 0);
+        for (int i = 0; i < n; ++i) {
+            auto* c = static_cast<Connection*>(events[size_t(i)].data.ptr);
+            if (!c) {
+                uint64_t count = 0;
+                [[maybe_unused]] const ssize_t r = ::read(m_wakeFd, &count, sizeof count);
+                std::vector<int> accepted;
+                std::vector<Connection*> done;
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    accepted.swap(m_accepted);
+                    done.swap(m_done);
+                }
+                for (Connection* d : done)
+                    returned(d);
+                for (int fd : accepted)
+                    take(fd);
+                continue;
+            }
+            if (c->closed)
+                continue;
+            switch (c->state) {
+            case Connection::Handshake:
+                handshake(c);
+                break;
+            case Connection::Head:
+            case Connection::Body:
+                receive(c);
+                break;
+            case Connection::Sending:
+                flush(c);
+                break;
+            case Connection::Draining:
+                drain(c);
+                break;
+            default:
+                break;
+            }
+        }
+        // TLS sessions holding bytes that the socket no longer signals.
+        std::vector<Connection*> again;
+        again.swap(m_again);
+        for (Connection* c : again)
+            if (!c->closed && (c->state == Connection::Head || c->state == Connection::Body))
+                receive(c);
+        if (m_resume) {
+            m_resume = false;
+            resumePaused();
+        }
+        if (Clock::now() >= m_nextSweep) {
+            sweep();
+            m_nextSweep = Clock::now() + Ms(250);
+        }
+        // Closed connections are freed where no event can name them.
+        graveyard.swap(m_graveyard);
+        for (Connection* c : graveyard)
+            delete c;
+        graveyard.clear();
     }
 }
 
-void ConnectionGate::admit(int fd)
+void ConnectionGate::watch(Connection* c, unsigned events)
 {
-    auto* c = new Connection;
+    if (c->events == events)
+        return;
+    epoll_event e{};
+    e.events = events;
+    e.data.ptr = c;
+    // Not watched at all, rather than watched for nothing: the system
+    // reports a hang-up even then, while a worker holds the connection.
+    if (events == 0)
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, c->fd, nullptr);
+    else
+        ::epoll_ctl(m_epoll, c->events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, c->fd, &e);
+    c->events = events;
+}
+
+void ConnectionGate::take(int fd)
+{
+    auto* c = new Connection(m_spoolDisk);
     c->fd = fd;
     sockaddr_storage remote{};
     socklen_t length = sizeof remote;
     ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length);
-    c->peer.address = addressText(remote, c->peer.port);
-    c->share = shareOf(remote, c->peer.address);
+    c->remote = addressText(remote, c->peer.port);
+    c->peer.address = c->remote;
+    c->share = shareOf(c->remote);
+    c->proxy = m_limits.proxies.trusts(c->remote);
     sockaddr_storage local{};
     length = sizeof local;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
     c->peer.localAddress = addressText(local, c->peer.localPort);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping || !makeRoom(c->share)) {
-            ::close(fd);
-            delete c;
+    if (m_stopping || !makeRoom(c->share, c->proxy)) {
+        // Told, not reset: the socket's buffer takes this whole.
+        static const char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
+                                    "Connection: close\r\n\r\n";
+        [[maybe_unused]] const ssize_t sent = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+        delete c;
+        return;
+    }
+    ++m_held[c->share];
+    ++m_heldCount;
+    c->place = m_all.insert(m_all.end(), c);
+    const Clock::time_point now = Clock::now();
+    c->since = c->progressAt = now;
+    c->deadline = now + Ms(m_limits.headTimeoutMs);
+    c->idle = true;
+    c->idlePlace = m_idle.insert(m_idle.end(), c);
+    if (m_tls) {
+        c->ssl = SSL_new(m_tls);
+        if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
+            close(c);
             return;
         }
-        ++m_held;
-        ++m_use[c->share].held;
-        hold(c);
+        SSL_set_accept_state(c->ssl);
+        SSL_set_mode(c->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        c->state = Connection::Handshake;
+    } else {
+        c->state = Connection::Head;
     }
-    wake();
+    watch(c, EPOLLIN);
 }
 
-void ConnectionGate::hold(Connection* c)
+bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
 {
-    c->deadline = Clock::now() + std::chrono::milliseconds(m_limits.headTimeoutMs);
-    c->waiting = true;
-    c->place = m_waiting.insert(m_waiting.end(), c);
-}
-
-bool ConnectionGate::makeRoom(const std::string& share)
-{
-    // The oldest connection still without a head gives way: a client that
-    // sends its request at once always gets in, however many idle sockets
-    // its address (a school behind one address) or everyone holds.
+    // The oldest connection that has no request under way gives way (one
+    // that never sent a byte before one that sent part of a head): a client
+    // that sends its request at once always gets in, however many idle
+    // sockets its address or everyone holds. A school's proxy is many
+    // clients and has no per-address bound.
     auto evictOldest = [this](const std::string* only) {
-        for (Connection* c : m_waiting) {
-            if (!c->evicted && (!only || c->share == *only)) {
-                ::shutdown(c->fd, SHUT_RDWR);
-                c->evicted = true;
-                return true;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (Connection* c : m_idle) {
+                if ((!only || c->share == *only) && (pass == 1 || c->in.empty())) {
+                    close(c);
+                    return true;
+                }
             }
         }
         return false;
     };
-    const auto found = m_use.find(share);
-    if (found != m_use.end() && found->second.held >= m_limits.connectionsPerAddress) {
-        if (!evictOldest(&share))
+    if (!proxy) {
+        const auto found = m_held.find(share);
+        if (found != m_held.end() && found->second >= m_limits.connectionsPerAddress && !evictOldest(&share))
             return false;
-        // Counted out now; the waiting thread frees it.
-        --found->second.held;
-        --m_held;
     }
-    if (m_held >= m_limits.connections) {
-        for (Connection* c : m_waiting) {
-            if (!c->evicted) {
-                ::shutdown(c->fd, SHUT_RDWR);
-                c->evicted = true;
-                --m_use[c->share].held;
-                --m_held;
-                return true;
+    if (m_heldCount >= m_limits.connections && !evictOldest(nullptr))
+        return false;
+    return true;
+}
+
+void ConnectionGate::close(Connection* c)
+{
+    if (c->closed)
+        return;
+    c->closed = true;
+    watch(c, 0);
+    if (c->ssl)
+        SSL_free(c->ssl);
+    c->ssl = nullptr;
+    ::close(c->fd);
+    if (c->idle)
+        m_idle.erase(c->idlePlace);
+    c->idle = false;
+    if (c->state == Connection::Paused)
+        m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), c), m_paused.end());
+    auto held = m_held.find(c->share);
+    if (held != m_held.end() && --held->second <= 0)
+        m_held.erase(held);
+    --m_heldCount;
+    m_bodyMemory -= c->charged;
+    c->charged = 0;
+    if (!m_paused.empty())
+        m_resume = true;
+    m_all.erase(c->place);
+    m_graveyard.push_back(c);
+}
+
+void ConnectionGate::charge(Connection* c)
+{
+    const long long now = (long long)c->in.size();
+    m_bodyMemory += now - c->charged;
+    if (now < c->charged && !m_paused.empty())
+        m_resume = true;
+    c->charged = now;
+}
+
+void ConnectionGate::handshake(Connection* c)
+{
+    const int r = SSL_do_handshake(c->ssl);
+    if (r == 1) {
+        c->state = Connection::Head;
+        watch(c, EPOLLIN);
+        receive(c);
+        return;
+    }
+    const int e = SSL_get_error(c->ssl, r);
+    ERR_clear_error();
+    if (e == SSL_ERROR_WANT_READ)
+        watch(c, EPOLLIN);
+    else if (e == SSL_ERROR_WANT_WRITE)
+        watch(c, EPOLLOUT);
+    else
+        close(c);
+}
+
+void ConnectionGate::receive(Connection* c)
+{
+    for (int turn = 0; turn < kPiecesPerTurn; ++turn) {
+        size_t want = kReadPiece;
+        if (c->state == Connection::Body) {
+            // A body is read only into memory the budget has room for.
+            const long long room = m_limits.bodyMemoryBytes - m_bodyMemory;
+            if (room <= 0) {
+                c->state = Connection::Paused;
+                c->pausedAt = Clock::now();
+                watch(c, 0);
+                m_paused.push_back(c);
+                return;
+            }
+            want = size_t(std::min<long long>((long long)want, room));
+            // Of a body of known length only the rest of it: the next
+            // request stays with the client until this one is served.
+            if (c->parsed.framing() == RequestHead::Length)
+                want = size_t(std::min<long long>((long long)want, c->parsed.length() - (long long)c->in.size()));
+        }
+        char* buffer = m_scratch;
+        ssize_t n;
+        if (c->ssl) {
+            const int r = SSL_read(c->ssl, buffer, int(want));
+            if (r > 0) {
+                n = r;
+            } else {
+                const int e = SSL_get_error(c->ssl, r);
+                ERR_clear_error();
+                if (e == SSL_ERROR_WANT_READ) {
+                    watch(c, EPOLLIN);
+                    return;
+                }
+                if (e == SSL_ERROR_WANT_WRITE) {
+                    watch(c, EPOLLOUT);
+                    return;
+                }
+                close(c);
+                return;
+            }
+        } else {
+            n = ::recv(c->fd, buffer, want, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0) {
+                close(c);
+                return;
             }
         }
+        c->in.append(buffer, size_t(n));
+        charge(c);
+        c->progressAt = Clock::now();
+        c->progress += n;
+        if (!advance(c))
+            return;
+    }
+    // Its turn is over; what is left comes at the next round.
+    if (c->ssl && SSL_pending(c->ssl) > 0)
+        m_again.push_back(c);
+}
+
+bool ConnectionGate::advance(Connection* c)
+{
+    if (c->state == Connection::Head) {
+        std::string bytes(std::min(c->in.size(), kMaxHead), '\0');
+        c->in.peek(0, &bytes[0], bytes.size());
+        const size_t end = RequestHead::end(bytes);
+        if (end == 0) {
+            if (c->in.size() >= kMaxHead) {
+                refuse(c, "431 Request Header Fields Too Large");
+                return false;
+            }
+            return true;
+        }
+        bytes.resize(end);
+        if (!c->parsed.parse(bytes)) {
+            refuse(c, "400 Bad Request");
+            return false;
+        }
+        c->head = c->parsed.expectsContinue() ? RequestHead::withoutExpect(bytes) : bytes;
+        c->in.discard(end);
+        charge(c);
+        if (c->idle)
+            m_idle.erase(c->idlePlace);
+        c->idle = false;
+        c->peer.address = c->proxy ? m_limits.proxies.clientOf(c->remote, c->parsed.forwardedFor()) : c->remote;
+        c->requestShare = shareOf(c->peer.address);
+        if (!startBody(c))
+            return false;
+    }
+    if (c->state != Connection::Body)
+        return false;
+    if (c->parsed.framing() == RequestHead::Length) {
+        if ((long long)c->in.size() < c->parsed.length())
+            return true;
+        c->bodyBytes = c->parsed.length();
+        toWorkers(c);
+        return false;
+    }
+    // Chunked: followed as it comes, up to its last chunk.
+    while (c->scanned < (long long)c->in.size() && c->chunked.state() == ChunkedBody::More) {
+        const size_t got = c->in.peek(size_t(c->scanned), m_scratch, kReadPiece);
+        c->scanned += (long long)c->chunked.feed(m_scratch, got);
+        if (c->chunked.carried() > c->bodyLimit) {
+            refuse(c, "413 Payload Too Large");
+            return false;
+        }
+    }
+    if (c->chunked.state() == ChunkedBody::Malformed) {
+        refuse(c, "400 Bad Request");
+        return false;
+    }
+    if (c->chunked.state() == ChunkedBody::Done) {
+        c->bodyBytes = c->scanned;
+        toWorkers(c);
         return false;
     }
     return true;
 }
 
-void ConnectionGate::drop(Connection* c)
+bool ConnectionGate::startBody(Connection* c)
 {
-    if (c->waiting) {
-        m_waiting.erase(c->place);
-        c->waiting = false;
+    const BodyLimits limits(m_limits.maxBodyBytes);
+    c->bodyLimit = limits.limitFor(c->parsed.method(), c->parsed.path());
+    c->bodyBytes = 0;
+    c->scanned = 0;
+    c->chunked = ChunkedBody();
+    switch (c->parsed.framing()) {
+    case RequestHead::Invalid:
+        refuse(c, "400 Bad Request");
+        return false;
+    case RequestHead::NoBody:
+        toWorkers(c);
+        return false;
+    case RequestHead::Length:
+        // Refused before any of it is read.
+        if (c->parsed.length() > c->bodyLimit) {
+            refuse(c, "413 Payload Too Large");
+            return false;
+        }
+        break;
+    case RequestHead::Chunked:
+        break;
     }
-    if (!c->evicted) {
-        --m_held;
-        auto use = m_use.find(c->share);
-        if (use != m_use.end() && --use->second.held <= 0 && use->second.busy <= 0)
-            m_use.erase(use);
-    } else {
-        auto use = m_use.find(c->share);
-        if (use != m_use.end() && use->second.held <= 0 && use->second.busy <= 0)
-            m_use.erase(use);
+    c->state = Connection::Body;
+    const Clock::time_point now = Clock::now();
+    c->since = c->progressAt = now;
+    c->progress = 0;
+    if (c->parsed.expectsContinue()) {
+        static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        c->out.write(kContinue, sizeof kContinue - 1);
+        if (c->out.send(c->fd, c->ssl) == ReplySpool::Failed) {
+            close(c);
+            return false;
+        }
     }
-    if (c->ssl)
-        SSL_free(c->ssl);
-    ::close(c->fd);
-    delete c;
+    return true;
+}
+
+void ConnectionGate::refuse(Connection* c, const char* status)
+{
+    const std::string reply = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    c->in.clear();
+    charge(c);
+    if (c->idle)
+        m_idle.erase(c->idlePlace);
+    c->idle = false;
+    if (c->state == Connection::Paused)
+        m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), c), m_paused.end());
+    c->out.write(reply.data(), reply.size());
+    c->closeAfter = true;
+    c->state = Connection::Sending;
+    c->since = c->progressAt = Clock::now();
+    c->progress = 0;
+    watch(c, EPOLLOUT);
+    flush(c);
 }
 
 void ConnectionGate::toWorkers(Connection* c)
 {
-    if (c->waiting) {
-        m_waiting.erase(c->place);
-        c->waiting = false;
+    c->state = Connection::Queued;
+    watch(c, 0);
+    m_queuedMemory += c->charged;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(c);
     }
-    m_queue.push_back(c);
     m_ready.notify_one();
 }
 
+void ConnectionGate::returned(Connection* c)
+{
+    m_queuedMemory -= c->charged;
+    m_sinceTrim += c->bodyBytes;
+    charge(c);
+    c->state = Connection::Sending;
+    c->since = c->progressAt = Clock::now();
+    c->progress = 0;
+    watch(c, EPOLLOUT);
+    flush(c);
+}
+
+void ConnectionGate::flush(Connection* c)
+{
+    const long long before = c->out.sent();
+    const ReplySpool::Step step = c->out.send(c->fd, c->ssl);
+    if (c->out.sent() > before) {
+        c->progressAt = Clock::now();
+        c->progress = c->out.sent();
+    }
+    switch (step) {
+    case ReplySpool::Finished:
+        if (c->out.sent() > (long long)ReplySpool::kInMemory)
+            m_sinceTrim += c->out.sent();
+        c->out.clear();
+        if (c->closeAfter) {
+            // The reply's end is told; what the client still sends is read
+            // and dropped for a while, so that no reset destroys the reply.
+            if (c->ssl)
+                SSL_shutdown(c->ssl);
+            ::shutdown(c->fd, SHUT_WR);
+            c->in.clear();
+            charge(c);
+            c->state = Connection::Draining;
+            c->since = Clock::now();
+            watch(c, EPOLLIN);
+            return;
+        }
+        nextRequest(c);
+        return;
+    case ReplySpool::WantWrite:
+        watch(c, EPOLLOUT);
+        return;
+    case ReplySpool::WantRead:
+        watch(c, EPOLLIN);
+        return;
+    case ReplySpool::Failed:
+        close(c);
+        return;
+    }
+}
+
+void ConnectionGate::nextRequest(Connection* c)
+{
+    ++c->requests;
+    c->head.clear();
+    c->state = Connection::Head;
+    const Clock::time_point now = Clock::now();
+    c->since = c->progressAt = now;
+    c->deadline = now + Ms(m_limits.headTimeoutMs);
+    c->progress = 0;
+    c->idle = true;
+    c->idlePlace = m_idle.insert(m_idle.end(), c);
+    watch(c, EPOLLIN);
+    // A request sent before this reply went out is already here.
+    if (!c->in.empty() && !advance(c))
+        return;
+    if (c->ssl && SSL_pending(c->ssl) > 0)
+        m_again.push_back(c);
+}
+
+void ConnectionGate::drain(Connection* c)
+{
+    for (;;) {
+        ssize_t n;
+        if (c->ssl) {
+            n = SSL_read(c->ssl, m_scratch, int(kReadPiece));
+            if (n <= 0) {
+                const int e = SSL_get_error(c->ssl, int(n));
+                ERR_clear_error();
+                if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE)
+                    return;
+                close(c);
+                return;
+            }
+        } else {
+            n = ::recv(c->fd, m_scratch, kReadPiece, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0) {
+                close(c);
+                return;
+            }
+        }
+        c->drained += n;
+        if (c->drained > kDrainBytes) {
+            close(c);
+            return;
+        }
+    }
+}
+
+void ConnectionGate::resumePaused()
+{
+    // In the order they stopped, while the budget has room.
+    size_t turns = m_paused.size();
+    while (turns-- > 0 && !m_paused.empty() && m_bodyMemory < m_limits.bodyMemoryBytes) {
+        Connection* c = m_paused.front();
+        m_paused.pop_front();
+        const Clock::time_point now = Clock::now();
+        // Time spent waiting for the budget is the server's, not the client's.
+        c->since += now - c->pausedAt;
+        c->progressAt = now;
+        c->state = Connection::Body;
+        watch(c, EPOLLIN);
+        receive(c);
+    }
+}
+
+void ConnectionGate::sweep()
+{
+    const Clock::time_point now = Clock::now();
+    const long long io = m_limits.ioTimeoutMs;
+    for (auto it = m_all.begin(); it != m_all.end();) {
+        Connection* c = *it++;
+        switch (c->state) {
+        case Connection::Handshake:
+        case Connection::Head:
+            // The head within its time, from the connect or the last reply.
+            if (now >= c->deadline)
+                close(c);
+            break;
+        case Connection::Body:
+        case Connection::Sending:
+            // No progress for an I/O timeout, or slower on average than any
+            // client sends after the first.
+            if (msBetween(c->progressAt, now) > io
+                || msBetween(c->since, now) > io + c->progress * 1000 / kSlowestBytesPerSecond)
+                close(c);
+            break;
+        case Connection::Paused:
+            if (msBetween(c->pausedAt, now) > io)
+                refuse(c, "503 Service Unavailable");
+            break;
+        case Connection::Draining:
+            if (msBetween(c->since, now) > kDrainMs)
+                close(c);
+            break;
+        default:
+            break;
+        }
+    }
+    // Bodies waiting for room while every byte of the budget is held by
+    // others that wait too would wait for each other: the latest gives way.
+    if (!m_paused.empty() && m_queuedMemory == 0 && m_bodyMemory >= m_limits.bodyMemoryBytes)
+        refuse(m_paused.back(), "503 Service Unavailable");
+    trimAfterBurst();
+}
+
+void ConnectionGate::trimAfterBurst()
+{
+    // The allocator keeps freed memory in its arenas; after a burst of
+    // large bodies or replies it goes back to the system once they are
+    // done, at most once a second.
+    const Clock::time_point now = Clock::now();
+    if (m_sinceTrim < kTrimAfterBytes || m_queuedMemory > 0 || msBetween(m_lastTrim, now) < 1000)
+        return;
+    ::malloc_trim(0);
+    m_sinceTrim = 0;
+    m_lastTrim = now;
+}
+
+// ------------------------------------------------------------- the workers
+
 ConnectionGate::Connection* ConnectionGate::nextReady()
 {
-    // An address takes more than its share only while as many workers as a
-    // share stay free for the others: a school behind one address gets the
-    // whole of a quiet server, and a newcomer always finds a worker.
+    // The request whose address has the fewest workers goes first (the
+    // oldest of those): a newcomer waits for no more than the next free
+    // worker, however many addresses keep the others busy. An address
+    // takes more than its share while one worker stays free for others: a
+    // school behind one address gets nearly the whole of a quiet server,
+    // and a newcomer still finds a worker at once.
     const int workers = std::max(1, m_limits.workers);
-    const bool spare = workers - m_busy > m_limits.workersPerAddress;
+    const int reserve = 1;
+    const bool spare = workers - m_busyCount > reserve;
+    auto best = m_queue.end();
+    int fewest = workers;
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
-        const auto use = m_use.find((*it)->share);
-        const int busy = use == m_use.end() ? 0 : use->second.busy;
-        if (busy < m_limits.workersPerAddress || (spare && busy < workers - m_limits.workersPerAddress)) {
-            Connection* c = *it;
-            m_queue.erase(it);
-            return c;
-        }
-    }
-    return nullptr;
-}
-
-bool ConnectionGate::readHead(Connection& c, bool& done)
-{
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
-        if (n > 0) {
-            c.buffered.append(chunk, size_t(n));
-            if (headComplete(c.buffered) || c.buffered.size() >= kMaxHead)
+        const auto use = m_busy.find((*it)->requestShare);
+        const int busy = use == m_busy.end() ? 0 : use->second;
+        const bool allowed = busy < m_limits.workersPerAddress || (spare && busy < workers - reserve);
+        if (allowed && busy < fewest) {
+            best = it;
+            fewest = busy;
+            if (busy == 0)
                 break;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return false;
-        done = true;  // closed by the client, or an error
-        return false;
-    }
-    if (!headComplete(c.buffered)) {
-        sendRefusal(c.fd, "431 Request Header Fields Too Large");
-        done = true;
-        return false;
-    }
-    if (announcedLength(c.buffered) > m_limits.maxBodyBytes) {
-        sendRefusal(c.fd, "413 Payload Too Large");
-        done = true;
-        return false;
-    }
-    return true;
-}
-
-void ConnectionGate::waitForHeads()
-{
-    std::vector<pollfd> fds;
-    std::vector<Connection*> polled;
-    std::vector<Connection*> evicted;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_stopping) {
-        // Evicted connections leave the list here, where no poll still
-        // looks at them.
-        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-            Connection* c = *it++;
-            if (c->evicted)
-                drop(c);
-        }
-        fds.assign(1, pollfd{m_wakeFd, POLLIN, 0});
-        polled.assign(1, nullptr);
-        Clock::time_point next = Clock::now() + std::chrono::seconds(1);
-        for (Connection* c : m_waiting) {
-            fds.push_back(pollfd{c->fd, POLLIN, 0});
-            polled.push_back(c);
-            next = std::min(next, c->deadline);
-        }
-        lock.unlock();
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-        ::poll(fds.data(), fds.size(), int(std::max<long long>(0, wait)) + 1);
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
-        lock.lock();
-        const Clock::time_point now = Clock::now();
-        for (size_t i = 1; i < fds.size(); ++i) {
-            Connection* c = polled[i];
-            if (c->evicted || !c->waiting)
-                continue;
-            if (fds[i].revents) {
-                if (m_tls) {
-                    // The head comes after the handshake, which a worker
-                    // makes within the same time.
-                    toWorkers(c);
-                    continue;
-                }
-                bool done = false;
-                if (readHead(*c, done)) {
-                    toWorkers(c);
-                    continue;
-                }
-                if (done) {
-                    drop(c);
-                    continue;
-                }
-            }
-            if (now >= c->deadline)
-                drop(c);
         }
     }
+    if (best == m_queue.end())
+        return nullptr;
+    Connection* c = *best;
+    m_queue.erase(best);
+    return c;
 }
 
 void ConnectionGate::work()
@@ -386,31 +832,20 @@ void ConnectionGate::work()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         Connection* c = nullptr;
-        m_ready.wait(lock, [&] { return m_stopping || (c = nextReady()) != nullptr; });
-        if (m_stopping) {
-            if (c)
-                drop(c);
+        m_ready.wait(lock, [&] { return m_quit || (c = nextReady()) != nullptr; });
+        if (m_quit)
             return;
-        }
-        ++m_use[c->share].busy;
-        ++m_busy;
+        const std::string share = c->requestShare;
+        ++m_busy[share];
+        ++m_busyCount;
         lock.unlock();
-        bool keep = false;
         serve(*c);
-        keep = c->requests > 0;
         lock.lock();
-        --m_use[c->share].busy;
-        --m_busy;
-        if (keep && !m_stopping) {
-            if (headComplete(c->buffered) || (c->ssl && SSL_pending(c->ssl) > 0)) {
-                toWorkers(c);
-            } else {
-                hold(c);
-                wake();
-            }
-        } else {
-            drop(c);
-        }
+        if (--m_busy[share] <= 0)
+            m_busy.erase(share);
+        --m_busyCount;
+        m_done.push_back(c);
+        wake();
         // A share of this address is free again.
         m_ready.notify_all();
     }
@@ -418,64 +853,17 @@ void ConnectionGate::work()
 
 void ConnectionGate::serve(Connection& c)
 {
-    const auto deadline = c.deadline;
-    auto msLeft = [&deadline] {
-        return int(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
-    };
-    if (m_tls) {
-        if (!c.ssl) {
-            c.ssl = SSL_new(m_tls);
-            if (!c.ssl || SSL_set_fd(c.ssl, c.fd) != 1) {
-                c.requests = 0;
-                return;
-            }
-            for (;;) {
-                const int r = SSL_accept(c.ssl);
-                if (r == 1)
-                    break;
-                const int e = SSL_get_error(c.ssl, r);
-                ERR_clear_error();
-                if ((e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE)
-                    || !ClientStream::wait(c.fd, m_stopFd, e == SSL_ERROR_WANT_WRITE, msLeft())) {
-                    c.requests = 0;
-                    return;
-                }
-            }
-        }
-        // The head within the same time as a plain connection's.
-        char chunk[4096];
-        while (!headComplete(c.buffered)) {
-            const int n = SSL_read(c.ssl, chunk, sizeof chunk);
-            if (n > 0) {
-                c.buffered.append(chunk, size_t(n));
-                if (c.buffered.size() >= kMaxHead)
-                    break;
-                continue;
-            }
-            const int e = SSL_get_error(c.ssl, n);
-            ERR_clear_error();
-            if ((e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE)
-                || !ClientStream::wait(c.fd, m_stopFd, e == SSL_ERROR_WANT_WRITE, msLeft())) {
-                c.requests = 0;
-                return;
-            }
-        }
-    }
-    ClientStream stream(c.fd, c.ssl, c.buffered, c.peer, m_limits.ioTimeoutMs, m_stopFd);
-    if (!headComplete(c.buffered) || announcedLength(c.buffered) > m_limits.maxBodyBytes) {
-        const std::string reply = headComplete(c.buffered)
-            ? "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-            : "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        stream.write(reply.data(), reply.size());
-        c.requests = 0;
-        return;
-    }
-    // The head, and a body within the limit with room for a chunked
-    // body's framing: past that the request reads nothing more.
-    stream.setBudget((long long)c.buffered.size() + m_limits.maxBodyBytes + m_limits.maxBodyBytes / 8 + 65536);
-    const bool last = c.requests + 1 >= m_limits.requestsPerConnection;
+    const int left = m_limits.requestsPerConnection - c.requests - 1;
+    ClientStream stream(c.head, c.in, c.bodyBytes, c.peer, c.out, std::max(0, left), m_stopping);
     bool closed = false;
-    const bool served = m_serve(stream, last, closed);
-    c.requests = served && !closed && !last && !stream.closing() ? c.requests + 1 : 0;
+    const bool served = m_serve(stream, left <= 0, closed);
+    // What the route left of the body is dropped; what follows it is the
+    // next request's.
+    c.in.discard(size_t(stream.bodyLeft()));
+    c.closeAfter = !served || closed || left <= 0 || stream.closing();
+    c.head.clear();
+    // Most replies fit the socket's buffer: sent from here they reach the
+    // client without waiting for the loop's turn; the loop sends the rest.
+    if (!m_stopping)
+        c.out.send(c.fd, c.ssl);
 }

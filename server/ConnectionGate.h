@@ -1,14 +1,17 @@
 #pragma once
 
+#include "ReplySpool.h"
+#include "TrustedProxies.h"
+
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <list>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,14 +19,16 @@
 
 class ClientStream;
 
-// Stands between accepted connections and the workers, so that slow or
-// idle clients cost a socket and never a worker. One thread waits for each
-// connection's request head, within a few seconds, and drops the ones that
-// do not send it; a head that announces a body over the limit is answered
-// 413 at once. Only complete heads reach the workers, and one address gets
-// a fair share of them and of the connections held; a kept-open
-// connection goes back to waiting between requests. The HTTP library sees
-// it as its task queue: the connections it accepts come in through admit().
+// Stands between accepted connections and the workers, so that slow, idle
+// or greedy clients cost a socket and never a worker. One event loop
+// makes the TLS handshakes, reads each request's head and its whole body,
+// bounded by the route's limit and by one memory budget that all bodies
+// in flight share, and sends each reply at the client's pace from where
+// the worker left it. Only whole requests reach the workers, and one
+// address gets a fair share of them: over it a request waits its turn,
+// it is never dropped. A kept-open connection goes back to the loop
+// between requests. The HTTP library sees the gate as its task queue: the
+// connections it accepts come in through admit().
 class ConnectionGate : public httplib::TaskQueue
 {
 public:
@@ -32,18 +37,26 @@ public:
         int workers = 16;
         int headTimeoutMs = 5000;
         int ioTimeoutMs = 30000;
+        // The upload route's body; the others take far less.
         long long maxBodyBytes = 32LL << 20;
-        // Connections one address holds; past it, its oldest one that has
-        // not sent a head makes room.
-        int connectionsPerAddress = 64;
+        // All bodies in flight together.
+        long long bodyMemoryBytes = 128LL << 20;
+        // Connections one address holds; past it, its oldest one without a
+        // request under way makes room.
+        int connectionsPerAddress = 1024;
         // Workers one address is sure of; it takes more only while as many
         // stay free for others.
         int workersPerAddress = 4;
         // Connections held in all.
         int connections = 4096;
         int requestsPerConnection = 100;
+        // Where large replies wait for their client, and how much of the
+        // disk they take together.
+        std::string spoolFolder;
+        long long spoolBytes = 2LL << 30;
+        TrustedProxies proxies;
     };
-    // Serves one request; false when the connection is to be closed.
+    // Serves one whole request; false when the connection is to be closed.
     using Serve = std::function<bool(ClientStream& stream, bool lastRequest, bool& closed)>;
 
     // `tls` null: plain TCP.
@@ -61,40 +74,69 @@ private:
     struct Connection;
     using Clock = std::chrono::steady_clock;
 
-    void waitForHeads();
-    void work();
-    // The lock is held for these.
-    void hold(Connection* c);
-    void drop(Connection* c);
-    bool makeRoom(const std::string& address);
+    // The event loop's own steps; only it touches a connection that is not
+    // with a worker.
+    void loop();
+    void take(int fd);
+    void handshake(Connection* c);
+    void receive(Connection* c);
+    bool advance(Connection* c);
+    bool startBody(Connection* c);
     void toWorkers(Connection* c);
+    void returned(Connection* c);
+    void flush(Connection* c);
+    void nextRequest(Connection* c);
+    void drain(Connection* c);
+    void refuse(Connection* c, const char* status);
+    void close(Connection* c);
+    void watch(Connection* c, unsigned events);
+    void sweep();
+    void charge(Connection* c);
+    void resumePaused();
+    bool makeRoom(const std::string& share, bool proxy);
+    void trimAfterBurst();
+
+    // Workers.
+    void work();
     Connection* nextReady();
-    // Reads what the client sent; true when the head is complete, false with
-    // `done` when the connection is to be closed.
-    bool readHead(Connection& c, bool& done);
     void serve(Connection& c);
     void wake();
 
     const Limits m_limits;
+    ReplySpool::Disk m_spoolDisk;
     SSL_CTX* m_tls;
     Serve m_serve;
+    int m_epoll = -1;
     int m_wakeFd = -1;
-    int m_stopFd = -1;
+    std::atomic<bool> m_stopping{false};
 
+    // Loop-owned.
+    std::list<Connection*> m_all;
+    std::list<Connection*> m_idle;   // waiting for a head, oldest first
+    std::deque<Connection*> m_paused;
+    std::vector<Connection*> m_again;
+    std::vector<Connection*> m_graveyard;
+    bool m_resume = false;
+    // Body bytes held by requests with the workers.
+    long long m_queuedMemory = 0;
+    char m_scratch[64 * 1024];
+    std::map<std::string, int> m_held;
+    int m_heldCount = 0;
+    long long m_bodyMemory = 0;
+    long long m_sinceTrim = 0;
+    Clock::time_point m_lastTrim;
+    Clock::time_point m_nextSweep;
+
+    // Shared with the workers and the accept loop.
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    bool m_stopping = false;
-    std::list<Connection*> m_waiting;
+    std::vector<int> m_accepted;
+    std::vector<Connection*> m_done;
     std::deque<Connection*> m_queue;
-    struct Use
-    {
-        int held = 0;
-        int busy = 0;
-    };
-    std::map<std::string, Use> m_use;
-    int m_held = 0;
-    int m_busy = 0;
+    std::map<std::string, int> m_busy;
+    int m_busyCount = 0;
+    bool m_quit = false;
 
-    std::thread m_waiter;
+    std::thread m_loop;
     std::vector<std::thread> m_workers;
 };

@@ -16,7 +16,10 @@
 #include <httplib.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QLocale>
+
+#include <malloc.h>
 
 #include <sys/resource.h>
 #include <netinet/in.h>
@@ -31,6 +34,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Requests one connection serves before it is closed.
+constexpr int kRequestsPerConnection = 100;
 
 // Set as a request reaches its routes, on the worker that serves it.
 thread_local Clock::time_point t_started;
@@ -128,15 +134,30 @@ int connectionsToHold(int workers)
 
 HttpServer::HttpServer(ServerContext& context) : m_context(context)
 {
+    // Bodies and replies come in large blocks: the allocator maps each one
+    // of its own and gives it back when freed, rather than raising its
+    // threshold and keeping a burst's memory in its heaps; and the workers
+    // share a few heaps rather than one each.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    ::mallopt(M_ARENA_MAX, 4);
     const ServerSettings& s = context.settings;
     ConnectionGate::Limits limits;
     limits.workers = qMax(1, s.workers);
     limits.headTimeoutMs = s.headTimeoutSeconds * 1000;
     limits.ioTimeoutMs = s.ioTimeoutSeconds * 1000;
     limits.maxBodyBytes = s.maxBodyBytes;
+    // One body at the limit always fits.
+    limits.bodyMemoryBytes = qMax(s.bodyMemoryBytes, s.maxBodyBytes + (1 << 20));
     limits.connectionsPerAddress = s.connectionsPerAddress;
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
     limits.connections = connectionsToHold(limits.workers);
+    limits.requestsPerConnection = kRequestsPerConnection;
+    limits.spoolFolder = QDir::tempPath().toStdString();
+    std::vector<std::string> proxies;
+    for (const QString& p : s.trustedProxies)
+        proxies.push_back(p.trimmed().toStdString());
+    limits.proxies.set(proxies);
     if (!s.tlsCertificate.isEmpty()) {
         auto* server = new GatedServer<httplib::SSLServer>(s.tlsCertificate.toLocal8Bit().constData(),
                                                            s.tlsKey.toLocal8Bit().constData());
@@ -165,6 +186,8 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
         m_socket = sock;
     });
     m_server->set_payload_max_length(size_t(s.maxBodyBytes));
+    m_server->set_keep_alive_max_count(size_t(kRequestsPerConnection));
+    m_server->set_keep_alive_timeout(s.headTimeoutSeconds);
     m_server->set_read_timeout(s.ioTimeoutSeconds, 0);
     m_server->set_write_timeout(s.ioTimeoutSeconds, 0);
     installRoutes();
@@ -188,6 +211,16 @@ void HttpServer::installRoutes()
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // The library says the same Keep-Alive on every reply; the truth is the
+    // idle time a kept-open connection has and the requests it has left.
+    const int idle = m_context.settings.headTimeoutSeconds;
+    m_server->set_post_routing_handler([idle](const httplib::Request&, httplib::Response& res) {
+        const int left = ClientStream::requestsLeft();
+        if (left < 0 || !res.has_header("Keep-Alive"))
+            return;
+        res.headers.erase("Keep-Alive");
+        res.set_header("Keep-Alive", "timeout=" + std::to_string(idle) + ", max=" + std::to_string(left));
     });
     m_server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // Route, status and time only: queries and bodies carry phones,

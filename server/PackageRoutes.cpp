@@ -6,6 +6,7 @@
 #include "ServerContext.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <httplib.h>
 
@@ -53,6 +54,18 @@ namespace PackageRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
 {
+    // The library answers a Range header it cannot read (e.g. "bytes=9-3")
+    // with 416 before any route sees it; the reply still says how large
+    // the file is, as the route's own 416 does.
+    server.set_error_handler(httplib::Server::HandlerWithResponse([&context](const httplib::Request& req,
+                                                                            httplib::Response& res) {
+        if (res.status != 416 || res.has_header("Content-Range"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        const QString file = PackageFolder::serve(context.settings.packageDir(), QString::fromStdString(req.path));
+        if (!file.isEmpty())
+            res.set_header("Content-Range", "bytes */" + std::to_string(QFileInfo(file).size()));
+        return httplib::Server::HandlerResponse::Unhandled;
+    }));
     server.Get(R"(/.+\.(zip|sig))", [&context](const httplib::Request& req, httplib::Response& res) {
         const QString file = PackageFolder::serve(context.settings.packageDir(), QString::fromStdString(req.path));
         auto stream = std::make_shared<QFile>(file);

@@ -1,5 +1,7 @@
 #include "ServerSettings.h"
 
+#include "TrustedProxies.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -42,6 +44,21 @@ bool ServerSettings::load(const QString& file, QString* error)
     dataDir = ini.value(QStringLiteral("Server/Data"), dataDir).toString();
     databaseUrl = ini.value(QStringLiteral("Database/Url"), databaseUrl).toString();
     maxBodyBytes = ini.value(QStringLiteral("Limits/MaxBodyBytes"), maxBodyBytes).toLongLong();
+    bodyMemoryBytes = ini.value(QStringLiteral("Limits/BodyMemoryBytes"), bodyMemoryBytes).toLongLong();
+    if (ini.contains(QStringLiteral("Server/TrustedProxies"))) {
+        trustedProxies.clear();
+        // "a, b" comes as a list, one address as a text.
+        for (const QString& p : ini.value(QStringLiteral("Server/TrustedProxies")).toStringList()) {
+            for (const QString& address : p.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                trustedProxies << address;
+        }
+        for (const QString& address : qAsConst(trustedProxies)) {
+            if (TrustedProxies::canonical(address.toStdString()).empty()) {
+                *error = QStringLiteral("[Server] TrustedProxies 中的 %1 不是 IP 地址").arg(address);
+                return false;
+            }
+        }
+    }
     ioTimeoutSeconds = ini.value(QStringLiteral("Limits/IoTimeoutSeconds"), ioTimeoutSeconds).toInt();
     headTimeoutSeconds = ini.value(QStringLiteral("Limits/HeadTimeoutSeconds"), headTimeoutSeconds).toInt();
     connectionsPerAddress = ini.value(QStringLiteral("Limits/ConnectionsPerAddress"), connectionsPerAddress).toInt();
@@ -71,7 +88,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     path("Packages/BankConfig", bankConfig);
     path("Tls/Certificate", tlsCertificate);
     path("Tls/Key", tlsKey);
-    if (maxBodyBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1
+    if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1
         || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
         || tokenDays < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);

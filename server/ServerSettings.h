@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a server.ini (or --config FILE) sets, with the defaults of a server
 // that runs on loopback with an embedded store under its data folder.
@@ -12,13 +13,19 @@ struct ServerSettings
     QString databaseUrl;          // empty: SQLite under dataDir
     QString tlsCertificate;
     QString tlsKey;
+    // The upload route's body; the others take what the program sends.
     qint64 maxBodyBytes = 32LL * 1024 * 1024;
+    // All request bodies in flight together.
+    qint64 bodyMemoryBytes = 128LL * 1024 * 1024;
+    // Proxies in front (a school's TLS proxy or gateway) whose
+    // X-Forwarded-For is believed.
+    QStringList trustedProxies;
     int ioTimeoutSeconds = 30;
     // A connection that has not sent its request head by then is dropped,
     // and so is a kept-open one idle that long.
     int headTimeoutSeconds = 5;
     // Connections one address holds at once.
-    int connectionsPerAddress = 64;
+    int connectionsPerAddress = 1024;
     // Requests served at once; each holds its own database connection.
     int workers = 16;
     int loginPerMinute = 10;

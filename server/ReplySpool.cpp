@@ -1,0 +1,200 @@
+#include "ReplySpool.h"
+
+#include <openssl/err.h>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+constexpr size_t kTlsPiece = 64 * 1024;
+
+} // namespace
+
+ReplySpool::ReplySpool(Disk& disk) : m_disk(disk)
+{
+}
+
+ReplySpool::~ReplySpool()
+{
+    clear();
+}
+
+void ReplySpool::clear()
+{
+    while (!m_segments.empty())
+        drop();
+    if (m_spill >= 0)
+        ::close(m_spill);
+    m_spill = -1;
+    m_disk.used -= m_spillSize;
+    m_spillSize = 0;
+    m_memory = 0;
+    m_sent = 0;
+    m_tlsPiece.clear();
+}
+
+void ReplySpool::drop()
+{
+    Segment& s = m_segments.front();
+    if (s.ownFile && s.file >= 0)
+        ::close(s.file);
+    m_memory -= std::min(m_memory, s.bytes.size());
+    m_segments.pop_front();
+}
+
+bool ReplySpool::write(const char* data, size_t size)
+{
+    if (size == 0)
+        return true;
+    if (m_memory + size <= kInMemory) {
+        if (m_segments.empty() || m_segments.back().file >= 0)
+            m_segments.emplace_back();
+        m_segments.back().bytes.append(data, size);
+        m_memory += size;
+        return true;
+    }
+    return spill(data, size);
+}
+
+bool ReplySpool::spill(const char* data, size_t size)
+{
+    // Past the bound the reply is cut short (the client sees a failed
+    // download and tries again later): the disk is not filled by many
+    // large downloads read slowly.
+    if (m_disk.used + (long long)size > m_disk.limit)
+        return false;
+    if (m_spill < 0) {
+        std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
+        m_spill = ::mkostemp(&name[0], O_CLOEXEC);
+        if (m_spill < 0)
+            return false;
+        ::unlink(name.c_str());
+    }
+    const long long start = m_spillSize;
+    while (size > 0) {
+        const ssize_t n = ::pwrite(m_spill, data, size, off_t(m_spillSize));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+        m_spillSize += n;
+        m_disk.used += n;
+    }
+    // The spill file's regions share one descriptor: the last segment that
+    // reads it closes it.
+    if (!m_segments.empty() && m_segments.back().file == m_spill
+        && m_segments.back().offset + m_segments.back().length == start) {
+        m_segments.back().length += m_spillSize - start;
+        return true;
+    }
+    Segment s;
+    s.file = m_spill;
+    s.offset = start;
+    s.length = m_spillSize - start;
+    m_segments.push_back(std::move(s));
+    return true;
+}
+
+bool ReplySpool::addFile(int file, long long offset, long long length)
+{
+    if (length <= 0)
+        return true;
+    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return false;
+    Segment s;
+    s.file = own;
+    s.ownFile = true;
+    s.offset = offset;
+    s.length = length;
+    m_segments.push_back(std::move(s));
+    return true;
+}
+
+ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
+{
+    while (!m_segments.empty()) {
+        Segment& s = m_segments.front();
+        if (s.file < 0 && s.at >= s.bytes.size()) {
+            drop();
+            continue;
+        }
+        if (s.file >= 0 && s.length == 0 && m_tlsPiece.empty()) {
+            drop();
+            continue;
+        }
+        if (!ssl) {
+            ssize_t n;
+            if (s.file < 0) {
+                n = ::send(fd, s.bytes.data() + s.at, s.bytes.size() - s.at, MSG_NOSIGNAL);
+                if (n > 0)
+                    s.at += size_t(n);
+            } else {
+                off_t at = off_t(s.offset);
+                n = ::sendfile(fd, s.file, &at, size_t(std::min<long long>(s.length, 1 << 20)));
+                if (n > 0) {
+                    s.offset += n;
+                    s.length -= n;
+                }
+                // The file ended early (it was cut meanwhile): the reply
+                // cannot be completed.
+                if (n == 0)
+                    return Failed;
+            }
+            if (n > 0) {
+                m_sent += n;
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? WantWrite : Failed;
+        }
+        // TLS: a write that wanted the socket is repeated with the same
+        // bytes, so a file's piece is kept until it went.
+        const char* data;
+        size_t size;
+        if (s.file < 0) {
+            data = s.bytes.data() + s.at;
+            size = std::min(s.bytes.size() - s.at, kTlsPiece);
+        } else {
+            if (m_tlsPiece.empty()) {
+                m_tlsPiece.resize(size_t(std::min<long long>(s.length, (long long)kTlsPiece)));
+                const ssize_t got = ::pread(s.file, &m_tlsPiece[0], m_tlsPiece.size(), off_t(s.offset));
+                if (got <= 0) {
+                    m_tlsPiece.clear();
+                    return Failed;
+                }
+                m_tlsPiece.resize(size_t(got));
+                s.offset += got;
+                s.length -= got;
+            }
+            data = m_tlsPiece.data();
+            size = m_tlsPiece.size();
+        }
+        const int n = SSL_write(ssl, data, int(size));
+        if (n > 0) {
+            m_sent += n;
+            if (s.file < 0)
+                s.at += size_t(n);
+            else
+                m_tlsPiece.erase(0, size_t(n));
+            continue;
+        }
+        const int e = SSL_get_error(ssl, n);
+        ERR_clear_error();
+        if (e == SSL_ERROR_WANT_WRITE)
+            return WantWrite;
+        if (e == SSL_ERROR_WANT_READ)
+            return WantRead;
+        return Failed;
+    }
+    return Finished;
+}

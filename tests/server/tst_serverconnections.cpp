@@ -1,0 +1,552 @@
+#include "ChunkedBody.h"
+#include "ReplySpool.h"
+#include "RequestHead.h"
+#include "ServerContext.h"
+#include "ServerFixture.h"
+#include "TrustedProxies.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kPhone[] = "13800000001";
+
+// A client socket of the test's own, from any address of the loopback
+// network, with a receive buffer as small as a slow reader's when asked.
+class Raw
+{
+public:
+    Raw(int port, const char* from, int receiveBuffer = 0)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(quint16(port));
+        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        m_connected = ::bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0
+                      && ::connect(m_fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+    }
+    ~Raw() { ::close(m_fd); }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    bool connected() const { return m_connected; }
+    bool send(const QByteArray& bytes)
+    {
+        return ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    // A reply's head within `ms`, its body read to its Content-Length;
+    // empty when the connection closed or nothing came.
+    QByteArray reply(int ms = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_in.indexOf("\r\n\r\n") < 0 && readSome(ms - int(timer.elapsed()))) {
+        }
+        const int end = m_in.indexOf("\r\n\r\n");
+        if (end < 0)
+            return QByteArray();
+        const QByteArray head = m_in.left(end + 4);
+        int length = 0;
+        for (const QByteArray& line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toInt();
+        while (m_in.size() < end + 4 + length && readSome(ms - int(timer.elapsed()))) {
+        }
+        const QByteArray whole = m_in.left(end + 4 + length);
+        m_in.remove(0, whole.size());
+        return whole;
+    }
+    static int status(const QByteArray& reply) { return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0; }
+    // Whether the reply has begun to arrive within `ms`; none of it is read.
+    bool replying(int ms)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return !m_in.isEmpty() || ::poll(&p, 1, ms) > 0;
+    }
+
+private:
+    bool readSome(int ms)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        if (ms <= 0 || ::poll(&p, 1, ms) <= 0)
+            return false;
+        char buffer[65536];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        m_in.append(buffer, int(n));
+        return true;
+    }
+
+    int m_fd = -1;
+    bool m_connected = false;
+    QByteArray m_in;
+};
+
+QByteArray head(const QByteArray& method, const QByteArray& path, const QByteArray& extra = QByteArray())
+{
+    return method + ' ' + path + " HTTP/1.1\r\nHost: x\r\n" + extra + "\r\n";
+}
+
+QByteArray chunkedBody(int total)
+{
+    QByteArray body;
+    for (int sent = 0; sent < total; sent += 4096)
+        body += "1000\r\n" + QByteArray(4096, 'a') + "\r\n";
+    return body + "0\r\n\r\n";
+}
+
+QString row(qint64 id)
+{
+    return QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>001</type><userStatus>3</userStatus>"
+                          "<userAnswer>A</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
+                          "<userNote>%3</userNote><userFav>0</userFav></TableDataList>")
+        .arg(id)
+        .arg(id % 5000)
+        .arg(QStringLiteral("n").repeated(2000));
+}
+
+} // namespace
+
+// The connections of kestrova-server: bodies, slow clients, one address
+// for many, proxies and what the replies' heads say. The same on every
+// store: SQLite only.
+class TstServerConnections : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void chunkedFraming_data();
+    void chunkedFraming();
+    void headFraming_data();
+    void headFraming();
+    void forwardedClient_data();
+    void forwardedClient();
+    void replySpoolKeepsOrderAndBound();
+
+    void bodyBoundByItsRoute_data();
+    void bodyBoundByItsRoute();
+    void bodiesOverTheBudgetRefused();
+    void slowClientsHoldNoWorker_data();
+    void slowClientsHoldNoWorker();
+    void manyClientsBehindOneAddress();
+    void proxyNamesItsClients();
+    void replyHeadsSayTheTruth_data();
+    void replyHeadsSayTheTruth();
+
+private:
+    void startServer(const ServerSettings& s);
+    std::unique_ptr<ServerFixture> m_server;
+};
+
+void TstServerConnections::startServer(const ServerSettings& s)
+{
+    m_server = std::make_unique<ServerFixture>(s);
+    QString error;
+    QVERIFY2(m_server->start(&error), qPrintable(error));
+}
+
+void TstServerConnections::cleanup()
+{
+    m_server.reset();
+}
+
+void TstServerConnections::chunkedFraming_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<int>("carried");
+
+    const int more = ChunkedBody::More;
+    const int done = ChunkedBody::Done;
+    const int bad = ChunkedBody::Malformed;
+    QTest::newRow("two chunks, then the next request") << QByteArray("3\r\nabc\r\nA\r\n0123456789\r\n0\r\n\r\nGET /") << done << 28 << 13;
+    QTest::newRow("extension and trailer") << QByteArray("3;x=y\r\nabc\r\n0\r\nT: 1\r\n\r\n") << done << 23 << 3;
+    QTest::newRow("not yet ended") << QByteArray("3\r\nabc\r\n0\r\n") << more << 11 << 3;
+    QTest::newRow("no size") << QByteArray("\r\nabc\r\n") << bad << 0 << 0;
+    QTest::newRow("data longer than its size") << QByteArray("3\r\nabcd\r\n0\r\n\r\n") << bad << 0 << 3;
+    QTest::newRow("bare line feeds") << QByteArray("3\nabc\n0\n\n") << bad << 0 << 0;
+    QTest::newRow("a size past any limit") << QByteArray("10000000000000000\r\n") << bad << 0 << 0;
+}
+
+void TstServerConnections::chunkedFraming()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(int, state);
+    QFETCH(int, bodyBytes);
+    QFETCH(int, carried);
+
+    // Fed a byte at a time, as a slow client sends it, and whole.
+    for (const bool bytewise : {true, false}) {
+        ChunkedBody body;
+        int used = 0;
+        if (bytewise) {
+            for (int i = 0; i < wire.size() && body.state() == ChunkedBody::More; ++i)
+                used += int(body.feed(wire.constData() + i, 1));
+        } else {
+            used = int(body.feed(wire.constData(), size_t(wire.size())));
+        }
+        QCOMPARE(int(body.state()), state);
+        if (state != ChunkedBody::Malformed)
+            QCOMPARE(used, bodyBytes);
+        QCOMPARE(int(body.carried()), carried);
+    }
+}
+
+void TstServerConnections::headFraming_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("length") << QByteArray("Content-Length: 12\r\n") << int(RequestHead::Length) << 12;
+    QTest::newRow("zero length") << QByteArray("Content-Length: 0\r\n") << int(RequestHead::NoBody) << 0;
+    QTest::newRow("chunked") << QByteArray("Transfer-Encoding: Chunked\r\n") << int(RequestHead::Chunked) << 0;
+    // Where two readers could disagree about the body's end, the request
+    // is not served at all.
+    QTest::newRow("both framings") << QByteArray("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n")
+                                   << int(RequestHead::Invalid) << 5;
+    QTest::newRow("two lengths") << QByteArray("Content-Length: 5\r\nContent-Length: 6\r\n") << int(RequestHead::Invalid) << 6;
+    QTest::newRow("a coding the library cannot read") << QByteArray("Transfer-Encoding: gzip, chunked\r\n")
+                                                      << int(RequestHead::Invalid) << 0;
+    QTest::newRow("a signed length") << QByteArray("Content-Length: -1\r\n") << int(RequestHead::Invalid) << 0;
+}
+
+void TstServerConnections::headFraming()
+{
+    QFETCH(QByteArray, headers);
+    QFETCH(int, framing);
+    QFETCH(int, length);
+
+    const std::string bytes = head("POST", "/recInput.php?x=1", headers).toStdString();
+    QCOMPARE(RequestHead::end(bytes + "rest"), bytes.size());
+    RequestHead parsed;
+    QVERIFY(parsed.parse(bytes));
+    QCOMPARE(parsed.path(), std::string("/recInput.php"));
+    QCOMPARE(int(parsed.framing()), framing);
+    if (framing != RequestHead::Invalid)
+        QCOMPARE(int(parsed.length()), length);
+}
+
+void TstServerConnections::forwardedClient_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QStringList>("forwardedFor");
+    QTest::addColumn<QString>("client");
+
+    // The proxies named: 10.0.0.1 and 10.0.0.2.
+    QTest::newRow("through the proxy") << "10.0.0.1" << QStringList{"203.0.113.5"} << "203.0.113.5";
+    QTest::newRow("a client's own claim before the proxy's")
+        << "10.0.0.1" << QStringList{"198.51.100.1, 203.0.113.5"} << "203.0.113.5";
+    QTest::newRow("through two proxies") << "10.0.0.1" << QStringList{"203.0.113.5, 10.0.0.2"} << "203.0.113.5";
+    QTest::newRow("headers in order") << "10.0.0.1" << QStringList{"198.51.100.1", "203.0.113.5"} << "203.0.113.5";
+    QTest::newRow("from anyone else, never") << "192.0.2.9" << QStringList{"203.0.113.5"} << "192.0.2.9";
+    QTest::newRow("no header") << "10.0.0.1" << QStringList{} << "10.0.0.1";
+    QTest::newRow("garbage as the nearest hop") << "10.0.0.1" << QStringList{"203.0.113.5, unknown"} << "10.0.0.1";
+    QTest::newRow("a mapped address") << "::ffff:10.0.0.1" << QStringList{"::ffff:203.0.113.5"} << "203.0.113.5";
+}
+
+void TstServerConnections::forwardedClient()
+{
+    QFETCH(QString, peer);
+    QFETCH(QStringList, forwardedFor);
+    QFETCH(QString, client);
+
+    TrustedProxies proxies;
+    QVERIFY(proxies.set({"10.0.0.1", "10.0.0.2"}));
+    std::vector<std::string> values;
+    for (const QString& v : forwardedFor)
+        values.push_back(v.toStdString());
+    QCOMPARE(QString::fromStdString(proxies.clientOf(peer.toStdString(), values)), client);
+}
+
+void TstServerConnections::replySpoolKeepsOrderAndBound()
+{
+    // A reply goes out as written: memory, then its file past a few pages,
+    // then a package's own file; and the files of all replies together
+    // stay within their bound.
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    disk.limit = 450 * 1024;
+    ReplySpool spool(disk);
+    QByteArray expected;
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        const QByteArray piece(100 * 1024, c);
+        QVERIFY(spool.write(piece.constData(), size_t(piece.size())));
+        expected += piece;
+    }
+    QFile package(folder.filePath(QStringLiteral("p.zip")));
+    QVERIFY(package.open(QIODevice::ReadWrite));
+    package.write("0123456789");
+    package.flush();
+    QVERIFY(spool.addFile(package.handle(), 2, 5));
+    expected += "23456";
+    QVERIFY(spool.write("end", 3));
+    expected += "end";
+    ReplySpool other(disk);
+    const QByteArray large(200 * 1024, 'x');
+    QVERIFY(!other.write(large.constData(), size_t(large.size())));
+
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    QByteArray got;
+    ReplySpool::Step step = ReplySpool::WantWrite;
+    while (step == ReplySpool::WantWrite) {
+        ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+        step = spool.send(ends[0], nullptr);
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            got.append(buffer, int(n));
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    QCOMPARE(int(step), int(ReplySpool::Finished));
+    QCOMPARE(got.size(), expected.size());
+    QVERIFY(got == expected);
+    spool.clear();
+    QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerConnections::bodyBoundByItsRoute_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+
+    // A login is a short form: more is refused at once, declared or not,
+    // where it took 32 MiB.
+    QTest::newRow("login, declared past its form") << head("POST", "/client/login.php", "Content-Length: 100000\r\n") << 413;
+    QTest::newRow("login, chunked past its form")
+        << head("POST", "/client/login.php", "Transfer-Encoding: chunked\r\n") + chunkedBody(64 * 1024) << 413;
+    // A route the program sends no body to.
+    QTest::newRow("ping, declared body") << head("POST", "/ping", "Content-Length: 100000\r\n") << 413;
+    // The upload takes its document, up to the upload limit.
+    QTest::newRow("upload within its limit")
+        << head("POST", "/recInput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
+    QTest::newRow("upload past its limit") << head("POST", "/recInput.php", "Content-Length: 300000\r\n") << 413;
+    QTest::newRow("both framings") << head("POST", "/recInput.php", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n")
+                                          + "0\r\n\r\n"
+                                   << 400;
+}
+
+void TstServerConnections::bodyBoundByItsRoute()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+
+    ServerSettings s = ServerFixture::settings();
+    s.maxBodyBytes = 256 * 1024;
+    startServer(s);
+    Raw client(m_server->port(), "127.0.0.1");
+    QVERIFY(client.connected());
+    QVERIFY(client.send(request));
+    QCOMPARE(Raw::status(client.reply()), status);
+}
+
+void TstServerConnections::bodiesOverTheBudgetRefused()
+{
+    // Bodies that each stop short of their end fill the memory all bodies
+    // share: past it one is refused, not read into more memory, and the
+    // others are still served.
+    ServerSettings s = ServerFixture::settings();
+    s.maxBodyBytes = 64 * 1024;
+    s.bodyMemoryBytes = 1024;  // one body at the limit and a MiB more
+    startServer(s);
+    std::vector<std::unique_ptr<Raw>> bodies;
+    for (int i = 0; i < 24; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.1.%1").arg(i + 1)));
+        QVERIFY(r->connected());
+        QVERIFY(r->send(head("POST", "/recInput.php", "Content-Length: 65536\r\n") + QByteArray(60000, 'a')));
+        bodies.push_back(std::move(r));
+    }
+    int refused = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (refused == 0 && timer.elapsed() < 10000) {
+        for (auto& r : bodies)
+            refused += Raw::status(r->reply(20)) == 503;
+    }
+    QVERIFY(refused >= 1);
+    QCOMPARE(m_server->get(QStringLiteral("/ping")).status, 200);
+}
+
+void TstServerConnections::slowClientsHoldNoWorker_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    // A whole head, then a body that never comes: it held a worker for as
+    // long as a byte came every few seconds.
+    QTest::newRow("slow bodies") << "body";
+    // A large reply to a client that does not read it: the worker waited
+    // on the client's socket.
+    QTest::newRow("slow readers of a package") << "package";
+    QTest::newRow("slow readers of a download") << "download";
+}
+
+void TstServerConnections::slowClientsHoldNoWorker()
+{
+    QFETCH(QString, kind);
+
+    ServerSettings s = ServerFixture::settings();
+    s.workers = 2;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QByteArray request;
+    if (kind == QLatin1String("body")) {
+        request = head("POST", "/recInput.php", "Content-Length: 100000\r\n") + "keMu=";
+    } else if (kind == QLatin1String("package")) {
+        QDir().mkpath(m_server->context().settings.packageDir());
+        QFile package(m_server->context().settings.packageDir() + QStringLiteral("/installnew_BIG.zip"));
+        QVERIFY(package.open(QIODevice::WriteOnly));
+        package.write(QByteArray(20 << 20, 'z'));
+        package.close();
+        request = head("GET", "/installnew_BIG.zip");
+    } else {
+        QStringList rows;
+        // Larger than what the sockets' buffers hold between them.
+        for (int i = 1; i <= 3000; ++i)
+            rows << row(i);
+        const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
+                            + rows.join(QString()) + QStringLiteral("</Table></root>");
+        const auto stored = m_server->post(
+            QStringLiteral("/recInput.php"),
+            ServerFixture::form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc},
+                                 {"mobi", kPhone}, {"IDCard", ""}}),
+            token);
+        QCOMPARE(stored.status, 200);
+        request = head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+                       "Authorization: Bearer " + token + "\r\n");
+    }
+    // Twice the workers from four addresses, never read from again.
+    std::vector<std::unique_ptr<Raw>> slow;
+    for (int i = 0; i < 4; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.2.%1").arg(i + 1)), 4096);
+        QVERIFY(r->connected());
+        QVERIFY(r->send(request));
+        slow.push_back(std::move(r));
+    }
+    // Their replies begin once they are written (a download of that size
+    // takes a worker seconds under the sanitizers); then the readers stop.
+    if (kind == QLatin1String("body")) {
+        QTest::qWait(500);
+    } else {
+        for (auto& r : slow)
+            QVERIFY(r->replying(60000));
+    }
+    // A normal client is answered meanwhile, at once.
+    QElapsedTimer timer;
+    timer.start();
+    Raw normal(m_server->port(), "127.0.0.1");
+    QVERIFY(normal.send(head("GET", "/ping")));
+    QCOMPARE(Raw::status(normal.reply(10000)), 200);
+    QVERIFY(normal.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=302&sysTime=0&mobi=" + QByteArray(kPhone),
+                             "Authorization: Bearer " + token + "\r\n")));
+    QCOMPARE(Raw::status(normal.reply(10000)), 200);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TstServerConnections::manyClientsBehindOneAddress()
+{
+    // A class behind one gateway: far more kept-open connections than one
+    // address used to hold, each sending its next request after the others
+    // connected. None is dropped or reset.
+    startServer(ServerFixture::settings());
+    std::vector<std::unique_ptr<Raw>> clients;
+    for (int i = 0; i < 160; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), "127.0.3.1");
+        QVERIFY(r->connected());
+        QVERIFY(r->send(head("GET", "/ping")));
+        QCOMPARE(Raw::status(r->reply()), 200);
+        clients.push_back(std::move(r));
+    }
+    int answered = 0;
+    for (auto& r : clients)
+        answered += r->send(head("GET", "/ping")) && Raw::status(r->reply()) == 200;
+    QCOMPARE(answered, int(clients.size()));
+}
+
+void TstServerConnections::proxyNamesItsClients()
+{
+    // The login limit counts by address: through a named proxy each
+    // student is its own address; from anyone else the header is ignored.
+    ServerSettings s = ServerFixture::settings();
+    s.loginPerMinute = 1;
+    s.trustedProxies = QStringList{QStringLiteral("127.0.4.1")};
+    startServer(s);
+    auto attempt = [this](const char* from, const QByteArray& forwarded, int i) {
+        Raw r(m_server->port(), from);
+        const QByteArray body = "mobi=1390000" + QByteArray::number(1000 + i) + "&password=x";
+        r.send(head("POST", "/client/login.php",
+                    "X-Forwarded-For: " + forwarded + "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Content-Length: " + QByteArray::number(body.size()) + "\r\n")
+               + body);
+        return Raw::status(r.reply());
+    };
+    // Three attempts an address; the fourth of one address is limited.
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(attempt("127.0.4.1", "203.0.113." + QByteArray::number(i + 1), i), 200);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(attempt("127.0.4.2", "203.0.113." + QByteArray::number(i + 11), i + 10), 200);
+    QCOMPARE(attempt("127.0.4.2", "203.0.113.20", 20), 429);
+}
+
+void TstServerConnections::replyHeadsSayTheTruth_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("header");
+
+    // A connection serves 100 requests and stays open 5 s between them.
+    QTest::newRow("kept open") << head("GET", "/ping") << 200 << QByteArray("keep-alive: timeout=5, max=99");
+    QTest::newRow("range past the end") << head("GET", "/small.zip", "Range: bytes=100-\r\n") << 416
+                                        << QByteArray("content-range: bytes */10");
+    QTest::newRow("range the library cannot read") << head("GET", "/small.zip", "Range: bytes=9-3\r\n") << 416
+                                                   << QByteArray("content-range: bytes */10");
+}
+
+void TstServerConnections::replyHeadsSayTheTruth()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    QFETCH(QByteArray, header);
+
+    startServer(ServerFixture::settings());
+    QDir().mkpath(m_server->context().settings.packageDir());
+    QFile package(m_server->context().settings.packageDir() + QStringLiteral("/small.zip"));
+    QVERIFY(package.open(QIODevice::WriteOnly));
+    package.write("0123456789");
+    package.close();
+    Raw client(m_server->port(), "127.0.0.1");
+    QVERIFY(client.send(request));
+    const QByteArray reply = client.reply();
+    QCOMPARE(Raw::status(reply), status);
+    QVERIFY2(reply.toLower().contains("\r\n" + header + "\r\n"), reply.constData());
+}
+
+QTEST_GUILESS_MAIN(TstServerConnections)
+#include "tst_serverconnections.moc"
