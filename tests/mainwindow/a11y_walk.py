@@ -525,11 +525,13 @@ def main():
             check("exam room", app)
             # The question holds the focus, named by its number; → moves it
             # to the next one.
-            # The paper's description, then each part's: 确定 until it goes.
+            # The paper's description, then each part's (the same window,
+            # named 题型描述 once it turns): 确定 until it goes.
             for _ in range(4):
-                if window(app, "试卷描述", 5) is None:
+                tip = next((n for n in ("试卷描述", "题型描述") if window(app, n, 3) is not None), None)
+                if tip is None:
                     break
-                press_in(app, "试卷描述", "确定")
+                press_in(app, tip, "确定")
                 time.sleep(1)
             first = wait_focused(app, lambda a: a.name == "第1题")
             if first is None:
