@@ -359,8 +359,15 @@ def set_counts(reader, wanted):
     `wanted` (by type name) to their count and every other row to 0, up to
     开始考试."""
     for _ in range(80):
+        before = same_key(reader.focus)
         key("Tab")
-        reader.pump(0.4)
+        # Typed only once the focus has moved: a slow program still holds
+        # the last count.
+        deadline = time.time() + 15
+        while same_key(reader.focus) == before and time.time() < deadline:
+            reader.pump(0.2)
+        # A count's cell is told first, then its box.
+        reader.pump(0.6)
         focus = reader.focus
         try:
             name, role = focus.name or "", focus.getRole()
@@ -462,9 +469,13 @@ def main():
         if wait_focused(app, lambda a: a.name == "第1题") is None:
             faults.append("B1: the third section did not open on its first question")
         else:
-            key("Right", "Right", "Right")
-            if wait_focused(app, lambda a: a.name == "第4题") is None:
-                faults.append("B1: → did not reach the fourth question; focused: %s" % describe(focused(app)))
+            # One question at a time: a key pressed while a slow program
+            # still shows the last one is not lost that way.
+            for number in ("第2题", "第3题", "第4题"):
+                key("Right")
+                if wait_focused(app, lambda a, n=number: a.name == n) is None:
+                    faults.append("B1: → did not reach the fourth question; focused: %s" % describe(focused(app)))
+                    break
             key("Tab")
             box = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX)
             if box is None:
