@@ -80,6 +80,7 @@ void turnSubmitIntoExit(QPushButton* submit)
         QStringLiteral("QPushButton{border-image: url(:/machine/images/machine/btn_exit_normal.png);}\n"
                        "QPushButton:hover{border-image: url(:/machine/images/machine/btn_exit_hover.png);}\n"
                        "QPushButton:pressed{border-image: url(:/machine/images/machine/btn_exit_pressed.png);}"));
+    submit->setShortcut(QKeySequence());
     submit->setToolTip(QStringLiteral("退出考试"));
     submit->setAccessibleName(QStringLiteral("退出考试"));
 }

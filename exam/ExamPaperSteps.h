@@ -37,7 +37,8 @@ int placeOnCard(PaperNumbering& numbering, NewTalkExamCell* card, int queTypeId,
 bool recordAnswer(MainQuestion* shown, const QString& answer, int state);
 
 // A graded paper has nothing more to hand in: the submit button becomes
-// "退出考试", which closes the exam window.
+// "退出考试", which closes the exam window. The hand-in key (4) is no longer
+// the button's: pressed out of habit it must not close the room.
 void turnSubmitIntoExit(QPushButton* submit);
 // The submission question, naming the number of every question without an
 // answer, the shown one (orange on the card) included.

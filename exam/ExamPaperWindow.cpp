@@ -18,6 +18,7 @@
 #include "QuestionTypeTipDialog2.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
+#include "QuestionTypeTipDialog5.h"
 #include "ReviewBook.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 ExamPaperWindow::ExamPaperWindow(SqliteClass& store, ClockRule clockRule, int fractionDigits, QWidget* parent)
@@ -60,7 +62,8 @@ ExamPaperWindow::~ExamPaperWindow()
     // Its notices go with it: left open over the main window they would
     // speak of an exam that is gone.
     for (QDialog* tip : {static_cast<QDialog*>(m_tipDialog.data()), static_cast<QDialog*>(m_tipDialog2.data()),
-                         static_cast<QDialog*>(m_tipDialog3.data()), static_cast<QDialog*>(m_tipDialog4.data())}) {
+                         static_cast<QDialog*>(m_tipDialog3.data()), static_cast<QDialog*>(m_tipDialog4.data()),
+                         static_cast<QDialog*>(m_tipDialog5.data())}) {
         if (tip)
             tip->close();
     }
@@ -242,6 +245,19 @@ void ExamPaperWindow::askToEnterPart(int part)
     m_tipDialog2->show();
 }
 
+void ExamPaperWindow::showNotice(const QString& text)
+{
+    m_tipDialog5 = new QuestionTypeTipDialog5();
+    m_tipDialog5->setContentText(text);
+    m_tipDialog5->show();
+}
+
+void ExamPaperWindow::answerSecondHandIn()
+{
+    if (m_submitted)
+        showNotice(QStringLiteral("您已经提交过了。"));
+}
+
 void ExamPaperWindow::receiveState(int, int, QString answer)
 {
     // A graded paper keeps its answers.
@@ -320,6 +336,8 @@ void ExamPaperWindow::receiveDialog3(int)
         question->setFocus(Qt::OtherFocusReason);
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
     ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
+    auto* handIn = new QShortcut(QKeySequence(Qt::Key_4), this);
+    connect(handIn, &QShortcut::activated, this, &ExamPaperWindow::answerSecondHandIn);
     ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode);
     ExamReviewNotes::note(m_store.reviewBook(), m_keptParts, m_paperMode);
 }

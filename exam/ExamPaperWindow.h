@@ -23,6 +23,7 @@ class QuestionTypeTipDialog;
 class QuestionTypeTipDialog2;
 class QuestionTypeTipDialog3;
 class QuestionTypeTipDialog4;
+class QuestionTypeTipDialog5;
 class ScrollAreaCellForm;
 class SqliteClass;
 class ViewReport;
@@ -121,6 +122,8 @@ protected:
     MainQuestion* questionAt(int part, int index) const;
     // Asks before entering `part`; receiveNextSignal() follows a yes.
     void askToEnterPart(int part);
+    // A refused move or key: the room's notice with `text`.
+    void showNotice(const QString& text);
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -145,6 +148,8 @@ private:
     // Sets the worker drawing the questions of the paper's parts.
     void startDrawing(DrawTask task, int cateId = 0);
     void showClock();
+    // The hand-in key after grading: the paper is in, the room stays open.
+    void answerSecondHandIn();
 
     const ClockRule m_clockRule;
     View m_view;
@@ -162,6 +167,7 @@ private:
     QPointer<QuestionTypeTipDialog2> m_tipDialog2;
     QPointer<QuestionTypeTipDialog3> m_tipDialog3;
     QPointer<QuestionTypeTipDialog4> m_tipDialog4;
+    QPointer<QuestionTypeTipDialog5> m_tipDialog5;
     QPointer<ViewReport> m_viewer;
     QPointer<HelpDialog> m_help;
     QPointer<Calculator> m_calculator;

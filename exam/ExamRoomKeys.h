@@ -29,7 +29,8 @@ private:
     bool perform(Action action, QWidget* target, int key);
     QList<QWidget*> cardButtons() const;
     QWidget* questionCell() const;
-    // True when a button of the window has the key as its shortcut.
+    // True when a button of the window, or the window itself, has the key as
+    // its shortcut.
     bool isButtonKey(int key) const;
     // Only one number of the card is a Tab stop: the last one in focus.
     void keepOneCardStop(const QList<QWidget*>& buttons);

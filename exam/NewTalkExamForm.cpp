@@ -6,7 +6,6 @@
 #include "NewTalkExamCell.h"
 #include "PaperAssembly.h"
 #include "PaperPart.h"
-#include "QuestionTypeTipDialog5.h"
 #include "SqliteClass.h"
 #include "SubQuestion.h"
 #include "ui_NewTalkExamForm.h"
@@ -27,8 +26,6 @@ NewTalkExamForm::NewTalkExamForm(SqliteClass& store, QWidget* parent)
 
 NewTalkExamForm::~NewTalkExamForm()
 {
-    if (m_tipDialog5)
-        m_tipDialog5->close();
     delete ui;
     // A window destroyed without being closed still frees the room.
     m_store.setTalkExamOpen(false);
@@ -139,17 +136,10 @@ bool NewTalkExamForm::allowsMove(int part, int index)
         return false;
     }
     if (decision.action == ExamRules::Refuse) {
-        showTip(decision.notice);
+        showNotice(decision.notice);
         return false;
     }
     return true;
-}
-
-void NewTalkExamForm::showTip(const QString& text)
-{
-    m_tipDialog5 = new QuestionTypeTipDialog5();
-    m_tipDialog5->setContentText(text);
-    m_tipDialog5->show();
 }
 
 void NewTalkExamForm::enterPart(int part)
@@ -164,7 +154,7 @@ void NewTalkExamForm::enterPart(int part)
         unfinished << !m_cardParts.at(i)->unansweredNumbers().isEmpty();
     const int named = ExamRules::refusedEntryPart(m_currentPart, part, unfinished, currentUnanswered);
     if (named >= 0) {
-        showTip(ExamRules::enterPartRefusal(m_keptParts.at(named)->name, m_keptParts.at(part)->name));
+        showNotice(ExamRules::enterPartRefusal(m_keptParts.at(named)->name, m_keptParts.at(part)->name));
         return;
     }
     askToEnterPart(part);
@@ -186,7 +176,7 @@ void NewTalkExamForm::on_btn_last_clicked()
     const ExamRules::Decision decision = ExamRules::previous(position());
     switch (decision.action) {
     case ExamRules::Refuse:
-        showTip(decision.notice);
+        showNotice(decision.notice);
         break;
     case ExamRules::RequestPreviousPart: {
         const int part = m_currentPart - 1;
@@ -209,7 +199,7 @@ void NewTalkExamForm::on_btn_next_clicked()
     const ExamRules::Decision decision = ExamRules::next(position());
     switch (decision.action) {
     case ExamRules::Refuse:
-        showTip(decision.notice);
+        showNotice(decision.notice);
         break;
     case ExamRules::ShowNext:
         m_cardParts.at(m_currentPart)->clickLabel(m_currentIndex + 1);

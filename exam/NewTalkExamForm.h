@@ -10,7 +10,6 @@
 class MainQuestion;
 class NewTalkExamCell;
 class PaperPart;
-class QuestionTypeTipDialog5;
 class SqliteClass;
 
 namespace Ui {
@@ -54,12 +53,10 @@ private:
     ExamRules::Position position() const;
     void enterPart(int part);
     void receiveNextSignal(int part) override;
-    void showTip(const QString& text);
 
     Ui::NewTalkExamForm* ui;
     // One card a part while the paper is drawn; the kept ones are cardParts().
     QList<NewTalkExamCell*> m_cards;
     int m_lastType = -1;
     int m_labelIndex = 0;
-    QPointer<QuestionTypeTipDialog5> m_tipDialog5;
 };

@@ -1,6 +1,7 @@
 #include "QuestionTypeTipDialog2.h"
 
 #include "FramelessDialogLook.h"
+#include "SafeAnswer.h"
 #include "ui_QuestionTypeTipDialog2.h"
 
 QuestionTypeTipDialog2::QuestionTypeTipDialog2(QWidget* parent)
@@ -9,6 +10,7 @@ QuestionTypeTipDialog2::QuestionTypeTipDialog2(QWidget* parent)
 {
     ui->setupUi(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
+    SafeAnswer::startOn(ui->btn_cancel, {ui->btn_confirm});
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog2::clickConfirm);
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog2::clickCancel);
 }

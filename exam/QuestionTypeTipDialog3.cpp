@@ -1,6 +1,7 @@
 #include "QuestionTypeTipDialog3.h"
 
 #include "FramelessDialogLook.h"
+#include "SafeAnswer.h"
 #include "QuestionTypeTipDialog2.h"
 #include "ui_QuestionTypeTipDialog3.h"
 
@@ -10,6 +11,7 @@ QuestionTypeTipDialog3::QuestionTypeTipDialog3(QWidget* parent)
 {
     ui->setupUi(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose, Qt::WindowSystemMenuHint);
+    SafeAnswer::startOn(ui->btn_cancel, {ui->btn_confirm});
     connect(ui->btn_confirm, &QPushButton::clicked, this, &QuestionTypeTipDialog3::clickConfirm);
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QuestionTypeTipDialog3::clickCancel);
 }

@@ -38,6 +38,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The candidate card, seat card and instructions are pictures: their
+    // texts join the accessibility tree.
+    void nameThePictures();
+
     SqliteClass& m_store;
     Ui::TalkLoginDialog* ui;
     QPointer<RadioExamForm> m_titleChoice;

@@ -8,6 +8,8 @@ TalkWelcomeDialog::TalkWelcomeDialog(QWidget* parent)
 {
     ui->setupUi(this);
     setModal(true);
+    // Its caption is drawn in the panel's picture.
+    ui->lineEdit->setAccessibleName(QStringLiteral("准考证号"));
     ui->lineEdit->clearFocus();
     setFocus();
 }

@@ -179,6 +179,14 @@ void B1CellOptionForm::applyChoice(const QString& text, bool restoring)
         showAnswer();
         if (!restoring)
             m_actions->keepInView();
+    } else if (!restoring) {
+        // Not judged now (an exam paper): the pick is heard where the focus
+        // is, the group or this question's box.
+        QWidget* group = AnswerReadout::cellOf(this);
+        const int at = group ? group->findChildren<B1CellOptionForm*>().indexOf(this) + 1 : 0;
+        const QString picked = takenBack ? QStringLiteral("未选择答案") : QStringLiteral("已选 %1").arg(answer);
+        AnswerReadout::tellDone(group ? group : ui->comboBox_answer,
+                                at > 0 ? QStringLiteral("第%1小题，%2").arg(at).arg(picked) : picked);
     }
     emit sendAnswerState(m_index, m_answerState, answer);
 }

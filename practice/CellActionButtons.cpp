@@ -1,5 +1,6 @@
 #include "CellActionButtons.h"
 
+#include "AnswerReadout.h"
 #include "ButtonRowInView.h"
 #include "ButtonRowLayout.h"
 #include "CellStore.h"
@@ -75,6 +76,9 @@ void CellActionButtons::toggleFavourite(int queId)
     if (CellStore(m_store).writeFavourite(queId, !m_favourite)) {
         m_favourite = !m_favourite;
         drawFavourite();
+        // By S the question keeps the focus, not the button.
+        AnswerReadout::tellDone(AnswerReadout::cellOf(m_mark),
+                                m_favourite ? QStringLiteral("已收藏") : QStringLiteral("已取消收藏"));
     }
 }
 

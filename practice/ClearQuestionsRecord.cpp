@@ -3,6 +3,7 @@
 #include "DataToUiThreadClass.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
+#include "SafeAnswer.h"
 #include "SkinColor.h"
 #include "ui_ClearQuestionsRecord.h"
 
@@ -17,6 +18,7 @@ ClearQuestionsRecord::ClearQuestionsRecord(SqliteClass& store, QWidget* parent)
     ui->setupUi(this);
     FramelessDrag::install(this);
     FramelessDialogLook::apply(this, FramelessDialogLook::DeleteOnClose);
+    SafeAnswer::startOn(ui->pushButton_save_2, {ui->pushButton_save});
     ui->label_message->setWordWrap(true);
     // Also shows the store's error text.
     ui->label_tishi->setTextFormat(Qt::PlainText);

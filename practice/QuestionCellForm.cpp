@@ -67,8 +67,29 @@ QuestionCellForm::QuestionCellForm(SqliteClass& store, QWidget* parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
+    // The rows' own labels take a click; the table under them never does.
+    table->viewport()->installEventFilter(this);
 
     connect(ui->pushButton_note, &QPushButton::clicked, this, &QuestionCellForm::receiveNoteButton);
+}
+
+bool QuestionCellForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click the table took would make its row the current cell, which a
+    // screen reader is told as the focus leaving the question: the verdict
+    // told on the question would go unheard.
+    if (watched == ui->tableWidget_questions->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QuestionCellForm::~QuestionCellForm()
@@ -265,6 +286,17 @@ void QuestionCellForm::clearRows()
     m_rows.clear();
 }
 
+QString QuestionCellForm::pickedText() const
+{
+    QStringList picked;
+    for (const QuestionAnswerCellForm* row : m_rows) {
+        if (row->isChecked() == 1)
+            picked << row->optionKey();
+    }
+    return picked.isEmpty() ? QStringLiteral("未选择选项")
+                            : QStringLiteral("已选 %1").arg(picked.join(QStringLiteral("、")));
+}
+
 QStringList QuestionCellForm::rowLetters() const
 {
     QStringList letters;
@@ -301,10 +333,12 @@ void QuestionCellForm::selectOption(int index)
     QuestionAnswerCellForm* picked = m_rows.at(index);
     if (m_answerMode == 1) {
         picked->setChecked(picked->isChecked() == 1 ? 0 : 1);
-        ui->tableWidget_questions->setCurrentCell(index, 0);
-        // Shown as picked, never as the current cell: a reader takes the
-        // current cell for a second object in focus beside the question.
-        ui->tableWidget_questions->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        // Shown as picked, never made the current cell: a table tells a
+        // reader that its new current cell has the focus, and the reader
+        // would leave the question, which keeps it, and miss its verdict.
+        QTableWidget* table = ui->tableWidget_questions;
+        table->selectionModel()->select(table->model()->index(index, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         for (QuestionAnswerCellForm* row : qAsConst(m_rows))
             row->setChecked(row == picked ? 1 : 0);
@@ -328,6 +362,9 @@ void QuestionCellForm::selectOption(int index)
         }
     }
     const int status = recordAnswer();
+    // A pick that is not judged at once is heard as what is now picked.
+    if (m_answerMode == 1 || m_displayMode == 1 || !m_showAtOnce)
+        AnswerReadout::tellDone(this, pickedText());
     emit sendState(m_questionIndex, status, m_userAnswer);
     if (m_answerMode != 1 && m_displayMode == 0)
         emit sendHandedIn(m_questionIndex, status);

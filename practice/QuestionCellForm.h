@@ -77,6 +77,9 @@ public slots:
     void receiveNoteButton(bool checked);
     void receiveSaveNote(QString note);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void on_pushButton_mark_clicked(bool checked);
     void on_pushButton_showanswer_clicked();
@@ -93,6 +96,8 @@ private:
     void setUpExamPaper(int kind, int index, MainQuestion* group);
     QString rendered(const QString& text) const;
     QStringList rowLetters() const;
+    // "已选 A、E", as a reader is told after a pick.
+    QString pickedText() const;
 
     SqliteClass& m_store;
     Ui::QuestionCellForm* ui;

@@ -30,6 +30,12 @@ LoginDialog::LoginDialog(QWidget* parent, const QString& colour)
     // The password never shows in the clear.
     ui->lineEdit_2->setEchoMode(QLineEdit::Password);
     ui->lineEdit->setPlaceholderText(QStringLiteral("手机号码"));
+    // Read by the captions beside them; the placeholder is a hint.
+    ui->label->setBuddy(ui->lineEdit);
+    ui->label_2->setBuddy(ui->lineEdit_2);
+    ui->lineEdit->setAccessibleName(QStringLiteral("用户名"));
+    ui->lineEdit->setAccessibleDescription(QStringLiteral("手机号码"));
+    ui->lineEdit_2->setAccessibleName(QStringLiteral("密码"));
     ui->lineEdit->setMaxLength(20);
     ui->lineEdit->setText(PublicData::getPublicData()->userMobile);
     // Logging in automatically at the next start needs the kept login.

@@ -3,6 +3,7 @@
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "MessageFit.h"
+#include "SafeAnswer.h"
 #include "SkinColor.h"
 #include "ui_ChoiceDialog.h"
 
@@ -22,11 +23,7 @@ ChoiceDialog::ChoiceDialog(QWidget* parent)
     ui->label_message->setWordWrap(true);
     // Questions may name things from a server (levels, subjects): plain text.
     ui->label_message->setTextFormat(Qt::PlainText);
-    // The focus (and its frame) starts on 取消, the safe answer: Enter
-    // presses the button in focus, so what is seen is what Enter does.
-    ui->pushButton_save->setFocusPolicy(Qt::StrongFocus);
-    ui->pushButton_save_2->setFocusPolicy(Qt::StrongFocus);
-    ui->pushButton_save_2->setFocus(Qt::OtherFocusReason);
+    SafeAnswer::startOn(ui->pushButton_save_2, {ui->pushButton_save});
 }
 
 ChoiceDialog::~ChoiceDialog()

@@ -22,6 +22,7 @@
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
 #include "PracticeInstaller.h"
+#include "PracticeKeys.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionCellForm.h"
 #include "QuestionTypeTipDialog3.h"
@@ -172,6 +173,8 @@ private slots:
     void optionRowsReadTheirJudging();
     void judgedAnswerIsToldOnTheFocusedCell_data();
     void judgedAnswerIsToldOnTheFocusedCell();
+    void whatWasDoneIsToldWhereTheFocusIs_data();
+    void whatWasDoneIsToldWhereTheFocusIs();
     void examRoomTellsQuestionsAndGradedCard();
     void picturesAreNamed_data();
     void picturesAreNamed();
@@ -485,6 +488,92 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
             QVERIFY2(!focusDescription().contains(QStringLiteral("回答")), qPrintable(focusDescription()));
         }
     }
+}
+
+void TstAccessibleNames::whatWasDoneIsToldWhereTheFocusIs_data()
+{
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<int>("queId");
+    QTest::addColumn<QString>("told");
+    // 111001 a single choice (C right), 111005 a multiple choice (ABC),
+    // 111008 true/false (A right); 113's fourth group a B1 group.
+    QTest::newRow("ticks of a multiple choice") << "ticks" << 111005 << QStringLiteral("已选 A、E。");
+    QTest::newRow("pick in an exam paper") << "exam pick" << 111001 << QStringLiteral("已选 C。");
+    QTest::newRow("B1 pick in an exam paper") << "b1 exam pick" << 0 << QStringLiteral("第1小题，已选 A。");
+    QTest::newRow("favourite by S") << "favourite" << 111001 << QStringLiteral("已收藏。");
+    QTest::newRow("option clicked") << "click" << 111001 << QStringLiteral("回答错误，正确答案：C");
+    QTest::newRow("true/false from its button") << "button" << 111008 << QStringLiteral("回答错误，正确答案：A");
+}
+
+void TstAccessibleNames::whatWasDoneIsToldWhereTheFocusIs()
+{
+    QFETCH(QString, done);
+    QFETCH(int, queId);
+    QFETCH(QString, told);
+    QVERIFY(openSampleBank(m_fixture->folder()));
+    std::unique_ptr<MainQuestion> group(queId > 0 ? loadById(queId) : loadGroup(113, 3));
+    QVERIFY(group && !group->subQuestions.isEmpty());
+    SubQuestion* question = group->subQuestions.first();
+    SqliteClass& store = *SqliteClass::getInstance();
+
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    QWidget* cell = nullptr;
+    if (done == QLatin1String("button")) {
+        auto* yn = new YNCellForm(store);
+        yn->setShowAnswerAtOnce(true);
+        yn->setQuestion(1, group.get(), 0);
+        cell = yn;
+    } else if (done == QLatin1String("b1 exam pick")) {
+        auto* b1 = new B1CellForm(store);
+        b1->setQuestion(1, QStringLiteral("1"), 0, group.get(), 1);
+        cell = b1;
+    } else {
+        auto* choice = new QuestionCellForm(store);
+        if (done == QLatin1String("exam pick"))
+            choice->setNumberedQuestionData(1, QStringLiteral("1"), 0, group.get(), question, question->options);
+        else
+            choice->setQuestionData(1, group.get(), question, question->options, 0);
+        choice->setShowAnswerAtOnce(true);
+        cell = choice;
+    }
+    layout->addWidget(cell);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    // As the pages prepare their questions and give them the focus.
+    PracticeKeys::prepareCell(cell);
+    QWidget* focus = cell;
+    if (done == QLatin1String("button"))
+        focus = cell->findChild<QRadioButton*>(QStringLiteral("radioButton"));
+    focus->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focus);
+
+    auto* choice = qobject_cast<QuestionCellForm*>(cell);
+    if (done == QLatin1String("ticks")) {
+        choice->receiveclicked(0);
+        choice->receiveclicked(4);
+    } else if (done == QLatin1String("exam pick")) {
+        choice->receiveclicked(2);
+    } else if (done == QLatin1String("b1 exam pick")) {
+        const QList<B1CellOptionForm*> rows = qobject_cast<B1CellForm*>(cell)->rows();
+        QVERIFY(!rows.isEmpty());
+        rows.first()->findChild<QComboBox*>(QStringLiteral("comboBox_answer"))->setCurrentIndex(1);
+    } else if (done == QLatin1String("favourite")) {
+        cell->findChild<QAbstractButton*>(QStringLiteral("pushButton_mark"))->click();
+    } else if (done == QLatin1String("click")) {
+        auto* a = cell->findChildren<QuestionAnswerCellForm*>().value(0);
+        QVERIFY(a);
+        QTest::mouseClick(a->findChild<QLabel*>(QStringLiteral("label_text")), Qt::LeftButton);
+        // The click does not make its row the table's current cell, which
+        // a reader is told as the focus leaving the question.
+        QVERIFY(!cell->findChild<QTableWidget*>(QStringLiteral("tableWidget_questions"))->currentIndex().isValid());
+    } else {
+        cell->findChild<QRadioButton*>(QStringLiteral("radioButton_2"))->click();
+    }
+    // Told on the object holding the focus, which keeps it.
+    QTRY_VERIFY2(focusDescription().startsWith(told), qPrintable(focusDescription()));
+    QCOMPARE(QApplication::focusWidget(), focus);
 }
 
 void TstAccessibleNames::examRoomTellsQuestionsAndGradedCard()

@@ -6,7 +6,9 @@
 #include "AccessibleNames.h"
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
+#include "CellStore.h"
 #include "ChoiceDialog.h"
+#include "ClearQuestionsRecord.h"
 #include "FocusRing.h"
 #include "DialogPlacement.h"
 #include "ConfigFile.h"
@@ -54,6 +56,7 @@
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
+#include "QuestionTypeTipDialog5.h"
 #include "ReturnQuestionsDialog.h"
 #include "ReviewInstaller.h"
 #include "ReviewSession.h"
@@ -208,6 +211,8 @@ private slots:
     void skinFeedbackAndDialogueByKeys();
     void searchAndQuickMemoryByKeys();
     void b1AnswerBoxByKeys();
+    void questionsOpenOnCancel_data();
+    void questionsOpenOnCancel();
 
 private:
     // Answers the question in focus the keyboard's way; false when the
@@ -704,6 +709,18 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
         // The form's buttons click themselves a moment after their key.
         QTRY_VERIFY(room->currentNumber() != before || !shown<QuestionTypeTipDialog2>().isEmpty());
         if (QuestionTypeTipDialog2* enter = shown<QuestionTypeTipDialog2>().value(0)) {
+            // It locks the part left: it opens on 取消, and Enter keeps the
+            // candidate where they were.
+            QPointer<QWidget> enterAlive = enter;
+            QVERIFY(activate(enter));
+            QCOMPARE(QApplication::focusWidget(), enter->findChild<QPushButton*>(QStringLiteral("btn_cancel")));
+            QVERIFY(key(Qt::Key_Return));
+            QTRY_VERIFY(enterAlive.isNull() || !enterAlive->isVisible());
+            QCOMPARE(room->currentNumber(), before);
+            QCOMPARE(room->highestPart(), 0);
+            QVERIFY(activate(room));
+            QVERIFY(key(Qt::Key_Right));
+            QTRY_VERIFY((enter = shown<QuestionTypeTipDialog2>().value(0)));
             QVERIFY(activate(enter));
             QVERIFY(tabTo(enter->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
             QVERIFY(key(Qt::Key_Return));
@@ -723,10 +740,22 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QTRY_VERIFY(!help->isVisible());
     QVERIFY(activate(room));
 
+    // 4 asks, on 取消: Enter hands nothing in.
+    QVERIFY(key(Qt::Key_4));
+    QuestionTypeTipDialog3* confirm = nullptr;
+    QTRY_VERIFY((confirm = shown<QuestionTypeTipDialog3>().value(0)));
+    QPointer<QWidget> confirmAlive = confirm;
+    QVERIFY(activate(confirm));
+    QCOMPARE(QApplication::focusWidget(), confirm->findChild<QPushButton*>(QStringLiteral("btn_cancel")));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(confirmAlive.isNull() || !confirmAlive->isVisible());
+    QVERIFY(!room->isSubmitted());
+    QVERIFY(activate(room));
+
     // Ctrl+Enter asks under its own heading; the confirmation is pressed
     // by keys.
     QVERIFY(key(Qt::Key_Return, Qt::ControlModifier));
-    QuestionTypeTipDialog3* confirm = shown<QuestionTypeTipDialog3>().value(0);
+    confirm = shown<QuestionTypeTipDialog3>().value(0);
     QVERIFY(confirm);
     QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("交卷确认"));
     QVERIFY(activate(confirm));
@@ -745,6 +774,19 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QVERIFY(tabTo(graded->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
     QVERIFY(key(Qt::Key_Return));
     QTRY_VERIFY(gradedAlive.isNull() || !gradedAlive->isVisible());
+
+    // 4 again: the paper is in, and the room stays open to be read.
+    QVERIFY(activate(room));
+    QVERIFY(key(Qt::Key_4));
+    QuestionTypeTipDialog5* already = nullptr;
+    QTRY_VERIFY((already = shown<QuestionTypeTipDialog5>().value(0)));
+    QCOMPARE(already->contentText(), QStringLiteral("您已经提交过了。"));
+    QTest::qWait(300);
+    QVERIFY(!roomAlive.isNull() && roomAlive->isVisible());
+    QPointer<QWidget> alreadyAlive = already;
+    QVERIFY(activate(already));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(alreadyAlive.isNull() || !alreadyAlive->isVisible());
 
     // 退出考试 (the submit button now), by its key.
     QVERIFY(activate(room));
@@ -1013,3 +1055,50 @@ void TstKeyboardOnly::b1AnswerBoxByKeys()
 
 QTEST_MAIN(TstKeyboardOnly)
 #include "tst_keyboardonly.moc"
+
+void TstKeyboardOnly::questionsOpenOnCancel_data()
+{
+    QTest::addColumn<QString>("question");
+    // The exam room's own (交卷确认, 进入下一题型) are asked in the exam above.
+    QTest::newRow("清除做题记录, every record ticked") << QStringLiteral("clear");
+    QTest::newRow("退出 and the other shared questions") << QStringLiteral("choice");
+}
+
+void TstKeyboardOnly::questionsOpenOnCancel()
+{
+    QFETCH(QString, question);
+    // The bank open, as behind every question.
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QDialog* dialog = nullptr;
+    bool confirmed = false;
+    if (question == QLatin1String("clear")) {
+        // A record that one Enter must not take away.
+        QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(111001, QStringLiteral("A"), 2));
+        QCOMPARE(storedAnswer(111001), QStringLiteral("A"));
+        auto* clear = new ClearQuestionsRecord(*SqliteClass::getInstance());
+        clear->setCateId(111);
+        for (QCheckBox* box : clear->findChildren<QCheckBox*>())
+            box->setChecked(true);
+        dialog = clear;
+    } else {
+        auto* choice = new ChoiceDialog(nullptr);
+        choice->setMessage(QStringLiteral("确定要退出吗？"));
+        connect(choice, &ChoiceDialog::sendOk, this, [&confirmed] { confirmed = true; });
+        dialog = choice;
+    }
+    QPointer<QDialog> alive = dialog;
+    dialog->show();
+    QVERIFY(activate(dialog));
+    auto* cancel = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY2(cancel && cancel->text() == QStringLiteral("取消"),
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+    QVERIFY(!confirmed);
+    if (question == QLatin1String("clear")) {
+        QTest::qWait(200);
+        QCOMPARE(storedAnswer(111001), QStringLiteral("A"));
+    }
+    delete alive.data();
+}

@@ -1,6 +1,7 @@
 // The dialogue-exam entry: the warning line and the title choice by edition
 // code, the road through the welcome and login screens, and the
-// one-exam-window refusal at both of its checks.
+// one-exam-window refusal at both of its checks, and the login screen's
+// pictures read by their texts without a change to what they show.
 #include "EditionCode.h"
 #include "ExamPagesFixture.h"
 #include "MyMessageBox.h"
@@ -11,6 +12,7 @@
 #include "TalkWidget.h"
 #include "TempProgramFolder.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +49,7 @@ private slots:
     void cancelledTitleChoiceClosesTheLogin();
     void reloginReturnsToTheSameWelcome();
     void oneExamWindowAtEitherCheck();
+    void loginPicturesReadAsTheyShow();
 
 private:
     // A page on the road up to the login screen.
@@ -220,3 +223,36 @@ void TstTalkEntry::oneExamWindowAtEitherCheck()
 
 QTEST_MAIN(TstTalkEntry)
 #include "tst_talkentry.moc"
+
+void TstTalkEntry::loginPicturesReadAsTheyShow()
+{
+    TalkWidget* page = pageAtLogin();
+    QVERIFY(page);
+    TalkLoginDialog* login = page->loginScreen();
+    QStringList names;
+    const QList<QLabel*> captions = login->findChildren<QLabel*>(QStringLiteral("pictureCaption"));
+    for (QLabel* caption : captions)
+        names << caption->accessibleName();
+    for (const QString& wanted : {QStringLiteral("姓名：测试考生"), QStringLiteral("准考证号：1001"),
+                                  QStringLiteral("考场：第一试室"), QStringLiteral("座位号：1"),
+                                  QStringLiteral("操作说明")}) {
+        QVERIFY2(names.contains(wanted), qPrintable(names.join(QLatin1Char('|'))));
+    }
+    QVERIFY(login->findChild<QPushButton*>(QStringLiteral("btn_beginmachine"))
+                ->accessibleDescription()
+                .contains(QStringLiteral("姓名：测试考生")));
+    // Each panel looks the same with its captions as without them.
+    for (const char* name : {"verticalWidget_2", "verticalWidget_3", "verticalWidget_4"}) {
+        auto* panel = login->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(panel, name);
+        const QImage with = panel->grab().toImage();
+        for (QLabel* caption : captions) {
+            if (panel->isAncestorOf(caption))
+                caption->hide();
+        }
+        const QImage without = panel->grab().toImage();
+        for (QLabel* caption : captions)
+            caption->show();
+        QVERIFY2(with == without, name);
+    }
+}

@@ -5,7 +5,10 @@
 # manager the program never registers there). a11y_walk.py then walks the
 # home page, a practice page with an answered question and the exam room.
 #
-#   a11y-kestrova.sh <Kestrova> <banktool>
+#   a11y-kestrova.sh <Kestrova> <banktool> [<kestrova-server>]
+#
+# With the records server, the program synchronises against one of its own
+# on loopback, which asks it to log in (用户登录).
 #
 # Ends with 77 (a skip) when no bus or no client can be had here; a
 # program that never shows on a bus that is there is a failure.
@@ -88,6 +91,17 @@ xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$AT_SPI_BUS_ADDRESS" \
   || fail "the root window's AT_SPI_BUS is not the bus: $(xprop -root AT_SPI_BUS)"
 
 make_program_folder "$kestrova" "$banktool" "model=1"
+server=${3:-}
+if [ -n "$server" ] && [ -x "$server" ]; then
+  port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  mkdir -p "$prog/server-data"
+  "$server" --data "$prog/server-data" --listen "127.0.0.1:$port" >"$prog/server.log" 2>&1 &
+  helpers+=($!)
+  answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+  wait_for 600 answers || fail "kestrova-server did not start: $(cat "$prog/server.log")"
+  sed -i "s|^RecordUrl=.*|RecordUrl=http://127.0.0.1:$port|" "$prog/Config.ini"
+  export KESTROVA_A11Y_RECORDS=1
+fi
 (cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec "$prog/Kestrova") &
 pid=$!
 # Slow under the sanitizers and on a loaded machine.

@@ -1,21 +1,27 @@
 #!/usr/bin/python3
 """Walks the running program's tree on the accessibility bus, as a screen
 reader sees it: the home page, a practice page with an answered question, a
-B1 question answered by keys, the search results and the exam room. Fails (exit 1) on a focusable or actionable object without a
-name, a name with blanks before it, markup or an unnamed picture (U+FFFC) in
-a name or description, more than one object holding the focus, an
-option cell without its letter and text, and a page control that takes no
-focus. Exit 77: no accessibility bus to ask; 3: the program is not on it.
+B1 question answered by keys, the search results, the exam room, 人机对话's
+screens and, with a records server, 用户登录. Fails (exit 1) on a focusable or
+actionable object without a name, a name with blanks before it, markup or an
+unnamed picture (U+FFFC) in a name or description, more than one object
+holding the focus, an option cell without its letter and text, a page
+control that takes no focus, and anything the user just did (a verdict, a
+pick, a favourite) that a reader does not hear: a reader follows the focus
+events and speaks the description changes of the object they left focused.
+Exit 77: no accessibility bus to ask; 3: the program is not on it.
 
     a11y_walk.py <pid of the program>
     a11y_walk.py --probe     (exit 0 once the registry answers)
 """
+import os
 import re
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 if sys.argv[1] == "--probe":
     try:
@@ -38,6 +44,64 @@ CONTROLS = {
 # Slow under the sanitizers and on a loaded machine.
 PATIENCE = 60
 faults = []
+
+
+class Reader:
+    """What a screen reader follows: the object the last focus event went
+    to, and the description changes it speaks for that object."""
+
+    def __init__(self):
+        self.focus = None
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._described, "object:property-change:accessible-description")
+
+    def _focused(self, event):
+        if event.detail1:
+            self.focus = event.source
+
+    def _described(self, event):
+        try:
+            self.heard.append((same_key(event.source), event.source.description or ""))
+        except Exception:
+            pass
+
+    def pump(self, seconds):
+        deadline = time.time() + seconds
+        context = GLib.MainContext.default()
+        while time.time() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.05)
+
+    def forget(self):
+        self.pump(0.5)
+        self.heard = []
+
+    def hears(self, predicate, timeout=PATIENCE):
+        """The description spoken for the object in focus once predicate
+        holds for it, else None."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.pump(0.2)
+            focus = same_key(self.focus)
+            for key, text in self.heard:
+                if key == focus and predicate(text):
+                    return text
+        return None
+
+    def where(self):
+        try:
+            return "%s[%s|%s]" % (self.focus.getRoleName(), self.focus.name, self.focus.description)
+        except Exception:
+            return "nothing"
+
+
+def same_key(acc):
+    try:
+        return acc.path
+    except Exception:
+        return None
 
 
 def state(acc, s):
@@ -254,6 +318,18 @@ def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "80"] + list(names), check=False)
 
 
+def hear(reader, where, what, predicate):
+    """A fault unless the object in focus is heard saying what predicate
+    wants."""
+    said = reader.hears(predicate)
+    if said is None:
+        faults.append("%s: %s is not heard on the object in focus (%s); heard: %s"
+                      % (where, what, reader.where(), [t for _, t in reader.heard][-4:]))
+    else:
+        print("%s: heard on %s: %s" % (where, reader.where(), said[:60]))
+    return said
+
+
 def check_options(where, cells):
     if not cells:
         faults.append("%s: no option cells" % where)
@@ -262,8 +338,54 @@ def check_options(where, cells):
             faults.append("%s: option cell without its letter and text: %r" % (where, c.name))
 
 
+def next_question(app, text):
+    """→ until the question in focus has `text`, within the section."""
+    before = wait_focused(app, lambda a: (a.name or "").startswith("第"), 10)
+    for _ in range(8):
+        left = before.name if before is not None else None
+        key("Right")
+        # The next question, or the section's end (its buttons).
+        before = wait_focused(app, lambda a: a.name != left and ((a.name or "").startswith("第")
+                                                                or a.getRole() == pyatspi.ROLE_PUSH_BUTTON), 10)
+        if before is None or before.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+            return None
+        if text in (before.description or ""):
+            return before
+    return None
+
+
+def set_counts(reader, wanted):
+    """On 模拟考场 by keys: each question count in turn, the rows named in
+    `wanted` (by type name) to their count and every other row to 0, up to
+    开始考试."""
+    for _ in range(80):
+        before = same_key(reader.focus)
+        key("Tab")
+        # Typed only once the focus has moved: a slow program still holds
+        # the last count.
+        deadline = time.time() + 15
+        while same_key(reader.focus) == before and time.time() < deadline:
+            reader.pump(0.2)
+        # A count's cell is told first, then its box.
+        reader.pump(0.6)
+        focus = reader.focus
+        try:
+            name, role = focus.name or "", focus.getRole()
+        except Exception:
+            continue
+        if role == pyatspi.ROLE_PUSH_BUTTON and name == "开始考试":
+            return True
+        if role == pyatspi.ROLE_TEXT and name.endswith("题数"):
+            count = next((n for kind, n in wanted.items() if kind in name), "0")
+            key("ctrl+a")
+            subprocess.run(["xdotool", "type", "--delay", "80", count], check=False)
+    faults.append("exam room: Tab never reached 开始考试 through the counts")
+    return False
+
+
 def main():
     app = application()
+    reader = Reader()
     frame = window(app, "Kestrova", PATIENCE)
     if frame is None:
         print("FAIL: no main window on the bus")
@@ -311,6 +433,33 @@ def main():
                     faults.append("practice: more than one object holds the focus: %s" % describe(focused(app)))
         check("practice", app)
 
+        # S: the question keeps the focus and tells the favourite.
+        reader.forget()
+        key("s")
+        hear(reader, "practice", "a favourite by S", lambda t: t.startswith("已收藏") or t.startswith("已取消收藏"))
+        # The multiple choice: its ticks and then its verdict after Enter,
+        # on the question, which keeps the focus.
+        if next_question(app, "继发性主动转运") is None:
+            faults.append("practice: → did not reach the multiple choice; focused: %s" % describe(focused(app)))
+        else:
+            reader.forget()
+            key("a", "e")
+            hear(reader, "practice", "the ticks of a multiple choice", lambda t: t.startswith("已选 A、E"))
+            reader.forget()
+            key("Return")
+            hear(reader, "practice", "a multiple-choice verdict", lambda t: t.startswith("回答错误，正确答案：ABC"))
+        # The true/false question, answered from its radio button.
+        if next_question(app, "易化扩散是顺浓度梯度") is None:
+            faults.append("practice: → did not reach the true/false question; focused: %s" % describe(focused(app)))
+        else:
+            key("Tab")
+            if wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON) is None:
+                faults.append("practice: Tab gives no option button the focus; focused: %s" % describe(focused(app)))
+            else:
+                reader.forget()
+                key("space")
+                hear(reader, "practice", "a true/false verdict from its button", lambda t: t.startswith("回答"))
+
     # A B1 question (the fourth of the first chapter's third section): its
     # answer box takes the focus by Tab, is read by its question, its arrows
     # only open the list, and a letter answers it, the verdict told on it.
@@ -320,9 +469,13 @@ def main():
         if wait_focused(app, lambda a: a.name == "第1题") is None:
             faults.append("B1: the third section did not open on its first question")
         else:
-            key("Right", "Right", "Right")
-            if wait_focused(app, lambda a: a.name == "第4题") is None:
-                faults.append("B1: → did not reach the fourth question; focused: %s" % describe(focused(app)))
+            # One question at a time: a key pressed while a slow program
+            # still shows the last one is not lost that way.
+            for number in ("第2题", "第3题", "第4题"):
+                key("Right")
+                if wait_focused(app, lambda a, n=number: a.name == n) is None:
+                    faults.append("B1: → did not reach the fourth question; focused: %s" % describe(focused(app)))
+                    break
             key("Tab")
             box = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX)
             if box is None:
@@ -369,8 +522,11 @@ def main():
             else:
                 print("search: %s" % pictured.name)
 
-    # The mock exam from 模拟考场.
-    if press(app, "模拟考场") and press(app, "开始考试"):
+    # The mock exam from 模拟考场, its counts set by keys: two A1 questions
+    # and a B1 group.
+    key("alt+7")
+    time.sleep(2)
+    if set_counts(reader, {"A1型题": "2", "B1型题": "1"}) and press(app, "开始考试"):
         room = window(app, "模拟考场", PATIENCE)
         if room is None:
             faults.append("exam room: not on the bus")
@@ -380,20 +536,42 @@ def main():
             check("exam room", app)
             # The question holds the focus, named by its number; → moves it
             # to the next one.
-            # The paper's description, then each part's: 确定 until it goes.
+            # The paper's description, then each part's (the same window,
+            # named 题型描述 once it turns): 确定 until it goes.
             for _ in range(4):
-                if window(app, "试卷描述", 5) is None:
+                tip = next((n for n in ("试卷描述", "题型描述") if window(app, n, 3) is not None), None)
+                if tip is None:
                     break
-                press_in(app, "试卷描述", "确定")
+                press_in(app, tip, "确定")
                 time.sleep(1)
             first = wait_focused(app, lambda a: a.name == "第1题")
             if first is None:
                 faults.append("exam room: the first question does not hold the focus; focused: %s"
                               % describe(focused(app)))
+            # An A1 pick is heard on the question, which keeps the focus.
+            reader.forget()
             key("a")
+            hear(reader, "exam room", "an A1 pick", lambda t: t.startswith("已选 A"))
             key("Right")
             if wait_focused(app, lambda a: a.name == "第2题") is None:
                 faults.append("exam room: → gave the next question no focus; focused: %s" % describe(focused(app)))
+            key("b", "Right")
+            # Entering the B1 part locks the A1 part: asked on 取消.
+            if window(app, "进入下一题型", PATIENCE) is None:
+                faults.append("exam room: → at the end of a part asks nothing")
+            else:
+                reader.pump(1)
+                if reader.focus is None or reader.focus.name != "取消":
+                    faults.append("exam room: 进入下一题型 opens on %s, not 取消" % reader.where())
+                press_in(app, "进入下一题型", "确定")
+                group = wait_focused(app, lambda a: (a.name or "").startswith("第3"))
+                if group is None:
+                    faults.append("exam room: the B1 group does not hold the focus; focused: %s"
+                                  % describe(focused(app)))
+                else:
+                    reader.forget()
+                    key("c")
+                    hear(reader, "exam room", "a B1 pick", lambda t: "已选 C" in t)
             # Submitted and graded: the card reads 正确, 错误 or 未答.
             key("ctrl+Return")
             if press_in(app, "交卷确认", "确定"):
@@ -410,6 +588,47 @@ def main():
                     faults.append("exam room: the graded card does not read 正确/错误/未答: %s" % describe(numbers))
                 else:
                     print("exam room: graded card %s" % ", ".join(graded))
+                press_in(app, "考试结果", "确定")
+                press_in(app, "模拟考场", "退出考试")
+                time.sleep(1)
+
+    # 人机对话: the welcome's admission number is named, and the login
+    # screen's candidate card, seat and instructions are in the tree.
+    if press(app, "人机对话") and press(app, "进入人机对话"):
+        welcome = window(app, "人机对话欢迎", PATIENCE)
+        if welcome is None:
+            faults.append("人机对话: the welcome screen is not on the bus")
+        else:
+            fields = [a for a in shown(welcome) if a.getRole() == pyatspi.ROLE_TEXT]
+            if not fields or any(f.name != "准考证号" for f in fields):
+                faults.append("人机对话: the welcome's field is not named 准考证号: %s" % describe(fields))
+            check("人机对话欢迎", app)
+            press_in(app, "人机对话欢迎", "登录")
+            login = window(app, "人机对话登录", PATIENCE)
+            if login is None:
+                faults.append("人机对话: the login screen is not on the bus")
+            else:
+                names = [a.name or "" for a in shown(login)]
+                for wanted in ("姓名：", "准考证号：", "考场：", "座位号：", "操作说明"):
+                    if not any(n.startswith(wanted) for n in names):
+                        faults.append("人机对话: the login screen has no %s in the tree" % wanted)
+                check("人机对话登录", app)
+                key("Escape")
+
+    # 用户登录, when a records server asks for it.
+    if os.environ.get("KESTROVA_A11Y_RECORDS") and press(app, "数据同步") and press(app, "开始同步数据"):
+        login = window(app, "用户登录", PATIENCE)
+        if login is None:
+            faults.append("用户登录: no window of that name; windows: %s" % [w.name for w in windows(app)])
+        else:
+            fields = [a for a in shown(login) if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT)]
+            names = sorted(f.name or "" for f in fields)
+            if "密码" not in names or "" in names:
+                faults.append("用户登录: the fields are not named: %s" % names)
+            else:
+                print("用户登录: fields %s" % ", ".join(names))
+            check("用户登录", app)
+            key("Escape")
 
     for fault in dict.fromkeys(faults):
         print("FAIL: " + fault)
