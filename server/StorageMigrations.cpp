@@ -67,6 +67,12 @@ QStringList steps(bool postgres)
                           "tries INTEGER NOT NULL);"
                           "CREATE TABLE devices (account_id BIGINT NOT NULL, mark_hash VARCHAR(64) NOT NULL, "
                           "last_seen VARCHAR(32) NOT NULL, PRIMARY KEY (account_id, mark_hash))");
+    // Rows kept beside another journal's row under one key (machine,
+    // serial) name that key's machine value, so that only the newest few
+    // stay beside it. The index holds those rows only.
+    out << QStringLiteral("ALTER TABLE records ADD COLUMN key_machine VARCHAR(128) NOT NULL DEFAULT '';"
+                          "CREATE INDEX records_beside ON records (account_id, subject, key_machine, serial) "
+                          "WHERE key_machine <> ''");
     return out;
 }
 
