@@ -29,7 +29,8 @@ private:
     std::size_t m_bytes = 0;
 };
 
-// A body from this size on counts as large.
-const std::size_t kLargeBody = 1024 * 1024;
+// A body from this size on counts as large: the program's uploads are up
+// to 1 MiB each, and a run may send many.
+const std::size_t kLargeBody = 64 * 1024;
 
 } // namespace MemoryRelease

@@ -149,7 +149,7 @@ SqlRecordStore::Outcome SqlRecordStore::storeRecords(qint64 account, const QStri
 SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QString& subject, const QString& storedAt,
                                                     const Batches& batches, RowLimit& limit)
 {
-    return m_sql.dialect().writeTogether(m_sql, [&]() -> Outcome {
+    const Outcome stored = m_sql.dialect().writeTogether(m_sql, [&]() -> Outcome {
         limit.full = false;
         if (limit.limit > 0) {
             // Counted within the transaction, before anything is written:
@@ -185,6 +185,8 @@ SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QStrin
             return write(upload);
         });
     });
+    m_sql.dialect().releaseMemory(m_sql);
+    return stored;
 }
 
 SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)

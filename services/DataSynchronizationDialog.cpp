@@ -435,6 +435,8 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
 
 void DataSynchronizationDialog::finish()
 {
+    ui->progressBar_2->setMaximum(100);
+    ui->progressBar_2->setValue(100);
     setStatus(QStringLiteral("数据同步完成."));
     StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
     ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
