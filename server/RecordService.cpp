@@ -105,10 +105,9 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     if (limit.full) {
         qInfo().noquote() << QStringLiteral("upload refused: account %1 keeps %2 rows, %3 more would pass its limit of %4")
                                  .arg(account).arg(limit.stored).arg(limit.incoming).arg(limit.limit);
-        message = QStringLiteral("您在服务器上保存的做题记录已达上限（%1 条），本次的 %2 条记录未能上传。"
-                                 "已上传的记录都还在。请联系学校的管理员。")
-                      .arg(limit.limit)
-                      .arg(limit.incoming);
+        // Two lines of the synchronisation dialog's status.
+        message = QStringLiteral("您的做题记录已达上限（%1 条），本次未能上传，已上传的记录都还在。请联系学校的管理员。")
+                      .arg(limit.limit);
         return Invalid;
     }
     // The client downloads first: from where that download read, the next
