@@ -195,8 +195,6 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
     if (beside != Done)
         return beside;
     const auto text = &SqlRunner::text;
-    const StoredRecord* const firstBeside = upload.beside.empty() ? nullptr : &upload.beside.front();
-    const QString none = QStringLiteral("");
     int count = 0;
     for (int from = 0; from < upload.rows.size(); from += count) {
         // Kept by the connection: one statement per chunk size.
@@ -205,12 +203,9 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
         values.reserve(count * kValues);
         for (int i = from; i < from + count; ++i) {
             const StoredRecord& r = *upload.rows.at(i);
-            const std::ptrdiff_t besideAt = firstBeside ? &r - firstBeside : -1;
-            const bool isBeside = besideAt >= 0 && besideAt < std::ptrdiff_t(upload.beside.size());
             values << upload.account << *upload.subject << r.machine << r.serial << text(r.queId) << text(r.type)
                    << text(r.userStatus) << text(r.userAnswer) << text(r.userTimer) << text(r.userNote)
-                   << text(r.userFav) << *upload.storedAt
-                   << (isBeside ? text(upload.besideOf.at(size_t(besideAt))) : none);
+                   << text(r.userFav) << *upload.storedAt << text(upload.keyOf.at(i));
         }
         const Outcome written = m_sql.exec(upsert(count), values);
         if (written != Done)
@@ -222,8 +217,10 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
 SqlRecordStore::Outcome SqlRecordStore::pruneBeside(const Upload& upload)
 {
     QSet<QPair<QString, qint64>> keys;
-    for (size_t i = 0; i < upload.beside.size(); ++i)
-        keys.insert(qMakePair(upload.besideOf.at(i), upload.beside.at(i).serial));
+    for (int i = 0; i < upload.rows.size(); ++i) {
+        if (!upload.keyOf.at(i).isEmpty())
+            keys.insert(qMakePair(upload.keyOf.at(i), upload.rows.at(i)->serial));
+    }
     for (const auto& key : qAsConst(keys)) {
         // The literal "key_machine <> ''" lets both engines use the index
         // kept for rows beside others only.
@@ -254,7 +251,7 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
     }
     upload.beside.clear();
     upload.beside.reserve(size_t(upload.rows.size()));
-    upload.besideOf.clear();
+    upload.keyOf = QVector<QString>(upload.rows.size()).toList();
     for (auto range = ranges.cbegin(); range != ranges.cend(); ++range) {
         QHash<qint64, int> held;
         for (int i = 0; i < upload.rows.size(); ++i) {
@@ -273,7 +270,8 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
                 // of a program that names only the computer, a restored
                 // bank): both rows are kept.
                 StoredRecord moved = *upload.rows.at(i);
-                upload.besideOf.push_back(moved.machine);
+                // Marked, so that even an empty machine value names a key.
+                upload.keyOf[i] = QLatin1Char('~') + moved.machine.left(127);
                 moved.machine = besideKey(moved);
                 upload.beside.push_back(moved);
                 upload.rows[i] = &upload.beside.back();

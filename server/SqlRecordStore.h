@@ -45,8 +45,9 @@ private:
         // Rows kept beside another journal's under a key of their own;
         // reserved, so that `rows` may point into it.
         std::vector<StoredRecord> beside;
-        // The machine value of the key each of `beside` was sent under.
-        std::vector<QString> besideOf;
+        // By row: "~" and the machine value of the key a row kept beside
+        // was sent under; empty for the others.
+        QList<QString> keyOf;
     };
     // One batch, within the transaction the upload is written in.
     Outcome write(Upload& upload);
