@@ -443,6 +443,7 @@ void DataSynchronizationDialog::finish()
     setRunning(false);
     m_done = true;
     // Feedback kept while offline can go now that the server answers.
+    QString why;
     if (m_store.sendOfflineRecords(&why) != 0)
         qDebug() << "[Error:]" << why;
     emit sendDataSynchronized();
