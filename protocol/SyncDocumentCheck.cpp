@@ -1,5 +1,6 @@
 #include "SyncDocumentCheck.h"
 
+#include <QBuffer>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -7,41 +8,84 @@ namespace {
 
 // The reader compares each attribute of an element with every one before
 // it: many attributes on one element cost the square of their number. No
-// element of the document carries more than one, so a tag with more is
-// refused by a plain scan before the reader sees it.
-bool tagWithManyAttributes(const QString& text)
+// element of the document carries more than one, so the bytes are scanned
+// on their way to the reader, and a tag with more ends the reading before
+// the reader parses that tag.
+class TagScan : public QIODevice
 {
-    const QChar* c = text.constData();
-    const QChar* const end = c + text.size();
-    while (c < end) {
-        if (*c != QLatin1Char('<') || c + 1 >= end || !(c[1].isLetter() || c[1] == QLatin1Char('_'))) {
-            ++c;
-            continue;
-        }
-        int attributes = 0;
-        QChar quote;
-        for (++c; c < end; ++c) {
-            if (!quote.isNull()) {
-                if (*c == quote)
-                    quote = QChar();
-            } else if (*c == QLatin1Char('"') || *c == QLatin1Char('\'')) {
-                quote = *c;
-            } else if (*c == QLatin1Char('=')) {
-                if (++attributes > 1)
-                    return true;
-            } else if (*c == QLatin1Char('>')) {
-                break;
+public:
+    explicit TagScan(QIODevice* source) : m_source(source) {}
+
+    bool manyAttributes() const { return m_many; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return m_many ? 0 : m_source->bytesAvailable() + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        if (m_many)
+            return -1;
+        const qint64 got = m_source->read(data, size);
+        if (got <= 0)
+            return got;
+        for (qint64 i = 0; i < got; ++i) {
+            if (scan(data[i])) {
+                m_many = true;
+                return -1;
             }
         }
+        return got;
     }
-    return false;
-}
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // True at the second attribute of one tag.
+    bool scan(char c)
+    {
+        if (m_afterOpen) {
+            m_afterOpen = false;
+            // A name starts with a letter or '_' (a byte of a multi-byte
+            // character counts as one).
+            const uchar u = uchar(c);
+            m_inTag = u >= 0x80 || u == '_' || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+            m_attributes = 0;
+            m_quote = 0;
+            if (m_inTag)
+                return false;
+        }
+        if (!m_inTag) {
+            m_afterOpen = c == '<';
+            return false;
+        }
+        if (m_quote) {
+            if (c == m_quote)
+                m_quote = 0;
+        } else if (c == '"' || c == '\'') {
+            m_quote = c;
+        } else if (c == '=') {
+            return ++m_attributes > 1;
+        } else if (c == '>') {
+            m_inTag = false;
+        }
+        return false;
+    }
+
+    QIODevice* m_source;
+    bool m_afterOpen = false;
+    bool m_inTag = false;
+    char m_quote = 0;
+    int m_attributes = 0;
+    bool m_many = false;
+};
 
 // A row serial or question id as the program writes it: decimal digits,
 // perhaps a minus, no plus, blanks or leading zeros, within a 64-bit
 // number. Anything else one store kept and the other refused, or read as
 // another id.
-bool plainNumber(const QString& text)
+bool plainNumber(const QStringRef& text)
 {
     const int from = text.startsWith(QLatin1Char('-')) ? 1 : 0;
     const int digits = text.size() - from;
@@ -56,18 +100,39 @@ bool plainNumber(const QString& text)
     return fits;
 }
 
+bool plainNumber(const QString& text)
+{
+    return plainNumber(QStringRef(&text));
+}
+
+// Where the document proper starts: after a byte-order mark and an XML
+// declaration, whose encoding the program never meant (it writes UTF-8).
+qint64 documentStart(QIODevice* device)
+{
+    const QByteArray head = device->peek(512);
+    qint64 start = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (head.mid(int(start), 6) == "<?xml " && head.indexOf("?>", int(start)) > 0)
+        start = head.indexOf("?>", int(start)) + 2;
+    return start;
+}
+
 } // namespace
 
 namespace SyncDocumentCheck {
 
-QString fault(const QString& text)
+QString fault(QIODevice* device, Summary* summary)
 {
     static const QSet<QString> fields{QStringLiteral("queId"),      QStringLiteral("type"),      QStringLiteral("userStatus"),
                                       QStringLiteral("userAnswer"), QStringLiteral("userTimer"), QStringLiteral("userNote"),
                                       QStringLiteral("userFav")};
-    if (tagWithManyAttributes(text))
-        return QStringLiteral("an element with more than one attribute");
-    QXmlStreamReader reader(text);
+    Summary found;
+    if (!device || !device->isOpen() || !device->seek(0))
+        return QStringLiteral("empty document");
+    device->seek(documentStart(device));
+    TagScan scan(device);
+    scan.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&scan);
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     bool rooted = false;
     while (!reader.atEnd()) {
@@ -77,7 +142,7 @@ QString fault(const QString& text)
         case QXmlStreamReader::EntityReference:
             return QStringLiteral("an entity reference");
         case QXmlStreamReader::StartElement: {
-            const QString name = reader.name().toString();
+            const QStringRef name = reader.name();
             const QXmlStreamAttributes attributes = reader.attributes();
             ++depth;
             if (depth == 1) {
@@ -88,14 +153,16 @@ QString fault(const QString& text)
                 if (name != QLatin1String("Table") || attributes.size() != 1 ||
                     attributes.first().name() != QLatin1String("Table_Name"))
                     return QStringLiteral("unknown table element %1").arg(name);
+                found.tables << attributes.first().value().toString();
             } else if (depth == 3) {
                 if (name != QLatin1String("TableDataList") || attributes.size() != 1 ||
                     attributes.first().name() != QLatin1String("id"))
                     return QStringLiteral("unknown row element %1").arg(name);
-                if (!plainNumber(attributes.first().value().toString()))
+                if (!plainNumber(attributes.first().value()))
                     return QStringLiteral("a row id that is not a number");
+                ++found.rows;
             } else if (depth == 4) {
-                if (!fields.contains(name) || !attributes.isEmpty())
+                if (!fields.contains(name.toString()) || !attributes.isEmpty())
                     return QStringLiteral("unknown field %1").arg(name);
                 if (name == QLatin1String("type")) {
                     // A question type is a short code ("001"); the server
@@ -130,11 +197,23 @@ QString fault(const QString& text)
             break;
         }
     }
+    if (scan.manyAttributes())
+        return QStringLiteral("an element with more than one attribute");
     if (reader.hasError())
         return QStringLiteral("malformed at line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
     if (!rooted)
         return QStringLiteral("empty document");
+    if (summary)
+        *summary = found;
     return QString();
+}
+
+QString fault(const QByteArray& utf8, Summary* summary)
+{
+    QByteArray text = utf8;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    return fault(&buffer, summary);
 }
 
 } // namespace SyncDocumentCheck

@@ -20,6 +20,13 @@ public:
     static const char kMobile[];
     static const char kIdCard[];
 
+    // The program sends its pending rows in documents of at most this many
+    // rows, whose form body stays within kUploadBytes: each is accepted
+    // before the next goes, so that weeks offline never make one large
+    // upload. A row too long for it alone still goes, on its own.
+    static const int kUploadRows = 2000;
+    static const int kUploadBytes = 1024 * 1024;
+
     // `key` is kSysTime or kData; the ID-card number is sent empty unless
     // the user signed in with it.
     static Fields fields(const QString& machineId, const QString& subject, const QString& key, const QString& value,

@@ -1,5 +1,6 @@
 #include "RecordRoutes.h"
 
+#include "MemoryRelease.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "SyncRequest.h"
@@ -115,11 +116,16 @@ void install(httplib::Server& server, ServerContext& context)
 
     server.Post("/recInput.php", [&context](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
+        // What the upload took goes back to the system once it is
+        // answered: made first, it goes last.
+        MemoryRelease::AfterLargeRequest release;
         std::string body;
         if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body))
             return;
-        const QHash<QString, QString> form = RouteReply::formFields(body);
-        body.clear();
+        release.note(body.size());
+        // The document stays in the body's own bytes, decoded there.
+        QByteArray document;
+        const QHash<QString, QString> form = RouteReply::formFields(body, SyncRequest::kData, document);
         const QString subject = form.value(QLatin1String(SyncRequest::kSubject));
         const QString machine = form.value(QLatin1String(SyncRequest::kMachine));
         qint64 account = 0;
@@ -131,8 +137,7 @@ void install(httplib::Server& server, ServerContext& context)
         }
         QString serverTime;
         QString message;
-        switch (context.records->upload(account, subject, machine, form.value(QLatin1String(SyncRequest::kData)),
-                                        serverTime, message)) {
+        switch (context.records->upload(account, subject, machine, document, serverTime, message)) {
         case RecordService::Ok:
             RouteReply::json(res, 200, UploadReply::accepted(serverTime));
             break;

@@ -1,9 +1,10 @@
 #include "RecordService.h"
 
-#include "ReadAndWriteAddDataXML.h"
 #include "SyncDocumentCheck.h"
-#include "SyncTableData.h"
+#include "SyncDocumentReader.h"
+#include "SyncRow.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 
@@ -21,7 +22,7 @@ bool fits(const QString& subject, const QString& machine)
 
 } // namespace
 
-RecordService::RecordService(RecordStore& records) : m_records(records) {}
+RecordService::RecordService(RecordStore& records, qint64 rowLimit) : m_records(records), m_rowLimit(rowLimit) {}
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
                                               const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize)
@@ -47,47 +48,67 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
 }
 
 RecordService::Result RecordService::upload(qint64 account, const QString& subject, const QString& machine,
-                                            const QString& document, QString& serverTime, QString& message)
+                                            const QByteArray& document, QString& serverTime, QString& message)
 {
     if (!fits(subject, machine)) {
         message = QStringLiteral("数据格式错误");
         return Invalid;
     }
-    const QString fault = SyncDocumentCheck::fault(document);
-    ReadAndWriteAddDataXML xml;
-    xml.setTimerSpec(Qt::UTC);
-    QList<SyncTableData*> entries;
-    if (!fault.isEmpty() || xml.parseSyncXml(document, entries) < 0) {
-        qInfo().noquote() << "upload refused:" << (fault.isEmpty() ? QStringLiteral("unreadable") : fault);
+    // The document's own bytes, never copied: checked in one pass, then
+    // read again a batch at a time as the rows are written.
+    QBuffer device;
+    device.setData(QByteArray::fromRawData(document.constData(), document.size()));
+    device.open(QIODevice::ReadOnly);
+    SyncDocumentCheck::Summary summary;
+    const QString fault = SyncDocumentCheck::fault(&device, &summary);
+    if (!fault.isEmpty()) {
+        qInfo().noquote() << "upload refused:" << fault;
         message = QStringLiteral("数据格式错误");
         return Invalid;
     }
-    QList<StoredRecord> records;
-    bool unknownTable = false;
-    for (const SyncTableData* entry : qAsConst(entries)) {
-        if (entry->tableName != QLatin1String(kJournal)) {
-            unknownTable = true;
-            break;
+    for (const QString& table : qAsConst(summary.tables)) {
+        if (table != QLatin1String(kJournal)) {
+            qInfo() << "upload refused: unknown table";
+            message = QStringLiteral("数据格式错误");
+            return Invalid;
         }
-        for (const SyncRow& row : entry->rows)
-            records << StoredRecord::fromSyncRow(row, machine);
-    }
-    qDeleteAll(entries);
-    if (unknownTable) {
-        qInfo() << "upload refused: unknown table";
-        message = QStringLiteral("数据格式错误");
-        return Invalid;
     }
     QString storedAt;
     qint64 ticket = 0;
+    RecordStore::RowLimit limit;
+    limit.limit = m_rowLimit;
+    limit.incoming = summary.rows;
     RecordStore::Outcome stored = m_records.beginUpload(account, subject, storedAt, ticket);
     if (stored == RecordStore::Done) {
-        stored = m_records.storeRecords(account, subject, records, storedAt);
+        stored = m_records.storeUpload(account, subject, storedAt, [&](const RecordStore::Write& write) {
+            SyncDocumentReader reader(&device);
+            reader.setTimerSpec(Qt::UTC);
+            RecordStore::Outcome written = RecordStore::Done;
+            QList<StoredRecord> batch;
+            const int read = reader.read(kBatchRows, [&](int, const QString&, const QList<SyncRow>& rows) {
+                batch.clear();
+                batch.reserve(rows.size());
+                for (const SyncRow& row : rows)
+                    batch << StoredRecord::fromSyncRow(row, machine);
+                written = write(batch);
+                return written == RecordStore::Done;
+            });
+            // Checked already: the same bytes read the same.
+            return read < 0 ? RecordStore::Unavailable : written;
+        }, limit);
         m_records.endUpload(ticket);
     }
     if (stored != RecordStore::Done) {
         message = QStringLiteral("服务器暂时无法保存数据，请稍后再试");
         return Unavailable;
+    }
+    if (limit.full) {
+        qInfo().noquote() << QStringLiteral("upload refused: account %1 keeps %2 rows, %3 more would pass its limit of %4")
+                                 .arg(account).arg(limit.stored).arg(limit.incoming).arg(limit.limit);
+        // Two lines of the synchronisation dialog's status.
+        message = QStringLiteral("您的做题记录已达上限（%1 条），本次未能上传，已上传的记录都还在。请联系学校的管理员。")
+                      .arg(limit.limit);
+        return Invalid;
     }
     // The client downloads first: from where that download read, the next
     // one finds what others stored in between. Without a mark (a client

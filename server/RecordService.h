@@ -14,7 +14,8 @@ class RecordService
 public:
     enum Result { Ok, Invalid, Unavailable };
 
-    explicit RecordService(RecordStore& records);
+    // An account keeps at most `rowLimit` rows (0: no limit).
+    explicit RecordService(RecordStore& records, qint64 rowLimit = 0);
 
     // The download of the records stored after `since` ("0" or empty:
     // all); after a time, those `machine` sent itself are left out. Marks
@@ -24,13 +25,20 @@ public:
     // Invalid for a subject or machine longer than the store keeps.
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
                     std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize);
-    // Keeps every row of the document or none. `serverTime` is what the
-    // client sends back with its next download: how far its last download
-    // read, so that records others stored between that download and this
-    // upload still come to it.
-    Result upload(qint64 account, const QString& subject, const QString& machine, const QString& document,
+    // Keeps every row of the UTF-8 document or none. `serverTime` is what
+    // the client sends back with its next download: how far its last
+    // download read, so that records others stored between that download
+    // and this upload still come to it. The document is read as it is
+    // written, a batch of rows at a time: what an upload costs beyond its
+    // own bytes does not grow with it. Invalid, with the reason for the
+    // student, when the account would pass its row limit.
+    Result upload(qint64 account, const QString& subject, const QString& machine, const QByteArray& document,
                   QString& serverTime, QString& message);
+
+    // Rows read from a document and written at a time.
+    static const int kBatchRows = 1000;
 
 private:
     RecordStore& m_records;
+    const qint64 m_rowLimit;
 };

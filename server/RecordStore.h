@@ -4,7 +4,10 @@
 #include "StoredRecord.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+
+#include <functional>
 
 // The synchronised records of each account's subjects, the time each was
 // stored at, and how far each machine's last download read.
@@ -32,6 +35,29 @@ public:
     // its content ("<machine>~<12 hex digits>").
     virtual Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                                  const QString& storedAt) = 0;
+
+    // Writes one batch of an upload's records.
+    using Write = std::function<Outcome(const QList<StoredRecord>& batch)>;
+    // Hands an upload's records to `write` a batch at a time, from the
+    // start each time it is called; stops at the first answer other than
+    // Done and gives it.
+    using Batches = std::function<Outcome(const Write& write)>;
+    // The most rows an account keeps, and what an upload came to against it.
+    struct RowLimit
+    {
+        qint64 limit = 0;      // 0: none
+        qint64 incoming = 0;   // rows the upload carries
+        // Set when the stored rows and the incoming ones would pass the
+        // limit: then nothing of the upload is written.
+        bool full = false;
+        qint64 stored = 0;     // the account's rows when `full`
+    };
+    // What storeRecords does, for records read as they are written: in
+    // one transaction, every batch or none.
+    virtual Outcome storeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
+                                RowLimit& limit) = 0;
+    // The rows each account keeps, by phone, for every account.
+    virtual Outcome rowsByPhone(QList<QPair<QString, qint64>>& out) = 0;
     // Records stored after `since` (empty: all), oldest first, but those
     // of `skipMachine` (empty: none).
     virtual Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,

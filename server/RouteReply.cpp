@@ -51,6 +51,77 @@ QString bearer(const httplib::Request& req)
     return QString::fromStdString(header.substr(prefix.size())).trimmed();
 }
 
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes body[from, to) over itself ('+' a blank, "%XX" a byte, a '%'
+// without two hex digits kept as it is); the decoded length.
+size_t decodeInPlace(std::string& body, size_t from, size_t to)
+{
+    size_t out = from;
+    for (size_t in = from; in < to; ++in) {
+        char c = body[in];
+        if (c == '+') {
+            c = ' ';
+        } else if (c == '%' && in + 2 < to) {
+            const int high = hexValue(body[in + 1]);
+            const int low = hexValue(body[in + 2]);
+            if (high >= 0 && low >= 0) {
+                c = char(high * 16 + low);
+                in += 2;
+            }
+        }
+        body[out++] = c;
+    }
+    return out - from;
+}
+
+} // namespace
+
+QHash<QString, QString> formFields(std::string& body, const char* large, QByteArray& largeValue)
+{
+    QHash<QString, QString> out;
+    largeValue = QByteArray();
+    bool haveLarge = false;
+    const QLatin1String largeKey(large);
+    size_t from = 0;
+    while (from <= body.size()) {
+        size_t end = body.find('&', from);
+        if (end == std::string::npos)
+            end = body.size();
+        const size_t eq = body.find('=', from);
+        const size_t keyEnd = eq < end ? eq : end;
+        if (end > from && keyEnd - from <= size_t(kSmallField)) {
+            const QString key = QString::fromUtf8(QByteArray::fromPercentEncoding(
+                QByteArray(body.data() + from, int(keyEnd - from)).replace('+', ' ')));
+            const size_t valueFrom = eq < end ? eq + 1 : end;
+            if (key == largeKey) {
+                // The first of a repeated key counts, as with a query.
+                if (!haveLarge) {
+                    haveLarge = true;
+                    const size_t length = decodeInPlace(body, valueFrom, end);
+                    largeValue = QByteArray::fromRawData(body.data() + valueFrom, int(length));
+                }
+            } else if (end - valueFrom <= size_t(kSmallField) && !out.contains(key)) {
+                QByteArray value(body.data() + valueFrom, int(end - valueFrom));
+                out.insert(key, QString::fromUtf8(QByteArray::fromPercentEncoding(value.replace('+', ' '))));
+            }
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
 QHash<QString, QString> formFields(const std::string& body)
 {
     QHash<QString, QString> out;

@@ -50,5 +50,11 @@ bool readBody(const Reader& reader, Response& res, qint64 limit, std::string& bo
 }
 // An application/x-www-form-urlencoded body.
 QHash<QString, QString> formFields(const std::string& body);
+// The same for a body whose field `large` is most of it: that field's value
+// is decoded in place, within `body`, and `largeValue` refers to those
+// bytes (no copy: it is valid while `body` is unchanged). Every other field
+// longer than kSmallField bytes is left out: none of them is that long.
+QHash<QString, QString> formFields(std::string& body, const char* large, QByteArray& largeValue);
+const int kSmallField = 4096;
 
 } // namespace RouteReply

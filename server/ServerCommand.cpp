@@ -146,13 +146,21 @@ int userCommand(ServerContext& context, const QStringList& words, QTextStream& o
 {
     const QString verb = words.value(1);
     if (verb == QLatin1String("list") && words.size() == 2) {
-        QStringList phones;
-        if (context.storage->accountPhones(phones) != Storage::Done) {
+        QList<QPair<QString, qint64>> accounts;
+        if (context.storage->rowsByPhone(accounts) != Storage::Done) {
             err << QStringLiteral("无法读取账号") << Qt::endl;
             return 1;
         }
-        for (const QString& phone : qAsConst(phones))
-            out << phone << Qt::endl;
+        // The phone alone, unless the account has used most of its rows.
+        const qint64 limit = context.settings.maxRowsPerAccount;
+        for (const auto& account : qAsConst(accounts)) {
+            out << account.first;
+            if (account.second >= limit)
+                out << QStringLiteral("  记录 %1 条，已达上限 %2").arg(account.second).arg(limit);
+            else if (account.second * 10 >= limit * 8)
+                out << QStringLiteral("  记录 %1 条，接近上限 %2").arg(account.second).arg(limit);
+            out << Qt::endl;
+        }
         return 0;
     }
     const QString phone = words.value(2);

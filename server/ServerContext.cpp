@@ -4,7 +4,7 @@
 
 ServerContext::ServerContext(const ServerSettings& s)
     : settings(s), storage(new Storage(s.dataDir, s.databaseUrl)),
-      accounts(new AccountService(*storage, *storage, *storage, settings)), records(new RecordService(*storage)),
+      accounts(new AccountService(*storage, *storage, *storage, settings)), records(new RecordService(*storage, settings.maxRowsPerAccount)),
       feedback(new FeedbackService(*storage, settings)), releases(new ReleaseService(*storage, settings)),
       subjects(new SubjectService(*storage, settings)), stats(new StatsService(*storage, settings))
 {

@@ -43,6 +43,10 @@ struct ServerSettings
     int tokenDays = 180;
     QString hashStrength = QStringLiteral("interactive");
     bool allowUnauthenticated = false;
+    // The most rows an account keeps; an upload that would pass it is
+    // refused. A student who answers 200 questions a day for five years
+    // makes about 365,000.
+    qint64 maxRowsPerAccount = 1000000;
     QString feedbackAppKey;
     // The programs' [Server] StatsKey, which signs their install reports;
     // empty: install statistics are off.

@@ -66,6 +66,9 @@ public:
     // each in a transaction of its own, side by side. `write` runs inside
     // that transaction, on whichever thread writes it.
     virtual Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) = 0;
+    // After a large write: what this thread's connection keeps of it in
+    // memory (SQLite's page cache) goes.
+    virtual void releaseMemory(SqlRunner& sql) { Q_UNUSED(sql) }
 
     // The upload clock: the time an upload's records are stored at, and
     // how far a download may read. SQLite's is this process's clock, as

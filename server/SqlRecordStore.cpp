@@ -6,17 +6,19 @@
 #include <QDebug>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
 namespace {
 
-// Rows per statement: 12 values each, well under both engines' limits on
+// Rows per statement: 13 values each, well under both engines' limits on
 // bound values (SQLite 32766, PostgreSQL 65535).
 const int kChunk = 200;
+const int kValues = 13;
 const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
-                        "user_note, user_fav, stored_at";
+                        "user_note, user_fav, stored_at, key_machine";
 
 // What a journal row is: the same under one key whenever it is sent again.
 const char* const kJournalColumns[] = {"que_id", "row_type", "user_status", "user_answer", "user_timer"};
@@ -26,7 +28,7 @@ const char* const kJournalColumns[] = {"que_id", "row_type", "user_status", "use
 // unchanged keeps its first time (the WHERE leaves it alone).
 QString upsertText(int rows)
 {
-    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QStringList all;
     for (int i = 0; i < rows; ++i)
         all << values;
@@ -140,21 +142,51 @@ SqlRecordStore::Outcome SqlRecordStore::readMark(qint64 account, const QString& 
 SqlRecordStore::Outcome SqlRecordStore::storeRecords(qint64 account, const QString& subject,
                                                      const QList<StoredRecord>& records, const QString& storedAt)
 {
-    Upload upload;
-    upload.account = account;
-    upload.subject = &subject;
-    upload.storedAt = &storedAt;
-    // One statement may not touch a key twice (PostgreSQL refuses it): a
-    // key sent twice in one document keeps its last row, as if the rows
-    // had been written one after the other.
-    QHash<QPair<QString, qint64>, int> last;
-    for (int i = 0; i < records.size(); ++i)
-        last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
-    for (int i = 0; i < records.size(); ++i) {
-        if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
-            upload.rows << &records.at(i);
-    }
-    return m_sql.dialect().writeTogether(m_sql, [this, &upload] { return write(upload); });
+    RowLimit none;
+    return storeUpload(account, subject, storedAt, [&records](const Write& write) { return write(records); }, none);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QString& subject, const QString& storedAt,
+                                                    const Batches& batches, RowLimit& limit)
+{
+    const Outcome stored = m_sql.dialect().writeTogether(m_sql, [&]() -> Outcome {
+        limit.full = false;
+        if (limit.limit > 0) {
+            // Counted within the transaction, before anything is written:
+            // a refused upload leaves the others of a shared transaction
+            // alone, and rows acknowledged before stay as they are.
+            qint64 stored = 0;
+            const Outcome counted =
+                m_sql.selectOne(QStringLiteral("SELECT COUNT(*) FROM records WHERE account_id = ?"), {account},
+                                [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
+            if (counted != Done)
+                return counted;
+            if (stored + limit.incoming > limit.limit) {
+                limit.full = true;
+                limit.stored = stored;
+                return Done;
+            }
+        }
+        return batches([&](const QList<StoredRecord>& records) {
+            Upload upload;
+            upload.account = account;
+            upload.subject = &subject;
+            upload.storedAt = &storedAt;
+            // One statement may not touch a key twice (PostgreSQL refuses
+            // it): a key sent twice in one batch keeps its last row, as if
+            // the rows had been written one after the other.
+            QHash<QPair<QString, qint64>, int> last;
+            for (int i = 0; i < records.size(); ++i)
+                last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
+            for (int i = 0; i < records.size(); ++i) {
+                if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
+                    upload.rows << &records.at(i);
+            }
+            return write(upload);
+        });
+    });
+    m_sql.dialect().releaseMemory(m_sql);
+    return stored;
 }
 
 SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
@@ -168,16 +200,39 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
         // Kept by the connection: one statement per chunk size.
         count = chunkRows(upload.rows.size() - from);
         QVariantList values;
-        values.reserve(count * 12);
+        values.reserve(count * kValues);
         for (int i = from; i < from + count; ++i) {
             const StoredRecord& r = *upload.rows.at(i);
             values << upload.account << *upload.subject << r.machine << r.serial << text(r.queId) << text(r.type)
                    << text(r.userStatus) << text(r.userAnswer) << text(r.userTimer) << text(r.userNote)
-                   << text(r.userFav) << *upload.storedAt;
+                   << text(r.userFav) << *upload.storedAt << text(upload.keyOf.at(i));
         }
         const Outcome written = m_sql.exec(upsert(count), values);
         if (written != Done)
             return written;
+    }
+    return pruneBeside(upload);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::pruneBeside(const Upload& upload)
+{
+    QSet<QPair<QString, qint64>> keys;
+    for (int i = 0; i < upload.rows.size(); ++i) {
+        if (!upload.keyOf.at(i).isEmpty())
+            keys.insert(qMakePair(upload.keyOf.at(i), upload.rows.at(i)->serial));
+    }
+    for (const auto& key : qAsConst(keys)) {
+        // The literal "key_machine <> ''" lets both engines use the index
+        // kept for rows beside others only.
+        const Outcome pruned = m_sql.exec(
+            QStringLiteral("DELETE FROM records WHERE account_id = ? AND subject = ? AND key_machine = ? AND serial = ? "
+                           "AND key_machine <> '' AND machine NOT IN (SELECT machine FROM records WHERE account_id = ? "
+                           "AND subject = ? AND key_machine = ? AND serial = ? AND key_machine <> '' "
+                           "ORDER BY stored_at DESC, machine DESC LIMIT ?)"),
+            {upload.account, *upload.subject, key.first, key.second, upload.account, *upload.subject, key.first,
+             key.second, kRowsPerKey - 1});
+        if (pruned != Done)
+            return pruned;
     }
     return Done;
 }
@@ -195,7 +250,8 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
             *range = qMakePair(qMin(range->first, r->serial), qMax(range->second, r->serial));
     }
     upload.beside.clear();
-    upload.beside.reserve(upload.rows.size());
+    upload.beside.reserve(size_t(upload.rows.size()));
+    upload.keyOf = QVector<QString>(upload.rows.size()).toList();
     for (auto range = ranges.cbegin(); range != ranges.cend(); ++range) {
         QHash<qint64, int> held;
         for (int i = 0; i < upload.rows.size(); ++i) {
@@ -214,6 +270,8 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
                 // of a program that names only the computer, a restored
                 // bank): both rows are kept.
                 StoredRecord moved = *upload.rows.at(i);
+                // Marked, so that even an empty machine value names a key.
+                upload.keyOf[i] = QLatin1Char('~') + moved.machine.left(127);
                 moved.machine = besideKey(moved);
                 upload.beside.push_back(moved);
                 upload.rows[i] = &upload.beside.back();
@@ -224,6 +282,15 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
     if (!upload.beside.empty())
         qInfo() << "upload: kept" << upload.beside.size() << "rows beside those of another journal";
     return Done;
+}
+
+SqlRecordStore::Outcome SqlRecordStore::rowsByPhone(QList<QPair<QString, qint64>>& out)
+{
+    return m_sql.select(QStringLiteral("SELECT a.phone, (SELECT COUNT(*) FROM records r WHERE r.account_id = a.id) "
+                                       "FROM accounts a ORDER BY a.phone"),
+                        {}, [&out](const QSqlQuery& row) {
+                            out << qMakePair(row.value(0).toString(), row.value(1).toLongLong());
+                        });
 }
 
 SqlRecordStore::Outcome SqlRecordStore::records(qint64 account, const QString& subject, const QString& since,

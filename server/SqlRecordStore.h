@@ -18,6 +18,13 @@ public:
     Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) override;
     Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                          const QString& storedAt) override;
+    Outcome storeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
+                        RowLimit& limit) override;
+    Outcome rowsByPhone(QList<QPair<QString, qint64>>& out) override;
+
+    // The rows kept under one key (machine, serial): the first, and the
+    // newest of those kept beside it.
+    static const int kRowsPerKey = 10;
     Outcome records(qint64 account, const QString& subject, const QString& since, const QString& skipMachine,
                     QList<StoredRecord>& out) override;
     Outcome recordPage(qint64 account, const QString& subject, const QString& since, const QString& upTo,
@@ -38,12 +45,17 @@ private:
         // Rows kept beside another journal's under a key of their own;
         // reserved, so that `rows` may point into it.
         std::vector<StoredRecord> beside;
+        // By row: "~" and the machine value of the key a row kept beside
+        // was sent under; empty for the others.
+        QList<QString> keyOf;
     };
-    // Within the transaction the upload is written in.
+    // One batch, within the transaction the upload is written in.
     Outcome write(Upload& upload);
     // Rows whose key holds another journal's row (other content) are moved
     // to a key of their own.
     Outcome keepBeside(Upload& upload);
+    // Beside one key, only the newest rows stay.
+    Outcome pruneBeside(const Upload& upload);
 
     SqlRunner& m_sql;
 };

@@ -107,6 +107,13 @@ public:
         return mine.outcome;
     }
 
+    void releaseMemory(SqlRunner& sql) override
+    {
+        // Each worker's connection would otherwise keep up to 2 MB of
+        // pages after its first upload.
+        sql.exec(QStringLiteral("PRAGMA shrink_memory"));
+    }
+
     Outcome beginUpload(SqlRunner&, qint64, const QString&, QString& storedAt, qint64& ticket) override
     {
         storedAt = m_clock.begin(ticket);

@@ -71,6 +71,12 @@ QStringList steps(bool postgres)
     // present one: a student's bank asks for its repair by the pair it has.
     out << QStringLiteral("CREATE TABLE subject_names (code VARCHAR(32) NOT NULL, goods VARCHAR(64) NOT NULL, "
                           "isn VARCHAR(128) NOT NULL, PRIMARY KEY (code, goods, isn))");
+    // Rows kept beside another journal's row under one key (machine,
+    // serial) name that key's machine value, so that only the newest few
+    // stay beside it. The index holds those rows only.
+    out << QStringLiteral("ALTER TABLE records ADD COLUMN key_machine VARCHAR(128) NOT NULL DEFAULT '';"
+                          "CREATE INDEX records_beside ON records (account_id, subject, key_machine, serial) "
+                          "WHERE key_machine <> ''");
     return out;
 }
 

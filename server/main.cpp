@@ -1,3 +1,4 @@
+#include "MemoryRelease.h"
 #include "ServerCommand.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[])
 {
+    MemoryRelease::configure();
     QCoreApplication app(argc, argv);
     // The shared document code's size lines are the program's; in the
     // server's journal they would only repeat each request's line.

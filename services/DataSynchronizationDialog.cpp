@@ -199,6 +199,8 @@ void DataSynchronizationDialog::run()
     m_applyFailed = false;
     m_replyFailed = false;
     m_networkError = QNetworkReply::NoError;
+    m_sentDocuments = 0;
+    m_sentRows = 0;
 
     clearEntries();
     const QString error = ReadJsonAndWriteJson::readSyncTimes(data->dataSynchronization, m_entries);
@@ -381,6 +383,11 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
         m_thread->start(QThread::InheritPriority);
         return;
     }
+    if (result == 1 && m_sentDocuments > 0) {
+        // Every pending row has been accepted.
+        finish();
+        return;
+    }
     if (result < 0) {
         fail(m_thread->getText());
         return;
@@ -405,15 +412,15 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     QString sysTime;
     const QString refusal = UploadReply::read(body.toUtf8(), sysTime);
     if (!refusal.isEmpty()) {
+        // The documents accepted before this one stay marked as sent.
         fail(refusal);
         return;
     }
-    setStatus(QStringLiteral("数据同步完成."));
-    StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
-    ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
     qDebug() << "msg:" << sysTime;
-    // The serials sent always move on; the time only when the server gave
-    // one and the download was applied in full.
+    // This document's rows are sent: marked so before the next goes, so
+    // that a run that ends here sends neither them again nor loses the
+    // rest. The time only moves on when the server gave one and the
+    // download was applied in full.
     if (!sysTime.isEmpty() && !m_applyFailed) {
         for (SyncTableData* entry : qAsConst(m_entries))
             entry->sysTime = sysTime;
@@ -424,9 +431,26 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
         qDebug() << "[Error:]" << why;
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
+    ++m_sentDocuments;
+    for (const SyncTableData* entry : qAsConst(m_entries))
+        m_sentRows += entry->rows.size();
+    setStatus(QStringLiteral("已上传 %1 条记录，继续获取需要同步的数据").arg(m_sentRows));
+    // The next document, if any rows are left.
+    m_thread->setMode(1);
+    m_thread->start(QThread::InheritPriority);
+}
+
+void DataSynchronizationDialog::finish()
+{
+    ui->progressBar_2->setMaximum(100);
+    ui->progressBar_2->setValue(100);
+    setStatus(QStringLiteral("数据同步完成."));
+    StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
+    ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
     setRunning(false);
     m_done = true;
     // Feedback kept while offline can go now that the server answers.
+    QString why;
     if (m_store.sendOfflineRecords(&why) != 0)
         qDebug() << "[Error:]" << why;
     emit sendDataSynchronized();

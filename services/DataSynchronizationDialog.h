@@ -19,8 +19,9 @@ class QTemporaryFile;
 
 // Synchronises the user's records with the record server ([Server]
 // RecordUrl): download the server's records after the stored time, apply
-// them on the thread, collect the local journal rows after the last one
-// sent, upload them, and store the new times when the server accepts.
+// them on the thread, then collect the local journal rows after the last one
+// sent a bounded document at a time, upload it, and store the new times
+// when the server accepts it, before the next document goes.
 // Frameless, modal, deleted when closed; closing it stops its thread.
 //
 // Both requests carry the login token (AccountToken). A server that answers
@@ -76,6 +77,8 @@ private:
     void sendUpload(const QString& document);
     void downloadReply(int status, const QString& body);
     void uploadReply(int status, const QString& body);
+    // Every pending row has been accepted.
+    void finish();
     void fail(const QString& text);
     // What the user reads about a failed request; the numbers go to the log.
     static QString failureText(QNetworkReply::NetworkError error, int status);
@@ -102,6 +105,8 @@ private:
     void setRunning(bool running);
     bool m_automatic = false;
     bool m_applyFailed = false;
+    int m_sentDocuments = 0;   // accepted in this run
+    int m_sentRows = 0;
     bool m_replyFailed = false;
     bool m_closing = false;
     QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;

@@ -6,10 +6,12 @@
 #include "StoreTransaction.h"
 #include "SyncDocumentReader.h"
 #include "SyncRecordApplier.h"
+#include "SyncRequest.h"
 #include "SyncTableData.h"
 
 #include <QBuffer>
 #include <QDebug>
+#include <QUrl>
 
 namespace {
 
@@ -21,6 +23,32 @@ const int kBatchRows = 500;
 bool isKnownType(const QString& type)
 {
     return type == BankSchema::kLogAnswer || type == BankSchema::kLogNote || type == BankSchema::kLogFavourite;
+}
+
+// The document's share of the form body: the other fields are short.
+const qint64 kDocumentBytes = SyncRequest::kUploadBytes - 4096;
+
+// The serial of the last row sent of each entry.
+QList<qlonglong> serials(const QList<SyncTableData*>& entries)
+{
+    QList<qlonglong> out;
+    for (const SyncTableData* entry : entries)
+        out << entry->id;
+    return out;
+}
+
+// Keeps the first `keep` rows collected, in entry order; each entry's
+// serial is then its last row kept, or what it was before.
+void keepFirstRows(QList<SyncTableData*>& entries, const QList<qlonglong>& sentBefore, int keep)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        SyncTableData* entry = entries.at(i);
+        if (entry->rows.size() > keep)
+            entry->rows.erase(entry->rows.begin() + keep, entry->rows.end());
+        keep -= entry->rows.size();
+        entry->count = entry->rows.size();
+        entry->id = entry->rows.isEmpty() ? int(sentBefore.at(i)) : entry->rows.constLast().serial.toInt();
+    }
 }
 
 } // namespace
@@ -173,8 +201,15 @@ void DataSynchronizationThread::applyDownload()
 int DataSynchronizationThread::collectLocalRecords(QList<SyncTableData*>& entries)
 {
     emit sendPressValueAndText(10, 100, QStringLiteral("正在获取需要同步的数据"));
+    // The rows after the last one sent, one document's worth: the rows of
+    // the last document stay in the entries until it is accepted.
+    for (SyncTableData* entry : qAsConst(entries)) {
+        entry->rows.clear();
+        entry->count = 0;
+    }
+    const QList<qlonglong> sentBefore = serials(entries);
     QString error;
-    if (m_store.selectSyncLogs(entries, &error) < 0) {
+    if (m_store.selectSyncLogs(entries, &error, SyncRequest::kUploadRows) < 0) {
         emit sendPressValueAndText(100, 100, error);
         m_text = error;
         return -1;
@@ -185,14 +220,31 @@ int DataSynchronizationThread::collectLocalRecords(QList<SyncTableData*>& entrie
         qDebug() << m_text;
         return -1;
     }
+    bool any = false;
+    for (const SyncTableData* entry : qAsConst(entries))
+        any = any || !entry->rows.isEmpty();
     if (!m_xml)
         m_xml = new ReadAndWriteAddDataXML(nullptr);
-    if (m_xml->buildSyncXml(QStringLiteral("DataSynchronizationDialog.xml"), entries) < 0) {
-        m_text = m_xml->getErrorText();
-        return -1;
+    // Within the body a server takes: fewer rows while the document is
+    // longer (long notes), however few, down to a single row.
+    for (;;) {
+        if (m_xml->buildSyncXml(QStringLiteral("DataSynchronizationDialog.xml"), entries) < 0) {
+            m_text = m_xml->getErrorText();
+            return -1;
+        }
+        const qint64 bytes = QUrl::toPercentEncoding(m_xml->getXmlData()).size();
+        int rows = 0;
+        for (const SyncTableData* entry : qAsConst(entries))
+            rows += entry->rows.size();
+        if (bytes <= kDocumentBytes || rows <= 1)
+            break;
+        const int keep = qMax(1, qMin(rows - 1, int(rows * (double(kDocumentBytes) / bytes) * 0.9)));
+        keepFirstRows(entries, sentBefore, keep);
     }
     m_text = QString::fromUtf8(kCollected);
     emit sendPressValueAndText(30, 100, m_text);
     qDebug() << m_text;
-    return 0;
+    // A document without rows still goes when it is the run's only one:
+    // the server's answer moves the stored time on.
+    return any ? 0 : 1;
 }

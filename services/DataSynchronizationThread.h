@@ -14,9 +14,11 @@ class SyncTableData;
 
 // The database side of a record synchronisation, off the GUI thread. Each
 // start runs one job: mode 0 applies a downloaded document to the question
-// table, mode 1 collects the journal rows after the last one sent and builds
-// the upload document. The caller keeps the entries alive and untouched
-// until sendThreadOver has arrived.
+// table, mode 1 collects the journal rows after the last one sent, at most
+// one bounded document's worth (SyncRequest::kUploadRows and kUploadBytes),
+// and builds the upload document: 0, 1 when it has no rows, -1 on a
+// failure. The caller keeps the entries alive and untouched until
+// sendThreadOver has arrived.
 class DataSynchronizationThread : public QThread
 {
     Q_OBJECT

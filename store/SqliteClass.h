@@ -284,7 +284,8 @@ public:
 
     // Synchronisation journal and the offline outbox ("002"/"003" rows).
     // A failure gives its own reason in `error`.
-    int selectSyncLogs(QList<SyncTableData*>& entries, QString* error = nullptr);
+    // At most `maxRows` rows of each table after the last one sent (0: all).
+    int selectSyncLogs(QList<SyncTableData*>& entries, QString* error = nullptr, int maxRows = 0);
     // Keeping a message for the outbox; a failure gives its own reason in `error`.
     int insertOfflineFeedback(const QString& feedback, const QString& type, const QString& time,
                               QString* error = nullptr);

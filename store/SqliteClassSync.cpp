@@ -33,7 +33,7 @@ int syncFailed(QString* error, const QString& text)
 
 } // namespace
 
-int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries, QString* error)
+int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries, QString* error, int maxRows)
 {
     for (SyncTableData* entry : qAsConst(entries)) {
         if (!isSyncTable(entry->tableName))
@@ -42,9 +42,9 @@ int SqliteClass::selectSyncLogs(QList<SyncTableData*>& entries, QString* error)
         // that the raised serial is the highest one collected.
         StoreStatement st(*this, QStringLiteral("select a.lsh,a.queId,a.type,a.userStatus,a.userAnswer,a.userTime,b.userNote,"
                                          "b.userFav  from %1 a INNER JOIN tQue b on a.queId=b.queId where a.lsh>? "
-                                         "and a.type in ('001','004','005') order by a.lsh")
+                                         "and a.type in ('001','004','005') order by a.lsh limit ?")
                               .arg(entry->tableName),
-                          {qlonglong(entry->id)});
+                          {qlonglong(entry->id), maxRows > 0 ? qlonglong(maxRows) : qlonglong(-1)});
         if (!st.exec())
             return syncFailed(error, st.errorText());
         bool any = false;

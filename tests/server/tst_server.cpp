@@ -230,6 +230,10 @@ private slots:
     void concurrentUploadsAllKept();
     void userTimerKeptWhateverTheZone();
     void largeUploadAccepted();
+    void uploadFormDecoded_data();
+    void uploadFormDecoded();
+    void accountRowLimit();
+    void oneKeyKeepsItsNewestRows();
     void largeDownloadInPages();
     void downloadReadsToWhereItStarted();
     void recordsOutliveARestart();
@@ -586,6 +590,94 @@ void TstServer::largeUploadAccepted()
     QCOMPARE(download(token).size(), 2000);
 }
 
+void TstServer::uploadFormDecoded_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("stored");
+
+    // The form as a client may write it: the document is decoded within
+    // the body itself.
+    const QByteArray before = "type=client&macId=mac-1&keMu=301&mobi=" + QByteArray(kPhone) + "&data=";
+    const QByteArray doc = QUrl::toPercentEncoding(document({row(1, 12, "A", "NOTE")}));
+    const auto with = [&doc](const QByteArray& note) { return QByteArray(doc).replace("NOTE", note); };
+    QTest::newRow("plus is a blank") << before + with("a+b") << QStringList{"1|12|A|a b"};
+    QTest::newRow("escaped plus and percent") << before + with("%2B%25") << QStringList{"1|12|A|+%"};
+    QTest::newRow("percent without two digits") << before + with("%4g%") << QStringList{"1|12|A|%4g%"};
+    QTest::newRow("UTF-8 escaped, lower-case hex") << before + with("%e7%ac%94") << QStringList{"1|12|A|笔"};
+    QTest::newRow("document before the other fields")
+        << "data=" + with("x") + "&type=client&macId=mac-1&keMu=301&mobi=" + QByteArray(kPhone) << QStringList{"1|12|A|x"};
+    QTest::newRow("the first document counts")
+        << before + with("first") + "&data=" + with("second") << QStringList{"1|12|A|first"};
+    // No field but the document is that long: an overlong one is not read.
+    QTest::newRow("overlong subject")
+        << "type=client&macId=mac-1&mobi=" + QByteArray(kPhone) + "&keMu=" + QByteArray(5000, '3') + "&data=" + with("x")
+        << QStringList();
+}
+
+void TstServer::uploadFormDecoded()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, stored);
+
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(m_server->post(QStringLiteral("/recInput.php"), body, token).status, 200);
+    QCOMPARE(download(token), stored);
+}
+
+// Past its limit an account's uploads are refused with a reason the
+// program shows; what it stored before stays, and other accounts go on.
+void TstServer::accountRowLimit()
+{
+    ServerSettings s = settings();
+    s.maxRowsPerAccount = 5;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const QByteArray other = m_server->login(QLatin1String(kOther));
+    QCOMPARE(upload(document({row(1, 11, "A"), row(2, 12, "B"), row(3, 13, "C")}), token), QStringLiteral("Y"));
+    // Three more would make six.
+    const QString refusal = upload(document({row(4, 14, "D"), row(5, 15, "E"), row(6, 16, "F")}), token);
+    QVERIFY2(refusal.contains(QStringLiteral("已达上限")) && refusal.contains(QStringLiteral("5")), qPrintable(refusal));
+    QCOMPARE(download(token), (QStringList{"1|11|A|", "2|12|B|", "3|13|C|"}));
+    // Up to the limit still goes.
+    QCOMPARE(upload(document({row(4, 14, "D"), row(5, 15, "E")}), token), QStringLiteral("Y"));
+    QCOMPARE(download(token).size(), 5);
+    QVERIFY(upload(document({row(6, 16, "F")}), token) != QLatin1String("Y"));
+    QCOMPARE(upload(document({row(1, 11, "A"), row(2, 12, "B"), row(3, 13, "C"), row(4, 14, "D"), row(5, 15, "E")}),
+                    other, QLatin1String(kOther)),
+             QStringLiteral("Y"));
+
+    // The administrator sees who is at the limit.
+    QList<QPair<QString, qint64>> rows;
+    QCOMPARE(m_server->context().storage->rowsByPhone(rows), Storage::Done);
+    QCOMPARE(rows, (QList<QPair<QString, qint64>>{{kPhone, 5}, {kOther, 5}}));
+}
+
+// One key sent again and again with other content keeps its first row and
+// the newest beside it, never all of them.
+void TstServer::oneKeyKeepsItsNewestRows()
+{
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const int times = SqlRecordStore::kRowsPerKey + 20;
+    for (int i = 0; i < times; ++i)
+        QCOMPARE(upload(document({row(1, 12, QStringLiteral("A%1").arg(i)), row(2 + i, 13, "B")}), token),
+                 QStringLiteral("Y"));
+    QStringList kept;
+    for (const QString& r : download(token)) {
+        if (r.startsWith(QLatin1String("1|")))
+            kept << r.section(QLatin1Char('|'), 2, 2);
+    }
+    kept.sort();
+    QStringList expected{QStringLiteral("A0")};
+    for (int i = times - SqlRecordStore::kRowsPerKey + 1; i < times; ++i)
+        expected << QStringLiteral("A%1").arg(i);
+    expected.sort();
+    QCOMPARE(kept, expected);
+    // The other rows of those uploads are all kept.
+    QCOMPARE(download(token).size(), SqlRecordStore::kRowsPerKey + times);
+}
+
 void TstServer::recordsOutliveARestart()
 {
     const ServerSettings s = settings();
@@ -720,8 +812,16 @@ void TstServer::refusedDocuments_data()
     }
     // The program's question ids are never below zero.
     QTest::newRow("question id -5") << document({row(1, 12, "A").replace("<queId>12<", "<queId>-5<")});
-    // One bad row spoils the whole upload.
+    // One bad row spoils the whole upload, however many good ones were
+    // read and written before it.
     QTest::newRow("good rows then a bad one") << document({row(1, 12, "A"), row(2, 13, "B").replace("<queId>13", "<queId>x")});
+    {
+        QStringList rows;
+        for (int i = 1; i <= 2 * RecordService::kBatchRows + 5; ++i)
+            rows << row(i, i, QStringLiteral("A"));
+        QTest::newRow("two batches then a bad row") << document(rows + QStringList{row(9, 9, "B").replace("<queId>9", "<queId>x")});
+        QTest::newRow("two batches then malformed") << document(rows).replace("</root>", "</roo>");
+    }
 }
 
 void TstServer::refusedDocuments()

@@ -1,5 +1,6 @@
 #include "ServerCommandRun.h"
 #include "ServerFixture.h"
+#include "Storage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +25,7 @@ class TstServerCommand : public QObject
 
 private slots:
     void accounts();
+    void userListMarksAccountsNearTheirLimit();
     void checkSaysWhatIsWrong_data();
     void checkSaysWhatIsWrong();
     void tlsFilesNamedWithTheirFault_data();
@@ -67,6 +69,42 @@ void TstServerCommand::accounts()
     QCOMPARE(checked.code, 0);
     QCOMPARE(checked.out.size(), 1);
     QVERIFY2(checked.out.first().contains(QStringLiteral("1 个账号")), qPrintable(checked.out.first()));
+}
+
+void TstServerCommand::userListMarksAccountsNearTheirLimit()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString config = dir.filePath(QStringLiteral("server.ini"));
+    QFile ini(config);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Records]\nMaxRowsPerAccount=10\n");
+    ini.close();
+    // 7 rows, 8 (80%) and 10 (the limit).
+    const QList<QPair<QString, int>> accounts{{"13800000001", 7}, {"13800000002", 8}, {"13800000003", 10}};
+    for (const auto& account : accounts)
+        QCOMPARE(command({"--config", config, "--data", data, "user", "add", account.first}).code, 0);
+    {
+        Storage storage(data, QString());
+        QString error;
+        QVERIFY2(storage.open(&error), qPrintable(error));
+        for (const auto& account : accounts) {
+            qint64 id = 0;
+            QByteArray hash;
+            QCOMPARE(storage.findAccount(account.first, id, hash), Storage::Done);
+            QList<StoredRecord> records;
+            for (int i = 1; i <= account.second; ++i) {
+                StoredRecord r;
+                r.machine = QStringLiteral("mac-1");
+                r.serial = i;
+                records << r;
+            }
+            QCOMPARE(storage.storeRecords(id, QStringLiteral("301"), records, QStringLiteral("2026-01-01 00:00:00.000")),
+                     Storage::Done);
+        }
+    }
+    QCOMPARE(command({"--config", config, "--data", data, "user", "list"}).out,
+             (QStringList{"13800000001", "13800000002  记录 8 条，接近上限 10", "13800000003  记录 10 条，已达上限 10"}));
 }
 
 void TstServerCommand::checkSaysWhatIsWrong_data()

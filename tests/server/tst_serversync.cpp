@@ -13,7 +13,9 @@
 #include "StoreClock.h"
 #include "SyncProgram.h"
 #include "TestStore.h"
+#include "SyncRequest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -196,9 +198,11 @@ private slots:
     void ticksOfAMultipleChoiceCountOnceElsewhere();
     void futureTimesGoNoFurtherThanTheServer();
     void changesMadeHereSinceTheLastRunStay();
+    void pendingRowsGoInBoundedDocuments();
+    void refusedDocumentKeepsWhatWentBefore();
 
 private:
-    void startServer(bool plainRequests);
+    void startServer(bool plainRequests, const ServerSettings& base = ServerFixture::settings());
     // Opens a bank of `rows` as machine `machine` and starts a synchronisation.
     std::unique_ptr<DataSynchronizationDialog> begin(const QString& machine, const QStringList& rows);
     // Waits for the run's end; the dialog's last status text.
@@ -217,9 +221,9 @@ void TstServerSync::init()
     AccountToken::forget();
 }
 
-void TstServerSync::startServer(bool plainRequests)
+void TstServerSync::startServer(bool plainRequests, const ServerSettings& base)
 {
-    ServerSettings s = ServerFixture::settings();
+    ServerSettings s = base;
     s.allowUnauthenticated = plainRequests;
     m_server = new ServerFixture(s);
     QString error;
@@ -428,6 +432,83 @@ void TstServerSync::anotherAccountsTokenAsksLogin()
     QVERIFY(AccountToken::current().token != othersToken);
     QCOMPARE(kept(*m_server, QLatin1String(kUser)).size(), 3);
     QCOMPARE(kept(*m_server, other).size(), 0);
+}
+
+namespace {
+
+// answeredBank() and `count` answers after it, each with a note: more rows
+// and more bytes than one upload takes.
+QStringList pendingBank(int count)
+{
+    QStringList rows = answeredBank();
+    const QString upTo = QString::number(count + 3);
+    rows << "with recursive n(i) as (select 4 union all select i + 1 from n where i < " + upTo + ") "
+            "insert into tQue (queId, cateListId, queText) select i, 1, 'q' || i from n"
+         << "with recursive n(i) as (select 4 union all select i + 1 from n where i < " + upTo + ") "
+            "insert into tQueLog (queId, type, userStatus, userAnswer, userTime, userNote, userFav) "
+            "select i, '001', '3', 'B', '2024-06-01 11:00:00:000', '', '0' from n"
+         << "update tQue set userNote = '笔记 ' || queId || ' ' || substr(hex(randomblob(100)), 1, 150) where queId > 3";
+    return rows;
+}
+
+// The serial of the last row the program counts as sent.
+int sentSerial()
+{
+    return QJsonDocument::fromJson(SyncProgram::storedTimes().toUtf8()).array().at(0).toObject().value("id").toInt();
+}
+
+// Serials of the account's rows, and how many of them came twice.
+QPair<int, int> serialsKept(const QList<StoredRecord>& records)
+{
+    QSet<qint64> serials;
+    for (const StoredRecord& r : records)
+        serials.insert(r.serial);
+    return qMakePair(serials.size(), records.size() - serials.size());
+}
+
+} // namespace
+
+// Weeks offline: the pending rows go as several documents, each within
+// what the server takes, and all of them arrive once.
+void TstServerSync::pendingRowsGoInBoundedDocuments()
+{
+    ServerSettings s = ServerFixture::settings();
+    s.maxBodyBytes = SyncRequest::kUploadBytes;
+    startServer(true, s);
+    const int count = 5000;
+    QCOMPARE(synchronise(QStringLiteral("mac-1"), pendingBank(count)), QString::fromUtf8(kDone));
+    QCOMPARE(serialsKept(kept(*m_server, QLatin1String(kUser))), qMakePair(count + 3, 0));
+    QCOMPARE(sentSerial(), count + 3);
+}
+
+// A document refused half-way through the pending rows (here: the account
+// is full) leaves those accepted before it marked as sent and the rest for
+// the next run: none lost, none sent twice. The reason is shown.
+void TstServerSync::refusedDocumentKeepsWhatWentBefore()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    ServerSettings s = ServerFixture::settings();
+    s.dataDir = data.path();
+    s.maxRowsPerAccount = SyncRequest::kUploadRows + 100;
+    startServer(true, s);
+    const int count = 3 * SyncRequest::kUploadRows;
+    const QString refused = synchronise(QStringLiteral("mac-1"), pendingBank(count));
+    QVERIFY2(refused.contains(QStringLiteral("已达上限")), qPrintable(refused));
+    const QPair<int, int> first = serialsKept(kept(*m_server, QLatin1String(kUser)));
+    QVERIFY2(first.first > 0 && first.first <= SyncRequest::kUploadRows + 100, qPrintable(QString::number(first.first)));
+    QCOMPARE(first.second, 0);
+    QCOMPARE(sentSerial(), first.first);
+
+    // The school raises the limit; the next run sends the rest.
+    delete m_server;
+    m_server = nullptr;
+    s.maxRowsPerAccount = 1000000;
+    startServer(true, s);
+    const std::unique_ptr<DataSynchronizationDialog> next(SyncProgram::startDialog());
+    QCOMPARE(finish(next.get()), QString::fromUtf8(kDone));
+    QCOMPARE(serialsKept(kept(*m_server, QLatin1String(kUser))), qMakePair(count + 3, 0));
+    QCOMPARE(sentSerial(), count + 3);
 }
 
 void TstServerSync::serverKilledDuringUpload()
