@@ -1,13 +1,12 @@
 #include "InstallStatsSignature.h"
 
-#include <QCryptographicHash>
+#include "RequestKey.h"
 
 namespace InstallStatsSignature {
 
 QString of(const QString& signingText, const QString& editionCode, const QString& editionId)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((signingText + editionCode + editionId).toLatin1(), QCryptographicHash::Md5).toHex());
+    return RequestKey::md5Hex(signingText + editionCode + editionId);
 }
 
 } // namespace InstallStatsSignature

@@ -1,6 +1,8 @@
 #include "AccountRoutes.h"
 
 #include "LoginReply.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 
@@ -10,7 +12,7 @@ namespace AccountRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
 {
-    server.Post("/client/login.php", [&context](const httplib::Request& req, httplib::Response& res,
+    server.Post(RequestPaths::kLogin, [&context](const httplib::Request& req, httplib::Response& res,
                                                 const httplib::ContentReader& reader) {
         std::string body;
         if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body))
@@ -18,9 +20,9 @@ void install(httplib::Server& server, ServerContext& context)
         const QHash<QString, QString> form = RouteReply::formFields(body);
         body.assign(body.size(), '\0');
         AccountService::Attempt attempt;
-        attempt.phone = form.value(QStringLiteral("mobi"));
-        attempt.password = form.value(QStringLiteral("password"));
-        attempt.device = form.value(QStringLiteral("device"));
+        attempt.phone = form.value(QLatin1String(RequestFields::kMobile));
+        attempt.password = form.value(QLatin1String(RequestFields::kPassword));
+        attempt.device = form.value(QLatin1String(RequestFields::kDevice));
         attempt.session = RouteReply::bearer(req);
         attempt.address = RouteReply::address(req);
         AccountService::Granted granted;

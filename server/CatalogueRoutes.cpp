@@ -1,6 +1,8 @@
 #include "CatalogueRoutes.h"
 
 #include "CatalogueFormat.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 
@@ -35,7 +37,7 @@ namespace CatalogueRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
 {
-    server.Get("/courseMenu/cataData.php", [&context](const httplib::Request& req, httplib::Response& res) {
+    server.Get(RequestPaths::kCatalogue, [&context](const httplib::Request& req, httplib::Response& res) {
         QByteArray json;
         if (context.subjects->catalogue(packageBase(req, context.settings), json) != SubjectStore::Done) {
             RouteReply::text(res, 503, QByteArray(), "text/plain");
@@ -43,9 +45,10 @@ void install(httplib::Server& server, ServerContext& context)
         }
         RouteReply::text(res, 200, json, "application/json; charset=utf-8");
     });
-    server.Get("/mobi/verDb.php", [&context](const httplib::Request& req, httplib::Response& res) {
+    server.Get(RequestPaths::kRepair, [&context](const httplib::Request& req, httplib::Response& res) {
         QString link;
-        const auto found = context.subjects->repairLink(RouteReply::query(req, "dir1"), RouteReply::query(req, "dir2"),
+        const auto found = context.subjects->repairLink(RouteReply::query(req, RequestFields::kRepairEdition),
+                                                        RouteReply::query(req, RequestFields::kRepairCode),
                                                         packageBase(req, context.settings), link);
         if (found == SubjectService::Ok)
             RouteReply::json(res, 200, CatalogueFormat::writeRepairLink(link));

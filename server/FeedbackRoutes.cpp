@@ -1,6 +1,8 @@
 #include "FeedbackRoutes.h"
 
 #include "FeedbackReply.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 
@@ -22,23 +24,24 @@ namespace FeedbackRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
 {
-    server.Get("/other/feedback.php", [&context](const httplib::Request& req, httplib::Response& res) {
+    using namespace RequestFields;
+    server.Get(RequestPaths::kFeedback, [&context](const httplib::Request& req, httplib::Response& res) {
         QString message;
-        const QJsonObject detail{{QStringLiteral("userTel"), RouteReply::query(req, "userTel")},
-                                 {QStringLiteral("addTime"), RouteReply::query(req, "addTime")}};
-        const auto r = context.feedback->submit(QStringLiteral("feedback"), RouteReply::query(req, "key"),
-                                                RouteReply::query(req, "con"),
+        const QJsonObject detail{{QLatin1String(kUserTel), RouteReply::query(req, kUserTel)},
+                                 {QLatin1String(kAddTime), RouteReply::query(req, kAddTime)}};
+        const auto r = context.feedback->submit(QStringLiteral("feedback"), RouteReply::query(req, kKey),
+                                                RouteReply::query(req, kContent),
                                                 QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact)),
                                                 RouteReply::address(req), message);
         answer(res, r, message);
     });
-    server.Get("/other/conError.php", [&context](const httplib::Request& req, httplib::Response& res) {
+    server.Get(RequestPaths::kErrorReport, [&context](const httplib::Request& req, httplib::Response& res) {
         QString message;
         QJsonObject detail;
-        for (const char* key : {"title", "sysTypeGoods", "sysTypeISN", "conType", "queId", "queText", "userTel"})
-            detail.insert(QLatin1String(key), RouteReply::query(req, key));
-        const auto r = context.feedback->submit(QStringLiteral("error"), RouteReply::query(req, "key"),
-                                                RouteReply::query(req, "con"),
+        for (const QString& key : errorReportDetail())
+            detail.insert(key, RouteReply::query(req, key.toLatin1().constData()));
+        const auto r = context.feedback->submit(QStringLiteral("error"), RouteReply::query(req, kKey),
+                                                RouteReply::query(req, kContent),
                                                 QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact)),
                                                 RouteReply::address(req), message);
         answer(res, r, message);

@@ -1,6 +1,7 @@
 #include "FeedbackService.h"
 
-#include <QCryptographicHash>
+#include "RequestKey.h"
+
 #include <QDateTime>
 
 FeedbackService::FeedbackService(FeedbackStore& feedback, const ServerSettings& settings)
@@ -8,9 +9,7 @@ FeedbackService::FeedbackService(FeedbackStore& feedback, const ServerSettings& 
 {
     // The program sends the MD5 of its AppKey and its source word.
     if (!settings.feedbackAppKey.isEmpty())
-        m_expectedKey = QString::fromLatin1(
-            QCryptographicHash::hash((settings.feedbackAppKey + QStringLiteral("client")).toUtf8(), QCryptographicHash::Md5)
-                .toHex());
+        m_expectedKey = RequestKey::of(settings.feedbackAppKey);
 }
 
 FeedbackService::Result FeedbackService::submit(const QString& kind, const QString& key, const QString& content,

@@ -7,6 +7,7 @@
 #include "FeedbackRoutes.h"
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
+#include "RequestPaths.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "StatsRoutes.h"
@@ -47,17 +48,16 @@ std::mutex g_logMutex;
 // The route for the log: one of ours, never the caller's own text.
 const char* routeName(const std::string& path)
 {
-    for (const char* known : {"/getRec.php", "/recInput.php", "/client/login.php", "/other/feedback.php",
-                              "/other/conError.php", "/ping", "/client/verProgram.php",
-                              "/client/verDll.php", "/courseMenu/cataData.php", "/mobi/verDb.php",
-                              "/client/clientInstallStats.php"}) {
+    for (const char* known : RequestPaths::routes()) {
         if (path == known)
             return known;
     }
-    if (path.rfind("/client/dll/", 0) == 0)
-        return "/client/dll/(package)";
-    if (path.rfind("/client/program/", 0) == 0)
-        return "/client/program/(package)";
+    static const std::string databasePackages = std::string(RequestPaths::kDatabasePackages) + "(package)";
+    static const std::string programPackages = std::string(RequestPaths::kProgramPackages) + "(package)";
+    if (path.rfind(RequestPaths::kDatabasePackages, 0) == 0)
+        return databasePackages.c_str();
+    if (path.rfind(RequestPaths::kProgramPackages, 0) == 0)
+        return programPackages.c_str();
     // Package files by kind only: their names are the school's.
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0)
         return "(package)";
@@ -236,7 +236,7 @@ void HttpServer::installRoutes()
             std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), routeName(req.path), res.status);
         std::fflush(stderr);
     });
-    m_server->Get("/ping", [](const httplib::Request&, httplib::Response& res) {
+    m_server->Get(RequestPaths::kPing, [](const httplib::Request&, httplib::Response& res) {
         RouteReply::text(res, 200, QByteArray("ok\n"), "text/plain");
     });
     RecordRoutes::install(*m_server, m_context);

@@ -1,5 +1,7 @@
 #include "PackageFolder.h"
 
+#include "RequestPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,11 +33,16 @@ QString PackageFolder::resolve(const QString& folder, const QString& path)
 namespace {
 
 // "/installnew_A.zip", "/client/dll/v1.002.zip", "/client/program/morvinel.zip.sig".
-bool servedPlace(const QStringList& segments)
+bool servedPlace(const QString& path, const QStringList& segments)
 {
-    return segments.size() == 1
-        || (segments.size() == 3 && segments.at(0) == QLatin1String("client")
-            && (segments.at(1) == QLatin1String("dll") || segments.at(1) == QLatin1String("program")));
+    if (segments.size() == 1)
+        return true;
+    for (const char* place : {RequestPaths::kDatabasePackages, RequestPaths::kProgramPackages}) {
+        const QLatin1String folder(place);
+        if (path.startsWith(folder) && path.size() > folder.size() && !path.mid(folder.size()).contains(QLatin1Char('/')))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -43,7 +50,7 @@ bool servedPlace(const QStringList& segments)
 QString PackageFolder::serve(const QString& folder, const QString& path)
 {
     const QStringList segments = path.mid(1).split(QLatin1Char('/'));
-    if (!path.startsWith(QLatin1Char('/')) || !servedPlace(segments))
+    if (!path.startsWith(QLatin1Char('/')) || !servedPlace(path, segments))
         return QString();
     if (segments.size() == 1)
         return resolve(folder, path);

@@ -1,6 +1,7 @@
 #include "RecordRoutes.h"
 
 #include "MemoryRelease.h"
+#include "RequestPaths.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "SyncRequest.h"
@@ -50,7 +51,7 @@ namespace RecordRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
 {
-    server.Get("/getRec.php", [&context](const httplib::Request& req, httplib::Response& res) {
+    server.Get(RequestPaths::kRecordDownload, [&context](const httplib::Request& req, httplib::Response& res) {
         const QString subject = RouteReply::query(req, SyncRequest::kSubject);
         qint64 account = 0;
         if (!accountOf(context, req, res, RouteReply::query(req, SyncRequest::kMobile),
@@ -114,7 +115,7 @@ void install(httplib::Server& server, ServerContext& context)
             });
     });
 
-    server.Post("/recInput.php", [&context](const httplib::Request& req, httplib::Response& res,
+    server.Post(RequestPaths::kRecordUpload, [&context](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         // What the upload took goes back to the system once it is
         // answered: made first, it goes last.

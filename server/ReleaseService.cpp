@@ -1,6 +1,7 @@
 #include "ReleaseService.h"
 
 #include "ArchiveExtractor.h"
+#include "RequestPaths.h"
 #include "SigningKey.h"
 #include "UpdateStatement.h"
 #include "VersionNumber.h"
@@ -100,8 +101,8 @@ QString ReleaseService::packagePath(Kind kind, const QString& version)
 {
     // The program package has one name; the updater checks it against the
     // version the route announces.
-    return kind == Program ? QStringLiteral("client/program/morvinel.zip")
-                           : QStringLiteral("client/dll/v%1.zip").arg(version);
+    return (kind == Program ? QString::fromLatin1(RequestPaths::kProgramPackage)
+                            : RequestPaths::databasePackage(version)).mid(1);
 }
 
 QString ReleaseService::storedPath(Kind kind, const QString& version) const

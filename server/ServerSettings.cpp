@@ -1,5 +1,6 @@
 #include "ServerSettings.h"
 
+#include "RequestKey.h"
 #include "TrustedProxies.h"
 
 #include <QDir>
@@ -93,6 +94,10 @@ bool ServerSettings::load(const QString& file, QString* error)
         || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
         || tokenDays < 1 || maxRowsPerAccount < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
+        return false;
+    }
+    if (!RequestKey::isUsable(feedbackAppKey)) {
+        *error = QStringLiteral("[Feedback] AppKey 只能由可打印的 ASCII 字符组成");
         return false;
     }
     if (tlsCertificate.isEmpty() != tlsKey.isEmpty()) {

@@ -1,7 +1,9 @@
 #include "VersionRoutes.h"
 
+#include "RequestPaths.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
+#include "VersionAnswer.h"
 
 #include <httplib.h>
 
@@ -14,7 +16,7 @@ void version(httplib::Response& res, ServerContext& context, ReleaseService::Kin
         RouteReply::text(res, 503, QByteArray("unavailable\n"), "text/plain");
         return;
     }
-    RouteReply::text(res, 200, text.toLatin1(), "text/plain; charset=utf-8");
+    RouteReply::text(res, 200, VersionAnswer::write(text), "text/plain; charset=utf-8");
 }
 
 } // namespace
@@ -23,10 +25,10 @@ namespace VersionRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
 {
-    server.Get("/client/verProgram.php", [&context](const httplib::Request&, httplib::Response& res) {
+    server.Get(RequestPaths::kProgramVersion, [&context](const httplib::Request&, httplib::Response& res) {
         version(res, context, ReleaseService::Program);
     });
-    server.Get("/client/verDll.php", [&context](const httplib::Request&, httplib::Response& res) {
+    server.Get(RequestPaths::kDatabaseVersion, [&context](const httplib::Request&, httplib::Response& res) {
         version(res, context, ReleaseService::Database);
     });
 }

@@ -5,6 +5,8 @@
 #include "LoginReply.h"
 #include "NetworkFailureText.h"
 #include "NetworkManager.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "ServerText.h"
 #include "ServiceHosts.h"
 
@@ -39,11 +41,12 @@ void AccountLogin::start(const QString& phone, const QString& password)
     m_server = ServiceHosts::base(ServiceHosts::Record);
     m_phone = phone;
     m_error = QNetworkReply::NoError;
-    m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/client/login.php")));
-    QList<QPair<QString, QString>> fields{{QStringLiteral("mobi"), phone}, {QStringLiteral("password"), password}};
+    m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QLatin1String(RequestPaths::kLogin)));
+    QList<QPair<QString, QString>> fields{{QLatin1String(RequestFields::kMobile), phone},
+                                                {QLatin1String(RequestFields::kPassword), password}};
     const QByteArray mark = DeviceMark::forLogin(m_server, phone);
     if (!mark.isEmpty())
-        fields.append({QStringLiteral("device"), QString::fromLatin1(mark)});
+        fields.append({QLatin1String(RequestFields::kDevice), QString::fromLatin1(mark)});
     // The session of this account, when the program still holds one, also
     // tells the server whose computer this is.
     const AccountToken::Session session = AccountToken::current();

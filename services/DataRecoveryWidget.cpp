@@ -1,6 +1,8 @@
 #include "DataRecoveryWidget.h"
 #include "CatalogueFormat.h"
 #include "FramelessDrag.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "StatusAnnouncer.h"
 #include "ui_DataRecoveryWidget.h"
 
@@ -170,8 +172,9 @@ int DataRecoveryWidget::getDbJson(QString* error)
                 SLOT(receiveNetworkError(QNetworkReply::NetworkError)));
     }
     const QString dir2 = isn.size() < 3 ? QString() : isn.mid(1, isn.size() - 2);
-    const QUrl url = ServiceHosts::url(ServiceHosts::Api, QStringLiteral("/mobi/verDb.php"),
-                                       {{QStringLiteral("dir1"), goods}, {QStringLiteral("dir2"), dir2}});
+    const QUrl url = ServiceHosts::url(ServiceHosts::Api, QLatin1String(RequestPaths::kRepair),
+                                       {{QLatin1String(RequestFields::kRepairEdition), goods},
+                                        {QLatin1String(RequestFields::kRepairCode), dir2}});
     qDebug() << "tempurl:" << ServiceHosts::forLog(url);
     const int result = m_downloader->getJson(url);
     m_requesting = result == 0;

@@ -1,5 +1,6 @@
 #include "DataSynchronizationDialog.h"
 
+#include "RequestPaths.h"
 #include "StatusAnnouncer.h"
 #include "AccountToken.h"
 #include "BankSchema.h"
@@ -236,7 +237,7 @@ void DataSynchronizationDialog::run()
     }
     m_manager->setReplySink(m_download, qint64(g_maxDownloadMegabytes) * 1024 * 1024);
     m_phase = 0;
-    m_manager->setNetWorkType(3, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/getRec.php"),
+    m_manager->setNetWorkType(3, ServiceHosts::url(ServiceHosts::Record, QLatin1String(RequestPaths::kRecordDownload),
                                                    requestFields(QLatin1String(SyncRequest::kSysTime), sysTime)));
     m_manager->getData();
 }
@@ -401,7 +402,7 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
 void DataSynchronizationDialog::sendUpload(const QString& document)
 {
     m_phase = 1;
-    m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QStringLiteral("/recInput.php")));
+    m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QLatin1String(RequestPaths::kRecordUpload)));
     const auto fields = requestFields(QLatin1String(SyncRequest::kData), document);
     m_manager->setPostData(QString::fromLatin1(ServiceHosts::encodeFields(fields)));
     m_manager->postData();

@@ -6,10 +6,12 @@
 #include "PublicData.h"
 #include "ReplyDrop.h"
 #include "ReplyLength.h"
+#include "RequestFields.h"
+#include "RequestKey.h"
+#include "RequestPaths.h"
 #include "ServiceHosts.h"
 #include "SqliteClass.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -21,7 +23,7 @@ LoginBaseClass::LoginBaseClass(SqliteClass& store, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_appKey(ConfigFile::value(QStringLiteral("Server/AppKey"))),
-      m_source(QStringLiteral("client"))
+      m_source(QLatin1String(RequestFields::kSourceClient))
 {
 }
 
@@ -34,25 +36,26 @@ LoginBaseClass::~LoginBaseClass()
 
 QString LoginBaseClass::md5Hex(const QString& text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+    return RequestKey::md5Hex(text);
 }
 
 QString LoginBaseClass::requestKey() const
 {
-    return md5Hex(m_appKey + m_source);
+    return RequestKey::of(m_appKey);
 }
 
 int LoginBaseClass::submitFeedBack(const QString& con, const QString& addTime)
 {
     dropCurrent();
     PublicData* user = PublicData::getPublicData();
-    startRequest(QStringLiteral("/other/feedback.php"),
-                 {{QStringLiteral("key"), requestKey()},
-                  {QStringLiteral("source"), m_source},
-                  {QStringLiteral("userId"), QString()},
-                  {QStringLiteral("userTel"), user->userMobile},
-                  {QStringLiteral("con"), con},
-                  {QStringLiteral("addTime"), addTime}});
+    using namespace RequestFields;
+    startRequest(QLatin1String(RequestPaths::kFeedback),
+                 {{QLatin1String(kKey), requestKey()},
+                  {QLatin1String(kSource), m_source},
+                  {QLatin1String(kUserId), QString()},
+                  {QLatin1String(kUserTel), user->userMobile},
+                  {QLatin1String(kContent), con},
+                  {QLatin1String(kAddTime), addTime}});
     return 0;
 }
 
@@ -66,18 +69,19 @@ int LoginBaseClass::reportQuestionError(const QString& con, int conType, int que
         return -1;
     }
     PublicData* user = PublicData::getPublicData();
-    startRequest(QStringLiteral("/other/conError.php"),
-                 {{QStringLiteral("key"), requestKey()},
-                  {QStringLiteral("source"), m_source},
-                  {QStringLiteral("title"), title},
-                  {QStringLiteral("sysTypeGoods"), goods},
-                  {QStringLiteral("sysTypeISN"), isn},
-                  {QStringLiteral("conType"), QString::number(conType)},
-                  {QStringLiteral("queId"), QString::number(queId)},
-                  {QStringLiteral("queText"), queText},
-                  {QStringLiteral("userId"), QString()},
-                  {QStringLiteral("userTel"), user->userMobile},
-                  {QStringLiteral("con"), con}});
+    using namespace RequestFields;
+    startRequest(QLatin1String(RequestPaths::kErrorReport),
+                 {{QLatin1String(kKey), requestKey()},
+                  {QLatin1String(kSource), m_source},
+                  {QLatin1String(kTitle), title},
+                  {QLatin1String(kEditionCode), goods},
+                  {QLatin1String(kEditionId), isn},
+                  {QLatin1String(kReportKind), QString::number(conType)},
+                  {QLatin1String(kQuestionId), QString::number(queId)},
+                  {QLatin1String(kQuestionText), queText},
+                  {QLatin1String(kUserId), QString()},
+                  {QLatin1String(kUserTel), user->userMobile},
+                  {QLatin1String(kContent), con}});
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "DialogPlacement.h"
 #include "FramelessDrag.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "ui_SelectSubjectsDialog.h"
 
 #include "ChoiceDialog.h"
@@ -123,8 +125,10 @@ void SelectSubjectsDialog::startSelectSubjects(const QString& link, int mode)
     removeDownloadFiles(m_downloadDir);
     if (mode == 0) {
         const QString agentId = QString::number(PublicData::getPublicData()->agentId);
-        startJsonRequest(ServiceHosts::url(ServiceHosts::Api, QStringLiteral("/courseMenu/cataData.php"),
-                                           {{QStringLiteral("agentId"), agentId}, {QStringLiteral("ct"), QStringLiteral("client")}}));
+        startJsonRequest(ServiceHosts::url(ServiceHosts::Api, QLatin1String(RequestPaths::kCatalogue),
+                                           {{QLatin1String(RequestFields::kAgentId), agentId},
+                                            {QLatin1String(RequestFields::kClientType),
+                                             QLatin1String(RequestFields::kSourceClient)}}));
     } else if (mode == 1) {
         ui->label_title->setText(QStringLiteral("正在下载科目请稍候..."));
         ui->widget_4->hide();

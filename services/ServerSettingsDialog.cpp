@@ -1,5 +1,6 @@
 #include "ServerSettingsDialog.h"
 
+#include "RequestPaths.h"
 #include "StatusAnnouncer.h"
 #include "ConfigFile.h"
 #include "FramelessDialogLook.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-// The route that the updater asks first: every server of ours answers it.
-const char kVersionRoute[] = "/client/verProgram.php";
 const int kDefaultTimeoutMs = 10000;
 // A version is a few characters; a larger answer is not one.
 const qint64 kLongestAnswer = 256;
@@ -104,7 +103,8 @@ void ServerSettingsDialog::on_pushButton_test_clicked()
     }
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(QUrl(address + QLatin1String(kVersionRoute)));
+    // The route that the updater asks first: every server of ours answers it.
+    QNetworkRequest request(QUrl(address + QLatin1String(RequestPaths::kProgramVersion)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;

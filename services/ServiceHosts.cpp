@@ -1,7 +1,9 @@
 #include "ServiceHosts.h"
 
 #include "ConfigFile.h"
+#include "RequestFields.h"
 #include "ServerBaseUrl.h"
+#include "SyncRequest.h"
 
 #include <QUrlQuery>
 
@@ -11,8 +13,9 @@ namespace {
 // caller to the service.
 bool isPrivateKey(const QString& key)
 {
-    static const QStringList keys = {QStringLiteral("key"), QStringLiteral("mobi"), QStringLiteral("IDCard"), QStringLiteral("macId"),
-                                     QStringLiteral("userTel"), QStringLiteral("userId")};
+    static const QStringList keys = {QLatin1String(RequestFields::kKey),    QLatin1String(SyncRequest::kMobile),
+                                     QLatin1String(SyncRequest::kIdCard),   QLatin1String(SyncRequest::kMachine),
+                                     QLatin1String(RequestFields::kUserTel), QLatin1String(RequestFields::kUserId)};
     return keys.contains(key, Qt::CaseInsensitive);
 }
 

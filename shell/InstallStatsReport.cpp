@@ -1,18 +1,14 @@
 #include "InstallStatsReport.h"
 
 #include "InstallStatsSignature.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 
-#include <QCryptographicHash>
 #include <QStringList>
 
 QString InstallStatsReport::path()
 {
-    return QStringLiteral("/client/clientInstallStats.php");
-}
-
-QString InstallStatsReport::md5Hex(const QString& text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+    return QLatin1String(RequestPaths::kInstallStats);
 }
 
 QString InstallStatsReport::signingKey(const QString& signingText, const QString& editionCode,
@@ -24,17 +20,18 @@ QString InstallStatsReport::signingKey(const QString& signingText, const QString
 QString InstallStatsReport::requestUrl(const QString& baseUrl, const QString& signingText,
                                        const Values& values)
 {
-    const auto enc = [](const QString& value) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    using namespace RequestFields;
+    const auto field = [](const char* name, const QString& value) {
+        return QLatin1String(name) + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
     };
     const QStringList query{
-        QStringLiteral("key=") + enc(signingKey(signingText, values.editionCode, values.editionId)),
-        QStringLiteral("source=") + enc(QStringLiteral("client")),
-        QStringLiteral("ID=") + enc(values.machineId),
-        QStringLiteral("type=") + enc(QString::number(values.installType)),
-        QStringLiteral("sysTypeGoods=") + enc(values.editionCode),
-        QStringLiteral("sysTypeISN=") + enc(values.editionId),
-        QStringLiteral("dlsId=") + enc(QString::number(values.logoType)),
+        field(kKey, signingKey(signingText, values.editionCode, values.editionId)),
+        field(kSource, QLatin1String(kSourceClient)),
+        field(kMachineId, values.machineId),
+        field(kInstallType, QString::number(values.installType)),
+        field(kEditionCode, values.editionCode),
+        field(kEditionId, values.editionId),
+        field(kLogoType, QString::number(values.logoType)),
     };
     QString base = baseUrl.trimmed();
     while (base.endsWith(QLatin1Char('/')))

@@ -22,8 +22,6 @@ public:
 
     static QString path();
 
-    // Lower-case hexadecimal MD5 of the Latin-1 bytes of `text`.
-    static QString md5Hex(const QString& text);
     // The signing text, the edition code and the edition identifier joined
     // in that order, hashed.
     static QString signingKey(const QString& signingText, const QString& editionCode,

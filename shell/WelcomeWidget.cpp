@@ -12,6 +12,7 @@
 #include "PictureBackground.h"
 #include "PublicData.h"
 #include "ReplyLength.h"
+#include "RequestKey.h"
 #include "SqliteClass.h"
 #include "StyleSetting.h"
 #include "WindowPlacement.h"
@@ -158,7 +159,7 @@ QString WelcomeWidget::getContactText() const
 
 QString WelcomeWidget::md5Hex(const QString& text)
 {
-    return InstallStatsReport::md5Hex(text);
+    return RequestKey::md5Hex(text);
 }
 
 void WelcomeWidget::sendInstallStats()

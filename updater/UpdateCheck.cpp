@@ -2,8 +2,10 @@
 
 #include "ConfigFile.h"
 #include "ReplyLength.h"
+#include "RequestPaths.h"
 #include "ServerBaseUrl.h"
 #include "VersionList.h"
+#include "VersionAnswer.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -35,12 +37,12 @@ UpdateCheck::~UpdateCheck()
 
 QString UpdateCheck::programRoute()
 {
-    return QStringLiteral("/client/verProgram.php");
+    return QLatin1String(RequestPaths::kProgramVersion);
 }
 
 QString UpdateCheck::databaseRoute()
 {
-    return QStringLiteral("/client/verDll.php");
+    return QLatin1String(RequestPaths::kDatabaseVersion);
 }
 
 void UpdateCheck::start()
@@ -106,7 +108,7 @@ bool UpdateCheck::needsWindow(const Replies& replies, const QString& programVers
                              std::make_pair(&replies.database, databaseVersion)}) {
         if (step.first->error != QNetworkReply::NoError)
             return false;
-        const QString text = VersionList::replyText(step.first->body);
+        const QString text = VersionAnswer::read(step.first->body);
         if (!text.isEmpty() && !VersionList::make(text, step.second).isEmpty())
             return true;
     }

@@ -6,10 +6,12 @@
 #include "PackageInstaller.h"
 #include "PackageSignature.h"
 #include "ReplyLength.h"
+#include "RequestPaths.h"
 #include "ServerBaseUrl.h"
 #include "UpdaterFolder.h"
 #include "VersionList.h"
 #include "ui_UpdateTarnelDialog.h"
+#include "VersionAnswer.h"
 
 #include <QDebug>
 #include <QDir>
@@ -25,8 +27,6 @@
 #include <QTimer>
 
 namespace {
-const char kProgramPackage[] = "/client/program/morvinel.zip";
-const char kDatabasePackage[] = "/client/dll/v%1.zip";
 // A signature file is a line of base64; anything longer is not one.
 const qint64 kSignatureLimit = 4096;
 }
@@ -211,7 +211,7 @@ void UpdateTarnelDialog::takeVersionReply(QNetworkReply::NetworkError error, con
         slotError(int(error));
         return;
     }
-    const QString text = VersionList::replyText(body);
+    const QString text = VersionAnswer::read(body);
     qDebug() << "recieveUpdateFinish:all:" << text;
     announcedVersion = text.trimmed();
 
@@ -261,10 +261,10 @@ void UpdateTarnelDialog::startDownloads(const QStringList& list)
     listSize = list.size();
     if (curType == ProgramStep) {
         ui->label_text->setText(QStringLiteral("正在升级主程序...%1").arg(VerList.last()));
-        download(QString::fromLatin1(kProgramPackage));
+        download(QString::fromLatin1(RequestPaths::kProgramPackage));
     } else {
         ui->label_text->setText(QStringLiteral("正在升级配置文件...%1").arg(VerList.first()));
-        download(QString::fromLatin1(kDatabasePackage).arg(VerList.first()));
+        download(RequestPaths::databasePackage(VerList.first()));
     }
 }
 
@@ -444,7 +444,7 @@ void UpdateTarnelDialog::packageDone(bool installed)
         ++VerIndex;
         const QString version = VerList.at(VerIndex);
         ui->label_text->setText(QStringLiteral("正在升级配置文件...%1").arg(version));
-        download(QString::fromLatin1(kDatabasePackage).arg(version));
+        download(RequestPaths::databasePackage(version));
     } else {
         startMainProgram();
     }

@@ -9,12 +9,6 @@ float VersionList::toNumber(const QString& text)
     return VersionNumber::toNumber(text);
 }
 
-QString VersionList::replyText(const QByteArray& body)
-{
-    const int zero = body.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? body : body.left(zero));
-}
-
 QStringList VersionList::make(const QString& server, const QString& local)
 {
     const float s = toNumber(server);

@@ -13,8 +13,6 @@ public:
     // 100, each with three decimals. Texts that are no numbers, and
     // non-finite ones, count as 0.
     static QStringList make(const QString& server, const QString& local);
-    // A version reply's body as text: cut at its first zero byte, UTF-8.
-    static QString replyText(const QByteArray& body);
     static float toNumber(const QString& text);
 
     static constexpr int maxEntries = 100;

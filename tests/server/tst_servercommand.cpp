@@ -118,6 +118,10 @@ void TstServerCommand::checkSaysWhatIsWrong_data()
     QTest::newRow("no database") << "[Database]\nUrl=postgresql://nobody@localhost:1/none\n" << "数据库";
     QTest::newRow("limit out of range") << "[Limits]\nMaxBodyBytes=1\n" << "限制";
     QTest::newRow("no workers") << "[Limits]\nWorkers=0\n" << "限制";
+    // The program hashes its AppKey as Latin-1: a key outside ASCII would
+    // never match, or match another key's digest.
+    QTest::newRow("feedback key outside ASCII") << "[Feedback]\nAppKey=clé\n" << "AppKey";
+    QTest::newRow("feedback key in Chinese") << "[Feedback]\nAppKey=钥匙\n" << "AppKey";
 }
 
 void TstServerCommand::checkSaysWhatIsWrong()

@@ -5,6 +5,7 @@
 #include "UpdateTarnelDialog.h"
 #include "UpdaterStage.h"
 #include "VersionList.h"
+#include "VersionAnswer.h"
 #include "ZipFixture.h"
 
 #include <QJsonArray>
@@ -228,8 +229,8 @@ void TstServerRelease::updaterInstallsRelease()
 
     // Nothing released: no version is newer than the program's.
     const QByteArray none = server.get(QStringLiteral("/client/verDll.php")).body;
-    QVERIFY(VersionList::make(VersionList::replyText(none), QStringLiteral("0.000")).isEmpty());
-    QVERIFY(VersionList::make(VersionList::replyText(server.get(QStringLiteral("/client/verProgram.php")).body),
+    QVERIFY(VersionList::make(VersionAnswer::read(none), QStringLiteral("0.000")).isEmpty());
+    QVERIFY(VersionList::make(VersionAnswer::read(server.get(QStringLiteral("/client/verProgram.php")).body),
                               QStringLiteral("1.000")).isEmpty());
 
     const QString programZips[] = {dir.filePath(QStringLiteral("p4.zip")), dir.filePath(QStringLiteral("p5.zip"))};

@@ -2,6 +2,7 @@
 #include "HttpStandIn.h"
 #include "JobsBank.h"
 #include "LoginBaseClass.h"
+#include "RequestKey.h"
 #include "OfflineOutbox.h"
 #include "PublicData.h"
 #include "SqliteClass.h"
@@ -96,7 +97,7 @@ void TstWebClient::feedbackRequest()
 
     const HttpStandIn::Request r = m_server->lastRequest();
     QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-    const QString key = LoginBaseClass::md5Hex(ConfigFile::value("Server/AppKey") + "client");
+    const QString key = RequestKey::of(ConfigFile::value("Server/AppKey"));
     QCOMPARE(key.size(), 32);
     QList<QPair<QString, QString>> expected{
         {"key", key}, {"source", "client"}, {"userId", ""}, {"userTel", "13800000000"},
@@ -113,7 +114,7 @@ void TstWebClient::errorReportRequest()
     QCOMPARE(client.reportQuestionError(QStringLiteral("it's & wrong"), 1, 42, QStringLiteral("题干?x=1")), 0);
     QVERIFY(finished.wait(5000));
     QList<QPair<QString, QString>> expected{
-        {"key", LoginBaseClass::md5Hex(ConfigFile::value("Server/AppKey") + "client")},
+        {"key", RequestKey::of(ConfigFile::value("Server/AppKey"))},
         {"source", "client"}, {"title", "内科 title"}, {"sysTypeGoods", "H"}, {"sysTypeISN", "ISN-7"},
         {"conType", "1"}, {"queId", "42"}, {"queText", "题干?x=1"}, {"userId", ""}, {"userTel", "13800000000"},
         {"con", "it's & wrong"}};

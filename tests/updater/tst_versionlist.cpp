@@ -52,7 +52,7 @@ void TestVersionList::versionList()
     QCOMPARE(VersionList::make(server, local), expected);
 }
 
-void TestVersionList::replyText()
+void TestVersionAnswer::read()
 {
     // Far ahead: the list stops after 100 entries, 0.100 above the local one.
     const QStringList far = VersionList::make(QStringLiteral("2.000"), QStringLiteral("1.000"));
@@ -62,9 +62,9 @@ void TestVersionList::replyText()
     for (int i = 0; i < far.size(); ++i)
         QCOMPARE(far.at(i), QString::asprintf("1.%03d", i + 1));
 
-    QCOMPARE(VersionList::replyText(QByteArray("1.005\0garbage", 13)), QStringLiteral("1.005"));
-    QCOMPARE(VersionList::replyText(QByteArray()), QString());
-    QCOMPARE(VersionList::replyText("版本"), QStringLiteral("版本"));
+    QCOMPARE(VersionAnswer::read(QByteArray("1.005\0garbage", 13)), QStringLiteral("1.005"));
+    QCOMPARE(VersionAnswer::read(QByteArray()), QString());
+    QCOMPARE(VersionAnswer::read("版本"), QStringLiteral("版本"));
 }
 
 void TestVersionList::installTargets_data()
@@ -209,3 +209,4 @@ void TestVersionList::packageChecks()
 
 QTEST_GUILESS_MAIN(TestVersionList)
 #include "tst_versionlist.moc"
+#include "VersionAnswer.h"

@@ -3,6 +3,8 @@
 #include "BankTool.h"
 #include "CatalogueFormat.h"
 #include "ConfigFile.h"
+#include "RequestFields.h"
+#include "RequestPaths.h"
 #include "SqliteClass.h"
 #include "ZipFixture.h"
 
@@ -112,7 +114,7 @@ QByteArray ServicesStandIn::catalogue() const
 
 void ServicesStandIn::addCatalogueRoutes()
 {
-    m_server.route("GET", QStringLiteral("/courseMenu/cataData.php"),
+    m_server.route("GET", QLatin1String(RequestPaths::kCatalogue),
                    [this](const HttpStandIn::Request&) { return HttpStandIn::Reply::json(catalogue()); });
     for (auto it = m_packages.constBegin(); it != m_packages.constEnd(); ++it) {
         HttpStandIn::Reply reply = HttpStandIn::Reply::ok(it.value());
@@ -124,8 +126,8 @@ void ServicesStandIn::addCatalogueRoutes()
 void ServicesStandIn::addRepairRoutes()
 {
     // dir2 is the bank's sysTypeISN without its first and last character.
-    m_server.route("GET", QStringLiteral("/mobi/verDb.php"), [this](const HttpStandIn::Request& request) {
-        const QString dir2 = request.queryValue(QStringLiteral("dir2"));
+    m_server.route("GET", QLatin1String(RequestPaths::kRepair), [this](const HttpStandIn::Request& request) {
+        const QString dir2 = request.queryValue(QLatin1String(RequestFields::kRepairCode));
         for (const Subject& subject : subjects()) {
             if (subject.isn.mid(1, subject.isn.size() - 2) == dir2) {
                 return HttpStandIn::Reply::json(
@@ -160,8 +162,8 @@ void ServicesStandIn::addVersionRoutes()
     // The versions the program folder has: the updater finds nothing newer.
     const QByteArray program = programSetting(QStringLiteral("Version/PROGRAM")).toLatin1();
     const QByteArray database = programSetting(QStringLiteral("Version/DATABASE")).toLatin1();
-    m_server.route("GET", QStringLiteral("/client/verProgram.php"), HttpStandIn::Reply::ok(program.isEmpty() ? "1.000" : program));
-    m_server.route("GET", QStringLiteral("/client/verDll.php"), HttpStandIn::Reply::ok(database.isEmpty() ? "1.000" : database));
+    m_server.route("GET", QLatin1String(RequestPaths::kProgramVersion), HttpStandIn::Reply::ok(program.isEmpty() ? "1.000" : program));
+    m_server.route("GET", QLatin1String(RequestPaths::kDatabaseVersion), HttpStandIn::Reply::ok(database.isEmpty() ? "1.000" : database));
 }
 
 bool ServicesStandIn::start()

@@ -5,10 +5,13 @@
 #include "BankSchema.h"
 #include "FeedbackReply.h"
 #include "ReadAndWriteAddDataXML.h"
+#include "RequestFields.h"
+#include "RequestKey.h"
+#include "RequestPaths.h"
+#include "SyncRequest.h"
 #include "SyncTableData.h"
 #include "UploadReply.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QTextStream>
 
@@ -44,13 +47,13 @@ void ServicesStandIn::addRecordRoutes()
 {
     // Download: every row stored for this user and subject after `sysTime`
     // ("0": all of them), in the order they came.
-    m_server.route("GET", QStringLiteral("/getRec.php"), [this](const HttpStandIn::Request& request) {
-        const QString keMu = request.queryValue(QStringLiteral("keMu"));
-        const QString owner = recordOwner(keMu, request.queryValue(QStringLiteral("mobi")),
-                                          request.queryValue(QStringLiteral("macId")));
+    m_server.route("GET", QLatin1String(RequestPaths::kRecordDownload), [this](const HttpStandIn::Request& request) {
+        const QString keMu = request.queryValue(QLatin1String(SyncRequest::kSubject));
+        const QString owner = recordOwner(keMu, request.queryValue(QLatin1String(SyncRequest::kMobile)),
+                                          request.queryValue(QLatin1String(SyncRequest::kMachine)));
         if (keMu.isEmpty() || owner.isEmpty())
             return HttpStandIn::Reply::empty(400);
-        const QString since = request.queryValue(QStringLiteral("sysTime"));
+        const QString since = request.queryValue(QLatin1String(SyncRequest::kSysTime));
         auto* entry = new SyncTableData;
         entry->tableName = BankSchema::tQueLog;
         for (const StoredRecord& record : m_records.value(owner)) {
@@ -68,15 +71,15 @@ void ServicesStandIn::addRecordRoutes()
 
     // Upload: the rows are kept under a server time later than any given
     // before, which the client sends back as its next `sysTime`.
-    m_server.route("POST", QStringLiteral("/recInput.php"), [this](const HttpStandIn::Request& request) {
-        const QString keMu = request.formValue(QStringLiteral("keMu"));
-        const QString owner = recordOwner(keMu, request.formValue(QStringLiteral("mobi")),
-                                          request.formValue(QStringLiteral("macId")));
+    m_server.route("POST", QLatin1String(RequestPaths::kRecordUpload), [this](const HttpStandIn::Request& request) {
+        const QString keMu = request.formValue(QLatin1String(SyncRequest::kSubject));
+        const QString owner = recordOwner(keMu, request.formValue(QLatin1String(SyncRequest::kMobile)),
+                                          request.formValue(QLatin1String(SyncRequest::kMachine)));
         if (keMu.isEmpty() || owner.isEmpty())
             return refusedUpload(QStringLiteral("缺少科目或用户"));
         ReadAndWriteAddDataXML document;
         QList<SyncTableData*> entries;
-        if (document.parseSyncXml(request.formValue(QStringLiteral("data")), entries) < 0)
+        if (document.parseSyncXml(request.formValue(QLatin1String(SyncRequest::kData)), entries) < 0)
             return refusedUpload(QStringLiteral("数据格式错误"));
 
         QString now = QDateTime::currentDateTime().toString(QLatin1String(kServerTimeFormat));
@@ -107,20 +110,19 @@ void ServicesStandIn::addFeedbackRoutes()
 {
     // Both services want the key the program derives from its AppKey.
     const QString appKey = programSetting(QStringLiteral("Server/AppKey"));
-    const QString key = QString::fromLatin1(
-        QCryptographicHash::hash((appKey + QStringLiteral("client")).toLatin1(), QCryptographicHash::Md5).toHex());
+    const QString key = RequestKey::of(appKey);
 
     auto answer = [key](const HttpStandIn::Request& request, const QString& what) {
-        if (request.queryValue(QStringLiteral("key")) != key)
+        if (request.queryValue(QLatin1String(RequestFields::kKey)) != key)
             return feedbackAnswer(1, QStringLiteral("校验失败"));
-        if (request.queryValue(QStringLiteral("con")).trimmed().isEmpty())
+        if (request.queryValue(QLatin1String(RequestFields::kContent)).trimmed().isEmpty())
             return feedbackAnswer(1, QStringLiteral("内容不能为空"));
-        log(QStringLiteral("%1 received: %2").arg(what, request.queryValue(QStringLiteral("con")).left(80)));
+        log(QStringLiteral("%1 received: %2").arg(what, request.queryValue(QLatin1String(RequestFields::kContent)).left(80)));
         return feedbackAnswer(0, QStringLiteral("提交成功"));
     };
-    m_server.route("GET", QStringLiteral("/other/feedback.php"),
+    m_server.route("GET", QLatin1String(RequestPaths::kFeedback),
                    [answer](const HttpStandIn::Request& request) { return answer(request, QStringLiteral("feedback")); });
-    m_server.route("GET", QStringLiteral("/other/conError.php"), [answer](const HttpStandIn::Request& request) {
-        return answer(request, QStringLiteral("error report on question ") + request.queryValue(QStringLiteral("queId")));
+    m_server.route("GET", QLatin1String(RequestPaths::kErrorReport), [answer](const HttpStandIn::Request& request) {
+        return answer(request, QStringLiteral("error report on question ") + request.queryValue(QLatin1String(RequestFields::kQuestionId)));
     });
 }

@@ -3,6 +3,7 @@
 #include "ServicesStandIn.h"
 
 #include "InstallStatsReport.h"
+#include "RequestFields.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ void ServicesStandIn::addSiteRoutes()
     // Accepted ("0") when signed with the program folder's signing text.
     m_server.route("GET", InstallStatsReport::path(), [this](const HttpStandIn::Request& request) {
         const QString expected = InstallStatsReport::signingKey(programSetting(QStringLiteral("Server/StatsKey")),
-                                                                request.queryValue(QStringLiteral("sysTypeGoods")),
-                                                                request.queryValue(QStringLiteral("sysTypeISN")));
-        const bool signedRight = request.queryValue(QStringLiteral("key")) == expected;
+                                                                request.queryValue(QLatin1String(RequestFields::kEditionCode)),
+                                                                request.queryValue(QLatin1String(RequestFields::kEditionId)));
+        const bool signedRight = request.queryValue(QLatin1String(RequestFields::kKey)) == expected;
         HttpStandIn::Reply reply = HttpStandIn::Reply::ok(signedRight ? "0" : "1");
         reply.contentType = "text/plain";
         return reply;

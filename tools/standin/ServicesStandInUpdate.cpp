@@ -1,5 +1,6 @@
 #include "ServicesStandIn.h"
 
+#include "RequestPaths.h"
 #include "ZipFixture.h"
 
 void ServicesStandIn::offerDatabaseUpdate()
@@ -9,6 +10,6 @@ void ServicesStandIn::offerDatabaseUpdate()
     ZipFixture package;
     package.addFile(QStringLiteral("update-notes.txt"),
                     QStringLiteral("数据包 %1：本机服务替身发布的演示更新。\n").arg(next).toUtf8());
-    m_server.route("GET", QStringLiteral("/client/verDll.php"), HttpStandIn::Reply::ok(next.toLatin1()));
-    addSignedPackage(QStringLiteral("/client/dll/v%1.zip").arg(next), "database", next, package.bytes(), 4000);
+    m_server.route("GET", QLatin1String(RequestPaths::kDatabaseVersion), HttpStandIn::Reply::ok(next.toLatin1()));
+    addSignedPackage(RequestPaths::databasePackage(next), "database", next, package.bytes(), 4000);
 }
