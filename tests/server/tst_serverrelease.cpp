@@ -4,8 +4,8 @@
 #include "ServerFixture.h"
 #include "UpdateTarnelDialog.h"
 #include "UpdaterStage.h"
-#include "VersionList.h"
 #include "VersionAnswer.h"
+#include "VersionList.h"
 #include "ZipFixture.h"
 
 #include <QJsonArray>

@@ -3,6 +3,7 @@
 #include "PackageInstaller.h"
 #include "PackageSignature.h"
 #include "PackageSigner.h"
+#include "VersionAnswer.h"
 #include "VersionList.h"
 
 // The window-free rules of an update run: which versions to fetch, where a
@@ -52,7 +53,7 @@ void TestVersionList::versionList()
     QCOMPARE(VersionList::make(server, local), expected);
 }
 
-void TestVersionAnswer::read()
+void TestVersionList::replyText()
 {
     // Far ahead: the list stops after 100 entries, 0.100 above the local one.
     const QStringList far = VersionList::make(QStringLiteral("2.000"), QStringLiteral("1.000"));
@@ -209,4 +210,3 @@ void TestVersionList::packageChecks()
 
 QTEST_GUILESS_MAIN(TestVersionList)
 #include "tst_versionlist.moc"
-#include "VersionAnswer.h"
