@@ -2,14 +2,13 @@
 
 #include "FramelessDrag.h"
 #include "SkinColor.h"
+#include "WindowPlacement.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -175,15 +174,12 @@ Calculator* Calculator::openFor(QPointer<Calculator>& kept, QWidget* room, const
         kept = new Calculator(room);
         kept->setSkinColor(skinColour);
         // Beside the room's top right corner, inside the screen.
+        const QRect available = WindowPlacement::availableFor(room);
         QRect area = room ? room->frameGeometry() : QRect();
-        QScreen* screen = room && room->screen() ? room->screen() : QGuiApplication::primaryScreen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         if (!area.isValid())
             area = available;
-        QPoint at(area.right() - kept->width() - 300, area.top() + 90);
-        at.setX(qBound(available.left(), at.x(), available.right() - kept->width()));
-        at.setY(qBound(available.top(), at.y(), available.bottom() - kept->height()));
-        kept->move(at);
+        kept->move(WindowPlacement::inside(QPoint(area.right() - kept->width() - 300, area.top() + 90), kept->size(),
+                                           available));
     }
     kept->show();
     kept->raise();

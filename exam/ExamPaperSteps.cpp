@@ -1,6 +1,6 @@
 #include "ExamPaperSteps.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "ExamGrading.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
@@ -112,7 +112,7 @@ QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<
     auto* result = new QuestionTypeTipDialog4();
     result->setText(ExamGrading::resultText(ExamGrading::grade(parts)));
     // Over the exam room: a window of its own went to the screen's corner.
-    DialogPlacement::place(result, legend);
+    WindowPlacement::place(result, legend);
     result->show();
     return result;
 }

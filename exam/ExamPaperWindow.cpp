@@ -2,7 +2,7 @@
 
 #include "Calculator.h"
 #include "DataToUiThreadClass.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
 #include "ExamReviewNotes.h"
@@ -79,7 +79,7 @@ void ExamPaperWindow::attachView(const View& view)
     m_view.questions->setStore(m_store);
     // The room's dialogs stand over the paper, leaving the answer card in
     // view.
-    DialogPlacement::setDialogArea(this, m_view.questions);
+    WindowPlacement::setDialogArea(this, m_view.questions);
     new ExamRoomKeys(this);
     connect(m_view.questions, &ScrollAreaCellForm::sendScrollState, this, &ExamPaperWindow::receiveState);
 }

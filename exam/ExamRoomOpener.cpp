@@ -1,6 +1,6 @@
 #include "ExamRoomOpener.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "SqliteClass.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ QWidget* ExamRoomOpener::create(SqliteClass& store, const QString& skinColour)
     QWidget* window = made.create();
     // Centred over the window it was opened from, inside the screen.
     const QWidget* opener = QApplication::activeWindow();
-    DialogPlacement::place(window, opener);
+    WindowPlacement::place(window, opener);
     QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
     if (screen && opensMaximised(window->size(), screen->availableGeometry()))
         window->showMaximized();

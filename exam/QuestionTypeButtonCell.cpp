@@ -32,6 +32,7 @@ QuestionTypeButtonCell::QuestionTypeButtonCell(QWidget* parent, const QString& s
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("tableWidget"));
+    m_table->setAccessibleName(QStringLiteral("题目列表"));
     m_table->setMinimumHeight(350);
     m_table->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
     layout->addWidget(m_table);

@@ -29,6 +29,7 @@ YaTiWidget::YaTiWidget(SqliteClass& store, QWidget* parent)
     layout->setObjectName(QStringLiteral("verticalLayout"));
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("tableWidget"));
+    m_table->setAccessibleName(QStringLiteral("押题试卷"));
     m_table->setStyleSheet(QStringLiteral(
         "QTableWidget{border:0px;}"
         "QTableWidget::item{color: rgb(22,154,218);border-bottom:1px solid rgb(201,226,226);}"

@@ -1,6 +1,6 @@
 #include "NoteDialog.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "SkinColor.h"
@@ -57,7 +57,7 @@ NoteDialog* NoteDialog::openForQuestion(QObject* receiver, const char* saveSlot,
     dialog->setSkinColor(colour);
     connect(dialog, SIGNAL(sendSaveNote(QString)), receiver, saveSlot);
     // Over the page that asked for it, inside the screen.
-    DialogPlacement::place(dialog, QApplication::activeWindow());
+    WindowPlacement::place(dialog, QApplication::activeWindow());
     dialog->show();
     if (!note.isEmpty())
         dialog->setNoteText(note);

@@ -1,6 +1,6 @@
 #include "QuestionErrorReport.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "ServiceDialogFactory.h"
 
 #include <QAbstractScrollArea>
@@ -62,6 +62,6 @@ QWidget* QuestionErrorReport::open(const QString& skinColour, int conType, int q
     }
     const QRect subject = textOf(cell);
     if (!subject.isEmpty())
-        DialogPlacement::placeBeside(dialog, subject);
+        WindowPlacement::placeBeside(dialog, subject);
     return dialog;
 }

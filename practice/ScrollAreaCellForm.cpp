@@ -60,6 +60,7 @@ ScrollAreaCellForm::ScrollAreaCellForm(QWidget* parent)
 
     ui->scrollArea = new QScrollArea(this);
     ui->scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    ui->scrollArea->setAccessibleName(QStringLiteral("题目"));
     ui->scrollArea->setMinimumSize(500, 0);
     ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui->scrollArea->setWidgetResizable(true);

@@ -3,7 +3,7 @@
 #include "StatusAnnouncer.h"
 #include "BankBackup.h"
 #include "ChoiceDialog.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "SqliteClass.h"
@@ -169,7 +169,7 @@ void ConfigDialog::on_pushButton_Reduction_clicked()
     m_choice->setMessage(QStringLiteral("您确定要把备份还原吗？"));
     // Over this dialog: opened from the start's notice, no window of the
     // program may be the active one to place it by.
-    DialogPlacement::place(m_choice, this);
+    WindowPlacement::place(m_choice, this);
     m_choice->show();
 }
 

@@ -5,7 +5,7 @@
 #include "AccountToken.h"
 #include "BankSchema.h"
 #include "DataSynchronizationThread.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
 #include "LabelElider.h"
 #include "FramelessDrag.h"
@@ -286,7 +286,7 @@ void DataSynchronizationDialog::needLogin()
     });
     // Placed here rather than by the window manager, which put a window of
     // its own in the screen's corner.
-    DialogPlacement::place(m_login, this);
+    WindowPlacement::place(m_login, this);
     m_login->show();
 }
 

@@ -1,6 +1,6 @@
 #include "FeedBaceDialog.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "LoginBaseClass.h"
@@ -95,7 +95,7 @@ void FeedBaceDialog::showMessage(const QString& text, bool wait)
 {
     m_messageBox->setMessage(text);
     // Over this dialog, whichever window is active when a reply comes in.
-    DialogPlacement::place(m_messageBox, this);
+    WindowPlacement::place(m_messageBox, this);
     if (wait)
         m_messageBox->exec();
     else

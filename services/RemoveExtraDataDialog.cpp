@@ -20,6 +20,7 @@ RemoveExtraDataDialog::RemoveExtraDataDialog(SqliteClass& store, QWidget* parent
 
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setAccessibleName(QStringLiteral("进度"));
     progressBar->setStyleSheet(QStringLiteral(
         "QProgressBar{\n\tborder-image: none;\n\tborder:none;\n\tbackground-color: rgb(230, 230, 230);\n"
         "   border-radius:3px;\n    text-align:center;\n\n}\nQProgressBar::chunk {\n"

@@ -1,6 +1,6 @@
 #include "SelectSubjectCell.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "ui_SelectSubjectCell.h"
 
 #include "ChoiceDialog.h"
@@ -124,7 +124,7 @@ void SelectSubjectCell::on_pushButton_deletesubject_clicked()
                                                  "同步过的记录可在重新下载后通过数据同步找回。您确定要删除该科目吗？")
                                 : QStringLiteral("您确定要删除该科目吗？"));
     dialog->setSkinColor(m_skinColor);
-    DialogPlacement::place(dialog, this);
+    WindowPlacement::place(dialog, this);
     dialog->show();
 }
 

@@ -1,6 +1,6 @@
 #include "SelectSubjectsDialog.h"
 
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "FramelessDrag.h"
 #include "RequestFields.h"
 #include "RequestPaths.h"
@@ -434,7 +434,7 @@ void SelectSubjectsDialog::on_pushButton_exit_clicked()
     connect(dialog, SIGNAL(sendOk()), this, SLOT(receiveChoiceDialogExitOk()));
     dialog->setMessage(QStringLiteral("正在下载科目...您确定退出吗？"));
     dialog->setSkinColor(m_skinColor);
-    DialogPlacement::place(dialog, this);
+    WindowPlacement::place(dialog, this);
     dialog->show();
 }
 

@@ -1,6 +1,7 @@
 #include "AccessibleNames.h"
 
 #include "CurrentCellFocus.h"
+#include "QuestionTextRendering.h"
 #include "TabBarAccessible.h"
 #include "ViewportAccessible.h"
 
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,89 +25,6 @@
 #include <QWidget>
 
 namespace {
-
-// "Form/object" names first, then object names alone.
-const QHash<QString, QString>& nameTable()
-{
-    static const QHash<QString, QString> table{
-        // Title bars and dialogs.
-        {QStringLiteral("pushButton_exit"), QStringLiteral("关闭")},
-        {QStringLiteral("pushButton_close"), QStringLiteral("关闭")},
-        {QStringLiteral("pushButton_min"), QStringLiteral("最小化")},
-        {QStringLiteral("pushButton_max"), QStringLiteral("最大化")},
-        {QStringLiteral("pushButton_skin"), QStringLiteral("换肤")},
-        {QStringLiteral("MainWidget/pushButton"), QStringLiteral("设置菜单")},
-        {QStringLiteral("NavigationForm/pushButton_hover"), QStringLiteral("展开或收起侧边栏")},
-        // The sidebar's image buttons carry their captions in the picture.
-        {QStringLiteral("NavigationForm/pushButton_HomePage"), QStringLiteral("首页")},
-        {QStringLiteral("NavigationForm/pushButton_ExamQuestions"), QStringLiteral("考试题库")},
-        {QStringLiteral("NavigationForm/pushButton_yati"), QStringLiteral("押题板")},
-        {QStringLiteral("NavigationForm/pushButton_ErrorQuestion"), QStringLiteral("错题重做")},
-        {QStringLiteral("NavigationForm/pushButton_Collection"), QStringLiteral("我的收藏")},
-        {QStringLiteral("NavigationForm/pushButton_UserText"), QStringLiteral("学习笔记")},
-        {QStringLiteral("NavigationForm/pushButton_SimulatedExamination"), QStringLiteral("模拟考场")},
-        {QStringLiteral("NavigationForm/pushButton_Talk"), QStringLiteral("人机对话")},
-        {QStringLiteral("NavigationForm/pushButton_FindQuestion"), QStringLiteral("试题查找")},
-        {QStringLiteral("NavigationForm/pushButton_wenguzhixin"), QStringLiteral("温故知新")},
-        {QStringLiteral("NavigationForm/pushButton_kuaisubeiti"), QStringLiteral("快速背题")},
-        {QStringLiteral("NavigationForm/pushButton_xuexibaogao"), QStringLiteral("学习报告")},
-        {QStringLiteral("NavigationForm/pushButton_movefuntions"), QStringLiteral("更多功能")},
-        // Picture buttons of the service dialogs.
-        {QStringLiteral("ConfigDialog/pushButton_databk"), QStringLiteral("数据备份")},
-        {QStringLiteral("ConfigDialog/pushButton_Reduction"), QStringLiteral("数据还原")},
-        {QStringLiteral("ConfigDialog/pushButton"), QStringLiteral("关闭")},
-        {QStringLiteral("DataRecoveryWidget/pushButton"), QStringLiteral("关闭")},
-        // The practice page.
-        {QStringLiteral("SingleQuestionModelFrom/pushButton_bk"), QStringLiteral("设置背景色")},
-        {QStringLiteral("SingleQuestionModelFrom/pushButton_font"), QStringLiteral("字体")},
-        {QStringLiteral("SingleQuestionModelFrom/lineEdit"), QStringLiteral("每页题数")},
-        {QStringLiteral("SingleQuestionModelFrom/checkBox_answer"), QStringLiteral("答题后立即显示答案")},
-        {QStringLiteral("SingleQuestionModelFrom/scrollArea"), QStringLiteral("本页题目")},
-        {QStringLiteral("ScrollAreaCellForm/scrollArea"), QStringLiteral("题目")},
-        {QStringLiteral("NewTalkExamForm/scrollArea"), QStringLiteral("答题卡")},
-        {QStringLiteral("NewTalkExamForm2/scrollArea"), QStringLiteral("答题卡")},
-        {QStringLiteral("NewTalkExamCell/toolButton"), QStringLiteral("展开或收起本部分")},
-        {QStringLiteral("NoteDialog/textEdit"), QStringLiteral("笔记内容")},
-        {QStringLiteral("ViewReport/textEdit"), QStringLiteral("报告内容")},
-        {QStringLiteral("FindQuestionWidget/lineEdit"), QStringLiteral("搜索关键词")},
-        {QStringLiteral("FindQuestionWidget/btnSearch"), QStringLiteral("搜索")},
-        {QStringLiteral("NewKnowWidget/tabWidget"), QStringLiteral("温故知新")},
-        {QStringLiteral("SimulatedExaminatinWidget/tableWidget"), QStringLiteral("题型与题数")},
-        {QStringLiteral("ExamQuestionsWidget/treeWidget"), QStringLiteral("科目与章节")},
-        {QStringLiteral("ExamQuestionsWidget/tableWidget"), QStringLiteral("本章各节")},
-        {QStringLiteral("tableWidget_questions"), QStringLiteral("选项")},
-        {QStringLiteral("textEdit_answer"), QStringLiteral("答题框")},
-        // The exam rooms.
-        {QStringLiteral("btn_last"), QStringLiteral("上一题")},
-        {QStringLiteral("btn_next"), QStringLiteral("下一题")},
-        {QStringLiteral("btn_submit"), QStringLiteral("交卷")},
-        {QStringLiteral("NewTalkExamForm/pushButton"), QStringLiteral("计算器")},
-        {QStringLiteral("NewTalkExamForm/pushButton_2"), QStringLiteral("帮助")},
-        {QStringLiteral("NewTalkExamForm2/pushButton"), QStringLiteral("计算器")},
-        {QStringLiteral("NewTalkExamForm2/pushButton_2"), QStringLiteral("帮助")},
-        {QStringLiteral("NewTalkExamCell/pushButton"), QStringLiteral("展开或收起本部分")},
-        // Progress bars, named by the captions beside them.
-        {QStringLiteral("progress_study_progress"), QStringLiteral("题库学习进度")},
-        {QStringLiteral("progress_right_rate"), QStringLiteral("已做题正确率")},
-        {QStringLiteral("progress_time"), QStringLiteral("已用时间")},
-        {QStringLiteral("progress_question_count"), QStringLiteral("已答题数")},
-        {QStringLiteral("progressBar_count"), QStringLiteral("本节已做题数")},
-        {QStringLiteral("progressBar_learn_2"), QStringLiteral("学习进度")},
-        {QStringLiteral("progressBar_true_2"), QStringLiteral("正确率")},
-        {QStringLiteral("progressBar"), QStringLiteral("进度")},
-        {QStringLiteral("progressBar_2"), QStringLiteral("进度")},
-        // Lists named for what they hold; the review and search pages list
-        // questions.
-        {QStringLiteral("LearnReportWidget/tableWidget"), QStringLiteral("考试记录")},
-        {QStringLiteral("HomePageWidget/tableWidget"), QStringLiteral("学习记录")},
-        {QStringLiteral("YaTiWidget/tableWidget"), QStringLiteral("押题试卷")},
-        {QStringLiteral("QuickBackQuestions/tableWidget"), QStringLiteral("本章各节")},
-        {QStringLiteral("SelectSubjectsDialog/tableWidget"), QStringLiteral("科目")},
-        {QStringLiteral("tableWidget"), QStringLiteral("题目列表")},
-        {QStringLiteral("treeWidget"), QStringLiteral("目录")},
-    };
-    return table;
-}
 
 bool isProgressBar(const QWidget* widget)
 {
@@ -206,15 +123,6 @@ void AccessibleNames::install()
 
 QString AccessibleNames::nameFor(const QWidget* widget)
 {
-    const QString object = widget->objectName();
-    const QHash<QString, QString>& table = nameTable();
-    if (!object.isEmpty()) {
-        for (const QWidget* form = widget->parentWidget(); form; form = form->parentWidget()) {
-            const auto it = table.constFind(QLatin1String(form->metaObject()->className()) + QLatin1Char('/') + object);
-            if (it != table.constEnd())
-                return *it;
-        }
-    }
     if (!widget->toolTip().isEmpty())
         return plain(widget->toolTip());
     if (auto* bar = qobject_cast<const QScrollBar*>(widget))
@@ -239,7 +147,7 @@ QString AccessibleNames::nameFor(const QWidget* widget)
         if (!edit->placeholderText().isEmpty())
             return edit->placeholderText();
     }
-    return table.value(object);
+    return QString();
 }
 
 void AccessibleNames::nameIfMissing(QWidget* widget)
@@ -287,7 +195,7 @@ QString AccessibleNames::plain(const QString& text)
             const QRegularExpressionMatch match = it.next();
             named += text.mid(from, match.capturedStart() - from);
             const QString own = caption.match(match.captured()).captured(1).trimmed();
-            named += QStringLiteral(" %1 ").arg(own.isEmpty() ? QStringLiteral("题目图片 %1").arg(++number)
+            named += QStringLiteral(" %1 ").arg(own.isEmpty() ? QuestionTextRendering::pictureName(++number)
                                                               : own.toHtmlEscaped());
             from = match.capturedEnd();
         }

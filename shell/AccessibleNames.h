@@ -8,9 +8,9 @@ class QTableWidget;
 class QWidget;
 
 // Chinese names for screen readers. Buttons with a text are read by their
-// text; the image buttons, boxes and tables that have none are named here
-// before they are first shown, from a table by form and object name, else
-// from their tool tip or placeholder.
+// text; the image buttons, boxes and tables that have none are named
+// in their own forms or by the code that makes them; what has none is
+// named before it is first shown from its tool tip or placeholder.
 class AccessibleNames
 {
 public:

@@ -9,7 +9,7 @@
 #include "EditionWebPages.h"
 #include "ButtonEnterKey.h"
 #include "CellTabKey.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
@@ -28,7 +28,6 @@
 #include "StartUpStep.h"
 #include "StartupProbe.h"
 #include "WelcomeWidget.h"
-#include "WindowPlacement.h"
 #include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
 
@@ -97,7 +96,7 @@ MainWidget::MainWidget(SqliteClass& store, QWidget* parent)
     AccessibleNames::install();
     ButtonEnterKey::install();
     CellTabKey::install();
-    DialogPlacement::install();
+    WindowPlacement::install();
     m_keys = new ShellKeys(this);
 }
 

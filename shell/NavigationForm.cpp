@@ -4,6 +4,7 @@
 #include "PushButton.h"
 #include "SkinColor.h"
 #include "ui_NavigationForm.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QColor>
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTimeLine>
 
@@ -401,12 +401,13 @@ void NavigationForm::on_pushButton_movefuntions_clicked()
                     SLOT(receiveMoveFunctionOutOutline(int)));
         }
     }
+    // Beside the button, its bottom on the button's; with pages not offered
+    // the button sits higher: the popup stays on the screen.
     const QPoint p = ui->pushButton_movefuntions->mapToGlobal(QPoint(0, 0));
-    int y = p.y() + ui->pushButton_movefuntions->height() - m_moveFunctions->height();
-    // With pages not offered the button sits higher: keep the popup on the screen.
-    if (const QScreen* screen = ui->pushButton_movefuntions->screen())
-        y = qMax(y, screen->availableGeometry().top());
-    m_moveFunctions->move(p.x() + ui->pushButton_movefuntions->width(), y);
+    const QPoint at(p.x() + ui->pushButton_movefuntions->width(),
+                    p.y() + ui->pushButton_movefuntions->height() - m_moveFunctions->height());
+    m_moveFunctions->move(WindowPlacement::inside(at, m_moveFunctions->size(),
+                                                  WindowPlacement::availableFor(ui->pushButton_movefuntions)));
     m_moveFunctions->show();
     // Opened by keys: the keys go on in the popup.
     if (ui->pushButton_movefuntions->hasFocus())

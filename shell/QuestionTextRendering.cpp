@@ -179,6 +179,11 @@ QString QuestionTextRendering::removeImageTags(const QString& text)
     return out;
 }
 
+QString QuestionTextRendering::pictureName(int number)
+{
+    return QStringLiteral("题目图片 %1").arg(number);
+}
+
 QString QuestionTextRendering::nameImageTags(const QString& text)
 {
     QString out;
@@ -188,7 +193,7 @@ QString QuestionTextRendering::nameImageTags(const QString& text)
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         out += text.midRef(from, match.capturedStart() - from);
-        out += QStringLiteral(" 题目图片 %1 ").arg(++number);
+        out += QLatin1Char(' ') + pictureName(++number) + QLatin1Char(' ');
         from = match.capturedEnd();
     }
     out += text.midRef(from);

@@ -21,6 +21,9 @@ public:
     // The text as a screen reader should hear it where the pictures are
     // left out of the shown text: each picture named "题目图片 N" in order.
     static QString nameImageTags(const QString& text);
+    // What a reader hears for the text's `number`th picture (from 1) where
+    // the picture has no caption of its own: "题目图片 N".
+    static QString pictureName(int number);
     QString highlightKeyword(const QString& text, const QString& keyword);
 
     // The last image measured by imageTagsToHtml; 0 after a keyword mark.

@@ -4,7 +4,7 @@
 #include "FocusRing.h"
 #include "NavigationForm.h"
 #include "PageArea.h"
-#include "PopupPlacement.h"
+#include "WindowPlacement.h"
 #include "SkinDialog.h"
 
 #include <QGuiApplication>
@@ -94,6 +94,6 @@ SkinDialog* SkinChange::openChooser(QWidget* window, QWidget* button)
     const QRect windowArea(window->mapToGlobal(QPoint(0, 0)) - origin, window->size());
     const QScreen* screen = window->windowHandle() ? window->windowHandle()->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry().translated(-origin) : QRect();
-    chooser->move(PopupPlacement::below(buttonArea, chooser->size(), windowArea, available));
+    chooser->move(WindowPlacement::below(buttonArea, chooser->size(), windowArea, available));
     return chooser;
 }

@@ -3,6 +3,7 @@
 #include "ArchiveExtractor.h"
 #include "ConfigFile.h"
 #include "FolderTree.h"
+#include "FramelessDrag.h"
 #include "PackageInstaller.h"
 #include "PackageSignature.h"
 #include "ReplyLength.h"
@@ -12,18 +13,16 @@
 #include "VersionList.h"
 #include "ui_UpdateTarnelDialog.h"
 #include "VersionAnswer.h"
+#include "WindowPlacement.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -37,6 +36,7 @@ UpdateTarnelDialog::UpdateTarnelDialog(QWidget* parent, const UpdaterOptions& op
     , m_options(options)
 {
     ui->setupUi(this);
+    FramelessDrag::install(this);
     tempDirName = workFolderName();
     ui->label_ContactUs->setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -99,11 +99,7 @@ bool UpdateTarnelDialog::takeLock()
 
 void UpdateTarnelDialog::centreWindow()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return;
-    const QSize reference = screens.size() == 1 ? screens.first()->virtualSize() : screens.first()->size();
-    move((reference.width() - width()) / 2, (reference.height() - height()) / 2);
+    move(WindowPlacement::centred(size()));
 }
 
 void UpdateTarnelDialog::readIni()
@@ -500,27 +496,6 @@ void UpdateTarnelDialog::on_pushButton_exit_clicked()
 void UpdateTarnelDialog::reject()
 {
     on_pushButton_exit_clicked();
-}
-
-void UpdateTarnelDialog::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        windowPos = pos();
-        pressPos = event->globalPos();
-        dragging = true;
-    }
-}
-
-void UpdateTarnelDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    if (dragging)
-        move(windowPos + (event->globalPos() - pressPos));
-}
-
-void UpdateTarnelDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        dragging = false;
 }
 
 void UpdateTarnelDialog::paintEvent(QPaintEvent*)

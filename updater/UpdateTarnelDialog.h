@@ -46,9 +46,6 @@ protected:
     // Escape and the window's close command end the updater like the exit
     // button.
     void reject() override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -88,10 +85,6 @@ private:
     QPointer<QNetworkReply> reply;
     QTimer* m_timer = nullptr;
     QLockFile* m_lock = nullptr;
-
-    bool dragging = false;
-    QPoint pressPos;
-    QPoint windowPos;
 
     int curType = ProgramStep;
     QString programVersion;

@@ -10,7 +10,7 @@
 #include "ChoiceDialog.h"
 #include "ClearQuestionsRecord.h"
 #include "FocusRing.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "ConfigFile.h"
 #include "ExamCellForm.h"
 #include "HttpStandIn.h"
@@ -632,7 +632,7 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     // Opened centred over the main window, as far as the screen allows.
     const QRect available = window->screen()->availableGeometry();
     QVERIFY(available.contains(room->frameGeometry()) || room->pos() == available.topLeft());
-    QCOMPARE(room->pos(), DialogPlacement::over(window->frameGeometry(), room->frameGeometry().size(), available));
+    QCOMPARE(room->pos(), WindowPlacement::over(window->frameGeometry(), room->frameGeometry().size(), available));
 
     // The paper's description: Esc closes it.
     QuestionTypeTipDialog* tip = shown<QuestionTypeTipDialog>().value(0);

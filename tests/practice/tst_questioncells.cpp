@@ -3,7 +3,7 @@
 #include "BLANKCellForm.h"
 #include "MainQuestion.h"
 #include "NavigationForm.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "NoteDialog.h"
 #include "PlainAnswerCell.h"
 #include "PracticeBank.h"
@@ -500,7 +500,7 @@ void TstQuestionCells::note()
     QVERIFY(dialog->isModal());
     const QRect available = cell->screen()->availableGeometry();
     QVERIFY(available.contains(dialog->frameGeometry()));
-    QCOMPARE(dialog->pos(), DialogPlacement::over(cell->frameGeometry(), dialog->frameGeometry().size(), available));
+    QCOMPARE(dialog->pos(), WindowPlacement::over(cell->frameGeometry(), dialog->frameGeometry().size(), available));
     auto* editor = dialog->findChild<QTextEdit*>(QStringLiteral("textEdit"));
     QCOMPARE(editor->toPlainText(), QStringLiteral("<b>粗</b>"));
 

@@ -3,7 +3,7 @@
 #include "DataRecoveryWidget.h"
 #include "DataServicesInstaller.h"
 #include "DataSynchronizationDialog.h"
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 #include "DialogLookCheck.h"
 #include "FeedBaceDialog.h"
 #include "HttpStandIn.h"
@@ -192,7 +192,7 @@ void TstFeedback::emptyTextNotSent()
 // window it stood near the screen's corner.
 void TstFeedback::messageOverTheDialog()
 {
-    DialogPlacement::install();
+    WindowPlacement::install();
     QWidget main;
     main.setGeometry(0, 0, 200, 150);
     main.show();

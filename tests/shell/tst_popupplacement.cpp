@@ -1,5 +1,4 @@
-#include "DialogPlacement.h"
-#include "PopupPlacement.h"
+#include "WindowPlacement.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -40,7 +39,7 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QRect, available);
         QFETCH(QPoint, expected);
-        QCOMPARE(PopupPlacement::below(button, QSize(200, 100), window, available), expected);
+        QCOMPARE(WindowPlacement::below(button, QSize(200, 100), window, available), expected);
     }
     // A dialog is centred over its window and kept inside the screen.
     void dialogOver_data()
@@ -65,7 +64,7 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QRect, available);
         QFETCH(QPoint, expected);
-        QCOMPARE(DialogPlacement::over(window, QSize(400, 300), available), expected);
+        QCOMPARE(WindowPlacement::over(window, QSize(400, 300), available), expected);
     }
 
     // The rectangle a window takes: its frame, unless the frame Qt reports
@@ -92,7 +91,7 @@ private slots:
         QFETCH(QRect, frame);
         QFETCH(QRect, window);
         QFETCH(QRect, expected);
-        QCOMPARE(DialogPlacement::framing(frame, window), expected);
+        QCOMPARE(WindowPlacement::framing(frame, window), expected);
     }
 
     // A dialog about something stands beside it, inside the screen, and
@@ -121,7 +120,7 @@ private slots:
         QFETCH(QRect, subject);
         QFETCH(QRect, available);
         QFETCH(QPoint, expected);
-        const QPoint at = DialogPlacement::beside(subject, QSize(400, 300), available);
+        const QPoint at = WindowPlacement::beside(subject, QSize(400, 300), available);
         QCOMPARE(at, expected);
         QVERIFY(available.contains(QRect(at, QSize(400, 300))));
     }
@@ -130,7 +129,7 @@ private slots:
     // over that part.
     void dialogsOverTheNamedArea()
     {
-        DialogPlacement::install();
+        WindowPlacement::install();
         QWidget room;
         room.setGeometry(100, 50, 1000, 600);
         auto* paper = new QWidget(&room);
@@ -138,7 +137,7 @@ private slots:
         paper->setGeometry(0, 0, 640, 600);
         auto* card = new QWidget(&room);
         card->setGeometry(640, 0, 360, 600);
-        DialogPlacement::setDialogArea(&room, paper);
+        WindowPlacement::setDialogArea(&room, paper);
         room.show();
         QApplication::setActiveWindow(&room);
         QVERIFY(QTest::qWaitForWindowActive(&room));
@@ -156,7 +155,7 @@ private slots:
     // over the active window; one given a position keeps it.
     void dialogsShownOverTheActiveWindow()
     {
-        DialogPlacement::install();
+        WindowPlacement::install();
         QWidget main;
         main.setGeometry(200, 100, 600, 400);
         main.show();
@@ -167,7 +166,7 @@ private slots:
         dialog.resize(200, 100);
         dialog.show();
         const QRect available = main.screen()->availableGeometry();
-        QCOMPARE(dialog.pos(), DialogPlacement::over(main.frameGeometry(), dialog.frameGeometry().size(), available));
+        QCOMPARE(dialog.pos(), WindowPlacement::over(main.frameGeometry(), dialog.frameGeometry().size(), available));
 
         // The window that asked closes as the next opens (a confirmation,
         // then the result): over the one active before it.
@@ -180,7 +179,7 @@ private slots:
         QWidget result(nullptr, Qt::Dialog);
         result.resize(300, 120);
         result.show();
-        QCOMPARE(result.pos(), DialogPlacement::over(main.frameGeometry(), result.frameGeometry().size(), available));
+        QCOMPARE(result.pos(), WindowPlacement::over(main.frameGeometry(), result.frameGeometry().size(), available));
 
         QWidget placed(nullptr, Qt::Tool);
         placed.resize(200, 100);

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+// Where every window of both programs goes, in one place.
+//
 // Dialogs open over the window they belong to and wholly inside its
 // screen, never where the mouse pointer happens to be. Once installed,
 // every window the program shows without a position of its own (a dialog,
@@ -17,7 +19,7 @@ class QWidget;
 // closed, the one active before it). A window whose dialogs are about one
 // part of it (the exam room's paper, not its answer card) names that part
 // with setDialogArea(), and they are centred over the part instead.
-class DialogPlacement : public QObject
+class WindowPlacement : public QObject
 {
     Q_OBJECT
 public:
@@ -36,6 +38,26 @@ public:
     // it and moved inside `available`; where none is clear, the one that
     // covers least of it.
     static QPoint beside(const QRect& subject, const QSize& size, const QRect& available);
+    // Where a drop-down panel opens under the title-bar button that shows
+    // it: just below the button, starting one button width to its left,
+    // then moved back inside the main window and inside the screen's
+    // available area (the screen wins where the window itself stands partly
+    // off screen). All rectangles are in the coordinates the panel is moved
+    // in.
+    static QPoint below(const QRect& button, const QSize& panel, const QRect& window, const QRect& available);
+    // `at` moved so that a window of `size` lies inside `available` (the
+    // top-left corner wins for a window larger than it); `at` itself when
+    // `available` is empty.
+    static QPoint inside(const QPoint& at, const QSize& size, const QRect& available);
+    // Where the splash, the main window and the updater go when they are
+    // centred: on the desktop with one screen, on the size of screen 0 with
+    // several (that screen's own position is not added).
+    static QPoint centred(const QSize& windowSize);
+    static QPoint centredIn(const QSize& area, const QSize& windowSize);
+    // The available area of the screen that shows `widget` (or the primary
+    // screen); empty without a screen.
+    static QRect availableFor(const QWidget* widget);
+
     // Moves `window` over `parent`'s window; nothing without a parent.
     static void place(QWidget* window, const QWidget* parent);
     // Moves `window` beside `subject` (global coordinates), inside the
@@ -49,7 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit DialogPlacement(QObject* parent);
+    explicit WindowPlacement(QObject* parent);
     const QWidget* lastActiveBesides(const QWidget* window) const;
 
     QList<QPointer<QWidget>> m_recent;

@@ -1,6 +1,8 @@
-#include "DialogPlacement.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QList>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -11,11 +13,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-DialogPlacement* g_placement = nullptr;
+WindowPlacement* g_placement = nullptr;
 const char kDialogArea[] = "kestrovaDialogArea";
 // Between a dialog and what it stands beside.
 const int kBesideGap = 12;
@@ -38,7 +41,7 @@ bool placedByUs(const QWidget* window)
 // mapped, whatever position it was given; the X server knows the real one.
 QRect onScreen(const QWidget* window)
 {
-    QRect frame = DialogPlacement::framing(window->frameGeometry(), window->geometry());
+    QRect frame = WindowPlacement::framing(window->frameGeometry(), window->geometry());
     if (!QX11Info::isPlatformX11() || !window->testAttribute(Qt::WA_WState_Created))
         return frame;
     xcb_connection_t* connection = QX11Info::connection();
@@ -71,38 +74,83 @@ void learnPlace(QWidget* window)
         window->move(real);
 }
 
+// `start` moved so that [start, start + length) lies in [low, high); a panel
+// longer than the range starts at its low end.
+int keepWithin(int start, int length, int low, int high)
+{
+    return std::max(low, std::min(start, high - length));
+}
+
 } // namespace
 
-DialogPlacement::DialogPlacement(QObject* parent)
+WindowPlacement::WindowPlacement(QObject* parent)
     : QObject(parent)
 {
 }
 
-void DialogPlacement::install()
+void WindowPlacement::install()
 {
     if (!qApp || g_placement)
         return;
-    g_placement = new DialogPlacement(qApp);
+    g_placement = new WindowPlacement(qApp);
     connect(g_placement, &QObject::destroyed, [] { g_placement = nullptr; });
     qApp->installEventFilter(g_placement);
 }
 
-QRect DialogPlacement::framing(const QRect& frame, const QRect& window)
+QRect WindowPlacement::framing(const QRect& frame, const QRect& window)
 {
     return frame.contains(window) ? frame : window;
 }
 
-QPoint DialogPlacement::over(const QRect& parent, const QSize& size, const QRect& available)
+QPoint WindowPlacement::inside(const QPoint& at, const QSize& size, const QRect& available)
 {
-    QPoint at(parent.center().x() - size.width() / 2 + 1, parent.center().y() - size.height() / 2 + 1);
     if (available.isEmpty())
         return at;
-    at.setX(qMax(available.left(), qMin(at.x(), available.right() + 1 - size.width())));
-    at.setY(qMax(available.top(), qMin(at.y(), available.bottom() + 1 - size.height())));
-    return at;
+    return QPoint(keepWithin(at.x(), size.width(), available.left(), available.right() + 1),
+                  keepWithin(at.y(), size.height(), available.top(), available.bottom() + 1));
 }
 
-QPoint DialogPlacement::beside(const QRect& subject, const QSize& size, const QRect& available)
+QPoint WindowPlacement::over(const QRect& parent, const QSize& size, const QRect& available)
+{
+    return inside(QPoint(parent.center().x() - size.width() / 2 + 1, parent.center().y() - size.height() / 2 + 1),
+                  size, available);
+}
+
+QPoint WindowPlacement::below(const QRect& button, const QSize& panel, const QRect& window, const QRect& available)
+{
+    int x = button.left() - button.width();
+    int y = button.bottom() + 1;
+    x = keepWithin(x, panel.width(), window.left(), window.right() + 1);
+    y = keepWithin(y, panel.height(), window.top(), window.bottom() + 1);
+    if (available.isValid()) {
+        x = keepWithin(x, panel.width(), available.left(), available.right() + 1);
+        y = keepWithin(y, panel.height(), available.top(), available.bottom() + 1);
+    }
+    return {x, y};
+}
+
+QPoint WindowPlacement::centred(const QSize& windowSize)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return QPoint(0, 0);
+    const QSize area = screens.size() == 1 ? screens.first()->virtualGeometry().size()
+                                           : screens.first()->geometry().size();
+    return centredIn(area, windowSize);
+}
+
+QPoint WindowPlacement::centredIn(const QSize& area, const QSize& windowSize)
+{
+    return QPoint((area.width() - windowSize.width()) / 2, (area.height() - windowSize.height()) / 2);
+}
+
+QRect WindowPlacement::availableFor(const QWidget* widget)
+{
+    QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QPoint WindowPlacement::beside(const QRect& subject, const QSize& size, const QRect& available)
 {
     const QPoint centred(subject.center().x() - size.width() / 2 + 1, subject.center().y() - size.height() / 2 + 1);
     const QPoint tries[] = {
@@ -114,10 +162,7 @@ QPoint DialogPlacement::beside(const QRect& subject, const QSize& size, const QR
     QPoint best;
     qint64 leastCovered = -1;
     for (QPoint at : tries) {
-        if (!available.isEmpty()) {
-            at.setX(qMax(available.left(), qMin(at.x(), available.right() + 1 - size.width())));
-            at.setY(qMax(available.top(), qMin(at.y(), available.bottom() + 1 - size.height())));
-        }
+        at = inside(at, size, available);
         const QRect covered = QRect(at, size).intersected(subject);
         const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
         if (leastCovered < 0 || area < leastCovered) {
@@ -130,7 +175,7 @@ QPoint DialogPlacement::beside(const QRect& subject, const QSize& size, const QR
     return best;
 }
 
-void DialogPlacement::setDialogArea(QWidget* window, QWidget* area)
+void WindowPlacement::setDialogArea(QWidget* window, QWidget* area)
 {
     // Kept by name and looked up when a dialog opens: the area may go
     // before the window does.
@@ -138,7 +183,7 @@ void DialogPlacement::setDialogArea(QWidget* window, QWidget* area)
         window->setProperty(kDialogArea, area->objectName());
 }
 
-void DialogPlacement::placeBeside(QWidget* window, const QRect& subject)
+void WindowPlacement::placeBeside(QWidget* window, const QRect& subject)
 {
     if (!window || subject.isEmpty())
         return;
@@ -151,7 +196,7 @@ void DialogPlacement::placeBeside(QWidget* window, const QRect& subject)
     window->move(beside(subject, size, available));
 }
 
-void DialogPlacement::place(QWidget* window, const QWidget* parent)
+void WindowPlacement::place(QWidget* window, const QWidget* parent)
 {
     const QWidget* owner = parent ? parent->window() : nullptr;
     if (!window || !owner || owner == window || !owner->isVisible())
@@ -176,7 +221,7 @@ void DialogPlacement::place(QWidget* window, const QWidget* parent)
     window->move(over(frame, size, available));
 }
 
-const QWidget* DialogPlacement::lastActiveBesides(const QWidget* window) const
+const QWidget* WindowPlacement::lastActiveBesides(const QWidget* window) const
 {
     const QWidget* active = QApplication::activeWindow();
     if (active && active != window && active->isVisible())
@@ -191,7 +236,7 @@ const QWidget* DialogPlacement::lastActiveBesides(const QWidget* window) const
     return nullptr;
 }
 
-bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
         auto* activated = static_cast<QWidget*>(watched);
