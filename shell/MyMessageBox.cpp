@@ -1,10 +1,10 @@
 #include "MyMessageBox.h"
 
-#include "DialogPlacement.h"
 #include "FramelessDialogLook.h"
 #include "FramelessDrag.h"
 #include "MessageFit.h"
 #include "SkinColor.h"
+#include "WindowPlacement.h"
 #include "ui_MyMessageBox.h"
 
 #include <QLabel>
@@ -63,7 +63,7 @@ MyMessageBox* MyMessageBox::tell(QWidget* over, const QString& title, const QStr
     box->setButtonColor(colour);
     box->setMessage(message);
     if (over)
-        DialogPlacement::place(box, over);
+        WindowPlacement::place(box, over);
     box->show();
     return box;
 }
