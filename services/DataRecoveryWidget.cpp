@@ -359,7 +359,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     reopenBank();
     // A corrected key changed verdicts: the schedule follows them.
-    ReviewBook::noteRejudged(m_worker->rejudged());
+    m_store.reviewBook().noteRejudged(m_worker->rejudged());
     emit sendDataRecovery();
 }
 

@@ -61,7 +61,7 @@ public:
     // Kept answers judged again against a corrected key by a repair
     // (question id, now right): ReviewSchedule::noteRejudged on today. The
     // number written, -1 on a failed write (logged); 0 while review is off.
-    static int noteRejudged(const QVector<QPair<int, bool>>& verdicts);
+    int noteRejudged(const QVector<QPair<int, bool>>& verdicts);
 
     // Judged answers given on other computers, come by synchronisation:
     // noted in the order given, each once. The number written, -1 on a
@@ -71,7 +71,7 @@ public:
     // Questions whose answers were cleared leave the schedule: nothing of
     // them is due any more. The number removed, -1 on a failed write
     // (logged); 0 while review is off.
-    static int forget(const QVector<int>& questionIds);
+    int forget(const QVector<int>& questionIds);
 
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds: the list the review pages use.

@@ -7,6 +7,7 @@
 #include "ConfigFile.h"
 #include "VSQLiteCipherDriver.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSqlDriver>
 

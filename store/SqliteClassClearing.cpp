@@ -163,7 +163,7 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
         return failed(transaction.errorText());
     // The records are cleared either way; a schedule that cannot follow is
     // logged and told by ReviewBook.
-    ReviewBook::forget(cleared);
+    reviewBook().forget(cleared);
     return 0;
 }
 

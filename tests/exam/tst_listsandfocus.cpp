@@ -26,6 +26,7 @@
 #include "SqliteClass.h"
 #include "YaTiCell.h"
 #include "StatusAnnouncer.h"
+#include "TestStore.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -140,7 +141,7 @@ void TstListsAndFocus::cleanup()
     QAccessible::installUpdateHandler(nullptr);
     closeEverything();
     m_fixture.reset();
-    ReviewBook::release();
+    TestStore::shared()->reviewBook().release();
 }
 
 void TstListsAndFocus::reviewListsByKeys_data()

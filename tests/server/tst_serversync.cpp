@@ -780,7 +780,7 @@ void TstServerSync::ticksOfAMultipleChoiceCountOnceElsewhere()
     const std::unique_ptr<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QCOMPARE(finish(dialog.get()), QString::fromUtf8(kDone));
 
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     // Handed in right: as on machine one, nothing to review.
     QVERIFY(!schedule->contains(1));

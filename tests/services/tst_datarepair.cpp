@@ -545,7 +545,7 @@ void TstDataRepair::correctedKeyJudgesKeptAnswersAgain()
     QVERIFY(done.wait(30000));
     delete dialog;
 
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     QList<int> due;
     for (const ReviewItem& item : schedule->dueList(ReviewBook::today().addDays(1)))

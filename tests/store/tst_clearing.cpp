@@ -169,8 +169,8 @@ void TstClearing::clearedAnswersLeaveSchedule()
     QVERIFY(makeBank(folder, rows));
     // The schedule lies beside the bank in use.
     TestStore::shared()->setDBPath(folder.path());
-    ReviewBook::release();
-    const std::shared_ptr<ReviewSchedule> schedule = ReviewBook::schedule();
+    TestStore::shared()->reviewBook().release();
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
     QVERIFY(schedule);
     // Due today and later, the deleted question of the section as well.
     const QDate today = ReviewBook::today();
@@ -186,7 +186,7 @@ void TstClearing::clearedAnswersLeaveSchedule()
     QCOMPARE(ids, left);
     // Today's review and the forecast read the same file.
     QCOMPARE(schedule->dueCount(today.addDays(30)), left.size());
-    ReviewBook::release();
+    TestStore::shared()->reviewBook().release();
     TestStore::shared()->setDBPath(QString());
 }
 
