@@ -514,7 +514,7 @@ void TstAccessibleNames::whatWasDoneIsToldWhereTheFocusIs()
     std::unique_ptr<MainQuestion> group(queId > 0 ? loadById(queId) : loadGroup(113, 3));
     QVERIFY(group && !group->subQuestions.isEmpty());
     SubQuestion* question = group->subQuestions.first();
-    SqliteClass& store = *SqliteClass::getInstance();
+    SqliteClass& store = *TestStore::shared();
 
     QWidget host;
     auto* layout = new QVBoxLayout(&host);

@@ -1074,9 +1074,9 @@ void TstKeyboardOnly::questionsOpenOnCancel()
     bool confirmed = false;
     if (question == QLatin1String("clear")) {
         // A record that one Enter must not take away.
-        QVERIFY(CellStore(*SqliteClass::getInstance()).writeAnswer(111001, QStringLiteral("A"), 2));
+        QVERIFY(CellStore(*TestStore::shared()).writeAnswer(111001, QStringLiteral("A"), 2));
         QCOMPARE(storedAnswer(111001), QStringLiteral("A"));
-        auto* clear = new ClearQuestionsRecord(*SqliteClass::getInstance());
+        auto* clear = new ClearQuestionsRecord(*TestStore::shared());
         clear->setCateId(111);
         for (QCheckBox* box : clear->findChildren<QCheckBox*>())
             box->setChecked(true);

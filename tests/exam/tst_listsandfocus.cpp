@@ -130,9 +130,9 @@ void TstListsAndFocus::init()
 {
     m_fixture.reset(new MainWindowFixture);
     AccessibleNames::install();
-    PracticeInstaller::install(*SqliteClass::getInstance());
-    ReviewInstaller::install(*SqliteClass::getInstance());
-    ExamInstaller::install(*SqliteClass::getInstance());
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
     g_strayFocus.clear();
 }
 
@@ -163,7 +163,7 @@ void TstListsAndFocus::reviewListsByKeys()
     QVERIFY(owned);
     MainWidget* window = owned.get();
     // Three questions answered wrong, kept and noted.
-    SqliteClass* store = SqliteClass::getInstance();
+    SqliteClass* store = TestStore::shared();
     for (int queId : {111001, 111002, 111003, 111004, 111005}) {
         QVERIFY(store->updateQueAnswer(queId, QStringLiteral("E"), QStringLiteral("2"), QStringLiteral("001")) >= 0);
         QVERIFY(store->updateQueFav(queId, 1) >= 0);
@@ -244,7 +244,7 @@ void TstListsAndFocus::reviewListsByKeys()
 void TstListsAndFocus::answerCardMovesByDrawnRows()
 {
     QVERIFY(openSampleBank(m_fixture->folder()));
-    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 2}, {10, 1}, {11, 1}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);
@@ -278,7 +278,7 @@ void TstListsAndFocus::answerCardMovesByDrawnRows()
 void TstListsAndFocus::gradedQuestionHoldsTheFocus()
 {
     QVERIFY(openSampleBank(m_fixture->folder()));
-    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 3}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);
@@ -496,7 +496,7 @@ void TstListsAndFocus::examClockToldByTheMinute()
     QCOMPARE(clock.spokenText(), QStringLiteral("考试时间：02:00:00，已用时间：1分钟"));
 
     QVERIFY(openSampleBank(m_fixture->folder()));
-    QVERIFY(SqliteClass::getInstance()->loadQueTypes() == 0);
+    QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 2}});
     NewTalkExamForm* room = newRoom();
     room->startMockExam(rows);

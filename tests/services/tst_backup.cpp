@@ -164,7 +164,7 @@ void TstBackup::restoreWithoutBackup()
 // Tab ran 关闭 → 数据还原 → 数据备份, the reverse of what is drawn.
 void TstBackup::tabFollowsWhatIsDrawn()
 {
-    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*SqliteClass::getInstance(), nullptr));
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->show();
     QApplication::setActiveWindow(dialog.data());
     QVERIFY(QTest::qWaitForWindowActive(dialog.data()));
