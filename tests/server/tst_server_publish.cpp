@@ -830,7 +830,7 @@ void TstServerPublish::correctedTypoKeepsItsRecords()
     store->closeDB();
     QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
     {
-        StoreStatement st(QStringLiteral("select queText, userNote, userFav, userAnswer from tQue where queId = 7 and IsDel = '0'"));
+        StoreStatement st(*store, QStringLiteral("select queText, userNote, userFav, userAnswer from tQue where queId = 7 and IsDel = '0'"));
         QVERIFY(st.exec() && st.next());
         QCOMPARE(st.text(0), corrected);
         QCOMPARE(st.text(1), QStringLiteral("我的笔记"));

@@ -16,8 +16,8 @@ bool BankTool::exportCsv(const QString& file, const QString& csv)
     const QString bankFolder = QFileInfo(file).absolutePath();
     QuestionExport questions;
     QString why;
-    const bool read = questions.read(QDir(bankFolder).filePath(QStringLiteral("images")), &why);
-    SqliteClass::getInstance()->closeDB();
+    const bool read = questions.read(m_store, QDir(bankFolder).filePath(QStringLiteral("images")), &why);
+    m_store.closeDB();
     if (!read)
         return fail(QStringLiteral("%1: %2").arg(file, why));
     const QDir csvFolder = QFileInfo(csv).absoluteDir();

@@ -56,7 +56,7 @@ struct Row
 
 } // namespace
 
-bool QuestionExport::read(const QString& pictureFolder, QString* why)
+bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QString* why)
 {
     m_rows.clear();
     m_pictures.clear();
@@ -77,7 +77,7 @@ bool QuestionExport::read(const QString& pictureFolder, QString* why)
     QList<Row> rows;
     QHash<int, int> rowOf;
     {
-        StoreStatement st(QStringLiteral(
+        StoreStatement st(store, QStringLiteral(
             "select q.queId, l.cateListId, l.queTypeId, l.publicQueText, q.queText, q.answer, q.prompt, s.cateName, "
             "c.cateName from tQue q join tCateList l on l.cateListId = q.cateListId "
             "left join tCate s on s.cateId = l.cateId left join tCate c on c.cateId = s.faId "
@@ -105,7 +105,7 @@ bool QuestionExport::read(const QString& pictureFolder, QString* why)
         }
     }
     {
-        StoreStatement st(QStringLiteral("select queId, optText from tQueOpt order by queId, optName, optId"));
+        StoreStatement st(store, QStringLiteral("select queId, optText from tQueOpt order by queId, optName, optId"));
         if (!st.exec())
             return (*why = st.errorText(), false);
         while (st.next()) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class SqliteClass;
+
 // The questions of the open bank as the import's CSV (docs/import.md), with
 // the 题号 column: a school edits the published bank in its spreadsheet and
 // imports it again, each question keeping its number. A picture the import
@@ -14,7 +16,7 @@ class QuestionExport
 public:
     // False with `why` when a question cannot be written so that the import
     // takes it back (a type the import does not know).
-    bool read(const QString& pictureFolder, QString* why);
+    bool read(SqliteClass& store, const QString& pictureFolder, QString* why);
 
     // UTF-8 with a byte order mark, so that a spreadsheet opens it as such.
     QByteArray csv() const;
