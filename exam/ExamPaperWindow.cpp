@@ -360,3 +360,9 @@ void ExamPaperWindow::resizeEvent(QResizeEvent* event)
     if (m_waiting)
         m_waiting->setGeometry(0, 0, width(), height());
 }
+
+void ExamPaperWindow::focusNextQuestion()
+{
+    if (m_view.questions)
+        m_view.questions->takeFocusNext();
+}

@@ -120,6 +120,8 @@ protected:
     void openPaper();
 
     MainQuestion* questionAt(int part, int index) const;
+    // The first question of a part just entered takes the focus.
+    void focusNextQuestion();
     // Asks before entering `part`; receiveNextSignal() follows a yes.
     void askToEnterPart(int part);
     // A refused move or key: the room's notice with `text`.

@@ -166,6 +166,7 @@ void NewTalkExamForm::receiveNextSignal(int part)
         return;
     m_currentIndex = 0;
     m_highestPart = part;
+    focusNextQuestion();
     m_cardParts.at(part)->clickLabel(0);
 }
 

@@ -105,6 +105,7 @@ void NewTalkExamForm2::receiveNextSignal(int part)
     // The confirmed part becomes the current one, at its first question,
     // also when it lies further on than the next.
     m_highestPart = qMax(m_highestPart, part);
+    focusNextQuestion();
     m_cardParts.at(part)->clickLabel(0);
 }
 

@@ -21,6 +21,10 @@ public:
     explicit ScrollAreaCellForm(QWidget* parent = nullptr);
     ~ScrollAreaCellForm() override;
 
+    // The next exam question shown takes the focus from wherever it is, as
+    // the room's first one does: a part just entered starts on its question.
+    void takeFocusNext() { m_focusTaken = false; }
+
     // The bank the cells show and store answers in; it outlives the view.
     void setStore(SqliteClass& store);
     void setSkinColor(const QString& colour, int style);

@@ -101,7 +101,8 @@ int ReadAndWriteAddDataXML::buildSyncXml(const QString& fileName, const QList<Sy
     if (!entries.isEmpty())
         writeSyncXml(document, entries);
     m_xmlData = document.toString(1);
-    logDocument("sent", m_xmlData, recordCount(entries));
+    // Logged when it is sent, not here: a document may be made again smaller,
+    // or not sent at all.
     return 0;
 }
 

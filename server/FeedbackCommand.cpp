@@ -1,6 +1,7 @@
 #include "FeedbackCommand.h"
 
 #include "ListOptions.h"
+#include "RequestFields.h"
 #include "ServerContext.h"
 
 #include <QDateTime>
@@ -32,18 +33,18 @@ QJsonObject entryObject(const StoredFeedback& f, bool report, const QList<Publis
     const QDateTime received = QDateTime::fromString(f.receivedAt, Qt::ISODateWithMs);
     QJsonObject o{{QStringLiteral("time"), received.isValid() ? received.toString(Qt::ISODate) : f.receivedAt},
                   {QStringLiteral("text"), f.content}};
-    const QString phone = detail.value(QStringLiteral("userTel")).toString();
+    const QString phone = detail.value(QLatin1String(RequestFields::kUserTel)).toString();
     if (!phone.isEmpty())
         o.insert(QStringLiteral("phone"), FeedbackCommand::maskPhone(phone));
     if (report) {
         // The bank names its subject in the memo of sysTypeISN (the title).
-        o.insert(QStringLiteral("subject"), detail.value(QStringLiteral("title")).toString());
+        o.insert(QStringLiteral("subject"), detail.value(QLatin1String(RequestFields::kTitle)).toString());
         o.insert(QStringLiteral("subjectCode"),
-                 publishedCode(subjects, detail.value(QStringLiteral("sysTypeGoods")).toString(),
-                               detail.value(QStringLiteral("sysTypeISN")).toString()));
-        o.insert(QStringLiteral("questionId"), detail.value(QStringLiteral("queId")).toString());
-        o.insert(QStringLiteral("question"), detail.value(QStringLiteral("queText")).toString());
-        o.insert(QStringLiteral("reportKind"), detail.value(QStringLiteral("conType")).toString());
+                 publishedCode(subjects, detail.value(QLatin1String(RequestFields::kEditionCode)).toString(),
+                               detail.value(QLatin1String(RequestFields::kEditionId)).toString()));
+        o.insert(QStringLiteral("questionId"), detail.value(QLatin1String(RequestFields::kQuestionId)).toString());
+        o.insert(QStringLiteral("question"), detail.value(QLatin1String(RequestFields::kQuestionText)).toString());
+        o.insert(QStringLiteral("reportKind"), detail.value(QLatin1String(RequestFields::kReportKind)).toString());
     }
     return o;
 }

@@ -402,6 +402,8 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
 void DataSynchronizationDialog::sendUpload(const QString& document)
 {
     m_phase = 1;
+    // Its size only: the document carries the user's answers and notes.
+    qDebug().noquote() << QStringLiteral("sync document sent: %1 characters").arg(document.size());
     m_manager->setNetWorkType(4, ServiceHosts::url(ServiceHosts::Record, QLatin1String(RequestPaths::kRecordUpload)));
     const auto fields = requestFields(QLatin1String(SyncRequest::kData), document);
     m_manager->setPostData(QString::fromLatin1(ServiceHosts::encodeFields(fields)));
