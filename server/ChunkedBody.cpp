@@ -1,5 +1,7 @@
 #include "ChunkedBody.h"
 
+#include "HexDigit.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,17 +10,6 @@ namespace {
 // a few bytes from any client.
 constexpr size_t kMaxLine = 1024;
 constexpr size_t kMaxTrailers = 8192;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -29,7 +20,7 @@ size_t ChunkedBody::feed(const char* data, size_t size)
         const char c = data[at];
         switch (m_step) {
         case SizeDigits: {
-            const int digit = hexValue(c);
+            const int digit = hexDigitValue(c);
             if (digit >= 0) {
                 // 15 hex digits are far past any limit; more would overflow.
                 if (++m_digits > 15) {

@@ -1,6 +1,7 @@
 #include "RouteReply.h"
 
 #include "ClientStream.h"
+#include "HexDigit.h"
 
 #include <QJsonDocument>
 
@@ -53,17 +54,6 @@ QString bearer(const httplib::Request& req)
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes body[from, to) over itself ('+' a blank, "%XX" a byte, a '%'
 // without two hex digits kept as it is); the decoded length.
 size_t decodeInPlace(std::string& body, size_t from, size_t to)
@@ -74,8 +64,8 @@ size_t decodeInPlace(std::string& body, size_t from, size_t to)
         if (c == '+') {
             c = ' ';
         } else if (c == '%' && in + 2 < to) {
-            const int high = hexValue(body[in + 1]);
-            const int low = hexValue(body[in + 2]);
+            const int high = hexDigitValue(body[in + 1]);
+            const int low = hexDigitValue(body[in + 2]);
             if (high >= 0 && low >= 0) {
                 c = char(high * 16 + low);
                 in += 2;
