@@ -12,8 +12,9 @@
 // Then a class of 256 clients synchronising over kept-open connections for
 // 8 s, from an address each, all from one address (a school's gateway),
 // and through haproxy with its default settings (adding X-Forwarded-For,
-// which the server trusts from it): synchronisations per second and
-// errors, the latter two as a share of the first. haproxy comes from
+// which the server trusts from it), in halves in the order A B C C B A:
+// synchronisations per second and errors, the latter two as a share of
+// the first. haproxy comes from
 // `bash tools/setup-deps haproxy`; without it that class is not measured.
 //   bench_server [clients=200] [rounds=20] [records=50] [large=185000]
 #include "PgCluster.h"
@@ -378,22 +379,39 @@ void schoolClass(const char* store, ServerFixture& server, int records)
         phones.push_back(QStringLiteral("1370%1").arg(c, 7, 10, QLatin1Char('0')));
         tokens.push_back(server.login(phones.back()));
     }
-    const auto own = classLoad(server.port(), tokens, phones, records, seconds, addressOf);
+    // Each load grows the store, and a later load runs slower for it: the
+    // loads run in the order own, one, proxy, then backwards, half the time
+    // each, so that the growth weighs on each of them alike.
+    Haproxy proxy(server.port());
+    const auto load = [&](int kind) {
+        if (kind == 0)
+            return classLoad(server.port(), tokens, phones, records, seconds / 2, addressOf);
+        if (kind == 1)
+            return classLoad(server.port(), tokens, phones, records, seconds / 2,
+                             [](int) { return std::string("127.0.9.1"); });
+        return classLoad(proxy.port(), tokens, phones, records, seconds / 2, addressOf);
+    };
+    const int kinds = proxy.port() == 0 ? 2 : 3;
+    std::pair<double, int> sum[3] = {};
+    for (int step = 0; step < 2 * kinds; ++step) {
+        const int kind = step < kinds ? step : 2 * kinds - 1 - step;
+        const auto one = load(kind);
+        sum[kind].first += one.first / 2;
+        sum[kind].second += one.second;
+    }
+    const auto own = sum[0];
     std::printf("%s: %d clients, %.0f s, kept-open connections, an address each: %.0f synchronisations/s, %d errors\n",
                 store, clients, seconds, own.first, own.second);
-    const auto one = classLoad(server.port(), tokens, phones, records, seconds, [](int) { return std::string("127.0.9.1"); });
     std::printf("%s: the same behind one address: %.0f synchronisations/s (%.0f%% of an address each; target >= 80%%), "
                 "%d errors\n",
-                store, one.first, 100.0 * one.first / std::max(own.first, 0.001), one.second);
-    Haproxy proxy(server.port());
-    if (proxy.port() == 0) {
+                store, sum[1].first, 100.0 * sum[1].first / std::max(own.first, 0.001), sum[1].second);
+    if (kinds == 2) {
         std::printf("%s: through haproxy: not measured (haproxy not installed or not started)\n", store);
         return;
     }
-    const auto proxied = classLoad(proxy.port(), tokens, phones, records, seconds, addressOf);
     std::printf("%s: the same through haproxy (default settings, X-Forwarded-For trusted): %.0f synchronisations/s "
                 "(%.0f%% of an address each; target >= 80%%), %d errors\n",
-                store, proxied.first, 100.0 * proxied.first / std::max(own.first, 0.001), proxied.second);
+                store, sum[2].first, 100.0 * sum[2].first / std::max(own.first, 0.001), sum[2].second);
 }
 
 // A full download of an account of `count` records, stored straight into
