@@ -31,6 +31,12 @@ void ClientStream::closeAfterReply()
         t_current->m_closing = true;
 }
 
+void ClientStream::holdUntilSent(std::shared_ptr<void> token)
+{
+    if (t_current)
+        t_current->m_reply.hold(std::move(token));
+}
+
 bool ClientStream::canSendFile()
 {
     return t_current != nullptr;

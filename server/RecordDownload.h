@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // One download's document, read from the store and written a page of
 // records at a time, so that the server's memory stays flat however many
 // records the account holds. Where it reads up to is fixed when it is
@@ -25,6 +27,11 @@ public:
     // last, or Failed when the store could not be read.
     Step next(QByteArray& piece);
 
+    // The account's download slot this download holds; whoever sends the
+    // reply may keep it until the reply has gone.
+    void holdSlot(std::shared_ptr<void> slot) { m_slot = std::move(slot); }
+    const std::shared_ptr<void>& slot() const { return m_slot; }
+
     static const int kPageSize = 1000;
 
 private:
@@ -38,4 +45,5 @@ private:
     StoredRecord m_last;
     SyncXmlPager m_pager;
     bool m_finished = false;
+    std::shared_ptr<void> m_slot;
 };

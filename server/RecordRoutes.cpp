@@ -1,5 +1,6 @@
 #include "RecordRoutes.h"
 
+#include "ClientStream.h"
 #include "MemoryRelease.h"
 #include "RequestPaths.h"
 #include "RouteReply.h"
@@ -69,8 +70,17 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("数据格式错误")));
             return;
         }
+        if (read == RecordService::Busy) {
+            res.set_header("Retry-After", "10");
+            RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("此账号的记录正在下载，请稍后再试")));
+            return;
+        }
         // The first page before the reply's head: a store that cannot be
         // read is still told as such.
+        // The account's slot stays taken until the reply has gone, however
+        // slowly the client reads it.
+        if (read == RecordService::Ok)
+            ClientStream::holdUntilSent(download->slot());
         QByteArray first;
         if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
@@ -147,6 +157,7 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 200, UploadReply::refused(message));
             break;
         case RecordService::Unavailable:
+        case RecordService::Busy:
             RouteReply::json(res, 503, UploadReply::refused(message));
             break;
         }

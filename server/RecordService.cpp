@@ -22,13 +22,19 @@ bool fits(const QString& subject, const QString& machine)
 
 } // namespace
 
-RecordService::RecordService(RecordStore& records, qint64 rowLimit) : m_records(records), m_rowLimit(rowLimit) {}
+RecordService::RecordService(RecordStore& records, qint64 rowLimit, int downloadsPerAccount)
+    : m_records(records), m_rowLimit(rowLimit), m_downloads(downloadsPerAccount)
+{
+}
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
                                               const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize)
 {
     if (!fits(subject, machine))
         return Invalid;
+    std::shared_ptr<void> slot = m_downloads.take(account);
+    if (!slot)
+        return Busy;
     const QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
     // Before the records: all that the horizon counts as stored, the read
     // that follows sees.
@@ -44,6 +50,7 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
         return Unavailable;
     // A machine has its own records, unless it starts afresh.
     out.reset(new RecordDownload(m_records, account, subject, from, upTo, from.isEmpty() ? QString() : machine, pageSize));
+    out->holdSlot(std::move(slot));
     return Ok;
 }
 

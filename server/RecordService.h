@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DownloadSlots.h"
 #include "RecordDownload.h"
 #include "RecordStore.h"
 
@@ -12,17 +13,20 @@
 class RecordService
 {
 public:
-    enum Result { Ok, Invalid, Unavailable };
+    enum Result { Ok, Invalid, Unavailable, Busy };
 
-    // An account keeps at most `rowLimit` rows (0: no limit).
-    explicit RecordService(RecordStore& records, qint64 rowLimit = 0);
+    // An account keeps at most `rowLimit` rows, and has at most
+    // `downloadsPerAccount` downloads under way (0: no limit).
+    explicit RecordService(RecordStore& records, qint64 rowLimit = 0, int downloadsPerAccount = 0);
 
     // The download of the records stored after `since` ("0" or empty:
     // all); after a time, those `machine` sent itself are left out. Marks
     // how far this machine has read before the first page is read, and
     // fixes what the download reads up to, so that however long the reply
     // takes, a record stored after the mark comes with the next download.
-    // Invalid for a subject or machine longer than the store keeps.
+    // Invalid for a subject or machine longer than the store keeps; Busy,
+    // with nothing read or marked, while the account's downloads under way
+    // hold all its slots (the download holds one: `RecordDownload::slot`).
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
                     std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize);
     // Keeps every row of the UTF-8 document or none. `serverTime` is what
@@ -41,4 +45,5 @@ public:
 private:
     RecordStore& m_records;
     const qint64 m_rowLimit;
+    DownloadSlots m_downloads;
 };

@@ -37,6 +37,7 @@ void ReplySpool::clear()
     m_memory = 0;
     m_sent = 0;
     m_tlsPiece.clear();
+    m_holds.clear();
 }
 
 void ReplySpool::drop()

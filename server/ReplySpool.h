@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 // A reply as a worker writes it, kept until the client has taken it: the
 // worker is free as soon as the reply is written, and the event loop sends
@@ -41,7 +43,10 @@ public:
     // Finished when all of it went, WantWrite/WantRead when the socket must
     // be ready first, Failed when the client is gone.
     Step send(int fd, SSL* ssl);
+    // Forgets the reply, and lets go of what was held for it.
     void clear();
+    // Keeps `token` until the reply is cleared: sent, or its connection gone.
+    void hold(std::shared_ptr<void> token) { m_holds.push_back(std::move(token)); }
 
     // Memory a reply keeps before the rest goes to its file.
     static const size_t kInMemory = 64 * 1024;
@@ -67,4 +72,5 @@ private:
     long long m_sent = 0;
     // A TLS write that must be repeated with the same bytes.
     std::string m_tlsPiece;
+    std::vector<std::shared_ptr<void>> m_holds;
 };

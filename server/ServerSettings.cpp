@@ -76,6 +76,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     hashStrength = ini.value(QStringLiteral("Accounts/HashStrength"), hashStrength).toString();
     allowUnauthenticated = ini.value(QStringLiteral("Records/AllowUnauthenticated"), allowUnauthenticated).toBool();
     maxRowsPerAccount = ini.value(QStringLiteral("Records/MaxRowsPerAccount"), maxRowsPerAccount).toLongLong();
+    downloadsPerAccount = ini.value(QStringLiteral("Records/DownloadsPerAccount"), downloadsPerAccount).toInt();
     feedbackAppKey = ini.value(QStringLiteral("Feedback/AppKey"), feedbackAppKey).toString();
     statsKey = ini.value(QStringLiteral("Stats/Key"), statsKey).toString();
     packageFolder = ini.value(QStringLiteral("Packages/Folder"), packageFolder).toString();
@@ -92,7 +93,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     path("Tls/Key", tlsKey);
     if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1
         || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
-        || tokenDays < 1 || maxRowsPerAccount < 1) {
+        || tokenDays < 1 || maxRowsPerAccount < 1 || downloadsPerAccount < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;
     }

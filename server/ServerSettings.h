@@ -47,6 +47,9 @@ struct ServerSettings
     // refused. A student who answers 200 questions a day for five years
     // makes about 365,000.
     qint64 maxRowsPerAccount = 1000000;
+    // Downloads of one account under way at once, each until its reply has
+    // gone: more, slowly read, would keep the workers writing them.
+    int downloadsPerAccount = 2;
     QString feedbackAppKey;
     // The programs' [Server] StatsKey, which signs their install reports;
     // empty: install statistics are off.

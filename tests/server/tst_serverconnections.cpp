@@ -152,6 +152,7 @@ private slots:
     void bodiesOverTheBudgetRefused();
     void slowClientsHoldNoWorker_data();
     void slowClientsHoldNoWorker();
+    void oneAccountsDownloadsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
     void replyHeadsSayTheTruth_data();
@@ -414,6 +415,8 @@ void TstServerConnections::slowClientsHoldNoWorker()
 
     ServerSettings s = ServerFixture::settings();
     s.workers = 2;
+    // The gate alone: one account's downloads have a bound of their own.
+    s.downloadsPerAccount = 8;
     startServer(s);
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QByteArray request;
@@ -468,6 +471,60 @@ void TstServerConnections::slowClientsHoldNoWorker()
                              "Authorization: Bearer " + token + "\r\n")));
     QCOMPARE(Raw::status(normal.reply(10000)), 200);
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TstServerConnections::oneAccountsDownloadsBounded()
+{
+    // Many slow downloads of one account from many addresses: each had a
+    // worker write its reply, so a few accounts' readers kept them all.
+    // Two are under way at once, each until its reply has gone; the rest
+    // are refused at once.
+    startServer(ServerFixture::settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QStringList rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows << row(i);
+    const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
+                        + rows.join(QString()) + QStringLiteral("</Table></root>");
+    const auto stored = m_server->post(
+        QStringLiteral("/recInput.php"),
+        ServerFixture::form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc}, {"mobi", kPhone},
+                             {"IDCard", ""}}),
+        token);
+    QCOMPARE(stored.status, 200);
+    const QByteArray download =
+        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+             "Authorization: Bearer " + token + "\r\n");
+    std::vector<std::unique_ptr<Raw>> slow;
+    for (int i = 0; i < 2; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.5.%1").arg(i + 1)), 4096);
+        QVERIFY(r->send(download));
+        QVERIFY(r->replying(60000));
+        slow.push_back(std::move(r));
+    }
+    // Written long ago, not yet read: still under way.
+    QTest::qWait(300);
+    for (int i = 0; i < 4; ++i) {
+        Raw more(m_server->port(), qPrintable(QStringLiteral("127.0.6.%1").arg(i + 1)));
+        QVERIFY(more.send(download));
+        const QByteArray reply = more.reply();
+        QCOMPARE(Raw::status(reply), 503);
+        QVERIFY2(reply.toLower().contains("retry-after: 10"), reply.constData());
+    }
+    // Another account is not held by it.
+    const QByteArray other = m_server->login(QStringLiteral("13800000002"));
+    Raw neighbour(m_server->port(), "127.0.6.9");
+    QVERIFY(neighbour.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=301&sysTime=0&mobi=13800000002",
+                                "Authorization: Bearer " + other + "\r\n")));
+    QCOMPARE(Raw::status(neighbour.reply()), 200);
+    // A reader gone gives its slot back.
+    slow.pop_back();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            Raw again(m_server->port(), "127.0.6.10");
+            return again.send(download) && Raw::status(again.reply(60000)) == 200;
+        }(),
+        10000);
 }
 
 void TstServerConnections::manyClientsBehindOneAddress()
