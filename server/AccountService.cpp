@@ -98,6 +98,10 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
 {
     granted = Granted();
     const qint64 now = nowMs();
+    // An address is limited by its failures: each attempt counts while it
+    // runs (so parallel ones cannot pass the limit together), and one that
+    // logs in is taken back, since a class behind one gateway logs in
+    // together and a guesser fails.
     if (!m_perAddress.allow(attempt.address, now)) {
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
@@ -164,6 +168,7 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         return refused();
     // The owner is in: what guessers spent on the account is forgotten.
     m_guards.clearGuesses(attempt.phone);
+    m_perAddress.refund(attempt.address, now);
     granted.token = randomText();
     const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
     if (m_sessions.addToken(account, tokenHash(granted.token), nowUtc.addDays(m_settings.tokenDays))

@@ -75,7 +75,8 @@ private:
     SessionStore& m_sessions;
     LoginGuardStore& m_guards;
     const ServerSettings& m_settings;
-    // Every attempt of an address; the failures of each known computer.
+    // The attempts of an address but those that logged in; the failures of
+    // each known computer.
     RateLimiter m_perAddress;
     RateLimiter m_computerFailures;
     std::once_flag m_decoyOnce;

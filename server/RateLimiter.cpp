@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <iterator>
+
 RateLimiter::RateLimiter(int limit, qint64 windowMs) : m_limit(limit), m_windowMs(windowMs) {}
 
 std::deque<qint64>& RateLimiter::recent(const QString& key, qint64 nowMs)
@@ -22,6 +24,21 @@ bool RateLimiter::allow(const QString& key, qint64 nowMs)
         return false;
     events.push_back(nowMs);
     return true;
+}
+
+void RateLimiter::refund(const QString& key, qint64 atMs)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_events.find(key);
+    if (found == m_events.end())
+        return;
+    std::deque<qint64>& events = found.value();
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (*it == atMs) {
+            events.erase(std::next(it).base());
+            return;
+        }
+    }
 }
 
 void RateLimiter::add(const QString& key, qint64 nowMs)

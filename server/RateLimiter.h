@@ -15,6 +15,9 @@ public:
 
     // Counts the event and says whether it is within the limit.
     bool allow(const QString& key, qint64 nowMs);
+    // Takes back the event that `allow` counted at `atMs`, for one that
+    // turned out not to count (a login that succeeded).
+    void refund(const QString& key, qint64 atMs);
     // Counts an event without a verdict, and whether `key` has reached the
     // limit, for a caller that counts only some events (failures).
     void add(const QString& key, qint64 nowMs);

@@ -983,8 +983,18 @@ void TstServer::loginLimited()
     auto attempt = [this](const QString& phone, const QString& pw) {
         return m_server->post(QStringLiteral("/client/login.php"), ServerFixture::form({{"mobi", phone}, {"password", pw}}));
     };
-    // Each address has three times LoginPerMinute attempts a minute, on
-    // whatever accounts.
+    // A class behind one gateway logs in together: a login that succeeds
+    // spends none of its address's attempts.
+    for (int i = 0; i < 20; ++i) {
+        const QString phone = QStringLiteral("1370000%1").arg(1000 + i);
+        QString pw;
+        QCOMPARE(m_server->context().accounts->addUser(phone, pw), Storage::Done);
+        const auto in = attempt(phone, pw);
+        QCOMPARE(in.status, 200);
+        QVERIFY(!jsonOf(in).value(QStringLiteral("token")).toString().isEmpty());
+    }
+    // Each address has three times LoginPerMinute failed attempts a minute,
+    // on whatever accounts.
     int accepted = 0;
     for (int i = 0; i < 12; ++i)
         accepted += attempt(QStringLiteral("1380000%1").arg(1000 + i), QStringLiteral("x")).status == 200;
@@ -1303,9 +1313,9 @@ void TstServer::publishedSubjects()
 {
     startServer(settings());
     Storage& storage = *m_server->context().storage;
-    PublishedSubject a{"A1", "医师资格", "临床", "内科'; DROP TABLE subjects; --", "Y", "KA1K", "t1", "t1"};
-    PublishedSubject b{"B2", "护士资格", "护理", "护理学", "Y", "KB2K", "t2", "t2"};
-    PublishedSubject c{"C3", "医师资格", "临床", "外科", "Y", "KC3K", "t3", "t3"};
+    PublishedSubject a{"A1", "医师资格", "临床", "内科'; DROP TABLE subjects; --", "Y", "KA1K", "t1", "t1", {}};
+    PublishedSubject b{"B2", "护士资格", "护理", "护理学", "Y", "KB2K", "t2", "t2", {}};
+    PublishedSubject c{"C3", "医师资格", "临床", "外科", "Y", "KC3K", "t3", "t3", {}};
     QCOMPARE(storage.addSubject(a), Storage::Done);
     QCOMPARE(storage.addSubject(b), Storage::Done);
     QCOMPARE(storage.addSubject(c), Storage::Done);
