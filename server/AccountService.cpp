@@ -13,6 +13,8 @@ const char kGuarded[] = "此账号近期密码错误过多，未登录过的电�
 const qint64 kGuessWindowMs = 3600 * 1000;
 // The computers an account remembers: more than one student ever uses.
 const int kKeptComputers = 20;
+// How long a login waits for a password check to come free.
+const int kPasswordWaitMs = 5000;
 
 qint64 nowMs()
 {
@@ -24,7 +26,8 @@ qint64 nowMs()
 AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, LoginGuardStore& guards,
                                const ServerSettings& settings)
     : m_accounts(accounts), m_sessions(sessions), m_guards(guards), m_settings(settings),
-      m_perAddress(settings.loginPerMinute * 3, 60000), m_computerFailures(settings.loginPerMinute, 60000)
+      m_perAddress(settings.loginPerMinute * 3, 60000), m_computerFailures(settings.loginPerMinute, 60000),
+      m_passwordSlots(settings.passwordChecksAtOnce)
 {
     if (sodium_init() < 0)
         qFatal("libsodium cannot start");
@@ -126,6 +129,14 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     const bool known = found == AccountStore::Done && knownComputer(attempt, account, markHash);
     const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + attempt.address
                                                 : QString::fromLatin1(markHash);
+    // A password check takes its hash's memory: only a few run at once, and
+    // a login that finds none free in time is told to come back, before
+    // it spends one of the account's guesses.
+    const PasswordCheckSlots::Held slot(m_passwordSlots, kPasswordWaitMs);
+    if (!slot) {
+        granted.message = QStringLiteral("服务器繁忙，请稍后再试");
+        return Unavailable;
+    }
     if (known) {
         if (m_computerFailures.reached(computer, now)) {
             granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");

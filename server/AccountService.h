@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PasswordCheckSlots.h"
 #include "RateLimiter.h"
 #include "ServerSettings.h"
 #include "AccountStore.h"
@@ -79,6 +80,7 @@ private:
     // each known computer.
     RateLimiter m_perAddress;
     RateLimiter m_computerFailures;
+    PasswordCheckSlots m_passwordSlots;
     std::once_flag m_decoyOnce;
     QByteArray m_decoyHash;
 };

@@ -66,6 +66,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     workers = ini.value(QStringLiteral("Limits/Workers"), workers).toInt();
     loginPerMinute = ini.value(QStringLiteral("Limits/LoginPerMinute"), loginPerMinute).toInt();
     guessesPerHour = ini.value(QStringLiteral("Limits/GuessesPerAccountPerHour"), guessesPerHour).toInt();
+    passwordChecksAtOnce = ini.value(QStringLiteral("Limits/PasswordChecksAtOnce"), passwordChecksAtOnce).toInt();
     feedbackPerMinute = ini.value(QStringLiteral("Limits/FeedbackPerMinute"), feedbackPerMinute).toInt();
     statsPerMinute = ini.value(QStringLiteral("Limits/StatsPerMinute"), statsPerMinute).toInt();
     statsNewPerAddressPerDay =
@@ -91,7 +92,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     path("Packages/BankConfig", bankConfig);
     path("Tls/Certificate", tlsCertificate);
     path("Tls/Key", tlsKey);
-    if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1
+    if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1 || passwordChecksAtOnce < 1
         || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
         || tokenDays < 1 || maxRowsPerAccount < 1 || downloadsPerAccount < 1) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);

@@ -32,6 +32,8 @@ struct ServerSettings
     // Passwords checked per account per hour for computers that have not
     // logged in to it before, whatever their addresses.
     int guessesPerHour = 10;
+    // Password hashes at once: each takes the memory of its strength.
+    int passwordChecksAtOnce = 2;
     int feedbackPerMinute = 10;
     int statsPerMinute = 60;
     // Computers one address adds to the install statistics per day, and

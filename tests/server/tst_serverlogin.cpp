@@ -1,3 +1,4 @@
+#include "PasswordCheckSlots.h"
 #include "PgCluster.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -43,9 +46,10 @@ private slots:
     void whoPassesASpentAccount_data();
     void whoPassesASpentAccount();
     void guessWindowStartsAgain();
+    void passwordChecksTakeTurns();
 
 private:
-    void startServer();
+    void startServer(int passwordChecksAtOnce = 2);
     // A login over HTTP; `device` and `session` empty: a new computer.
     ServerFixture::Reply login(const QString& phone, const QString& password, const QString& device = QString(),
                                const QByteArray& session = QByteArray());
@@ -87,11 +91,12 @@ void TstServerLogin::cleanupTestCase()
     m_cluster = nullptr;
 }
 
-void TstServerLogin::startServer()
+void TstServerLogin::startServer(int passwordChecksAtOnce)
 {
     QString error;
     ServerSettings s = ServerFixture::settings(kPostgres ? m_cluster->newDatabase(&error) : QString());
     s.guessesPerHour = kBudget;
+    s.passwordChecksAtOnce = passwordChecksAtOnce;
     m_server = new ServerFixture(s);
     QVERIFY2(error.isEmpty() && m_server->start(&error), qPrintable(error));
 }
@@ -230,6 +235,52 @@ void TstServerLogin::guessWindowStartsAgain()
     QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour + 3, hour, 3), LoginGuardStore::Exists);
     QCOMPARE(guards.clearGuesses(QLatin1String(kPhone)), LoginGuardStore::Done);
     QCOMPARE(guards.reserveGuess(QLatin1String(kPhone), t0 + hour + 4, hour, 3), LoginGuardStore::Done);
+}
+
+// Each password check takes its hash's memory (64 MiB at the default
+// strength), so only a few run at once: the others wait their turn, and
+// one that waits too long is told to come back.
+void TstServerLogin::passwordChecksTakeTurns()
+{
+    {
+        PasswordCheckSlots checks(2);
+        auto first = std::make_unique<PasswordCheckSlots::Held>(checks, 0);
+        const PasswordCheckSlots::Held second(checks, 0);
+        QVERIFY(*first && second);
+        QVERIFY(!PasswordCheckSlots::Held(checks, 50));
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            first.reset();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        const PasswordCheckSlots::Held third(checks, 30000);
+        release.join();
+        QVERIFY(third);
+        QVERIFY(waited.elapsed() < 10000);
+    }
+    // A class logs in together, one check at a time, and none is turned away.
+    startServer(1);
+    AccountService& accounts = *m_server->context().accounts;
+    const int students = 16;
+    std::vector<QString> passwords(students);
+    for (int i = 0; i < students; ++i)
+        QCOMPARE(accounts.addUser(QStringLiteral("1370000%1").arg(1000 + i), passwords[size_t(i)]), Storage::Done);
+    std::atomic<int> in{0};
+    std::vector<std::thread> logins;
+    for (int i = 0; i < students; ++i) {
+        logins.emplace_back([&, i] {
+            AccountService::Attempt attempt;
+            attempt.phone = QStringLiteral("1370000%1").arg(1000 + i);
+            attempt.password = passwords[size_t(i)];
+            attempt.address = QStringLiteral("10.9.0.%1").arg(i + 1);
+            AccountService::Granted granted;
+            in += accounts.login(attempt, granted) == AccountService::Ok;
+        });
+    }
+    for (std::thread& t : logins)
+        t.join();
+    QCOMPARE(in.load(), students);
 }
 
 QTEST_GUILESS_MAIN(TstServerLogin)
