@@ -108,6 +108,8 @@ struct ConnectionGate::Connection
     long long bodyBytes = 0;
     ChunkedBody chunked;
     long long scanned = 0;
+    // Bytes of a head that has not yet ended.
+    long long headBytes = 0;
 
     ReplySpool out;
     bool closeAfter = false;
@@ -373,6 +375,26 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     return true;
 }
 
+void ConnectionGate::countHead(Connection* c, long long bytes)
+{
+    m_headMemory += bytes - c->headBytes;
+    c->headBytes = bytes;
+}
+
+bool ConnectionGate::roomForHeads(Connection* c)
+{
+    // A client sends its head at once; thousands of sockets each holding
+    // most of one would hold their memory for the head's whole time. Past
+    // the bound the oldest unfinished heads give way: a head that keeps
+    // coming is never the one that waits longest.
+    for (auto it = m_idle.begin(); m_headMemory > m_limits.headMemoryBytes && it != m_idle.end();) {
+        Connection* oldest = *it++;
+        if (oldest->headBytes > 0)
+            close(oldest);
+    }
+    return !c->closed;
+}
+
 void ConnectionGate::close(Connection* c)
 {
     if (c->closed)
@@ -394,6 +416,9 @@ void ConnectionGate::close(Connection* c)
     --m_heldCount;
     m_bodyMemory -= c->charged;
     c->charged = 0;
+    // What an unfinished head took goes back with the next trim.
+    m_sinceTrim += c->headBytes;
+    countHead(c, 0);
     if (!m_paused.empty())
         m_resume = true;
     m_all.erase(c->place);
@@ -502,8 +527,10 @@ bool ConnectionGate::advance(Connection* c)
                 refuse(c, "431 Request Header Fields Too Large");
                 return false;
             }
-            return true;
+            countHead(c, (long long)c->in.size());
+            return roomForHeads(c);
         }
+        countHead(c, 0);
         bytes.resize(end);
         if (!c->parsed.parse(bytes)) {
             refuse(c, "400 Bad Request");

@@ -41,6 +41,8 @@ public:
         long long maxBodyBytes = 32LL << 20;
         // All bodies in flight together.
         long long bodyMemoryBytes = 128LL << 20;
+        // All unfinished heads together: past it the oldest give way.
+        long long headMemoryBytes = 32LL << 20;
         // Connections one address holds; past it, its oldest one without a
         // request under way makes room.
         int connectionsPerAddress = 1024;
@@ -94,6 +96,8 @@ private:
     void charge(Connection* c);
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
+    void countHead(Connection* c, long long bytes);
+    bool roomForHeads(Connection* c);
     void trimAfterBurst();
 
     // Workers.
@@ -123,6 +127,7 @@ private:
     std::map<std::string, int> m_held;
     int m_heldCount = 0;
     long long m_bodyMemory = 0;
+    long long m_headMemory = 0;
     long long m_sinceTrim = 0;
     Clock::time_point m_lastTrim;
     Clock::time_point m_nextSweep;

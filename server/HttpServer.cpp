@@ -149,6 +149,8 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.maxBodyBytes = s.maxBodyBytes;
     // One body at the limit always fits.
     limits.bodyMemoryBytes = qMax(s.bodyMemoryBytes, s.maxBodyBytes + (1 << 20));
+    // Unfinished heads: a quarter of that again.
+    limits.headMemoryBytes = limits.bodyMemoryBytes / 4;
     limits.connectionsPerAddress = s.connectionsPerAddress;
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
     limits.connections = connectionsToHold(limits.workers);

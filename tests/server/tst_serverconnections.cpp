@@ -78,6 +78,14 @@ public:
         return whole;
     }
     static int status(const QByteArray& reply) { return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0; }
+    // Whether the server closed the connection within `ms` (and sent
+    // nothing before).
+    bool closedByServer(int ms)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        char byte;
+        return ::poll(&p, 1, ms) > 0 && ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
     // Whether the reply has begun to arrive within `ms`; none of it is read.
     bool replying(int ms)
     {
@@ -153,6 +161,7 @@ private slots:
     void slowClientsHoldNoWorker_data();
     void slowClientsHoldNoWorker();
     void oneAccountsDownloadsBounded();
+    void unfinishedHeadsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
     void replyHeadsSayTheTruth_data();
@@ -525,6 +534,43 @@ void TstServerConnections::oneAccountsDownloadsBounded()
             return again.send(download) && Raw::status(again.reply(60000)) == 200;
         }(),
         10000);
+}
+
+void TstServerConnections::unfinishedHeadsBounded()
+{
+    // Thousands of sockets from many addresses, each holding most of a
+    // head, held their memory for the head's whole time, and kept it after.
+    // Past a bound the oldest unfinished heads give way.
+    ServerSettings s = ServerFixture::settings();
+    s.maxBodyBytes = 1 << 20;
+    s.bodyMemoryBytes = 1024;
+    startServer(s);
+    // The bound: a quarter of the bodies' budget (1 MiB and one more MiB).
+    const int bound = (2 << 20) / 4;
+    QByteArray unfinished = "GET /ping HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 3; ++i)
+        unfinished += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(4990, 'p') + "\r\n";
+    std::vector<std::unique_ptr<Raw>> heads;
+    for (int i = 0; i < 120; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.7.%1").arg(i % 4 + 1)));
+        QVERIFY(r->send(unfinished));
+        heads.push_back(std::move(r));
+        // Each read before the next, so that "oldest" means something.
+        QTest::qWait(2);
+    }
+    QTest::qWait(500);
+    int open = 0;
+    for (auto& r : heads)
+        open += !r->closedByServer(0);
+    QVERIFY2(open <= bound / unfinished.size() + 1, qPrintable(QString::number(open)));
+    QVERIFY(heads.front()->closedByServer(0));
+    QVERIFY(!heads.back()->closedByServer(0));
+    // A whole head still gets in, and an unfinished one still ends.
+    Raw normal(m_server->port(), "127.0.0.1");
+    QVERIFY(normal.send(head("GET", "/ping")));
+    QCOMPARE(Raw::status(normal.reply()), 200);
+    QVERIFY(heads.back()->send("\r\n"));
+    QCOMPARE(Raw::status(heads.back()->reply()), 200);
 }
 
 void TstServerConnections::manyClientsBehindOneAddress()
