@@ -61,14 +61,18 @@ public:
     virtual bool lockSchema(QSqlQuery& query) const = 0;
 
     // Writers. SQLite has one writer at a time: uploads that arrive while
-    // one is being written go together into the next transaction, with one
-    // commit for all of them and each failing with it. PostgreSQL writes
+    // one is being written go, two at a time, into the next transactions,
+    // with one commit for both and each failing with it. PostgreSQL writes
     // each in a transaction of its own, side by side. `write` runs inside
     // that transaction, on whichever thread writes it.
     virtual Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) = 0;
     // After a large write: what this thread's connection keeps of it in
     // memory (SQLite's page cache) goes.
     virtual void releaseMemory(SqlRunner& sql) { Q_UNUSED(sql) }
+    // Around each transaction and each write outside one: SQLite's writers
+    // take turns in the order they come; PostgreSQL's write side by side.
+    virtual void takeWriteTurn() {}
+    virtual void endWriteTurn() {}
 
     // The upload clock: the time an upload's records are stored at, and
     // how far a download may read. SQLite's is this process's clock, as

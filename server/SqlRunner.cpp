@@ -38,6 +38,46 @@ struct SqlRunner::Connection
     bool broken = false;
 };
 
+namespace {
+
+// A statement that writes: it needs the writer's turn outside a
+// transaction.
+bool writes(const QString& statement)
+{
+    static const char* const kWriting[] = {"INSERT", "UPDATE", "DELETE", "REPLACE", "CREATE", "DROP", "ALTER"};
+    int first = 0;
+    while (first < statement.size() && statement.at(first).isSpace())
+        ++first;
+    const QStringRef start = statement.midRef(first, 8);
+    for (const char* word : kWriting)
+        if (start.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The dialect's write turn for as long as it lives, when asked for.
+class WriteTurn
+{
+public:
+    WriteTurn(SqlDialect& dialect, bool take) : m_dialect(take ? &dialect : nullptr)
+    {
+        if (m_dialect)
+            m_dialect->takeWriteTurn();
+    }
+    ~WriteTurn()
+    {
+        if (m_dialect)
+            m_dialect->endWriteTurn();
+    }
+    WriteTurn(const WriteTurn&) = delete;
+    WriteTurn& operator=(const WriteTurn&) = delete;
+
+private:
+    SqlDialect* m_dialect;
+};
+
+} // namespace
+
 SqlRunner::SqlRunner(const QString& dataDir, const QString& databaseUrl)
     : m_dialect(SqlDialect::choose(dataDir, databaseUrl)),
       m_prefix(QStringLiteral("kestrova-server-%1-").arg(g_runnerSerial.fetchAndAddRelaxed(1)))
@@ -120,6 +160,7 @@ SqlRunner::Outcome SqlRunner::run(const QString& statement, const QVariantList& 
         Connection* c = connection();
         if (!c || c->broken)
             return Unavailable;
+        const WriteTurn turn(*m_dialect, !c->inTransaction && writes(statement));
         QSqlQuery*& query = c->statements[statement];
         bool ran = false;
         if (!query) {
@@ -199,6 +240,7 @@ SqlRunner::Outcome SqlRunner::transaction(const std::function<Outcome()>& work)
             return Unavailable;
         if (c->inTransaction)
             return work();
+        const WriteTurn turn(*m_dialect, true);
         if (!m_dialect->begin(c->db)) {
             const QSqlError error = c->db.lastError();
             logFailure(error);

@@ -3,6 +3,7 @@
 #include "SqlRunner.h"
 #include "StorageMigrations.h"
 #include "UploadClock.h"
+#include "WriterTurns.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,8 +84,11 @@ public:
                 continue;
             }
             m_writing = true;
-            QList<Write*> batch;
-            batch.swap(m_waiting);
+            // A few at a time: a class's large uploads in one transaction
+            // would hold every other writer (a login's one row) for as
+            // long as all of them take.
+            const QList<Write*> batch = m_waiting.mid(0, kWritesTogether);
+            m_waiting.erase(m_waiting.begin(), m_waiting.begin() + batch.size());
             lock.unlock();
             // All or nothing: a failure leaves every write of the
             // transaction undone, and each client sends again.
@@ -106,6 +110,9 @@ public:
         }
         return mine.outcome;
     }
+
+    void takeWriteTurn() override { m_turns.take(); }
+    void endWriteTurn() override { m_turns.end(); }
 
     void releaseMemory(SqlRunner& sql) override
     {
@@ -148,6 +155,8 @@ public:
     }
 
 private:
+    static const int kWritesTogether = 2;
+
     // A write waiting for the next transaction.
     struct Write
     {
@@ -172,6 +181,7 @@ private:
     QWaitCondition m_written;
     QList<Write*> m_waiting;
     bool m_writing = false;
+    WriterTurns m_turns;
 };
 
 } // namespace
