@@ -141,9 +141,17 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
     m_lastTrim = Clock::now();
+    m_pool = std::make_unique<WorkerPool>(WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress},
+                                          [this](void* job) {
+                                              Connection* c = static_cast<Connection*>(job);
+                                              this->serve(*c);
+                                              {
+                                                  std::lock_guard<std::mutex> lock(m_mutex);
+                                                  m_done.push_back(c);
+                                              }
+                                              wake();
+                                          });
     m_loop = std::thread([this] { loop(); });
-    for (int i = 0; i < std::max(1, m_limits.workers); ++i)
-        m_workers.emplace_back([this] { work(); });
 }
 
 ConnectionGate::~ConnectionGate()
@@ -190,12 +198,9 @@ void ConnectionGate::shutdown()
     // A worker's reply now fails at its next write.
     m_stopping = true;
     wake();
-    m_ready.notify_all();
     if (m_loop.joinable())
         m_loop.join();
-    for (std::thread& t : m_workers)
-        t.join();
-    m_workers.clear();
+    m_pool->stop();
     // Nothing else runs now.
     for (int fd : m_accepted)
         ::close(fd);
@@ -209,7 +214,6 @@ void ConnectionGate::shutdown()
     m_all.clear();
     m_idle.clear();
     m_paused.clear();
-    m_queue.clear();
     m_done.clear();
 }
 
@@ -640,11 +644,7 @@ void ConnectionGate::toWorkers(Connection* c)
     c->state = Connection::Queued;
     watch(c, 0);
     m_queuedMemory += c->charged;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(c);
-    }
-    m_ready.notify_one();
+    m_pool->push(c, c->requestShare);
 }
 
 void ConnectionGate::returned(Connection* c)
@@ -822,61 +822,6 @@ void ConnectionGate::trimAfterBurst()
 }
 
 // ------------------------------------------------------------- the workers
-
-ConnectionGate::Connection* ConnectionGate::nextReady()
-{
-    // The request whose address has the fewest workers goes first (the
-    // oldest of those): a newcomer waits for no more than the next free
-    // worker, however many addresses keep the others busy. An address
-    // takes more than its share while one worker stays free for others: a
-    // school behind one address gets nearly the whole of a quiet server,
-    // and a newcomer still finds a worker at once.
-    const int workers = std::max(1, m_limits.workers);
-    const int reserve = 1;
-    const bool spare = workers - m_busyCount > reserve;
-    auto best = m_queue.end();
-    int fewest = workers;
-    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
-        const auto use = m_busy.find((*it)->requestShare);
-        const int busy = use == m_busy.end() ? 0 : use->second;
-        const bool allowed = busy < m_limits.workersPerAddress || (spare && busy < workers - reserve);
-        if (allowed && busy < fewest) {
-            best = it;
-            fewest = busy;
-            if (busy == 0)
-                break;
-        }
-    }
-    if (best == m_queue.end())
-        return nullptr;
-    Connection* c = *best;
-    m_queue.erase(best);
-    return c;
-}
-
-void ConnectionGate::work()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        Connection* c = nullptr;
-        m_ready.wait(lock, [&] { return m_quit || (c = nextReady()) != nullptr; });
-        if (m_quit)
-            return;
-        const std::string share = c->requestShare;
-        ++m_busy[share];
-        ++m_busyCount;
-        lock.unlock();
-        serve(*c);
-        lock.lock();
-        if (--m_busy[share] <= 0)
-            m_busy.erase(share);
-        --m_busyCount;
-        m_done.push_back(c);
-        wake();
-        // A share of this address is free again.
-        m_ready.notify_all();
-    }
-}
 
 void ConnectionGate::serve(Connection& c)
 {

@@ -2,16 +2,17 @@
 
 #include "ReplySpool.h"
 #include "TrustedProxies.h"
+#include "WorkerPool.h"
 
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,8 +47,8 @@ public:
         // Connections one address holds; past it, its oldest one without a
         // request under way makes room.
         int connectionsPerAddress = 1024;
-        // Workers one address is sure of; it takes more only while as many
-        // stay free for others.
+        // Workers one address is sure of; it takes more while one stays
+        // free for others.
         int workersPerAddress = 4;
         // Connections held in all.
         int connections = 4096;
@@ -100,9 +101,7 @@ private:
     bool roomForHeads(Connection* c);
     void trimAfterBurst();
 
-    // Workers.
-    void work();
-    Connection* nextReady();
+    // On a worker.
     void serve(Connection& c);
     void wake();
 
@@ -134,14 +133,10 @@ private:
 
     // Shared with the workers and the accept loop.
     std::mutex m_mutex;
-    std::condition_variable m_ready;
     std::vector<int> m_accepted;
     std::vector<Connection*> m_done;
-    std::deque<Connection*> m_queue;
-    std::map<std::string, int> m_busy;
-    int m_busyCount = 0;
     bool m_quit = false;
 
     std::thread m_loop;
-    std::vector<std::thread> m_workers;
+    std::unique_ptr<WorkerPool> m_pool;
 };

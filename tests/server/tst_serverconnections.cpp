@@ -4,6 +4,7 @@
 #include "ServerContext.h"
 #include "ServerFixture.h"
 #include "TrustedProxies.h"
+#include "WorkerPool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -154,6 +155,8 @@ private slots:
     void forwardedClient_data();
     void forwardedClient();
     void replySpoolKeepsOrderAndBound();
+    void workerGoesToTheFewest_data();
+    void workerGoesToTheFewest();
 
     void bodyBoundByItsRoute_data();
     void bodyBoundByItsRoute();
@@ -341,6 +344,40 @@ void TstServerConnections::replySpoolKeepsOrderAndBound()
     QVERIFY(got == expected);
     spool.clear();
     QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerConnections::workerGoesToTheFewest_data()
+{
+    QTest::addColumn<QString>("waiting");  // a share (its client's address) a letter, oldest first
+    QTest::addColumn<QString>("busy");     // the workers each share has
+    QTest::addColumn<int>("chosen");       // which waiting request the next free worker takes
+
+    // 16 workers, 4 sure to each share.
+    QTest::newRow("a newcomer before a busy school") << "AAB" << "A:15" << 2;
+    QTest::newRow("the fewest first, the oldest of those") << "ABCB" << "A:3,B:1,C:2" << 1;
+    QTest::newRow("one address takes all but one") << "A" << "A:14" << 0;
+    QTest::newRow("the last worker stays for a newcomer") << "A" << "A:15" << -1;
+    QTest::newRow("a share's own four always") << "B" << "A:12,B:3" << 0;
+    QTest::newRow("past its own four only while one is spare") << "B" << "A:11,B:4" << -1;
+    QTest::newRow("nothing waiting") << "" << "A:2" << -1;
+}
+
+void TstServerConnections::workerGoesToTheFewest()
+{
+    QFETCH(QString, waiting);
+    QFETCH(QString, busy);
+    QFETCH(int, chosen);
+
+    std::deque<WorkerPool::Waiting> queue;
+    for (const QChar share : waiting)
+        queue.push_back(WorkerPool::Waiting{nullptr, std::string(1, share.toLatin1())});
+    std::map<std::string, int> taken;
+    int count = 0;
+    for (const QString& pair : busy.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        taken[pair.section(QLatin1Char(':'), 0, 0).toStdString()] = pair.section(QLatin1Char(':'), 1).toInt();
+        count += pair.section(QLatin1Char(':'), 1).toInt();
+    }
+    QCOMPARE(WorkerPool::pick(queue, taken, count, WorkerPool::Rule{16, 4}), chosen);
 }
 
 void TstServerConnections::bodyBoundByItsRoute_data()
