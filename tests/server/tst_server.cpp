@@ -1171,6 +1171,8 @@ void TstServer::databaseRestart()
     QFETCH(int, requests);
     ServerSettings s = settings();
     s.workers = workers;
+    // One account's downloads all at once, here only to fill the workers.
+    s.downloadsPerAccount = requests;
     startServer(s);
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QCOMPARE(upload(document({row(1, 12, "A")}), token), QStringLiteral("Y"));
