@@ -45,6 +45,9 @@ constexpr long long kDrainBytes = 32LL << 20;
 // Bodies that went through since memory was last given back to the system,
 // above which it is given back once the burst is over.
 constexpr long long kTrimAfterBytes = 4 << 20;
+// What a TLS session holds while it waits for a head, about (measured:
+// 27 KB with the start of a head).
+constexpr long long kSessionBytes = 24 << 10;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -343,7 +346,13 @@ void ConnectionGate::take(int fd)
             return;
         }
         SSL_set_accept_state(c->ssl);
-        SSL_set_mode(c->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        countHead(c, 0);
+        if (!roomForHeads(c))
+            return;
+        // An idle session gives its buffers back (about 34 KiB): thousands
+        // of handshaken sockets would otherwise hold them all.
+        SSL_set_mode(c->ssl,
+                     SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
         c->state = Connection::Handshake;
     } else {
         c->state = Connection::Head;
@@ -381,19 +390,22 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
 
 void ConnectionGate::countHead(Connection* c, long long bytes)
 {
-    m_headMemory += bytes - c->headBytes;
-    c->headBytes = bytes;
+    // A TLS session costs its own while it waits; -1: the head is whole.
+    const long long now = bytes < 0 ? 0 : bytes + (c->ssl ? kSessionBytes : 0);
+    m_headMemory += now - c->headBytes;
+    c->headBytes = now;
 }
 
 bool ConnectionGate::roomForHeads(Connection* c)
 {
     // A client sends its head at once; thousands of sockets each holding
-    // most of one would hold their memory for the head's whole time. Past
-    // the bound the oldest unfinished heads give way: a head that keeps
-    // coming is never the one that waits longest.
+    // most of one, or a TLS session, would hold their memory for the head's
+    // whole time. Past the bound the oldest unfinished heads give way (a
+    // head that keeps coming is never the one that waits longest), but
+    // never a named proxy's.
     for (auto it = m_idle.begin(); m_headMemory > m_limits.headMemoryBytes && it != m_idle.end();) {
         Connection* oldest = *it++;
-        if (oldest->headBytes > 0)
+        if (oldest->headBytes > 0 && !oldest->proxy)
             close(oldest);
     }
     return !c->closed;
@@ -405,8 +417,11 @@ void ConnectionGate::close(Connection* c)
         return;
     c->closed = true;
     watch(c, 0);
-    if (c->ssl)
+    if (c->ssl) {
         SSL_free(c->ssl);
+        // A session's many small blocks go back with the next trim.
+        m_sinceTrim += kSessionBytes;
+    }
     c->ssl = nullptr;
     ::close(c->fd);
     if (c->idle)
@@ -422,7 +437,7 @@ void ConnectionGate::close(Connection* c)
     c->charged = 0;
     // What an unfinished head took goes back with the next trim.
     m_sinceTrim += c->headBytes;
-    countHead(c, 0);
+    countHead(c, -1);
     if (!m_paused.empty())
         m_resume = true;
     m_all.erase(c->place);
@@ -534,7 +549,7 @@ bool ConnectionGate::advance(Connection* c)
             countHead(c, (long long)c->in.size());
             return roomForHeads(c);
         }
-        countHead(c, 0);
+        countHead(c, -1);
         bytes.resize(end);
         if (!c->parsed.parse(bytes)) {
             refuse(c, "400 Bad Request");
@@ -710,6 +725,9 @@ void ConnectionGate::nextRequest(Connection* c)
     c->progress = 0;
     c->idle = true;
     c->idlePlace = m_idle.insert(m_idle.end(), c);
+    countHead(c, 0);
+    if (!roomForHeads(c))
+        return;
     watch(c, EPOLLIN);
     // A request sent before this reply went out is already here.
     if (!c->in.empty() && !advance(c))

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <openssl/ssl.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -52,6 +54,7 @@ public:
     Raw& operator=(const Raw&) = delete;
 
     bool connected() const { return m_connected; }
+    int fd() const { return m_fd; }
     bool send(const QByteArray& bytes)
     {
         return ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
@@ -165,6 +168,7 @@ private slots:
     void slowClientsHoldNoWorker();
     void oneAccountsDownloadsBounded();
     void unfinishedHeadsBounded();
+    void idleTlsSessionsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
     void replyHeadsSayTheTruth_data();
@@ -608,6 +612,73 @@ void TstServerConnections::unfinishedHeadsBounded()
     QCOMPARE(Raw::status(normal.reply()), 200);
     QVERIFY(heads.back()->send("\r\n"));
     QCOMPARE(Raw::status(heads.back()->reply()), 200);
+}
+
+void TstServerConnections::idleTlsSessionsBounded()
+{
+    // Each TLS session waiting for its head held about 36 KB: thousands of
+    // handshakes from many addresses, no login needed, took hundreds of MB
+    // and kept them. They count against the heads' bound, oldest out first.
+    QTemporaryDir folder;
+    ServerSettings s = ServerFixture::settings();
+    s.maxBodyBytes = 1 << 20;
+    s.bodyMemoryBytes = 1024;
+    QVERIFY(ServerFixture::useNewCertificate(s, folder.path()));
+    startServer(s);
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    QVERIFY(context);
+    struct Session
+    {
+        std::unique_ptr<Raw> socket;
+        SSL* ssl = nullptr;
+    };
+    std::vector<Session> sessions;
+    const auto open = [&](const char* from) {
+        Session one;
+        one.socket = std::make_unique<Raw>(m_server->port(), from);
+        one.ssl = SSL_new(context);
+        SSL_set_fd(one.ssl, one.socket->fd());
+        const bool up = one.socket->connected() && SSL_connect(one.ssl) == 1;
+        sessions.push_back(std::move(one));
+        return up;
+    };
+    // Closed by the server: past the session tickets, the connection's end.
+    const auto closed = [](Session& one) {
+        ::fcntl(one.socket->fd(), F_SETFL, ::fcntl(one.socket->fd(), F_GETFL) | O_NONBLOCK);
+        char byte;
+        const int n = SSL_read(one.ssl, &byte, 1);
+        const bool ended = n <= 0 && SSL_get_error(one.ssl, n) != SSL_ERROR_WANT_READ;
+        ::fcntl(one.socket->fd(), F_SETFL, ::fcntl(one.socket->fd(), F_GETFL) & ~O_NONBLOCK);
+        return ended;
+    };
+    const auto send = [](Session& one, const QByteArray& bytes) {
+        return SSL_write(one.ssl, bytes.constData(), bytes.size()) == bytes.size();
+    };
+    for (int i = 0; i < 60; ++i) {
+        QVERIFY(open(qPrintable(QStringLiteral("127.0.8.%1").arg(i % 4 + 1))));
+        QVERIFY(send(sessions.back(), "GET /ping HTTP/1.1\r\n"));
+        QTest::qWait(2);
+    }
+    QTest::qWait(300);
+    int held = 0;
+    for (Session& one : sessions)
+        held += !closed(one);
+    // The bound is a quarter of the bodies' budget (1 MiB and one more).
+    QVERIFY2(held <= (2 << 20) / 4 / (24 << 10) + 1, qPrintable(QString::number(held)));
+    QVERIFY(closed(sessions.front()));
+    // The newest still ends its head and is answered, and so is a newcomer.
+    const auto answered = [](Session& one) {
+        char reply[64] = {};
+        return SSL_read(one.ssl, reply, sizeof reply - 1) > 0 && QByteArray(reply).startsWith("HTTP/1.1 200");
+    };
+    QVERIFY(send(sessions.back(), "Host: x\r\n\r\n"));
+    QVERIFY(answered(sessions.back()));
+    QVERIFY(open("127.0.0.1"));
+    QVERIFY(send(sessions.back(), head("GET", "/ping")));
+    QVERIFY(answered(sessions.back()));
+    for (Session& one : sessions)
+        SSL_free(one.ssl);
+    SSL_CTX_free(context);
 }
 
 void TstServerConnections::manyClientsBehindOneAddress()
