@@ -139,6 +139,23 @@ QString row(qint64 id)
         .arg(QStringLiteral("n").repeated(2000));
 }
 
+// Stores `count` records of 2 KB notes for the account: a download larger
+// than what the sockets' buffers hold between them. The upload's status.
+int storeRows(ServerFixture& server, const QByteArray& token, int count)
+{
+    QStringList rows;
+    for (int i = 1; i <= count; ++i)
+        rows << row(i);
+    const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
+                        + rows.join(QString()) + QStringLiteral("</Table></root>");
+    return server
+        .post(QStringLiteral("/recInput.php"),
+              ServerFixture::form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc},
+                                   {"mobi", kPhone}, {"IDCard", ""}}),
+              token)
+        .status;
+}
+
 } // namespace
 
 // The connections of kestrova-server: bodies, slow clients, one address
@@ -480,18 +497,7 @@ void TstServerConnections::slowClientsHoldNoWorker()
         package.close();
         request = head("GET", "/installnew_BIG.zip");
     } else {
-        QStringList rows;
-        // Larger than what the sockets' buffers hold between them.
-        for (int i = 1; i <= 3000; ++i)
-            rows << row(i);
-        const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
-                            + rows.join(QString()) + QStringLiteral("</Table></root>");
-        const auto stored = m_server->post(
-            QStringLiteral("/recInput.php"),
-            ServerFixture::form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc},
-                                 {"mobi", kPhone}, {"IDCard", ""}}),
-            token);
-        QCOMPARE(stored.status, 200);
+        QCOMPARE(storeRows(*m_server, token, 3000), 200);
         request = head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
                        "Authorization: Bearer " + token + "\r\n");
     }
@@ -531,17 +537,7 @@ void TstServerConnections::oneAccountsDownloadsBounded()
     // are refused at once.
     startServer(ServerFixture::settings());
     const QByteArray token = m_server->login(QLatin1String(kPhone));
-    QStringList rows;
-    for (int i = 1; i <= 3000; ++i)
-        rows << row(i);
-    const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
-                        + rows.join(QString()) + QStringLiteral("</Table></root>");
-    const auto stored = m_server->post(
-        QStringLiteral("/recInput.php"),
-        ServerFixture::form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc}, {"mobi", kPhone},
-                             {"IDCard", ""}}),
-        token);
-    QCOMPARE(stored.status, 200);
+    QCOMPARE(storeRows(*m_server, token, 3000), 200);
     const QByteArray download =
         head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
              "Authorization: Bearer " + token + "\r\n");
