@@ -6,6 +6,8 @@
 
 #include <sodium.h>
 
+#include <memory>
+
 namespace {
 
 const char kWrongLogin[] = "手机号或密码错误";
@@ -132,8 +134,8 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // A password check takes its hash's memory: only a few run at once, and
     // a login that finds none free in time is told to come back, before
     // it spends one of the account's guesses.
-    const PasswordCheckSlots::Held slot(m_passwordSlots, kPasswordWaitMs);
-    if (!slot) {
+    auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
+    if (!*slot) {
         granted.message = QStringLiteral("服务器繁忙，请稍后再试");
         return Unavailable;
     }
@@ -177,6 +179,8 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     }
     if (!verify(hash, attempt.password))
         return refused();
+    // The check is done: the writes that follow hold no slot.
+    slot.reset();
     // The owner is in: what guessers spent on the account is forgotten.
     m_guards.clearGuesses(attempt.phone);
     m_perAddress.refund(attempt.address, now);
