@@ -472,6 +472,30 @@ void ConnectionGate::handshake(Connection* c)
         close(c);
 }
 
+ConnectionGate::Read ConnectionGate::readSome(Connection* c, char* buffer, size_t want, size_t& got)
+{
+    if (c->ssl) {
+        const int r = SSL_read(c->ssl, buffer, int(want));
+        if (r > 0) {
+            got = size_t(r);
+            return Read::Got;
+        }
+        const int e = SSL_get_error(c->ssl, r);
+        ERR_clear_error();
+        return e == SSL_ERROR_WANT_READ ? Read::WantRead : e == SSL_ERROR_WANT_WRITE ? Read::WantWrite : Read::Gone;
+    }
+    for (;;) {
+        const ssize_t n = ::recv(c->fd, buffer, want, 0);
+        if (n > 0) {
+            got = size_t(n);
+            return Read::Got;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Read::Later : Read::Gone;
+    }
+}
+
 void ConnectionGate::receive(Connection* c)
 {
     for (int turn = 0; turn < kPiecesPerTurn; ++turn) {
@@ -493,37 +517,23 @@ void ConnectionGate::receive(Connection* c)
                 want = size_t(std::min<long long>((long long)want, c->parsed.length() - (long long)c->in.size()));
         }
         char* buffer = m_scratch;
-        ssize_t n;
-        if (c->ssl) {
-            const int r = SSL_read(c->ssl, buffer, int(want));
-            if (r > 0) {
-                n = r;
-            } else {
-                const int e = SSL_get_error(c->ssl, r);
-                ERR_clear_error();
-                if (e == SSL_ERROR_WANT_READ) {
-                    watch(c, EPOLLIN);
-                    return;
-                }
-                if (e == SSL_ERROR_WANT_WRITE) {
-                    watch(c, EPOLLOUT);
-                    return;
-                }
-                close(c);
-                return;
-            }
-        } else {
-            n = ::recv(c->fd, buffer, want, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            if (n <= 0) {
-                close(c);
-                return;
-            }
+        size_t n = 0;
+        switch (readSome(c, buffer, want, n)) {
+        case Read::Got:
+            break;
+        case Read::Later:
+            return;
+        case Read::WantRead:
+            watch(c, EPOLLIN);
+            return;
+        case Read::WantWrite:
+            watch(c, EPOLLOUT);
+            return;
+        case Read::Gone:
+            close(c);
+            return;
         }
-        c->in.append(buffer, size_t(n));
+        c->in.append(buffer, n);
         charge(c);
         c->progressAt = Clock::now();
         c->progress += n;
@@ -739,29 +749,15 @@ void ConnectionGate::nextRequest(Connection* c)
 void ConnectionGate::drain(Connection* c)
 {
     for (;;) {
-        ssize_t n;
-        if (c->ssl) {
-            n = SSL_read(c->ssl, m_scratch, int(kReadPiece));
-            if (n <= 0) {
-                const int e = SSL_get_error(c->ssl, int(n));
-                ERR_clear_error();
-                if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE)
-                    return;
-                close(c);
-                return;
-            }
-        } else {
-            n = ::recv(c->fd, m_scratch, kReadPiece, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            if (n <= 0) {
-                close(c);
-                return;
-            }
+        size_t n = 0;
+        const Read step = readSome(c, m_scratch, kReadPiece, n);
+        if (step == Read::Gone) {
+            close(c);
+            return;
         }
-        c->drained += n;
+        if (step != Read::Got)
+            return;
+        c->drained += (long long)n;
         if (c->drained > kDrainBytes) {
             close(c);
             return;

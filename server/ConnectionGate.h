@@ -82,6 +82,11 @@ private:
     void loop();
     void take(int fd);
     void handshake(Connection* c);
+    // What one read from a client's socket (or TLS session) brought: bytes,
+    // nothing yet (the socket stays watched as it is), nothing until the
+    // socket is readable or writable, or the client is gone.
+    enum class Read { Got, Later, WantRead, WantWrite, Gone };
+    Read readSome(Connection* c, char* buffer, size_t want, size_t& got);
     void receive(Connection* c);
     bool advance(Connection* c);
     bool startBody(Connection* c);
