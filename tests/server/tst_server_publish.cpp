@@ -80,6 +80,9 @@ private:
     // The repair's question for a bank with `isnCore`: the code of the
     // package it is sent to, or the status when it is not 200.
     QString repairAnswer(const ServerFixture& server, const QString& isnCore);
+    // 数据修复 as the program makes it: the bank of `package` merged into
+    // the student's `bank`, which the shared test store then holds open.
+    bool repairFrom(const QString& package, const QString& bank);
     // A sysConfig value of the bank in the package of `code`.
     QString packagedConfig(const QString& code, const QString& key);
     QString packages() const { return m_data->filePath(QStringLiteral("packages")); }
@@ -114,6 +117,17 @@ Outcome TstServerPublish::command(QStringList arguments)
     if (arguments.contains(QStringLiteral("add")) || arguments.contains(QStringLiteral("update")))
         arguments << QStringLiteral("--bank-config") << m_folder->filePath(QStringLiteral("Config.ini"));
     return ServerCommandRun::of(arguments);
+}
+
+bool TstServerPublish::repairFrom(const QString& package, const QString& bank)
+{
+    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
+    SqliteClass* store = TestStore::shared();
+    if (!QDir().mkpath(QFileInfo(fresh).path()) || !SubjectPackage::takeBank(package, fresh)
+        || store->upgradeDB(bank, fresh) != 0)
+        return false;
+    store->closeDB();
+    return store->openDB(bank, ConfigFile::value(QStringLiteral("Data/DBKey")), 1) == 2;
 }
 
 QString TstServerPublish::importedBank()
@@ -646,13 +660,10 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     QCOMPARE(readAll(package), third);
 
     // 数据修复: the program merges the new package's bank into its own.
-    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
-    QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));
-    QVERIFY(SubjectPackage::takeBank(package, fresh));
+    QVERIFY(repairFrom(package, student));
     SqliteClass* store = TestStore::shared();
-    QCOMPARE(store->upgradeDB(student, fresh), 0);
-    store->closeDB();
-    QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
+    // The package's own bank, as a second computer downloads it.
+    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
     auto count = [](const char* sql) {
         StoreStatement st(*TestStore::shared(), QString::fromUtf8(sql));
         return st.exec() && st.next() ? st.toInt(0) : -1;
@@ -822,13 +833,8 @@ void TstServerPublish::correctedTypoKeepsItsRecords()
     QVERIFY2(o.out.join('\n').contains(QStringLiteral("新增 0 道，修改 1 道（第 7 题），删除 0 道")), qPrintable(o.out.join('\n')));
 
     // 数据修复: the corrected text, with the student's records on it.
-    const QString fresh = m_work->filePath(QStringLiteral("fresh/MedicalDB.db"));
-    QVERIFY(QDir().mkpath(QFileInfo(fresh).path()));
-    QVERIFY(SubjectPackage::takeBank(package, fresh));
+    QVERIFY(repairFrom(package, student));
     SqliteClass* store = TestStore::shared();
-    QCOMPARE(store->upgradeDB(student, fresh), 0);
-    store->closeDB();
-    QCOMPARE(store->openDB(student, ConfigFile::value(QStringLiteral("Data/DBKey")), 1), 2);
     {
         StoreStatement st(*store, QStringLiteral("select queText, userNote, userFav, userAnswer from tQue where queId = 7 and IsDel = '0'"));
         QVERIFY(st.exec() && st.next());
