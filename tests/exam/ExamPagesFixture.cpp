@@ -2,8 +2,11 @@
 
 #include "BankFixture.h"
 #include "ConfigFile.h"
+#include "ExamInstaller.h"
 #include "ExamRoomOpener.h"
 #include "PaperPart.h"
+#include "PracticeInstaller.h"
+#include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
@@ -101,6 +104,13 @@ QList<Opened>& opened()
 {
     static QList<Opened> list;
     return list;
+}
+
+void installStudyPages()
+{
+    PracticeInstaller::install(*TestStore::shared());
+    ReviewInstaller::install(*TestStore::shared());
+    ExamInstaller::install(*TestStore::shared());
 }
 
 void recordExamRooms()

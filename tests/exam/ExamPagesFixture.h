@@ -24,6 +24,9 @@ std::unique_ptr<TempProgramFolder> openSampleBankInProgramStore(const QString& e
 // The store the bank is open in.
 SqliteClass& store();
 void closeBank();
+// The practice, review and exam pages plugged into the shell on the test
+// store, as the program's start does.
+void installStudyPages();
 
 // One opened stand-in window, as the pages asked for it.
 struct Opened

@@ -2,7 +2,7 @@
 // QAccessible: a control a user can reach (focusable, or a button or table)
 // without a name fails, and an option row reads its letter, its text and,
 // once judged, whether it was right.
-#include "ExamInstaller.h"
+#include "ExamPagesFixture.h"
 #include "ExamQuestionsWidget.h"
 #include "AccessibleNames.h"
 #include "AnswerReadout.h"
@@ -21,12 +21,10 @@
 #include "MainWindowFixture.h"
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
-#include "PracticeInstaller.h"
 #include "PracticeKeys.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionCellForm.h"
 #include "QuestionTypeTipDialog3.h"
-#include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "ShellKeys.h"
 #include "SingleQuestionModelFrom.h"
@@ -192,9 +190,7 @@ void TstAccessibleNames::initTestCase()
 void TstAccessibleNames::init()
 {
     m_fixture.reset(new MainWindowFixture);
-    PracticeInstaller::install(*TestStore::shared());
-    ReviewInstaller::install(*TestStore::shared());
-    ExamInstaller::install(*TestStore::shared());
+    ExamPagesFixture::installStudyPages();
 }
 
 void TstAccessibleNames::cleanup()

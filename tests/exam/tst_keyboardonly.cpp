@@ -9,12 +9,12 @@
 #include "CellStore.h"
 #include "ChoiceDialog.h"
 #include "ClearQuestionsRecord.h"
+#include "ExamPagesFixture.h"
 #include "FocusRing.h"
 #include "WindowPlacement.h"
 #include "ConfigFile.h"
 #include "ExamCellForm.h"
 #include "HttpStandIn.h"
-#include "ExamInstaller.h"
 #include "ExamQuestionsWidget.h"
 #include "ExamRoomFixture.h"
 #include "ExamRoomOpener.h"
@@ -51,14 +51,12 @@
 #include "SimulatedExaminatinWidget.h"
 #include "StoreClock.h"
 #include "PaperPart.h"
-#include "PracticeInstaller.h"
 #include "QuestionCellForm.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog3.h"
 #include "QuestionTypeTipDialog4.h"
 #include "QuestionTypeTipDialog5.h"
 #include "ReturnQuestionsDialog.h"
-#include "ReviewInstaller.h"
 #include "ReviewSession.h"
 #include "ReviewBook.h"
 #include "SampleBank.h"
@@ -239,9 +237,7 @@ void TstKeyboardOnly::init()
     m_trueFalse = 0;
     // As the main window does at start, for the exam rooms made here alone.
     AccessibleNames::install();
-    PracticeInstaller::install(*TestStore::shared());
-    ReviewInstaller::install(*TestStore::shared());
-    ExamInstaller::install(*TestStore::shared());
+    ExamPagesFixture::installStudyPages();
 }
 
 void TstKeyboardOnly::cleanup()

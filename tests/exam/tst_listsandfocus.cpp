@@ -6,7 +6,7 @@
 #include "ButtonRowInView.h"
 #include "ChoiceDialog.h"
 #include "ExamClock.h"
-#include "ExamInstaller.h"
+#include "ExamPagesFixture.h"
 #include "ExamRoomFixture.h"
 #include "FocusRing.h"
 #include "HelpDialog.h"
@@ -16,11 +16,9 @@
 #include "NewTalkExamCell.h"
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
-#include "PracticeInstaller.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog3.h"
 #include "ReviewBook.h"
-#include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
@@ -130,9 +128,7 @@ void TstListsAndFocus::init()
 {
     m_fixture.reset(new MainWindowFixture);
     AccessibleNames::install();
-    PracticeInstaller::install(*TestStore::shared());
-    ReviewInstaller::install(*TestStore::shared());
-    ExamInstaller::install(*TestStore::shared());
+    ExamPagesFixture::installStudyPages();
     g_strayFocus.clear();
 }
 

@@ -1,11 +1,9 @@
 // A skin picked in the real main window reaches every page at once, in view
 // or not, and each page colours its own accent bars (the forms draw them
 // from the green title picture until the page is first coloured).
-#include "ExamInstaller.h"
+#include "ExamPagesFixture.h"
 #include "MainWidget.h"
 #include "PageFactory.h"
-#include "PracticeInstaller.h"
-#include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
 #include "SkinDialog.h"
@@ -84,9 +82,7 @@ void TstPageSkins::skinReachesEveryPageAtOnce()
 {
     TempProgramFolder folder(TempProgramFolder::defaultConfig() + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs;
-    PracticeInstaller::install(*TestStore::shared());
-    ReviewInstaller::install(*TestStore::shared());
-    ExamInstaller::install(*TestStore::shared());
+    ExamPagesFixture::installStudyPages();
     QVERIFY(SampleBank::installInto(folder.path()));
     auto window = std::make_unique<MainWidget>(*TestStore::shared());
     QCOMPARE(window->startUp(), 0);

@@ -4,16 +4,14 @@
 // emptied, not shown again on the way back.
 #include "ErrorQuestionWidget.h"
 #include "ConfigFile.h"
-#include "ExamInstaller.h"
 #include "ExamOutlineWidget.h"
+#include "ExamPagesFixture.h"
 #include "FindQuestionWidget.h"
 #include "LearnReportWidget.h"
 #include "MainWidget.h"
 #include "MainWindowFixture.h"
 #include "NavigationForm.h"
 #include "NewKnowWidget.h"
-#include "PracticeInstaller.h"
-#include "ReviewInstaller.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
 #include "SimulatedExaminatinWidget.h"
@@ -56,9 +54,7 @@ void TstPageWalk::init()
 {
     m_fixture.reset(new MainWindowFixture);
     StoreClock::setFixedNow(QDateTime(QDate(2026, 1, 5), QTime(18, 0)));
-    PracticeInstaller::install(*TestStore::shared());
-    ReviewInstaller::install(*TestStore::shared());
-    ExamInstaller::install(*TestStore::shared());
+    ExamPagesFixture::installStudyPages();
 }
 
 void TstPageWalk::cleanup()
