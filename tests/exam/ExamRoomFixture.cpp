@@ -4,6 +4,7 @@
 #include "NewTalkExamCell.h"
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
+#include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog5.h"
 #include "SampleBank.h"
 #include "ScrollAreaCellForm.h"
@@ -51,6 +52,17 @@ NewTalkExamForm* newRoom()
     room->show();
     room->setSkinColor(QStringLiteral("80,153,2,255"));
     return room;
+}
+
+NewTalkExamForm* readyMockRoom(const QList<PaperPart*>& rows)
+{
+    NewTalkExamForm* room = newRoom();
+    room->startMockExam(rows);
+    if (!QTest::qWaitFor([room] { return room->isReady(); }, 20000))
+        return nullptr;
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    QApplication::setActiveWindow(room);
+    return QTest::qWaitForWindowActive(room) ? room : nullptr;
 }
 
 QList<PaperPart*> mockRows(const QList<QPair<int, int>>& typeCounts)

@@ -20,6 +20,10 @@ void closeEverything();
 
 // A new exam room, shown and skinned, as the openers make it.
 NewTalkExamForm* newRoom();
+// A new room with a mock exam of `rows` ready, its question-type tips
+// closed and the window active, as a candidate meets it; null when it did
+// not get there.
+NewTalkExamForm* readyMockRoom(const QList<PaperPart*>& rows);
 
 // Set-up rows of a mock exam: (type, count) pairs.
 QList<PaperPart*> mockRows(const QList<QPair<int, int>>& typeCounts);

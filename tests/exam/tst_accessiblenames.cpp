@@ -13,7 +13,6 @@
 #include "FindQuestionWidget.h"
 #include "LabelForm.h"
 #include "NewTalkExamCell.h"
-#include "QuestionTypeTipDialog.h"
 #include "ScrollAreaCellForm.h"
 #include "TestStore.h"
 #include "YNCellForm.h"
@@ -577,12 +576,8 @@ void TstAccessibleNames::examRoomTellsQuestionsAndGradedCard()
     QVERIFY(openSampleBank(m_fixture->folder()));
     QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 3}});
-    NewTalkExamForm* room = newRoom();
-    room->startMockExam(rows);
-    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
-    qDeleteAll(shown<QuestionTypeTipDialog>());
-    QApplication::setActiveWindow(room);
-    QVERIFY(QTest::qWaitForWindowActive(room));
+    NewTalkExamForm* room = readyMockRoom(rows);
+    QVERIFY(room);
     auto* view = room->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cellform"));
     QVERIFY(view);
 

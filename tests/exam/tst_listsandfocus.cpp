@@ -242,12 +242,8 @@ void TstListsAndFocus::answerCardMovesByDrawnRows()
     QVERIFY(openSampleBank(m_fixture->folder()));
     QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 2}, {10, 1}, {11, 1}});
-    NewTalkExamForm* room = newRoom();
-    room->startMockExam(rows);
-    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
-    qDeleteAll(shown<QuestionTypeTipDialog>());
-    QApplication::setActiveWindow(room);
-    QVERIFY(QTest::qWaitForWindowActive(room));
+    NewTalkExamForm* room = readyMockRoom(rows);
+    QVERIFY(room);
     QTest::qWait(50);
 
     QList<QPushButton*> numbers;
@@ -276,12 +272,8 @@ void TstListsAndFocus::gradedQuestionHoldsTheFocus()
     QVERIFY(openSampleBank(m_fixture->folder()));
     QVERIFY(TestStore::shared()->loadQueTypes() == 0);
     QList<PaperPart*> rows = mockRows({{1, 3}});
-    NewTalkExamForm* room = newRoom();
-    room->startMockExam(rows);
-    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 20000);
-    qDeleteAll(shown<QuestionTypeTipDialog>());
-    QApplication::setActiveWindow(room);
-    QVERIFY(QTest::qWaitForWindowActive(room));
+    NewTalkExamForm* room = readyMockRoom(rows);
+    QVERIFY(room);
     auto* view = room->findChild<ScrollAreaCellForm*>(QStringLiteral("widget_cellform"));
     QVERIFY(view);
     pickOption(room, 0);
