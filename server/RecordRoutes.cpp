@@ -75,12 +75,12 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("此账号的记录正在下载，请稍后再试")));
             return;
         }
-        // The first page before the reply's head: a store that cannot be
-        // read is still told as such.
         // The account's slot stays taken until the reply has gone, however
         // slowly the client reads it.
         if (read == RecordService::Ok)
             ClientStream::holdUntilSent(download->slot());
+        // The first page before the reply's head: a store that cannot be
+        // read is still told as such.
         QByteArray first;
         if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
