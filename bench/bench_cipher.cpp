@@ -5,6 +5,7 @@
 //
 //   bench_cipher [questions]      (default 50000)
 #include "BankTool.h"
+#include "SqliteClass.h"
 #include "CipherVfs.h"
 #include "PageCipher.h"
 

@@ -7,6 +7,7 @@
 //
 //   bench_import [rows]      (default 10000)
 #include "BankTool.h"
+#include "SqliteClass.h"
 #include "BenchSupport.h"
 
 #include <QCoreApplication>

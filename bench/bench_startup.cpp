@@ -38,6 +38,7 @@
 // against the 10 MB it may grow by, and the CPU after the window likewise,
 // against 0.1 s.
 #include "BankTool.h"
+#include "SqliteClass.h"
 #include "BenchSupport.h"
 #include "StartupProbe.h"
 
