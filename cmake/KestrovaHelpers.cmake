@@ -120,7 +120,16 @@ function(kestrova_test_helpers name)
   add_library(${name} STATIC ${_helpers})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC kestrova_testsupport Qt5::Test ${ARG_LIBS})
+  kestrova_test_waits(${name})
   kestrova_use_pch(${name} tests)
+endfunction()
+
+# kestrova_test_waits(<target>)
+# Every test source waits for its events with the suite's own generous
+# default (tests/support/TestWaits.h), not Qt's 5 s.
+function(kestrova_test_waits name)
+  target_compile_options(${name} PRIVATE
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h")
 endfunction()
 
 # kestrova_test(<name> SOURCES ... LIBS ...)
@@ -129,6 +138,7 @@ function(kestrova_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrova_testsupport Qt5::Test ${ARG_LIBS})
+  kestrova_test_waits(${name})
   kestrova_use_pch(${name} tests)
   # A test includes its own moc file, so its generated moc collection is
   # mostly empty: loading the header set would be its whole compile time.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChoiceDialog.h"
 #include "ExamClock.h"
 
 #include <QList>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-class ChoiceDialog;
 class MainQuestion;
 class PaperPart;
 class QTimer;

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLabel;
+class QString;
 
 // The head of a question cell, one layout for every question type: the
 // number and the type name on one line, the number clear of the frame and

@@ -5,10 +5,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class MainQuestion;
 class QTimer;
-class QWidget;
 class SqliteClass;
 
 // The question cells of the practice page, made in its question area. A

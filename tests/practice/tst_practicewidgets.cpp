@@ -423,7 +423,7 @@ void TstPracticeWidgets::clearFlags()
     child<QCheckBox>(dialog, "checkBox_fav")->setChecked(favourites);
     child<QCheckBox>(dialog, "checkBox_note")->setChecked(notes);
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
-    QVERIFY(closed.wait());
+    QVERIFY(closed.wait(30000));
     QCOMPARE(closed.size(), 1);
     QTRY_VERIFY(dialog.isNull());
 
@@ -457,7 +457,7 @@ void TstPracticeWidgets::clearProgressOfEveryGroup()
     dialog->show();
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
     QVERIFY(child<QProgressBar>(dialog, "progressBar")->isVisible());
-    QVERIFY(closed.wait());
+    QVERIFY(closed.wait(30000));
     QCOMPARE(progress.size(), groups);
     for (int i = 0; i < groups; ++i)
         QCOMPARE(progress.at(i), (QList<QVariant>{groups, i + 1}));

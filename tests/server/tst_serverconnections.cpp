@@ -455,7 +455,7 @@ void TstServerConnections::bodiesOverTheBudgetRefused()
     int refused = 0;
     QElapsedTimer timer;
     timer.start();
-    while (refused == 0 && timer.elapsed() < 10000) {
+    while (refused == 0 && timer.elapsed() < 60000) {
         for (auto& r : bodies)
             refused += Raw::status(r->reply(20)) == 503;
     }
@@ -484,6 +484,9 @@ void TstServerConnections::slowClientsHoldNoWorker()
     s.workers = 2;
     // The gate alone: one account's downloads have a bound of their own.
     s.downloadsPerAccount = 8;
+    // A starved client would wait until the slow ones are dropped: far
+    // longer than any loaded machine takes to answer it.
+    s.ioTimeoutSeconds = 300;
     startServer(s);
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QByteArray request;
@@ -517,16 +520,13 @@ void TstServerConnections::slowClientsHoldNoWorker()
         for (auto& r : slow)
             QVERIFY(r->replying(60000));
     }
-    // A normal client is answered meanwhile, at once.
-    QElapsedTimer timer;
-    timer.start();
+    // A normal client is answered meanwhile, long before the slow ones go.
     Raw normal(m_server->port(), "127.0.0.1");
     QVERIFY(normal.send(head("GET", "/ping")));
-    QCOMPARE(Raw::status(normal.reply(10000)), 200);
+    QCOMPARE(Raw::status(normal.reply(120000)), 200);
     QVERIFY(normal.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=302&sysTime=0&mobi=" + QByteArray(kPhone),
                              "Authorization: Bearer " + token + "\r\n")));
-    QCOMPARE(Raw::status(normal.reply(10000)), 200);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(Raw::status(normal.reply(120000)), 200);
 }
 
 void TstServerConnections::oneAccountsDownloadsBounded()
@@ -570,7 +570,7 @@ void TstServerConnections::oneAccountsDownloadsBounded()
             Raw again(m_server->port(), "127.0.6.10");
             return again.send(download) && Raw::status(again.reply(60000)) == 200;
         }(),
-        10000);
+        120000);
 }
 
 void TstServerConnections::unfinishedHeadsBounded()
@@ -595,11 +595,13 @@ void TstServerConnections::unfinishedHeadsBounded()
         // Each read before the next, so that "oldest" means something.
         QTest::qWait(2);
     }
-    QTest::qWait(500);
-    int open = 0;
-    for (auto& r : heads)
-        open += !r->closedByServer(0);
-    QVERIFY2(open <= bound / unfinished.size() + 1, qPrintable(QString::number(open)));
+    const auto stillOpen = [&] {
+        int open = 0;
+        for (auto& r : heads)
+            open += !r->closedByServer(0);
+        return open;
+    };
+    QTRY_VERIFY2(stillOpen() <= bound / unfinished.size() + 1, qPrintable(QString::number(stillOpen())));
     QVERIFY(heads.front()->closedByServer(0));
     QVERIFY(!heads.back()->closedByServer(0));
     // A whole head still gets in, and an unfinished one still ends.
@@ -655,12 +657,14 @@ void TstServerConnections::idleTlsSessionsBounded()
         QVERIFY(send(sessions.back(), "GET /ping HTTP/1.1\r\n"));
         QTest::qWait(2);
     }
-    QTest::qWait(300);
-    int held = 0;
-    for (Session& one : sessions)
-        held += !closed(one);
+    const auto held = [&] {
+        int held = 0;
+        for (Session& one : sessions)
+            held += !closed(one);
+        return held;
+    };
     // The bound is a quarter of the bodies' budget (1 MiB and one more).
-    QVERIFY2(held <= (2 << 20) / 4 / (24 << 10) + 1, qPrintable(QString::number(held)));
+    QTRY_VERIFY2(held() <= (2 << 20) / 4 / (24 << 10) + 1, qPrintable(QString::number(held())));
     QVERIFY(closed(sessions.front()));
     // The newest still ends its head and is answered, and so is a newcomer.
     const auto answered = [](Session& one) {

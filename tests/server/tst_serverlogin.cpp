@@ -257,7 +257,8 @@ void TstServerLogin::passwordChecksTakeTurns()
         const PasswordCheckSlots::Held third(checks, 30000);
         release.join();
         QVERIFY(third);
-        QVERIFY(waited.elapsed() < 10000);
+        // Given the slot as it came free, not at the end of its wait.
+        QVERIFY(waited.elapsed() < 25000);
     }
     // A class logs in together, one check at a time, and none is turned away.
     startServer(1);

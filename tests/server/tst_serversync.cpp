@@ -888,9 +888,9 @@ void TstServerSync::stopEndsWhileARequestRuns()
     }
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(30000));
     socket.write(request);
-    QVERIFY(socket.waitForBytesWritten(5000));
+    QVERIFY(socket.waitForBytesWritten(30000));
     QTest::qWait(500);
     // The store waits 10 s for a lock; the stop, 5 s for a request.
     QVERIFY(server.stopWithin(8000));

@@ -524,6 +524,9 @@ void TstDataSync::runsOnTheStoreItIsHanded()
     }
     QCOMPARE(JobsBank::one("select ifnull(userAnswer,'') from tQue where queId = 1"), QString());
 
+    // The signal leaves run() before the thread has finished, and start()
+    // on a running thread does nothing.
+    QVERIFY(thread.wait(30000));
     thread.setMode(1);
     thread.start();
     QVERIFY(over.wait(30000));
@@ -531,6 +534,7 @@ void TstDataSync::runsOnTheStoreItIsHanded()
     // The handed bank's one answer, not the program's three rows.
     QCOMPARE(entries.first()->rows.size(), 1);
     QCOMPARE(entries.first()->rows.first().answer, QStringLiteral("C"));
+    QVERIFY(thread.wait(30000));
     qDeleteAll(entries);
 }
 

@@ -93,7 +93,7 @@ void TstWebClient::feedbackRequest()
     QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
     const QString text = QStringLiteral("a&b=c+d #e 50%2 中文");
     QCOMPARE(client.submitFeedBack(text, QStringLiteral("2024-06-01 10:00:00")), 0);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
 
     const HttpStandIn::Request r = m_server->lastRequest();
     QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
@@ -112,7 +112,7 @@ void TstWebClient::errorReportRequest()
     LoginBaseClass client(*TestStore::shared());
     QSignalSpy finished(&client, &LoginBaseClass::sendUserFinish);
     QCOMPARE(client.reportQuestionError(QStringLiteral("it's & wrong"), 1, 42, QStringLiteral("题干?x=1")), 0);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QList<QPair<QString, QString>> expected{
         {"key", RequestKey::of(ConfigFile::value("Server/AppKey"))},
         {"source", "client"}, {"title", "内科 title"}, {"sysTypeGoods", "H"}, {"sysTypeISN", "ISN-7"},
@@ -166,7 +166,7 @@ void TstWebClient::offlineWithoutHost()
     QCOMPARE(client.submitFeedBack(QStringLiteral("x"), QStringLiteral("t")), 0);
     // Asynchronous, like any network failure.
     QCOMPARE(offline.count(), 0);
-    QVERIFY(offline.wait(5000));
+    QVERIFY(offline.wait(30000));
     QCOMPARE(m_server->requestCount(), 0);
 }
 
@@ -180,7 +180,7 @@ void TstWebClient::secondRequestDropsFirst()
     QSignalSpy offline(&client, &LoginBaseClass::sendoffline);
     client.submitFeedBack(QStringLiteral("first"), QStringLiteral("t"));
     client.submitFeedBack(QStringLiteral("second"), QStringLiteral("t"));
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QTest::qWait(100);
     QCOMPARE(outcome(finished, offline), QStringLiteral("finish 0 second"));
 }

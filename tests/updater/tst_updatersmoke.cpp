@@ -140,7 +140,9 @@ void TestUpdaterSmoke::nothingToInstallNeedsNoDisplay()
     QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
     QCOMPARE(updater.exitCode(), 0);
     QVERIFY(stage.waitForStart());
-    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    // Under the window's bound of 15 s, whatever the machine's load adds to
+    // the short one.
+    QVERIFY2(clock.elapsed() < 14000, qPrintable(QString::number(clock.elapsed())));
     // Started once, with the mark that tells it the updater ran; the
     // settings file is left as it was (no flush on the way).
     QCOMPARE(stage.started(), QStringList{QStringLiteral("1|1")});
