@@ -3,6 +3,7 @@
 #include "ChoiceDialog.h"
 #include "ExamClock.h"
 #include "ExamReviewNotes.h"
+#include "FramelessDrag.h"
 #include "MainQuestion.h"
 #include "PaperPart.h"
 #include "QuestionTypeButtonCell.h"
@@ -48,6 +49,7 @@ SimulatedExamForm::SimulatedExamForm(SqliteClass& store, QWidget* parent, const 
     m_timer->start(1000);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    FramelessDrag::install(this, [this](const QPoint& pos) { return inTitleBar(pos); });
 
     ui->widget_title->setStyleSheet(QStringLiteral("background-color: rgba(%1)").arg(skinColour));
     ui->widget->setSkinColor(skinColour, 0);
@@ -208,23 +210,6 @@ bool SimulatedExamForm::inTitleBar(const QPoint& pos) const
     return ui->widget_title->geometry().contains(pos);
 }
 
-void SimulatedExamForm::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && inTitleBar(event->pos())) {
-        m_dragging = true;
-        m_pressPosition = event->globalPos();
-        m_windowPosition = pos();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void SimulatedExamForm::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
-}
-
 void SimulatedExamForm::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && inTitleBar(event->pos())) {
@@ -234,13 +219,6 @@ void SimulatedExamForm::mouseDoubleClickEvent(QMouseEvent* event)
             showMaximized();
     }
     QWidget::mouseDoubleClickEvent(event);
-}
-
-void SimulatedExamForm::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging)
-        move(m_windowPosition + event->globalPos() - m_pressPosition);
-    QWidget::mouseMoveEvent(event);
 }
 
 void SimulatedExamForm::paintEvent(QPaintEvent* event)

@@ -55,10 +55,7 @@ public slots:
     void receiveChoiceDialogOk();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -74,8 +71,5 @@ private:
     int m_currentIndex = -1;
     bool m_submitted = false;
     QString m_skinColor;
-    bool m_dragging = false;
-    QPoint m_pressPosition;
-    QPoint m_windowPosition;
     QPointer<ChoiceDialog> m_submissionDialog;
 };

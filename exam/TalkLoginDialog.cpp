@@ -3,6 +3,7 @@
 #include "EditionCode.h"
 #include "PictureCaptions.h"
 #include "RadioExamForm.h"
+#include "WindowPlacement.h"
 #include "ui_TalkLoginDialog.h"
 
 namespace {
@@ -87,7 +88,7 @@ void TalkLoginDialog::on_btn_beginmachine_clicked()
         m_titleChoice = new RadioExamForm(nullptr);
         connect(m_titleChoice, &RadioExamForm::sendRadioExam, this, &TalkLoginDialog::receiveRadioExam);
         // A window of its own: it opens over this screen, not in a corner.
-        m_titleChoice->move(frameGeometry().center() - m_titleChoice->rect().center());
+        WindowPlacement::place(m_titleChoice, this);
         m_titleChoice->show();
         return;
     }

@@ -6,6 +6,7 @@
 #include "EditionCode.h"
 #include "ExamRoomOpener.h"
 #include "SqliteClass.h"
+#include "WindowPlacement.h"
 #include "YaTiCell.h"
 #include "YtRadioExamForm.h"
 
@@ -69,7 +70,7 @@ void YaTiWidget::showPapers()
     m_levelChoice->setButtonColor(m_skinColor);
     connect(m_levelChoice, &YtRadioExamForm::sendRadioExam, this, &YaTiWidget::receiveRadioExam);
     // A window of its own: it opens over the main window, not in a corner.
-    m_levelChoice->move(window()->frameGeometry().center() - m_levelChoice->rect().center());
+    WindowPlacement::place(m_levelChoice, this);
     m_levelChoice->show();
 }
 

@@ -25,6 +25,7 @@
 #include <QDebug>
 #include <QEvent>
 #include "ReadableText.h"
+#include "WindowPlacement.h"
 
 #include <QIntValidator>
 #include <QScrollBar>
@@ -541,10 +542,11 @@ void SingleQuestionModelFrom::applyCellStyle(const QString& picture, const QStri
     storeSetting(QStringLiteral("QuestionCell/questionbutton"), picture);
 }
 
-QPoint SingleQuestionModelFrom::popupPosition(QWidget* anchor) const
+QPoint SingleQuestionModelFrom::popupPosition(QWidget* anchor, const QSize& size) const
 {
     const QPoint global = anchor->mapToGlobal(QPoint(0, 0));
-    return QPoint(global.x() + anchor->width() / 2 - 165, global.y() + anchor->height() + 5);
+    const QPoint at(global.x() + anchor->width() / 2 - 165, global.y() + anchor->height() + 5);
+    return WindowPlacement::inside(at, size, WindowPlacement::availableFor(anchor));
 }
 
 void SingleQuestionModelFrom::on_pushButton_bk_clicked()
@@ -552,7 +554,7 @@ void SingleQuestionModelFrom::on_pushButton_bk_clicked()
     delete m_cellBk.data();
     m_cellBk = new CellBk();
     connect(m_cellBk.data(), &CellBk::sendBkData, this, &SingleQuestionModelFrom::receiveCellData);
-    m_cellBk->move(popupPosition(ui->pushButton_bk));
+    m_cellBk->move(popupPosition(ui->pushButton_bk, m_cellBk->size()));
     m_cellBk->show();
 }
 
@@ -561,7 +563,7 @@ void SingleQuestionModelFrom::on_pushButton_font_clicked()
     delete m_fontBk.data();
     m_fontBk = new FontBk();
     connect(m_fontBk.data(), &FontBk::sendFontData, this, &SingleQuestionModelFrom::receiveCellFontData);
-    m_fontBk->move(popupPosition(ui->pushButton_font));
+    m_fontBk->move(popupPosition(ui->pushButton_font, m_fontBk->size()));
     m_fontBk->show();
 }
 
@@ -603,7 +605,8 @@ void SingleQuestionModelFrom::showInterpretation()
     m_interpretation = new InterpretationForm();
     QWidget* label = ui->label_typetext;
     const QPoint global = label->mapToGlobal(QPoint(0, 0));
-    m_interpretation->move(global.x() + label->width() - 80, global.y() + label->height() + 5);
+    const QPoint at(global.x() + label->width() - 80, global.y() + label->height() + 5);
+    m_interpretation->move(WindowPlacement::inside(at, m_interpretation->size(), WindowPlacement::availableFor(label)));
     m_interpretation->show();
 }
 

@@ -112,7 +112,7 @@ private:
     void clearCells();
     int readPageSize();
     void setPagingTexts(int pageSize);
-    QPoint popupPosition(QWidget* anchor) const;
+    QPoint popupPosition(QWidget* anchor, const QSize& size) const;
     void showNextReview();
     void showReviewSummary();
     void noteReviewAnswer(int state);

@@ -22,6 +22,13 @@ QString databasePackage(const QString& version)
     return QLatin1String(kDatabasePackages) + QLatin1Char('v') + version + QLatin1String(".zip");
 }
 
+QString subjectPackage(const QString& code)
+{
+    return QLatin1String("installnew_") + code + QLatin1String(".zip");
+}
+
+const char kSignatureSuffix[] = ".sig";
+
 const std::vector<const char*>& routes()
 {
     static const std::vector<const char*> all{

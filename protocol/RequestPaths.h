@@ -26,6 +26,11 @@ extern const char kDatabasePackages[]; // "/client/dll/"
 extern const char kProgramPackages[];  // "/client/program/"
 extern const char kProgramPackage[];   // the one program package
 QString databasePackage(const QString& version);  // "/client/dll/v<version>.zip"
+// A subject's bank package, as the catalogue and the data repair link it:
+// "installnew_<code>.zip" (a name, without the folder it is served from).
+QString subjectPackage(const QString& code);
+// A signed package's detached signature lies at its URL plus this.
+extern const char kSignatureSuffix[];  // ".sig"
 
 // The routes above, for a log that names a request by its route only.
 const std::vector<const char*>& routes();

@@ -15,6 +15,7 @@
 #include "VersionRoutes.h"
 
 #include <httplib.h>
+#include <cstring>
 
 #include <QDateTime>
 #include <QDir>
@@ -61,7 +62,8 @@ const char* routeName(const std::string& path)
     // Package files by kind only: their names are the school's.
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0)
         return "(package)";
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".sig") == 0)
+    const size_t suffix = std::strlen(RequestPaths::kSignatureSuffix);
+    if (path.size() > suffix && path.compare(path.size() - suffix, suffix, RequestPaths::kSignatureSuffix) == 0)
         return "(signature)";
     return "(other)";
 }

@@ -62,7 +62,8 @@ QString PackageFolder::serve(const QString& folder, const QString& path)
     if (!root.isEmpty() && updates == root + QStringLiteral("/updates"))
         legacy = updates;
     // A signature lives where its package does.
-    const QString package = path.endsWith(QLatin1String(".sig")) ? path.chopped(4) : path;
+    const QLatin1String suffix(RequestPaths::kSignatureSuffix);
+    const QString package = path.endsWith(suffix) ? path.chopped(suffix.size()) : path;
     if (package != path) {
         if (!resolve(folder, package).isEmpty())
             return resolve(folder, path);

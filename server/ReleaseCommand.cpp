@@ -1,5 +1,6 @@
 #include "ReleaseCommand.h"
 
+#include "RequestPaths.h"
 #include "ServerContext.h"
 #include "SigningKey.h"
 
@@ -51,7 +52,7 @@ int run(ServerContext& context, const QStringList& words, QTextStream& out, QTex
     }
     const QString stored = context.releases->storedPath(kind, plain.at(1));
     out << (kind == ReleaseService::Program ? QStringLiteral("已发布程序更新 ") : QStringLiteral("已发布数据库更新 "))
-        << plain.at(1) << QStringLiteral("：") << QDir::toNativeSeparators(stored) << QStringLiteral(" 及其签名 .sig")
+        << plain.at(1) << QStringLiteral("：") << QDir::toNativeSeparators(stored) << QStringLiteral(" 及其签名 ") << RequestPaths::kSignatureSuffix
         << Qt::endl;
     out << QStringLiteral("公钥（程序 Config.ini 的 [Server] UpdatePublicKey 须与之相同）：") << key.publicKeyText() << Qt::endl;
     return 0;

@@ -187,8 +187,9 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
         return failWith(error, QStringLiteral("无法写入 %1").arg(target));
     const QByteArray sha256 = hash.result();
     const QByteArray signature = key.sign(UpdateStatement::text(kindName(kind).toLatin1(), version, sha256));
-    if (!writeAtomically(target + QStringLiteral(".sig"), signature))
-        return failWith(error, QStringLiteral("无法写入 %1.sig").arg(target));
+    const QString signatureFile = target + QLatin1String(RequestPaths::kSignatureSuffix);
+    if (!writeAtomically(signatureFile, signature))
+        return failWith(error, QStringLiteral("无法写入 %1").arg(signatureFile));
 
     // Announced only once package and signature are in place.
     const qint64 milli = qRound64(double(VersionNumber::toNumber(version)) * 1000.0);

@@ -5,6 +5,7 @@
 #include "BankQuestions.h"
 #include "PublishedBank.h"
 #include "QuestionNumbers.h"
+#include "RequestPaths.h"
 #include "SubjectPackage.h"
 
 #include <QDateTime>
@@ -45,7 +46,7 @@ bool SubjectService::validCode(const QString& code)
 
 QString SubjectService::packageName(const QString& code)
 {
-    return QStringLiteral("installnew_%1.zip").arg(code);
+    return RequestPaths::subjectPackage(code);
 }
 
 QByteArray SubjectService::bankKey(QString* why) const

@@ -9,6 +9,7 @@
 #include "ServiceDialogFactory.h"
 #include "SkinColor.h"
 #include "StartProblemNotice.h"
+#include "WindowPlacement.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -190,7 +191,7 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
 
     dialog->adjustSize();
     // Over the middle of the main window.
-    dialog->move(m_window->geometry().center() - dialog->rect().center());
+    WindowPlacement::place(dialog, m_window);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

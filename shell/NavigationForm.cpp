@@ -403,12 +403,10 @@ void NavigationForm::on_pushButton_movefuntions_clicked()
     }
     // Beside the button, its bottom on the button's; with pages not offered
     // the button sits higher: the popup does not go above the screen.
-    const QPoint p = ui->pushButton_movefuntions->mapToGlobal(QPoint(0, 0));
-    const QRect available = WindowPlacement::availableFor(ui->pushButton_movefuntions);
-    int y = p.y() + ui->pushButton_movefuntions->height() - m_moveFunctions->height();
-    if (!available.isEmpty())
-        y = qMax(y, available.top());
-    m_moveFunctions->move(p.x() + ui->pushButton_movefuntions->width(), y);
+    QWidget* button = ui->pushButton_movefuntions;
+    const QPoint p = button->mapToGlobal(QPoint(0, 0));
+    const QPoint at(p.x() + button->width(), p.y() + button->height() - m_moveFunctions->height());
+    m_moveFunctions->move(WindowPlacement::inside(at, m_moveFunctions->size(), WindowPlacement::availableFor(button)));
     m_moveFunctions->show();
     // Opened by keys: the keys go on in the popup.
     if (ui->pushButton_movefuntions->hasFocus())

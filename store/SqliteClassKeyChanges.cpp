@@ -18,7 +18,7 @@ int keyStepFailed(QString* error, const QString& text)
 {
     qDebug() << "[Error:]" << text;
     if (error)
-        *error = QStringLiteral("[Error:]") + text;
+        *error = text;
     return -1;
 }
 

@@ -339,8 +339,9 @@ void UpdateTarnelDialog::downloadFinished(QNetworkReply* r)
         packageDone(false);
         return;
     }
-    // The detached signature, at the package's URL plus ".sig".
-    QNetworkReply* sig = manager->get(QNetworkRequest(QUrl(r->url().toString() + QStringLiteral(".sig"))));
+    // The detached signature, beside the package.
+    QNetworkReply* sig = manager->get(
+        QNetworkRequest(QUrl(r->url().toString() + QLatin1String(RequestPaths::kSignatureSuffix))));
     connect(sig, &QNetworkReply::readyRead, this, [this, sig] {
         m_timer->start();
         if (sig->bytesAvailable() > kSignatureLimit)

@@ -8,6 +8,7 @@
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
+#include "WindowPlacement.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -367,8 +368,13 @@ void TestNavigation::moreFunctionsPopup()
     MoveFunctionsForm* popup = sidebar->moveFunctions();
     QVERIFY(popup && popup->isVisible());
     QVERIFY(!popup->parent());
+    // Beside the button, its bottom on the button's, and wholly on the
+    // screen (this one is smaller than the window).
     const QPoint corner = more->mapToGlobal(QPoint(0, 0));
-    QCOMPARE(popup->pos(), QPoint(corner.x() + more->width(), corner.y() + more->height() - popup->height()));
+    const QRect available = WindowPlacement::availableFor(more);
+    const QPoint wanted(corner.x() + more->width(), corner.y() + more->height() - popup->height());
+    QCOMPARE(popup->pos(), WindowPlacement::inside(wanted, popup->size(), available));
+    QVERIFY(available.contains(popup->geometry()));
 
     sidebar->closeMoveFunctions();
     QVERIFY(!popup->isVisible());

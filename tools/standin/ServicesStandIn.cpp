@@ -119,7 +119,7 @@ void ServicesStandIn::addCatalogueRoutes()
     for (auto it = m_packages.constBegin(); it != m_packages.constEnd(); ++it) {
         HttpStandIn::Reply reply = HttpStandIn::Reply::ok(it.value());
         reply.contentType = "application/zip";
-        m_server.route("GET", QStringLiteral("/installnew_%1.zip").arg(it.key()), reply);
+        m_server.route("GET", QLatin1Char('/') + RequestPaths::subjectPackage(it.key()), reply);
     }
 }
 
@@ -154,7 +154,8 @@ void ServicesStandIn::addSignedPackage(const QString& path, const QByteArray& ki
     package.contentType = "application/zip";
     package.paceMs = paceMs;
     m_server.route("GET", path, package);
-    m_server.route("GET", path + QStringLiteral(".sig"), HttpStandIn::Reply{200, m_signer.signPackage(kind, version, bytes)});
+    m_server.route("GET", path + QLatin1String(RequestPaths::kSignatureSuffix),
+                   HttpStandIn::Reply{200, m_signer.signPackage(kind, version, bytes)});
 }
 
 void ServicesStandIn::addVersionRoutes()
