@@ -399,11 +399,12 @@ void TstListsAndFocus::pageChangesPassNoFocusThroughTheTitleBar()
     // Alt+2, Alt+4, Alt+1 and Alt+0 from inside the page in view.
     for (int code : {int(Qt::Key_2), int(Qt::Key_4), int(Qt::Key_1), int(Qt::Key_0)}) {
         QVERIFY(key(code, Qt::AltModifier));
-        QTest::qWait(100);
-        QWidget* page = window->page(window->currentPageIndex());
-        QVERIFY(page);
-        QVERIFY2(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window,
-                 qPrintable(focusName()));
+        // The page in view takes the focus once it is built.
+        const auto inPage = [&] {
+            QWidget* page = window->page(window->currentPageIndex());
+            return page && (page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window);
+        };
+        QTRY_VERIFY2(inPage(), qPrintable(focusName()));
     }
     disconnect(watch);
     QVERIFY2(passed.isEmpty(), qPrintable(passed.join(QLatin1Char(' '))));
