@@ -454,6 +454,52 @@ QList<BankQuestions::Question> QuestionImport::numbering() const
     return list;
 }
 
+// The insert statements of one set of tables (the chapter tree's or the
+// papers') and the ids given so far. Group and option ids are the bank's
+// own: no record refers to them, so they follow the file's order in every
+// version.
+struct QuestionImport::GroupWriter
+{
+    GroupWriter(SqliteClass& store, QString& why, const QString& prefix, const QList<int>& numbers)
+        : group(store, why, QStringLiteral("insert into %1CateList (cateListId, cateId, queTypeId, publicQueText, ord) "
+                                           "values (?, ?, ?, ?, ?)").arg(prefix))
+        , question(store, why, QStringLiteral("insert into %1Que (queId, cateListId, queText, answer, prompt, IsDel, ord, "
+                                              "difficulty, keyPoint) values (?, ?, ?, ?, ?, '0', ?, 1, '')").arg(prefix))
+        , option(store, why, QStringLiteral("insert into %1QueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)").arg(prefix))
+        , numbers(numbers)
+    {
+    }
+
+    RecordedStatement group;
+    RecordedStatement question;
+    RecordedStatement option;
+    const QList<int>& numbers;   // the questions' numbers, in numbering() order
+    int nextGroup = 1;
+    int nextQuestion = 0;
+    int nextOption = 1;
+};
+
+bool QuestionImport::writeGroups(const QList<int>& groups, int parent, GroupWriter& writer) const
+{
+    for (int g = 0; g < groups.size(); ++g) {
+        const Group& group = m_groups.at(groups.at(g));
+        const int groupId = writer.nextGroup++;
+        if (!writer.group.exec({groupId, parent, group.type, group.sharedStem, g + 1}))
+            return false;
+        for (int q = 0; q < group.questions.size(); ++q) {
+            const Question& question = group.questions.at(q);
+            const int questionId = writer.numbers.value(writer.nextQuestion++);
+            if (!writer.question.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
+                return false;
+            for (int o = 0; o < question.options.size(); ++o) {
+                if (!writer.option.exec({questionId, writer.nextOption++, QString(kOptionLetters.at(o)), question.options.at(o)}))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool QuestionImport::write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base,
                            int from, QString* error) const
 {
@@ -467,19 +513,10 @@ bool QuestionImport::write(SqliteClass& store, const QString& subject, const QLi
     RecordedStatement category(store, why, QStringLiteral(
         "insert into tCate (cateId, cateName, faId, ord, choose, cateLevel, memo, verNo, cateCode) "
         "values (?, ?, ?, ?, ?, ?, '', '1', ?)"));
-    RecordedStatement groupRow(store, why, QStringLiteral(
-        "insert into tCateList (cateListId, cateId, queTypeId, publicQueText, ord) values (?, ?, ?, ?, ?)"));
-    RecordedStatement questionRow(store, why, QStringLiteral(
-        "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, difficulty, keyPoint) "
-        "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
-    RecordedStatement optionRow(store, why, QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
+    GroupWriter writer(store, why, QStringLiteral("t"), numbers);
 
-    // Group, option and category ids are the bank's own: no record refers
-    // to them, so they follow the file's order in every version.
+    // Category ids are the bank's own too.
     int nextCategory = 1;
-    int nextGroup = 1;
-    int nextQuestion = 0;
-    int nextOption = 1;
     int subjectId = 0;
     int subjects = 0;
     int c = 0;   // the chapter's place within its subject
@@ -506,22 +543,8 @@ bool QuestionImport::write(SqliteClass& store, const QString& subject, const QLi
             if (!category.exec({sectionId, section.name, chapterId, s + 1, QStringLiteral("1"), 3,
                                 QStringLiteral("%1.%2.%3").arg(subjects).arg(c + 1).arg(s + 1)}))
                 return false;
-            for (int g = 0; g < section.groups.size(); ++g) {
-                const Group& group = m_groups.at(section.groups.at(g));
-                const int groupId = nextGroup++;
-                if (!groupRow.exec({groupId, sectionId, group.type, group.sharedStem, g + 1}))
-                    return false;
-                for (int q = 0; q < group.questions.size(); ++q) {
-                    const Question& question = group.questions.at(q);
-                    const int questionId = numbers.value(nextQuestion++);
-                    if (!questionRow.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
-                        return false;
-                    for (int o = 0; o < question.options.size(); ++o) {
-                        if (!optionRow.exec({questionId, nextOption++, QString(kOptionLetters.at(o)), question.options.at(o)}))
-                            return false;
-                    }
-                }
-            }
+            if (!writeGroups(section.groups, sectionId, writer))
+                return false;
         }
         ++c;
     }
@@ -549,39 +572,15 @@ bool QuestionImport::writePapers(SqliteClass& store, const QList<int>& numbers, 
         return false;
     }
     RecordedStatement paperRow(store, why, QStringLiteral("insert into ytCate (cateId, cateName, faId, ord, H_type) values (?, ?, 0, ?, ?)"));
-    RecordedStatement groupRow(store, why, QStringLiteral(
-        "insert into ytCateList (cateListId, cateId, queTypeId, publicQueText, ord) values (?, ?, ?, ?, ?)"));
-    RecordedStatement questionRow(store, why, QStringLiteral(
-        "insert into ytQue (queId, cateListId, queText, answer, prompt, IsDel, ord, difficulty, keyPoint) "
-        "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
-    RecordedStatement optionRow(store, why, QStringLiteral("insert into ytQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
     // A paper's groups are shown in the order of their ids.
-    int nextGroup = 1;
-    int nextQuestion = 0;
-    int nextOption = 1;
+    GroupWriter writer(store, why, QStringLiteral("yt"), numbers);
     for (int p = 0; p < m_chapters.size(); ++p) {
         const Chapter& paper = m_chapters.at(p);
-        const QString level = paper.sections.first().name;
-        if (!paperRow.exec({p + 1, paper.name, p + 1, level.isEmpty() ? QStringLiteral("0") : level}))
+        // One level a paper: its one section.
+        const Section& only = paper.sections.first();
+        if (!paperRow.exec({p + 1, paper.name, p + 1, only.name.isEmpty() ? QStringLiteral("0") : only.name})
+            || !writeGroups(only.groups, p + 1, writer))
             return false;
-        for (const Section& section : paper.sections) {
-            for (int g = 0; g < section.groups.size(); ++g) {
-                const Group& group = m_groups.at(section.groups.at(g));
-                const int groupId = nextGroup++;
-                if (!groupRow.exec({groupId, p + 1, group.type, group.sharedStem, g + 1}))
-                    return false;
-                for (int q = 0; q < group.questions.size(); ++q) {
-                    const Question& question = group.questions.at(q);
-                    const int questionId = numbers.value(nextQuestion++);
-                    if (!questionRow.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
-                        return false;
-                    for (int o = 0; o < question.options.size(); ++o) {
-                        if (!optionRow.exec({questionId, nextOption++, QString(kOptionLetters.at(o)), question.options.at(o)}))
-                            return false;
-                    }
-                }
-            }
-        }
     }
     if (tx.commit())
         return true;

@@ -116,6 +116,10 @@ private:
     // The chapters' indexes, those of each subject together, subjects in
     // the order they first appear: the order the questions are stored in.
     QList<int> chapterOrder() const;
+    // Writes the groups of one section or paper (`parent`) with their
+    // questions and options, through the statements of their tables.
+    struct GroupWriter;
+    bool writeGroups(const QList<int>& groups, int parent, GroupWriter& writer) const;
 
     QList<CsvParser::Problem> m_problems;
     QList<Chapter> m_chapters;
