@@ -64,7 +64,58 @@ bool configMemo(sqlite3* handle, const char* key, QString& memo)
     return ok;
 }
 
+// Runs `sql` and hands each row to `row`; a bank without the table holds
+// nothing of it.
+template<typename Row>
+bool eachRow(sqlite3* handle, const char* sql, Row row)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return QByteArray(sqlite3_errmsg(handle)).startsWith("no such table");
+    }
+    int step = SQLITE_DONE;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        row(statement);
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
+}
+
+QString textOf(sqlite3_stmt* statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+}
+
 } // namespace
+
+bool PublishedBank::readContents(const QString& file, const QByteArray& key, Contents& contents, QString* why)
+{
+    contents = Contents();
+    sqlite3* handle = openKeyed(file, key, false);
+    if (!handle)
+        return refuseBank(why, file, QStringLiteral("无法打开"));
+    // The papers and subjects as the program lists them: the top entries.
+    const bool ok =
+        eachRow(handle, "select count(*) from examOutline",
+                [&](sqlite3_stmt* st) { contents.outline = sqlite3_column_int(st, 0); })
+        && eachRow(handle,
+                   "select p.cateName, count(q.queId) from ytCate p join ytCateList l on l.cateId = p.cateId "
+                   "join ytQue q on q.cateListId = l.cateListId where p.faId = 0 and ifnull(q.IsDel, '0') != '1' "
+                   "group by p.cateId order by p.ord, p.cateId",
+                   [&](sqlite3_stmt* st) { contents.papers.append({textOf(st, 0), sqlite3_column_int(st, 1)}); })
+        && eachRow(handle,
+                   "select q.queId, t.cateName from tQue q join tCateList l on l.cateListId = q.cateListId "
+                   "join tCate s on s.cateId = l.cateId join tCate c on c.cateId = s.faId "
+                   "join tCate t on t.cateId = c.faId where ifnull(q.IsDel, '0') != '1' order by t.ord, t.cateId",
+                   [&](sqlite3_stmt* st) {
+                       const QString subject = textOf(st, 1);
+                       contents.subjectOf.insert(sqlite3_column_int(st, 0), subject);
+                       if (!contents.subjects.contains(subject))
+                           contents.subjects << subject;
+                   });
+    sqlite3_close(handle);
+    return ok || refuseBank(why, file, QStringLiteral("无法读取考试大纲、押题卷或科目"));
+}
 
 bool PublishedBank::read(const QString& file, const QByteArray& key, Info& info, QString* why)
 {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -102,7 +103,17 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     if ((info.code != code || info.isn != PublishedBank::isnOf(code)) && !PublishedBank::setCode(copy, key, code, &message))
         return false;
     const QString target = QDir(folder).filePath(packageName(code));
-    if (!keepNumbers(copy, key, update ? target : QString(), work.path(), changes, message, asNew))
+    // The bank served now, which the new one must carry on.
+    QString before;
+    if (update) {
+        before = work.filePath(QStringLiteral("published.db"));
+        if (!SubjectPackage::takeBank(target, before)) {
+            message = QStringLiteral("无法读取已发布的数据包 %1 中的题库，无法核对题号；数据包未改变").arg(target);
+            return false;
+        }
+    }
+    if (!keepNumbers(copy, key, before, changes, message, asNew)
+        || (update && !keepContents(copy, key, before, message)))
         return false;
     PublishedBank::Info published;
     if (!PublishedBank::read(copy, key, published, &message))
@@ -128,8 +139,8 @@ bool SubjectService::publish(const QString& code, const QString& bank, const QSt
     return true;
 }
 
-bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
-                                 QString* changes, QString& message, bool asNew)
+bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, const QString& before, QString* changes,
+                                 QString& message, bool asNew)
 {
     BankQuestions fresh;
     QString why;
@@ -138,14 +149,13 @@ bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, con
         return false;
     }
     int top = fresh.top;
-    if (!package.isEmpty()) {
+    if (!before.isEmpty()) {
         // Every record a student has is kept by question number: a bank
         // that gives a published question's number to another question is
         // never published, and the package served stays as it is.
-        const QString before = QDir(work).filePath(QStringLiteral("published.db"));
         BankQuestions published;
-        if (!SubjectPackage::takeBank(package, before) || !BankQuestions::read(before, key, published, &why)) {
-            message = QStringLiteral("无法读取已发布的数据包 %1 中的题库，无法核对题号；数据包未改变").arg(package);
+        if (!BankQuestions::read(before, key, published, &why)) {
+            message = QStringLiteral("无法读取已发布的题库，无法核对题号（%1）；数据包未改变").arg(why);
             return false;
         }
         const QuestionNumbers::Changes found = QuestionNumbers::compare(published, fresh);
@@ -185,6 +195,66 @@ bool SubjectService::keepNumbers(const QString& copy, const QByteArray& key, con
     return PublishedBank::setNumberTop(copy, key, top, &message);
 }
 
+bool SubjectService::keepContents(const QString& copy, const QByteArray& key, const QString& before, QString& message)
+{
+    PublishedBank::Contents published, fresh;
+    if (!PublishedBank::readContents(before, key, published, &message) || !PublishedBank::readContents(copy, key, fresh, &message))
+        return false;
+    QStringList lost;
+    if (published.outline > 0 && fresh.outline == 0)
+        lost << QStringLiteral("考试大纲（%1 条，学生的“考试指南”会消失）").arg(published.outline);
+    // A paper or two left out may be the school's choice; none left is
+    // what a bank made without the papers' file looks like.
+    if (!published.papers.isEmpty() && fresh.papers.isEmpty()) {
+        QStringList names;
+        int questions = 0;
+        for (const auto& paper : qAsConst(published.papers)) {
+            names << QStringLiteral("“%1”").arg(paper.first);
+            questions += paper.second;
+        }
+        lost << QStringLiteral("押题卷 %1 套（%2，共 %3 道题，学生的“押题板”会空白）")
+                    .arg(published.papers.size())
+                    .arg(names.join(QStringLiteral("、")))
+                    .arg(questions);
+    }
+    // A subject whose questions stand on under other subjects: merged into
+    // them. One removed with its questions, or renamed (its questions alone
+    // under a new name), is the school's choice.
+    QHash<QString, QSet<QString>> landedIn;   // published subject -> fresh subjects of its questions
+    QHash<QString, QSet<QString>> cameFrom;   // fresh subject -> published subjects of its questions
+    for (auto it = published.subjectOf.constBegin(); it != published.subjectOf.constEnd(); ++it) {
+        const auto now = fresh.subjectOf.constFind(it.key());
+        if (now == fresh.subjectOf.constEnd())
+            continue;
+        landedIn[it.value()].insert(now.value());
+        cameFrom[now.value()].insert(it.value());
+    }
+    QStringList merged;
+    for (const QString& subject : qAsConst(published.subjects)) {
+        const QSet<QString> into = landedIn.value(subject);
+        if (fresh.subjects.contains(subject) || into.isEmpty())
+            continue;
+        const QString only = *into.cbegin();
+        if (into.size() == 1 && !published.subjects.contains(only) && cameFrom.value(only).size() == 1)
+            continue;
+        QStringList names;
+        for (const QString& name : fresh.subjects) {
+            if (into.contains(name))
+                names << QStringLiteral("“%1”").arg(name);
+        }
+        merged << QStringLiteral("“%1”（其题目并入了%2）").arg(subject, names.join(QStringLiteral("、")));
+    }
+    if (!merged.isEmpty())
+        lost << QStringLiteral("科目%1").arg(merged.join(QStringLiteral("、")));
+    if (lost.isEmpty())
+        return true;
+    message = QStringLiteral("新题库会丢掉已发布题库中的%1。未发布，学生仍下载原来的数据包。请用 banktool export 导出已发布的题库"
+                             "（科目写在“科目”列，考试大纲和押题卷写在它旁边的 .outline.csv 和 .papers.csv 中），在导出的文件中"
+                             "改正后，三个文件放在一起，用 --numbers-from 指向已发布的题库重新导入，再 subject update（见 docs/import.md）")
+                  .arg(lost.join(QStringLiteral("；")));
+    return false;
+}
+
 SubjectService::Result SubjectService::add(const Publication& p, QString& message)
 {
     if (!validCode(p.code)) {
@@ -214,9 +284,15 @@ SubjectService::Result SubjectService::add(const Publication& p, QString& messag
         return BadInput;
     for (const PublishedSubject& s : qAsConst(existing)) {
         if (s.isNamed(handed.goods, handed.isn)) {
-            message = QStringLiteral("题库带的科目代码 %1 已是已发布科目 %2 的题库所带的代码，学生的数据修复会分不清两个科目。未发布。"
-                                     "请用 banktool import 的 --code %3 重新导入这个题库后再发布")
-                          .arg(isnCore(handed.isn), s.code, p.code);
+            const QString carried = isnCore(handed.isn);
+            // Imported under the code it is added as: that code is taken,
+            // and only another one for both the import and the subject helps.
+            const QString fix = carried == p.code
+                ? QStringLiteral("%1 不能再作新科目的代码：请换一个未用过的代码，用 banktool import 的 --code 以它重新导入这个题库，"
+                                 "再以同一个代码 subject add").arg(p.code)
+                : QStringLiteral("请用 banktool import 的 --code %1 重新导入这个题库后再发布").arg(p.code);
+            message = QStringLiteral("题库带的科目代码 %1 已是已发布科目 %2 的题库所带的代码，学生的数据修复会分不清两个科目。未发布。%3")
+                          .arg(carried, s.code, fix);
             return Exists;
         }
         if (s.isNamed(handed.goods, PublishedBank::isnOf(p.code))) {

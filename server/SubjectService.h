@@ -39,7 +39,8 @@ public:
     Result add(const Publication& publication, QString& message);
     // A new bank for a published code; without `images` the pictures of
     // its package stay. Refused, the package as it was, when the new bank
-    // does not keep the published question numbers, or (unless `asNew`)
+    // does not keep the published question numbers, drops the exam outline,
+    // the predicted papers or a subject, or (unless `asNew`)
     // when a question it removes and one it adds are nearly the same: an
     // edited question under a new number hides its students' records.
     Result update(const QString& code, const QString& bank, const QString& images, QString& message,
@@ -67,10 +68,14 @@ private:
     bool publish(const QString& code, const QString& bank, const QString& images, QString* changes,
                  PublishedSubject& info, QString& message, bool asNew = false);
     // Checks the numbers of `copy` (the working copy of the new bank)
-    // against the bank of the published `package` (none for a first
-    // publication) and records the highest number given in `copy`.
-    bool keepNumbers(const QString& copy, const QByteArray& key, const QString& package, const QString& work,
-                     QString* changes, QString& message, bool asNew);
+    // against the published bank `before` (none for a first publication)
+    // and records the highest number given in `copy`.
+    bool keepNumbers(const QString& copy, const QByteArray& key, const QString& before, QString* changes,
+                     QString& message, bool asNew);
+    // Refuses, naming what would be lost, a new bank that drops the exam
+    // outline or the predicted papers of the published bank `before`, or
+    // merges one of its subjects into another.
+    bool keepContents(const QString& copy, const QByteArray& key, const QString& before, QString& message);
 
     SubjectStore& m_subjects;
     const ServerSettings& m_settings;

@@ -33,15 +33,24 @@ public:
         QString contentKey() const;
     };
 
+    // The questions of the chapter tree, or of the predicted papers (a
+    // paper stands as the chapter and its level as the section).
+    enum Table { Questions, Papers };
+
     // The bank's present questions (IsDel other than '1'), the highest
     // number it ever gave (its recorded top, its removed rows included) and
-    // its recorded base.
+    // its recorded base and source. The papers have no recorded numbers:
+    // their top is the highest number of their rows.
     // False with a one-line reason in English.
-    static bool read(const QString& file, const QByteArray& key, BankQuestions& out, QString* why);
+    static bool read(const QString& file, const QByteArray& key, BankQuestions& out, QString* why,
+                     Table table = Questions);
 
     QList<Question> questions;
     int top = 0;
     // The highest number given before the import that made the bank
     // (numbers above it are new in it); -1 when the bank does not say.
     int base = -1;
+    // The highest number of the bank its import carried the numbers from,
+    // 0 when the import named none, -1 when the bank does not say.
+    int from = -1;
 };

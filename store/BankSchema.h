@@ -78,6 +78,9 @@ inline const QString kSysQueNumberTop = QStringLiteral("sysQueNumberTop");
 // The highest number given before the import that made the bank: the
 // numbers above it are new in this bank.
 inline const QString kSysQueNumberBase = QStringLiteral("sysQueNumberBase");
+// The highest number of the bank the import carried the numbers from, 0
+// when it named none: a refusal says which of the two went wrong.
+inline const QString kSysQueNumberFrom = QStringLiteral("sysQueNumberFrom");
 
 // Question type ids.
 enum QuestionTypeId {

@@ -190,8 +190,13 @@ QuestionNumbers::Changes QuestionNumbers::compare(const BankQuestions& published
                                 .arg(published.top);
     }
     if (!numberedAnew.isEmpty()) {
-        changes.refusals << QStringLiteral("新题库把第 %1 题的题号作为新号给了另一道题：导入时所据的不是已发布的最新题库")
-                                .arg(runs(numberedAnew));
+        // The import records the bank it numbered from: the refusal says
+        // what went wrong only when that is known.
+        const QString why = fresh.from == 0 ? QStringLiteral("导入时没有用 --numbers-from 指明已发布的题库")
+            : fresh.from > 0 && fresh.from < published.top
+            ? QStringLiteral("导入时所据的不是已发布的最新题库")
+            : QStringLiteral("导入时没有依据已发布的最新题库");
+        changes.refusals << QStringLiteral("新题库把第 %1 题的题号作为新号给了另一道题：%2").arg(runs(numberedAnew), why);
     }
     if (!published.questions.isEmpty() && continued == 0)
         changes.refusals << QStringLiteral("新题库中没有一道题与已发布题库题号相同、题目相同，不是由它延续而来");

@@ -2,10 +2,14 @@
 #include "BankToolRunner.h"
 #include "ConfigFile.h"
 #include "CsvParser.h"
+#include "ExamOutlineData.h"
 #include "MainQuestion.h"
+#include "PredictedPaperRow.h"
 #include "QuestionImport.h"
 #include "QuestionOption.h"
+#include "SectionRow.h"
 #include "SqliteClass.h"
+#include "StoreStatement.h"
 #include "SubQuestion.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
@@ -86,6 +90,52 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// What a student sees of a bank besides its questions, as the program's
+// store reads it: the subject tree, the exam outline and the predicted
+// papers with their questions.
+QStringList contentsOf(const QString& bank)
+{
+    SqliteClass* store = TestStore::shared();
+    QStringList shown;
+    if (store->openDBWithKey(bank) != 2)
+        return {QStringLiteral("cannot open %1").arg(bank)};
+    QList<SectionRow> subjects;
+    store->selectChildCate(subjects, 0);
+    for (const SectionRow& subject : qAsConst(subjects)) {
+        QList<SectionRow> chapters;
+        store->selectChildCate(chapters, subject.cateId);
+        for (const SectionRow& chapter : qAsConst(chapters)) {
+            QList<SectionRow> sections;
+            store->selectChildCate(sections, chapter.cateId);
+            for (const SectionRow& section : qAsConst(sections))
+                shown << subject.name + QLatin1Char('/') + chapter.name + QLatin1Char('/') + section.name;
+        }
+    }
+    shown << QStringLiteral("outline entries: %1").arg(store->selectExamOutlineCount());
+    QList<ExamOutlineData*> outline;
+    store->selectExamOutline(outline, QStringLiteral("%"));
+    for (const ExamOutlineData* entry : qAsConst(outline)) {
+        QString content;
+        store->selectExamOutlineContent(content, entry->id);
+        shown << entry->id + QLatin1Char('|') + entry->title + QLatin1Char('|') + entry->text + QLatin1Char('|') + content;
+    }
+    qDeleteAll(outline);
+    for (const int level : {0, 1, 2}) {
+        QList<PredictedPaperRow> papers;
+        store->selectYtCate(papers, 0, level);
+        for (const PredictedPaperRow& paper : qAsConst(papers))
+            shown << QStringLiteral("paper of level %1: %2").arg(level).arg(paper.name);
+    }
+    store->closeDB();
+    BankQuestions papers;
+    QString why;
+    if (!BankQuestions::read(bank, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8(), papers, &why, BankQuestions::Papers))
+        shown << why;
+    for (const BankQuestions::Question& q : qAsConst(papers.questions))
+        shown << QString::number(q.number) + QLatin1Char('|') + q.contentKey();
+    return shown;
+}
+
 QByteArray exampleCsv()
 {
     QFile f(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv"));
@@ -115,6 +165,11 @@ private slots:
     void numbersThatCannotBeKept_data();
     void numbersThatCannotBeKept();
     void exportedBankKeepsNumbersWhenEdited();
+    void nearTwinIsRefusedUnlessNew_data();
+    void nearTwinIsRefusedUnlessNew();
+    void exportedSampleKeepsItsOutlinePapersAndSubjects();
+    void sideFileProblems_data();
+    void sideFileProblems();
 };
 
 void TstQuestionImport::csvRecords_data()
@@ -544,7 +599,7 @@ void TstQuestionImport::exportedBankKeepsNumbersWhenEdited()
     QFile exported(folder.filePath("school/exported.csv"));
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QByteArray copy = exported.readAll();
-    QVERIFY(copy.startsWith("\xEF\xBB\xBF章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号\n"));
+    QVERIFY(copy.startsWith("\xEF\xBB\xBF章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号,科目\n"));
 
     // As it stands: every question keeps its number and all it shows.
     tool.out.clear();
@@ -573,17 +628,150 @@ void TstQuestionImport::exportedBankKeepsNumbersWhenEdited()
     QVERIFY2(tool.out.contains(QStringLiteral("17 unchanged, 1 changed (%1), 0 new, 0 removed").arg(number)), qPrintable(tool.out));
     QVERIFY(!tool.out.contains(QStringLiteral("warning")));
 
-    // The same correction in the school's own file, without numbers: a new
-    // question and a removed one, and the import says they are one.
-    QByteArray own = csv;
-    own.replace("神经细胞静息电位的形成主要是由于", "神经细胞静息电位的形成主要是因为");
-    QVERIFY(writeFile(folder.filePath("questions.csv"), own));
+}
+
+void TstQuestionImport::nearTwinIsRefusedUnlessNew_data()
+{
+    QTest::addColumn<bool>("asNew");
+    QTest::newRow("as the school wrote it") << false;
+    QTest::newRow("told it is new") << true;
+}
+
+// The school's own file, without numbers, with one character corrected: a
+// new question and a removed one that are most likely one. Imported, its
+// students' records would stay hidden under the old number: refused in
+// Chinese, naming both numbers, the line and the way, and nothing written,
+// unless the school says the question is new.
+void TstQuestionImport::nearTwinIsRefusedUnlessNew()
+{
+    QFETCH(bool, asNew);
+    TempProgramFolder folder;
+    QByteArray csv = exampleCsv();
+    QVERIFY(writeFile(folder.filePath("questions.csv"), csv));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
+                        folder.filePath("ecg-example.png")));
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v1/MedicalDB.db"}), 0);
+    const int number = numbersOf(folder.filePath("v1/MedicalDB.db")).value(QStringLiteral("|神经细胞静息电位的形成主要是由于"));
+    QVERIFY(number > 0);
+    csv.replace("神经细胞静息电位的形成主要是由于", "神经细胞静息电位的形成主要是因为");
+    QVERIFY(writeFile(folder.filePath("questions.csv"), csv));
+    const int line = csv.left(csv.indexOf("神经细胞静息电位的形成主要是因为")).count('\n') + 1;
+    QStringList arguments{"import", "questions.csv", "-o", "v2/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"};
+    if (asNew)
+        arguments << "--as-new";
     tool.out.clear();
-    QCOMPARE(tool.run({"import", "questions.csv", "-o", "v2/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 0);
-    QVERIFY2(tool.out.contains(QStringLiteral("1 new (19), 1 removed (%1)").arg(number)), qPrintable(tool.out));
-    QVERIFY2(tool.out.contains(QStringLiteral("warning: new question 19 (line ")), qPrintable(tool.out));
-    QVERIFY2(tool.out.contains(QStringLiteral("is nearly the same as removed question %1").arg(number)), qPrintable(tool.out));
-    QVERIFY2(tool.out.contains(QStringLiteral("the number %1 in a 题号 column").arg(number)), qPrintable(tool.out));
+    tool.err.clear();
+    QCOMPARE(tool.run(arguments), asNew ? 0 : 1);
+    QCOMPARE(QFileInfo::exists(folder.filePath("v2/MedicalDB.db")), asNew);
+    if (asNew) {
+        QVERIFY2(tool.out.contains(QStringLiteral("1 new (19), 1 removed (%1)").arg(number)), qPrintable(tool.out));
+        QVERIFY2(tool.out.contains(QStringLiteral("第 %1 行的新题（第 19 题）与删除的第 %2 题几乎相同，按 --as-new 作为新题导入")
+                                       .arg(line).arg(number)),
+                 qPrintable(tool.out));
+        return;
+    }
+    QVERIFY2(tool.err.startsWith(QStringLiteral("错误：第 %1 行的新题（第 19 题）与删除的第 %2 题几乎相同").arg(line).arg(number)),
+             qPrintable(tool.err));
+    QVERIFY2(tool.err.contains(QStringLiteral("给第 %1 行填上 %2").arg(line).arg(number)), qPrintable(tool.err));
+    QVERIFY2(tool.err.contains(QStringLiteral("--as-new")) && tool.err.contains(QStringLiteral("nothing written")),
+             qPrintable(tool.err));
+}
+
+// The sample bank corrected the documented way: exported, one row edited,
+// imported with the published bank's numbers. The new bank keeps the two
+// subjects with their own chapters in order, the exam outline and the
+// predicted papers, each paper question under its number.
+void TstQuestionImport::exportedSampleKeepsItsOutlinePapersAndSubjects()
+{
+    TempProgramFolder folder;
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"create-sample", "v1"}), 0);
+    const QStringList before = contentsOf(folder.filePath("v1/MedicalDB.db"));
+    QVERIFY2(before.contains(QStringLiteral("outline entries: 19")), qPrintable(before.join('\n')));
+    QVERIFY2(before.contains(QStringLiteral("内科学/第二章 呼吸系统疾病/第三节 肺炎")), qPrintable(before.join('\n')));
+
+    QCOMPARE(tool.run({"export", "v1/MedicalDB.db", "-o", "school/questions.csv"}), 0);
+    QVERIFY2(tool.out.contains(QStringLiteral("exported the exam outline (19 entries)")), qPrintable(tool.out));
+    QVERIFY2(tool.out.contains(QStringLiteral("exported 2 predicted papers (24 questions)")), qPrintable(tool.out));
+    QFile exported(folder.filePath("school/questions.csv"));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QByteArray csv = exported.readAll();
+    exported.close();
+    QVERIFY(csv.contains("钠泵每分解1分子ATP，可以"));
+    csv.replace("钠泵每分解1分子ATP，可以", "钠泵每分解一分子ATP，可以");
+    QVERIFY(writeFile(folder.filePath("school/questions.csv"), csv));
+
+    tool.out.clear();
+    QCOMPARE(tool.run({"import", "school/questions.csv", "-o", "v2/MedicalDB.db", "--numbers-from", "v1/MedicalDB.db"}), 0);
+    QVERIFY2(tool.out.contains(QStringLiteral("94 unchanged, 1 changed (111002), 0 new, 0 removed")), qPrintable(tool.out));
+    QVERIFY2(tool.out.contains(QStringLiteral("exam outline: 19 entries")), qPrintable(tool.out));
+    QVERIFY2(tool.out.contains(QStringLiteral("predicted papers: 2 papers, 24 questions")), qPrintable(tool.out));
+    QCOMPARE(contentsOf(folder.filePath("v2/MedicalDB.db")), before);
+
+    // Exported again, then imported from a bank without papers: the
+    // papers' file of the earlier export does not come along.
+    QVERIFY(writeFile(folder.filePath("plain.csv"), exampleCsv()));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
+                        folder.filePath("ecg-example.png")));
+    QCOMPARE(tool.run({"import", "plain.csv", "-o", "plain/MedicalDB.db"}), 0);
+    QCOMPARE(tool.run({"export", "plain/MedicalDB.db", "-o", "school/questions.csv"}), 0);
+    QVERIFY(!QFileInfo::exists(folder.filePath("school/questions.papers.csv")));
+    QVERIFY(!QFileInfo::exists(folder.filePath("school/questions.outline.csv")));
+}
+
+void TstQuestionImport::sideFileProblems_data()
+{
+    QTest::addColumn<QString>("file");      // written beside a good questions.csv, or in its place
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("problem");   // the start of the first reported line
+    const QByteArray outline = "编号,标题,要求,内容\n";
+    QTest::newRow("outline id a spreadsheet took for a number")
+        << "questions.outline.csv" << outline + "001,总论,,\n10101,细胞,掌握,<p>x</p>\n"
+        << "questions.outline.csv line 3: id 10101 is not 00 followed by digits";
+    QTest::newRow("outline id twice") << "questions.outline.csv" << outline + "001,总论,,\n001,又一个,,\n"
+                                      << "questions.outline.csv line 3: id 001 is given on line 2 too";
+    QTest::newRow("outline entry without a title") << "questions.outline.csv" << outline + "001,,,\n"
+                                                   << "questions.outline.csv line 2: no title";
+    QTest::newRow("outline without titles") << "questions.outline.csv" << QByteArray("001,总论,,\n")
+                                            << "questions.outline.csv line 1: the first line must hold the column titles";
+    const QByteArray papers = "试卷,级别,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号\n";
+    QTest::newRow("paper of two levels")
+        << "questions.papers.csv"
+        << papers + "卷一,1,A1型题,题一,甲,乙,,,,,,,A,,,,\n卷一,2,A1型题,题二,甲,乙,,,,,,,B,,,,\n"
+        << "questions.papers.csv line 3: paper 卷一 is of level 1 on an earlier line";
+    QTest::newRow("paper level not a number")
+        << "questions.papers.csv" << papers + "卷一,高级,A1型题,题一,甲,乙,,,,,,,A,,,,\n"
+        << "questions.papers.csv line 2: level 高级 is not a number";
+    QTest::newRow("paper number given twice")
+        << "questions.papers.csv"
+        << papers + "卷一,1,A1型题,题一,甲,乙,,,,,,,A,,,,9\n卷一,1,A1型题,题二,甲,乙,,,,,,,B,,,,9\n"
+        << "questions.papers.csv line 3: number 9 is given on line 2 too";
+    QTest::newRow("paper row of the questions' kind")
+        << "questions.papers.csv" << QByteArray(kHeader) + row("A1型题", "题", kFive, "A")
+        << "questions.papers.csv line 1: the first line must hold the column titles (试卷,级别,";
+    QByteArray subjectFirst = kHeader;
+    subjectFirst.replace("图片\n", "图片,科目,题号\n");
+    QTest::newRow("subject column before the numbers")
+        << "questions.csv" << subjectFirst + row("A1型题", "题", kFive, "A").replace("\n", ",内科,\n")
+        << "line 1: the 科目 column comes after the 题号 column";
+}
+
+// A bad row of the outline's or the papers' file is named with its file
+// and line, beside those of the questions, and nothing is written.
+void TstQuestionImport::sideFileProblems()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, problem);
+    TempProgramFolder folder;
+    QVERIFY(writeFile(folder.filePath("questions.csv"), kHeader + row("A1型题", "题", kFive, "A")));
+    QVERIFY(writeFile(folder.filePath(file), text));
+    BankToolRunner tool;
+    QCOMPARE(tool.run({"import", "questions.csv", "-o", "bank/MedicalDB.db"}), 1);
+    QVERIFY2(tool.err.startsWith(problem), qPrintable(tool.err));
+    QVERIFY2(tool.err.contains(QStringLiteral("nothing written")), qPrintable(tool.err));
+    QVERIFY(!QFileInfo::exists(folder.filePath("bank/MedicalDB.db")));
 }
 
 QTEST_GUILESS_MAIN(TstQuestionImport)

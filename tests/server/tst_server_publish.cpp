@@ -2,7 +2,9 @@
 #include "BankFixture.h"
 #include "BankTool.h"
 #include "ConfigFile.h"
+#include "PredictedPaperRow.h"
 #include "SampleBank.h"
+#include "SectionRow.h"
 #include "ServerCommand.h"
 #include "ServerCommandRun.h"
 #include "ServerFixture.h"
@@ -68,6 +70,8 @@ private slots:
     void twoSubjectsNeverShareABankCode_data();
     void twoSubjectsNeverShareABankCode();
     void correctedTypoKeepsItsRecords();
+    void correctionKeepsOutlinePapersAndSubjects_data();
+    void correctionKeepsOutlinePapersAndSubjects();
 
 private:
     Outcome command(QStringList arguments);
@@ -76,7 +80,9 @@ private:
     // `csv` imported into `bank` with the test key, numbers kept from
     // `numbersFrom` when given; empty when refused.
     QString import(const QString& csv, const QString& bank, const QString& numbersFrom = QString(),
-                   const QString& code = QStringLiteral("DEMO"));
+                   const QString& code = QStringLiteral("DEMO"), bool asNew = false);
+    // The bank tool run with the test key; its exit code.
+    int banktool(QStringList arguments);
     // The repair's question for a bank with `isnCore`: the code of the
     // package it is sent to, or the status when it is not 200.
     QString repairAnswer(const ServerFixture& server, const QString& isnCore);
@@ -147,8 +153,22 @@ QString TstServerPublish::importedBank()
     return code == 0 ? bank : (qWarning() << log, QString());
 }
 
+int TstServerPublish::banktool(QStringList arguments)
+{
+    QString log;
+    QTextStream out(&log);
+    BankTool tool(*TestStore::shared(), out, out);
+    const int status = tool.run(arguments << QStringLiteral("--config") << m_folder->filePath(QStringLiteral("Config.ini")));
+    TestStore::shared()->closeDB();
+    QDir::setCurrent(m_folder->path());
+    out.flush();
+    if (status != 0)
+        qWarning() << log;
+    return status;
+}
+
 QString TstServerPublish::import(const QString& csv, const QString& bank, const QString& numbersFrom,
-                                 const QString& code)
+                                 const QString& code, bool asNew)
 {
     QString log;
     QTextStream out(&log);
@@ -159,6 +179,8 @@ QString TstServerPublish::import(const QString& csv, const QString& bank, const 
         arguments << QStringLiteral("--code") << code;
     if (!numbersFrom.isEmpty())
         arguments << QStringLiteral("--numbers-from") << numbersFrom;
+    if (asNew)
+        arguments << QStringLiteral("--as-new");
     const int status = tool.run(arguments);
     TestStore::shared()->closeDB();
     QDir::setCurrent(m_folder->path());
@@ -636,6 +658,9 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     o = command({"subject", "update", "DEMO", "--bank", renumbered});
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.join('\n').contains(QStringLiteral("已发布的第 7 题在新题库中成了第 8 题")), qPrintable(o.err.join('\n')));
+    // No bank was named: the refusal says so, and not that it was an old one.
+    QVERIFY2(o.err.join('\n').contains(QStringLiteral("导入时没有用 --numbers-from 指明已发布的题库")), qPrintable(o.err.join('\n')));
+    QVERIFY2(!o.err.join('\n').contains(QStringLiteral("所据的不是")), qPrintable(o.err.join('\n')));
     QCOMPARE(readAll(package), published);
 
     // With the published bank's numbers: published, and told what changed.
@@ -656,7 +681,8 @@ void TstServerPublish::updateKeepsRecordsOnTheirQuestions()
     QVERIFY(!stale.isEmpty());
     o = command({"subject", "update", "DEMO", "--bank", stale});
     QCOMPARE(o.code, 1);
-    QVERIFY2(o.err.join('\n').contains(QStringLiteral("新题库把第 19 题的题号作为新号给了另一道题")), qPrintable(o.err.join('\n')));
+    QVERIFY2(o.err.join('\n').contains(QStringLiteral("新题库把第 19 题的题号作为新号给了另一道题：导入时所据的不是已发布的最新题库")),
+             qPrintable(o.err.join('\n')));
     QCOMPARE(readAll(package), third);
 
     // 数据修复: the program merges the new package's bank into its own.
@@ -763,10 +789,15 @@ void TstServerPublish::twoSubjectsNeverShareABankCode_data()
 {
     QTest::addColumn<QString>("firstImport");   // empty: the default
     QTest::addColumn<QString>("secondImport");
+    QTest::addColumn<QString>("secondCode");    // the second subject's code
     QTest::addColumn<QString>("told");
-    QTest::newRow("both imported without a code") << QString() << QString() << "--code B";
-    QTest::newRow("imported under the other's code") << "X" << "X" << "--code B";
-    QTest::newRow("the code a published bank carries") << "B" << "Y" << "请换一个科目代码";
+    QTest::newRow("both imported without a code") << QString() << QString() << "B" << "--code B";
+    QTest::newRow("imported under the other's code") << "X" << "X" << "B" << "--code B";
+    QTest::newRow("the code a published bank carries") << "B" << "Y" << "B" << "请换一个科目代码";
+    // The school already imported under the code it adds: that code is
+    // the one to change, for both.
+    QTest::newRow("imported under the code it is added as") << "B" << "B" << "B"
+                                                            << "B 不能再作新科目的代码：请换一个未用过的代码";
 }
 
 // Both banks would ask for their repair by one code: the second subject is
@@ -775,6 +806,7 @@ void TstServerPublish::twoSubjectsNeverShareABankCode()
 {
     QFETCH(QString, firstImport);
     QFETCH(QString, secondImport);
+    QFETCH(QString, secondCode);
     QFETCH(QString, told);
     const QString csv = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
     const QString first = import(csv, m_work->filePath(QStringLiteral("a/MedicalDB.db")), QString(), firstImport);
@@ -782,11 +814,13 @@ void TstServerPublish::twoSubjectsNeverShareABankCode()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "甲", "--code", "A", "--bank", first});
     QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
-    o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "乙", "--code", "B", "--bank", second});
+    o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "乙", "--code", secondCode, "--bank", second});
     QCOMPARE(o.code, 1);
     QVERIFY2(o.err.join('\n').contains(told), qPrintable(o.err.join('\n')));
+    QVERIFY2(told.startsWith(QStringLiteral("--code")) || !o.err.join('\n').contains(QStringLiteral("--code %1 ").arg(secondCode)),
+             qPrintable(o.err.join('\n')));
     QCOMPARE(command({"subject", "list"}).out.size(), 1);
-    QVERIFY(!QFileInfo::exists(packages() + QStringLiteral("/installnew_B.zip")));
+    QVERIFY(!QFileInfo::exists(packages() + QStringLiteral("/installnew_%1.zip").arg(secondCode)));
 }
 
 // A school corrects one character of a published question. From the bank
@@ -855,7 +889,9 @@ void TstServerPublish::correctedTypoKeepsItsRecords()
     QVERIFY(writeAll(ownCsv, own));
     QVERIFY(QFile::copy(qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/ecg-example.png"),
                         m_work->filePath(QStringLiteral("own/ecg-example.png"))));
-    const QString v3 = import(ownCsv, m_work->filePath(QStringLiteral("v3/MedicalDB.db")), v2);
+    // The bank tool refuses it too; told it is new, it writes the bank.
+    QVERIFY(import(ownCsv, m_work->filePath(QStringLiteral("v3/MedicalDB.db")), v2).isEmpty());
+    const QString v3 = import(ownCsv, m_work->filePath(QStringLiteral("v3/MedicalDB.db")), v2, QStringLiteral("DEMO"), true);
     QVERIFY(!v3.isEmpty());
     const QByteArray served = readAll(package);
     o = command({"subject", "update", "DEMO", "--bank", v3});
@@ -870,6 +906,95 @@ void TstServerPublish::correctedTypoKeepsItsRecords()
     QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
     QVERIFY2(o.out.join('\n').contains(QStringLiteral("删除的第 1 题与新增的第 19 题几乎相同，按 --as-new 作为新题发布")),
              qPrintable(o.out.join('\n')));
+}
+
+void TstServerPublish::correctionKeepsOutlinePapersAndSubjects_data()
+{
+    QTest::addColumn<QStringList>("edits");   // of the exported files: "drop <file>", or "<from>=><to>" in the CSV
+    QTest::addColumn<QString>("refusal");     // empty: published
+    QTest::newRow("exported, one row corrected") << QStringList() << QString();
+    QTest::newRow("a subject renamed") << QStringList{",内科学\n=>,内科学（第九版）\n"} << QString();
+    QTest::newRow("the outline's file left out") << QStringList{"drop questions.outline.csv"}
+                                                 << "新题库会丢掉已发布题库中的考试大纲（19 条，学生的“考试指南”会消失）。";
+    QTest::newRow("the papers' file left out")
+        << QStringList{"drop questions.papers.csv"}
+        << "押题卷 2 套（“2027年临床执业医师押题卷（一）”、“2027年临床执业医师押题卷（二）”，共 24 道题，学生的“押题板”会空白）";
+    QTest::newRow("the 科目 column left out")
+        << QStringList{",科目\n=>\n", ",生理学\n=>\n", ",内科学\n=>\n"}
+        << "科目“生理学”（其题目并入了“questions”）、“内科学”（其题目并入了“questions”）";
+    QTest::newRow("one subject's questions under the other")
+        << QStringList{",内科学\n=>,生理学\n"} << "科目“内科学”（其题目并入了“生理学”）";
+}
+
+// The sample bank corrected the documented way, exported, one row edited,
+// imported with the published bank's numbers and published: the students'
+// repair keeps its exam outline (考试指南), its predicted papers (押题板)
+// with a student's answer on them, and its two subjects. A bank that would
+// drop any of them is refused, naming what would be lost, and the package
+// served stays.
+void TstServerPublish::correctionKeepsOutlinePapersAndSubjects()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, refusal);
+    const QString v1 = m_work->filePath(QStringLiteral("v1/MedicalDB.db"));
+    QCOMPARE(banktool({QStringLiteral("create-sample"), QFileInfo(v1).path()}), 0);
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "样例", "--code", "LCYS", "--bank", v1});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    const QString package = packages() + QStringLiteral("/installnew_LCYS.zip");
+    const QString student = m_work->filePath(QStringLiteral("student/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(student).path()));
+    QVERIFY(SubjectPackage::takeBank(package, student));
+    QVERIFY(BankFixture::run(student, {QStringLiteral("update ytQue set userAnswer = 'C', userStatus = '3' where queId = 71001")}));
+
+    const QString csv = m_work->filePath(QStringLiteral("school/questions.csv"));
+    QCOMPARE(banktool({QStringLiteral("export"), v1, QStringLiteral("-o"), csv}), 0);
+    QByteArray text = readAll(csv);
+    QVERIFY(text.contains("钠泵每分解1分子ATP，可以"));
+    text.replace("钠泵每分解1分子ATP，可以", "钠泵每分解一分子ATP，可以");
+    for (const QString& edit : qAsConst(edits)) {
+        if (edit.startsWith(QLatin1String("drop ")))
+            QVERIFY(QFile::remove(m_work->filePath(QStringLiteral("school/") + edit.mid(5))));
+        else
+            text.replace(edit.section(QStringLiteral("=>"), 0, 0).toUtf8(), edit.section(QStringLiteral("=>"), 1).toUtf8());
+    }
+    QVERIFY(writeAll(csv, text));
+    const QString v2 = import(csv, m_work->filePath(QStringLiteral("v2/MedicalDB.db")), v1, QStringLiteral("LCYS"));
+    QVERIFY(!v2.isEmpty());
+    const QByteArray served = readAll(package);
+    o = command({"subject", "update", "LCYS", "--bank", v2});
+    if (!refusal.isEmpty()) {
+        QCOMPARE(o.code, 1);
+        QVERIFY2(o.err.join('\n').contains(refusal), qPrintable(o.err.join('\n')));
+        QVERIFY2(o.err.join('\n').contains(QStringLiteral("未发布，学生仍下载原来的数据包")), qPrintable(o.err.join('\n')));
+        QCOMPARE(readAll(package), served);
+        return;
+    }
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+    QVERIFY2(o.out.join('\n').contains(QStringLiteral("修改 1 道（第 111002 题），删除 0 道，94 道未变")), qPrintable(o.out.join('\n')));
+
+    // 数据修复 on the student's bank.
+    QVERIFY(repairFrom(package, student));
+    SqliteClass* store = TestStore::shared();
+    QCOMPARE(store->selectExamOutlineCount(), 19);
+    QList<PredictedPaperRow> papers;
+    QCOMPARE(store->selectYtCate(papers, 0, 0), 0);
+    QCOMPARE(papers.size(), 2);
+    QList<SectionRow> subjects;
+    QCOMPARE(store->selectChildCate(subjects, 0), 0);
+    QStringList names;
+    for (const SectionRow& subject : qAsConst(subjects)) {
+        QList<SectionRow> chapters;
+        store->selectChildCate(chapters, subject.cateId);
+        for (const SectionRow& chapter : qAsConst(chapters))
+            names << subject.name + QLatin1Char('/') + chapter.name;
+    }
+    const QString internal = edits.isEmpty() ? QStringLiteral("内科学") : QStringLiteral("内科学（第九版）");
+    QCOMPARE(names, (QStringList{QStringLiteral("生理学/第一章 细胞的基本功能"), QStringLiteral("生理学/第二章 血液循环"),
+                                 internal + QStringLiteral("/第一章 循环系统疾病"), internal + QStringLiteral("/第二章 呼吸系统疾病")}));
+    StoreStatement answer(*store, QStringLiteral("select userAnswer, userStatus from ytQue where queId = 71001"));
+    QVERIFY(answer.exec() && answer.next());
+    QCOMPARE(answer.text(0), QStringLiteral("C"));
+    QCOMPARE(answer.text(1), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TstServerPublish)

@@ -59,13 +59,17 @@ QString BankTool::usage()
         "      enciphers the file under the other Config.ini's key\n"
         "  sql <file> <statement> [--plain]\n"
         "      runs one statement and prints its rows\n"
-        "  import <questions.csv> -o <file> [--subject <name>] [--code <code>] [--numbers-from <bank>]\n"
-        "      builds an enciphered bank from a UTF-8 question CSV (see docs/import.md);\n"
-        "      the pictures it names go into images/ beside the bank; the questions of\n"
-        "      the bank published before (--numbers-from) keep their numbers\n"
+        "  import <questions.csv> -o <file> [--subject <name>] [--code <code>] [--numbers-from <bank>] [--as-new]\n"
+        "      builds an enciphered bank from a UTF-8 question CSV (see docs/import.md),\n"
+        "      with the exam outline and predicted papers of <questions>.outline.csv and\n"
+        "      <questions>.papers.csv beside it; the pictures it names go into images/\n"
+        "      beside the bank; the questions of the bank published before\n"
+        "      (--numbers-from) keep their numbers, and a new question nearly the same as\n"
+        "      a removed one is refused unless --as-new says it is new\n"
         "  export <file> -o <questions.csv>\n"
         "      writes the bank's questions as such a CSV, with every question's number\n"
-        "      in a 题号 column and its pictures beside it: edit it and import it again\n"
+        "      in a 题号 column and its subject in a 科目 column, its exam outline and\n"
+        "      predicted papers beside it, and its pictures: edit it and import it again\n"
         "\n"
         "The key is [Data] DBKey of the current folder's Config.ini unless --config names another.\n");
 }
@@ -94,6 +98,7 @@ int BankTool::run(const QStringList& arguments)
     QString config, source, newConfig, output, subject, code, numbersFrom;
     int questions = 50000;
     bool plain = false;
+    bool asNew = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         auto next = [&](QString* value) {
@@ -135,6 +140,8 @@ int BankTool::run(const QStringList& arguments)
             }
         } else if (a == QLatin1String("--plain")) {
             plain = true;
+        } else if (a == QLatin1String("--as-new")) {
+            asNew = true;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             m_out << usage();
             return 0;
@@ -195,7 +202,7 @@ int BankTool::run(const QStringList& arguments)
             m_err << usage();
             return 2;
         }
-        ok = importCsv(positional.at(0), output, subject, code, numbersFrom);
+        ok = importCsv(positional.at(0), output, subject, code, numbersFrom, asNew);
     } else if (command == QLatin1String("export")) {
         if (!need(1) || output.isEmpty()) {
             m_err << usage();

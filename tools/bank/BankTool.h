@@ -35,13 +35,21 @@ public:
     // reported as "line N: reason" and nothing is written then. With
     // `numbersFrom` (the bank published before) its questions keep their
     // numbers (docs/import.md).
+    // The exam outline and predicted papers come from the files beside the
+    // CSV (sideFile()) when they are there. A new question nearly the same
+    // as a removed one is refused unless `asNew`.
     bool importCsv(const QString& csv, const QString& file, const QString& subject, const QString& code,
-                   const QString& numbersFrom = QString());
+                   const QString& numbersFrom = QString(), bool asNew = false);
 
     // Writes the questions of the bank `file` into `csv` as the import
-    // reads them, with the 题号 column (every question's number), and the
-    // pictures its texts end with beside it: to edit and import again.
+    // reads them, with the 题号 column (every question's number) and the 科目
+    // column, its exam outline and predicted papers into the files beside
+    // it (sideFile()), and the pictures its texts end with beside it: to
+    // edit and import again.
     bool exportCsv(const QString& file, const QString& csv);
+    // The file beside a question CSV that holds its bank's exam outline
+    // ("outline") or predicted papers ("papers"): <name>.<part>.csv.
+    static QString sideFile(const QString& csv, const QString& part);
 
     // The sample bank's scripts and pictures as built into the tool.
     static QString defaultSourceFolder();

@@ -1,7 +1,7 @@
 #include "QuestionExport.h"
 
 #include "BankSchema.h"
-#include "QuestionImport.h"
+#include "CsvWriter.h"
 #include "StoreStatement.h"
 
 #include <QDir>
@@ -30,16 +30,6 @@ QString typeName(int type)
     }
 }
 
-QString quoted(const QString& field)
-{
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n'))
-        && !field.contains(QLatin1Char('\r')))
-        return field;
-    QString text = field;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 struct Row
 {
     int number = 0;
@@ -51,6 +41,7 @@ struct Row
     QString explanation;
     QString section;
     QString chapter;
+    QString subject;
     QStringList options;
 };
 
@@ -61,6 +52,8 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
     m_rows.clear();
     m_pictures.clear();
     m_questions = 0;
+    m_papers = 0;
+    const bool papers = m_kind == QuestionImport::Papers;
     // The picture at the end of a text, as the import put it there.
     static const QRegularExpression trailing(QStringLiteral("\\[([^\\[\\]/\\\\]+)\\]$"));
     auto splitPicture = [&](QString& text) {
@@ -77,12 +70,21 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
     QList<Row> rows;
     QHash<int, int> rowOf;
     {
-        StoreStatement st(store, QStringLiteral(
+        // Each subject's chapters together, in the order the program
+        // shows them; a paper's groups in the order of their ids, as the
+        // paper shows them, and only the papers the list shows.
+        StoreStatement st(store, papers ? QStringLiteral(
+            "select q.queId, l.cateListId, l.queTypeId, l.publicQueText, q.queText, q.answer, q.prompt, "
+            "ifnull(p.H_type, ''), p.cateName, '' from ytQue q join ytCateList l on l.cateListId = q.cateListId "
+            "join ytCate p on p.cateId = l.cateId "
+            "where ifnull(q.IsDel, '0') != ? and p.faId = 0 "
+            "order by p.ord, p.cateId, l.cateListId, q.ord, q.queId") : QStringLiteral(
             "select q.queId, l.cateListId, l.queTypeId, l.publicQueText, q.queText, q.answer, q.prompt, s.cateName, "
-            "c.cateName from tQue q join tCateList l on l.cateListId = q.cateListId "
+            "c.cateName, ifnull(t.cateName, '') from tQue q join tCateList l on l.cateListId = q.cateListId "
             "left join tCate s on s.cateId = l.cateId left join tCate c on c.cateId = s.faId "
+            "left join tCate t on t.cateId = c.faId "
             "where ifnull(q.IsDel, '0') != ? "
-            "order by c.ord, c.cateId, s.ord, s.cateId, l.ord, l.cateListId, q.ord, q.queId"),
+            "order by t.ord, t.cateId, c.ord, c.cateId, s.ord, s.cateId, l.ord, l.cateListId, q.ord, q.queId"),
                           {BankSchema::kDeleted});
         if (!st.exec())
             return (*why = st.errorText(), false);
@@ -97,6 +99,7 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
             r.explanation = st.text(6);
             r.section = st.text(7);
             r.chapter = st.text(8);
+            r.subject = st.text(9);
             if (typeName(r.type).isEmpty())
                 return (*why = QStringLiteral("question %1 is of type %2, which the import does not take").arg(r.number).arg(r.type),
                         false);
@@ -105,7 +108,8 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
         }
     }
     {
-        StoreStatement st(store, QStringLiteral("select queId, optText from tQueOpt order by queId, optName, optId"));
+        StoreStatement st(store, papers ? QStringLiteral("select queId, optText from ytQueOpt order by queId, optName, optId")
+                                        : QStringLiteral("select queId, optText from tQueOpt order by queId, optName, optId"));
         if (!st.exec())
             return (*why = st.errorText(), false);
         while (st.next()) {
@@ -117,7 +121,10 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
 
     QHash<int, int> groupKeys;   // group id -> its number within its type
     QHash<int, int> keysGiven;   // type -> groups numbered so far
+    QStringList papersSeen;
     for (const Row& r : qAsConst(rows)) {
+        if (papers && !papersSeen.contains(r.chapter))
+            papersSeen << r.chapter;
         QStringList fields{r.chapter, r.section, typeName(r.type)};
         QString key;
         if (QuestionImport::isGroupType(r.type)) {
@@ -132,6 +139,8 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
                 for (int o = 0; o < 8; ++o)
                     head << (r.type == BankSchema::TypeB1 ? r.options.value(o) : QString());
                 head << QString() << QString() << key << picture << QString();
+                if (!papers)
+                    head << r.subject;
                 m_rows << head;
             }
             key = QStringLiteral("%1-%2").arg(typeName(r.type).left(2)).arg(groupKeys.value(r.group));
@@ -144,20 +153,19 @@ bool QuestionExport::read(SqliteClass& store, const QString& pictureFolder, QStr
         for (int o = 0; o < 8; ++o)
             fields << (ownOptions ? r.options.value(o) : QString());
         fields << r.answer << r.explanation << key << picture << QString::number(r.number);
+        if (!papers)
+            fields << r.subject;
         m_rows << fields;
         ++m_questions;
     }
+    m_papers = papersSeen.size();
     return true;
 }
 
 QByteArray QuestionExport::csv() const
 {
-    QStringList lines{QStringLiteral("章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号")};
-    for (const QStringList& row : m_rows) {
-        QStringList fields;
-        for (const QString& f : row)
-            fields << quoted(f);
-        lines << fields.join(QLatin1Char(','));
-    }
-    return QByteArray("\xEF\xBB\xBF") + lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    const QString titles = m_kind == QuestionImport::Papers
+        ? QStringLiteral("试卷,级别,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号")
+        : QStringLiteral("章,节,题型,题干,A,B,C,D,E,F,G,H,答案,解析,组号,图片,题号,科目");
+    return CsvWriter::document(QList<QStringList>{titles.split(QLatin1Char(','))} + m_rows);
 }

@@ -92,12 +92,12 @@ void QuestionImport::problem(int line, const QString& reason)
     m_problems.append({line, reason});
 }
 
-QuestionImport::Section& QuestionImport::section(const QString& chapter, const QString& section)
+QuestionImport::Section& QuestionImport::section(const QString& subject, const QString& chapter, const QString& section)
 {
     auto chapterAt = std::find_if(m_chapters.begin(), m_chapters.end(),
-                                  [&](const Chapter& each) { return each.name == chapter; });
+                                  [&](const Chapter& each) { return each.subject == subject && each.name == chapter; });
     if (chapterAt == m_chapters.end()) {
-        m_chapters.append(Chapter{chapter, {}});
+        m_chapters.append(Chapter{subject, chapter, {}});
         chapterAt = m_chapters.end() - 1;
     }
     QList<Section>& sections = chapterAt->sections;
@@ -110,6 +110,23 @@ QuestionImport::Section& QuestionImport::section(const QString& chapter, const Q
     return *sectionAt;
 }
 
+QList<int> QuestionImport::chapterOrder() const
+{
+    QStringList subjects;
+    for (const Chapter& chapter : m_chapters) {
+        if (!subjects.contains(chapter.subject))
+            subjects << chapter.subject;
+    }
+    QList<int> order;
+    for (const QString& subject : qAsConst(subjects)) {
+        for (int c = 0; c < m_chapters.size(); ++c) {
+            if (m_chapters.at(c).subject == subject)
+                order << c;
+        }
+    }
+    return order;
+}
+
 bool QuestionImport::read(const QList<CsvParser::Record>& records, const PictureCheck& pictureExists, bool wholeFile)
 {
     m_problems.clear();
@@ -120,6 +137,7 @@ bool QuestionImport::read(const QList<CsvParser::Record>& records, const Picture
     m_groupPlace.clear();
     m_badGroups.clear();
     m_numbered = false;
+    m_withSubjects = false;
 
     bool header = true;
     for (const CsvParser::Record& record : records) {
@@ -131,10 +149,20 @@ bool QuestionImport::read(const QList<CsvParser::Record>& records, const Picture
             // Without the titles the first question would be taken for them.
             header = false;
             const QString first = field(record, ChapterColumn);
-            if (first != QStringLiteral("章") && first.compare(QLatin1String("chapter"), Qt::CaseInsensitive) != 0)
+            if (m_kind == Papers) {
+                if (first != QStringLiteral("试卷") && first.compare(QLatin1String("paper"), Qt::CaseInsensitive) != 0)
+                    problem(record.line, QStringLiteral("the first line must hold the column titles (试卷,级别,题型,题干,A,...)"));
+            } else if (first != QStringLiteral("章") && first.compare(QLatin1String("chapter"), Qt::CaseInsensitive) != 0) {
                 problem(record.line, QStringLiteral("the first line must hold the column titles (章,节,题型,题干,A,...)"));
-            const QString last = field(record, NumberColumn);
-            m_numbered = last == QStringLiteral("题号") || last.compare(QLatin1String("number"), Qt::CaseInsensitive) == 0;
+            }
+            auto titled = [&](int column, const char* chinese, const char* english) {
+                const QString title = field(record, column);
+                return title == QString::fromUtf8(chinese) || title.compare(QLatin1String(english), Qt::CaseInsensitive) == 0;
+            };
+            m_numbered = titled(NumberColumn, "题号", "number");
+            m_withSubjects = m_kind == Questions && m_numbered && titled(SubjectColumn, "科目", "subject");
+            if (m_kind == Questions && titled(NumberColumn, "科目", "subject"))
+                problem(record.line, QStringLiteral("the 科目 column comes after the 题号 column (which may be left empty)"));
             continue;
         }
         readRow(record, pictureExists);
@@ -212,25 +240,39 @@ QString QuestionImport::choiceAnswer(const CsvParser::Record& record, int type, 
 bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck& pictureExists)
 {
     const int before = m_problems.size();
-    // The last column may be left off: the picture, or the number of a
-    // file that keeps them.
-    const int columns = m_numbered ? ColumnCount + 1 : ColumnCount;
+    // The last column may be left off: the picture, the number of a file
+    // that keeps them, or the subject.
+    const int columns = ColumnCount + (m_numbered ? 1 : 0) + (m_withSubjects ? 1 : 0);
     if (record.fields.size() != columns && record.fields.size() != columns - 1) {
-        problem(record.line, m_numbered ? QStringLiteral("%1 columns, expected %2 (章,节,题型,题干,A-H,答案,解析,组号,图片,题号)")
-                                              .arg(record.fields.size()).arg(columns)
-                                        : QStringLiteral("%1 columns, expected %2 (章,节,题型,题干,A-H,答案,解析,组号,图片)")
-                                              .arg(record.fields.size()).arg(columns));
+        QString titles = m_kind == Papers ? QStringLiteral("试卷,级别,题型,题干,A-H,答案,解析,组号,图片")
+                                          : QStringLiteral("章,节,题型,题干,A-H,答案,解析,组号,图片");
+        if (m_numbered)
+            titles += QStringLiteral(",题号");
+        if (m_withSubjects)
+            titles += QStringLiteral(",科目");
+        problem(record.line, QStringLiteral("%1 columns, expected %2 (%3)").arg(record.fields.size()).arg(columns).arg(titles));
         return false;
     }
+    const QString subject = m_withSubjects ? field(record, SubjectColumn) : QString();
     const QString chapter = field(record, ChapterColumn);
     const QString sectionName = field(record, SectionColumn);
     const QString typeName = field(record, TypeColumn);
     const QString key = field(record, GroupKeyColumn);
     const QString picture = field(record, PictureColumn);
     if (chapter.isEmpty())
-        problem(record.line, QStringLiteral("no chapter"));
-    if (sectionName.isEmpty())
+        problem(record.line, m_kind == Papers ? QStringLiteral("no paper") : QStringLiteral("no chapter"));
+    if (m_kind == Papers) {
+        // The level is what the paper list filters by: empty or a number.
+        static const QRegularExpression level(QStringLiteral("^[0-9]{0,2}$"));
+        if (!level.match(sectionName).hasMatch())
+            problem(record.line, QStringLiteral("level %1 is not a number (1 senior, 2 deputy senior) or empty").arg(sectionName));
+        const auto paper = std::find_if(m_chapters.cbegin(), m_chapters.cend(),
+                                        [&](const Chapter& each) { return each.name == chapter; });
+        if (paper != m_chapters.cend() && paper->sections.first().name != sectionName)
+            problem(record.line, QStringLiteral("paper %1 is of level %2 on an earlier line").arg(chapter, paper->sections.first().name));
+    } else if (sectionName.isEmpty()) {
         problem(record.line, QStringLiteral("no section"));
+    }
     const int type = typeId(typeName);
     if (type == 0) {
         problem(record.line, typeName.isEmpty() ? QStringLiteral("no question type")
@@ -261,7 +303,7 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
 
     const QString stem = withPicture(field(record, StemColumn), picture);
     const QString answerText = field(record, AnswerColumn);
-    const QString place = chapter + QLatin1Char('\n') + sectionName;
+    const QString place = subject + QLatin1Char('\n') + chapter + QLatin1Char('\n') + sectionName;
 
     // The head of a new group: its shared stem or shared options.
     if (isGroupType(type) && !m_groupByKey.contains(key) && !m_badGroups.contains(key)) {
@@ -301,7 +343,7 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
         m_badGroups.remove(key);
         m_groupByKey.insert(key, m_groups.size());
         m_groupPlace.insert(key, place);
-        section(chapter, sectionName).groups.append(m_groups.size());
+        section(subject, chapter, sectionName).groups.append(m_groups.size());
         m_groups.append(group);
         return true;
     }
@@ -333,7 +375,9 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
             return false;
         }
         if (m_groupPlace.value(key) != place) {
-            problem(record.line, QStringLiteral("group %1 started in another chapter or section on line %2").arg(key).arg(group.line));
+            problem(record.line, m_kind == Papers
+                                     ? QStringLiteral("group %1 started in another paper on line %2").arg(key).arg(group.line)
+                                     : QStringLiteral("group %1 started in another chapter or section on line %2").arg(key).arg(group.line));
             return false;
         }
         if (type == 7) {
@@ -374,7 +418,7 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
         group.line = record.line;
         group.type = type;
         group.questions.append(question);
-        section(chapter, sectionName).groups.append(m_groups.size());
+        section(subject, chapter, sectionName).groups.append(m_groups.size());
         m_groups.append(group);
     } else {
         m_groups[groupIndex].questions.append(question);
@@ -385,7 +429,8 @@ bool QuestionImport::readRow(const CsvParser::Record& record, const PictureCheck
 QList<BankQuestions::Question> QuestionImport::numbering() const
 {
     QList<BankQuestions::Question> list;
-    for (const Chapter& chapter : m_chapters) {
+    for (int c : chapterOrder()) {
+        const Chapter& chapter = m_chapters.at(c);
         for (const Section& section : chapter.sections) {
             for (int index : section.groups) {
                 const Group& group = m_groups.at(index);
@@ -409,8 +454,54 @@ QList<BankQuestions::Question> QuestionImport::numbering() const
     return list;
 }
 
+// The insert statements of one set of tables (the chapter tree's or the
+// papers') and the ids given so far. Group and option ids are the bank's
+// own: no record refers to them, so they follow the file's order in every
+// version.
+struct QuestionImport::GroupWriter
+{
+    GroupWriter(SqliteClass& store, QString& why, const QString& prefix, const QList<int>& numbers)
+        : group(store, why, QStringLiteral("insert into %1CateList (cateListId, cateId, queTypeId, publicQueText, ord) "
+                                           "values (?, ?, ?, ?, ?)").arg(prefix))
+        , question(store, why, QStringLiteral("insert into %1Que (queId, cateListId, queText, answer, prompt, IsDel, ord, "
+                                              "difficulty, keyPoint) values (?, ?, ?, ?, ?, '0', ?, 1, '')").arg(prefix))
+        , option(store, why, QStringLiteral("insert into %1QueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)").arg(prefix))
+        , numbers(numbers)
+    {
+    }
+
+    RecordedStatement group;
+    RecordedStatement question;
+    RecordedStatement option;
+    const QList<int>& numbers;   // the questions' numbers, in numbering() order
+    int nextGroup = 1;
+    int nextQuestion = 0;
+    int nextOption = 1;
+};
+
+bool QuestionImport::writeGroups(const QList<int>& groups, int parent, GroupWriter& writer) const
+{
+    for (int g = 0; g < groups.size(); ++g) {
+        const Group& group = m_groups.at(groups.at(g));
+        const int groupId = writer.nextGroup++;
+        if (!writer.group.exec({groupId, parent, group.type, group.sharedStem, g + 1}))
+            return false;
+        for (int q = 0; q < group.questions.size(); ++q) {
+            const Question& question = group.questions.at(q);
+            const int questionId = writer.numbers.value(writer.nextQuestion++);
+            if (!writer.question.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
+                return false;
+            for (int o = 0; o < question.options.size(); ++o) {
+                if (!writer.option.exec({questionId, writer.nextOption++, QString(kOptionLetters.at(o)), question.options.at(o)}))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool QuestionImport::write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base,
-                           QString* error) const
+                           int from, QString* error) const
 {
     QString ignored;
     QString& why = error ? *error : ignored;
@@ -422,60 +513,75 @@ bool QuestionImport::write(SqliteClass& store, const QString& subject, const QLi
     RecordedStatement category(store, why, QStringLiteral(
         "insert into tCate (cateId, cateName, faId, ord, choose, cateLevel, memo, verNo, cateCode) "
         "values (?, ?, ?, ?, ?, ?, '', '1', ?)"));
-    RecordedStatement groupRow(store, why, QStringLiteral(
-        "insert into tCateList (cateListId, cateId, queTypeId, publicQueText, ord) values (?, ?, ?, ?, ?)"));
-    RecordedStatement questionRow(store, why, QStringLiteral(
-        "insert into tQue (queId, cateListId, queText, answer, prompt, IsDel, ord, difficulty, keyPoint) "
-        "values (?, ?, ?, ?, ?, '0', ?, 1, '')"));
-    RecordedStatement optionRow(store, why, QStringLiteral("insert into tQueOpt (queId, optId, optName, optText) values (?, ?, ?, ?)"));
+    GroupWriter writer(store, why, QStringLiteral("t"), numbers);
 
-    // Group, option and category ids are the bank's own: no record refers
-    // to them, so they follow the file's order in every version.
+    // Category ids are the bank's own too.
     int nextCategory = 1;
-    int nextGroup = 1;
-    int nextQuestion = 0;
-    int nextOption = 1;
-    const int subjectId = nextCategory++;
-    if (!category.exec({subjectId, subject, 0, 1, QStringLiteral("0"), 1, QStringLiteral("01")}))
-        return false;
-    for (int c = 0; c < m_chapters.size(); ++c) {
-        const Chapter& chapter = m_chapters.at(c);
+    int subjectId = 0;
+    int subjects = 0;
+    int c = 0;   // the chapter's place within its subject
+    QString current;
+    for (int index : chapterOrder()) {
+        const Chapter& chapter = m_chapters.at(index);
+        if (subjects == 0 || chapter.subject != current) {
+            current = chapter.subject;
+            subjectId = nextCategory++;
+            ++subjects;
+            c = 0;
+            if (!category.exec({subjectId, current.isEmpty() ? subject : current, 0, subjects, QStringLiteral("0"), 1,
+                                QStringLiteral("%1").arg(subjects, 2, 10, QLatin1Char('0'))}))
+                return false;
+        }
         const int chapterId = nextCategory++;
         if (!category.exec({chapterId, chapter.name, subjectId, c + 1, QStringLiteral("0"), 2,
-                            QStringLiteral("1.%1").arg(c + 1)}))
+                            QStringLiteral("%1.%2").arg(subjects).arg(c + 1)}))
             return false;
         for (int s = 0; s < chapter.sections.size(); ++s) {
             const Section& section = chapter.sections.at(s);
             const int sectionId = nextCategory++;
             // Sections start chosen for the mock exam.
             if (!category.exec({sectionId, section.name, chapterId, s + 1, QStringLiteral("1"), 3,
-                                QStringLiteral("1.%1.%2").arg(c + 1).arg(s + 1)}))
+                                QStringLiteral("%1.%2.%3").arg(subjects).arg(c + 1).arg(s + 1)}))
                 return false;
-            for (int g = 0; g < section.groups.size(); ++g) {
-                const Group& group = m_groups.at(section.groups.at(g));
-                const int groupId = nextGroup++;
-                if (!groupRow.exec({groupId, sectionId, group.type, group.sharedStem, g + 1}))
-                    return false;
-                for (int q = 0; q < group.questions.size(); ++q) {
-                    const Question& question = group.questions.at(q);
-                    const int questionId = numbers.value(nextQuestion++);
-                    if (!questionRow.exec({questionId, groupId, question.text, question.answer, question.explanation, q + 1}))
-                        return false;
-                    for (int o = 0; o < question.options.size(); ++o) {
-                        if (!optionRow.exec({questionId, nextOption++, QString(kOptionLetters.at(o)), question.options.at(o)}))
-                            return false;
-                    }
-                }
-            }
+            if (!writeGroups(section.groups, sectionId, writer))
+                return false;
         }
+        ++c;
     }
     RecordedStatement insertConfig(store, why, QStringLiteral("insert into sysConfig (key, value, memo) values (?, ?, '')"));
-    if (!RecordedStatement(store, why, QStringLiteral("delete from sysConfig where key in (?, ?)"),
-                        {BankSchema::kSysQueNumberTop, BankSchema::kSysQueNumberBase})
+    if (!RecordedStatement(store, why, QStringLiteral("delete from sysConfig where key in (?, ?, ?)"),
+                        {BankSchema::kSysQueNumberTop, BankSchema::kSysQueNumberBase, BankSchema::kSysQueNumberFrom})
              .exec()
         || !insertConfig.exec({BankSchema::kSysQueNumberTop, QString::number(top)})
-        || !insertConfig.exec({BankSchema::kSysQueNumberBase, QString::number(base)}))
+        || !insertConfig.exec({BankSchema::kSysQueNumberBase, QString::number(base)})
+        || !insertConfig.exec({BankSchema::kSysQueNumberFrom, QString::number(from)}))
         return false;
+    if (tx.commit())
+        return true;
+    why = tx.errorText();
+    return false;
+}
+
+bool QuestionImport::writePapers(SqliteClass& store, const QList<int>& numbers, QString* error) const
+{
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    StoreTransaction tx(store);
+    if (!tx.isActive()) {
+        why = tx.errorText();
+        return false;
+    }
+    RecordedStatement paperRow(store, why, QStringLiteral("insert into ytCate (cateId, cateName, faId, ord, H_type) values (?, ?, 0, ?, ?)"));
+    // A paper's groups are shown in the order of their ids.
+    GroupWriter writer(store, why, QStringLiteral("yt"), numbers);
+    for (int p = 0; p < m_chapters.size(); ++p) {
+        const Chapter& paper = m_chapters.at(p);
+        // One level a paper: its one section.
+        const Section& only = paper.sections.first();
+        if (!paperRow.exec({p + 1, paper.name, p + 1, only.name.isEmpty() ? QStringLiteral("0") : only.name})
+            || !writeGroups(only.groups, p + 1, writer))
+            return false;
+    }
     if (tx.commit())
         return true;
     why = tx.errorText();

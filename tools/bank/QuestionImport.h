@@ -22,13 +22,20 @@ class SqliteClass;
 // file keeps the question numbers itself. A group of a shared-stem type
 // (A3, A4, B1) is the rows with one group key; its first row is the group's
 // head and has no answer: the shared stem (A3, A4) or the shared options (B1).
+// An 18th title 科目 (after 题号) names each row's top subject; without it
+// the bank has one subject, the one write() is given.
+// The predicted papers are read the same way from a file of their own,
+// whose first two columns are 试卷 (the paper) and 级别 (its level, H_type).
 class QuestionImport
 {
 public:
+    enum Kind { Questions, Papers };
     enum Column {
         ChapterColumn, SectionColumn, TypeColumn, StemColumn, OptionAColumn, AnswerColumn = OptionAColumn + 8,
-        ExplanationColumn, GroupKeyColumn, PictureColumn, ColumnCount, NumberColumn = ColumnCount
+        ExplanationColumn, GroupKeyColumn, PictureColumn, ColumnCount, NumberColumn = ColumnCount, SubjectColumn
     };
+
+    explicit QuestionImport(Kind kind = Questions) : m_kind(kind) {}
 
     struct Question
     {
@@ -55,6 +62,7 @@ public:
     };
     struct Chapter
     {
+        QString subject;   // empty: the bank's one subject
         QString name;
         QList<Section> sections;
     };
@@ -84,14 +92,17 @@ public:
     // A picture name the import accepts: a file name of an image, no path.
     static bool isPictureName(const QString& name);
 
-    // Writes the subject `subject` (its top category) with everything read
-    // into the open store, in one transaction, the questions under
-    // `numbers` (in numbering() order), `top` as the highest number given
-    // and `base` as the highest given before them. False with the store's
-    // last error set.
-    // False with the reason in `error`.
-    bool write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base,
+    // Writes the subjects (top categories; `subject` names the rows that
+    // name none) with everything read into the open store, in one
+    // transaction, the questions under `numbers` (in numbering() order),
+    // `top` as the highest number given, `base` as the highest given before
+    // them and `from` as the top of the bank they were carried from (0:
+    // none). False with the reason in `error`.
+    bool write(SqliteClass& store, const QString& subject, const QList<int>& numbers, int top, int base, int from,
                QString* error = nullptr) const;
+    // Writes what a Papers import read as the bank's predicted papers, the
+    // questions under `numbers` (in numbering() order).
+    bool writePapers(SqliteClass& store, const QList<int>& numbers, QString* error = nullptr) const;
 
 private:
     void problem(int line, const QString& reason);
@@ -101,7 +112,14 @@ private:
     // The answer letters in option order, or empty after a problem.
     QString choiceAnswer(const CsvParser::Record& record, int type, const QStringList& options);
     // The section's place, made when it is new.
-    Section& section(const QString& chapter, const QString& section);
+    Section& section(const QString& subject, const QString& chapter, const QString& section);
+    // The chapters' indexes, those of each subject together, subjects in
+    // the order they first appear: the order the questions are stored in.
+    QList<int> chapterOrder() const;
+    // Writes the groups of one section or paper (`parent`) with their
+    // questions and options, through the statements of their tables.
+    struct GroupWriter;
+    bool writeGroups(const QList<int>& groups, int parent, GroupWriter& writer) const;
 
     QList<CsvParser::Problem> m_problems;
     QList<Chapter> m_chapters;
@@ -110,5 +128,7 @@ private:
     QHash<QString, int> m_groupByKey;
     QHash<QString, QString> m_groupPlace;   // key -> chapter and section
     QSet<QString> m_badGroups;              // keys whose first row was bad
+    Kind m_kind = Questions;
     bool m_numbered = false;
+    bool m_withSubjects = false;
 };
