@@ -1,18 +1,15 @@
 #include "ConnectionGate.h"
 
-#include "BodyLimits.h"
-#include "ByteQueue.h"
-#include "ChunkedBody.h"
 #include "ClientStream.h"
+#include "GateConnection.h"
 #include "ReplySpool.h"
-#include "RequestHead.h"
+#include "RequestFraming.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -27,27 +24,14 @@ namespace {
 
 using Ms = std::chrono::milliseconds;
 
-// A head longer than this is no client's: the library takes a request line
-// of 8 KiB and the program's heads are a few hundred bytes.
-constexpr size_t kMaxHead = 16 * 1024;
 // What one read takes, and what one connection reads before the others'
 // turn.
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr int kPiecesPerTurn = 16;
 
-// After its first I/O timeout a body or reply must average this: a phone
-// line sends many times that; one byte every few seconds is an attack.
-constexpr long long kSlowestBytesPerSecond = 1024;
 // A connection closed after its reply reads what the client still sends
-// for this long, so that the reply is not lost to a reset.
-constexpr int kDrainMs = 5000;
+// for a while, so that the reply is not lost to a reset, up to this much.
 constexpr long long kDrainBytes = 32LL << 20;
-// Bodies that went through since memory was last given back to the system,
-// above which it is given back once the burst is over.
-constexpr long long kTrimAfterBytes = 4 << 20;
-// What a TLS session holds while it waits for a head, about (measured:
-// 27 KB with the start of a head).
-constexpr long long kSessionBytes = 24 << 10;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -84,56 +68,12 @@ long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::ste
 
 } // namespace
 
-struct ConnectionGate::Connection
-{
-    enum State { Handshake, Head, Body, Paused, Queued, Sending, Draining };
-
-    explicit Connection(ReplySpool::Disk& disk) : out(disk) {}
-
-    int fd = -1;
-    SSL* ssl = nullptr;
-    State state = Head;
-    bool closed = false;
-    // The socket's peer, the share its connection counts in, and whether
-    // it is a proxy the school named.
-    std::string remote;
-    std::string share;
-    bool proxy = false;
-    // The request's client as the routes see it, and its worker share.
-    ClientStream::Peer peer;
-    std::string requestShare;
-
-    ByteQueue in;
-    long long charged = 0;
-    std::string head;
-    RequestHead parsed;
-    long long bodyLimit = 0;
-    long long bodyBytes = 0;
-    ChunkedBody chunked;
-    long long scanned = 0;
-    // Bytes of a head that has not yet ended.
-    long long headBytes = 0;
-
-    ReplySpool out;
-    bool closeAfter = false;
-
-    // The current phase: when it began, its last progress, its bytes.
-    Clock::time_point since;
-    Clock::time_point progressAt;
-    Clock::time_point deadline;
-    long long progress = 0;
-    Clock::time_point pausedAt;
-    long long drained = 0;
-
-    int requests = 0;
-    unsigned events = 0;
-    bool idle = false;
-    std::list<Connection*>::iterator place;
-    std::list<Connection*>::iterator idlePlace;
-};
-
 ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
-    : m_limits(limits), m_tls(tls), m_serve(std::move(serve))
+    : m_limits(limits),
+      m_tls(tls),
+      m_serve(std::move(serve)),
+      m_budgets(limits.bodyMemoryBytes, limits.headMemoryBytes),
+      m_sweep(limits.ioTimeoutMs)
 {
     m_spoolDisk.folder = m_limits.spoolFolder;
     m_spoolDisk.limit = m_limits.spoolBytes;
@@ -143,7 +83,6 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.events = EPOLLIN;
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
-    m_lastTrim = Clock::now();
     m_pool = std::make_unique<WorkerPool>(WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress},
                                           [this](void* job) {
                                               Connection* c = static_cast<Connection*>(job);
@@ -346,7 +285,7 @@ void ConnectionGate::take(int fd)
             return;
         }
         SSL_set_accept_state(c->ssl);
-        countHead(c, 0);
+        m_budgets.countHead(*c, 0);
         if (!roomForHeads(c))
             return;
         // An idle session gives its buffers back (about 34 KiB): thousands
@@ -388,14 +327,6 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     return true;
 }
 
-void ConnectionGate::countHead(Connection* c, long long bytes)
-{
-    // A TLS session costs its own while it waits; -1: the head is whole.
-    const long long now = bytes < 0 ? 0 : bytes + (c->ssl ? kSessionBytes : 0);
-    m_headMemory += now - c->headBytes;
-    c->headBytes = now;
-}
-
 bool ConnectionGate::roomForHeads(Connection* c)
 {
     // A client sends its head at once; thousands of sockets each holding
@@ -403,7 +334,7 @@ bool ConnectionGate::roomForHeads(Connection* c)
     // whole time. Past the bound the oldest unfinished heads give way (a
     // head that keeps coming is never the one that waits longest), but
     // never a named proxy's.
-    for (auto it = m_idle.begin(); m_headMemory > m_limits.headMemoryBytes && it != m_idle.end();) {
+    for (auto it = m_idle.begin(); m_budgets.headsOver() && it != m_idle.end();) {
         Connection* oldest = *it++;
         if (oldest->headBytes > 0 && !oldest->proxy)
             close(oldest);
@@ -420,7 +351,7 @@ void ConnectionGate::close(Connection* c)
     if (c->ssl) {
         SSL_free(c->ssl);
         // A session's many small blocks go back with the next trim.
-        m_sinceTrim += kSessionBytes;
+        m_budgets.freed(GateBudgets::kSessionBytes);
     }
     c->ssl = nullptr;
     ::close(c->fd);
@@ -433,11 +364,10 @@ void ConnectionGate::close(Connection* c)
     if (held != m_held.end() && --held->second <= 0)
         m_held.erase(held);
     --m_heldCount;
-    m_bodyMemory -= c->charged;
-    c->charged = 0;
+    m_budgets.release(*c);
     // What an unfinished head took goes back with the next trim.
-    m_sinceTrim += c->headBytes;
-    countHead(c, -1);
+    m_budgets.freed(c->headBytes);
+    m_budgets.countHead(*c, -1);
     if (!m_paused.empty())
         m_resume = true;
     m_all.erase(c->place);
@@ -446,11 +376,8 @@ void ConnectionGate::close(Connection* c)
 
 void ConnectionGate::charge(Connection* c)
 {
-    const long long now = (long long)c->in.size();
-    m_bodyMemory += now - c->charged;
-    if (now < c->charged && !m_paused.empty())
+    if (m_budgets.charge(*c) && !m_paused.empty())
         m_resume = true;
-    c->charged = now;
 }
 
 void ConnectionGate::handshake(Connection* c)
@@ -502,7 +429,7 @@ void ConnectionGate::receive(Connection* c)
         size_t want = kReadPiece;
         if (c->state == Connection::Body) {
             // A body is read only into memory the budget has room for.
-            const long long room = m_limits.bodyMemoryBytes - m_bodyMemory;
+            const long long room = m_budgets.bodyRoom();
             if (room <= 0) {
                 c->state = Connection::Paused;
                 c->pausedAt = Clock::now();
@@ -510,11 +437,7 @@ void ConnectionGate::receive(Connection* c)
                 m_paused.push_back(c);
                 return;
             }
-            want = size_t(std::min<long long>((long long)want, room));
-            // Of a body of known length only the rest of it: the next
-            // request stays with the client until this one is served.
-            if (c->parsed.framing() == RequestHead::Length)
-                want = size_t(std::min<long long>((long long)want, c->parsed.length() - (long long)c->in.size()));
+            want = RequestFraming::bodyWant(*c, size_t(std::min<long long>((long long)want, room)));
         }
         char* buffer = m_scratch;
         size_t n = 0;
@@ -548,25 +471,21 @@ void ConnectionGate::receive(Connection* c)
 bool ConnectionGate::advance(Connection* c)
 {
     if (c->state == Connection::Head) {
-        std::string bytes(std::min(c->in.size(), kMaxHead), '\0');
-        c->in.peek(0, &bytes[0], bytes.size());
-        const size_t end = RequestHead::end(bytes);
-        if (end == 0) {
-            if (c->in.size() >= kMaxHead) {
-                refuse(c, "431 Request Header Fields Too Large");
-                return false;
-            }
-            countHead(c, (long long)c->in.size());
+        switch (RequestFraming::head(*c)) {
+        case RequestFraming::More:
+            m_budgets.countHead(*c, (long long)c->in.size());
             return roomForHeads(c);
-        }
-        countHead(c, -1);
-        bytes.resize(end);
-        if (!c->parsed.parse(bytes)) {
+        case RequestFraming::TooLarge:
+            refuse(c, "431 Request Header Fields Too Large");
+            return false;
+        case RequestFraming::Malformed:
+            m_budgets.countHead(*c, -1);
             refuse(c, "400 Bad Request");
             return false;
+        case RequestFraming::Whole:
+            break;
         }
-        c->head = c->parsed.expectsContinue() ? RequestHead::withoutExpect(bytes) : bytes;
-        c->in.discard(end);
+        m_budgets.countHead(*c, -1);
         charge(c);
         if (c->idle)
             m_idle.erase(c->idlePlace);
@@ -578,56 +497,35 @@ bool ConnectionGate::advance(Connection* c)
     }
     if (c->state != Connection::Body)
         return false;
-    if (c->parsed.framing() == RequestHead::Length) {
-        if ((long long)c->in.size() < c->parsed.length())
-            return true;
-        c->bodyBytes = c->parsed.length();
-        toWorkers(c);
+    switch (RequestFraming::body(*c, m_scratch, kReadPiece)) {
+    case RequestFraming::More:
+        return true;
+    case RequestFraming::TooLarge:
+        refuse(c, "413 Payload Too Large");
         return false;
-    }
-    // Chunked: followed as it comes, up to its last chunk.
-    while (c->scanned < (long long)c->in.size() && c->chunked.state() == ChunkedBody::More) {
-        const size_t got = c->in.peek(size_t(c->scanned), m_scratch, kReadPiece);
-        c->scanned += (long long)c->chunked.feed(m_scratch, got);
-        if (c->chunked.carried() > c->bodyLimit) {
-            refuse(c, "413 Payload Too Large");
-            return false;
-        }
-    }
-    if (c->chunked.state() == ChunkedBody::Malformed) {
+    case RequestFraming::Malformed:
         refuse(c, "400 Bad Request");
         return false;
-    }
-    if (c->chunked.state() == ChunkedBody::Done) {
-        c->bodyBytes = c->scanned;
+    case RequestFraming::Whole:
         toWorkers(c);
         return false;
     }
-    return true;
+    return false;
 }
 
 bool ConnectionGate::startBody(Connection* c)
 {
-    const BodyLimits limits(m_limits.maxBodyBytes);
-    c->bodyLimit = limits.limitFor(c->parsed.method(), c->parsed.path());
-    c->bodyBytes = 0;
-    c->scanned = 0;
-    c->chunked = ChunkedBody();
-    switch (c->parsed.framing()) {
-    case RequestHead::Invalid:
+    switch (RequestFraming::startBody(*c, m_limits.maxBodyBytes)) {
+    case RequestFraming::Malformed:
         refuse(c, "400 Bad Request");
         return false;
-    case RequestHead::NoBody:
+    case RequestFraming::Whole:
         toWorkers(c);
         return false;
-    case RequestHead::Length:
-        // Refused before any of it is read.
-        if (c->parsed.length() > c->bodyLimit) {
-            refuse(c, "413 Payload Too Large");
-            return false;
-        }
-        break;
-    case RequestHead::Chunked:
+    case RequestFraming::TooLarge:
+        refuse(c, "413 Payload Too Large");
+        return false;
+    case RequestFraming::More:
         break;
     }
     c->state = Connection::Body;
@@ -668,14 +566,13 @@ void ConnectionGate::toWorkers(Connection* c)
 {
     c->state = Connection::Queued;
     watch(c, 0);
-    m_queuedMemory += c->charged;
+    m_budgets.queued(*c);
     m_pool->push(c, c->requestShare);
 }
 
 void ConnectionGate::returned(Connection* c)
 {
-    m_queuedMemory -= c->charged;
-    m_sinceTrim += c->bodyBytes;
+    m_budgets.returned(*c);
     charge(c);
     c->state = Connection::Sending;
     c->since = c->progressAt = Clock::now();
@@ -695,7 +592,7 @@ void ConnectionGate::flush(Connection* c)
     switch (step) {
     case ReplySpool::Finished:
         if (c->out.sent() > (long long)ReplySpool::kInMemory)
-            m_sinceTrim += c->out.sent();
+            m_budgets.freed(c->out.sent());
         c->out.clear();
         if (c->closeAfter) {
             // The reply's end is told; what the client still sends is read
@@ -735,7 +632,7 @@ void ConnectionGate::nextRequest(Connection* c)
     c->progress = 0;
     c->idle = true;
     c->idlePlace = m_idle.insert(m_idle.end(), c);
-    countHead(c, 0);
+    m_budgets.countHead(*c, 0);
     if (!roomForHeads(c))
         return;
     watch(c, EPOLLIN);
@@ -769,7 +666,7 @@ void ConnectionGate::resumePaused()
 {
     // In the order they stopped, while the budget has room.
     size_t turns = m_paused.size();
-    while (turns-- > 0 && !m_paused.empty() && m_bodyMemory < m_limits.bodyMemoryBytes) {
+    while (turns-- > 0 && !m_paused.empty() && !m_budgets.bodiesFull()) {
         Connection* c = m_paused.front();
         m_paused.pop_front();
         const Clock::time_point now = Clock::now();
@@ -785,54 +682,24 @@ void ConnectionGate::resumePaused()
 void ConnectionGate::sweep()
 {
     const Clock::time_point now = Clock::now();
-    const long long io = m_limits.ioTimeoutMs;
     for (auto it = m_all.begin(); it != m_all.end();) {
         Connection* c = *it++;
-        switch (c->state) {
-        case Connection::Handshake:
-        case Connection::Head:
-            // The head within its time, from the connect or the last reply.
-            if (now >= c->deadline)
-                close(c);
+        switch (m_sweep.verdict(*c, now)) {
+        case GateSweep::Close:
+            close(c);
             break;
-        case Connection::Body:
-        case Connection::Sending:
-            // No progress for an I/O timeout, or slower on average than any
-            // client sends after the first.
-            if (msBetween(c->progressAt, now) > io
-                || msBetween(c->since, now) > io + c->progress * 1000 / kSlowestBytesPerSecond)
-                close(c);
+        case GateSweep::Refuse:
+            refuse(c, "503 Service Unavailable");
             break;
-        case Connection::Paused:
-            if (msBetween(c->pausedAt, now) > io)
-                refuse(c, "503 Service Unavailable");
-            break;
-        case Connection::Draining:
-            if (msBetween(c->since, now) > kDrainMs)
-                close(c);
-            break;
-        default:
+        case GateSweep::Keep:
             break;
         }
     }
     // Bodies waiting for room while every byte of the budget is held by
     // others that wait too would wait for each other: the latest gives way.
-    if (!m_paused.empty() && m_queuedMemory == 0 && m_bodyMemory >= m_limits.bodyMemoryBytes)
+    if (!m_paused.empty() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())
         refuse(m_paused.back(), "503 Service Unavailable");
-    trimAfterBurst();
-}
-
-void ConnectionGate::trimAfterBurst()
-{
-    // The allocator keeps freed memory in its arenas; after a burst of
-    // large bodies or replies it goes back to the system once they are
-    // done, at most once a second.
-    const Clock::time_point now = Clock::now();
-    if (m_sinceTrim < kTrimAfterBytes || m_queuedMemory > 0 || msBetween(m_lastTrim, now) < 1000)
-        return;
-    ::malloc_trim(0);
-    m_sinceTrim = 0;
-    m_lastTrim = now;
+    m_budgets.trimAfterBurst();
 }
 
 // ------------------------------------------------------------- the workers

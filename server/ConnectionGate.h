@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GateBudgets.h"
+#include "GateSweep.h"
 #include "ReplySpool.h"
 #include "TrustedProxies.h"
 #include "WorkerPool.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 class ClientStream;
+struct GateConnection;
 
 // Stands between accepted connections and the workers, so that slow, idle
 // or greedy clients cost a socket and never a worker. One event loop
@@ -74,7 +77,7 @@ public:
     void admit(int fd);
 
 private:
-    struct Connection;
+    using Connection = GateConnection;
     using Clock = std::chrono::steady_clock;
 
     // The event loop's own steps; only it touches a connection that is not
@@ -102,9 +105,7 @@ private:
     void charge(Connection* c);
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
-    void countHead(Connection* c, long long bytes);
     bool roomForHeads(Connection* c);
-    void trimAfterBurst();
 
     // On a worker.
     void serve(Connection& c);
@@ -125,15 +126,11 @@ private:
     std::vector<Connection*> m_again;
     std::vector<Connection*> m_graveyard;
     bool m_resume = false;
-    // Body bytes held by requests with the workers.
-    long long m_queuedMemory = 0;
     char m_scratch[64 * 1024];
     std::map<std::string, int> m_held;
     int m_heldCount = 0;
-    long long m_bodyMemory = 0;
-    long long m_headMemory = 0;
-    long long m_sinceTrim = 0;
-    Clock::time_point m_lastTrim;
+    GateBudgets m_budgets;
+    GateSweep m_sweep;
     Clock::time_point m_nextSweep;
 
     // Shared with the workers and the accept loop.
