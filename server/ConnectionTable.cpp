@@ -161,6 +161,15 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
         if (best)
             return best;
     }
+    // Where none holds that many more, a socket that has sent nothing yet,
+    // the oldest, of an address holding more than the newcomer's: a client
+    // that sends its request at once still gets in among many idle
+    // sockets, and one from an address with few is never pushed out by
+    // those of an address with many.
+    for (GateConnection* c : m_idle) {
+        if (yieldRank(*c) == 1 && m_shares.at(c->share).pushable >= mine + 1)
+            return c;
+    }
     return nullptr;
 }
 
