@@ -374,8 +374,9 @@ void ConnectionGate::close(Connection* c)
     c->ssl = nullptr;
     ::close(c->fd);
     m_budgets.release(*c);
-    // What an unfinished head took goes back with the next trim.
-    m_budgets.freed(c->headBytes);
+    // What its input's blocks and an unfinished head took goes back with
+    // the next trim: thousands of slow bodies each hold a block.
+    m_budgets.freed((long long)c->in.held() + c->headBytes);
     countHead(c, -1);
     // Every list forgets it now: its memory goes at the turn's end.
     m_table.remove(c);

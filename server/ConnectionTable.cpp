@@ -7,21 +7,22 @@
 
 namespace {
 
-// How readily a connection gives way to a newcomer: one whose reply is
-// done first, then one that has sent nothing, then an unfinished head, then
-// a body; never one with a worker or one receiving its reply.
+// How readily a connection gives way to a newcomer: one that has sent
+// nothing first, then an unfinished head, then a body, and last one whose
+// reply is told and whose client may still be reading it; never one with a
+// worker or one receiving its reply.
 int yieldRank(const GateConnection& c)
 {
     if (c.proxy)
         return -1;
     switch (c.state) {
-    case GateConnection::Draining:
-        return 0;
     case GateConnection::Handshake:
     case GateConnection::Head:
-        return c.in.empty() && c.headBytes == 0 ? 1 : 2;
+        return c.in.empty() && c.headBytes == 0 ? 0 : 1;
     case GateConnection::Body:
     case GateConnection::Paused:
+        return 2;
+    case GateConnection::Draining:
         return 3;
     default:
         return -1;
@@ -153,10 +154,12 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
                 continue;
             // Of the bodies, the one that has come least far; otherwise the
             // oldest.
-            if (rank < bestRank || (rank == 3 && c->progress < best->progress)) {
+            if (rank < bestRank || (rank == 2 && c->progress < best->progress)) {
                 best = c;
                 bestRank = rank;
             }
+            if (bestRank == 0)
+                break;
         }
         if (best)
             return best;
@@ -167,7 +170,7 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
     // sockets, and one from an address with few is never pushed out by
     // those of an address with many.
     for (GateConnection* c : m_idle) {
-        if (yieldRank(*c) == 1 && m_shares.at(c->share).pushable >= mine + 1)
+        if (yieldRank(*c) == 0 && m_shares.at(c->share).pushable >= mine + 1)
             return c;
     }
     return nullptr;
