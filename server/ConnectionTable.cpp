@@ -7,6 +7,9 @@
 
 namespace {
 
+// Connections looked at for one newcomer, at most.
+constexpr int kMostLooked = 4096;
+
 // How readily a connection gives way to a newcomer: one that has sent
 // nothing first, then an unfinished head, then a body, and last one whose
 // reply is told and whose client may still be reading it; never one with a
@@ -145,10 +148,15 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
         const auto own = m_shares.find(share);
         mine = own == m_shares.end() ? 0 : own->second.pushable;
     }
-    for (auto it = m_byCount.rbegin(); it != m_byCount.rend() && it->first >= mine + 2; ++it) {
+    // Each knock looks at so many connections at most: a table full of
+    // replies being read costs a newcomer a refusal, not the loop's time.
+    int looked = 0;
+    for (auto it = m_byCount.rbegin(); it != m_byCount.rend() && it->first >= mine + 2 && looked < kMostLooked;
+         ++it) {
         GateConnection* best = nullptr;
         int bestRank = 4;
         for (GateConnection* c : m_shares.at(*it->second).connections) {
+            ++looked;
             const int rank = yieldRank(*c);
             if (rank < 0 || rank > bestRank)
                 continue;
@@ -169,9 +177,9 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
     // that sends its request at once still gets in among many idle
     // sockets, and one from an address with few is never pushed out by
     // those of an address with many.
-    for (GateConnection* c : m_idle) {
-        if (yieldRank(*c) == 0 && m_shares.at(c->share).pushable >= mine + 1)
-            return c;
+    for (auto it = m_idle.begin(); it != m_idle.end() && looked++ < kMostLooked; ++it) {
+        if (yieldRank(**it) == 0 && m_shares.at((*it)->share).pushable >= mine + 1)
+            return *it;
     }
     return nullptr;
 }
