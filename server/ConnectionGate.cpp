@@ -1,18 +1,15 @@
 #include "ConnectionGate.h"
 
-#include "BodyLimits.h"
-#include "ByteQueue.h"
-#include "ChunkedBody.h"
 #include "ClientStream.h"
+#include "GateConnection.h"
 #include "ReplySpool.h"
-#include "RequestHead.h"
+#include "RequestFraming.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -20,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -27,27 +25,14 @@ namespace {
 
 using Ms = std::chrono::milliseconds;
 
-// A head longer than this is no client's: the library takes a request line
-// of 8 KiB and the program's heads are a few hundred bytes.
-constexpr size_t kMaxHead = 16 * 1024;
 // What one read takes, and what one connection reads before the others'
 // turn.
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr int kPiecesPerTurn = 16;
 
-// After its first I/O timeout a body or reply must average this: a phone
-// line sends many times that; one byte every few seconds is an attack.
-constexpr long long kSlowestBytesPerSecond = 1024;
 // A connection closed after its reply reads what the client still sends
-// for this long, so that the reply is not lost to a reset.
-constexpr int kDrainMs = 5000;
+// for a while, so that the reply is not lost to a reset, up to this much.
 constexpr long long kDrainBytes = 32LL << 20;
-// Bodies that went through since memory was last given back to the system,
-// above which it is given back once the burst is over.
-constexpr long long kTrimAfterBytes = 4 << 20;
-// What a TLS session holds while it waits for a head, about (measured:
-// 27 KB with the start of a head).
-constexpr long long kSessionBytes = 24 << 10;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -84,56 +69,12 @@ long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::ste
 
 } // namespace
 
-struct ConnectionGate::Connection
-{
-    enum State { Handshake, Head, Body, Paused, Queued, Sending, Draining };
-
-    explicit Connection(ReplySpool::Disk& disk) : out(disk) {}
-
-    int fd = -1;
-    SSL* ssl = nullptr;
-    State state = Head;
-    bool closed = false;
-    // The socket's peer, the share its connection counts in, and whether
-    // it is a proxy the school named.
-    std::string remote;
-    std::string share;
-    bool proxy = false;
-    // The request's client as the routes see it, and its worker share.
-    ClientStream::Peer peer;
-    std::string requestShare;
-
-    ByteQueue in;
-    long long charged = 0;
-    std::string head;
-    RequestHead parsed;
-    long long bodyLimit = 0;
-    long long bodyBytes = 0;
-    ChunkedBody chunked;
-    long long scanned = 0;
-    // Bytes of a head that has not yet ended.
-    long long headBytes = 0;
-
-    ReplySpool out;
-    bool closeAfter = false;
-
-    // The current phase: when it began, its last progress, its bytes.
-    Clock::time_point since;
-    Clock::time_point progressAt;
-    Clock::time_point deadline;
-    long long progress = 0;
-    Clock::time_point pausedAt;
-    long long drained = 0;
-
-    int requests = 0;
-    unsigned events = 0;
-    bool idle = false;
-    std::list<Connection*>::iterator place;
-    std::list<Connection*>::iterator idlePlace;
-};
-
 ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
-    : m_limits(limits), m_tls(tls), m_serve(std::move(serve))
+    : m_limits(limits),
+      m_tls(tls),
+      m_serve(std::move(serve)),
+      m_budgets(limits.bodyMemoryBytes, limits.headMemoryBytes),
+      m_sweep(limits.ioTimeoutMs)
 {
     m_spoolDisk.folder = m_limits.spoolFolder;
     m_spoolDisk.limit = m_limits.spoolBytes;
@@ -143,7 +84,6 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.events = EPOLLIN;
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
-    m_lastTrim = Clock::now();
     m_pool = std::make_unique<WorkerPool>(WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress},
                                           [this](void* job) {
                                               Connection* c = static_cast<Connection*>(job);
@@ -208,15 +148,14 @@ void ConnectionGate::shutdown()
     for (int fd : m_accepted)
         ::close(fd);
     m_accepted.clear();
-    for (Connection* c : m_all) {
+    while (!m_table.all().empty()) {
+        Connection* c = m_table.all().front();
+        m_table.remove(c);
         if (c->ssl)
             SSL_free(c->ssl);
         ::close(c->fd);
         delete c;
     }
-    m_all.clear();
-    m_idle.clear();
-    m_paused.clear();
     m_done.clear();
 }
 
@@ -229,7 +168,7 @@ void ConnectionGate::loop()
     m_nextSweep = Clock::now() + Ms(250);
     while (!m_stopping) {
         const long long wait = std::max<long long>(0, msBetween(Clock::now(), m_nextSweep));
-        const int n = ::epoll_wait(m_epoll, events.data(), int(events.size()), m_again.empty() ? int(wait) + 1 : 0);
+        const int n = ::epoll_wait(m_epoll, events.data(), int(events.size()), m_table.anyAgain() ? 0 : int(wait) + 1);
         for (int i = 0; i < n; ++i) {
             auto* c = static_cast<Connection*>(events[size_t(i)].data.ptr);
             if (!c) {
@@ -269,9 +208,8 @@ void ConnectionGate::loop()
             }
         }
         // TLS sessions holding bytes that the socket no longer signals.
-        std::vector<Connection*> again;
-        again.swap(m_again);
-        for (Connection* c : again)
+        // Those closed meanwhile are still in memory until the turn's end.
+        for (Connection* c : m_table.takeAgain())
             if (!c->closed && (c->state == Connection::Head || c->state == Connection::Body))
                 receive(c);
         if (m_resume) {
@@ -331,15 +269,14 @@ void ConnectionGate::take(int fd)
         delete c;
         return;
     }
-    ++m_held[c->share];
-    ++m_heldCount;
-    c->place = m_all.insert(m_all.end(), c);
+    m_table.add(c);
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->deadline = now + Ms(m_limits.headTimeoutMs);
-    c->idle = true;
-    c->idlePlace = m_idle.insert(m_idle.end(), c);
+    m_table.setIdle(c, true);
     if (m_tls) {
+        // Where it starts, not a change of state.
+        c->state = Connection::Handshake;
         c->ssl = SSL_new(m_tls);
         if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
             close(c);
@@ -353,60 +290,70 @@ void ConnectionGate::take(int fd)
         // of handshaken sockets would otherwise hold them all.
         SSL_set_mode(c->ssl,
                      SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
-        c->state = Connection::Handshake;
-    } else {
-        c->state = Connection::Head;
     }
     watch(c, EPOLLIN);
 }
 
 bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
 {
-    // The oldest connection that has no request under way gives way (one
-    // that never sent a byte before one that sent part of a head): a client
-    // that sends its request at once always gets in, however many idle
-    // sockets its address or everyone holds. A school's proxy is many
-    // clients and has no per-address bound.
-    auto evictOldest = [this](const std::string* only) {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (Connection* c : m_idle) {
-                if ((!only || c->share == *only) && (pass == 1 || c->in.empty())) {
-                    close(c);
-                    return true;
-                }
+    // Over its own bound, an address gives way itself: its oldest connection
+    // that has no request under way (one that never sent a byte before one
+    // that sent part of a head). A school's proxy is many clients and has no
+    // per-address bound.
+    if (!proxy && m_table.heldBy(share) >= m_limits.connectionsPerAddress && !evictIdle(share))
+        return false;
+    if (m_table.size() < m_limits.connections)
+        return true;
+    // A full table gives way where one address holds the most: a newcomer
+    // from an address with few always gets in, however many slow bodies or
+    // heads the others keep going. One from an address that holds as many
+    // as any gives way itself, or is refused.
+    if (Connection* other = m_table.pushOutFor(share, proxy)) {
+        close(other);
+        return true;
+    }
+    return evictIdle(share);
+}
+
+bool ConnectionGate::evictIdle(const std::string& share)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Connection* c : m_table.idle()) {
+            if (c->share == share && (pass == 1 || c->in.empty())) {
+                close(c);
+                return true;
             }
         }
-        return false;
-    };
-    if (!proxy) {
-        const auto found = m_held.find(share);
-        if (found != m_held.end() && found->second >= m_limits.connectionsPerAddress && !evictOldest(&share))
-            return false;
     }
-    if (m_heldCount >= m_limits.connections && !evictOldest(nullptr))
-        return false;
-    return true;
+    return false;
 }
 
 void ConnectionGate::countHead(Connection* c, long long bytes)
 {
-    // A TLS session costs its own while it waits; -1: the head is whole.
-    const long long now = bytes < 0 ? 0 : bytes + (c->ssl ? kSessionBytes : 0);
-    m_headMemory += now - c->headBytes;
-    c->headBytes = now;
+    const long long before = c->headBytes;
+    m_budgets.countHead(*c, bytes);
+    m_table.headBytesChanged(c, before);
+}
+
+void ConnectionGate::become(Connection* c, GateConnection::State state)
+{
+    assert(!c->closed && GateConnection::canBecome(c->state, state));
+    c->state = state;
 }
 
 bool ConnectionGate::roomForHeads(Connection* c)
 {
     // A client sends its head at once; thousands of sockets each holding
     // most of one, or a TLS session, would hold their memory for the head's
-    // whole time. Past the bound the oldest unfinished heads give way (a
-    // head that keeps coming is never the one that waits longest), but
-    // never a named proxy's.
-    for (auto it = m_idle.begin(); m_headMemory > m_limits.headMemoryBytes && it != m_idle.end();) {
-        Connection* oldest = *it++;
-        if (oldest->headBytes > 0 && !oldest->proxy)
-            close(oldest);
+    // whole time. Past the bound the largest unfinished head of the address
+    // whose heads hold the most gives way: a client whose head comes in
+    // pieces, or slowly, is not pushed out by those who renew large ones.
+    // Never a named proxy's.
+    while (m_budgets.headsOver()) {
+        Connection* largest = m_table.headToPushOut();
+        if (!largest)
+            break;
+        close(largest);
     }
     return !c->closed;
 }
@@ -415,49 +362,40 @@ void ConnectionGate::close(Connection* c)
 {
     if (c->closed)
         return;
+    // A worker's connection comes back to the loop before anything ends it.
+    assert(c->state != Connection::Queued);
     c->closed = true;
     watch(c, 0);
     if (c->ssl) {
         SSL_free(c->ssl);
         // A session's many small blocks go back with the next trim.
-        m_sinceTrim += kSessionBytes;
+        m_budgets.freed(GateBudgets::kSessionBytes);
     }
     c->ssl = nullptr;
     ::close(c->fd);
-    if (c->idle)
-        m_idle.erase(c->idlePlace);
-    c->idle = false;
-    if (c->state == Connection::Paused)
-        m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), c), m_paused.end());
-    auto held = m_held.find(c->share);
-    if (held != m_held.end() && --held->second <= 0)
-        m_held.erase(held);
-    --m_heldCount;
-    m_bodyMemory -= c->charged;
-    c->charged = 0;
-    // What an unfinished head took goes back with the next trim.
-    m_sinceTrim += c->headBytes;
+    m_budgets.release(*c);
+    // What its input's blocks and an unfinished head took goes back with
+    // the next trim: thousands of slow bodies each hold a block.
+    m_budgets.freed((long long)c->in.held() + c->headBytes);
     countHead(c, -1);
-    if (!m_paused.empty())
+    // Every list forgets it now: its memory goes at the turn's end.
+    m_table.remove(c);
+    if (m_table.anyPaused())
         m_resume = true;
-    m_all.erase(c->place);
     m_graveyard.push_back(c);
 }
 
 void ConnectionGate::charge(Connection* c)
 {
-    const long long now = (long long)c->in.size();
-    m_bodyMemory += now - c->charged;
-    if (now < c->charged && !m_paused.empty())
+    if (m_budgets.charge(*c) && m_table.anyPaused())
         m_resume = true;
-    c->charged = now;
 }
 
 void ConnectionGate::handshake(Connection* c)
 {
     const int r = SSL_do_handshake(c->ssl);
     if (r == 1) {
-        c->state = Connection::Head;
+        become(c, Connection::Head);
         watch(c, EPOLLIN);
         receive(c);
         return;
@@ -502,19 +440,15 @@ void ConnectionGate::receive(Connection* c)
         size_t want = kReadPiece;
         if (c->state == Connection::Body) {
             // A body is read only into memory the budget has room for.
-            const long long room = m_limits.bodyMemoryBytes - m_bodyMemory;
+            const long long room = m_budgets.bodyRoom();
             if (room <= 0) {
-                c->state = Connection::Paused;
+                become(c, Connection::Paused);
                 c->pausedAt = Clock::now();
                 watch(c, 0);
-                m_paused.push_back(c);
+                m_table.pause(c);
                 return;
             }
-            want = size_t(std::min<long long>((long long)want, room));
-            // Of a body of known length only the rest of it: the next
-            // request stays with the client until this one is served.
-            if (c->parsed.framing() == RequestHead::Length)
-                want = size_t(std::min<long long>((long long)want, c->parsed.length() - (long long)c->in.size()));
+            want = RequestFraming::bodyWant(*c, size_t(std::min<long long>((long long)want, room)));
         }
         char* buffer = m_scratch;
         size_t n = 0;
@@ -542,35 +476,29 @@ void ConnectionGate::receive(Connection* c)
     }
     // Its turn is over; what is left comes at the next round.
     if (c->ssl && SSL_pending(c->ssl) > 0)
-        m_again.push_back(c);
+        m_table.readAgain(c);
 }
 
 bool ConnectionGate::advance(Connection* c)
 {
     if (c->state == Connection::Head) {
-        std::string bytes(std::min(c->in.size(), kMaxHead), '\0');
-        c->in.peek(0, &bytes[0], bytes.size());
-        const size_t end = RequestHead::end(bytes);
-        if (end == 0) {
-            if (c->in.size() >= kMaxHead) {
-                refuse(c, "431 Request Header Fields Too Large");
-                return false;
-            }
+        switch (RequestFraming::head(*c)) {
+        case RequestFraming::More:
             countHead(c, (long long)c->in.size());
             return roomForHeads(c);
-        }
-        countHead(c, -1);
-        bytes.resize(end);
-        if (!c->parsed.parse(bytes)) {
+        case RequestFraming::TooLarge:
+            refuse(c, "431 Request Header Fields Too Large");
+            return false;
+        case RequestFraming::Malformed:
+            countHead(c, -1);
             refuse(c, "400 Bad Request");
             return false;
+        case RequestFraming::Whole:
+            break;
         }
-        c->head = c->parsed.expectsContinue() ? RequestHead::withoutExpect(bytes) : bytes;
-        c->in.discard(end);
+        countHead(c, -1);
         charge(c);
-        if (c->idle)
-            m_idle.erase(c->idlePlace);
-        c->idle = false;
+        m_table.setIdle(c, false);
         c->peer.address = c->proxy ? m_limits.proxies.clientOf(c->remote, c->parsed.forwardedFor()) : c->remote;
         c->requestShare = shareOf(c->peer.address);
         if (!startBody(c))
@@ -578,59 +506,38 @@ bool ConnectionGate::advance(Connection* c)
     }
     if (c->state != Connection::Body)
         return false;
-    if (c->parsed.framing() == RequestHead::Length) {
-        if ((long long)c->in.size() < c->parsed.length())
-            return true;
-        c->bodyBytes = c->parsed.length();
-        toWorkers(c);
+    switch (RequestFraming::body(*c, m_scratch, kReadPiece)) {
+    case RequestFraming::More:
+        return true;
+    case RequestFraming::TooLarge:
+        refuse(c, "413 Payload Too Large");
         return false;
-    }
-    // Chunked: followed as it comes, up to its last chunk.
-    while (c->scanned < (long long)c->in.size() && c->chunked.state() == ChunkedBody::More) {
-        const size_t got = c->in.peek(size_t(c->scanned), m_scratch, kReadPiece);
-        c->scanned += (long long)c->chunked.feed(m_scratch, got);
-        if (c->chunked.carried() > c->bodyLimit) {
-            refuse(c, "413 Payload Too Large");
-            return false;
-        }
-    }
-    if (c->chunked.state() == ChunkedBody::Malformed) {
+    case RequestFraming::Malformed:
         refuse(c, "400 Bad Request");
         return false;
-    }
-    if (c->chunked.state() == ChunkedBody::Done) {
-        c->bodyBytes = c->scanned;
+    case RequestFraming::Whole:
         toWorkers(c);
         return false;
     }
-    return true;
+    return false;
 }
 
 bool ConnectionGate::startBody(Connection* c)
 {
-    const BodyLimits limits(m_limits.maxBodyBytes);
-    c->bodyLimit = limits.limitFor(c->parsed.method(), c->parsed.path());
-    c->bodyBytes = 0;
-    c->scanned = 0;
-    c->chunked = ChunkedBody();
-    switch (c->parsed.framing()) {
-    case RequestHead::Invalid:
+    switch (RequestFraming::startBody(*c, m_limits.maxBodyBytes)) {
+    case RequestFraming::Malformed:
         refuse(c, "400 Bad Request");
         return false;
-    case RequestHead::NoBody:
+    case RequestFraming::Whole:
         toWorkers(c);
         return false;
-    case RequestHead::Length:
-        // Refused before any of it is read.
-        if (c->parsed.length() > c->bodyLimit) {
-            refuse(c, "413 Payload Too Large");
-            return false;
-        }
-        break;
-    case RequestHead::Chunked:
+    case RequestFraming::TooLarge:
+        refuse(c, "413 Payload Too Large");
+        return false;
+    case RequestFraming::More:
         break;
     }
-    c->state = Connection::Body;
+    become(c, Connection::Body);
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->progress = 0;
@@ -650,14 +557,14 @@ void ConnectionGate::refuse(Connection* c, const char* status)
     const std::string reply = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     c->in.clear();
     charge(c);
-    if (c->idle)
-        m_idle.erase(c->idlePlace);
-    c->idle = false;
-    if (c->state == Connection::Paused)
-        m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), c), m_paused.end());
+    // What an unfinished head took went with the input.
+    m_budgets.freed(c->headBytes);
+    countHead(c, -1);
+    m_table.setIdle(c, false);
+    m_table.unpause(c);
     c->out.write(reply.data(), reply.size());
     c->closeAfter = true;
-    c->state = Connection::Sending;
+    become(c, Connection::Sending);
     c->since = c->progressAt = Clock::now();
     c->progress = 0;
     watch(c, EPOLLOUT);
@@ -666,18 +573,17 @@ void ConnectionGate::refuse(Connection* c, const char* status)
 
 void ConnectionGate::toWorkers(Connection* c)
 {
-    c->state = Connection::Queued;
+    become(c, Connection::Queued);
     watch(c, 0);
-    m_queuedMemory += c->charged;
+    m_budgets.queued(*c);
     m_pool->push(c, c->requestShare);
 }
 
 void ConnectionGate::returned(Connection* c)
 {
-    m_queuedMemory -= c->charged;
-    m_sinceTrim += c->bodyBytes;
+    m_budgets.returned(*c);
     charge(c);
-    c->state = Connection::Sending;
+    become(c, Connection::Sending);
     c->since = c->progressAt = Clock::now();
     c->progress = 0;
     watch(c, EPOLLOUT);
@@ -695,7 +601,7 @@ void ConnectionGate::flush(Connection* c)
     switch (step) {
     case ReplySpool::Finished:
         if (c->out.sent() > (long long)ReplySpool::kInMemory)
-            m_sinceTrim += c->out.sent();
+            m_budgets.freed(c->out.sent());
         c->out.clear();
         if (c->closeAfter) {
             // The reply's end is told; what the client still sends is read
@@ -705,7 +611,7 @@ void ConnectionGate::flush(Connection* c)
             ::shutdown(c->fd, SHUT_WR);
             c->in.clear();
             charge(c);
-            c->state = Connection::Draining;
+            become(c, Connection::Draining);
             c->since = Clock::now();
             watch(c, EPOLLIN);
             return;
@@ -728,13 +634,12 @@ void ConnectionGate::nextRequest(Connection* c)
 {
     ++c->requests;
     c->head.clear();
-    c->state = Connection::Head;
+    become(c, Connection::Head);
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->deadline = now + Ms(m_limits.headTimeoutMs);
     c->progress = 0;
-    c->idle = true;
-    c->idlePlace = m_idle.insert(m_idle.end(), c);
+    m_table.setIdle(c, true);
     countHead(c, 0);
     if (!roomForHeads(c))
         return;
@@ -743,7 +648,7 @@ void ConnectionGate::nextRequest(Connection* c)
     if (!c->in.empty() && !advance(c))
         return;
     if (c->ssl && SSL_pending(c->ssl) > 0)
-        m_again.push_back(c);
+        m_table.readAgain(c);
 }
 
 void ConnectionGate::drain(Connection* c)
@@ -768,15 +673,15 @@ void ConnectionGate::drain(Connection* c)
 void ConnectionGate::resumePaused()
 {
     // In the order they stopped, while the budget has room.
-    size_t turns = m_paused.size();
-    while (turns-- > 0 && !m_paused.empty() && m_bodyMemory < m_limits.bodyMemoryBytes) {
-        Connection* c = m_paused.front();
-        m_paused.pop_front();
+    size_t turns = m_table.pausedCount();
+    while (turns-- > 0 && m_table.anyPaused() && !m_budgets.bodiesFull()) {
+        Connection* c = m_table.firstPaused();
+        m_table.unpause(c);
         const Clock::time_point now = Clock::now();
         // Time spent waiting for the budget is the server's, not the client's.
         c->since += now - c->pausedAt;
         c->progressAt = now;
-        c->state = Connection::Body;
+        become(c, Connection::Body);
         watch(c, EPOLLIN);
         receive(c);
     }
@@ -785,54 +690,24 @@ void ConnectionGate::resumePaused()
 void ConnectionGate::sweep()
 {
     const Clock::time_point now = Clock::now();
-    const long long io = m_limits.ioTimeoutMs;
-    for (auto it = m_all.begin(); it != m_all.end();) {
+    for (auto it = m_table.all().begin(); it != m_table.all().end();) {
         Connection* c = *it++;
-        switch (c->state) {
-        case Connection::Handshake:
-        case Connection::Head:
-            // The head within its time, from the connect or the last reply.
-            if (now >= c->deadline)
-                close(c);
+        switch (m_sweep.verdict(*c, now)) {
+        case GateSweep::Close:
+            close(c);
             break;
-        case Connection::Body:
-        case Connection::Sending:
-            // No progress for an I/O timeout, or slower on average than any
-            // client sends after the first.
-            if (msBetween(c->progressAt, now) > io
-                || msBetween(c->since, now) > io + c->progress * 1000 / kSlowestBytesPerSecond)
-                close(c);
+        case GateSweep::Refuse:
+            refuse(c, "503 Service Unavailable");
             break;
-        case Connection::Paused:
-            if (msBetween(c->pausedAt, now) > io)
-                refuse(c, "503 Service Unavailable");
-            break;
-        case Connection::Draining:
-            if (msBetween(c->since, now) > kDrainMs)
-                close(c);
-            break;
-        default:
+        case GateSweep::Keep:
             break;
         }
     }
     // Bodies waiting for room while every byte of the budget is held by
     // others that wait too would wait for each other: the latest gives way.
-    if (!m_paused.empty() && m_queuedMemory == 0 && m_bodyMemory >= m_limits.bodyMemoryBytes)
-        refuse(m_paused.back(), "503 Service Unavailable");
-    trimAfterBurst();
-}
-
-void ConnectionGate::trimAfterBurst()
-{
-    // The allocator keeps freed memory in its arenas; after a burst of
-    // large bodies or replies it goes back to the system once they are
-    // done, at most once a second.
-    const Clock::time_point now = Clock::now();
-    if (m_sinceTrim < kTrimAfterBytes || m_queuedMemory > 0 || msBetween(m_lastTrim, now) < 1000)
-        return;
-    ::malloc_trim(0);
-    m_sinceTrim = 0;
-    m_lastTrim = now;
+    if (m_table.anyPaused() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())
+        refuse(m_table.lastPaused(), "503 Service Unavailable");
+    m_budgets.trimAfterBurst();
 }
 
 // ------------------------------------------------------------- the workers

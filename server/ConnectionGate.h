@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ConnectionTable.h"
+#include "GateBudgets.h"
+#include "GateConnection.h"
+#include "GateSweep.h"
 #include "ReplySpool.h"
 #include "TrustedProxies.h"
 #include "WorkerPool.h"
@@ -8,10 +12,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,7 +75,7 @@ public:
     void admit(int fd);
 
 private:
-    struct Connection;
+    using Connection = GateConnection;
     using Clock = std::chrono::steady_clock;
 
     // The event loop's own steps; only it touches a connection that is not
@@ -100,11 +101,12 @@ private:
     void watch(Connection* c, unsigned events);
     void sweep();
     void charge(Connection* c);
+    void countHead(Connection* c, long long bytes);
+    void become(Connection* c, GateConnection::State state);
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
-    void countHead(Connection* c, long long bytes);
+    bool evictIdle(const std::string& share);
     bool roomForHeads(Connection* c);
-    void trimAfterBurst();
 
     // On a worker.
     void serve(Connection& c);
@@ -119,21 +121,12 @@ private:
     std::atomic<bool> m_stopping{false};
 
     // Loop-owned.
-    std::list<Connection*> m_all;
-    std::list<Connection*> m_idle;   // waiting for a head, oldest first
-    std::deque<Connection*> m_paused;
-    std::vector<Connection*> m_again;
+    ConnectionTable m_table;
     std::vector<Connection*> m_graveyard;
     bool m_resume = false;
-    // Body bytes held by requests with the workers.
-    long long m_queuedMemory = 0;
     char m_scratch[64 * 1024];
-    std::map<std::string, int> m_held;
-    int m_heldCount = 0;
-    long long m_bodyMemory = 0;
-    long long m_headMemory = 0;
-    long long m_sinceTrim = 0;
-    Clock::time_point m_lastTrim;
+    GateBudgets m_budgets;
+    GateSweep m_sweep;
     Clock::time_point m_nextSweep;
 
     // Shared with the workers and the accept loop.

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ByteQueue.h"
+#include "ChunkedBody.h"
+#include "ClientStream.h"
+#include "ReplySpool.h"
+#include "RequestHead.h"
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <list>
+#include <string>
+
+// One client connection as the gate holds it: its socket, the request it
+// is reading, the reply it is sending, and where it stands in the gate's
+// lists. Only the gate's loop touches it, except while a worker serves it.
+struct GateConnection
+{
+    using Clock = std::chrono::steady_clock;
+    enum State { Handshake, Head, Body, Paused, Queued, Sending, Draining };
+
+    explicit GateConnection(ReplySpool::Disk& disk) : out(disk) {}
+
+    int fd = -1;
+    SSL* ssl = nullptr;
+    State state = Head;
+    bool closed = false;
+    // The socket's peer, the share its connection counts in, and whether
+    // it is a proxy the school named.
+    std::string remote;
+    std::string share;
+    bool proxy = false;
+    // The request's client as the routes see it, and its worker share.
+    ClientStream::Peer peer;
+    std::string requestShare;
+
+    ByteQueue in;
+    long long charged = 0;
+    std::string head;
+    RequestHead parsed;
+    long long bodyLimit = 0;
+    long long bodyBytes = 0;
+    ChunkedBody chunked;
+    long long scanned = 0;
+    // Bytes of a head that has not yet ended.
+    long long headBytes = 0;
+
+    ReplySpool out;
+    bool closeAfter = false;
+
+    // The current phase: when it began, its last progress, its bytes.
+    Clock::time_point since;
+    Clock::time_point progressAt;
+    Clock::time_point deadline;
+    long long progress = 0;
+    Clock::time_point pausedAt;
+    long long drained = 0;
+
+    int requests = 0;
+    unsigned events = 0;
+
+    // Which of the table's lists hold it, and where; only ConnectionTable
+    // changes these.
+    bool listed = false;
+    bool idle = false;
+    bool paused = false;
+    bool again = false;
+    std::list<GateConnection*>::iterator place;
+    std::list<GateConnection*>::iterator sharePlace;
+    std::list<GateConnection*>::iterator idlePlace;
+    std::list<GateConnection*>::iterator pausedPlace;
+    std::list<GateConnection*>::iterator againPlace;
+
+    // Whether a connection in state `from` may go on to `to`.
+    static bool canBecome(State from, State to);
+};

@@ -1,0 +1,40 @@
+#include "GateSweep.h"
+
+#include "GateConnection.h"
+
+namespace {
+
+// After its first I/O timeout a body or reply must average this: a phone
+// line sends many times that; one byte every few seconds is an attack.
+constexpr long long kSlowestBytesPerSecond = 1024;
+
+long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+} // namespace
+
+GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::steady_clock::time_point now) const
+{
+    switch (c.state) {
+    case GateConnection::Handshake:
+    case GateConnection::Head:
+        // The head within its time, from the connect or the last reply.
+        return now >= c.deadline ? Close : Keep;
+    case GateConnection::Body:
+    case GateConnection::Sending:
+        // No progress for an I/O timeout, or slower on average than any
+        // client sends after the first.
+        return msBetween(c.progressAt, now) > m_ioMs
+                       || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
+                   ? Close
+                   : Keep;
+    case GateConnection::Paused:
+        return msBetween(c.pausedAt, now) > m_ioMs ? Refuse : Keep;
+    case GateConnection::Draining:
+        return msBetween(c.since, now) > kDrainMs ? Close : Keep;
+    default:
+        return Keep;
+    }
+}
