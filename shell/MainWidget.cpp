@@ -148,10 +148,18 @@ int MainWidget::initMainWindow()
         m_welcome = new WelcomeWidget(m_store, nullptr, WelcomeWidget::Role::DataOnly);
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
+    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+    // A subject deleted (or lost) while it was the one in use: the start
+    // goes on with a bank that is there; nothing is downloaded in its place.
+    const QString instead = StartCheck::insteadOfMissing(m_dbPath, key);
+    if (!instead.isEmpty()) {
+        qDebug() << "[Error:]" << "subject folder" << m_dbPath << "is gone, going on with" << instead;
+        ConfigFile::setValue(QStringLiteral("Data/DBPath"), instead);
+        m_dbPath = instead;
+    }
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
-    const BankStartCheck::Verdict verdict =
-        BankStartCheck::judge(m_dbPath, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+    const BankStartCheck::Verdict verdict = BankStartCheck::judge(m_dbPath, key);
     if (!verdict.problem.isEmpty()) {
         qDebug() << "[Error:]" << verdict.problem;
         m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere,
@@ -215,7 +223,9 @@ void MainWidget::receiveRestored()
 
 void MainWidget::showSelectSubjects()
 {
-    m_openers->openSubjectChooser();
+    // Never the direct download: it would install into "data" in place of
+    // the program's own bank.
+    m_openers->openSubjectCatalogue();
 }
 
 void MainWidget::receiveCurrentDBPath(QString folder)
