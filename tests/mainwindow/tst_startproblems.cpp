@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "BankSchema.h"
 #include "ChoiceDialog.h"
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
@@ -471,7 +472,7 @@ void TestStartProblems::deletedSubjectLeavesTheProgramsBank()
         StoreStatement first(*own, QStringLiteral("select min(queId) from tQue"));
         QVERIFY(first.exec() && first.next());
         queId = first.value(0).toInt();
-        QCOMPARE(own->updateQueAnswer(queId, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("A1")), 0);
+        QCOMPARE(own->updateQueAnswer(queId, QStringLiteral("A"), QStringLiteral("1"), BankSchema::kLogAnswer), 0);
         QCOMPARE(own->updateQueFav(queId, 1), 0);
     }
     const QString subject = QStringLiteral("data/installnew_T1");
