@@ -137,6 +137,30 @@ ConfigDialog* shownBackupDialog()
     return nullptr;
 }
 
+// A catalogue of one subject, `name`, whose package `file`.zip holds the
+// sample bank.
+void serveOneSubject(HttpStandIn& server, const QString& name, const QString& file)
+{
+    server.route("GET", "/courseMenu/cataData.php",
+                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
+                                                         "{\"Subname\":\"%1\",\"downlink\":\"%2/%3.zip\"}]}]}]")
+                                              .arg(name, server.baseUrlText(), file)
+                                              .toUtf8()));
+    ZipFixture package;
+    package.addFile(QStringLiteral("MedicalDB.db"), fileBytes(SampleBank::builtFile()));
+    server.route("GET", QLatin1Char('/') + file + QStringLiteral(".zip"), HttpStandIn::Reply::ok(package.bytes()));
+}
+
+// The real subject chooser plugged in, no other data-services dialog.
+void installChooserAlone()
+{
+    DataServicesInstaller::install(*TestStore::shared());
+    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
+        if (entry != ServiceDialogFactory::SubjectChooser)
+            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
+    }
+}
+
 template <typename T>
 T* shownTop()
 {
@@ -412,21 +436,9 @@ void TestStartProblems::downloadAgainFromTheNotice()
     HttpStandIn server;
     QVERIFY(server.isListening());
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
-    server.route("GET", "/courseMenu/cataData.php",
-                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
-                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/installnew_waike.zip\"}]}]}]")
-                                              .arg(server.baseUrlText())
-                                              .toUtf8()));
-    ZipFixture package;
-    package.addFile(QStringLiteral("MedicalDB.db"), fileBytes(SampleBank::builtFile()));
-    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package.bytes()));
-
+    serveOneSubject(server, QStringLiteral("外科学"), QStringLiteral("installnew_waike"));
     ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
-    DataServicesInstaller::install(*TestStore::shared());
-    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
-        if (entry != ServiceDialogFactory::SubjectChooser)
-            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
-    }
+    installChooserAlone();
     m_quits = 0;
     MainObject program(*TestStore::shared());
     QCOMPARE(program.start(), 0);
@@ -495,21 +507,9 @@ void TestStartProblems::deletedSubjectLeavesTheProgramsBank()
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
     // As the download of the subject left it.
     QVERIFY(ConfigFile::setValue(QStringLiteral("DownLoadUrl/Url"), link));
-    server.route("GET", "/courseMenu/cataData.php",
-                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
-                                                         "{\"Subname\":\"药理学\",\"downlink\":\"%1\"}]}]}]")
-                                              .arg(link)
-                                              .toUtf8()));
-    ZipFixture package;
-    package.addFile(QStringLiteral("MedicalDB.db"), fileBytes(SampleBank::builtFile()));
-    server.route("GET", "/installnew_T1.zip", HttpStandIn::Reply::ok(package.bytes()));
-
+    serveOneSubject(server, QStringLiteral("药理学"), QStringLiteral("installnew_T1"));
     ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
-    DataServicesInstaller::install(*TestStore::shared());
-    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
-        if (entry != ServiceDialogFactory::SubjectChooser)
-            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
-    }
+    installChooserAlone();
     m_quits = 0;
     {
         MainObject program(*TestStore::shared());
