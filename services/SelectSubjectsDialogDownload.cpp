@@ -129,7 +129,7 @@ void SelectSubjectsDialog::httpFinished()
     ui->progressBar->setValue(100);
     // The package a first start installs is installed once: a later start
     // that finds "data" gone again asks.
-    if (direct && ConfigFile::value(QStringLiteral("DownLoadUrl/Url")) == m_link)
+    if (direct)
         ConfigFile::remove(QStringLiteral("DownLoadUrl/Url"));
     finishDownload();
     emit sendCurrentDBPath(folder);

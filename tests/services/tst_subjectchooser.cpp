@@ -469,12 +469,13 @@ void TstSubjectChooser::directModeNeverSetsAsideAHealthyBank()
         QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate) && bank.write(QByteArray(8192, 'x')) == 8192);
     }
     const QByteArray old = PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db"));
-    const QString link = m_server->baseUrlText() + QStringLiteral("/pkg/installnew_direct.zip");
+    // As an edition's installer names it.
+    const QString link = m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip");
     QVERIFY(ConfigFile::setValue(QStringLiteral("DownLoadUrl/Url"), link));
     m_server->route("GET", "/pkg/installnew_direct.zip", Reply::ok(PackageFixture::package()));
     auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
-    dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip"), 1);
+    dialog->startSelectSubjects(link, 1);
     QVERIFY(QTest::qWaitFor([&] { return m_server->requestCount() > 0 && !dialog->isDownloading(); }, 15000));
     QCOMPARE(m_server->lastRequest().path, QStringLiteral("/pkg/installnew_direct.zip"));
     const QStringList aside = QDir(QStringLiteral("data")).entryList({QStringLiteral("MedicalDB-*.db")});
