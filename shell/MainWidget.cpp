@@ -149,14 +149,7 @@ int MainWidget::initMainWindow()
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
     const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
-    // A subject deleted (or lost) while it was the one in use: the start
-    // goes on with a bank that is there; nothing is downloaded in its place.
-    const QString instead = StartCheck::insteadOfMissing(m_dbPath, key);
-    if (!instead.isEmpty()) {
-        qDebug() << "[Error:]" << "subject folder" << m_dbPath << "is gone, going on with" << instead;
-        ConfigFile::setValue(QStringLiteral("Data/DBPath"), instead);
-        m_dbPath = instead;
-    }
+    m_dbPath = BankStartCheck::folderToOpen(m_dbPath, key);
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
     const BankStartCheck::Verdict verdict = BankStartCheck::judge(m_dbPath, key);
