@@ -17,6 +17,7 @@
 #include "FolderTree.h"
 #include "NetworkFailureText.h"
 #include "PublicData.h"
+#include "RepairedSubject.h"
 #include "ReviewBook.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -160,6 +161,10 @@ int DataRecoveryWidget::getDbJson(QString* error)
     QString goods, isn, memo;
     if (m_store.selectSysConfig(QStringLiteral("sysTypeGoods"), goods, memo, error) == -1)
         return -1;
+    // The code the bank's records are kept under until the repair.
+    m_bankCode.clear();
+    if (m_store.selectSysConfig(QStringLiteral("sysKeMu"), m_bankCode, memo, error) == -1)
+        return -1;
     if (m_store.selectSysConfig(QStringLiteral("sysTypeISN"), isn, memo, error) == -1)
         return -1;
     if (!m_downloader) {
@@ -221,9 +226,13 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
     m_state = 1;
     ui->pushButton_startdatarecovery->setText(QStringLiteral("停止修复"));
 
-    QString link;
+    // The server's link names the package of this bank's subject, found by
+    // every code the subject's banks carried: a bank imported under another
+    // code than its subject's finds it only so. Built from the bank's own
+    // code only when the server gave none.
+    QString link = getDownLink(body);
     const QString code = PublicData::getPublicData()->keMu;
-    if (!code.isEmpty()) {
+    if (link.isEmpty() && !code.isEmpty()) {
         if (!isUsableSubjectCode(code)) {
             retry(QStringLiteral("科目代码无效:%1").arg(code));
             return;
@@ -231,8 +240,10 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
         link = ServiceHosts::url(ServiceHosts::Package,
                                  QStringLiteral("/installnew_%1.zip").arg(QString::fromLatin1(QUrl::toPercentEncoding(code))))
                    .toString(QUrl::FullyEncoded);
-    } else {
-        link = getDownLink(body);
+    }
+    if (link.isEmpty()) {
+        retry(QStringLiteral("服务器没有给出本科目的数据包地址,无法修复."));
+        return;
     }
 
     const QString work = workFolder();
@@ -358,6 +369,9 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     if (DownLoadQThread::removeDirWithContent(workFolder()) == -1)
         qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     reopenBank();
+    QString why;
+    if (!RepairedSubject::followCode(m_store, m_bankCode, &why))
+        qDebug() << "[Error:]" << "synchronisation times not started afresh:" << why;
     // A corrected key changed verdicts: the schedule follows them.
     m_store.reviewBook().noteRejudged(m_worker->rejudged());
     emit sendDataRecovery();

@@ -79,6 +79,8 @@ private:
     DownLoadQThread* m_downloader = nullptr;
     QString m_dbFolder;
     QString m_mergeFolder;
+    // sysKeMu of the bank before the repair.
+    QString m_bankCode;
     DataToUiThreadClass* m_worker = nullptr;
     int m_state = 0;
     bool m_requesting = false;

@@ -401,10 +401,23 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
 
 void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
 {
-    if (SubjectFolders::isInUse(m_store, folder))
+    // Data/DBPath's subject may go only when its bank cannot be opened.
+    const bool configured = SubjectFolders::isConfigured(folder);
+    if (SubjectFolders::isInUse(m_store, folder)) {
         MyMessageBox::tell(this, QStringLiteral("警告"), QStringLiteral("不能删除正在使用的科目."), m_skinColor);
-    else if (!SubjectFolders::remove(m_store, folder))
+    } else if (!SubjectFolders::remove(m_store, folder)) {
         qDebug() << "[Error:]" << "subject folder not removed:" << folder;
+    } else if (configured) {
+        // The program goes on with a bank that is there, never with a
+        // folder that is gone (which a later start would have to fill).
+        const QString next = SubjectFolders::goOnWith();
+        if (!next.isEmpty()) {
+            refreshRows(folder);
+            emit sendCurrentDBPath(next);
+            return;
+        }
+        ui->label_title->setText(QStringLiteral("科目已删除，本机没有其他可以使用的题库，请下载一个科目。"));
+    }
     refreshRows(folder);
 }
 

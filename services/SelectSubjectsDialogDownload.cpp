@@ -21,11 +21,9 @@ void SelectSubjectsDialog::downloadFile(const QString& link, int mode)
         return;
     m_downloading = true;
     m_downloadMode = mode;
-    QString address = link;
-    if (mode == kPackageMode) {
-        address = SubjectCatalogue::changedLink(link);
-        ConfigFile::setValue(QStringLiteral("DownLoadUrl/Url"), address);
-    }
+    // DownLoadUrl/Url is not written: a package chosen here is never
+    // installed again at a later start without the student asking.
+    const QString address = mode == kPackageMode ? SubjectCatalogue::changedLink(link) : link;
     m_link = address;
     m_url = QUrl(address, QUrl::TolerantMode);
     m_fileName = SubjectCatalogue::packageFileName(address);
@@ -129,6 +127,10 @@ void SelectSubjectsDialog::httpFinished()
         return;
     }
     ui->progressBar->setValue(100);
+    // The package a first start installs is installed once: a later start
+    // that finds "data" gone again asks.
+    if (direct)
+        ConfigFile::remove(QStringLiteral("DownLoadUrl/Url"));
     finishDownload();
     emit sendCurrentDBPath(folder);
 }
@@ -146,8 +148,8 @@ void SelectSubjectsDialog::downloadFailed(const QString& message)
     ui->label_title->setText(message);
     if (m_requestingCell)
         m_requestingCell->resetButton();
-    // A start without a bank fetches the last package again without asking:
-    // not one that failed, so that start offers the catalogue instead.
+    // A first start fetches the package of DownLoadUrl/Url without asking:
+    // not one that failed, so that the next start offers the catalogue.
     if (!m_link.isEmpty() && ConfigFile::value(QStringLiteral("DownLoadUrl/Url")) == m_link)
         ConfigFile::remove(QStringLiteral("DownLoadUrl/Url"));
     finishDownload();

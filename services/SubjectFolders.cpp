@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "FolderTree.h"
 #include "SqliteClass.h"
+#include "StartCheck.h"
 
 #include <QDebug>
 #include <QDir>
@@ -19,12 +20,31 @@ QString SubjectFolders::canonical(const QString& path)
     return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
 }
 
+namespace {
+QString configuredFolder()
+{
+    const QString configured = ConfigFile::value(QStringLiteral("Data/DBPath"));
+    // An empty setting means the program's default folder.
+    return configured.isEmpty() ? QStringLiteral("./data") : configured;
+}
+}
+
+bool SubjectFolders::isConfigured(const QString& folder)
+{
+    return isInUse(folder, {configuredFolder()});
+}
+
+QString SubjectFolders::goOnWith()
+{
+    const QString next = StartCheck::usableFolder(ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+    if (!ConfigFile::setValue(QStringLiteral("Data/DBPath"), next))
+        qDebug() << "[Error:]" << "Data/DBPath could not be written";
+    return next;
+}
+
 bool SubjectFolders::isInUse(SqliteClass& store, const QString& folder)
 {
-    QString configured = ConfigFile::value(QStringLiteral("Data/DBPath"));
-    // An empty setting means the program's default folder.
-    if (configured.isEmpty())
-        configured = QStringLiteral("./data");
+    const QString configured = configuredFolder();
     if (isInUse(folder, {store.getDBPath()}) && store.checkDBPassword())
         return true;
     // A start that cannot open the subject's bank leaves the student in the

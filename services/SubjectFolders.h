@@ -25,6 +25,13 @@ public:
     // a bank, damaged or not under the key of Config.ini (BankFileCheck).
     static bool bankBroken(const QString& folder);
 
+    // Whether `folder` is (or holds) the one Config.ini Data/DBPath names.
+    static bool isConfigured(const QString& folder);
+    // After Data/DBPath's subject was deleted: the folder the program goes
+    // on with (StartCheck::usableFolder), written as Data/DBPath; empty
+    // (Data/DBPath emptied) when no bank that opens is left.
+    static QString goOnWith();
+
     // True when `folder` lies strictly inside "data" (not "data" itself).
     static bool isRemovable(const QString& folder);
 

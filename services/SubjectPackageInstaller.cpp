@@ -4,6 +4,7 @@
 #include "BankFileCheck.h"
 #include "FolderTree.h"
 #include "StagedFolder.h"
+#include "SubjectFolders.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -66,6 +67,12 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
             return fail(QStringLiteral("科目图片包无法删除."), imageArchive);
     }
 
+    // A bank that opens is never set aside to make room: only one that
+    // cannot be opened is replaced (重新下载), kept under a time-stamped name.
+    const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink()) && !SubjectFolders::bankBroken(subjectFolder))
+        return fail(QStringLiteral("科目文件夹中已有可以使用的题库,未安装下载的科目,原有数据未改变."), subjectFolder);
+
     // Everything goes into a staging folder beside the subject folder first
     // and is renamed into place only when complete.
     StagedFolder staged(subjectFolder);
@@ -76,7 +83,6 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
     if (!FolderTree::copy(unpacked, staged.path(), true) || !staged.keepExistingFiles())
         return fail(QStringLiteral("科目数据无法复制."), staged.path());
     QMap<QString, QString> keptAside;
-    const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
     QString aside;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
         aside = QStringLiteral("%1/MedicalDB-%2.db")

@@ -12,8 +12,9 @@ class SubjectPackageInstaller
 {
 public:
     // `direct`: the package goes into "data" itself. A bank already in the
-    // folder (a subject downloaded again) is first moved aside to a
-    // time-stamped copy, "MedicalDB-<yyyyMMddhhmmsszzz>.db", never dropped.
+    // folder that cannot be opened (a subject downloaded again) is first
+    // moved aside to a time-stamped copy, "MedicalDB-<yyyyMMddhhmmsszzz>.db",
+    // never dropped; one that opens is never replaced: the install fails.
     bool install(const QString& archive, const QString& subjectFolder, bool direct);
 
     // Why the last install failed, for the user.

@@ -12,7 +12,9 @@
 #include "WindowPlacement.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -116,14 +118,19 @@ void BankDamageNotice::receiveDamage()
     showNotice(file, damage);
 }
 
-QString BankDamageNotice::message(const QString& file, const QString& damage)
+QString BankDamageNotice::message(const QString& file, const QString& damage, bool backupThere)
 {
     return QStringLiteral("题库文件“%1”%2。\n\n"
                           "继续使用可能读不出题目，做题记录也可能无法保存。您可以：\n"
                           "· 数据修复：从服务器重新下载本科目的题库来修复；\n"
-                          "· 还原备份：用之前备份的题库替换它；\n"
+                          "%3"
                           "· 选择其他科目。")
-        .arg(file, damage);
+        .arg(file, damage, backupThere ? QStringLiteral("· 还原备份：用之前备份的题库替换它；\n") : QString());
+}
+
+bool BankDamageNotice::hasBackup(const QString& file)
+{
+    return QFileInfo(QFileInfo(file).dir().filePath(QStringLiteral("BKMedicalDB.db"))).isFile();
 }
 
 void BankDamageNotice::showNotice(const QString& file, const QString& damage)
@@ -146,7 +153,9 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
     auto* title = new QLabel(dialog->windowTitle(), dialog);
     title->setObjectName(QStringLiteral("label_title"));
     layout->addWidget(title);
-    auto* text = new QLabel(message(file, damage), dialog);
+    // Only a backup there can be put back.
+    const bool backupThere = hasBackup(file);
+    auto* text = new QLabel(message(file, damage, backupThere), dialog);
     text->setObjectName(QStringLiteral("label_message"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -171,7 +180,8 @@ void BankDamageNotice::showNotice(const QString& file, const QString& damage)
         buttons->addWidget(button);
     };
     addButton(QStringLiteral("数据修复"), Repair, ServiceDialogFactory::isAvailable(ServiceDialogFactory::DataRepair));
-    addButton(QStringLiteral("还原备份"), Restore, ServiceDialogFactory::isAvailable(ServiceDialogFactory::Backup));
+    addButton(QStringLiteral("还原备份"), Restore,
+              backupThere && ServiceDialogFactory::isAvailable(ServiceDialogFactory::Backup));
     addButton(QStringLiteral("选择其他科目"), OtherSubject,
               ServiceDialogFactory::isAvailable(ServiceDialogFactory::SubjectChooser));
     auto* later = new QPushButton(QStringLiteral("关闭"), dialog);

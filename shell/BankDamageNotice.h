@@ -32,7 +32,9 @@ public:
     // The notice on the screen, or null.
     QDialog* dialog() const;
 
-    static QString message(const QString& file, const QString& damage);
+    // `backupThere`: the backup beside the bank, which 还原备份 puts back.
+    static QString message(const QString& file, const QString& damage, bool backupThere);
+    static bool hasBackup(const QString& bankFile);
 
 signals:
     void sendWayOut(int wayOut);

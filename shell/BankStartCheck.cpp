@@ -1,7 +1,9 @@
 #include "BankStartCheck.h"
 
+#include "ConfigFile.h"
 #include "StartCheck.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,4 +24,15 @@ BankStartCheck::Verdict BankStartCheck::judge(const QString& dbPath, const QByte
     const QFileInfo bank(QDir(folder).filePath(QStringLiteral("MedicalDB.db")));
     verdict.bankThere = folderFine && (bank.exists() || bank.isSymLink());
     return verdict;
+}
+
+QString BankStartCheck::folderToOpen(const QString& dbPath, const QByteArray& key)
+{
+    const QString instead = StartCheck::insteadOfMissing(dbPath, key);
+    if (instead.isEmpty())
+        return dbPath;
+    qDebug() << "[Error:]" << "subject folder" << dbPath << "is gone, going on with" << instead;
+    if (!ConfigFile::setValue(QStringLiteral("Data/DBPath"), instead))
+        qDebug() << "[Error:]" << "Data/DBPath could not be written";
+    return instead;
 }

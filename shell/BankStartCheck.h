@@ -24,4 +24,10 @@ public:
 
     // `dbPath` as in Data/DBPath (empty: "./data"), `key` the bank key.
     static Verdict judge(const QString& dbPath, const QByteArray& key);
+
+    // The folder the start opens: `dbPath`, or when that names a subject
+    // folder that is gone (deleted while it was in use) a folder whose bank
+    // opens (StartCheck::insteadOfMissing), then written as Data/DBPath.
+    // Nothing is downloaded in place of the folder that is gone.
+    static QString folderToOpen(const QString& dbPath, const QByteArray& key);
 };

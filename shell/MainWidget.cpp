@@ -148,10 +148,11 @@ int MainWidget::initMainWindow()
         m_welcome = new WelcomeWidget(m_store, nullptr, WelcomeWidget::Role::DataOnly);
     if (m_dbPath.isEmpty())
         m_dbPath = QStringLiteral("./data");
+    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+    m_dbPath = BankStartCheck::folderToOpen(m_dbPath, key);
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
-    const BankStartCheck::Verdict verdict =
-        BankStartCheck::judge(m_dbPath, ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8());
+    const BankStartCheck::Verdict verdict = BankStartCheck::judge(m_dbPath, key);
     if (!verdict.problem.isEmpty()) {
         qDebug() << "[Error:]" << verdict.problem;
         m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere,
@@ -215,7 +216,9 @@ void MainWidget::receiveRestored()
 
 void MainWidget::showSelectSubjects()
 {
-    m_openers->openSubjectChooser();
+    // Never the direct download: it would install into "data" in place of
+    // the program's own bank.
+    m_openers->openSubjectCatalogue();
 }
 
 void MainWidget::receiveCurrentDBPath(QString folder)

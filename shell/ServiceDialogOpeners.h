@@ -24,7 +24,8 @@ public:
                          const QString& downloadUrl);
 
     // The chooser on the packages of the download address (mode 1), or on
-    // the catalogue when there is none.
+    // the catalogue when there is none. Only for a start without a "data"
+    // folder: the direct download installs into "data".
     void openSubjectChooser();
     // The chooser on the catalogue (mode 0): it never fetches a package by
     // itself, except, with `againFolder`, that subject's package again

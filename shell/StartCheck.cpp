@@ -71,16 +71,18 @@ QString StartCheck::bankProblem(const QString& folder, const QByteArray& key)
 
 bool StartCheck::restoreMayHelp(const QString& folder, const QByteArray& key)
 {
+    // The restore puts back the backup: without one it has nothing to offer.
+    if (!QFileInfo(QDir(resolvedFolder(folder)).filePath(QStringLiteral("BKMedicalDB.db"))).isFile())
+        return false;
     switch (BankFileCheck::examine(bankFile(folder), key)) {
-    case BankFileCheck::Damaged:
-        return true;
     case BankFileCheck::WrongKey:
         return !key.isEmpty();
     // Nothing of a bank is left to read (a crash's empty file, or another
-    // file in its place): the backup holds the records, when there is one.
+    // file in its place): the backup holds the records.
+    case BankFileCheck::Damaged:
     case BankFileCheck::Empty:
     case BankFileCheck::NotADatabase:
-        return QFileInfo(QDir(resolvedFolder(folder)).filePath(QStringLiteral("BKMedicalDB.db"))).isFile();
+        return true;
     default:
         return false;
     }
@@ -108,4 +110,27 @@ QString StartCheck::subjectFolder(const QString& dbPath)
     const QString folder = resolvedFolder(dbPath);
     const QString data = QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("data")));
     return folder != data && isInside(folder, data) ? folder : QString();
+}
+
+QString StartCheck::usableFolder(const QByteArray& key)
+{
+    const QString program = QStringLiteral("./data");
+    if (folderProblem(program).isEmpty() && BankFileCheck::examine(bankFile(program), key) == BankFileCheck::Fine)
+        return program;
+    const QStringList names = QDir(QStringLiteral("data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) {
+        const QString folder = QStringLiteral("data/") + name;
+        if (folderProblem(folder).isEmpty() && BankFileCheck::examine(bankFile(folder), key) == BankFileCheck::Fine)
+            return folder;
+    }
+    return QString();
+}
+
+QString StartCheck::insteadOfMissing(const QString& dbPath, const QByteArray& key)
+{
+    const QString folder = subjectFolder(dbPath);
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || info.exists() || info.isSymLink())
+        return QString();
+    return usableFolder(key);
 }

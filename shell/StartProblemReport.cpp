@@ -25,10 +25,9 @@ void StartProblemReport::chooseSubject(const QString& problem)
 void StartProblemReport::report(const QString& cause, const QString& restoreFolder, bool bankThere,
                                 const QString& againFolder)
 {
-    if (bankThere)
-        m_openers.openSubjectCatalogue();
-    else
-        m_openers.openSubjectChooser();
+    // The catalogue, never the last package fetched again by itself: a
+    // subject missing or unreadable is the student's to choose again.
+    m_openers.openSubjectCatalogue();
     const QWidget* chooser = m_openers.subjectChooser();
     const bool chooserShown = chooser && chooser->isVisible();
     const bool again = chooserShown && bankThere && !againFolder.isEmpty();

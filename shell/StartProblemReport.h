@@ -20,12 +20,11 @@ public:
     // No data folder: only the chooser opens; the notice says `problem`
     // when no chooser can be shown.
     void chooseSubject(const QString& problem);
-    // `restoreFolder`: the folder whose bank the notice offers to restore.
-    // `bankThere`: a bank file is in place, unreadable; the chooser then
-    // shows the catalogue and never fetches the last package by itself to
-    // start afresh on it. `againFolder`: the subject folder of that bank;
-    // the notice offers "重新下载", which has the chooser download that
-    // subject again.
+    // The chooser shows the catalogue: it never fetches the last package by
+    // itself. `restoreFolder`: the folder whose bank the notice offers to
+    // restore. `bankThere`: a bank file is in place, unreadable.
+    // `againFolder`: the subject folder of that bank; the notice offers
+    // "重新下载", which has the chooser download that subject again.
     void report(const QString& cause, const QString& restoreFolder = QString(), bool bankThere = false,
                 const QString& againFolder = QString());
     // The restore has replaced the bank the start stopped at: the notice

@@ -26,12 +26,17 @@ QByteArray PackageSignature::decodeBase64(const QByteArray& text)
     return result ? *result : QByteArray();
 }
 
+bool PackageSignature::isUsableKey(const QString& publicKeyText)
+{
+    return decodeBase64(publicKeyText.trimmed().toLatin1()).size() == 32;
+}
+
 bool PackageSignature::verify(const QByteArray& data, const QByteArray& signatureText,
                               const QString& publicKeyText, QString* why)
 {
-    const QByteArray key = decodeBase64(publicKeyText.trimmed().toLatin1());
-    if (key.size() != 32)
+    if (!isUsableKey(publicKeyText))
         return failWith(why, "no valid update public key configured");
+    const QByteArray key = decodeBase64(publicKeyText.trimmed().toLatin1());
 
     QByteArray sigText = signatureText;
     if (sigText.endsWith('\n'))

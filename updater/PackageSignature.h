@@ -35,6 +35,10 @@ public:
     static bool verify(const QByteArray& data, const QByteArray& signatureText,
                        const QString& publicKeyText, QString* why = nullptr);
 
+    // Whether `publicKeyText` is a key a package can be checked against:
+    // without one every package is refused.
+    static bool isUsableKey(const QString& publicKeyText);
+
     // Strict base64 decoding; empty on any stray character.
     static QByteArray decodeBase64(const QByteArray& text);
 };

@@ -360,20 +360,30 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
     const QNetworkReply::NetworkError error = ReplyLength::error(r, signature.size());
     // Without a signature that holds for this kind and version nothing more
     // is installed in this run: what answered may be replaying old packages.
-    if (error != QNetworkReply::NoError || status != 200) {
-        qDebug() << "signature not received:" << r->url().toString() << "error:" << int(error)
-                 << "status:" << status;
-        startMainProgram();
-        return;
-    }
     const PackageSignature::Kind kind = curType == ProgramStep ? PackageSignature::Program : PackageSignature::Database;
     const char* kindName = kind == PackageSignature::Program ? "program" : "database";
     const QString version = installingVersion();
+    if (error != QNetworkReply::NoError || status != 200) {
+        qDebug() << "signature not received:" << r->url().toString() << "error:" << int(error)
+                 << "status:" << status;
+        // A server that answered without one refuses the package as surely
+        // as a wrong one; a network failure is only tried again next time.
+        if (status != 200 && status != 0)
+            tellRefusal(version, QStringLiteral("服务器没有提供更新包的签名，无法确认更新包来自学校"), false);
+        else
+            startMainProgram();
+        return;
+    }
+    const QString publicKey = ConfigFile::value(QStringLiteral("Server/UpdatePublicKey"));
     QString why;
-    if (!PackageSignature::verifyPackage(packagePath(), kind, version, signature,
-                                         ConfigFile::value(QStringLiteral("Server/UpdatePublicKey")), &why)) {
+    if (!PackageSignature::verifyPackage(packagePath(), kind, version, signature, publicKey, &why)) {
         qDebug() << "package not installed:" << packagePath() << "as" << kindName << version << why;
-        startMainProgram();
+        tellRefusal(version,
+                    PackageSignature::isUsableKey(publicKey)
+                        ? QStringLiteral("更新包的签名与本程序的更新公钥不符（不是学校签发的更新包，或更新包已被改动）")
+                        : QStringLiteral("本程序没有设置有效的更新公钥（Config.ini 中 [Server] 的 UpdatePublicKey），"
+                                         "无法确认更新包来自学校"),
+                    false);
         return;
     }
     qDebug() << "package signature verified:" << packagePath() << "as" << kindName << version;
@@ -382,12 +392,23 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
         packageDone(true);
         return;
     }
-    // Nothing of it was installed; the student hears why before the
+    tellRefusal(version, refusal, true);
+}
+
+void UpdateTarnelDialog::tellRefusal(const QString& version, const QString& reason, bool goOn)
+{
+    // Nothing of it was installed; the student reads why, whole, before the
     // program starts on what it had.
     ui->label_text->setText(QStringLiteral("%1更新 %2 未安装：%3。程序将以原来的版本启动，请把此情况告知学校。")
                                 .arg(curType == ProgramStep ? QStringLiteral("程序") : QStringLiteral("数据库"),
-                                     version, refusal));
-    QTimer::singleShot(m_options.refusalNoticeMs, this, [this] { packageDone(false); });
+                                     version, reason));
+    show();
+    QTimer::singleShot(m_options.refusalNoticeMs, this, [this, goOn] {
+        if (goOn)
+            packageDone(false);
+        else
+            startMainProgram();
+    });
 }
 
 QString UpdateTarnelDialog::installingVersion() const

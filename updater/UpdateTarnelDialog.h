@@ -66,6 +66,9 @@ private:
     void downloadFinished(QNetworkReply* reply);
     void signatureFinished(QNetworkReply* reply);
     QString installingVersion() const;
+    // Tells in the window why the package of `version` was not installed,
+    // then goes on (`goOn`: with the next step) or starts the program.
+    void tellRefusal(const QString& version, const QString& reason, bool goOn);
     // Empty when installed; otherwise why not, for the student.
     QString installPackage();
     void packageDone(bool installed);

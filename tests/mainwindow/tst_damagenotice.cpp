@@ -85,15 +85,19 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<int>("entry");     // the dialog that opens
+    QTest::addColumn<bool>("withBackup");
     const int last = -1;
     QTest::newRow("pages the start reads, repair")
-        << 8 << 64 << "数据修复" << int(ServiceDialogFactory::DataRepair);
+        << 8 << 64 << "数据修复" << int(ServiceDialogFactory::DataRepair) << true;
     QTest::newRow("pages the start reads, restore")
-        << 8 << 64 << "还原备份" << int(ServiceDialogFactory::Backup);
+        << 8 << 64 << "还原备份" << int(ServiceDialogFactory::Backup) << true;
     QTest::newRow("pages the start reads, another subject")
-        << 8 << 64 << "选择其他科目" << int(ServiceDialogFactory::SubjectChooser);
+        << 8 << 64 << "选择其他科目" << int(ServiceDialogFactory::SubjectChooser) << true;
     QTest::newRow("last page, found by the quick check")
-        << last << 1 << "数据修复" << int(ServiceDialogFactory::DataRepair);
+        << last << 1 << "数据修复" << int(ServiceDialogFactory::DataRepair) << true;
+    // Without a backup there is nothing to restore: neither offered nor named.
+    QTest::newRow("no backup")
+        << 8 << 64 << "数据修复" << int(ServiceDialogFactory::DataRepair) << false;
 }
 
 void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
@@ -102,9 +106,12 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
     QFETCH(int, count);
     QFETCH(QString, choice);
     QFETCH(int, entry);
+    QFETCH(bool, withBackup);
     TempProgramFolder folder;
     QVERIFY(SampleBank::installInto(folder.path()));
     const QString bank = folder.filePath(QStringLiteral("data/MedicalDB.db"));
+    if (withBackup)
+        QVERIFY(QFile::copy(bank, folder.filePath(QStringLiteral("data/BKMedicalDB.db"))));
     QVERIFY(spoil(bank, kb >= 0 ? kb : int(QFileInfo(bank).size() / 1024) - 1, count));
 
     ServiceDialogRecorder dialogs;
@@ -116,8 +123,10 @@ void TestDamageNotice::damagedBankIsToldWithItsWaysOut()
     const QString text = notice->findChild<QLabel*>(QStringLiteral("label_message"))->text();
     QVERIFY2(text.contains(QDir(folder.path()).filePath(QStringLiteral("data/MedicalDB.db"))), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("损坏")), qPrintable(text));
-    for (const char* way : {"数据修复", "还原备份", "选择其他科目", "关闭"})
+    for (const char* way : {"数据修复", "选择其他科目", "关闭"})
         QVERIFY2(button(notice, way), qPrintable(way));
+    QCOMPARE(button(notice, QStringLiteral("还原备份")) != nullptr, withBackup);
+    QCOMPARE(text.contains(QStringLiteral("还原备份")), withBackup);
 
     // Later failures on the same bank add no second notice.
     TestStore::shared()->selectQueTotalCount();

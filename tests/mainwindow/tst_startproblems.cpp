@@ -1,3 +1,6 @@
+#include "BankFixture.h"
+#include "BankSchema.h"
+#include "ChoiceDialog.h"
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataServicesInstaller.h"
@@ -7,8 +10,11 @@
 #include "NavigationForm.h"
 #include "MyMessageBox.h"
 #include "SampleBank.h"
+#include "SelectSubjectCell.h"
+#include "SelectSubjectsDialog.h"
 #include "ServiceDialogRecorder.h"
 #include "SqliteClass.h"
+#include "StoreStatement.h"
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
 #include "TempProgramFolder.h"
@@ -59,7 +65,8 @@ bool breakFolder(TempProgramFolder& folder, Break how, const QString& outside)
     case Break::DbPathOutside:
         return ConfigFile::setValue(QStringLiteral("Data/DBPath"), QDir(folder.path()).relativeFilePath(outside));
     case Break::DbPathMissing:
-        return ConfigFile::setValue(QStringLiteral("Data/DBPath"), QStringLiteral("./data/none"));
+        // Nothing else to go on with either.
+        return QFile::remove(bank) && ConfigFile::setValue(QStringLiteral("Data/DBPath"), QStringLiteral("./data/none"));
     case Break::EmptyBank:
         return writeFile(bank, QByteArray());
     case Break::TruncatedBank: {
@@ -129,6 +136,49 @@ ConfigDialog* shownBackupDialog()
     }
     return nullptr;
 }
+
+// A catalogue of one subject, `name`, whose package `file`.zip holds the
+// sample bank.
+void serveOneSubject(HttpStandIn& server, const QString& name, const QString& file)
+{
+    server.route("GET", "/courseMenu/cataData.php",
+                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
+                                                         "{\"Subname\":\"%1\",\"downlink\":\"%2/%3.zip\"}]}]}]")
+                                              .arg(name, server.baseUrlText(), file)
+                                              .toUtf8()));
+    ZipFixture package;
+    package.addFile(QStringLiteral("MedicalDB.db"), fileBytes(SampleBank::builtFile()));
+    server.route("GET", QLatin1Char('/') + file + QStringLiteral(".zip"), HttpStandIn::Reply::ok(package.bytes()));
+}
+
+// The real subject chooser plugged in, no other data-services dialog.
+void installChooserAlone()
+{
+    DataServicesInstaller::install(*TestStore::shared());
+    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
+        if (entry != ServiceDialogFactory::SubjectChooser)
+            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
+    }
+}
+
+template <typename T>
+T* shownTop()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+SelectSubjectCell* subjectRow(SelectSubjectsDialog* chooser, const QString& name)
+{
+    for (SelectSubjectCell* cell : chooser->subjectCells()) {
+        if (cell->name() == name)
+            return cell;
+    }
+    return nullptr;
+}
 }
 
 Q_DECLARE_METATYPE(Break)
@@ -145,6 +195,8 @@ private slots:
     void restoreFromTheNotice();
     void downloadAgainFromTheNotice_data();
     void downloadAgainFromTheNotice();
+    void deletedSubjectLeavesTheProgramsBank_data();
+    void deletedSubjectLeavesTheProgramsBank();
     void sampleBankStillStarts();
     void longTextsDoNotWidenTheWindow();
     void longCauseShowsWhole();
@@ -250,6 +302,10 @@ void TestStartProblems::restoreFromTheNotice_data()
     QTest::newRow("text in place") << "text" << "不是题库文件" << true << true;
     QTest::newRow("empty file") << "empty" << "是空文件" << true << true;
     QTest::newRow("text in place, no backup") << "text" << "不是题库文件" << false << true;
+    // Nothing to put back: no 还原备份, however the bank is damaged.
+    QTest::newRow("half length, no backup") << "half" << "已损坏" << false << true;
+    QTest::newRow("other bytes, no backup") << "noise" << "第一页已损坏" << false << true;
+    QTest::newRow("another key, no backup") << "key" << "第一页已损坏" << false << false;
 }
 
 // A bank that cannot be read, with a whole backup beside it: the notice
@@ -276,6 +332,14 @@ void TestStartProblems::restoreFromTheNotice()
         QVERIFY(f.open(QIODevice::ReadWrite));
         if (damage == QLatin1String("first page"))
             QVERIFY(f.write(QByteArray(16, '\x5a')) == 16);
+        else if (damage == QLatin1String("half"))
+            QVERIFY(f.resize(f.size() / 2));
+        else if (damage == QLatin1String("noise")) {
+            QByteArray noise(8192, '\0');
+            for (int i = 0; i < noise.size(); ++i)
+                noise[i] = char((i * 7919 + 13) % 251);
+            QVERIFY(f.write(noise) == noise.size());
+        }
         else
             QVERIFY(f.resize(0) && (damage == QLatin1String("empty") || f.write(QByteArray("not a bank at all\n").repeated(100)) > 0));
     }
@@ -372,21 +436,9 @@ void TestStartProblems::downloadAgainFromTheNotice()
     HttpStandIn server;
     QVERIFY(server.isListening());
     QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
-    server.route("GET", "/courseMenu/cataData.php",
-                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
-                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/installnew_waike.zip\"}]}]}]")
-                                              .arg(server.baseUrlText())
-                                              .toUtf8()));
-    ZipFixture package;
-    package.addFile(QStringLiteral("MedicalDB.db"), fileBytes(SampleBank::builtFile()));
-    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package.bytes()));
-
+    serveOneSubject(server, QStringLiteral("外科学"), QStringLiteral("installnew_waike"));
     ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
-    DataServicesInstaller::install(*TestStore::shared());
-    for (ServiceDialogFactory::Entry entry : ServiceDialogRecorder::allEntries()) {
-        if (entry != ServiceDialogFactory::SubjectChooser)
-            ServiceDialogFactory::setOpener(entry, ServiceDialogFactory::Opener());
-    }
+    installChooserAlone();
     m_quits = 0;
     MainObject program(*TestStore::shared());
     QCOMPARE(program.start(), 0);
@@ -406,6 +458,104 @@ void TestStartProblems::downloadAgainFromTheNotice()
     QCOMPARE(server.requestsTo(QStringLiteral("/installnew_waike.zip")).size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(m_quits, 0);
+}
+
+void TestStartProblems::deletedSubjectLeavesTheProgramsBank_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+    QTest::newRow("first 4 KiB overwritten") << QByteArray(4096, '\x5a');
+    QTest::newRow("cut short") << QByteArray("cut");
+}
+
+// A downloaded subject whose bank cannot be opened, deleted from the chooser
+// the start shows: the program goes on with its own bank, and later starts
+// do too, even with Data/DBPath still naming the deleted folder and a
+// download address kept. Nothing is downloaded, nothing set aside, and the
+// records of the program's bank are all there.
+void TestStartProblems::deletedSubjectLeavesTheProgramsBank()
+{
+    QFETCH(QByteArray, broken);
+    TempProgramFolder folder;
+    QVERIFY(SampleBank::installInto(folder.path()));
+    int queId = 0;
+    {
+        std::unique_ptr<SqliteClass> own = BankFixture::openStore(QStringLiteral("data"));
+        QVERIFY(own);
+        StoreStatement first(*own, QStringLiteral("select min(queId) from tQue"));
+        QVERIFY(first.exec() && first.next());
+        queId = first.value(0).toInt();
+        QCOMPARE(own->updateQueAnswer(queId, QStringLiteral("A"), QStringLiteral("1"), BankSchema::kLogAnswer), 0);
+        QCOMPARE(own->updateQueFav(queId, 1), 0);
+    }
+    const QString subject = QStringLiteral("data/installnew_T1");
+    QVERIFY(QDir(folder.path()).mkpath(subject));
+    const QString subjectBank = folder.filePath(subject + QStringLiteral("/MedicalDB.db"));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), subjectBank));
+    {
+        QFile f(subjectBank);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (broken.size() < 100)
+            QVERIFY(f.resize(f.size() / 2));
+        else
+            QVERIFY(f.write(broken) == broken.size());
+    }
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), subject));
+
+    HttpStandIn server;
+    QVERIFY(server.isListening());
+    const QString link = server.baseUrlText() + QStringLiteral("/installnew_T1.zip");
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
+    // As the download of the subject left it.
+    QVERIFY(ConfigFile::setValue(QStringLiteral("DownLoadUrl/Url"), link));
+    serveOneSubject(server, QStringLiteral("药理学"), QStringLiteral("installnew_T1"));
+    ServiceDialogRecorder openers((QList<ServiceDialogFactory::Entry>()));
+    installChooserAlone();
+    m_quits = 0;
+    {
+        MainObject program(*TestStore::shared());
+        QCOMPARE(program.start(), 0);
+        QVERIFY(!program.mainWidget()->isVisible());
+        QVERIFY(StartProblemNotice::current());
+        StartProblemNotice::current()->close();
+        QTRY_VERIFY(!StartProblemNotice::current());
+        SelectSubjectsDialog* chooser = shownTop<SelectSubjectsDialog>();
+        QVERIFY(chooser);
+        QTRY_VERIFY_WITH_TIMEOUT(subjectRow(chooser, QStringLiteral("药理学")), 20000);
+        SelectSubjectCell* cell = subjectRow(chooser, QStringLiteral("药理学"));
+        QVERIFY(cell->isDeleteButtonShown());
+        cell->findChild<QPushButton*>(QStringLiteral("pushButton_deletesubject"))->click();
+        ChoiceDialog* confirm = shownTop<ChoiceDialog>();
+        QVERIFY(confirm);
+        confirm->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+        // The program goes on, with its own bank.
+        QTRY_VERIFY_WITH_TIMEOUT(program.mainWidget() && program.mainWidget()->isVisible(), 20000);
+        QVERIFY(!QFileInfo::exists(folder.filePath(subject)));
+        QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("./data"));
+        delete confirm;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestStore::shared()->closeDB();
+    // Two more starts, the second as an earlier program left the folder.
+    for (const bool staleSetting : {false, true}) {
+        if (staleSetting)
+            QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), subject));
+        MainObject program(*TestStore::shared());
+        QCOMPARE(program.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(program.mainWidget()->isVisible(), 20000);
+        QVERIFY(!StartProblemNotice::current());
+        QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("./data"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestStore::shared()->closeDB();
+    }
+    QCOMPARE(server.requestsTo(QStringLiteral("/installnew_T1.zip")).size(), 0);
+    QVERIFY(!QFileInfo::exists(folder.filePath(subject)));
+    QCOMPARE(QDir(folder.filePath(QStringLiteral("data"))).entryList({QStringLiteral("MedicalDB-*.db")}), QStringList());
+    std::unique_ptr<SqliteClass> own = BankFixture::openStore(QStringLiteral("data"));
+    QVERIFY(own);
+    StoreStatement record(*own, QStringLiteral("select userAnswer, userFav from tQue where queId = ?"), {queId});
+    QVERIFY2(record.exec() && record.next(), qPrintable(record.errorText()));
+    QCOMPARE(record.text(0), QStringLiteral("A"));
+    QCOMPARE(record.value(1).toInt(), 1);
 }
 
 void TestStartProblems::sampleBankStillStarts()

@@ -1,15 +1,22 @@
 #include "BankFileCheck.h"
+#include "BankSchema.h"
 #include "BankFixture.h"
 #include "BankTool.h"
 #include "ConfigFile.h"
+#include "DataRecoveryWidget.h"
+#include "DataSynchronizationDialog.h"
 #include "PredictedPaperRow.h"
+#include "PublicData.h"
 #include "SampleBank.h"
 #include "SectionRow.h"
 #include "ServerCommand.h"
+#include "ServerContext.h"
 #include "ServerCommandRun.h"
 #include "ServerFixture.h"
 #include "SqliteClass.h"
 #include "StoreStatement.h"
+#include "StoredRecord.h"
+#include "SyncProgram.h"
 #include "SubjectPackage.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
@@ -23,6 +30,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <httplib.h>
@@ -67,6 +75,7 @@ private slots:
     void releasesOfAnOlderServer();
     void updateKeepsRecordsOnTheirQuestions();
     void repairFindsTheSubjectWhateverItsImportCode();
+    void importedBankRepairsAndSyncsUnderItsSubject();
     void twoSubjectsNeverShareABankCode_data();
     void twoSubjectsNeverShareABankCode();
     void correctedTypoKeepsItsRecords();
@@ -783,6 +792,103 @@ void TstServerPublish::repairFindsTheSubjectWhateverItsImportCode()
     // Removed, a subject answers to none of its names.
     QCOMPARE(command({"subject", "remove", "T1"}).code, 0);
     QCOMPARE(repairAnswer(again, QStringLiteral("YAOLI")), QStringLiteral("404"));
+}
+
+// A student holds the bank as the school handed it out, imported under
+// YAOLI and published as T1, and has synchronised it; another computer of
+// the same account holds T1's package. 数据修复 takes the server's link to
+// T1's package, and the next 数据同步 brings T1's records and sends this
+// bank's under T1.
+void TstServerPublish::importedBankRepairsAndSyncsUnderItsSubject()
+{
+    const QString csv = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/tools/bank/examples/questions.csv");
+    const QString imported = import(csv, m_work->filePath(QStringLiteral("v1/MedicalDB.db")), QString(), QStringLiteral("YAOLI"));
+    QVERIFY(!imported.isEmpty());
+    Outcome o = command({"subject", "add", "--category", "c", "--sub", "s", "--name", "药理", "--code", "T1", "--bank", imported});
+    QVERIFY2(o.code == 0, qPrintable(o.err.join('\n')));
+
+    ServerSettings settings = ServerFixture::settings();
+    settings.dataDir = m_data->path();
+    settings.allowUnauthenticated = true;
+    ServerFixture server(settings);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QVERIFY(SyncProgram::useServer(server.baseUrl()));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/PackageUrl"), server.baseUrl()));
+    const QString phone = QStringLiteral("13800000000");
+    const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
+    SqliteClass* store = TestStore::shared();
+
+    // Answers the question `queId` of the open bank rightly and synchronises
+    // it as `machine` under the bank's code.
+    auto answerAndSync = [&](const QString& machine, int queId) {
+        QString answer;
+        {
+            // A statement holds the store until it goes.
+            StoreStatement right(*store, QStringLiteral("select answer from tQue where queId = ?"), {queId});
+            if (right.exec() && right.next())
+                answer = right.text(0);
+        }
+        if (answer.isEmpty() || store->updateQueAnswer(queId, answer, QStringLiteral("3"), BankSchema::kLogAnswer) != 0)
+            return QStringLiteral("not answered");
+        QString code, times, memo;
+        store->selectSysConfig(QStringLiteral("sysKeMu"), code, memo);
+        store->selectSysConfig(QStringLiteral("sysDataSynchronization"), times, memo);
+        SyncProgram::setUser(machine, phone, 0, QString(), times);
+        PublicData::getPublicData()->keMu = code;
+        std::unique_ptr<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+        if (!QTest::qWaitFor([&dialog] { return !dialog->isBusy(); }, 30000))
+            return QStringLiteral("still running");
+        return SyncProgram::statusText(dialog.get());
+    };
+    auto keptUnder = [&](const QString& subject) {
+        qint64 account = 0;
+        QList<StoredRecord> rows;
+        server.context().accounts->plainAccount(phone, QString(), account);
+        server.context().storage->records(account, subject, QString(), QString(), rows);
+        QStringList questions;
+        for (const StoredRecord& row : qAsConst(rows))
+            questions << row.queId;
+        return questions;
+    };
+
+    // The other computer, with T1's package, answers question 2.
+    const QString other = m_work->filePath(QStringLiteral("other/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+    QVERIFY(SubjectPackage::takeBank(packages() + QStringLiteral("/installnew_T1.zip"), other));
+    QCOMPARE(store->openDB(QFileInfo(other).path(), key, 0), 2);
+    QCOMPARE(answerAndSync(QStringLiteral("mac-b"), 2), QStringLiteral("数据同步完成."));
+    store->closeDB();
+
+    // The student's bank, as imported, answers question 1 under YAOLI.
+    QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("data"))));
+    const QString bank = m_folder->filePath(QStringLiteral("data/MedicalDB.db"));
+    QVERIFY(QFile::copy(imported, bank));
+    QCOMPARE(store->openDB(m_folder->filePath(QStringLiteral("data")), key, 0), 2);
+    QCOMPARE(answerAndSync(QStringLiteral("mac-a"), 1), QStringLiteral("数据同步完成."));
+    QCOMPARE(keptUnder(QStringLiteral("YAOLI")), QStringList{QStringLiteral("1")});
+
+    DataRecoveryWidget repair(*store);
+    QSignalSpy repaired(&repair, &DataRecoveryWidget::sendDataRecovery);
+    repair.initDataRecovery(true);
+    QVERIFY2(repaired.wait(60000), qPrintable(repair.statusText()));
+    QString value, memo;
+    QCOMPARE(store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
+    QCOMPARE(value, QStringLiteral("T1"));
+
+    // The next 数据同步, as the window rebuilt on the repaired bank makes it.
+    QCOMPARE(answerAndSync(QStringLiteral("mac-a"), 3), QStringLiteral("数据同步完成."));
+    {
+        StoreStatement brought(*store, QStringLiteral("select userStatus from tQue where queId = 2"));
+        QVERIFY(brought.exec() && brought.next());
+        QCOMPARE(brought.text(0), QStringLiteral("3"));
+    }
+    QStringList underT1 = keptUnder(QStringLiteral("T1"));
+    underT1.sort();
+    underT1.removeDuplicates();
+    QCOMPARE(underT1, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    store->closeDB();
+    server.stop();
 }
 
 void TstServerPublish::twoSubjectsNeverShareABankCode_data()

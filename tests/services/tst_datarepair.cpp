@@ -124,6 +124,8 @@ private slots:
     void failingStepLeavesBankAndBackup();
     void failedRequestsOfferRetry_data();
     void failedRequestsOfferRetry();
+    void bankUnderAnotherCodeFindsItsSubject_data();
+    void bankUnderAnotherCodeFindsItsSubject();
     void stalledPackageShowsWhatArrived();
     void secondPressWhileRequestingIsIgnored();
     void noRetryWithoutBank();
@@ -135,6 +137,8 @@ private slots:
 
 private:
     void serveRepair(const QByteArray& package);
+    // The repair route's answer: the link to this server's package of `code`.
+    Reply repairInfo(const QString& code) const;
     QString bank() const { return m_folder->filePath(QStringLiteral("data/MedicalDB.db")); }
     QString backup() const { return m_folder->filePath(QStringLiteral("data/BKMedicalDB.db")); }
 
@@ -184,8 +188,13 @@ void TstDataRepair::cleanup()
 
 void TstDataRepair::serveRepair(const QByteArray& package)
 {
-    m_server->route("GET", "/mobi/verDb.php", Reply::json("{\"downlink\":\"unused\"}"));
+    m_server->route("GET", "/mobi/verDb.php", repairInfo(QStringLiteral("LCYS")));
     m_server->route("GET", "/installnew_LCYS.zip", Reply::ok(package));
+}
+
+HttpStandIn::Reply TstDataRepair::repairInfo(const QString& code) const
+{
+    return Reply::json(QStringLiteral("{\"downlink\":\"%1/installnew_%2.zip\"}").arg(m_server->baseUrlText(), code).toUtf8());
 }
 
 void TstDataRepair::wholeRepairKeepsUserRecords()
@@ -306,7 +315,8 @@ void TstDataRepair::failedRequestsOfferRetry_data()
     QTest::addColumn<Reply>("info");
     QTest::addColumn<Reply>("package");
     QTest::addColumn<QString>("status");
-    const Reply info = Reply::json("{\"downlink\":\"x\"}");
+    // The link to this server's package is filled in by the test.
+    const Reply info = Reply::json("{\"downlink\":\"BASE/installnew_LCYS.zip\"}");
     const QString timedOut = QStringLiteral("连接服务器超时，请检查网络后再试。");
     QTest::newRow("no information") << Reply::empty(200) << Reply::ok(m_package) << QStringLiteral("没有获取到Json文件信息.");
     QTest::newRow("information 500") << Reply::empty(500) << Reply::ok(m_package)
@@ -331,6 +341,7 @@ void TstDataRepair::failedRequestsOfferRetry()
     QFETCH(Reply, info);
     QFETCH(Reply, package);
     QFETCH(QString, status);
+    info.body.replace("BASE", m_server->baseUrlText().toUtf8());
     m_server->route("GET", "/mobi/verDb.php", info);
     m_server->route("GET", "/installnew_LCYS.zip", package);
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
@@ -352,11 +363,56 @@ void TstDataRepair::failedRequestsOfferRetry()
     delete dialog;
 }
 
+void TstDataRepair::bankUnderAnotherCodeFindsItsSubject_data()
+{
+    QTest::addColumn<QByteArray>("info");      // BASE: this server
+    QTest::addColumn<QString>("code");         // the bank's own code
+    QTest::addColumn<QString>("package");      // the package asked for; empty: none
+    QTest::newRow("the server's link to another code")
+        << QByteArray("{\"downlink\":\"BASE/installnew_T1.zip\"}") << "YAOLI" << "/installnew_T1.zip";
+    QTest::newRow("the server's install_ link")
+        << QByteArray("{\"downlink\":\"BASE/install_T1.zip\"}") << "YAOLI" << "/installnew_T1.zip";
+    QTest::newRow("no link: the bank's own code") << QByteArray("{}") << "LCYS" << "/installnew_LCYS.zip";
+    QTest::newRow("no link, no code") << QByteArray("{}") << "" << "";
+}
+
+// The repair asks the server for this bank's subject by the code the bank
+// carries, and downloads the package the server names: a bank imported
+// under another code than its subject's finds it only so.
+void TstDataRepair::bankUnderAnotherCodeFindsItsSubject()
+{
+    QFETCH(QByteArray, info);
+    QFETCH(QString, code);
+    QFETCH(QString, package);
+    info.replace("BASE", m_server->baseUrlText().toUtf8());
+    m_server->route("GET", "/mobi/verDb.php", Reply::json(info));
+    for (const char* path : {"/installnew_T1.zip", "/installnew_LCYS.zip", "/installnew_YAOLI.zip"})
+        m_server->route("GET", QString::fromLatin1(path), Reply::ok(m_package));
+    PublicData::getPublicData()->keMu = code;
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(QTest::qWaitFor([&] { return done.count() > 0 || dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
+    QStringList asked;
+    for (const HttpStandIn::Request& request : m_server->requests())
+        asked << request.path;
+    if (package.isEmpty()) {
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(dialog->statusText(), QStringLiteral("服务器没有给出本科目的数据包地址,无法修复."));
+        QCOMPARE(asked, QStringList{QStringLiteral("/mobi/verDb.php")});
+    } else {
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(asked, (QStringList{QStringLiteral("/mobi/verDb.php"), package}));
+        QCOMPARE(firstQuestion(bank(), QStringLiteral("queText")), QStringLiteral("新的题干"));
+    }
+    delete dialog;
+}
+
 // While a large package stalls after its first bytes, the bar shows what
 // arrived, not the full bar of the reply before it.
 void TstDataRepair::stalledPackageShowsWhatArrived()
 {
-    m_server->route("GET", "/mobi/verDb.php", Reply::json("{\"downlink\":\"x\"}"));
+    m_server->route("GET", "/mobi/verDb.php", repairInfo(QStringLiteral("LCYS")));
     m_server->route("GET", "/installnew_LCYS.zip",
                     Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nPK"));
     auto* dialog = new DataRecoveryWidget(*TestStore::shared());

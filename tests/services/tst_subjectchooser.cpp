@@ -121,7 +121,8 @@ private slots:
     void downloadInstallsAndSwitches();
     void failedDownloadsChangeNothing_data();
     void failedDownloadsChangeNothing();
-    void directModeKeepsTheOldBank();
+    void directModeNeverSetsAsideAHealthyBank_data();
+    void directModeNeverSetsAsideAHealthyBank();
     void failedInstallRestoresEarlierState_data();
     void failedInstallRestoresEarlierState();
     void requestsWhileDownloadingAreRefused();
@@ -364,7 +365,8 @@ void TstSubjectChooser::downloadInstallsAndSwitches()
     QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_neike/MedicalDB.db")),
              PackageFixture::fileBytes(SampleBank::builtFile()));
     QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
-    QVERIFY(ConfigFile::value(QStringLiteral("DownLoadUrl/Url")).endsWith(QLatin1String("/installnew_neike.zip")));
+    // Never fetched again by a later start without the student asking.
+    QCOMPARE(ConfigFile::value(QStringLiteral("DownLoadUrl/Url")), QString());
     // The switch is settled by the receiver.
     QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
     delete dialog;
@@ -444,21 +446,55 @@ void TstSubjectChooser::failedDownloadsChangeNothing()
     delete dialog;
 }
 
-void TstSubjectChooser::directModeKeepsTheOldBank()
+void TstSubjectChooser::directModeNeverSetsAsideAHealthyBank_data()
 {
-    QVERIFY(SampleBank::installInto(m_folder->path()));
+    QTest::addColumn<QString>("before");   // what "data" holds: "healthy", "unreadable" or "nothing"
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("a bank that opens") << "healthy" << false;
+    QTest::newRow("a bank that cannot be opened") << "unreadable" << true;
+    QTest::newRow("no bank") << "nothing" << true;
+}
+
+// The download of DownLoadUrl/Url goes into "data" itself: a bank there
+// that opens (the student's records) stays as it is; only one that cannot
+// be opened is kept aside. The package is installed once.
+void TstSubjectChooser::directModeNeverSetsAsideAHealthyBank()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, installed);
+    if (before != QLatin1String("nothing"))
+        QVERIFY(SampleBank::installInto(m_folder->path()));
+    if (before == QLatin1String("unreadable")) {
+        QFile bank(QStringLiteral("data/MedicalDB.db"));
+        QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate) && bank.write(QByteArray(8192, 'x')) == 8192);
+    }
     const QByteArray old = PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db"));
+    // As an edition's installer names it.
+    const QString link = m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip");
+    QVERIFY(ConfigFile::setValue(QStringLiteral("DownLoadUrl/Url"), link));
     m_server->route("GET", "/pkg/installnew_direct.zip", Reply::ok(PackageFixture::package()));
     auto* dialog = new SelectSubjectsDialog(*TestStore::shared());
     QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
-    dialog->startSelectSubjects(m_server->baseUrlText() + QStringLiteral("/pkg/install_direct.zip"), 1);
-    QVERIFY(switched.wait(15000));
-    QCOMPARE(switched.first().first().toString(), QStringLiteral("data"));
+    dialog->startSelectSubjects(link, 1);
+    QVERIFY(QTest::qWaitFor([&] { return m_server->requestCount() > 0 && !dialog->isDownloading(); }, 15000));
     QCOMPARE(m_server->lastRequest().path, QStringLiteral("/pkg/installnew_direct.zip"));
     const QStringList aside = QDir(QStringLiteral("data")).entryList({QStringLiteral("MedicalDB-*.db")});
-    QCOMPARE(aside.size(), 1);
-    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/") + aside.first()), old);
+    if (!installed) {
+        QCOMPARE(switched.count(), 0);
+        QCOMPARE(dialog->titleText(), QStringLiteral("科目文件夹中已有可以使用的题库,未安装下载的科目,原有数据未改变."));
+        QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db")), old);
+        QCOMPARE(aside, QStringList());
+        delete dialog;
+        return;
+    }
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.first().first().toString(), QStringLiteral("data"));
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/MedicalDB.db")), PackageFixture::fileBytes(SampleBank::builtFile()));
+    QCOMPARE(aside.size(), old.isEmpty() ? 0 : 1);
+    if (!old.isEmpty())
+        QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/") + aside.first()), old);
     QVERIFY(QFileInfo(QStringLiteral("data/images/xindiantu1.png")).isFile());
+    QCOMPARE(ConfigFile::value(QStringLiteral("DownLoadUrl/Url")), QString());
     delete dialog;
 }
 
@@ -488,6 +524,10 @@ void TstSubjectChooser::failedInstallRestoresEarlierState()
     QFETCH(QString, path);
     QFETCH(QString, message);
     QVERIFY(SampleBank::installInto(m_folder->path()));
+    // Only a bank that cannot be opened is replaced in "data".
+    QFile unreadable(QStringLiteral("data/MedicalDB.db"));
+    QVERIFY(!direct || (unreadable.open(QIODevice::WriteOnly | QIODevice::Truncate) && unreadable.write("not a bank") > 0));
+    unreadable.close();
     QVERIFY(QDir().mkpath(QStringLiteral("data/images")));
     QFile old(QStringLiteral("data/images/old.png"));
     QVERIFY(old.open(QIODevice::WriteOnly));

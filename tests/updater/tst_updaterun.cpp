@@ -154,7 +154,9 @@ void TestUpdateRun::programSignatureNamesKindAndVersion()
     stage.servePackage(path, program.bytes());
     stage.server.route("GET", path + ".sig", HttpStandIn::Reply::ok(stage.signer.signPackage(kind, version, program.bytes())));
 
-    QVERIFY(run(stage));
+    UpdaterOptions options;
+    options.refusalNoticeMs = 0;
+    QVERIFY(run(stage, options));
     QCOMPARE(stage.config("Version/PROGRAM"), installed ? QStringLiteral("1.001") : QStringLiteral("1.000"));
     QCOMPARE(stage.started(), QStringList{QDir(stage.folder.path()).canonicalPath()
                                           + (installed ? "|1||new" : "|1||old")});
@@ -175,7 +177,9 @@ void TestUpdateRun::replayedPackageInstallsOnlyAsItsOwnVersion()
         stage.server.route("GET", path, HttpStandIn::Reply::ok(zip));
         stage.server.route("GET", path + ".sig", HttpStandIn::Reply::ok(signature));
     }
-    QVERIFY(run(stage));
+    UpdaterOptions options;
+    options.refusalNoticeMs = 0;
+    QVERIFY(run(stage, options));
     QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.001"));
     QCOMPARE(stage.fileContent("x/one.txt"), QByteArray("1"));
     QVERIFY(!stage.requestPaths().contains("/client/dll/v1.003.zip"));
@@ -186,21 +190,31 @@ void TestUpdateRun::faults_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("database");  // Version/DATABASE afterwards
+    QTest::addColumn<QString>("told");      // the reason the window gives; empty: none
 
-    for (const char* fault : {"version stall", "refused port", "offline", "empty version reply",
-                              "version 500", "version cut short", "package 404", "package stall", "not a zip", "truncated zip",
-                              "bad signature", "missing signature", "no key", "zip signed alone",
-                              "signed for another version", "signed as program", "file version url", "parent entry",
-                              "absolute entry", "symlink entry", "over the cap"})
-        QTest::newRow(fault) << fault << "1.000";
-    QTest::newRow("second package missing") << "second package missing" << "1.001";
-    QTest::newRow("config entry first") << "config entry first" << "1.002";
+    const QString unsafe = QStringLiteral("更新包中有不安全的内容");
+    const QString wrongSignature = QStringLiteral("更新包的签名与本程序的更新公钥不符");
+    const QList<QPair<const char*, QString>> cases{
+        {"version stall", QString()}, {"refused port", QString()}, {"offline", QString()},
+        {"empty version reply", QString()}, {"version 500", QString()}, {"version cut short", QString()},
+        {"package 404", QString()}, {"package stall", QString()},
+        {"not a zip", QStringLiteral("更新包已损坏")}, {"truncated zip", QString()},
+        {"bad signature", wrongSignature}, {"missing signature", QStringLiteral("服务器没有提供更新包的签名")},
+        {"no key", QStringLiteral("本程序没有设置有效的更新公钥")}, {"zip signed alone", wrongSignature},
+        {"signed for another version", wrongSignature}, {"signed as program", wrongSignature},
+        {"file version url", QString()}, {"parent entry", unsafe}, {"absolute entry", unsafe},
+        {"symlink entry", unsafe}, {"over the cap", QStringLiteral("更新包解压后超过允许的大小")}};
+    for (const auto& c : cases)
+        QTest::newRow(c.first) << c.first << "1.000" << c.second;
+    QTest::newRow("second package missing") << "second package missing" << "1.001" << QString();
+    QTest::newRow("config entry first") << "config entry first" << "1.002" << QString();
 }
 
 void TestUpdateRun::faults()
 {
     QFETCH(QString, fault);
     QFETCH(QString, database);
+    QFETCH(QString, told);
     UpdaterStage stage;
     // "../x" of the program folder is a shared name under the system's
     // temporary folder: what counts is that the run did not create it.
@@ -292,17 +306,22 @@ void TestUpdateRun::faults()
 
     UpdateTarnelDialog* window = nullptr;
     QVERIFY(run(stage, options, &window));
-    const QString told = window->findChild<QLabel*>(QStringLiteral("label_text"))->text();
-    delete window;
-    // A signed package refused for what it holds is told in the window.
-    if (fault == "parent entry" || fault == "absolute entry" || fault == "symlink entry")
-        QVERIFY2(told.startsWith(QStringLiteral("数据库更新 1.001 未安装：更新包中有不安全的内容")), qPrintable(told));
-    else if (fault == "over the cap")
-        QVERIFY2(told.contains(QStringLiteral("超过允许的大小")), qPrintable(told));
-    else if (fault == "not a zip")
-        QVERIFY2(told.contains(QStringLiteral("更新包已损坏")), qPrintable(told));
-    else
-        QVERIFY2(!told.contains(QStringLiteral("未安装")), qPrintable(told));
+    QScopedPointer<UpdateTarnelDialog> owner(window);
+    const QLabel* text = window->findChild<QLabel*>(QStringLiteral("label_text"));
+    if (told.isEmpty()) {
+        QVERIFY2(!text->text().contains(QStringLiteral("未安装")), qPrintable(text->text()));
+    } else {
+        // Told whole: in the window, from its start to its end, wrapped
+        // within the window's width and the label's height.
+        QVERIFY(window->isVisible());
+        const QString expected = QStringLiteral("数据库更新 1.001 未安装：") + told;
+        QVERIFY2(text->text().startsWith(expected), qPrintable(text->text()));
+        QVERIFY2(text->text().endsWith(QStringLiteral("请把此情况告知学校。")), qPrintable(text->text()));
+        QVERIFY(text->wordWrap());
+        QVERIFY(window->rect().contains(text->geometry().translated(text->parentWidget()->mapTo(window, QPoint()))));
+        QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(text->heightForWidth(text->width())).arg(text->height())));
+    }
     QCOMPARE(stage.started().size(), 1);
     QCOMPARE(stage.config("Version/DATABASE"), database);
     QCOMPARE(stage.config("Version/PROGRAM"), QStringLiteral("1.000"));
