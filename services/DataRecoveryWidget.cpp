@@ -238,7 +238,7 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
             return;
         }
         link = ServiceHosts::url(ServiceHosts::Package,
-                                 QStringLiteral("/installnew_%1.zip").arg(QString::fromLatin1(QUrl::toPercentEncoding(code))))
+                                 QLatin1Char('/') + RequestPaths::subjectPackage(QString::fromLatin1(QUrl::toPercentEncoding(code))))
                    .toString(QUrl::FullyEncoded);
     }
     if (link.isEmpty()) {
