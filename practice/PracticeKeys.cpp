@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -321,6 +322,20 @@ bool PracticeKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Keys typed into another visible page of the same window are not ours.
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Enter on a true/false choice chooses it, as Space does; the key goes
+    // nowhere else (the page's own Enter would act on what is behind it).
+    const int code = keyEvent->key();
+    const bool enter = (code == Qt::Key_Return || code == Qt::Key_Enter)
+                       && (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (auto* choice = qobject_cast<QRadioButton*>(target); enter && choice) {
+        QWidget* cell = currentCell();
+        if (cell && cell->isAncestorOf(choice)) {
+            if (type == QEvent::KeyPress && choice->isEnabled() && !keyEvent->isAutoRepeat())
+                choice->click();
+            event->accept();
+            return true;
+        }
+    }
     const PracticeKeyMap::Action action = actionFor(target, keyEvent->key(), keyEvent->modifiers());
     if (action.kind == PracticeKeyMap::None)
         return false;

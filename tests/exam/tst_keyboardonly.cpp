@@ -209,6 +209,7 @@ private slots:
     void skinFeedbackAndDialogueByKeys();
     void searchAndQuickMemoryByKeys();
     void b1AnswerBoxByKeys();
+    void searchedTrueFalseJudgedByKeys();
     void questionsOpenOnCancel_data();
     void questionsOpenOnCancel();
 
@@ -1047,6 +1048,64 @@ void TstKeyboardOnly::b1AnswerBoxByKeys()
     QCOMPARE(told.size(), 2);
     QCOMPARE(box->currentText(), QStringLiteral("C"));
     QCOMPARE(storedAnswer(queId), QStringLiteral("C"));
+}
+
+// A true/false question found by 试题查找 is answered by its keys and
+// judged as on the practice page; Enter on its buttons keeps the question.
+void TstKeyboardOnly::searchedTrueFalseJudgedByKeys()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+    QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(window->currentPageIndex(), 7);
+    auto* search = qobject_cast<FindQuestionWidget*>(window->page(7));
+    QVERIFY(search);
+    auto* box = search->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    type(box, QStringLiteral("易化扩散是顺浓度梯度"));
+    QVERIFY(key(Qt::Key_Return));
+    auto* results = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QTRY_VERIFY(!search->isSearching() && results->rowCount() == 1);
+    QVERIFY(key(Qt::Key_Down));
+    QVERIFY(key(Qt::Key_Return));
+    YNCellForm* cell = nullptr;
+    QTRY_VERIFY((cell = search->findChild<YNCellForm*>()) && cell->isVisible());
+    auto* right = cell->findChild<QRadioButton*>(QStringLiteral("radioButton"));
+    auto* wrong = cell->findChild<QRadioButton*>(QStringLiteral("radioButton_2"));
+    QVERIFY(right && wrong);
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    int titleBarFocus = 0;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&titleBarFocus, autoSync](QWidget*, QWidget* now) {
+              if (now == autoSync)
+                  ++titleBarFocus;
+          });
+
+    // N on A.正确: 错误 is chosen, and the verdict is told where the focus is.
+    QVERIFY(tabTo(right));
+    QVERIFY(key(Qt::Key_N));
+    QVERIFY(wrong->isChecked());
+    QTRY_COMPARE(StatusAnnouncer::toldOn(QApplication::focusWidget()), QStringLiteral("回答错误，正确答案：A"));
+    // Space on A.正确: chosen and judged.
+    QVERIFY(key(Qt::Key_Space));
+    QVERIFY(right->isChecked());
+    QTRY_COMPARE(StatusAnnouncer::toldOn(QApplication::focusWidget()), QStringLiteral("回答正确，正确答案：A"));
+    // Enter on it neither searches again nor lets the question go.
+    QVERIFY(key(Qt::Key_Return));
+    QTest::qWait(200);
+    QVERIFY(!search->isSearching());
+    QCOMPARE(search->findChild<YNCellForm*>(), cell);
+    QVERIFY(cell->isVisible());
+    QVERIFY(cell->isAncestorOf(QApplication::focusWidget()));
+    // Ctrl+F from the question: back in the search box, never by way of the
+    // title bar.
+    QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    disconnect(watch);
+    QCOMPARE(titleBarFocus, 0);
+    // Nothing found in search mode is stored.
+    QCOMPARE(storedAnswer(111008), QString());
 }
 
 QTEST_MAIN(TstKeyboardOnly)
