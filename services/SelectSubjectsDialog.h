@@ -114,6 +114,12 @@ private:
     // Only the current subject row's buttons are Tab stops, right after the
     // list, so that Shift+Tab retraces Tab.
     void updateRowTabStops();
+    // The row of `cell` in the tree (or the search results) is named as
+    // the cell reads; a row in focus is heard again.
+    void nameRow(SelectSubjectCell* cell);
+    // `text` heard on the row of `cell`, else where the focus is.
+    void tellOnRow(SelectSubjectCell* cell, const QString& text);
+    QTreeWidgetItem* itemOf(const SelectSubjectCell* cell) const;
 
     SqliteClass& m_store;
     Ui::SelectSubjectsDialog* ui;

@@ -5,6 +5,8 @@
 #include "ConfigFile.h"
 #include "DownloadWatch.h"
 #include "NetworkFailureText.h"
+#include "PublicData.h"
+#include "StatusAnnouncer.h"
 #include "SelectSubjectCell.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
@@ -129,6 +131,9 @@ void SelectSubjectsDialog::httpFinished()
         return;
     }
     ui->progressBar->setValue(100);
+    // Heard in the window that opens the subject: this one goes with it.
+    if (m_requestingCell)
+        PublicData::getPublicData()->subjectNews = SubjectRowReading::opened(m_requestingCell->name(), true);
     finishDownload();
     emit sendCurrentDBPath(folder);
 }
@@ -144,8 +149,12 @@ void SelectSubjectsDialog::downloadFailed(const QString& message)
     ui->progressBar->setRange(0, 100);
     ui->progressBar->setValue(0);
     ui->label_title->setText(message);
-    if (m_requestingCell)
+    if (m_requestingCell) {
         m_requestingCell->resetButton();
+        tellOnRow(m_requestingCell, message);
+    } else {
+        StatusAnnouncer::tell(this, message);
+    }
     // A start without a bank fetches the last package again without asking:
     // not one that failed, so that start offers the catalogue instead.
     if (!m_link.isEmpty() && ConfigFile::value(QStringLiteral("DownLoadUrl/Url")) == m_link)

@@ -27,6 +27,7 @@
 #include "StartProblemReport.h"
 #include "StartUpStep.h"
 #include "StartupProbe.h"
+#include "StatusAnnouncer.h"
 #include "WelcomeWidget.h"
 #include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
@@ -190,6 +191,7 @@ void MainWidget::showMainWindow()
     m_damageNotice->setSkinColor(m_skin->colour());
     m_damageNotice->checkAfterPaint(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
     createNavigation();
+    tellSubjectNews();
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the window has been drawn:
@@ -211,6 +213,21 @@ void MainWidget::receiveRestored()
     // in a new window, as after a repair.
     m_startProblems->closeForRestart();
     emit sendMainWidget();
+}
+
+void MainWidget::tellSubjectNews()
+{
+    // A subject just chosen in the chooser: the keys start on the home
+    // page, not in the title bar, and a reader hears which subject is open.
+    PublicData* data = PublicData::getPublicData();
+    const QString news = data->subjectNews;
+    if (news.isEmpty())
+        return;
+    data->subjectNews.clear();
+    QWidget* home = page(0);
+    ShellKeys::focusPage(home);
+    QWidget* target = focusWidget();
+    StatusAnnouncer::tell(target && home && home->isAncestorOf(target) ? target : this, news);
 }
 
 void MainWidget::showSelectSubjects()
