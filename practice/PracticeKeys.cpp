@@ -5,6 +5,7 @@
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
 #include "BLANKCellForm.h"
+#include "GroupReading.h"
 #include "KeyHelp.h"
 #include "QuestionCellForm.h"
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
@@ -172,7 +173,7 @@ void PracticeKeys::prepareCell(QWidget* cell)
     const QString name = number.isEmpty() ? QStringLiteral("题目") : QStringLiteral("第%1题").arg(number);
     if (cell->accessibleName() != name)
         cell->setAccessibleName(name);
-    AnswerReadout::describe(cell, title);
+    GroupReading::prepare(cell, title);
 }
 
 void PracticeKeys::pageShown()
@@ -301,10 +302,12 @@ PracticeKeyMap::Action PracticeKeys::actionFor(QWidget* target, int key, Qt::Key
     const bool listKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     if ((listKey || pressKey) && qobject_cast<QComboBox*>(target))
         return PracticeKeyMap::Action();
-    // A page's list of questions (the review pages) keeps its own keys.
+    // A page's list of questions (the review pages) keeps its own keys, and
+    // so does a list of the question that takes the focus (a B1 group's
+    // shared options).
     const bool homeEnd = key == Qt::Key_Home || key == Qt::Key_End;
     if ((listKey || pressKey || homeEnd) && qobject_cast<QAbstractItemView*>(target)
-        && !(cell && cell->isAncestorOf(target)))
+        && (!(cell && cell->isAncestorOf(target)) || target->focusPolicy() != Qt::NoFocus))
         return PracticeKeyMap::Action();
     if ((action.kind == PracticeKeyMap::PreviousPage && !m_previous)
         || (action.kind == PracticeKeyMap::NextPage && !m_next))
