@@ -78,6 +78,7 @@ SelectSubjectsDialog::SelectSubjectsDialog(SqliteClass& store, QWidget* parent)
     // table's own Tab moves between its cells, and it takes no focus.
     ui->tableWidget->setTabKeyNavigation(false);
     ui->label_title->setTextFormat(Qt::PlainText);
+    ui->tabWidget->setAccessibleName(QStringLiteral("科目列表"));
 }
 
 SelectSubjectsDialog::~SelectSubjectsDialog()

@@ -32,6 +32,7 @@
 #include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLayout>
@@ -224,10 +225,20 @@ void MainWidget::tellSubjectNews()
     if (news.isEmpty())
         return;
     data->subjectNews.clear();
-    QWidget* home = page(0);
-    ShellKeys::focusPage(home);
-    QWidget* target = focusWidget();
-    StatusAnnouncer::tell(target && home && home->isAncestorOf(target) ? target : this, news);
+    ShellKeys::focusPage(page(0));
+    if (QWidget* now = QApplication::focusWidget(); now && now->window() == this) {
+        StatusAnnouncer::tell(now, news);
+        return;
+    }
+    // Told once the window is active and the focus is in it: a text told
+    // before would go with the chooser's focus.
+    auto* once = new QObject(this);
+    connect(qApp, &QApplication::focusChanged, once, [this, once, news](QWidget*, QWidget* now) {
+        if (!now || now->window() != this)
+            return;
+        StatusAnnouncer::tell(now, news);
+        delete once;
+    });
 }
 
 void MainWidget::showSelectSubjects()

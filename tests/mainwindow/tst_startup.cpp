@@ -984,7 +984,9 @@ void TestStartUp::chosenSubjectIsToldOnTheHomePage()
     MainWidget* window = owner.mainWidget();
     QVERIFY(window->isVisible());
     QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
-    QWidget* start = window->focusWidget();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* start = QApplication::focusWidget();
     QVERIFY(start && window->page(0)->isAncestorOf(start));
     QCOMPARE(StatusAnnouncer::toldOn(start), news);
     QCOMPARE(start->accessibleDescription(), news);
