@@ -210,6 +210,7 @@ private slots:
     void searchAndQuickMemoryByKeys();
     void b1AnswerBoxByKeys();
     void searchedTrueFalseJudgedByKeys();
+    void skinPanelKeepsTabAmongItsTiles();
     void questionsOpenOnCancel_data();
     void questionsOpenOnCancel();
 
@@ -1106,6 +1107,51 @@ void TstKeyboardOnly::searchedTrueFalseJudgedByKeys()
     QCOMPARE(titleBarFocus, 0);
     // Nothing found in search mode is stored.
     QCOMPARE(storedAnswer(111008), QString());
+}
+
+// Tab in the 换肤 panel goes round its tiles, as in a menu: out of it, the
+// focus would land on the title bar's 自动同步 and close the panel there.
+void TstKeyboardOnly::skinPanelKeepsTabAmongItsTiles()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+    QWidget* skinButton = window->findChild<QWidget*>(QStringLiteral("pushButton_skin"));
+    QVERIFY(tabTo(skinButton));
+    QVERIFY(key(Qt::Key_Return));
+    SkinDialog* skins = window->findChild<SkinDialog*>();
+    if (!skins)
+        QTRY_VERIFY((skins = shown<SkinDialog>().value(0)));
+    QPointer<SkinDialog> skinsAlive = skins;
+    QTRY_VERIFY(skins->isVisible());
+    if (skins->isWindow())
+        QVERIFY(activate(skins));
+    QTRY_VERIFY(skins->isAncestorOf(QApplication::focusWidget()));
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    int outside = 0;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&outside, skins](QWidget*, QWidget* now) {
+              if (now && !skins->isAncestorOf(now))
+                  ++outside;
+          });
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(key(Qt::Key_Tab));
+        QVERIFY(skins->isVisible() && skins->isAncestorOf(QApplication::focusWidget()));
+        visited << QApplication::focusWidget()->accessibleName();
+    }
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+        QVERIFY(skins->isVisible() && skins->isAncestorOf(QApplication::focusWidget()));
+    }
+    disconnect(watch);
+    QCOMPARE(outside, 0);
+    QCOMPARE(visited, (QStringList{QStringLiteral("蓝色皮肤"), QStringLiteral("粉色皮肤"), QStringLiteral("灰色皮肤"),
+                                   QStringLiteral("绿色皮肤"), QStringLiteral("蓝色皮肤")}));
+    QVERIFY(QApplication::focusWidget() != autoSync);
+    QVERIFY(key(Qt::Key_Escape));
+    QTRY_VERIFY(skinsAlive.isNull() || !skinsAlive->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), skinButton);
 }
 
 QTEST_MAIN(TstKeyboardOnly)
