@@ -53,12 +53,18 @@ class Reader:
     def __init__(self):
         self.focus = None
         self.heard = []
+        # The names of the objects the focus went to, in turn.
+        self.trail = []
         pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
         pyatspi.Registry.registerEventListener(self._described, "object:property-change:accessible-description")
 
     def _focused(self, event):
         if event.detail1:
             self.focus = event.source
+            try:
+                self.trail.append(event.source.name or "")
+            except Exception:
+                pass
 
     def _described(self, event):
         try:
@@ -472,6 +478,15 @@ def walk_search_true_false(app, reader):
     hear(reader, "search", "a true/false verdict by Enter", lambda t: t.startswith("回答"))
     if wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON, 5) is None:
         faults.append("search: Enter on the question's choice took the focus away: %s" % describe(focused(app)))
+    # Ctrl+F from the question: to the search box, never by the title bar.
+    reader.pump(1)
+    reader.trail = []
+    key("ctrl+f")
+    if wait_focused(app, lambda a: a.name == "搜索关键词", 10) is None:
+        faults.append("search: Ctrl+F does not go to the search box; focused: %s" % describe(focused(app)))
+    reader.pump(1)
+    if "自动同步" in reader.trail:
+        faults.append("search: Ctrl+F passes the focus through 自动同步: %s" % reader.trail)
 
 
 def walk_subject_chooser(app, reader):
