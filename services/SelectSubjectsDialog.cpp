@@ -205,16 +205,7 @@ SelectSubjectCell* SelectSubjectsDialog::makeCell()
 
 QTreeWidgetItem* SelectSubjectsDialog::itemOf(const SelectSubjectCell* cell) const
 {
-    // Cells are made for the rows in sight: the current row is nearly
-    // always the one asked for.
-    QTreeWidget* tree = ui->treeWidget;
-    if (QTreeWidgetItem* current = tree->currentItem(); current && tree->itemWidget(current, 0) == cell)
-        return current;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (tree->itemWidget(*it, 0) == cell)
-            return *it;
-    }
-    return nullptr;
+    return m_rowItems.value(cell, nullptr);
 }
 
 void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
@@ -363,6 +354,7 @@ SelectSubjectCell* SelectSubjectsDialog::cellFor(QTreeWidgetItem* item)
     cell->setSubject(subject.folder, subject.name, subject.link, QFileInfo::exists(subject.folder));
     m_subjectCells << cell;
     ui->treeWidget->setItemWidget(item, 0, cell);
+    m_rowItems.insert(cell, item);
     nameRow(cell);
     return cell;
 }
@@ -394,6 +386,7 @@ void SelectSubjectsDialog::clearSubjectTree()
     while (QTreeWidgetItem* item = ui->treeWidget->takeTopLevelItem(0))
         delete item;
     m_subjectCells.clear();
+    m_rowItems.clear();
     m_subjects.clear();
 }
 

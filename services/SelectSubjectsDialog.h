@@ -3,6 +3,7 @@
 #include "SubjectCatalogue.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QNetworkAccessManager>
@@ -135,6 +136,8 @@ private:
     QString m_fileName;
     QList<SubjectCatalogue::Subject> m_subjects;
     QList<SelectSubjectCell*> m_subjectCells;
+    // The tree's row of each subject cell.
+    QHash<const SelectSubjectCell*, QTreeWidgetItem*> m_rowItems;
     QThread* m_parser = nullptr;
     int m_rowHeight = 0;
     QList<SelectSubjectCell*> m_searchCells;
