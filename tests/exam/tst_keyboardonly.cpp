@@ -1098,6 +1098,14 @@ void TstKeyboardOnly::searchedTrueFalseJudgedByKeys()
     // title bar.
     QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
     QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(titleBarFocus, 0);
+    // Nor from the results.
+    QVERIFY(MainWindowFixture::searchFor(*window, QStringLiteral("易化扩散是顺浓度梯度")) == search);
+    QVERIFY(results->rowCount() > 0);
+    results->setFocus(Qt::TabFocusReason);
+    titleBarFocus = 0;
+    QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
     disconnect(watch);
     QCOMPARE(titleBarFocus, 0);
     // Nothing found in search mode is stored.

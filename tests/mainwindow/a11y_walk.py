@@ -485,6 +485,7 @@ def walk_search_true_false(app, reader):
     if wait_focused(app, lambda a: a.name == "搜索关键词", 10) is None:
         faults.append("search: Ctrl+F does not go to the search box; focused: %s" % describe(focused(app)))
     reader.pump(1)
+    print("search: Ctrl+F focus trail %s" % reader.trail)
     if "自动同步" in reader.trail:
         faults.append("search: Ctrl+F passes the focus through 自动同步: %s" % reader.trail)
 
