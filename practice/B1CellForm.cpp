@@ -45,11 +45,26 @@ B1CellForm::B1CellForm(SqliteClass& store, QWidget* parent)
     CellHead::arrange(ui->label_id, ui->label_typename, ui->textEdit_questiontypename, kIndent);
     QTableWidget* table = ui->tableWidget_questions;
     table->setShowGrid(false);
-    table->setFocusPolicy(Qt::NoFocus);
+    // The shared options are read by keys: Tab comes to them before the
+    // questions, ↑/↓ go along them.
+    table->setFocusPolicy(Qt::TabFocus);
+    table->setTabKeyNavigation(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->installEventFilter(this);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+bool B1CellForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entered by Tab: on the first option, so that a reader hears one.
+    QTableWidget* table = ui->tableWidget_questions;
+    if (watched == table && event->type() == QEvent::FocusIn && table->rowCount() > 0
+        && !table->currentIndex().isValid())
+        table->setCurrentCell(0, 0);
+    return QWidget::eventFilter(watched, event);
 }
 
 B1CellForm::~B1CellForm()

@@ -38,6 +38,9 @@ public slots:
     void receiveAnswerState(int index, int status, QString answer);
     void receiveChangeError(int flag, int questionId, QString text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     SqliteClass& m_store;
     Ui::B1CellForm* ui;

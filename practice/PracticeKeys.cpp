@@ -5,6 +5,7 @@
 #include "B1CellForm.h"
 #include "B1CellOptionForm.h"
 #include "BLANKCellForm.h"
+#include "GroupReading.h"
 #include "KeyHelp.h"
 #include "QuestionCellForm.h"
 #include "SIMPLE_CASE_EXPLAINECellForm.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -171,7 +173,7 @@ void PracticeKeys::prepareCell(QWidget* cell)
     const QString name = number.isEmpty() ? QStringLiteral("题目") : QStringLiteral("第%1题").arg(number);
     if (cell->accessibleName() != name)
         cell->setAccessibleName(name);
-    AnswerReadout::describe(cell, title);
+    GroupReading::prepare(cell, title);
 }
 
 void PracticeKeys::pageShown()
@@ -300,10 +302,12 @@ PracticeKeyMap::Action PracticeKeys::actionFor(QWidget* target, int key, Qt::Key
     const bool listKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     if ((listKey || pressKey) && qobject_cast<QComboBox*>(target))
         return PracticeKeyMap::Action();
-    // A page's list of questions (the review pages) keeps its own keys.
+    // A page's list of questions (the review pages) keeps its own keys, and
+    // so does a list of the question that takes the focus (a B1 group's
+    // shared options).
     const bool homeEnd = key == Qt::Key_Home || key == Qt::Key_End;
     if ((listKey || pressKey || homeEnd) && qobject_cast<QAbstractItemView*>(target)
-        && !(cell && cell->isAncestorOf(target)))
+        && (!(cell && cell->isAncestorOf(target)) || target->focusPolicy() != Qt::NoFocus))
         return PracticeKeyMap::Action();
     if ((action.kind == PracticeKeyMap::PreviousPage && !m_previous)
         || (action.kind == PracticeKeyMap::NextPage && !m_next))
@@ -321,6 +325,20 @@ bool PracticeKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Keys typed into another visible page of the same window are not ours.
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Enter on a true/false choice chooses it, as Space does; the key goes
+    // nowhere else (the page's own Enter would act on what is behind it).
+    const int code = keyEvent->key();
+    const bool enter = (code == Qt::Key_Return || code == Qt::Key_Enter)
+                       && (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (auto* choice = qobject_cast<QRadioButton*>(target); enter && choice) {
+        QWidget* cell = currentCell();
+        if (cell && cell->isAncestorOf(choice)) {
+            if (type == QEvent::KeyPress && choice->isEnabled() && !keyEvent->isAutoRepeat())
+                choice->click();
+            event->accept();
+            return true;
+        }
+    }
     const PracticeKeyMap::Action action = actionFor(target, keyEvent->key(), keyEvent->modifiers());
     if (action.kind == PracticeKeyMap::None)
         return false;

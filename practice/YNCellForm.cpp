@@ -114,14 +114,14 @@ void YNCellForm::choose(const QString& letter)
         reportExamAnswer(status, letter);
         return;
     }
-    if (m_displayMode == 0) {
-        if (m_revealAtOnce) {
-            showAnswer();
-            keepButtonsInView();
-        }
-        if (!storeAnswer(letter, status))
-            return;
+    // A question found by the search is judged at once, as its choice
+    // questions are, and nothing is stored.
+    if (m_revealAtOnce || m_displayMode == 2) {
+        showAnswer();
+        keepButtonsInView();
     }
+    if (m_displayMode == 0 && !storeAnswer(letter, status))
+        return;
     m_userAnswer = letter;
     m_answerState = status;
     emit sendAnswerState(m_index, status, m_userAnswer);

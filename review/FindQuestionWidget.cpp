@@ -13,8 +13,10 @@
 #include "SubQuestion.h"
 #include "TableHeaderLine.h"
 #include "PageWaiting.h"
+#include "PracticeKeys.h"
 #include "ui_FindQuestionWidget.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -47,6 +49,16 @@ FindQuestionWidget::FindQuestionWidget(SqliteClass& store, QWidget* parent)
                                      new TableHeaderLine(ui->tableWidget, this));
     ui->widget_cell->setStore(m_store);
     ui->widget_cell->hide();
+    // The question found is answered by the practice page's keys, while
+    // the focus is in it: elsewhere the letters are the search box's.
+    auto* keys = new PracticeKeys(this, [this]() -> QList<QWidget*> {
+        QWidget* cell = ui->widget_cell->currentCell();
+        const QWidget* focus = QApplication::focusWidget();
+        if (cell && focus && (cell == focus || cell->isAncestorOf(focus)))
+            return {cell};
+        return {};
+    });
+    Q_UNUSED(keys);
 }
 
 FindQuestionWidget::~FindQuestionWidget()

@@ -37,6 +37,8 @@ LearnReportCell::LearnReportCell(QWidget* parent, const QString& skinColor)
     ui->pushButton->setFixedSize(11, 12);
     ui->pushButton->setStyleSheet(QStringLiteral("border-image: url(:/MenuIcon/images/MenuIcon/delete.png);"));
     ui->pushButton->setText(QString());
+    ui->pushButton->setToolTip(QStringLiteral("删除记录"));
+    ui->pushButton->setAccessibleName(QStringLiteral("删除记录"));
     ui->horizontalLayout->addWidget(ui->pushButton);
 
     QMetaObject::connectSlotsByName(this);
@@ -52,6 +54,8 @@ void LearnReportCell::setReport(const ExamRecordRow& record)
     m_record = record;
     m_dateText = ShownTime::dateTime(record.storedAt);
     ui->label_text->setText(m_dateText);
+    // The picture of a cross says nothing to a reader: which record goes.
+    ui->pushButton->setAccessibleName(QStringLiteral("删除记录：%1").arg(m_dateText));
     bool ok = false;
     const int id = record.number.toInt(&ok, 10);
     m_reportId = ok ? id : 0;

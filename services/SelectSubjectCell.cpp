@@ -33,8 +33,8 @@ void SelectSubjectCell::setSubject(const QString& folder, const QString& name, c
     m_installed = installed;
     m_broken = installed && SubjectFolders::bankBroken(folder);
     ui->pushButton_deletesubject->setVisible(installed);
-    resetButton();
     ui->label_text->setText(name);
+    resetButton();
 }
 
 void SelectSubjectCell::resetButton()
@@ -42,10 +42,44 @@ void SelectSubjectCell::resetButton()
     if (m_broken) {
         ui->pushButton_save->setToolTip(QStringLiteral("题库文件无法打开，重新下载科目（原文件保留在科目文件夹中）"));
         ui->pushButton_save->setText(QStringLiteral("重新下载"));
-        return;
+    } else {
+        ui->pushButton_save->setToolTip(m_installed ? QStringLiteral("学习科目") : QStringLiteral("下载科目"));
+        ui->pushButton_save->setText(m_installed ? QStringLiteral("学习") : QStringLiteral("下载"));
     }
-    ui->pushButton_save->setToolTip(m_installed ? QStringLiteral("学习科目") : QStringLiteral("下载科目"));
-    ui->pushButton_save->setText(m_installed ? QStringLiteral("学习") : QStringLiteral("下载"));
+    nameButtons();
+}
+
+void SelectSubjectCell::nameButtons()
+{
+    // A button reached by Tab says which subject it acts on.
+    ui->pushButton_save->setAccessibleName(QStringLiteral("%1：%2").arg(ui->pushButton_save->text(), m_name));
+    ui->pushButton_deletesubject->setAccessibleName(QStringLiteral("删除科目：%1").arg(m_name));
+    emit rowChanged();
+}
+
+SubjectRowReading::State SelectSubjectCell::state() const
+{
+    using State = SubjectRowReading::State;
+    if (ui->pushButton_save->text() == QStringLiteral("正在下载"))
+        return State::Downloading;
+    if (!m_installed)
+        return State::NotInstalled;
+    if (m_broken)
+        return State::Broken;
+    return SubjectFolders::isInUse(m_store, m_folder) ? State::InUse : State::Installed;
+}
+
+QString SelectSubjectCell::readerName() const
+{
+    return SubjectRowReading::name(labelText(), state());
+}
+
+bool SelectSubjectCell::pressDelete()
+{
+    if (ui->pushButton_deletesubject->isHidden())
+        return false;
+    on_pushButton_deletesubject_clicked();
+    return true;
 }
 
 void SelectSubjectCell::setSkinColor(const QString& colour)
@@ -64,6 +98,7 @@ void SelectSubjectCell::setSkinColor(const QString& colour)
 void SelectSubjectCell::setLabelText(const QString& text)
 {
     ui->label_text->setText(text);
+    emit rowChanged();
 }
 
 void SelectSubjectCell::focusButton()
@@ -105,6 +140,7 @@ void SelectSubjectCell::on_pushButton_save_clicked()
         emit sendLocalSubject(true, m_folder);
     } else {
         ui->pushButton_save->setText(QStringLiteral("正在下载"));
+        nameButtons();
         emit sendLocalSubject(false, m_link);
     }
 }

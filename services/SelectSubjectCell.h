@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "SubjectRowReading.h"
+
 namespace Ui {
 class SelectSubjectCell;
 }
@@ -44,6 +46,12 @@ public:
     QString labelText() const;
     QString buttonText() const;
     bool isDeleteButtonShown() const;
+    // Delete on the row: as 删除, when the row offers it.
+    bool pressDelete();
+    SubjectRowReading::State state() const;
+    // The row as a reader hears it: the subject (as shown), its state and
+    // its keys.
+    QString readerName() const;
 
     QString subCategoryName;
     QString categoryName;
@@ -53,6 +61,8 @@ signals:
     // The folder of an installed subject to study, else the link to
     // download (again).
     void sendLocalSubject(bool installed, QString text);
+    // What readerName() says has changed.
+    void rowChanged();
 
 private slots:
     void on_pushButton_save_clicked();
@@ -60,6 +70,7 @@ private slots:
     void receiveChoiceDialogDeleteSubjectOk();
 
 private:
+    void nameButtons();
     SqliteClass& m_store;
     Ui::SelectSubjectCell* ui;
     QString m_folder;

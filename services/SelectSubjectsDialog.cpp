@@ -13,13 +13,17 @@
 #include "FramelessDialogLook.h"
 #include "MyMessageBox.h"
 #include "NetworkFailureText.h"
+#include "AccessibleNames.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
+#include "StatusAnnouncer.h"
 #include "SubjectCatalogue.h"
 #include "SubjectFolders.h"
 #include "SubjectPackageInstaller.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLineEdit>
@@ -53,6 +57,11 @@ SelectSubjectsDialog::SelectSubjectsDialog(SqliteClass& store, QWidget* parent)
     ui->treeWidget->setFocusPolicy(Qt::StrongFocus);
     ui->treeWidget->installEventFilter(this);
     connect(ui->treeWidget, &QTreeWidget::currentItemChanged, this, &SelectSubjectsDialog::updateRowTabStops);
+    // What a row told goes with the focus.
+    connect(ui->treeWidget, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem*, QTreeWidgetItem* previous) {
+        if (previous)
+            previous->setData(0, Qt::AccessibleDescriptionRole, QVariant());
+    });
     // Rows of a large catalogue get their cells as they come into sight.
     connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &SelectSubjectsDialog::makeCellsInSight,
             Qt::QueuedConnection);
@@ -69,6 +78,7 @@ SelectSubjectsDialog::SelectSubjectsDialog(SqliteClass& store, QWidget* parent)
     // table's own Tab moves between its cells, and it takes no focus.
     ui->tableWidget->setTabKeyNavigation(false);
     ui->label_title->setTextFormat(Qt::PlainText);
+    ui->tabWidget->setAccessibleName(QStringLiteral("科目列表"));
 }
 
 SelectSubjectsDialog::~SelectSubjectsDialog()
@@ -188,8 +198,54 @@ SelectSubjectCell* SelectSubjectsDialog::makeCell()
     auto* cell = new SelectSubjectCell(m_store, nullptr);
     connect(cell, SIGNAL(sendDeleteSubject(QString)), this, SLOT(receiveDeleteSubject(QString)));
     connect(cell, SIGNAL(sendLocalSubject(bool,QString)), this, SLOT(receiveLocalSubject(bool,QString)));
+    connect(cell, &SelectSubjectCell::rowChanged, this, [this, cell] { nameRow(cell); });
     cell->setSkinColor(m_skinColor);
     return cell;
+}
+
+QTreeWidgetItem* SelectSubjectsDialog::itemOf(const SelectSubjectCell* cell) const
+{
+    return m_rowItems.value(cell, nullptr);
+}
+
+void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
+{
+    const QString name = cell->readerName();
+    if (QTreeWidgetItem* item = itemOf(cell)) {
+        if (item->data(0, Qt::AccessibleTextRole).toString() != name)
+            item->setData(0, Qt::AccessibleTextRole, name);
+        return;
+    }
+    QTableWidget* table = ui->tableWidget;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->cellWidget(row, 0) == cell) {
+            AccessibleNames::nameCell(table, row, 0, name);
+            return;
+        }
+    }
+}
+
+void SelectSubjectsDialog::tellOnRow(SelectSubjectCell* cell, const QString& text)
+{
+    QTreeWidget* tree = ui->treeWidget;
+    QTreeWidgetItem* item = cell ? itemOf(cell) : nullptr;
+    if (!item) {
+        StatusAnnouncer::tell(this, text);
+        return;
+    }
+    // The reader is on the row, not on the list: the row tells it, as the
+    // list tells a reader which row has the focus, now or when the focus
+    // comes back from the question asked on the way.
+    item->setData(0, Qt::AccessibleDescriptionRole, text);
+    if (!tree->hasFocus() || tree->currentItem() != item)
+        return;
+    int row = 0;
+    for (QTreeWidgetItem* above = tree->itemAbove(item); above; above = tree->itemAbove(above))
+        ++row;
+    const int child = (row + (tree->header()->isHidden() ? 0 : 1)) * tree->columnCount();
+    QAccessibleEvent event(tree, QAccessible::DescriptionChanged);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)
@@ -298,6 +354,8 @@ SelectSubjectCell* SelectSubjectsDialog::cellFor(QTreeWidgetItem* item)
     cell->setSubject(subject.folder, subject.name, subject.link, QFileInfo::exists(subject.folder));
     m_subjectCells << cell;
     ui->treeWidget->setItemWidget(item, 0, cell);
+    m_rowItems.insert(cell, item);
+    nameRow(cell);
     return cell;
 }
 
@@ -328,6 +386,7 @@ void SelectSubjectsDialog::clearSubjectTree()
     while (QTreeWidgetItem* item = ui->treeWidget->takeTopLevelItem(0))
         delete item;
     m_subjectCells.clear();
+    m_rowItems.clear();
     m_subjects.clear();
 }
 
@@ -363,6 +422,7 @@ void SelectSubjectsDialog::on_pushButton_searchsubject_clicked()
         ui->tableWidget->insertRow(at);
         ui->tableWidget->setCellWidget(at, 0, cell);
         m_searchCells << cell;
+        nameRow(cell);
     }
     if (found > kMaxFound) {
         // The rest are named by a narrower keyword.
@@ -392,15 +452,21 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         return;
     }
     if (installed) {
+        if (cell)
+            PublicData::getPublicData()->subjectNews = SubjectRowReading::opened(cell->name(), false);
         emit sendCurrentDBPath(text);
         return;
     }
     m_requestingCell = cell;
+    if (cell)
+        tellOnRow(cell, SubjectRowReading::downloading(cell->name()));
     downloadFile(text, kPackageMode);
 }
 
 void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
 {
+    auto* cell = qobject_cast<SelectSubjectCell*>(sender());
+    bool removed = false;
     // Data/DBPath's subject may go only when its bank cannot be opened.
     const bool configured = SubjectFolders::isConfigured(folder);
     if (SubjectFolders::isInUse(m_store, folder)) {
@@ -417,8 +483,13 @@ void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
             return;
         }
         ui->label_title->setText(QStringLiteral("科目已删除，本机没有其他可以使用的题库，请下载一个科目。"));
+        removed = true;
+    } else {
+        removed = true;
     }
     refreshRows(folder);
+    if (removed && cell)
+        tellOnRow(cell, SubjectRowReading::deleted(cell->name()));
 }
 
 void SelectSubjectsDialog::refreshRows(const QString& folder)
@@ -467,6 +538,10 @@ bool SelectSubjectsDialog::eventFilter(QObject* watched, QEvent* event)
         const bool plain = (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && press->key() == Qt::Key_Tab && cell) {
             cell->focusButton();
+            return true;
+        }
+        if (plain && press->key() == Qt::Key_Delete && cell) {
+            cell->pressDelete();
             return true;
         }
         if (plain && (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) && item) {

@@ -3,6 +3,7 @@
 #include "SubjectCatalogue.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QNetworkAccessManager>
@@ -114,6 +115,12 @@ private:
     // Only the current subject row's buttons are Tab stops, right after the
     // list, so that Shift+Tab retraces Tab.
     void updateRowTabStops();
+    // The row of `cell` in the tree (or the search results) is named as
+    // the cell reads; a row in focus is heard again.
+    void nameRow(SelectSubjectCell* cell);
+    // `text` heard on the row of `cell`, else where the focus is.
+    void tellOnRow(SelectSubjectCell* cell, const QString& text);
+    QTreeWidgetItem* itemOf(const SelectSubjectCell* cell) const;
 
     SqliteClass& m_store;
     Ui::SelectSubjectsDialog* ui;
@@ -129,6 +136,8 @@ private:
     QString m_fileName;
     QList<SubjectCatalogue::Subject> m_subjects;
     QList<SelectSubjectCell*> m_subjectCells;
+    // The tree's row of each subject cell.
+    QHash<const SelectSubjectCell*, QTreeWidgetItem*> m_rowItems;
     QThread* m_parser = nullptr;
     int m_rowHeight = 0;
     QList<SelectSubjectCell*> m_searchCells;

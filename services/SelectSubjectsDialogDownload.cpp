@@ -5,6 +5,8 @@
 #include "ConfigFile.h"
 #include "DownloadWatch.h"
 #include "NetworkFailureText.h"
+#include "PublicData.h"
+#include "StatusAnnouncer.h"
 #include "SelectSubjectCell.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
@@ -131,6 +133,9 @@ void SelectSubjectsDialog::httpFinished()
     // that finds "data" gone again asks.
     if (direct)
         ConfigFile::remove(QStringLiteral("DownLoadUrl/Url"));
+    // Heard in the window that opens the subject: this one goes with it.
+    if (m_requestingCell)
+        PublicData::getPublicData()->subjectNews = SubjectRowReading::opened(m_requestingCell->name(), true);
     finishDownload();
     emit sendCurrentDBPath(folder);
 }
@@ -146,8 +151,12 @@ void SelectSubjectsDialog::downloadFailed(const QString& message)
     ui->progressBar->setRange(0, 100);
     ui->progressBar->setValue(0);
     ui->label_title->setText(message);
-    if (m_requestingCell)
+    if (m_requestingCell) {
         m_requestingCell->resetButton();
+        tellOnRow(m_requestingCell, message);
+    } else {
+        StatusAnnouncer::tell(this, message);
+    }
     // A first start fetches the package of DownLoadUrl/Url without asking:
     // not one that failed, so that the next start offers the catalogue.
     if (!m_link.isEmpty() && ConfigFile::value(QStringLiteral("DownLoadUrl/Url")) == m_link)

@@ -1,5 +1,7 @@
 #include "ConfigMenu.h"
 
+#include "StatusAnnouncer.h"
+
 #include <QMenu>
 #include <QPushButton>
 
@@ -18,4 +20,11 @@ ConfigMenu::ConfigMenu(QPushButton* button)
         connect(action, &QAction::triggered, this, [this, chosen] { emit sendChoice(chosen); });
     }
     button->setMenu(menu);
+    // Opened, the menu holds no entry yet and a reader would hear nothing:
+    // the button that keeps the focus says what is in it.
+    QStringList names;
+    for (const auto& entry : entries)
+        names << entry.first;
+    const QString told = QStringLiteral("菜单已打开：%1。↑/↓ 选择，Enter 打开，Esc 关闭").arg(names.join(QStringLiteral("、")));
+    connect(menu, &QMenu::aboutToShow, button, [button, told] { StatusAnnouncer::tell(button, told); });
 }

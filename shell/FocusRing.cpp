@@ -96,24 +96,29 @@ QColor FocusRing::colourUnder(const QWidget* parent, const QRect& ring)
     double red = 0;
     double green = 0;
     double blue = 0;
-    qint64 count = 0;
+    double weight = 0;
     g_sampling = true;
+    // Grabbed from the window: a parent without a background of its own
+    // (the sidebar's buttons over the skin's picture) grabs as transparent,
+    // which would read as black.
+    QWidget* window = const_cast<QWidget*>(parent)->window();
+    const QPoint offset = parent->mapTo(window, QPoint(0, 0));
     for (const QRect& strip : strips) {
-        const QImage image = const_cast<QWidget*>(parent)->grab(strip).toImage();
+        const QImage image = window->grab(strip.translated(offset)).toImage();
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                red += c.redF();
-                green += c.greenF();
-                blue += c.blueF();
-                ++count;
+                red += c.redF() * c.alphaF();
+                green += c.greenF() * c.alphaF();
+                blue += c.blueF() * c.alphaF();
+                weight += c.alphaF();
             }
         }
     }
     g_sampling = false;
-    if (count == 0)
+    if (weight <= 0)
         return QColor();
-    return QColor::fromRgbF(red / count, green / count, blue / count);
+    return QColor::fromRgbF(red / weight, green / weight, blue / weight);
 }
 
 FocusRing::FocusRing(QObject* parent)

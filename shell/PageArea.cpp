@@ -224,6 +224,13 @@ void PageArea::switchTo(int index)
     // way to the new page, and a reader heard that button at every change.
     bool focusLeaves = false;
     QList<QWidget*> leaving = takeArea(&focusLeaves);
+    // The page in view opened again (Ctrl+F on the search page) is cleared,
+    // closed and shown anew: the focus waits on the page area meanwhile,
+    // or it would pass through the title bar on its way back.
+    if (focusLeaves && index == m_currentIndex) {
+        if (QWidget* area = m_layout->parentWidget())
+            area->setFocus(Qt::OtherFocusReason);
+    }
     // The search page exists from the first switch on (from the first
     // paint's idle turns when that switch comes before); every switch drops
     // its results.

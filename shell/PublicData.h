@@ -36,4 +36,6 @@ public:
     int agentId = 0;
     QString userMobile;
     QString userIdCard;
+    // Told by the next main window once it shows (the subject just opened).
+    QString subjectNews;
 };

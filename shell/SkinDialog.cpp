@@ -77,6 +77,17 @@ void SkinDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool SkinDialog::focusNextPrevChild(bool next)
+{
+    // Tab goes round the tiles, as in a menu: out of the panel the focus
+    // would land on the title bar's next control and close the panel there.
+    const QList<QWidget*> tiles{ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4};
+    const int at = tiles.indexOf(QApplication::focusWidget());
+    const int to = at < 0 ? (next ? 0 : tiles.size() - 1) : (at + (next ? 1 : tiles.size() - 1)) % tiles.size();
+    tiles.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 SkinDialog::~SkinDialog()
 {
     delete ui;

@@ -209,6 +209,8 @@ private slots:
     void skinFeedbackAndDialogueByKeys();
     void searchAndQuickMemoryByKeys();
     void b1AnswerBoxByKeys();
+    void searchedTrueFalseJudgedByKeys();
+    void skinPanelKeepsTabAmongItsTiles();
     void questionsOpenOnCancel_data();
     void questionsOpenOnCancel();
 
@@ -1047,6 +1049,112 @@ void TstKeyboardOnly::b1AnswerBoxByKeys()
     QCOMPARE(told.size(), 2);
     QCOMPARE(box->currentText(), QStringLiteral("C"));
     QCOMPARE(storedAnswer(queId), QStringLiteral("C"));
+}
+
+// A true/false question found by 试题查找 is answered by its keys and
+// judged as on the practice page; Enter on its buttons keeps the question.
+void TstKeyboardOnly::searchedTrueFalseJudgedByKeys()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+    FindQuestionWidget* search = MainWindowFixture::searchFor(*window, QStringLiteral("易化扩散是顺浓度梯度"));
+    QVERIFY(search);
+    auto* box = search->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    auto* results = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QCOMPARE(results->rowCount(), 1);
+    results->setFocus(Qt::TabFocusReason);
+    QVERIFY(key(Qt::Key_Return));
+    YNCellForm* cell = nullptr;
+    QTRY_VERIFY((cell = search->findChild<YNCellForm*>()) && cell->isVisible());
+    auto* right = cell->findChild<QRadioButton*>(QStringLiteral("radioButton"));
+    auto* wrong = cell->findChild<QRadioButton*>(QStringLiteral("radioButton_2"));
+    QVERIFY(right && wrong);
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    int titleBarFocus = 0;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&titleBarFocus, autoSync](QWidget*, QWidget* now) {
+              if (now == autoSync)
+                  ++titleBarFocus;
+          });
+
+    // N on A.正确: 错误 is chosen, and the verdict is told where the focus is.
+    QVERIFY(tabTo(right));
+    QVERIFY(key(Qt::Key_N));
+    QVERIFY(wrong->isChecked());
+    QTRY_COMPARE(StatusAnnouncer::toldOn(QApplication::focusWidget()), QStringLiteral("回答错误，正确答案：A"));
+    // Space on A.正确: chosen and judged.
+    QVERIFY(key(Qt::Key_Space));
+    QVERIFY(right->isChecked());
+    QTRY_COMPARE(StatusAnnouncer::toldOn(QApplication::focusWidget()), QStringLiteral("回答正确，正确答案：A"));
+    // Enter on it neither searches again nor lets the question go.
+    QVERIFY(key(Qt::Key_Return));
+    QTest::qWait(200);
+    QVERIFY(!search->isSearching());
+    QCOMPARE(search->findChild<YNCellForm*>(), cell);
+    QVERIFY(cell->isVisible());
+    QVERIFY(cell->isAncestorOf(QApplication::focusWidget()));
+    // Ctrl+F from the question: back in the search box, never by way of the
+    // title bar.
+    QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(titleBarFocus, 0);
+    // Nor from the results.
+    QVERIFY(MainWindowFixture::searchFor(*window, QStringLiteral("易化扩散是顺浓度梯度")) == search);
+    QVERIFY(results->rowCount() > 0);
+    results->setFocus(Qt::TabFocusReason);
+    titleBarFocus = 0;
+    QVERIFY(key(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    disconnect(watch);
+    QCOMPARE(titleBarFocus, 0);
+    // Nothing found in search mode is stored.
+    QCOMPARE(storedAnswer(111008), QString());
+}
+
+// Tab in the 换肤 panel goes round its tiles, as in a menu: out of it, the
+// focus would land on the title bar's 自动同步 and close the panel there.
+void TstKeyboardOnly::skinPanelKeepsTabAmongItsTiles()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+    QWidget* skinButton = window->findChild<QWidget*>(QStringLiteral("pushButton_skin"));
+    QVERIFY(tabTo(skinButton));
+    QVERIFY(key(Qt::Key_Return));
+    SkinDialog* skins = window->findChild<SkinDialog*>();
+    if (!skins)
+        QTRY_VERIFY((skins = shown<SkinDialog>().value(0)));
+    QPointer<SkinDialog> skinsAlive = skins;
+    QTRY_VERIFY(skins->isVisible());
+    if (skins->isWindow())
+        QVERIFY(activate(skins));
+    QTRY_VERIFY(skins->isAncestorOf(QApplication::focusWidget()));
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    int outside = 0;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&outside, skins](QWidget*, QWidget* now) {
+              if (now && !skins->isAncestorOf(now))
+                  ++outside;
+          });
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(key(Qt::Key_Tab));
+        QVERIFY(skins->isVisible() && skins->isAncestorOf(QApplication::focusWidget()));
+        visited << QApplication::focusWidget()->accessibleName();
+    }
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+        QVERIFY(skins->isVisible() && skins->isAncestorOf(QApplication::focusWidget()));
+    }
+    disconnect(watch);
+    QCOMPARE(outside, 0);
+    QCOMPARE(visited, (QStringList{QStringLiteral("蓝色皮肤"), QStringLiteral("粉色皮肤"), QStringLiteral("灰色皮肤"),
+                                   QStringLiteral("绿色皮肤"), QStringLiteral("蓝色皮肤")}));
+    QVERIFY(QApplication::focusWidget() != autoSync);
+    QVERIFY(key(Qt::Key_Escape));
+    QTRY_VERIFY(skinsAlive.isNull() || !skinsAlive->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), skinButton);
 }
 
 QTEST_MAIN(TstKeyboardOnly)

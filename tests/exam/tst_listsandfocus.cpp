@@ -105,6 +105,7 @@ private slots:
     void answerCardMovesByDrawnRows();
     void gradedQuestionHoldsTheFocus();
     void paperDescriptionTellsItsSecondPage();
+    void focusFrameStandsOutOnAWindowsBackground();
     void focusFrameStandsOut_data();
     void focusFrameStandsOut();
     void pageChangesPassNoFocusThroughTheTitleBar();
@@ -318,6 +319,38 @@ void TstListsAndFocus::paperDescriptionTellsItsSecondPage()
     const QString told = StatusAnnouncer::toldOn(confirm);
     QVERIFY2(told.startsWith(QStringLiteral("题型描述")) && told.contains(QStringLiteral("五个备选答案")),
              qPrintable(told));
+}
+
+// The grey skin: light grey painted by the window behind controls whose
+// parent paints nothing, as the title bar over the skin's picture.
+void TstListsAndFocus::focusFrameStandsOutOnAWindowsBackground()
+{
+    FocusRing::install(QStringLiteral("87,87,87,255"));
+    QWidget window;
+    window.setObjectName(QStringLiteral("grey"));
+    window.setAttribute(Qt::WA_StyledBackground);
+    window.setStyleSheet(QStringLiteral("QWidget#grey{background-color: rgb(232, 232, 232);}"));
+    window.resize(300, 120);
+    auto* bar = new QWidget(&window);
+    bar->setGeometry(0, 0, 180, 120);
+    bar->setProperty("focusRingColour", QColor(Qt::white));
+    // Nothing of its own behind the entries, as the title bar and sidebar
+    // over the skin's picture.
+    bar->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    auto* entry = new QPushButton(QStringLiteral("考试题库"), bar);
+    entry->setStyleSheet(QStringLiteral("QPushButton{background: transparent; border: none;}"));
+    entry->setGeometry(30, 40, 120, 36);
+    QPushButton other(QStringLiteral("别处"), &window);
+    other.setGeometry(200, 80, 80, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other.setFocus(Qt::TabFocusReason);
+    entry->setFocus(Qt::TabFocusReason);
+    FocusRing* ring = FocusRing::instance();
+    QVERIFY(ring && ring->target() == entry && ring->frame()->isVisible());
+    QVERIFY2(FocusRing::contrast(ring->shownColour(), QColor(232, 232, 232)) >= 3.0,
+             qPrintable(ring->shownColour().name()));
 }
 
 void TstListsAndFocus::focusFrameStandsOut_data()

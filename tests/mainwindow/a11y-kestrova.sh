@@ -95,12 +95,17 @@ server=${3:-}
 if [ -n "$server" ] && [ -x "$server" ]; then
   port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   mkdir -p "$prog/server-data"
+  # One subject in the catalogue, for 在线下载科目: the sample bank again.
+  "$server" --data "$prog/server-data" subject add --code LIUXIANG --category 医师资格 --sub 临床类别 \
+    --name 六项测试 --bank "$prog/data/MedicalDB.db" --images "$prog/data/images" --bank-config "$prog/Config.ini" \
+    >"$prog/publish.log" 2>&1 || fail "the subject was not published: $(cat "$prog/publish.log")"
   "$server" --data "$prog/server-data" --listen "127.0.0.1:$port" >"$prog/server.log" 2>&1 &
   helpers+=($!)
   answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
   wait_for 600 answers || fail "kestrova-server did not start: $(cat "$prog/server.log")"
-  sed -i "s|^RecordUrl=.*|RecordUrl=http://127.0.0.1:$port|" "$prog/Config.ini"
-  export KESTROVA_A11Y_RECORDS=1
+  sed -i -e "s|^RecordUrl=.*|RecordUrl=http://127.0.0.1:$port|" -e "s|^ApiUrl=.*|ApiUrl=http://127.0.0.1:$port|" \
+    -e "s|^PackageUrl=.*|PackageUrl=http://127.0.0.1:$port|" "$prog/Config.ini"
+  export KESTROVA_A11Y_RECORDS=1 KESTROVA_A11Y_CATALOGUE=1
 fi
 (cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec "$prog/Kestrova") &
 pid=$!

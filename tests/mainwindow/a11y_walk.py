@@ -53,12 +53,18 @@ class Reader:
     def __init__(self):
         self.focus = None
         self.heard = []
+        # The names of the objects the focus went to, in turn.
+        self.trail = []
         pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
         pyatspi.Registry.registerEventListener(self._described, "object:property-change:accessible-description")
 
     def _focused(self, event):
         if event.detail1:
             self.focus = event.source
+            try:
+                self.trail.append(event.source.name or "")
+            except Exception:
+                pass
 
     def _described(self, event):
         try:
@@ -383,6 +389,165 @@ def set_counts(reader, wanted):
     return False
 
 
+def check_b1_options(app, reader):
+    """On a B1 group just entered: its shared options are told on the
+    question, and Tab reaches them, read one by one by ↓."""
+    group = wait_focused(app, lambda a: (a.description or "").startswith("共用选项：A. "), 10)
+    if group is None:
+        faults.append("B1: entering the group does not tell its options; focused: %s" % describe(focused(app)))
+    else:
+        print("B1: focused %s / %s" % (group.name, group.description[:60]))
+    key("Tab")
+    first = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE_CELL and (a.name or "").startswith("选项 A："), 10)
+    if first is None:
+        faults.append("B1: Tab does not reach the group's options; focused: %s" % describe(focused(app)))
+        return
+    key("Down")
+    second = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE_CELL and (a.name or "").startswith("选项 B："), 10)
+    if second is None:
+        faults.append("B1: ↓ does not go along the options; focused: %s" % describe(focused(app)))
+    else:
+        print("B1: options read by keys: %s, %s" % (first.name[:20], second.name[:20]))
+
+
+def walk_case_group(app, reader, frame):
+    """The first section of the second chapter by keys and its A3 group:
+    the case is told on the group's first question, not on the next."""
+    if not press(app, "考试题库"):
+        return
+    chapter = find(app, lambda a: a.getRole() in (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM)
+                   and (a.name or "").startswith("第二章"))
+    if chapter is None:
+        faults.append("A3: the second chapter is not in the chapter tree")
+        return
+    click(chapter)
+    time.sleep(1)
+    click_in(frame, 833, 126)
+    if wait_focused(app, lambda a: a.name == "第1题") is None:
+        faults.append("A3: the second chapter's first section did not open on its first question")
+        return
+    told = next_question(app, "该患者左心室的每搏输出量约为")
+    if told is None:
+        faults.append("A3: → did not reach the case question; focused: %s" % describe(focused(app)))
+        return
+    case = "共用题干：男，60岁。高血压病史10年。"
+    if not (told.description or "").startswith(case):
+        faults.append("A3: entering the group does not tell its case: %s / %s" % (told.name, told.description))
+    else:
+        print("A3: focused %s / %s" % (told.name, told.description[:60]))
+    key("Right")
+    after = wait_focused(app, lambda a: a.name not in (None, told.name) and (a.name or "").startswith("第"), 10)
+    if after is None:
+        faults.append("A3: → did not reach the group's next question; focused: %s" % describe(focused(app)))
+    elif case in (after.description or ""):
+        faults.append("A3: the case is told again within its group: %s / %s" % (after.name, after.description))
+
+
+def walk_search_true_false(app, reader):
+    """试题查找: a true/false question found and answered by its keys, the
+    verdict heard where the focus is; Enter keeps the question."""
+    if not press(app, "试题查找"):
+        return
+    search_box = find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "搜索关键词")
+    if search_box is None:
+        faults.append("search: no search box")
+        return
+    search_box.queryComponent().grabFocus()
+    time.sleep(0.3)
+    key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "120", "易化扩散是顺浓度梯度"], check=False)
+    key("Return")
+    if wait_focused(app, lambda a: "搜索到[1]个" in (a.description or "")) is None:
+        faults.append("search: the true/false question is not found; focused: %s" % describe(focused(app)))
+        return
+    key("Down", "Return")
+    time.sleep(1)
+    for _ in range(12):
+        key("Tab")
+        if wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON, 3) is not None:
+            break
+    choice = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON, 3)
+    if choice is None:
+        faults.append("search: Tab gives the true/false question's choice no focus; focused: %s" % describe(focused(app)))
+        return
+    reader.forget()
+    key("n")
+    hear(reader, "search", "a true/false verdict by N", lambda t: t.startswith("回答错误，正确答案：A"))
+    reader.forget()
+    key("Return")
+    hear(reader, "search", "a true/false verdict by Enter", lambda t: t.startswith("回答"))
+    if wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON, 5) is None:
+        faults.append("search: Enter on the question's choice took the focus away: %s" % describe(focused(app)))
+    # Ctrl+F from the question: to the search box, never by the title bar.
+    reader.pump(1)
+    reader.trail = []
+    key("ctrl+f")
+    if wait_focused(app, lambda a: a.name == "搜索关键词", 10) is None:
+        faults.append("search: Ctrl+F does not go to the search box; focused: %s" % describe(focused(app)))
+    reader.pump(1)
+    print("search: Ctrl+F focus trail %s" % reader.trail)
+    if "自动同步" in reader.trail:
+        faults.append("search: Ctrl+F passes the focus through 自动同步: %s" % reader.trail)
+
+
+def walk_subject_chooser(app, reader):
+    """菜单 → 在线下载科目 by keys, on the records server's catalogue: the
+    subject row is read with its name, state and keys; Enter downloads it
+    and the window that opens it says so where the focus is."""
+    menu = find(app, named(pyatspi.ROLE_PUSH_BUTTON, "菜单"))
+    if menu is None:
+        faults.append("chooser: no title-bar button 菜单")
+        return
+    menu.queryComponent().grabFocus()
+    time.sleep(0.5)
+    reader.forget()
+    key("Return")
+    hear(reader, "menu", "the opened menu", lambda t: t.startswith("菜单已打开：在线下载科目"))
+    key("Down", "Return")
+    chooser = window(app, "选择科目", PATIENCE)
+    if chooser is None:
+        faults.append("chooser: not on the bus; windows: %s" % [w.name for w in windows(app)])
+        return
+    if find(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE_CELL and top(a).name == "选择科目"
+            and (a.name or "") == "医师资格") is None:
+        faults.append("chooser: the catalogue never showed")
+        return
+    # Tab to the list, then into the category and sub-category.
+    for _ in range(10):
+        if wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE_CELL, 2) is not None:
+            break
+        key("Tab")
+    row = None
+    for _ in range(12):
+        row = wait_focused(app, lambda a: (a.name or "").startswith("六项测试"), 2)
+        if row is not None:
+            break
+        key("Right", "Down")
+    if row is None:
+        faults.append("chooser: the keys never reached the subject's row; focused: %s" % reader.where())
+        return
+    wanted = "六项测试，未下载。Enter 下载"
+    if row.name != wanted:
+        faults.append("chooser: the row reads %r, not %r" % (row.name, wanted))
+    else:
+        print("chooser: row %s" % row.name)
+    check("chooser", app)
+    reader.forget()
+    key("Return")
+    said = reader.hears(lambda t: t == "科目“六项测试”下载完成，已打开", 120)
+    if said is None:
+        faults.append("chooser: the download's outcome is not heard where the focus is (%s); heard: %s"
+                      % (reader.where(), [t for _, t in reader.heard][-4:]))
+    else:
+        print("chooser: heard on %s: %s" % (reader.where(), said))
+        try:
+            where = reader.focus.name or ""
+        except Exception:
+            where = ""
+        if where in ("最小化", "自动同步", "菜单", "换肤", "关闭"):
+            faults.append("chooser: the opened subject leaves the focus in the title bar: %s" % where)
+
+
 def main():
     app = application()
     reader = Reader()
@@ -476,6 +641,7 @@ def main():
                 if wait_focused(app, lambda a, n=number: a.name == n) is None:
                     faults.append("B1: → did not reach the fourth question; focused: %s" % describe(focused(app)))
                     break
+            check_b1_options(app, reader)
             key("Tab")
             box = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX)
             if box is None:
@@ -614,6 +780,12 @@ def main():
                         faults.append("人机对话: the login screen has no %s in the tree" % wanted)
                 check("人机对话登录", app)
                 key("Escape")
+
+    walk_search_true_false(app, reader)
+    walk_case_group(app, reader, frame)
+    if os.environ.get("KESTROVA_A11Y_CATALOGUE"):
+        walk_subject_chooser(app, reader)
+        frame = window(app, "Kestrova", PATIENCE) or frame
 
     # 用户登录, when a records server asks for it.
     if os.environ.get("KESTROVA_A11Y_RECORDS") and press(app, "数据同步") and press(app, "开始同步数据"):

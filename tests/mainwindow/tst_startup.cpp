@@ -12,6 +12,7 @@
 #include "NavigationForm.h"
 #include "OfflineOutboxSender.h"
 #include "PublicData.h"
+#include "StatusAnnouncer.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
 #include "SkinColor.h"
@@ -160,6 +161,7 @@ private slots:
     void exitConfirmed_data();
     void exitConfirmed();
     void rebuildReplacesTheWindow();
+    void chosenSubjectIsToldOnTheHomePage();
     void rebuildHandsOverAndQuits();
     void firstRunChoiceOpensTheNewSubject();
 
@@ -962,6 +964,32 @@ void TestStartUp::firstRunChoiceOpensTheNewSubject()
     QVERIFY(owner.mainWidget()->isVisible());
     QVERIFY(!dialogs.dialogs.first()->isVisible());
     QCOMPARE(launched.calls, 0);
+}
+
+// The window that opens a subject just downloaded starts the keys on its
+// home page (not the title bar) and tells which subject it opened there.
+void TestStartUp::chosenSubjectIsToldOnTheHomePage()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs;
+    LaunchRecord launched;
+    recordLaunches(&launched, false);
+    MainObject owner(*TestStore::shared());
+    QCOMPARE(owner.start(), 0);
+    const QString news = QStringLiteral("科目“内科学”下载完成，已打开");
+    PublicData::getPublicData()->subjectNews = news;
+    owner.mainWidget()->receiveCurrentDBPath(folder.filePath(QStringLiteral("data")));
+    MainWidget* window = owner.mainWidget();
+    QVERIFY(window->isVisible());
+    QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* start = QApplication::focusWidget();
+    QVERIFY(start && window->page(0)->isAncestorOf(start));
+    QCOMPARE(StatusAnnouncer::toldOn(start), news);
+    QCOMPARE(start->accessibleDescription(), news);
 }
 
 QTEST_MAIN(TestStartUp)

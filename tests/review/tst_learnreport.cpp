@@ -91,6 +91,9 @@ private slots:
         QCOMPARE(cell.reportText(), expected);
         QCOMPARE(cell.findChild<QLabel*>(QStringLiteral("label_text"))->text(), expected);
         QCOMPARE(cell.reportId(), 12);
+        // The cross is read as what it does, to which record.
+        QCOMPARE(cell.findChild<QPushButton*>(QStringLiteral("pushButton"))->accessibleName(),
+                 QStringLiteral("删除记录：") + expected);
 
         QSignalSpy asked(&cell, &LearnReportCell::sendCellState);
         cell.findChild<QPushButton*>(QStringLiteral("pushButton"))->click();

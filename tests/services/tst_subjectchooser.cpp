@@ -8,11 +8,13 @@
 #include "SampleBank.h"
 #include "SelectSubjectCell.h"
 #include "SelectSubjectsDialog.h"
+#include "StatusAnnouncer.h"
 #include "SqliteClass.h"
 #include "SubjectCatalogue.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -85,6 +88,29 @@ QList<QWidget*> focusWalk(QWidget* start, bool forward)
     return seen;
 }
 
+// The names a reader hears for the rows of the subject list.
+QStringList rowNames(QTreeWidget* tree)
+{
+    QStringList names;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        if (QAccessibleInterface* row = view->child(i))
+            names << row->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// Walks the list by ↓ (opening groups by →) to the row of `wanted`.
+bool keyToRow(QTreeWidget* tree, SelectSubjectCell* wanted)
+{
+    tree->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && tree->itemWidget(tree->currentItem(), 0) != wanted; ++i) {
+        QTreeWidgetItem* row = tree->currentItem();
+        QTest::keyClick(tree, row && row->childCount() > 0 && !row->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+    }
+    return tree->itemWidget(tree->currentItem(), 0) == wanted;
+}
+
 QString focusNames(const QList<QWidget*>& widgets)
 {
     QStringList names;
@@ -134,6 +160,9 @@ private slots:
     void brokenSubjectInUseCanBeDeleted();
     void shiftTabRetracesTab_data();
     void shiftTabRetracesTab();
+    void rowsAreReadWithStateAndKeys();
+    void deleteKeyOnTheRowDeletes();
+    void downloadOutcomeIsTold();
 
 private:
     SelectSubjectsDialog* openCatalogue();
@@ -786,6 +815,119 @@ void TstSubjectChooser::shiftTabRetracesTab()
                 QVERIFY2(name.endsWith(QLatin1Char('@') + current), qPrintable(focusNames(forward)));
         }
     }
+    delete dialog;
+}
+
+// Each row reaches a reader named by its subject, its state and the keys
+// that act on it; a row's name follows its state.
+void TstSubjectChooser::rowsAreReadWithStateAndKeys()
+{
+    QDir().mkpath(QStringLiteral("data/install_neike"));
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    const QStringList names = rowNames(tree);
+    QVERIFY2(names.contains(QStringLiteral("外科学，已下载，正在使用。Enter 学习")), qPrintable(names.join(" | ")));
+    QVERIFY2(names.contains(QStringLiteral("内科学，未下载。Enter 下载")), qPrintable(names.join(" | ")));
+    QVERIFY2(names.contains(QStringLiteral("护理学 基础，未下载。Enter 下载")), qPrintable(names.join(" | ")));
+    // The buttons say which subject they act on.
+    SelectSubjectCell* surgery = row(dialog, QStringLiteral("外科学"));
+    QCOMPARE(button(surgery, "pushButton_save")->accessibleName(), QStringLiteral("学习：外科学"));
+    QCOMPARE(button(surgery, "pushButton_deletesubject")->accessibleName(), QStringLiteral("删除科目：外科学"));
+
+    // Another subject in use: 外科学 may be deleted now, and says so.
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), QStringLiteral("data/elsewhere")));
+    surgery->resetButton();
+    QVERIFY(rowNames(tree).contains(QStringLiteral("外科学，已下载。Enter 学习，Delete 删除")));
+    // A bank that cannot be opened.
+    QFile bank(QStringLiteral("data/installnew_waike/MedicalDB.db"));
+    QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bank.write("not a bank");
+    bank.close();
+    surgery->setSubject(surgery->folder(), surgery->name(), surgery->link(), true);
+    QVERIFY(rowNames(tree).contains(QStringLiteral("外科学，题库文件无法打开。Enter 重新下载，Delete 删除")));
+
+    // The search's rows are read with their place in the catalogue.
+    dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
+    dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_subject"))->setText(QStringLiteral("内科"));
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_searchsubject"))->click();
+    auto* found = dialog->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QCOMPARE(found->rowCount(), 1);
+    QAccessibleInterface* results = QAccessible::queryAccessibleInterface(found);
+    QAccessibleInterface* cell = results->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("医师->临床->内科学，未下载。Enter 下载"));
+    delete dialog;
+}
+
+// Delete on an installed subject's row asks, on 取消, and once confirmed
+// deletes it; the row tells what was done and what it is now.
+void TstSubjectChooser::deleteKeyOnTheRowDeletes()
+{
+    QDir().mkpath(QStringLiteral("data/installnew_neike"));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), QStringLiteral("data/installnew_neike/MedicalDB.db")));
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    SelectSubjectCell* medicine = row(dialog, QStringLiteral("内科学"));
+    QVERIFY(keyToRow(tree, medicine));
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleTextRole).toString(),
+             QStringLiteral("内科学，已下载。Enter 学习，Delete 删除"));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ChoiceDialog* ask = nullptr;
+    QTRY_VERIFY((ask = openChoiceDialog()));
+    QVERIFY(QTest::qWaitForWindowActive(ask));
+    auto* cancel = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(cancel && cancel->text() == QStringLiteral("取消"));
+    emit ask->sendOk();
+    ask->close();
+    QApplication::setActiveWindow(dialog);
+    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("data/installnew_neike")));
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("内科学，未下载。Enter 下载"));
+    // Told on the row, where the focus comes back.
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("已删除科目“内科学”"));
+    // The subject in use has no Delete.
+    QVERIFY(keyToRow(tree, row(dialog, QStringLiteral("外科学"))));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QTest::qWait(100);
+    QVERIFY(!openChoiceDialog());
+    QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike")).isDir());
+    delete dialog;
+}
+
+// Enter downloads: the row says so at once, a failure is told on it, and a
+// download that installs leaves the subject's name for the window that
+// opens it.
+void TstSubjectChooser::downloadOutcomeIsTold()
+{
+    m_server->route("GET", "/installnew_neike.zip", Reply::empty(404));
+    PublicData::getPublicData()->subjectNews.clear();
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    SelectSubjectCell* medicine = row(dialog, QStringLiteral("内科学"));
+    QVERIFY(keyToRow(tree, medicine));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("内科学，正在下载"));
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("正在下载科目“内科学”，请稍候"));
+    QTRY_VERIFY(!dialog->isDownloading());
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("下载科目失败：服务器上没有找到所需的文件，请稍后再试。"));
+    QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("内科学，未下载。Enter 下载"));
+    QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
+
+    m_server->route("GET", "/installnew_neike.zip", Reply::ok(PackageFixture::package()));
+    QSignalSpy switched(dialog, &SelectSubjectsDialog::sendCurrentDBPath);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(switched.wait(15000));
+    QCOMPARE(PublicData::getPublicData()->subjectNews, QStringLiteral("科目“内科学”下载完成，已打开"));
+    PublicData::getPublicData()->subjectNews.clear();
     delete dialog;
 }
 
