@@ -126,7 +126,7 @@ bool ExamRoomKeys::isButtonKey(int key) const
         if (button->shortcut() == sequence && button->isVisible() && button->isEnabled())
             return true;
     }
-    // A key the window keeps without a button (4 after grading).
+    // A key the window keeps without a button.
     for (QShortcut* shortcut : m_window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (shortcut->key() == sequence && shortcut->isEnabled())
             return true;

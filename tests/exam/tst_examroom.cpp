@@ -472,10 +472,10 @@ void TstExamRoom::submissionGradesAndStores()
     QCOMPARE(room->cardParts().first()->labelState(1), 0);
     QCOMPARE(room->cardParts().first()->labelState(2), 0);
     QCOMPARE(recordKinds(), records);
-    // The clock stops with the graded paper.
+    // The clock runs on until the time is up.
     const QString clock = labelText(room, "label_time");
     room->receiveTimeOut();
-    QCOMPARE(labelText(room, "label_time"), clock);
+    QVERIFY(labelText(room, "label_time") != clock);
 
     // Once only: a second confirmation stores nothing more.
     room->receiveDialog3(0);
@@ -485,14 +485,13 @@ void TstExamRoom::submissionGradesAndStores()
     QVERIFY(takeNotice().isEmpty());
     QCOMPARE(room->currentNumber(), QStringLiteral("1"));
 
-    // The submit button is the way out now: it closes the room and the
-    // result it left open, asking nothing.
-    auto* exit = room->findChild<QPushButton*>(QStringLiteral("btn_submit"));
-    QCOMPARE(exit->toolTip(), QStringLiteral("退出考试"));
-    QVERIFY(exit->styleSheet().contains(QLatin1String("btn_exit_normal.png")));
-    QVERIFY(QPixmap(QStringLiteral(":/machine/images/machine/btn_exit_normal.png")).size() == exit->size());
+    // The submit button only says the paper is in; the room stays, and its
+    // window's close leaves it, asking nothing and storing nothing more.
+    auto* submit = room->findChild<QPushButton*>(QStringLiteral("btn_submit"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QCOMPARE(takeNotice(), QStringLiteral("您已经提交过了。"));
     QPointer<NewTalkExamForm> watched = room;
-    QTest::mouseClick(exit, Qt::LeftButton);
+    room->close();
     QTRY_VERIFY(watched.isNull());
     QVERIFY(shown<QuestionTypeTipDialog4>().isEmpty());
     QVERIFY(shown<QuestionTypeTipDialog3>().isEmpty());
