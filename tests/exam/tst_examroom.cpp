@@ -52,24 +52,6 @@ QList<int> partTypes(const NewTalkExamForm* room)
     return types;
 }
 
-// A room on one kind of paper (1: a mock exam of `rows`, 0: a dialogue
-// exam, 2: a predicted paper), ready, its question-type tip closed; null
-// when it never gets ready.
-NewTalkExamForm* startedRoom(int mode, const QList<PaperPart*>& rows)
-{
-    NewTalkExamForm* room = newRoom();
-    if (mode == 1)
-        room->startMockExam(rows);
-    else if (mode == 0)
-        room->startTalkExam(1);
-    else
-        room->startPredictedPaper(1, 2);
-    if (!QTest::qWaitFor([room] { return room->isReady(); }, kReadyMs))
-        return nullptr;
-    qDeleteAll(shown<QuestionTypeTipDialog>());
-    return room;
-}
-
 QString labelText(NewTalkExamForm* room, const char* name)
 {
     return room->findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -436,7 +418,7 @@ void TstExamRoom::submissionGradesAndStores()
     QFETCH(int, mode);
     QFETCH(QStringList, records);
     QList<PaperPart*> rows = mockRows({{1, 3}});
-    NewTalkExamForm* room = startedRoom(mode, rows);
+    NewTalkExamForm* room = readyRoom(mode, rows);
     QVERIFY(room);
 
     // Answer 1, move on to 3: 2 stays grey, 3 is the one shown.
@@ -518,7 +500,7 @@ void TstExamRoom::gradingEntersTheReviewSchedule()
     const QDate today(2024, 6, 3);
     StoreClock::setFixedNow(QDateTime(today, QTime(9, 0)));
     QList<PaperPart*> rows = mockRows({{1, 3}});
-    NewTalkExamForm* room = startedRoom(mode, rows);
+    NewTalkExamForm* room = readyRoom(mode, rows);
     QVERIFY(room);
     const QList<MainQuestion*>& groups = room->keptParts().first()->groups;
     QVERIFY(groups.size() >= 3);

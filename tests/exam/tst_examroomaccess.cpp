@@ -37,8 +37,6 @@ using namespace ExamRoomFixture;
 
 namespace {
 
-const int kReadyMs = 30000;
-
 bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = QApplication::focusWidget();
@@ -65,24 +63,6 @@ bool tabTo(const QWidget* wanted)
             return false;
     }
     return false;
-}
-
-// A room of paper mode `mode` (0 dialogue, 1 mock exam of `rows`, 2
-// predicted paper), ready, its description closed and the window active,
-// its first question in focus.
-NewTalkExamForm* readyRoom(int mode, const QList<PaperPart*>& rows)
-{
-    if (mode == 1)
-        return readyMockRoom(rows);
-    NewTalkExamForm* room = newRoom();
-    if (mode == 0)
-        room->startTalkExam(1);
-    else
-        room->startPredictedPaper(1, 2);
-    if (!QTest::qWaitFor([room] { return room->isReady(); }, kReadyMs))
-        return nullptr;
-    qDeleteAll(shown<QuestionTypeTipDialog>());
-    return activate(room) ? room : nullptr;
 }
 
 QString firstAnswer(const NewTalkExamForm* room)
