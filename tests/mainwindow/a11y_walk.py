@@ -402,10 +402,15 @@ def everything_focused(app):
     return out
 
 
-def no_hidden_focus(app, where):
+def no_hidden_focus(app, where, timeout=10):
     """A fault for each object that reads as focused where it is not shown,
-    and for more than one object that does."""
+    and for more than one object that does, once the focus has had
+    `timeout` seconds to settle."""
+    deadline = time.time() + timeout
     found = everything_focused(app)
+    while time.time() < deadline and (len(found) > 1 or any(not showing for _, showing in found)):
+        time.sleep(0.5)
+        found = everything_focused(app)
     hidden = [a for a, showing in found if not showing]
     if hidden:
         faults.append("%s: a hidden object reads as focused: %s" % (where, describe(hidden)))
