@@ -393,7 +393,8 @@ void TstExamRoomAccess::hiddenPageHoldsNoFocus()
     QVERIFY(tabTo(count));
     QStringList hidden;
     QStringList focused = focusedObjects(&hidden);
-    QVERIFY2(focused.join(QLatin1Char('|')).contains(count->accessibleName()), qPrintable(focused.join(QLatin1Char('|'))));
+    QVERIFY2(focused.contains(QStringLiteral("%1 [cell]").arg(count->accessibleName())),
+             qPrintable(focused.join(QLatin1Char('|'))));
 
     // Tab on to 开始考试: the count's cell no longer reads as focused.
     QVERIFY(tabTo(setup->findChild<QPushButton*>(QStringLiteral("pushButton_startExam"))));
@@ -402,7 +403,10 @@ void TstExamRoomAccess::hiddenPageHoldsNoFocus()
     // Back to the count, then Alt+1: the page hides, and nothing on it
     // reads as focused; one object does, on the home page.
     QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
-    QVERIFY(setup->countInputs().contains(qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+    auto* last = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(setup->countInputs().contains(last));
+    // Its cell reads as focused again, to be told with the box.
+    QTRY_VERIFY(focusedObjects(nullptr).contains(QStringLiteral("%1 [cell]").arg(last->accessibleName())));
     QVERIFY(key(Qt::Key_1, Qt::AltModifier));
     QTRY_COMPARE(window->currentPageIndex(), 0);
     QVERIFY(!setup->isVisible());
