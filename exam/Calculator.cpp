@@ -184,6 +184,10 @@ Calculator* Calculator::openFor(QPointer<Calculator>& kept, QWidget* room, const
     kept->show();
     kept->raise();
     kept->activateWindow();
+    // Its keys are all the window's own, none a Tab stop: without this the
+    // keys reach it as the active window while no object of it holds the
+    // focus, and a reader stays on the question and never hears a result.
+    kept->setFocus(Qt::ActiveWindowFocusReason);
     return kept;
 }
 

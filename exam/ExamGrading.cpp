@@ -82,3 +82,8 @@ QString ExamGrading::resultText(const Counts& counts)
         .arg(counts.wrong)
         .arg(counts.notAnswered);
 }
+
+QString ExamGrading::leaveQuestion(int answered)
+{
+    return QStringLiteral("您已答%1题，试卷还没有提交，退出后本次作答不会保存。确定要退出考试吗?").arg(answered);
+}

@@ -33,4 +33,7 @@ public:
     // The submission question, naming the numbers left unanswered.
     static QString submitQuestion(const QStringList& unansweredNumbers);
     static QString resultText(const Counts& counts);
+    // Asked before a room whose paper is not handed in closes with
+    // `answered` questions answered: the answers go with it.
+    static QString leaveQuestion(int answered);
 };

@@ -15,7 +15,6 @@
 #include "ViewReport.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace ExamPaperSteps {
 
@@ -72,17 +71,6 @@ bool recordAnswer(MainQuestion* shown, const QString& answer, int state)
     q->userAnswer = answer;
     q->userStatus = state;
     return true;
-}
-
-void turnSubmitIntoExit(QPushButton* submit)
-{
-    submit->setStyleSheet(
-        QStringLiteral("QPushButton{border-image: url(:/machine/images/machine/btn_exit_normal.png);}\n"
-                       "QPushButton:hover{border-image: url(:/machine/images/machine/btn_exit_hover.png);}\n"
-                       "QPushButton:pressed{border-image: url(:/machine/images/machine/btn_exit_pressed.png);}"));
-    submit->setShortcut(QKeySequence());
-    submit->setToolTip(QStringLiteral("退出考试"));
-    submit->setAccessibleName(QStringLiteral("退出考试"));
 }
 
 QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards)

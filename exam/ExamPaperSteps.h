@@ -12,7 +12,6 @@ class MyMessageBox;
 class NewTalkExamCell;
 class PaperNumbering;
 class PaperPart;
-class QPushButton;
 class QLabel;
 class QWidget;
 class QuestionTypeTipDialog4;
@@ -36,10 +35,6 @@ int placeOnCard(PaperNumbering& numbering, NewTalkExamCell* card, int queTypeId,
 // Keeps the answer and its state on the shown question; false without one.
 bool recordAnswer(MainQuestion* shown, const QString& answer, int state);
 
-// A graded paper has nothing more to hand in: the submit button becomes
-// "退出考试", which closes the exam window. The hand-in key (4) is no longer
-// the button's: pressed out of habit it must not close the room.
-void turnSubmitIntoExit(QPushButton* submit);
 // The submission question, naming the number of every question without an
 // answer, the shown one (orange on the card) included.
 QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards);

@@ -25,12 +25,11 @@
 #include "ViewReport.h"
 #include "WaitingForm.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 ExamPaperWindow::ExamPaperWindow(SqliteClass& store, ClockRule clockRule, int fractionDigits, QWidget* parent)
@@ -63,7 +62,7 @@ ExamPaperWindow::~ExamPaperWindow()
     // speak of an exam that is gone.
     for (QDialog* tip : {static_cast<QDialog*>(m_tipDialog.data()), static_cast<QDialog*>(m_tipDialog2.data()),
                          static_cast<QDialog*>(m_tipDialog3.data()), static_cast<QDialog*>(m_tipDialog4.data()),
-                         static_cast<QDialog*>(m_tipDialog5.data())}) {
+                         static_cast<QDialog*>(m_tipDialog5.data()), static_cast<QDialog*>(m_leaveDialog.data())}) {
         if (tip)
             tip->close();
     }
@@ -258,6 +257,34 @@ void ExamPaperWindow::answerSecondHandIn()
         showNotice(QStringLiteral("您已经提交过了。"));
 }
 
+void ExamPaperWindow::askToLeave(int answered)
+{
+    if (!m_leaveDialog) {
+        m_leaveDialog = new QuestionTypeTipDialog3();
+        m_leaveDialog->setWindowTitle(QStringLiteral("退出考试"));
+        m_leaveDialog->setHeading(QStringLiteral("退出考试"));
+        connect(m_leaveDialog, &QuestionTypeTipDialog3::sendSignal, this, [this] {
+            m_leaving = true;
+            close();
+        });
+    }
+    m_leaveDialog->setMessage(ExamGrading::leaveQuestion(answered));
+    m_leaveDialog->show();
+    m_leaveDialog->raise();
+    m_leaveDialog->activateWindow();
+}
+
+void ExamPaperWindow::closeEvent(QCloseEvent* event)
+{
+    const int unsubmitted = m_ready && !m_submitted ? ExamGrading::answeredCount(m_keptParts) : 0;
+    if (unsubmitted > 0 && !m_leaving) {
+        event->ignore();
+        askToLeave(unsubmitted);
+        return;
+    }
+    event->accept();
+}
+
 void ExamPaperWindow::receiveState(int, int, QString answer)
 {
     // A graded paper keeps its answers.
@@ -285,7 +312,7 @@ void ExamPaperWindow::showClock()
 void ExamPaperWindow::receiveTimeOut()
 {
     const bool handsIn = m_clockRule == ClockRule::HandsInAtZero;
-    if (!m_timer || (handsIn && m_submitted))
+    if (!m_timer)
         return;
     if (m_clock.tick()) {
         // Not deleted inside its own timeout.
@@ -303,11 +330,9 @@ void ExamPaperWindow::on_btn_submit_clicked()
     if (!m_ready || m_total == 0)
         return;
     if (m_submitted) {
-        // The button reads "退出考试" now: the room closes with the result
-        // it left open.
-        if (m_tipDialog4)
-            m_tipDialog4->close();
-        close();
+        // Also at the end of the time: the room is left by its window's
+        // close.
+        answerSecondHandIn();
         return;
     }
     m_tipDialog3 = new QuestionTypeTipDialog3();
@@ -324,20 +349,12 @@ void ExamPaperWindow::receiveDialog3(int)
     if (!m_ready || m_submitted)
         return;
     m_submitted = true;
-    if (m_clockRule == ClockRule::HandsInAtZero && m_timer) {
-        // The clock stops with the graded paper. Not deleted here: this may
-        // run inside the timer's own time-up.
-        m_timer->stop();
-    }
     m_view.questions->showCurrentAnswer();
     // The graded question holds the room's focus, to be read with its
     // verdict once the result box closes.
     if (QWidget* question = m_view.questions->currentCell())
         question->setFocus(Qt::OtherFocusReason);
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
-    ExamPaperSteps::turnSubmitIntoExit(m_view.submit);
-    auto* handIn = new QShortcut(QKeySequence(Qt::Key_4), this);
-    connect(handIn, &QShortcut::activated, this, &ExamPaperWindow::answerSecondHandIn);
     ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode);
     ExamReviewNotes::note(m_store.reviewBook(), m_keptParts, m_paperMode);
 }

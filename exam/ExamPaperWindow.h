@@ -17,7 +17,6 @@ class NewTalkExamCell;
 class PaperPart;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTimer;
 class QuestionTypeTipDialog;
 class QuestionTypeTipDialog2;
@@ -39,9 +38,9 @@ class ExamPaperWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The exam room hands the paper in when the time is up and its clock
-    // stops at submission; the plainer window only stops the clock at 0 and
-    // shows the time left.
+    // The exam room hands the paper in when the time is up, its clock
+    // running on after a submission until then; the plainer window only
+    // stops the clock at 0 and shows the time left.
     enum class ClockRule { HandsInAtZero, StopsAtZero };
 
     ~ExamPaperWindow() override;
@@ -95,7 +94,6 @@ protected:
         QProgressBar* timeBar = nullptr;
         QLabel* count = nullptr;
         QProgressBar* countBar = nullptr;
-        QPushButton* submit = nullptr;
         QLabel* legend = nullptr;
     };
     enum DrawTask { DialogueTask = 7, PredictedTask = 15, MockTask = 16 };
@@ -127,6 +125,9 @@ protected:
     // A refused move or key: the room's notice with `text`.
     void showNotice(const QString& text);
 
+    // Whatever closes the room (its frame, Alt+F4, the window manager)
+    // asks first while it holds answers not handed in: they go with it.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     SqliteClass& m_store;
@@ -150,8 +151,11 @@ private:
     // Sets the worker drawing the questions of the paper's parts.
     void startDrawing(DrawTask task, int cateId = 0);
     void showClock();
-    // The hand-in key after grading: the paper is in, the room stays open.
+    // 交卷 after grading: the paper is in, the room stays open.
     void answerSecondHandIn();
+    // The question before the room closes with `answered` answers not
+    // handed in; a yes closes it.
+    void askToLeave(int answered);
 
     const ClockRule m_clockRule;
     View m_view;
@@ -170,6 +174,8 @@ private:
     QPointer<QuestionTypeTipDialog3> m_tipDialog3;
     QPointer<QuestionTypeTipDialog4> m_tipDialog4;
     QPointer<QuestionTypeTipDialog5> m_tipDialog5;
+    QPointer<QuestionTypeTipDialog3> m_leaveDialog;
+    bool m_leaving = false;   // the candidate said yes to leaving
     QPointer<ViewReport> m_viewer;
     QPointer<HelpDialog> m_help;
     QPointer<Calculator> m_calculator;

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QShortcut>
 
 namespace {
 
@@ -124,11 +123,6 @@ bool ExamRoomKeys::isButtonKey(int key) const
     const QKeySequence sequence(key);
     for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
         if (button->shortcut() == sequence && button->isVisible() && button->isEnabled())
-            return true;
-    }
-    // A key the window keeps without a button (4 after grading).
-    for (QShortcut* shortcut : m_window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (shortcut->key() == sequence && shortcut->isEnabled())
             return true;
     }
     return false;

@@ -19,7 +19,7 @@ NewTalkExamForm::NewTalkExamForm(SqliteClass& store, QWidget* parent)
 {
     ui->setupUi(this);
     attachView({ui->widget_cellform, ui->label_time, ui->progress_time, ui->label_question_count,
-                ui->progress_question_count, ui->btn_submit, ui->label});
+                ui->progress_question_count, ui->label});
     ui->label_time->setText(ExamClock::placeholderText());
     m_store.setTalkExamOpen(true);
 }
@@ -223,6 +223,7 @@ void NewTalkExamForm::on_btn_next_clicked()
 
 void NewTalkExamForm::closeEvent(QCloseEvent* event)
 {
-    m_store.setTalkExamOpen(false);
-    event->accept();
+    ExamPaperWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_store.setTalkExamOpen(false);
 }

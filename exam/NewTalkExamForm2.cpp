@@ -13,7 +13,7 @@ NewTalkExamForm2::NewTalkExamForm2(SqliteClass& store, QWidget* parent)
 {
     ui->setupUi(this);
     attachView({ui->widget_cellform, ui->label_time, ui->progress_time, ui->label_question_count,
-                ui->progress_question_count, ui->btn_submit, ui->label});
+                ui->progress_question_count, ui->label});
     ui->label_time->setText(m_clock.text());
 }
 

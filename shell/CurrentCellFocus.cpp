@@ -176,6 +176,16 @@ bool CurrentCellFocus::eventFilter(QObject* watchedObject, QEvent* event)
             auto* view = qobject_cast<QAbstractItemView*>(watchedObject);
             if (view && !qobject_cast<QHeaderView*>(view) && !of(view))
                 new CurrentCellFocus(view, view);
+        } else if (event->type() == QEvent::FocusOut && watchedObject->isWidgetType()
+                   && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            // A widget in a cell (a count's box) made its cell current
+            // without the view holding the focus: the cell goes aside
+            // when the focus leaves the view, to another page too.
+            for (QWidget* w = static_cast<QWidget*>(watchedObject)->parentWidget(); w && !w->isWindow();
+                 w = w->parentWidget()) {
+                if (CurrentCellFocus* watcher = of(qobject_cast<QAbstractItemView*>(w)))
+                    watcher->putAsideLater();
+            }
         }
         return false;
     }

@@ -11,8 +11,9 @@ class QItemSelectionModel;
 // Qt 5 reports a view's current cell as focused to a screen reader whether
 // or not the view holds the focus, so a reader met two focused objects: the
 // control in focus and the current cell of every other table or tree. Once
-// installed, a view that does not hold the focus keeps its current cell
-// aside (its selection stays) and gets it back when it takes the focus.
+// installed, a view that does not hold the focus (itself or in a widget of
+// one of its cells) keeps its current cell aside (its selection stays) and
+// gets it back when it takes the focus.
 // The page's own signals see no change either way. Code that reads a view's
 // current cell while the view may be out of focus (a viewer's previous and
 // next, a confirmation that follows a row's button) asks current() instead.

@@ -54,15 +54,25 @@ NewTalkExamForm* newRoom()
     return room;
 }
 
-NewTalkExamForm* readyMockRoom(const QList<PaperPart*>& rows)
+NewTalkExamForm* readyRoom(int mode, const QList<PaperPart*>& rows)
 {
     NewTalkExamForm* room = newRoom();
-    room->startMockExam(rows);
-    if (!QTest::qWaitFor([room] { return room->isReady(); }, 20000))
+    if (mode == 1)
+        room->startMockExam(rows);
+    else if (mode == 0)
+        room->startTalkExam(1);
+    else
+        room->startPredictedPaper(1, 2);
+    if (!QTest::qWaitFor([room] { return room->isReady(); }, 30000))
         return nullptr;
     qDeleteAll(shown<QuestionTypeTipDialog>());
     QApplication::setActiveWindow(room);
     return QTest::qWaitForWindowActive(room) ? room : nullptr;
+}
+
+NewTalkExamForm* readyMockRoom(const QList<PaperPart*>& rows)
+{
+    return readyRoom(1, rows);
 }
 
 QList<PaperPart*> mockRows(const QList<QPair<int, int>>& typeCounts)

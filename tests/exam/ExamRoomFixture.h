@@ -20,9 +20,11 @@ void closeEverything();
 
 // A new exam room, shown and skinned, as the openers make it.
 NewTalkExamForm* newRoom();
-// A new room with a mock exam of `rows` ready, its question-type tips
-// closed and the window active, as a candidate meets it; null when it did
-// not get there.
+// A new room with a paper of `mode` ready (0 a dialogue paper, 1 a mock
+// exam of `rows`, 2 a predicted paper), its question-type tips closed and
+// the window active, as a candidate meets it; null when it did not get
+// there.
+NewTalkExamForm* readyRoom(int mode, const QList<PaperPart*>& rows);
 NewTalkExamForm* readyMockRoom(const QList<PaperPart*>& rows);
 
 // Set-up rows of a mock exam: (type, count) pairs.

@@ -52,24 +52,6 @@ QList<int> partTypes(const NewTalkExamForm* room)
     return types;
 }
 
-// A room on one kind of paper (1: a mock exam of `rows`, 0: a dialogue
-// exam, 2: a predicted paper), ready, its question-type tip closed; null
-// when it never gets ready.
-NewTalkExamForm* startedRoom(int mode, const QList<PaperPart*>& rows)
-{
-    NewTalkExamForm* room = newRoom();
-    if (mode == 1)
-        room->startMockExam(rows);
-    else if (mode == 0)
-        room->startTalkExam(1);
-    else
-        room->startPredictedPaper(1, 2);
-    if (!QTest::qWaitFor([room] { return room->isReady(); }, kReadyMs))
-        return nullptr;
-    qDeleteAll(shown<QuestionTypeTipDialog>());
-    return room;
-}
-
 QString labelText(NewTalkExamForm* room, const char* name)
 {
     return room->findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -436,7 +418,7 @@ void TstExamRoom::submissionGradesAndStores()
     QFETCH(int, mode);
     QFETCH(QStringList, records);
     QList<PaperPart*> rows = mockRows({{1, 3}});
-    NewTalkExamForm* room = startedRoom(mode, rows);
+    NewTalkExamForm* room = readyRoom(mode, rows);
     QVERIFY(room);
 
     // Answer 1, move on to 3: 2 stays grey, 3 is the one shown.
@@ -472,10 +454,10 @@ void TstExamRoom::submissionGradesAndStores()
     QCOMPARE(room->cardParts().first()->labelState(1), 0);
     QCOMPARE(room->cardParts().first()->labelState(2), 0);
     QCOMPARE(recordKinds(), records);
-    // The clock stops with the graded paper.
+    // The clock runs on until the time is up.
     const QString clock = labelText(room, "label_time");
     room->receiveTimeOut();
-    QCOMPARE(labelText(room, "label_time"), clock);
+    QVERIFY(labelText(room, "label_time") != clock);
 
     // Once only: a second confirmation stores nothing more.
     room->receiveDialog3(0);
@@ -485,14 +467,13 @@ void TstExamRoom::submissionGradesAndStores()
     QVERIFY(takeNotice().isEmpty());
     QCOMPARE(room->currentNumber(), QStringLiteral("1"));
 
-    // The submit button is the way out now: it closes the room and the
-    // result it left open, asking nothing.
-    auto* exit = room->findChild<QPushButton*>(QStringLiteral("btn_submit"));
-    QCOMPARE(exit->toolTip(), QStringLiteral("退出考试"));
-    QVERIFY(exit->styleSheet().contains(QLatin1String("btn_exit_normal.png")));
-    QVERIFY(QPixmap(QStringLiteral(":/machine/images/machine/btn_exit_normal.png")).size() == exit->size());
+    // The submit button only says the paper is in; the room stays, and its
+    // window's close leaves it, asking nothing and storing nothing more.
+    auto* submit = room->findChild<QPushButton*>(QStringLiteral("btn_submit"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QCOMPARE(takeNotice(), QStringLiteral("您已经提交过了。"));
     QPointer<NewTalkExamForm> watched = room;
-    QTest::mouseClick(exit, Qt::LeftButton);
+    room->close();
     QTRY_VERIFY(watched.isNull());
     QVERIFY(shown<QuestionTypeTipDialog4>().isEmpty());
     QVERIFY(shown<QuestionTypeTipDialog3>().isEmpty());
@@ -519,7 +500,7 @@ void TstExamRoom::gradingEntersTheReviewSchedule()
     const QDate today(2024, 6, 3);
     StoreClock::setFixedNow(QDateTime(today, QTime(9, 0)));
     QList<PaperPart*> rows = mockRows({{1, 3}});
-    NewTalkExamForm* room = startedRoom(mode, rows);
+    NewTalkExamForm* room = readyRoom(mode, rows);
     QVERIFY(room);
     const QList<MainQuestion*>& groups = room->keptParts().first()->groups;
     QVERIFY(groups.size() >= 3);

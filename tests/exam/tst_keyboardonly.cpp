@@ -81,6 +81,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
@@ -786,9 +787,10 @@ void TstKeyboardOnly::mockExamFromItsPageByKeys()
     QVERIFY(key(Qt::Key_Return));
     QTRY_VERIFY(alreadyAlive.isNull() || !alreadyAlive->isVisible());
 
-    // 退出考试 (the submit button now), by its key.
+    // The room is left by its window's close (Alt+F4), asking nothing: the
+    // paper is in.
     QVERIFY(activate(room));
-    QVERIFY(key(Qt::Key_Return, Qt::ControlModifier));
+    room->windowHandle()->close();
     QTRY_VERIFY(roomAlive.isNull() || !roomAlive->isVisible());
 
     // Alt+R: 学习报告; 模拟考试's records by Tab and Enter, the record by

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Walks the running program's tree on the accessibility bus, as a screen
 reader sees it: the home page, a practice page with an answered question, a
-B1 question answered by keys, the search results, the exam room, 人机对话's
+B1 question answered by keys, the search results, the exam room (its
+calculator, leaving it with an answer, and after grading), 人机对话's
 screens and, with a records server, 用户登录. Fails (exit 1) on a focusable or
 actionable object without a name, a name with blanks before it, markup or an
 unnamed picture (U+FFFC) in a name or description, more than one object
-holding the focus, an option cell without its letter and text, a page
-control that takes no focus, and anything the user just did (a verdict, a
-pick, a favourite) that a reader does not hear: a reader follows the focus
+holding the focus, a hidden object that reads as focused, an option cell
+without its letter and text, a page control that takes no focus, and
+anything the user just did (a verdict, a pick, a favourite, a calculator's
+result) that a reader does not hear: a reader follows the focus
 events and speaks the description changes of the object they left focused.
 Exit 77: no accessibility bus to ask; 3: the program is not on it.
 
@@ -548,6 +550,127 @@ def walk_subject_chooser(app, reader):
             faults.append("chooser: the opened subject leaves the focus in the title bar: %s" % where)
 
 
+def everything_focused(app):
+    """Every object of the program's windows that reads as focused, shown
+    or not, with whether it shows: a hidden page's objects included."""
+    out = []
+    for w in children(app):
+        stack = [(w, True)]
+        while stack:
+            a, showing = stack.pop()
+            if a is None:
+                continue
+            showing = showing and state(a, pyatspi.STATE_SHOWING)
+            if state(a, pyatspi.STATE_FOCUSED):
+                out.append((a, showing))
+            stack.extend((c, showing) for c in children(a))
+    return out
+
+
+def no_hidden_focus(app, where, timeout=10):
+    """A fault for each object that reads as focused where it is not shown,
+    and for more than one object that does, once the focus has had
+    `timeout` seconds to settle."""
+    deadline = time.time() + timeout
+    found = everything_focused(app)
+    while time.time() < deadline and (len(found) > 1 or any(not showing for _, showing in found)):
+        time.sleep(0.5)
+        found = everything_focused(app)
+    hidden = [a for a, showing in found if not showing]
+    if hidden:
+        faults.append("%s: a hidden object reads as focused: %s" % (where, describe(hidden)))
+    shown_ones = [a for a, showing in found if showing]
+    if len(shown_ones) > 1:
+        faults.append("%s: more than one object holds the focus: %s" % (where, describe(shown_ones)))
+
+
+def room_leave_asks(app, reader):
+    """Alt+F4 in the room with an answer asks 退出考试 on 取消, and Enter
+    there keeps the room and the answer."""
+    key("alt+F4")
+    asked = window(app, "退出考试", PATIENCE)
+    if asked is None:
+        faults.append("exam room: Alt+F4 with an answer asks nothing; windows: %s" % [w.name for w in windows(app)])
+        return
+    reader.pump(1)
+    if reader.focus is None or reader.focus.name != "取消":
+        faults.append("exam room: 退出考试 opens on %s, not 取消" % reader.where())
+    key("Return")
+    if wait_focused(app, lambda a: a.name == "第1题") is None:
+        faults.append("exam room: Enter on 取消 did not keep the room's question; windows: %s; focused: %s"
+                      % ([w.name for w in windows(app)], describe(focused(app))))
+    if window(app, "退出考试", 2) is not None:
+        faults.append("exam room: 退出考试 stayed after Enter on 取消")
+    card = find(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "第1题", 5)
+    print("exam room: after 取消, card %s" % (describe([card]) if card else "gone"))
+
+
+def room_calculator(app, reader):
+    """2 opens the calculator with the focus on it; 1 + 2 Enter is heard on
+    it; Ctrl+W gives the question the focus back."""
+    key("2")
+    calculator = wait_focused(app, lambda a: a.name == "计算器")
+    if calculator is None:
+        faults.append("exam room: the calculator takes no focus; focused: %s" % describe(focused(app)))
+    else:
+        reader.forget()
+        key("1", "plus", "2", "Return")
+        hear(reader, "exam room", "the calculator's result", lambda t: t == "计算结果：3")
+        no_hidden_focus(app, "exam room calculator")
+    key("ctrl+w")
+    if wait_focused(app, lambda a: (a.name or "").startswith("第")) is None:
+        faults.append("exam room: the question did not get the focus back from the calculator; focused: %s"
+                      % describe(focused(app)))
+
+
+def room_after_grading(app):
+    """After grading the clock runs on, 交卷 only says the paper is in, and
+    Alt+F4 closes the room asking nothing."""
+    bar = find(app, lambda a: a.getRole() == pyatspi.ROLE_PROGRESS_BAR and a.name == "已用时间", 5)
+    if bar is not None:
+        before = bar.queryValue().currentValue
+        time.sleep(3)
+        if bar.queryValue().currentValue <= before:
+            faults.append("exam room: the clock stopped with the graded paper (%s)" % before)
+    if press_in(app, "模拟考场", "交卷"):
+        told = window(app, "提示", PATIENCE)
+        if told is None or not any((a.name or "") == "您已经提交过了。" for a in shown(told)):
+            faults.append("exam room: 交卷 after grading does not say 您已经提交过了。; windows: %s"
+                          % [w.name for w in windows(app)])
+        else:
+            press_in(app, "提示", "确定")
+    time.sleep(1)
+    key("alt+F4")
+    deadline = time.time() + PATIENCE
+    while window(app, "模拟考场", 1) is not None and time.time() < deadline:
+        if window(app, "退出考试", 1) is not None:
+            faults.append("exam room: closing the graded room asks to leave")
+            press_in(app, "退出考试", "确定")
+    if window(app, "模拟考场", 1) is not None:
+        faults.append("exam room: Alt+F4 did not close the graded room")
+
+
+def hidden_page_focus(app, reader):
+    """On 模拟考场, from a count Alt+1: the hidden count keeps no focus."""
+    key("alt+7")
+    time.sleep(2)
+    for _ in range(40):
+        focus = reader.focus
+        try:
+            if focus.getRole() == pyatspi.ROLE_TEXT and (focus.name or "").endswith("题数"):
+                break
+        except Exception:
+            pass
+        key("Tab")
+        reader.pump(0.5)
+    else:
+        faults.append("模拟考场: Tab reached no count; focused: %s" % describe(focused(app)))
+        return
+    key("alt+1")
+    reader.pump(2)
+    no_hidden_focus(app, "home after a count")
+
+
 def main():
     app = application()
     reader = Reader()
@@ -718,6 +841,8 @@ def main():
             reader.forget()
             key("a")
             hear(reader, "exam room", "an A1 pick", lambda t: t.startswith("已选 A"))
+            room_calculator(app, reader)
+            room_leave_asks(app, reader)
             key("Right")
             if wait_focused(app, lambda a: a.name == "第2题") is None:
                 faults.append("exam room: → gave the next question no focus; focused: %s" % describe(focused(app)))
@@ -755,8 +880,8 @@ def main():
                 else:
                     print("exam room: graded card %s" % ", ".join(graded))
                 press_in(app, "考试结果", "确定")
-                press_in(app, "模拟考场", "退出考试")
-                time.sleep(1)
+                room_after_grading(app)
+        hidden_page_focus(app, reader)
 
     # 人机对话: the welcome's admission number is named, and the login
     # screen's candidate card, seat and instructions are in the tree.
