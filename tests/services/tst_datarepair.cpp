@@ -558,6 +558,16 @@ void TstDataRepair::correctedKeyJudgesKeptAnswersAgain()
         QVERIFY2(PackageFixture::value(bank(), row.arg(QStringLiteral("userAnswer"))).toString() == c.answer, c.name);
         QVERIFY2(schedule->contains(ids.at(i)) == c.scheduledAfter, c.name);
         QVERIFY2(due.contains(ids.at(i)) == c.scheduledAfter, c.name);
+        // A new verdict is journalled as the answer it is, at the time it
+        // was given, for the next synchronisation to carry.
+        const QString journal = PackageFixture::value(bank(), QStringLiteral("select group_concat(type || '|' || userStatus "
+                                                                             "|| '|' || userAnswer || '|' || userTime) from "
+                                                                             "tQueLog where queId = %1").arg(ids.at(i)))
+                                    .toString();
+        const QString expected = c.judged == c.status
+                                     ? QString()
+                                     : QStringLiteral("001|%1|%2|2026-12-01 08:00:00:000").arg(c.judged, c.answer);
+        QVERIFY2(journal == expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), journal)));
     }
     // The backup keeps the verdicts as they were.
     QCOMPARE(PackageFixture::value(backup(), QStringLiteral("select userStatus from tQue where queId = %1").arg(ids.first()))
