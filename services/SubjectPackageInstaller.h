@@ -13,7 +13,10 @@ class SubjectPackageInstaller
 public:
     // `direct`: the package goes into "data" itself. A bank already in the
     // folder (a subject downloaded again) is first moved aside to a
-    // time-stamped copy, "MedicalDB-<yyyyMMddhhmmsszzz>.db", never dropped.
+    // time-stamped copy, "MedicalDB-<yyyyMMddhhmmsszzz>.db", never dropped;
+    // a review schedule in the folder goes aside too, with the same stamp
+    // ("MedicalDB.review-<…>.db"), as the fresh bank holds none of its
+    // answers.
     bool install(const QString& archive, const QString& subjectFolder, bool direct);
 
     // Why the last install failed, for the user.
