@@ -253,7 +253,7 @@ bool SyncRecordApplier::unansweredOf(const QSet<int>& ids, QSet<int>* unanswered
             m_error = st.errorText();
             return false;
         }
-        if (st.next()) {
+        while (st.next()) {
             const QString status = st.text(0);
             if (status.isEmpty() || status == BankSchema::kStatusNotAnswered)
                 unanswered->insert(id);
