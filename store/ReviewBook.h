@@ -29,8 +29,9 @@ public:
 
     // Null while review is off ([Review] Enabled=0), no bank is open, or the
     // schedule file cannot be opened (logged). Opening prunes questions the
-    // bank no longer holds (missing, or removed by an update). A holder keeps its copy open across release()
-    // and a bank change. ReviewSchedule is thread-safe.
+    // bank no longer holds (missing, or removed by an update). A holder
+    // keeps its copy open across release() and a bank change.
+    // ReviewSchedule is thread-safe.
     std::shared_ptr<ReviewSchedule> schedule();
 
     // Whether schedule() would open (and prune) a file first: review is on,
