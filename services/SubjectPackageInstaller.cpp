@@ -3,6 +3,7 @@
 #include "ArchiveExtractor.h"
 #include "BankFileCheck.h"
 #include "FolderTree.h"
+#include "ReviewSchedule.h"
 #include "StagedFolder.h"
 #include "SubjectFolders.h"
 
@@ -13,9 +14,38 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <cstdio>
+
 namespace {
 const char* const kBank = "MedicalDB.db";
 const char* const kImages = "images.zip";
+
+bool onDisk(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A review schedule in the folder is the old bank's (or a lost bank's): it
+// goes aside as "MedicalDB.review-<stamp>.db", the stamp of the bank set
+// aside, so the fresh bank starts a schedule of its own and a
+// synchronisation fills it from the answers it brings. A schedule left
+// beside the fresh bank would keep questions due that the bank shows
+// unanswered.
+void keepScheduleAside(const QString& folder, const QString& stamp)
+{
+    const QString schedule = ReviewSchedule::fileBeside(QDir(folder).filePath(QLatin1String(kBank)));
+    const QString kept = QDir(folder).filePath(QStringLiteral("MedicalDB.review-%1.db").arg(stamp));
+    // Its journal too: a journal left behind would be played into the new
+    // schedule, one moved away into the old one, where it belongs.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
+        if (!onDisk(schedule + suffix))
+            continue;
+        if (onDisk(kept + suffix)
+            || std::rename(QFile::encodeName(schedule + suffix).constData(), QFile::encodeName(kept + suffix).constData()) != 0)
+            qDebug() << "[Error:]" << "review schedule not moved aside with its bank:" << schedule + suffix;
+    }
+}
 
 // Removes the unpacked copies however the install ends.
 struct WorkFolders
@@ -70,7 +100,7 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
     // A bank that opens is never set aside to make room: only one that
     // cannot be opened is replaced (重新下载), kept under a time-stamped name.
     const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
-    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink()) && !SubjectFolders::bankBroken(subjectFolder))
+    if (onDisk(target) && !SubjectFolders::bankBroken(subjectFolder))
         return fail(QStringLiteral("科目文件夹中已有可以使用的题库,未安装下载的科目,原有数据未改变."), subjectFolder);
 
     // Everything goes into a staging folder beside the subject folder first
@@ -83,15 +113,16 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
     if (!FolderTree::copy(unpacked, staged.path(), true) || !staged.keepExistingFiles())
         return fail(QStringLiteral("科目数据无法复制."), staged.path());
     QMap<QString, QString> keptAside;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     QString aside;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        aside = QStringLiteral("%1/MedicalDB-%2.db")
-                    .arg(subjectFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    if (onDisk(target)) {
+        aside = QStringLiteral("%1/MedicalDB-%2.db").arg(subjectFolder, stamp);
         keptAside.insert(QLatin1String(kBank), aside);
     }
     if (!staged.commit(keptAside))
         return fail(QStringLiteral("无法安装科目数据,原有数据未改变."), subjectFolder);
     m_movedAside = aside;
+    keepScheduleAside(subjectFolder, stamp);
     QFile::remove(archive);
     return true;
 }

@@ -14,7 +14,10 @@ public:
     // `direct`: the package goes into "data" itself. A bank already in the
     // folder that cannot be opened (a subject downloaded again) is first
     // moved aside to a time-stamped copy, "MedicalDB-<yyyyMMddhhmmsszzz>.db",
-    // never dropped; one that opens is never replaced: the install fails.
+    // never dropped; one that opens is never replaced: the install fails. A
+    // review schedule in the folder goes aside too, with the same stamp
+    // ("MedicalDB.review-<…>.db"), as the fresh bank holds none of its
+    // answers.
     bool install(const QString& archive, const QString& subjectFolder, bool direct);
 
     // Why the last install failed, for the user.

@@ -1,6 +1,7 @@
 #include "ReviewBook.h"
 
 #include "AtomicFile.h"
+#include "BankSchema.h"
 #include "ReviewSchedule.h"
 #include "ReviewSettings.h"
 #include "SqliteClass.h"
@@ -33,9 +34,11 @@ ReviewBook::ReviewBook(SqliteClass& store)
 }
 
 // Which of `ids` the open bank holds, a statement per few hundred ids: the
-// cost follows the ids asked about, never the bank's size. False when the
-// bank could not be read.
-bool ReviewBook::heldByBank(const QVector<int>& ids, QSet<int>* held)
+// cost follows the ids asked about, never the bank's size. A question an
+// update removed is kept in the bank marked deleted: it is no question of
+// the bank's any more (`held`), only one it knows (`known`, when given).
+// False when the bank could not be read.
+bool ReviewBook::heldByBank(const QVector<int>& ids, QSet<int>* held, QSet<int>* known)
 {
     for (int from = 0; from < ids.size(); from += kIdsPerStatement) {
         const int count = qMin(kIdsPerStatement, ids.size() - from);
@@ -45,18 +48,24 @@ bool ReviewBook::heldByBank(const QVector<int>& ids, QSet<int>* held)
         bound.reserve(count);
         for (int i = from; i < from + count; ++i)
             bound << ids.at(i);
-        StoreStatement st(m_store, QStringLiteral("select queId from tQue where queId in (%1)").arg(marks), bound);
+        StoreStatement st(m_store, QStringLiteral("select queId, ifnull(IsDel, '') from tQue where queId in (%1)").arg(marks),
+                          bound);
         if (!st.exec())
             return false;
-        while (st.next())
-            held->insert(st.toInt(0));
+        while (st.next()) {
+            if (known)
+                known->insert(st.toInt(0));
+            if (st.text(1) != BankSchema::kDeleted)
+                held->insert(st.toInt(0));
+        }
     }
     return true;
 }
 
 // Drops what the bank no longer holds, once per opening: the scheduled ids
-// are looked up in the bank. A bank that cannot be read, or holds none of
-// them, prunes nothing.
+// are looked up in the bank, and the ones it lacks or holds deleted go. A
+// bank that cannot be read, or knows none of them (another bank's
+// schedule), prunes nothing.
 void ReviewBook::pruneMissing(ReviewSchedule& reviews)
 {
     // Looked up a few hundred at a time, each under the store's lock on its
@@ -66,7 +75,8 @@ void ReviewBook::pruneMissing(ReviewSchedule& reviews)
     const qint64 opening = m_store.changeStamp() >> 40;
     const QVector<int> scheduled = reviews.questionIds();
     QSet<int> held;
-    if (!heldByBank(scheduled, &held)) {
+    QSet<int> known;
+    if (!heldByBank(scheduled, &held, &known)) {
         qWarning() << "review schedule not pruned: the bank's questions could not be read";
         return;
     }
@@ -74,7 +84,7 @@ void ReviewBook::pruneMissing(ReviewSchedule& reviews)
         qWarning() << "review schedule not pruned: the bank was opened again while its questions were read";
         return;
     }
-    if (held.isEmpty())
+    if (known.isEmpty())
         return;
     const int removed = reviews.prune([&held](int id) { return held.contains(id); });
     if (removed < 0)

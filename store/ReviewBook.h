@@ -29,8 +29,9 @@ public:
 
     // Null while review is off ([Review] Enabled=0), no bank is open, or the
     // schedule file cannot be opened (logged). Opening prunes questions the
-    // bank no longer holds. A holder keeps its copy open across release()
-    // and a bank change. ReviewSchedule is thread-safe.
+    // bank no longer holds (missing, or removed by an update). A holder
+    // keeps its copy open across release() and a bank change.
+    // ReviewSchedule is thread-safe.
     std::shared_ptr<ReviewSchedule> schedule();
 
     // Whether schedule() would open (and prune) a file first: review is on,
@@ -74,7 +75,8 @@ public:
     int forget(const QVector<int>& questionIds);
 
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
-    // only questions the open bank holds: the list the review pages use.
+    // only questions the open bank holds and has not removed: the list the
+    // review pages use.
     QList<ReviewItem> dueList(const QDate& day, int limit = 0);
 
     // Copies a schedule file (a bank's or a backup's) to `target` in one
@@ -105,7 +107,7 @@ private:
     // One opening; `overtaken` when a release() came while it ran.
     std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
     QString scheduleFileOfOpenBank();
-    bool heldByBank(const QVector<int>& ids, QSet<int>* held);
+    bool heldByBank(const QVector<int>& ids, QSet<int>* held, QSet<int>* known = nullptr);
     void pruneMissing(ReviewSchedule& reviews);
 
     SqliteClass& m_store;

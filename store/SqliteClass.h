@@ -257,7 +257,10 @@ public:
     int tableExists(const QString& name, QString* error = nullptr);
     int createTable(QString* error = nullptr);
 
-    // Clearing the user's records and repairing the bank.
+    // Clearing the user's records and repairing the bank. What a clearing
+    // takes away is journalled as any other change of an answer, note or
+    // favourite, so the next synchronisation takes it to the other
+    // computers.
     int clearCateRecords(const QString& flags, int cateId, QString* error = nullptr);
     // Rebuilds the answer statuses after a subject change. 0, or -1 with
     // `error`.
@@ -309,7 +312,7 @@ public:
     // The kept answers of a question whose key the source changes are
     // judged again against the new key; `rejudged` gets each question of
     // tQue whose verdict changed (its id, now right), for the review
-    // schedule.
+    // schedule, and each such verdict is journalled for synchronisation.
     int upgradeDB(const QString& target, const QString& source, QString* error = nullptr,
                   QVector<QPair<int, bool>>* rejudged = nullptr);
     int selectDBTables(const QString& file, QList<DbTableData*>& tables, QString* error = nullptr);

@@ -1,11 +1,14 @@
-// Writes that change many rows at once: clearing a section's records, the
-// right-answer rebuild of the whole bank and the two clean-up steps.
+// Writes that change many rows at once: clearing a section's records (each
+// record that goes journalled, so that the clearing travels with the next
+// synchronisation), the right-answer rebuild of the whole bank and the two
+// clean-up steps.
 #include "SqliteClass.h"
 #include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "OperationCancelled.h"
 #include "ReviewBook.h"
+#include "StoreClock.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 #include "UploadedJournal.h"
@@ -20,18 +23,32 @@ QString idText(int id)
     return QString::number(id);
 }
 
-// The assignments of the clear statement, in the order answers, favourites,
-// notes; empty when no flag is set. A flag counts only when it reads as 1.
-QString clearAssignments(const QString& flags)
+// What a clearing takes away. A flag counts only when it reads as 1.
+struct ClearFlags
 {
-    const QStringList parts = flags.split(QLatin1Char(','));
-    auto isSet = [&parts](int i) { return i < parts.size() && parts.at(i).trimmed().toInt() == 1; };
+    explicit ClearFlags(const QString& text)
+    {
+        const QStringList parts = text.split(QLatin1Char(','));
+        auto isSet = [&parts](int i) { return i < parts.size() && parts.at(i).trimmed().toInt() == 1; };
+        answers = isSet(0);
+        favourites = isSet(1);
+        notes = isSet(2);
+    }
+    bool answers = false;
+    bool favourites = false;
+    bool notes = false;
+};
+
+// The assignments of the clear statement, in the order answers, favourites,
+// notes; empty when no flag is set.
+QString clearAssignments(const ClearFlags& flags)
+{
     QStringList assignments;
-    if (isSet(0))
+    if (flags.answers)
         assignments << QStringLiteral("userStatus = '0' , userAnswer = NULL , userTime = NULL");
-    if (isSet(1))
+    if (flags.favourites)
         assignments << QStringLiteral("userFav ='0'");
-    if (isSet(2))
+    if (flags.notes)
         assignments << QStringLiteral("userNote =NULL");
     return assignments.join(QStringLiteral(" , "));
 }
@@ -112,7 +129,7 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* error)
+int SqliteClass::clearCateRecords(const QString& flagText, int cateId, QString* error)
 {
     StoreLock locker(&m_mutex);
     auto failed = [error](const QString& text) {
@@ -132,6 +149,7 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
     if (groups.isEmpty())
         return 0;
 
+    const ClearFlags flags(flagText);
     const QString assignments = clearAssignments(flags);
     if (assignments.isEmpty())
         return failed(QStringLiteral("update tQue set:没有选择要清除的记录"));
@@ -141,19 +159,38 @@ int SqliteClass::clearCateRecords(const QString& flags, int cateId, QString* err
     if (!transaction.isActive())
         return failed(transaction.errorText());
     StoreStatement update(*this, QStringLiteral("update tQue set %1 where cateListId=?").arg(assignments));
+    // What each question holds before it is cleared: only a record that
+    // goes is journalled, as the answer, note or favourite it leaves.
+    StoreStatement held(*this, QStringLiteral("select queId, ifnull(userStatus, ''), ifnull(userAnswer, ''), "
+                                              "ifnull(userFav, ''), ifnull(userNote, '') from tQue where cateListId=?"));
+    StoreStatement answerRow(*this, QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime) "
+                                                   "values (?, ?, ?, '', ?)"));
+    StoreStatement favouriteRow(*this, QStringLiteral("insert into tQueLog (queId, type, userFav, userTime) values (?, ?, ?, ?)"));
+    StoreStatement noteRow(*this, QStringLiteral("insert into tQueLog (queId, type, userNote, userTime) values (?, ?, '', ?)"));
+    const QString time = StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
     // Cleared answers leave the review schedule with them.
-    const bool answers = clearAssignments(flags).startsWith(QStringLiteral("userStatus"));
     QVector<int> cleared;
-    StoreStatement ids(*this, QStringLiteral("select queId from tQue where cateListId=?"));
     const int total = groups.size();
     for (int i = 0; i < total; ++i) {
         if (operationCancelled())
             return failed(QStringLiteral("clearCateRecords:cancelled"));
-        if (answers) {
-            if (!ids.exec({groups.at(i)}))
-                return failed(ids.errorText());
-            while (ids.next())
-                cleared << ids.toInt(0);
+        if (!held.exec({groups.at(i)}))
+            return failed(held.errorText());
+        while (held.next()) {
+            const int id = held.toInt(0);
+            const QString status = held.text(1);
+            if (flags.answers) {
+                cleared << id;
+                const bool answered = (!status.isEmpty() && status != BankSchema::kStatusNotAnswered) || !held.text(2).isEmpty();
+                if (answered && !answerRow.exec({id, BankSchema::kLogAnswer, BankSchema::kStatusNotAnswered, time}))
+                    return failed(answerRow.errorText());
+            }
+            const QString favourite = held.text(3);
+            if (flags.favourites && !favourite.isEmpty() && favourite != BankSchema::kNotFavourite
+                && !favouriteRow.exec({id, BankSchema::kLogFavourite, BankSchema::kNotFavourite, time}))
+                return failed(favouriteRow.errorText());
+            if (flags.notes && !held.text(4).isEmpty() && !noteRow.exec({id, BankSchema::kLogNote, time}))
+                return failed(noteRow.errorText());
         }
         if (!update.exec({groups.at(i)}))
             return failed(update.errorText());

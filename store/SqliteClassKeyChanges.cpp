@@ -1,11 +1,15 @@
 // A repair that brings a corrected answer key: the kept answers of the
 // questions whose key changed are judged again against the new key, so a
-// right answer judged against a faulty key no longer stands as wrong.
+// right answer judged against a faulty key no longer stands as wrong. Each
+// new verdict of a question is journalled as the answer it is, at the time
+// it was given, so the next synchronisation carries it to the record
+// server and the other computers.
 #include "SqliteClass.h"
 #include "StoreLock.h"
 
 #include "BankSchema.h"
 #include "KeyVerdict.h"
+#include "StoreClock.h"
 #include "StoreStatement.h"
 #include "StoreTransaction.h"
 #include "UpgradeSql.h"
@@ -59,8 +63,10 @@ int SqliteClass::rejudgeAnswers(const QString& file, const QString& table, const
     StoreLock locker(&m_mutex);
     useFile(file);
     QVector<QPair<int, bool>> changed;
+    // The answer and its time of each changed verdict.
+    QVector<QPair<QString, QString>> given;
     {
-        StoreStatement st(*this, QStringLiteral("select a.queId, a.answer, a.userAnswer, a.userStatus, b.queTypeId from %1 a "
+        StoreStatement st(*this, QStringLiteral("select a.queId, a.answer, a.userAnswer, a.userStatus, b.queTypeId, a.userTime from %1 a "
                                                 "left join %2 b on b.cateListId = a.cateListId where a.userStatus in (?, ?) "
                                                 "and ifnull(a.IsDel, '0') != '1'")
                                      .arg(UpgradeSql::quoteIdentifier(table), UpgradeSql::quoteIdentifier(groups)),
@@ -74,8 +80,10 @@ int SqliteClass::rejudgeAnswers(const QString& file, const QString& table, const
             if (before == keys.constEnd() || before.value() == st.text(1) || !KeyVerdict::judgedByLetters(st.toInt(4)))
                 continue;
             const bool right = KeyVerdict::right(st.text(2), st.text(1));
-            if (statusText(right) != st.text(3))
+            if (statusText(right) != st.text(3)) {
                 changed.append({id, right});
+                given.append({st.text(2), st.text(5)});
+            }
         }
     }
     if (changed.isEmpty())
@@ -84,9 +92,24 @@ int SqliteClass::rejudgeAnswers(const QString& file, const QString& table, const
     if (!transaction.isActive())
         return keyStepFailed(error, transaction.errorText());
     StoreStatement update(*this, QStringLiteral("update %1 set userStatus = ? where queId = ?").arg(UpgradeSql::quoteIdentifier(table)));
-    for (const auto& verdict : qAsConst(changed)) {
+    // Only the questions' journal travels; the predicted papers' ids are
+    // another table's.
+    const bool journalled = table == BankSchema::tQue;
+    StoreStatement journal(*this, QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime) "
+                                                 "values (?, ?, ?, ?, ?)"));
+    // An answer kept without its time is journalled as of now: a row
+    // without one is no record to the other computers.
+    const QString now = StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
+    for (int i = 0; i < changed.size(); ++i) {
+        const QPair<int, bool>& verdict = changed.at(i);
         if (!update.exec({statusText(verdict.second), verdict.first}))
             return keyStepFailed(error, update.errorText());
+        if (!journalled)
+            continue;
+        const QString time = StoreClock::parseAnswerTime(given.at(i).second).isValid() ? given.at(i).second : now;
+        if (!journal.exec({verdict.first, BankSchema::kLogAnswer, statusText(verdict.second),
+                           StoreStatement::nonNull(given.at(i).first), time}))
+            return keyStepFailed(error, journal.errorText());
     }
     if (!transaction.commit())
         return keyStepFailed(error, transaction.errorText());

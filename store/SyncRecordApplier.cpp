@@ -1,6 +1,7 @@
 #include "SyncRecordApplier.h"
 
 #include "BankSchema.h"
+#include "KeyVerdict.h"
 #include "ReviewBook.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
@@ -54,6 +55,18 @@ bool replaces(const SyncRecord& r, const QDateTime& local, bool held)
 QString timeText(const QDateTime& time)
 {
     return time.toString(BankSchema::kAnswerTimeFormat);
+}
+
+// The verdict of a downloaded answer as this bank's own key gives it, for
+// the questions answered by option letters: a verdict judged elsewhere
+// against an older or a corrected key never stands against this key. Other
+// answers, and a question without a key, keep the verdict they came with.
+QString judgedHere(const QString& status, const QString& answer, const QString& key, int typeId)
+{
+    const bool judged = status == BankSchema::kStatusWrong || status == BankSchema::kStatusRight;
+    if (!judged || !KeyVerdict::judgedByLetters(typeId) || key.trimmed().isEmpty())
+        return status;
+    return KeyVerdict::right(answer, key) ? BankSchema::kStatusRight : BankSchema::kStatusWrong;
 }
 
 } // namespace
@@ -151,7 +164,7 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
     // either seen or comes after. The caller may hold a transaction over a
     // batch of rows (a commit per row costs a disk flush each).
     StoreLock locker(m_store.mutex());
-    StoreStatement question(m_store, QStringLiteral("select q.userTime, q.userNote, q.userFav, q.userStatus, g.queTypeId "
+    StoreStatement question(m_store, QStringLiteral("select q.userTime, q.userNote, q.userFav, q.userStatus, g.queTypeId, q.answer "
                                                     "from tQue q left join tCateList g on g.cateListId = q.cateListId "
                                                     "where q.queId = ?"),
                             {r.questionId});
@@ -163,7 +176,9 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
     const QString localNote = question.text(1);
     const QString localFavourite = question.text(2);
     const QString localStatus = question.text(3);
-    if (SyncedTicks::isTickedType(question.toInt(4)))
+    const int typeId = question.toInt(4);
+    const QString key = question.text(5);
+    if (SyncedTicks::isTickedType(typeId))
         m_tickedQuestions.insert(r.questionId);
 
     QDateTime local;
@@ -171,12 +186,14 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
         return Failed;   // with its reason
     bool changed = false;
     if (r.kind == SyncRecord::Answer) {
-        if (r.status == BankSchema::kStatusWrong || r.status == BankSchema::kStatusRight) {
+        m_answered.insert(r.questionId);
+        const QString status = judgedHere(r.status, r.answer, key, typeId);
+        if (status == BankSchema::kStatusWrong || status == BankSchema::kStatusRight) {
             const qint64 sent = r.sent.toMSecsSinceEpoch();
             if (!m_ownAnswers.contains(qMakePair(r.questionId, sent))) {
                 SyncedAnswer answer;
                 answer.questionId = r.questionId;
-                answer.right = r.status == BankSchema::kStatusRight;
+                answer.right = status == BankSchema::kStatusRight;
                 answer.given = r.time.toMSecsSinceEpoch();
                 answer.sent = sent;
                 answer.answer = r.answer;
@@ -186,7 +203,7 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
         const bool answered = !localStatus.isEmpty() && localStatus != BankSchema::kStatusNotAnswered;
         if (replaces(r, later(local, questionTime), answered)) {
             StoreStatement st(m_store, QStringLiteral("update tQue set userStatus = ?, userAnswer = ?, userTime = ? where queId = ?"),
-                              {r.status, StoreStatement::nonNull(r.answer), timeText(r.time), r.questionId});
+                              {status, StoreStatement::nonNull(r.answer), timeText(r.time), r.questionId});
             if (!st.exec())
                 return fail(st.errorText());
             m_applied.insert(keyOf(r.questionId, SyncRecord::Answer), r.time);
@@ -227,17 +244,48 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
     return changed ? Applied : Kept;
 }
 
+bool SyncRecordApplier::unansweredOf(const QSet<int>& ids, QSet<int>* unanswered)
+{
+    StoreLock locker(m_store.mutex());
+    StoreStatement st(m_store, QStringLiteral("select ifnull(userStatus, '') from tQue where queId = ?"));
+    for (const int id : ids) {
+        if (!st.exec({id})) {
+            m_error = st.errorText();
+            return false;
+        }
+        while (st.next()) {
+            const QString status = st.text(0);
+            if (status.isEmpty() || status == BankSchema::kStatusNotAnswered)
+                unanswered->insert(id);
+        }
+    }
+    return true;
+}
+
 bool SyncRecordApplier::finish()
 {
     if (m_refused > 0)
         qDebug() << "synchronisation: left out" << m_refused << "rows the program never writes";
-    if (m_answers.isEmpty())
-        return true;
+    // A question whose answer was cleared, elsewhere or here, after the
+    // answers that came leaves the schedule: those answers count no more.
+    QSet<int> cleared;
+    const QSet<int> answered = m_answered;
+    m_answered.clear();
+    if (!answered.isEmpty() && !unansweredOf(answered, &cleared)) {
+        qDebug() << "[Error:]" << "synchronisation: cleared answers not looked up:" << m_error;
+        return false;
+    }
+    QVector<SyncedAnswer> answers;
+    for (const SyncedAnswer& answer : qAsConst(m_answers)) {
+        if (!cleared.contains(answer.questionId))
+            answers << answer;
+    }
+    m_answers.clear();
     // Ticks on the way to an answer, as older programs sent them, are no
     // answers of their own.
-    const QVector<SyncedAnswer> answers = SyncedTicks::handedIn(m_answers, m_tickedQuestions);
-    m_answers.clear();
-    if (answers.isEmpty())
-        return true;
-    return m_store.reviewBook().noteSynced(answers) >= 0;
+    answers = SyncedTicks::handedIn(answers, m_tickedQuestions);
+    bool written = answers.isEmpty() || m_store.reviewBook().noteSynced(answers) >= 0;
+    if (!cleared.isEmpty())
+        written = m_store.reviewBook().forget(QVector<int>(cleared.begin(), cleared.end())) >= 0 && written;
+    return written;
 }

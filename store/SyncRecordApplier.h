@@ -22,10 +22,16 @@ struct SyncRow;
 // synchronisation never gives way to an older one from elsewhere. No row
 // counts as later than the server's reply or this computer's clock.
 //
+// An answer to a question answered by option letters is judged against
+// this bank's own key as it is applied, so a verdict agrees on every
+// computer whatever key judged it where it was given.
+//
 // The judged answers of other computers also feed the review schedule, as
 // answers given at their own time: finish() notes them in time order, each
 // once however often a download brings it, and leaves out the ticks an
 // older program sent on the way to a multiple choice's answer (SyncedTicks).
+// A question the run leaves without an answer (cleared on another
+// computer, or here after the answers that came) leaves the schedule.
 class SyncRecordApplier
 {
 public:
@@ -41,8 +47,9 @@ public:
     };
     Outcome apply(const SyncRow& row);
 
-    // Notes the run's answers in the review schedule (when review is on).
-    // False when the schedule could not be written (logged).
+    // Notes the run's answers in the review schedule (when review is on),
+    // and takes out the questions left without an answer. False when the
+    // schedule could not be written or the bank read (logged).
     bool finish();
 
     QString errorText() const { return m_error; }
@@ -57,6 +64,8 @@ private:
     // when none.
     bool localTime(int questionId, int kind, QDateTime* time);
     Outcome fail(const QString& why);
+    // Which of `ids` the bank holds without an answer.
+    bool unansweredOf(const QSet<int>& ids, QSet<int>* unanswered);
 
     SqliteClass& m_store;
     QDateTime m_latest;
@@ -72,6 +81,8 @@ private:
     QVector<SyncedAnswer> m_answers;
     // Questions of the run answered by ticks (SyncedTicks).
     QSet<int> m_tickedQuestions;
+    // Questions of the run's answer rows.
+    QSet<int> m_answered;
     QString m_error;
     int m_refused = 0;
 };

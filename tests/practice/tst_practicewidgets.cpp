@@ -437,10 +437,12 @@ void TstPracticeWidgets::clearFlags()
                                         {section}),
                  0);
     }
-    // Other sections keep everything; a clear writes no journal row.
+    // Other sections keep everything; the clear journals each record it
+    // took away, for the next synchronisation.
     QCOMPARE(SampleSections::answered(112), 2);
     QCOMPARE(SampleSections::favourites(112), 2);
-    QCOMPARE(SampleSections::number(QStringLiteral("select count(*) from tQueLog")), 3 * (total + 2));
+    QCOMPARE(SampleSections::number(QStringLiteral("select count(*) from tQueLog")),
+             3 * (total + 2) + total * (int(answers) + int(favourites) + int(notes)));
 }
 
 void TstPracticeWidgets::clearProgressOfEveryGroup()

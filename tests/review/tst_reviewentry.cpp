@@ -74,6 +74,8 @@ private slots:
     void reviewPageAnswers();
     void favouriteAddedByHand();
     void missingQuestionsPrunedAndSkipped();
+    void removedQuestionsLeaveAtOpening_data();
+    void removedQuestionsLeaveAtOpening();
     void pruneOnALargeBank();
     void dueAtLocalMidnight_data();
     void dueAtLocalMidnight();
@@ -266,6 +268,50 @@ void TstReviewEntry::missingQuestionsPrunedAndSkipped()
     TestStore::shared()->reviewBook().release();
     QVERIFY(!TestStore::shared()->reviewBook().schedule()->contains(998));
     QVERIFY(TestStore::shared()->reviewBook().schedule()->contains(4));
+}
+
+void TstReviewEntry::removedQuestionsLeaveAtOpening_data()
+{
+    QTest::addColumn<QVector<int>>("scheduled");
+    QTest::addColumn<QVector<int>>("left");
+    QTest::addColumn<int>("listed");   // the due list's, of questions the bank holds
+
+    // 2 and 23 are questions an update removed (kept marked deleted, with
+    // the answers given to them); 999 is no question of this bank.
+    QTest::newRow("one removed by an update") << QVector<int>{2, 4} << QVector<int>{4} << 1;
+    QTest::newRow("every one removed") << QVector<int>{2, 23} << QVector<int>{} << 0;
+    QTest::newRow("missing and removed") << QVector<int>{23, 30, 999} << QVector<int>{30} << 1;
+    // None of them known: another bank's schedule, left as it is.
+    QTest::newRow("another bank's") << QVector<int>{997, 998} << QVector<int>{997, 998} << 0;
+}
+
+void TstReviewEntry::removedQuestionsLeaveAtOpening()
+{
+    QFETCH(QVector<int>, scheduled);
+    QFETCH(QVector<int>, left);
+    QFETCH(int, listed);
+
+    const QDate today = kNow.date();
+    const QString file = ReviewSchedule::fileBeside(
+        QDir(TestStore::shared()->getDBPath()).filePath(QStringLiteral("MedicalDB.db")));
+    {
+        ReviewSchedule earlier(file);
+        QVERIFY(earlier.open());
+        for (int id : qAsConst(scheduled))
+            QVERIFY(earlier.enterWrong(id, today.addDays(-3)));
+    }
+    // What today's review and the forecast count is what the bank holds.
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
+    QVERIFY(schedule);
+    QCOMPARE(schedule->questionIds(), left);
+    QCOMPARE(schedule->dueCount(today.addDays(30)), left.size());
+    QCOMPARE(TestStore::shared()->reviewBook().dueList(today.addDays(30)).size(), listed);
+
+    // One removed while the schedule is open is not offered either.
+    if (left.contains(4)) {
+        QCOMPARE(TestStore::shared()->execSql(QStringLiteral("update tQue set IsDel = '1' where queId = 4")), 0);
+        QCOMPARE(TestStore::shared()->reviewBook().dueList(today.addDays(30)).size(), 0);
+    }
 }
 
 void TstReviewEntry::pruneOnALargeBank()

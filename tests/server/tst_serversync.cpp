@@ -198,6 +198,8 @@ private slots:
     void ticksOfAMultipleChoiceCountOnceElsewhere();
     void futureTimesGoNoFurtherThanTheServer();
     void changesMadeHereSinceTheLastRunStay();
+    void aClearingReachesEveryComputer();
+    void aVerdictIsTheBanksOwnEverywhere();
     void pendingRowsGoInBoundedDocuments();
     void refusedDocumentKeepsWhatWentBefore();
 
@@ -208,6 +210,11 @@ private:
     // Waits for the run's end; the dialog's last status text.
     static QString finish(DataSynchronizationDialog* dialog);
     QString synchronise(const QString& machine, const QStringList& rows);
+    // Opens the bank of a computer of its own (folder `name`, made of
+    // `rows` the first time) as the program's, its review schedule beside
+    // it; synchroniseOpen() runs 数据同步 on it as `machine`.
+    bool openComputer(const QString& name, const QStringList& rows);
+    QString synchroniseOpen(const QString& machine);
     // What the server keeps for the account of `phone`.
     QList<StoredRecord> kept(ServerFixture& server, const QString& phone);
 
@@ -263,6 +270,32 @@ QString TstServerSync::synchronise(const QString& machine, const QStringList& ro
 {
     const auto dialog = begin(machine, rows);
     return dialog ? finish(dialog.get()) : QStringLiteral("no bank");
+}
+
+bool TstServerSync::openComputer(const QString& name, const QStringList& rows)
+{
+    const QString folder = m_folder->filePath(name);
+    const QString bank = QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
+    QString error;
+    TestStore::shared()->reviewBook().release();
+    if (QFileInfo::exists(bank)) {
+        TestStore::shared()->closeDB();
+        if (!JobsBank::open(bank))
+            return false;
+    } else if (!QDir().mkpath(folder) || !m_folder->openBank(name + QStringLiteral("/MedicalDB.db"), rows, &error)) {
+        qWarning() << "no bank:" << error;
+        return false;
+    }
+    TestStore::shared()->setDBPath(folder);
+    return true;
+}
+
+QString TstServerSync::synchroniseOpen(const QString& machine)
+{
+    // The times this bank kept from its last run, as the program reads them at start.
+    SyncProgram::setUser(machine, QLatin1String(kUser), 0, QString(), SyncProgram::storedTimes());
+    const std::unique_ptr<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    return finish(dialog.get());
 }
 
 QList<StoredRecord> TstServerSync::kept(ServerFixture& server, const QString& phone)
@@ -843,6 +876,93 @@ void TstServerSync::changesMadeHereSinceTheLastRunStay()
     QCOMPARE(synchronise(QStringLiteral("mac-2"), rows), QString::fromUtf8(kDone));
     QCOMPARE(JobsBank::one("select userStatus || userAnswer from tQue where queId = 1"), QStringLiteral("3C"));
     QCOMPARE(JobsBank::one("select userNote from tQue where queId = 2"), QStringLiteral("mine"));
+}
+
+// A section cleared on one computer is cleared on every computer of the
+// account after their next 数据同步, and on one that starts afresh.
+void TstServerSync::aClearingReachesEveryComputer()
+{
+    startServer(true);
+    // Section 100: questions 1 to 3 (A1, key C).
+    const QStringList section{
+        "insert into sysConfig values ('sysKeMu', '301', '')",
+        "insert into tCate (cateId, cateName, faId, ord) values (1, 'S', 0, 1), (10, 'C', 1, 1), (100, 'X', 10, 1)",
+        "insert into tCateList values (1, 100, 1, '', 1)",
+        "insert into tQue (queId, cateListId, queText, answer, IsDel) values (1, 1, 'q1', 'C', '0'), "
+        "(2, 1, 'q2', 'C', '0'), (3, 1, 'q3', 'C', '0')"};
+    const QString state = QStringLiteral("select group_concat(queId || ':' || userStatus || ifnull(userAnswer, '') || "
+                                         "ifnull(userNote, '') || userFav, ' ') from tQue");
+    const auto scheduled = [] {
+        const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
+        return schedule ? schedule->questionIds().size() : -1;
+    };
+
+    // A: a wrong answer, a right one, a note and a favourite, as the cells write them.
+    SqliteClass* store = TestStore::shared();
+    StoreClock::setFixedNow(QDateTime::currentDateTime().addSecs(-600));
+    QVERIFY(openComputer(QStringLiteral("a"), section));
+    QCOMPARE(store->updateQueAnswer(1, QStringLiteral(" A"), QStringLiteral("2"), QStringLiteral("001")), 0);
+    QVERIFY(store->reviewBook().noteAnswer(1, false));
+    QCOMPARE(store->updateQueAnswer(2, QStringLiteral(" C"), QStringLiteral("3"), QStringLiteral("001")), 0);
+    QCOMPARE(store->updateQueNote(2, QStringLiteral("笔记")), 0);
+    QCOMPARE(store->updateQueFav(3, 1), 0);
+    StoreClock::useSystemClock();
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-a")), QString::fromUtf8(kDone));
+
+    // B takes them.
+    QVERIFY(openComputer(QStringLiteral("b"), section));
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-b")), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one(state), QStringLiteral("1:2 A0 2:3 C笔记0 3:01"));
+    QCOMPARE(scheduled(), 1);
+
+    // A clears the section, and synchronises.
+    QVERIFY(openComputer(QStringLiteral("a"), section));
+    QCOMPARE(store->clearCateRecords(QStringLiteral("1,1,1"), 100), 0);
+    QCOMPARE(scheduled(), 0);
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-a")), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one(state), QStringLiteral("1:00 2:00 3:00"));
+
+    // B's next run clears them there: nothing answered, noted, favoured or due.
+    QVERIFY(openComputer(QStringLiteral("b"), section));
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-b")), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one(state), QStringLiteral("1:00 2:00 3:00"));
+    QCOMPARE(scheduled(), 0);
+
+    // A computer that starts afresh (a reinstall, 重新下载) gets them cleared.
+    QVERIFY(openComputer(QStringLiteral("c"), section));
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-c")), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::one(state), QStringLiteral("1:00 2:00 3:00"));
+    QCOMPARE(scheduled(), 0);
+}
+
+// An answer judged against a faulty key on one computer is judged by the
+// corrected key on a computer that has it, whatever verdict it came with.
+void TstServerSync::aVerdictIsTheBanksOwnEverywhere()
+{
+    startServer(true);
+    const auto bank = [](const char* key) {
+        return QStringList{"insert into sysConfig values ('sysKeMu', '301', '')",
+                           "insert into tCateList values (1, 100, 1, '', 1), (2, 100, 6, '', 2)",
+                           QStringLiteral("insert into tQue (queId, cateListId, queText, answer, IsDel) values "
+                                          "(1, 1, 'q1', '%1', '0'), (2, 2, 'q2', 'AB', '0')").arg(QLatin1String(key))};
+    };
+    // A's key for question 1 is A: its answer C stands wrong there; the
+    // multiple choice is judged alike everywhere.
+    StoreClock::setFixedNow(QDateTime::currentDateTime().addSecs(-600));
+    QVERIFY(openComputer(QStringLiteral("a"), bank("A")));
+    QCOMPARE(TestStore::shared()->updateQueAnswer(1, QStringLiteral(" C"), QStringLiteral("2"), QStringLiteral("001")), 0);
+    QCOMPARE(TestStore::shared()->updateQueAnswer(2, QStringLiteral(" B A"), QStringLiteral("3"), QStringLiteral("001")), 0);
+    StoreClock::useSystemClock();
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-a")), QString::fromUtf8(kDone));
+
+    // B downloaded the corrected subject (key C).
+    QVERIFY(openComputer(QStringLiteral("b"), bank("C")));
+    QCOMPARE(synchroniseOpen(QStringLiteral("mac-b")), QString::fromUtf8(kDone));
+    QCOMPARE(JobsBank::rows("select queId || ':' || userStatus || userAnswer from tQue order by queId"),
+             QStringList({"1:3 C", "2:3 B A"}));
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
+    QVERIFY(schedule);
+    QVERIFY(!schedule->contains(1));
 }
 
 QTEST_MAIN(TstServerSync)

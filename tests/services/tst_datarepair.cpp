@@ -25,6 +25,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <numeric>
+
 using Reply = HttpStandIn::Reply;
 using Step = FileFaults::Step;
 Q_DECLARE_METATYPE(HttpStandIn::Reply)
@@ -134,6 +136,7 @@ private slots:
     void closeDuringMergeOnLargeBank();
     void failedMergeKeepsItsOwnReason();
     void correctedKeyJudgesKeptAnswersAgain();
+    void questionRemovedByAnUpdateLeavesTheReview();
 
 private:
     void serveRepair(const QByteArray& package);
@@ -614,11 +617,65 @@ void TstDataRepair::correctedKeyJudgesKeptAnswersAgain()
         QVERIFY2(PackageFixture::value(bank(), row.arg(QStringLiteral("userAnswer"))).toString() == c.answer, c.name);
         QVERIFY2(schedule->contains(ids.at(i)) == c.scheduledAfter, c.name);
         QVERIFY2(due.contains(ids.at(i)) == c.scheduledAfter, c.name);
+        // A new verdict is journalled as the answer it is, at the time it
+        // was given, for the next synchronisation to carry.
+        const QString journal = PackageFixture::value(bank(), QStringLiteral("select group_concat(type || '|' || userStatus "
+                                                                             "|| '|' || userAnswer || '|' || userTime) from "
+                                                                             "tQueLog where queId = %1").arg(ids.at(i)))
+                                    .toString();
+        const QString expected = c.judged == c.status
+                                     ? QString()
+                                     : QStringLiteral("001|%1|%2|2026-12-01 08:00:00:000").arg(c.judged, c.answer);
+        QVERIFY2(journal == expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), journal)));
     }
     // The backup keeps the verdicts as they were.
     QCOMPARE(PackageFixture::value(backup(), QStringLiteral("select userStatus from tQue where queId = %1").arg(ids.first()))
                  .toString(),
              QStringLiteral("2"));
+}
+
+// An update removed a question answered wrong: after 数据修复 it is kept
+// in the bank marked deleted with its answer, and no longer due in today's
+// review nor counted by the forecast.
+void TstDataRepair::questionRemovedByAnUpdateLeavesTheReview()
+{
+    const int kept = PackageFixture::value(bank(), QLatin1String(kQuestion)).toInt();
+    const int removed = PackageFixture::value(bank(), QStringLiteral("select max(queId) from tQue where IsDel = '0'")).toInt();
+    QVERIFY(removed > kept);
+    QString error;
+    QVERIFY2(BankFixture::run(bank(), {QStringLiteral("update tQue set userStatus = '2', userAnswer = 'E' where queId = %1")
+                                           .arg(removed)},
+                              BankFixture::Keyed, &error),
+             qPrintable(error));
+    const QString fresh = m_folder->filePath(QStringLiteral("updated.db"));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), fresh));
+    QVERIFY2(BankFixture::run(fresh, {QStringLiteral("delete from tQue where queId = %1").arg(removed)}, BankFixture::Keyed,
+                              &error),
+             qPrintable(error));
+    serveRepair(PackageFixture::package(fresh));
+    const QDate today = ReviewBook::today();
+    {
+        ReviewSchedule schedule(ReviewSchedule::fileBeside(bank()));
+        QVERIFY(schedule.open());
+        QVERIFY(schedule.enterWrong(kept, today.addDays(-3)));
+        QVERIFY(schedule.enterWrong(removed, today.addDays(-3)));
+    }
+
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(done.wait(30000));
+    delete dialog;
+
+    QCOMPARE(PackageFixture::value(bank(), QStringLiteral("select IsDel || userStatus from tQue where queId = %1").arg(removed))
+                 .toString(),
+             QStringLiteral("12"));
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
+    QVERIFY(schedule);
+    QCOMPARE(schedule->questionIds(), QVector<int>{kept});
+    QCOMPARE(schedule->dueCount(today.addDays(30)), 1);
+    const QVector<int> forecast = schedule->dueCounts(today, 30);
+    QCOMPARE(std::accumulate(forecast.begin(), forecast.end(), 0), 1);
 }
 
 QTEST_MAIN(TstDataRepair)

@@ -717,7 +717,7 @@ void TstSubjectChooser::brokenSubjectDownloadsAgain()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(broken);
     }
-    // The files beside the bank stay as they are.
+    // The review schedule of the bank that is gone.
     QFile schedule(QStringLiteral("data/installnew_waike/MedicalDB.review.db"));
     QVERIFY(schedule.open(QIODevice::WriteOnly));
     schedule.write("schedule");
@@ -738,7 +738,15 @@ void TstSubjectChooser::brokenSubjectDownloadsAgain()
     if (!missing)
         QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/") + aside.first()), broken);
     QVERIFY(QFileInfo(QStringLiteral("data/installnew_waike/images/xindiantu1.png")).isFile());
-    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/MedicalDB.review.db")), QByteArray("schedule"));
+    // The fresh bank holds none of its answers: the schedule goes aside with
+    // the old bank, and nothing stays due that the bank shows unanswered.
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/installnew_waike/MedicalDB.review.db")));
+    const QStringList schedules =
+        QDir(QStringLiteral("data/installnew_waike")).entryList({QStringLiteral("MedicalDB.review-*.db")});
+    QCOMPARE(schedules.size(), 1);
+    QCOMPARE(PackageFixture::fileBytes(QStringLiteral("data/installnew_waike/") + schedules.first()), QByteArray("schedule"));
+    if (!missing)
+        QCOMPARE(schedules.first(), QString(aside.first()).replace(QStringLiteral("MedicalDB-"), QStringLiteral("MedicalDB.review-")));
     delete dialog;
 }
 

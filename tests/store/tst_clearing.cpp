@@ -2,6 +2,8 @@
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
+#include "StoreClock.h"
+#include "SyncTableData.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
 
@@ -75,32 +77,61 @@ private:
 void TstClearing::clearFlags_data()
 {
     QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("before");     // run on the bank first
     QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("cleared");   // user columns of a cleared question
+    QTest::addColumn<QString>("cleared");    // user columns of a cleared question
+    // The journal rows the clearing leaves for synchronisation, by kind:
+    // type|userStatus|userAnswer|userNote|userFav|userTime|count.
+    QTest::addColumn<QStringList>("journal");
 
-    QTest::newRow("answers") << "1,0,0" << 0 << "0|<null>|<null>|note|1";
-    QTest::newRow("favourites") << "0,1,0" << 0 << "2|B|2024-01-01 10:00:00:000|note|0";
-    QTest::newRow("notes") << "0,0,1" << 0 << "2|B|2024-01-01 10:00:00:000|<null>|1";
-    QTest::newRow("answers+favourites") << "1,1,0" << 0 << "0|<null>|<null>|note|0";
-    QTest::newRow("answers+notes") << "1,0,1" << 0 << "0|<null>|<null>|<null>|1";
-    QTest::newRow("favourites+notes") << "0,1,1" << 0 << "2|B|2024-01-01 10:00:00:000|<null>|0";
-    QTest::newRow("all") << "1,1,1" << 0 << "0|<null>|<null>|<null>|0";
-    QTest::newRow("none") << "0,0,0" << -1 << kUntouched;
-    QTest::newRow("only 1 counts") << "2,1,x" << 0 << "2|B|2024-01-01 10:00:00:000|note|0";
+    const QString at = QStringLiteral("2024-06-01 12:00:00:000");
+    const QString answers = QStringLiteral("001|0||<null>|<null>|%1|%2").arg(at);
+    const QString favourites = QStringLiteral("005|<null>|<null>|<null>|0|%1|%2").arg(at);
+    const QString notes = QStringLiteral("004|<null>|<null>||<null>|%1|%2").arg(at);
+    QTest::newRow("answers") << "1,0,0" << QString() << 0 << "0|<null>|<null>|note|1" << QStringList{answers.arg(8)};
+    QTest::newRow("favourites") << "0,1,0" << QString() << 0 << "2|B|2024-01-01 10:00:00:000|note|0"
+                                << QStringList{favourites.arg(8)};
+    QTest::newRow("notes") << "0,0,1" << QString() << 0 << "2|B|2024-01-01 10:00:00:000|<null>|1"
+                           << QStringList{notes.arg(8)};
+    QTest::newRow("answers+favourites") << "1,1,0" << QString() << 0 << "0|<null>|<null>|note|0"
+                                        << QStringList{answers.arg(8), favourites.arg(8)};
+    QTest::newRow("answers+notes") << "1,0,1" << QString() << 0 << "0|<null>|<null>|<null>|1"
+                                   << QStringList{answers.arg(8), notes.arg(8)};
+    QTest::newRow("favourites+notes") << "0,1,1" << QString() << 0 << "2|B|2024-01-01 10:00:00:000|<null>|0"
+                                      << QStringList{notes.arg(8), favourites.arg(8)};
+    QTest::newRow("all") << "1,1,1" << QString() << 0 << "0|<null>|<null>|<null>|0"
+                         << QStringList{answers.arg(8), notes.arg(8), favourites.arg(8)};
+    // Only a record that goes is journalled: a question holding nothing,
+    // one holding only an answer shown, one with an empty note.
+    QTest::newRow("nothing to clear on some")
+        << "1,1,1"
+        << "update tQue set userStatus = '0', userAnswer = NULL, userFav = '0', userNote = NULL where queId = 10000; "
+           "update tQue set userStatus = '1', userAnswer = '', userFav = NULL, userNote = '' where queId = 10001"
+        << 0 << "0|<null>|<null>|<null>|0" << QStringList{answers.arg(7), notes.arg(6), favourites.arg(6)};
+    QTest::newRow("none") << "0,0,0" << QString() << -1 << kUntouched << QStringList();
+    QTest::newRow("only 1 counts") << "2,1,x" << QString() << 0 << "2|B|2024-01-01 10:00:00:000|note|0"
+                                   << QStringList{favourites.arg(8)};
 }
 
 void TstClearing::clearFlags()
 {
     QFETCH(QString, flags);
+    QFETCH(QString, before);
     QFETCH(int, result);
     QFETCH(QString, cleared);
+    QFETCH(QStringList, journal);
 
     TempProgramFolder folder;
-    QVERIFY(makeBank(folder, clearRows()));
+    QStringList rows = clearRows();
+    if (!before.isEmpty())
+        rows << before.split(QStringLiteral("; "));
+    QVERIFY(makeBank(folder, rows));
     SqliteClass* store = TestStore::shared();
     QSignalSpy progress(store, &SqliteClass::sendClearQuestions);
 
+    StoreClock::setFixedNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
     QCOMPARE(store->clearCateRecords(flags, 100), result);
+    StoreClock::useSystemClock();
 
     // Every question of the section's groups, the deleted one included.
     const QStringList section = JobsBank::rows(kUserColumns + "where cateListId between 1000 and 1003");
@@ -108,7 +139,23 @@ void TstClearing::clearFlags()
     for (const QString& row : section)
         QCOMPARE(row, cleared);
     QCOMPARE(JobsBank::rows(kUserColumns + "where cateListId = 1010"), QStringList() << kUntouched << kUntouched);
-    QCOMPARE(JobsBank::one("select count(*) from tQueLog"), QStringLiteral("0"));
+    // Each record that went, journalled as the change it is, so that the
+    // next synchronisation takes the clearing to the other computers.
+    QCOMPARE(JobsBank::rows("select type, userStatus, userAnswer, userNote, userFav, userTime, count(*) from tQueLog "
+                            "where queId between 10000 and 10031 group by type, userStatus, userAnswer, userNote, "
+                            "userFav, userTime order by type"),
+             journal);
+    QCOMPARE(JobsBank::one("select count(*) from tQueLog where queId not between 10000 and 10031"), QStringLiteral("0"));
+    if (!journal.isEmpty()) {
+        QList<SyncTableData*> entries{new SyncTableData};
+        entries.first()->tableName = QStringLiteral("tQueLog");
+        QCOMPARE(store->selectSyncLogs(entries), 0);
+        int collected = 0;
+        for (const QString& kind : journal)
+            collected += kind.section(QLatin1Char('|'), -1).toInt();
+        QCOMPARE(entries.first()->rows.size(), collected);
+        qDeleteAll(entries);
+    }
 
     if (result == 0) {
         QCOMPARE(progress.count(), 4);

@@ -1,5 +1,7 @@
 #include "JobsBank.h"
 #include "OutboxRow.h"
+#include "ReviewBook.h"
+#include "ReviewSchedule.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
 #include "SyncRecordApplier.h"
@@ -61,11 +63,47 @@ private slots:
     void applyDownloadedRow_data();
     void applyDownloadedRow();
     void newerWinsWithinARun();
+    void answersAreJudgedByThisBanksKey_data();
+    void answersAreJudgedByThisBanksKey();
+    void clearedAnswersStayCleared_data();
+    void clearedAnswersStayCleared();
     void keepOffline();
 
 private:
+    // A bank of its own: question 10 of type `type` with answer key `key`,
+    // opened with its review schedule beside it.
+    bool openKeyBank(int type, const QString& key, const QStringList& more = QStringList());
+    void closeKeyBank();
+
     TempProgramFolder* m_folder = nullptr;
 };
+
+bool TstSyncJournal::openKeyBank(int type, const QString& key, const QStringList& more)
+{
+    TestStore::shared()->closeDB();
+    const QString folder = m_folder->filePath(QStringLiteral("keyed"));
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("MedicalDB.db"));
+    QString error;
+    const QStringList rows = QStringList{
+        QStringLiteral("insert into tCateList values (1, 1, %1, '', 1)").arg(type),
+        QStringLiteral("insert into tQue (queId, cateListId, queText, answer, IsDel) values (10, 1, 'q', '%1', '0')").arg(key),
+    } + more;
+    if (!JobsBank::create(file, rows, &error) || !JobsBank::open(file)) {
+        qWarning() << "no bank:" << error;
+        return false;
+    }
+    TestStore::shared()->setDBPath(folder);
+    TestStore::shared()->reviewBook().release();
+    return true;
+}
+
+void TstSyncJournal::closeKeyBank()
+{
+    TestStore::shared()->reviewBook().release();
+    TestStore::shared()->setDBPath(QString());
+    StoreClock::useSystemClock();
+}
 
 void TstSyncJournal::init()
 {
@@ -251,6 +289,111 @@ void TstSyncJournal::newerWinsWithinARun()
     QCOMPARE(JobsBank::one("select userStatus || userAnswer from tQue where queId = 1"), QStringLiteral("3E"));
     QVERIFY(applier.finish());
     StoreClock::useSystemClock();
+}
+
+void TstSyncJournal::answersAreJudgedByThisBanksKey_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("key");        // this bank's
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("sent");       // the verdict it came with
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("scheduled");     // a wrong answer enters the review
+
+    // Judged elsewhere against a key this bank has corrected, or the other
+    // way round: the letters decide here as they would have in a cell.
+    QTest::newRow("A1 sent wrong, right by this key") << 1 << "C" << "C" << "2" << "3" << false;
+    QTest::newRow("A1 sent right, wrong by this key") << 1 << "A" << "C" << "3" << "2" << true;
+    QTest::newRow("X, the letters in another order") << 6 << "AB" << " B A" << "2" << "3" << false;
+    QTest::newRow("X, a letter short") << 6 << "ABC" << " A B" << "3" << "2" << true;
+    QTest::newRow("B1, a small letter") << 7 << "D" << "d" << "2" << "3" << false;
+    QTest::newRow("true/false") << 11 << "B" << "B" << "2" << "3" << false;
+    // Nothing to judge by letters: the verdict stands as it came.
+    QTest::newRow("fill-in") << 10 << "甲" << "甲" << "2" << "2" << true;
+    QTest::newRow("a bank without a key") << 1 << "" << "C" << "2" << "2" << true;
+    QTest::newRow("an answer only shown") << 1 << "C" << "" << "1" << "1" << false;
+}
+
+void TstSyncJournal::answersAreJudgedByThisBanksKey()
+{
+    QFETCH(int, type);
+    QFETCH(QString, key);
+    QFETCH(QString, answer);
+    QFETCH(QString, sent);
+    QFETCH(QString, stored);
+    QFETCH(bool, scheduled);
+
+    QVERIFY(openKeyBank(type, key));
+    const QDateTime now(QDate(2024, 6, 1), QTime(12, 0));
+    StoreClock::setFixedNow(now);
+    SyncRecordApplier applier(*TestStore::shared(), now);
+    QCOMPARE(applier.apply(record("001", "10", sent, answer, "", "0", now.addSecs(-3600))), SyncRecordApplier::Applied);
+    QVERIFY(applier.finish());
+    QCOMPARE(JobsBank::one("select userStatus || '|' || userAnswer from tQue where queId = 10"), stored + '|' + answer);
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
+    QVERIFY(schedule);
+    QCOMPARE(schedule->contains(10), scheduled);
+    closeKeyBank();
+}
+
+void TstSyncJournal::clearedAnswersStayCleared_data()
+{
+    QTest::addColumn<QStringList>("here");         // rows run on the bank first
+    QTest::addColumn<bool>("scheduledHere");
+    QTest::addColumn<QStringList>("downloaded");   // status|answer|minute after ten
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("scheduled");
+
+    // Question 10 (key C): "2|A" is a wrong answer, "0|" a clearing.
+    const QString answeredAt = QStringLiteral(
+        "update tQue set userStatus = '%1', userAnswer = '%2', userTime = '2024-06-01 10:%3:00:000' where queId = 10");
+    const QString journalledAt = QStringLiteral("insert into tQueLog (queId, type, userStatus, userAnswer, userTime) "
+                                                "values (10, '001', '%1', '%2', '2024-06-01 10:%3:00:000')");
+    const QStringList wrongAtTen{answeredAt.arg("2", "A", "00"), journalledAt.arg("2", "A", "00")};
+    QTest::newRow("cleared elsewhere after the answer here") << wrongAtTen << true << QStringList{"0||30"} << "0|" << false;
+    QTest::newRow("answered here after the clearing elsewhere")
+        << QStringList{answeredAt.arg("2", "A", "45"), journalledAt.arg("2", "A", "45")} << true << QStringList{"0||30"}
+        << "2|A" << true;
+    // A computer that starts afresh (a reinstall, 重新下载) gets both.
+    QTest::newRow("afresh: the answer, then its clearing") << QStringList() << false << QStringList{"2|A|00", "0||30"}
+                                                           << "0|" << false;
+    QTest::newRow("afresh: the clearing first") << QStringList() << false << QStringList{"0||30", "2|A|00"} << "0|"
+                                                << false;
+    QTest::newRow("afresh: answered again after the clearing")
+        << QStringList() << false << QStringList{"2|A|00", "0||30", "2|B|45"} << "2|B" << true;
+    // Cleared here (no answer time left on the question, only in the
+    // journal): an older answer from elsewhere does not come back.
+    QTest::newRow("cleared here, an older answer comes")
+        << QStringList{"update tQue set userStatus = '0', userAnswer = NULL, userTime = NULL where queId = 10",
+                       journalledAt.arg("0", "", "30")}
+        << false << QStringList{"2|A|00"} << "0|" << false;
+}
+
+void TstSyncJournal::clearedAnswersStayCleared()
+{
+    QFETCH(QStringList, here);
+    QFETCH(bool, scheduledHere);
+    QFETCH(QStringList, downloaded);
+    QFETCH(QString, stored);
+    QFETCH(bool, scheduled);
+
+    QVERIFY(openKeyBank(1, QStringLiteral("C"), here));
+    const QDateTime now(QDate(2024, 6, 1), QTime(12, 0));
+    StoreClock::setFixedNow(now);
+    if (scheduledHere)
+        QVERIFY(TestStore::shared()->reviewBook().noteAnswer(10, false));
+    SyncRecordApplier applier(*TestStore::shared(), now);
+    for (const QString& row : qAsConst(downloaded)) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        const QDateTime time(QDate(2024, 6, 1), QTime(10, f.at(2).toInt()));
+        QVERIFY(applier.apply(record("001", "10", f.at(0), f.at(1), "", "0", time)) != SyncRecordApplier::Failed);
+    }
+    QVERIFY(applier.finish());
+    QCOMPARE(JobsBank::one("select userStatus || '|' || ifnull(userAnswer, '') from tQue where queId = 10"), stored);
+    const std::shared_ptr<ReviewSchedule> schedule = TestStore::shared()->reviewBook().schedule();
+    QVERIFY(schedule);
+    QCOMPARE(schedule->contains(10), scheduled);
+    closeKeyBank();
 }
 
 void TstSyncJournal::keepOffline()

@@ -156,9 +156,11 @@ void TstUpgrade::mergesAndKeeps()
              QStringList({"1|new A", "2|new B", "3|x"}));
     QCOMPARE(JobsBank::rows("select cateName from tCate order by cateId"), QStringList({"new subject", "second"}));
 
-    // The user's own tables stay; the configuration is the source's but for
-    // the synchronisation value.
-    QCOMPARE(JobsBank::rows("select * from tQueLog order by lsh"), journal);
+    // The user's own tables stay, the journal with the new verdict for the
+    // next synchronisation; the configuration is the source's but for the
+    // synchronisation value.
+    QCOMPARE(JobsBank::rows("select * from tQueLog order by lsh"),
+             journal + QStringList{"6|1|001|2|A|2024-01-01 00:00:00:000|<null>|<null>"});
     QCOMPARE(JobsBank::rows("select * from ConfigTable order by Key"), records);
     QCOMPARE(JobsBank::rows("select key,value,memo from sysConfig order by key"),
              QStringList({"sysDataSynchronization|[{\"id\":3}]|kept", "sysKeMu|302|", "sysTypeISN|isn|title"}));
@@ -166,7 +168,7 @@ void TstUpgrade::mergesAndKeeps()
     QCOMPARE(JobsBank::one("select count(*) from sqlite_master where type = 'index' and name = 'idx_tQue_cateListId'"),
              QStringLiteral("1"));
     // The journal's counter did not run backwards.
-    QCOMPARE(JobsBank::one("select seq from sqlite_sequence where name = 'tQueLog'"), QStringLiteral("5"));
+    QCOMPARE(JobsBank::one("select seq from sqlite_sequence where name = 'tQueLog'"), QStringLiteral("6"));
 
     QCOMPARE(JobsBank::fileHash(m_source), sourceBytes);
 
