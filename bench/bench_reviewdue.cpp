@@ -77,8 +77,9 @@ int main(int argc, char* argv[])
             QVector<QPair<int, bool>> answers;
             for (int i = day; i < ids.size(); i += 30)
                 answers << qMakePair(ids.at(i), false);
-            if (schedule.noteGraded(answers, today.addDays(-31 + day)) < 0) {
-                out << "schedule not written: " << schedule.lastError() << "\n";
+            QString error;
+            if (schedule.noteGraded(answers, today.addDays(-31 + day), &error) < 0) {
+                out << "schedule not written: " << error << "\n";
                 return 1;
             }
         }

@@ -15,8 +15,9 @@ ReviewByHand::Result ReviewByHand::add(ReviewBook& book, int questionId)
         return Failed;
     if (schedule->contains(questionId))
         return AlreadyScheduled;
-    if (!schedule->addByHand(questionId, ReviewBook::today())) {
-        qWarning() << "review schedule not written for question" << questionId << ":" << schedule->lastError();
+    QString error;
+    if (!schedule->addByHand(questionId, ReviewBook::today(), &error)) {
+        qWarning() << "review schedule not written for question" << questionId << ":" << error;
         return Failed;
     }
     return Added;

@@ -86,9 +86,10 @@ void ReviewBook::pruneMissing(ReviewSchedule& reviews)
     }
     if (known.isEmpty())
         return;
-    const int removed = reviews.prune([&held](int id) { return held.contains(id); });
+    QString error;
+    const int removed = reviews.prune([&held](int id) { return held.contains(id); }, &error);
     if (removed < 0)
-        qWarning() << "review schedule not pruned:" << reviews.lastError();
+        qWarning() << "review schedule not pruned:" << error;
     else if (removed > 0)
         qInfo() << "review schedule: dropped" << removed << "questions no longer in the bank";
 }
@@ -138,12 +139,13 @@ std::shared_ptr<ReviewSchedule> ReviewBook::openSchedule(bool* overtaken)
     // Opened and pruned without the lock: the prune reads the bank under the
     // store's lock, which a restore holds while it calls release().
     std::unique_ptr<ReviewSchedule> opened(new ReviewSchedule(file, FsrsScheduler(settings.retention)));
-    if (!opened->open()) {
+    QString error;
+    if (!opened->open(&error)) {
         {
             QMutexLocker locker(&m_lock);
             m_schedule.reset();
         }
-        reportProblem(file, opened->lastError());
+        reportProblem(file, error);
         return nullptr;
     }
     pruneMissing(*opened);
@@ -168,10 +170,11 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || questionId <= 0)
         return false;
-    const ReviewSchedule::Note note = reviews->noteJudged(questionId, right, today());
+    QString error;
+    const ReviewSchedule::Note note = reviews->noteJudged(questionId, right, today(), &error);
     if (note == ReviewSchedule::Note::Failed) {
-        qWarning() << "review schedule not written for question" << questionId << ":" << reviews->lastError();
-        reportProblem(reviews->file(), reviews->lastError());
+        qWarning() << "review schedule not written for question" << questionId << ":" << error;
+        reportProblem(reviews->file(), error);
     }
     return note == ReviewSchedule::Note::Written;
 }
@@ -181,8 +184,9 @@ bool ReviewBook::noteDayReview(int questionId)
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews)
         return false;
-    if (!reviews->noteDayReview(questionId, today())) {
-        qWarning() << "today's review count not written for question" << questionId << ":" << reviews->lastError();
+    QString error;
+    if (!reviews->noteDayReview(questionId, today(), &error)) {
+        qWarning() << "today's review count not written for question" << questionId << ":" << error;
         return false;
     }
     return true;
@@ -198,11 +202,12 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || answers.isEmpty())
         return 0;
-    const int written = reviews->noteGraded(answers, today());
+    QString error;
+    const int written = reviews->noteGraded(answers, today(), &error);
     if (written < 0) {
         qWarning() << "review schedule not written for a graded paper of" << answers.size()
-                   << "questions:" << reviews->lastError();
-        reportProblem(reviews->file(), reviews->lastError());
+                   << "questions:" << error;
+        reportProblem(reviews->file(), error);
     }
     return written;
 }
@@ -212,11 +217,12 @@ int ReviewBook::noteRejudged(const QVector<QPair<int, bool>>& verdicts)
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || verdicts.isEmpty())
         return 0;
-    const int written = reviews->noteRejudged(verdicts, today());
+    QString error;
+    const int written = reviews->noteRejudged(verdicts, today(), &error);
     if (written < 0) {
         qWarning() << "review schedule not written for" << verdicts.size()
-                   << "answers judged again against a corrected key:" << reviews->lastError();
-        reportProblem(reviews->file(), reviews->lastError());
+                   << "answers judged again against a corrected key:" << error;
+        reportProblem(reviews->file(), error);
     }
     return written;
 }
@@ -226,11 +232,12 @@ int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || answers.isEmpty())
         return 0;
-    const int written = reviews->noteSynced(answers);
+    QString error;
+    const int written = reviews->noteSynced(answers, &error);
     if (written < 0) {
         qWarning() << "review schedule not written for" << answers.size()
-                   << "synchronised answers:" << reviews->lastError();
-        reportProblem(reviews->file(), reviews->lastError());
+                   << "synchronised answers:" << error;
+        reportProblem(reviews->file(), error);
     }
     return written;
 }
@@ -243,10 +250,11 @@ int ReviewBook::forget(const QVector<int>& questionIds)
     if (!reviews)
         return 0;
     const QSet<int> cleared(questionIds.begin(), questionIds.end());
-    const int removed = reviews->prune([&cleared](int id) { return !cleared.contains(id); });
+    QString error;
+    const int removed = reviews->prune([&cleared](int id) { return !cleared.contains(id); }, &error);
     if (removed < 0) {
-        qWarning() << "review schedule: cleared questions not removed:" << reviews->lastError();
-        reportProblem(reviews->file(), reviews->lastError());
+        qWarning() << "review schedule: cleared questions not removed:" << error;
+        reportProblem(reviews->file(), error);
     }
     return removed;
 }

@@ -125,15 +125,16 @@ QString ReviewSchedule::fileBeside(const QString& bankFile)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".review.db"));
 }
 
-bool ReviewSchedule::open()
+bool ReviewSchedule::open(QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (m_db)
         return true;
     const QByteArray path = m_file.toUtf8();
     const QString refused = notRegular(path);
     if (!refused.isEmpty()) {
-        m_error = QStringLiteral("open: ") + refused;
+        m_failure = QStringLiteral("open: ") + refused;
         return false;
     }
     // A journal that is a link would be played back from, or written to,
@@ -210,20 +211,15 @@ void ReviewSchedule::close()
     }
 }
 
-bool ReviewSchedule::copyTo(const QString& target)
+bool ReviewSchedule::copyTo(const QString& target, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!AtomicFile::copy(m_file, target)) {
-        m_error = QStringLiteral("copy: not written");
+        m_failure = QStringLiteral("copy: not written");
         return false;
     }
     return true;
-}
-
-QString ReviewSchedule::lastError() const
-{
-    QMutexLocker lock(&m_lock);
-    return m_error;
 }
 
 bool ReviewSchedule::ensureOpen()
@@ -233,7 +229,7 @@ bool ReviewSchedule::ensureOpen()
 
 bool ReviewSchedule::fail(const QString& what)
 {
-    m_error = what + QStringLiteral(": ")
+    m_failure = what + QStringLiteral(": ")
               + (m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("not open"));
     return false;
 }
@@ -242,7 +238,7 @@ bool ReviewSchedule::exec(const char* sql)
 {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        m_error = QString::fromUtf8(message ? message : "error");
+        m_failure = QString::fromUtf8(message ? message : "error");
         sqlite3_free(message);
         return false;
     }
@@ -327,17 +323,19 @@ ReviewItem ReviewSchedule::answered(ReviewItem it, bool right, const QDate& day)
     return it;
 }
 
-bool ReviewSchedule::enterWrong(int questionId, const QDate& day)
+bool ReviewSchedule::enterWrong(int questionId, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!ensureOpen() || !day.isValid() || contains(questionId))
         return false;
     return write(firstWrong(questionId, day));
 }
 
-bool ReviewSchedule::addByHand(int questionId, const QDate& day)
+bool ReviewSchedule::addByHand(int questionId, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!ensureOpen() || !day.isValid() || contains(questionId))
         return false;
     ReviewItem it;
@@ -346,18 +344,20 @@ bool ReviewSchedule::addByHand(int questionId, const QDate& day)
     return write(it);
 }
 
-bool ReviewSchedule::recordAnswer(int questionId, bool right, const QDate& day)
+bool ReviewSchedule::recordAnswer(int questionId, bool right, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     ReviewItem it;
     if (!day.isValid() || !item(questionId, it))
         return false;
     return write(answered(it, right, day));
 }
 
-ReviewSchedule::Note ReviewSchedule::noteJudged(int questionId, bool right, const QDate& day)
+ReviewSchedule::Note ReviewSchedule::noteJudged(int questionId, bool right, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (questionId <= 0 || !day.isValid())
         return Note::Unchanged;
     ReviewItem it;
@@ -369,27 +369,28 @@ ReviewSchedule::Note ReviewSchedule::noteJudged(int questionId, bool right, cons
     return write(found == 0 ? firstWrong(questionId, day) : answered(it, right, day)) ? Note::Written : Note::Failed;
 }
 
-int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day)
+int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!ensureOpen() || !exec("begin immediate"))
         return -1;
     int written = 0;
     for (const QPair<int, bool>& answer : answers) {
         const Note note = noteJudged(answer.first, answer.second, day);
         if (note == Note::Failed) {
-            const QString error = m_error;
+            const QString error = m_failure;
             exec("rollback");
-            m_error = error;
+            m_failure = error;
             return -1;
         }
         if (note == Note::Written)
             ++written;
     }
     if (!exec("commit")) {
-        const QString error = m_error;
+        const QString error = m_failure;
         exec("rollback");
-        m_error = error;
+        m_failure = error;
         return -1;
     }
     return written;
@@ -432,36 +433,38 @@ int ReviewSchedule::noteOneSynced(const SyncedAnswer& answer)
     return write(answered(it, answer.right, day)) ? 1 : -1;
 }
 
-int ReviewSchedule::noteSynced(QVector<SyncedAnswer> answers)
+int ReviewSchedule::noteSynced(QVector<SyncedAnswer> answers, QString* error)
 {
     std::stable_sort(answers.begin(), answers.end(),
                      [](const SyncedAnswer& a, const SyncedAnswer& b) { return a.given < b.given; });
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!ensureOpen() || !exec("begin immediate"))
         return -1;
     int written = 0;
     for (const SyncedAnswer& answer : qAsConst(answers)) {
         const int result = noteOneSynced(answer);
         if (result < 0) {
-            const QString error = m_error;
+            const QString error = m_failure;
             exec("rollback");
-            m_error = error;
+            m_failure = error;
             return -1;
         }
         written += result;
     }
     if (!exec("commit")) {
-        const QString error = m_error;
+        const QString error = m_failure;
         exec("rollback");
-        m_error = error;
+        m_failure = error;
         return -1;
     }
     return written;
 }
 
-bool ReviewSchedule::noteDayReview(int questionId, const QDate& day)
+bool ReviewSchedule::noteDayReview(int questionId, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (questionId <= 0 || !day.isValid() || !ensureOpen())
         return false;
     // Only today's rows are ever read; a clock moved back keeps later ones
@@ -490,9 +493,10 @@ int ReviewSchedule::dayReviews(const QDate& day)
     return st.step() == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 0;
 }
 
-bool ReviewSchedule::remove(int questionId)
+bool ReviewSchedule::remove(int questionId, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!ensureOpen())
         return false;
     Statement st(m_db, "delete from schedule where question_id = ?");
@@ -582,9 +586,10 @@ QVector<int> ReviewSchedule::questionIds()
     return ids;
 }
 
-int ReviewSchedule::prune(const std::function<bool(int)>& exists)
+int ReviewSchedule::prune(const std::function<bool(int)>& exists, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!ensureOpen())
         return -1;
     QVector<int> gone;

@@ -56,37 +56,37 @@ public:
 
     // Only a regular file (or none yet): a link could make the program write
     // outside its folder.
-    bool open();
+    bool open(QString* error = nullptr);
     void close();
     // Why `file` cannot serve as a schedule, in the engine's words; empty
     // when it is a regular, whole database with the schedule table. Read
     // only; never changes the file.
     static QString examine(const QString& file);
     // Copies the file between writes (nothing half-written) into `target`,
-    // which is replaced in one step.
-    bool copyTo(const QString& target);
-    QString lastError() const;
+    // which is replaced in one step. Every call that can fail says why
+    // through its own `error`.
+    bool copyTo(const QString& target, QString* error = nullptr);
     QString file() const { return m_file; }
 
     // A wrong answer on `day` enters a question once, as its first review;
     // false when it was already scheduled or the write failed.
-    bool enterWrong(int questionId, const QDate& day);
+    bool enterWrong(int questionId, const QDate& day, QString* error = nullptr);
     // A question added by hand, never reviewed yet: due on `day`.
-    bool addByHand(int questionId, const QDate& day);
+    bool addByHand(int questionId, const QDate& day, QString* error = nullptr);
     // A judged answer to a scheduled question; a question that is not
     // scheduled is left alone (false).
-    bool recordAnswer(int questionId, bool right, const QDate& day);
-    bool remove(int questionId);
+    bool recordAnswer(int questionId, bool right, const QDate& day, QString* error = nullptr);
+    bool remove(int questionId, QString* error = nullptr);
 
     // What a judged answer did to the schedule.
     enum class Note { Written, Unchanged, Failed };
     // A judged answer on `day`: a wrong one enters an unscheduled question
     // (its first review) or counts as a lapse; a right one moves a scheduled
     // question on and leaves others alone.
-    Note noteJudged(int questionId, bool right, const QDate& day);
+    Note noteJudged(int questionId, bool right, const QDate& day, QString* error = nullptr);
     // The judged answers of a graded paper (question id, right) in one
     // transaction: the number written, -1 when nothing could be written.
-    int noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day);
+    int noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day, QString* error = nullptr);
 
     // Answers given on another computer, in the order they were given and
     // each once, however often they come: a wrong one enters its question or
@@ -94,7 +94,7 @@ public:
     // older than the question's last review here only counts: the later
     // review already decided when it falls due. In one transaction: the
     // number written, -1 when nothing could be written.
-    int noteSynced(QVector<SyncedAnswer> answers);
+    int noteSynced(QVector<SyncedAnswer> answers, QString* error = nullptr);
 
     // Kept answers judged again against a corrected key (question, now
     // right), in one transaction. One now right no longer stands as the
@@ -102,11 +102,11 @@ public:
     // the schedule, another moves on as by a right answer on `day`. One now
     // wrong is noted as a wrong answer on `day`. The number written, -1
     // when nothing could be written.
-    int noteRejudged(const QVector<QPair<int, bool>>& verdicts, const QDate& day);
+    int noteRejudged(const QVector<QPair<int, bool>>& verdicts, const QDate& day, QString* error = nullptr);
 
     // A question reviewed in a sitting of `day`'s review; each question
     // counts once a day. Days before `day` are forgotten.
-    bool noteDayReview(int questionId, const QDate& day);
+    bool noteDayReview(int questionId, const QDate& day, QString* error = nullptr);
     // The questions reviewed in `day`'s sittings so far.
     int dayReviews(const QDate& day);
 
@@ -124,9 +124,31 @@ public:
     QVector<int> questionIds();
     // Removes every question `exists` refuses; the number removed, -1 on
     // failure.
-    int prune(const std::function<bool(int)>& exists);
+    int prune(const std::function<bool(int)>& exists, QString* error = nullptr);
 
 private:
+    // The reason a call failed reaches its caller through the call's own
+    // `error` as the call ends, still under the lock: the schedule is shared
+    // by the window, the workers and the synchronisation, and a reason left
+    // for a later read could be another thread's. A nested call's reason
+    // becomes its caller's.
+    class Reason
+    {
+    public:
+        Reason(QString& scratch, QString* out) : m_scratch(scratch), m_out(out) { m_scratch.clear(); }
+        ~Reason()
+        {
+            if (m_out)
+                *m_out = m_scratch;
+        }
+        Reason(const Reason&) = delete;
+        Reason& operator=(const Reason&) = delete;
+
+    private:
+        QString& m_scratch;
+        QString* m_out;
+    };
+
     // 1 found, 0 not scheduled, -1 the read failed.
     int find(int questionId, ReviewItem& out);
     ReviewItem firstWrong(int questionId, const QDate& day) const;
@@ -141,6 +163,7 @@ private:
     QString m_file;
     FsrsScheduler m_scheduler;
     sqlite3* m_db = nullptr;
-    QString m_error;
+    // Within one call only, under the lock (Reason).
+    QString m_failure;
     mutable QRecursiveMutex m_lock;
 };

@@ -5,16 +5,17 @@
 
 #include <sqlite3.h>
 
-int ReviewSchedule::noteRejudged(const QVector<QPair<int, bool>>& verdicts, const QDate& day)
+int ReviewSchedule::noteRejudged(const QVector<QPair<int, bool>>& verdicts, const QDate& day, QString* error)
 {
     QMutexLocker lock(&m_lock);
+    const Reason reason(m_failure, error);
     if (!day.isValid() || !ensureOpen() || !exec("begin immediate"))
         return -1;
     int written = 0;
     auto rollBack = [this]() {
-        const QString error = m_error;
+        const QString error = m_failure;
         exec("rollback");
-        m_error = error;
+        m_failure = error;
         return -1;
     };
     for (const QPair<int, bool>& verdict : verdicts) {

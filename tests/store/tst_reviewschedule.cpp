@@ -38,7 +38,8 @@ void TstReviewSchedule::init()
 {
     m_folder.reset(new TempProgramFolder);
     m_schedule.reset(new ReviewSchedule(m_folder->filePath(QStringLiteral("MedicalDB.review.db"))));
-    QVERIFY2(m_schedule->open(), qPrintable(m_schedule->lastError()));
+    QString error;
+    QVERIFY2(m_schedule->open(&error), qPrintable(error));
 }
 
 void TstReviewSchedule::cleanup()
@@ -221,9 +222,13 @@ void TstReviewSchedule::keptAcrossReopening()
 void TstReviewSchedule::unwritableFileFailsCleanly()
 {
     ReviewSchedule nowhere(m_folder->filePath(QStringLiteral("no/such/folder/MedicalDB.review.db")));
-    QVERIFY(!nowhere.open());
-    QVERIFY(!nowhere.lastError().isEmpty());
-    QVERIFY(!nowhere.enterWrong(1, QDate(2024, 3, 5)));
+    // Each call says why through its own reason.
+    QString opened;
+    QVERIFY(!nowhere.open(&opened));
+    QVERIFY(!opened.isEmpty());
+    QString written;
+    QVERIFY(!nowhere.enterWrong(1, QDate(2024, 3, 5), &written));
+    QVERIFY2(written.startsWith(QLatin1String("open")), qPrintable(written));
     QVERIFY(nowhere.dueList(QDate(2024, 3, 5)).isEmpty());
 }
 
@@ -270,8 +275,9 @@ void TstReviewSchedule::linkedScheduleIsRefused()
     } else {
         QVERIFY(!linked.open());
         QVERIFY(!linked.enterWrong(9, QDate(2024, 3, 5)));
-        QCOMPARE(linked.prune([](int) { return false; }), -1);
-        QVERIFY(!linked.lastError().isEmpty());
+        QString why;
+        QCOMPARE(linked.prune([](int) { return false; }, &why), -1);
+        QVERIFY(!why.isEmpty());
     }
     QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("made-there.db"))));
     QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("journal"))));
