@@ -17,6 +17,10 @@ const qint64 kGuessWindowMs = 3600 * 1000;
 const int kKeptComputers = 20;
 // How long a login waits for a password check to come free.
 const int kPasswordWaitMs = 5000;
+// All attempts of one address a minute, those that log in too, against
+// its failures: room for a class behind one gateway logging in together.
+const int kAllAttemptsFactor = 30;
+const char kBusy[] = "服务器繁忙，请稍后再试";
 
 qint64 nowMs()
 {
@@ -28,7 +32,9 @@ qint64 nowMs()
 AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, LoginGuardStore& guards,
                                const ServerSettings& settings)
     : m_accounts(accounts), m_sessions(sessions), m_guards(guards), m_settings(settings),
-      m_perAddress(settings.loginPerMinute * 3, 60000), m_computerFailures(settings.loginPerMinute, 60000),
+      m_perAddress(settings.loginPerMinute * 3, 60000),
+      m_perAddressAll(settings.loginPerMinute * kAllAttemptsFactor, 60000),
+      m_computerFailures(settings.loginPerMinute, 60000),
       m_passwordSlots(settings.passwordChecksAtOnce)
 {
     if (sodium_init() < 0)
@@ -90,6 +96,13 @@ AccountService::Result AccountService::login(const QString& phone, const QString
     return r;
 }
 
+AccountService::Result AccountService::busy(Granted& granted)
+{
+    granted = Granted();
+    granted.message = QString::fromUtf8(kBusy);
+    return Unavailable;
+}
+
 bool AccountService::knownComputer(const Attempt& attempt, qint64 account, const QByteArray& markHash)
 {
     if (!markHash.isEmpty() && m_guards.knownDevice(account, markHash) == LoginGuardStore::Done)
@@ -107,7 +120,7 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // runs (so parallel ones cannot pass the limit together), and one that
     // logs in is taken back, since a class behind one gateway logs in
     // together and a guesser fails.
-    if (!m_perAddress.allow(attempt.address, now)) {
+    if (!m_perAddress.allow(attempt.address, now) || !m_perAddressAll.allow(attempt.address, now)) {
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
@@ -135,10 +148,8 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // a login that finds none free in time is told to come back, before
     // it spends one of the account's guesses.
     auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
-    if (!*slot) {
-        granted.message = QStringLiteral("服务器繁忙，请稍后再试");
-        return Unavailable;
-    }
+    if (!*slot)
+        return busy(granted);
     if (known) {
         if (m_computerFailures.reached(computer, now)) {
             granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");

@@ -17,7 +17,7 @@
 #include <httplib.h>
 
 #include <QDateTime>
-#include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include <malloc.h>
@@ -155,7 +155,9 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
     limits.connections = connectionsToHold(limits.workers);
     limits.requestsPerConnection = kRequestsPerConnection;
-    limits.spoolFolder = QDir::tempPath().toStdString();
+    limits.spoolFolder = QFile::encodeName(s.spoolDir()).toStdString();
+    limits.spoolBytes = s.spoolBytes;
+    limits.passwordChecks = qMax(1, s.passwordChecksAtOnce);
     std::vector<std::string> proxies;
     for (const QString& p : s.trustedProxies)
         proxies.push_back(p.trimmed().toStdString());

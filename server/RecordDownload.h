@@ -27,10 +27,8 @@ public:
     // last, or Failed when the store could not be read.
     Step next(QByteArray& piece);
 
-    // The account's download slot this download holds; whoever sends the
-    // reply may keep it until the reply has gone.
+    // The account's download slot this download holds while it lives.
     void holdSlot(std::shared_ptr<void> slot) { m_slot = std::move(slot); }
-    const std::shared_ptr<void>& slot() const { return m_slot; }
 
     static const int kPageSize = 1000;
 

@@ -48,6 +48,10 @@ bool accountOf(ServerContext& context, const httplib::Request& req, httplib::Res
 
 } // namespace
 
+// A download up to this size is answered from memory, without a large
+// download's slot: a student's everyday synchronisation.
+const int kSmallDownloadBytes = 1 << 20;
+
 namespace RecordRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
@@ -75,34 +79,49 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("此账号的记录正在下载，请稍后再试")));
             return;
         }
-        // The account's slot stays taken until the reply has gone, however
-        // slowly the client reads it.
-        if (read == RecordService::Ok)
-            ClientStream::holdUntilSent(download->slot());
-        // The first page before the reply's head: a store that cannot be
-        // read is still told as such.
+        // The account's slot and a large download's go back once the reply
+        // is written: the spool sends it at the client's pace, and one
+        // student's slow readers never keep the other computers out.
+        // A small download is answered from memory. The first pages come
+        // before the reply's head: a store that cannot be read is still
+        // told as such.
         QByteArray first;
-        if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
+        QByteArray piece;
+        RecordDownload::Step step = read == RecordService::Ok ? RecordDownload::Piece : RecordDownload::Failed;
+        while (step == RecordDownload::Piece && first.size() <= kSmallDownloadBytes) {
+            step = download->next(piece);
+            first += piece;
+        }
+        if (step == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;
         }
-        QByteArray piece;
-        if (download->next(piece) == RecordDownload::Finished) {
+        if (step == RecordDownload::Finished) {
             RouteReply::text(res, 200, first, "text/xml; charset=utf-8");
             return;
         }
-        // A larger account goes out a page at a time as the client takes
-        // it. A store lost halfway cuts the reply short, which the client
-        // sees as a failed download. The provider may be copied: what it
-        // has yet to send lives apart.
+        // A large one waits for no worker: over the bound it is told at once
+        // to come back, so that the workers are never all writing them.
+        std::shared_ptr<void> large = context.records->largeDownloadSlot();
+        if (!large) {
+            res.set_header("Retry-After", "10");
+            RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器繁忙，请稍后再试")));
+            return;
+        }
+        // The rest goes out a page at a time as the worker writes it. A
+        // store lost halfway cuts the reply short, which the client sees as
+        // a failed download. The provider may be copied: what it has yet to
+        // send lives apart.
         struct Stream
         {
             std::unique_ptr<RecordDownload> pages;
+            std::shared_ptr<void> large;
             QByteArray pending;
         };
         auto stream = std::make_shared<Stream>();
         stream->pages = std::move(download);
-        stream->pending = first + piece;
+        stream->large = std::move(large);
+        stream->pending = first;
         first.clear();
         piece.clear();
         res.status = 200;

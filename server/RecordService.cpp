@@ -22,8 +22,8 @@ bool fits(const QString& subject, const QString& machine)
 
 } // namespace
 
-RecordService::RecordService(RecordStore& records, qint64 rowLimit, int downloadsPerAccount)
-    : m_records(records), m_rowLimit(rowLimit), m_downloads(downloadsPerAccount)
+RecordService::RecordService(RecordStore& records, qint64 rowLimit, int downloadsPerAccount, int largeDownloadsAtOnce)
+    : m_records(records), m_rowLimit(rowLimit), m_downloads(downloadsPerAccount, largeDownloadsAtOnce)
 {
 }
 

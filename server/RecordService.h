@@ -16,8 +16,10 @@ public:
     enum Result { Ok, Invalid, Unavailable, Busy };
 
     // An account keeps at most `rowLimit` rows, and has at most
-    // `downloadsPerAccount` downloads under way (0: no limit).
-    explicit RecordService(RecordStore& records, qint64 rowLimit = 0, int downloadsPerAccount = 0);
+    // `downloadsPerAccount` downloads being written; of all accounts at
+    // most `largeDownloadsAtOnce` large ones are (0: no limit).
+    explicit RecordService(RecordStore& records, qint64 rowLimit = 0, int downloadsPerAccount = 0,
+                           int largeDownloadsAtOnce = 0);
 
     // The download of the records stored after `since` ("0" or empty:
     // all); after a time, those `machine` sent itself are left out. Marks
@@ -25,8 +27,9 @@ public:
     // fixes what the download reads up to, so that however long the reply
     // takes, a record stored after the mark comes with the next download.
     // Invalid for a subject or machine longer than the store keeps; Busy,
-    // with nothing read or marked, while the account's downloads under way
-    // hold all its slots (the download holds one: `RecordDownload::slot`).
+    // with nothing read or marked, while the account's downloads being
+    // written hold all its slots (the download holds one as long as it
+    // lives: `RecordDownload::slot`).
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
                     std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize);
     // Keeps every row of the UTF-8 document or none. `serverTime` is what
@@ -38,6 +41,10 @@ public:
     // student, when the account would pass its row limit.
     Result upload(qint64 account, const QString& subject, const QString& machine, const QByteArray& document,
                   QString& serverTime, QString& message);
+
+    // A slot for a download too large to answer from memory, to hold while
+    // it is written; null while all are taken.
+    std::shared_ptr<void> largeDownloadSlot() { return m_downloads.takeLarge(); }
 
     // Rows read from a document and written at a time.
     static const int kBatchRows = 1000;
