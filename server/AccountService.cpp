@@ -148,8 +148,13 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // a login that finds none free in time is told to come back, before
     // it spends one of the account's guesses.
     auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
-    if (!*slot)
+    if (!*slot) {
+        // No password was checked: nothing of the address's is spent, and
+        // a class told to come back is not limited for it.
+        m_perAddress.refund(attempt.address, now);
+        m_perAddressAll.refund(attempt.address, now);
         return busy(granted);
+    }
     if (known) {
         if (m_computerFailures.reached(computer, now)) {
             granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
