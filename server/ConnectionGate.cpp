@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -161,15 +162,14 @@ void ConnectionGate::shutdown()
     for (int fd : m_accepted)
         ::close(fd);
     m_accepted.clear();
-    for (Connection* c : m_all) {
+    while (!m_table.all().empty()) {
+        Connection* c = m_table.all().front();
+        m_table.remove(c);
         if (c->ssl)
             SSL_free(c->ssl);
         ::close(c->fd);
         delete c;
     }
-    m_all.clear();
-    m_idle.clear();
-    m_paused.clear();
     m_done.clear();
 }
 
@@ -182,7 +182,7 @@ void ConnectionGate::loop()
     m_nextSweep = Clock::now() + Ms(250);
     while (!m_stopping) {
         const long long wait = std::max<long long>(0, msBetween(Clock::now(), m_nextSweep));
-        const int n = ::epoll_wait(m_epoll, events.data(), int(events.size()), m_again.empty() ? int(wait) + 1 : 0);
+        const int n = ::epoll_wait(m_epoll, events.data(), int(events.size()), m_table.anyAgain() ? 0 : int(wait) + 1);
         for (int i = 0; i < n; ++i) {
             auto* c = static_cast<Connection*>(events[size_t(i)].data.ptr);
             if (!c) {
@@ -222,9 +222,8 @@ void ConnectionGate::loop()
             }
         }
         // TLS sessions holding bytes that the socket no longer signals.
-        std::vector<Connection*> again;
-        again.swap(m_again);
-        for (Connection* c : again)
+        // Those closed meanwhile are still in memory until the turn's end.
+        for (Connection* c : m_table.takeAgain())
             if (!c->closed && (c->state == Connection::Head || c->state == Connection::Body))
                 receive(c);
         if (m_resume) {
@@ -284,74 +283,91 @@ void ConnectionGate::take(int fd)
         delete c;
         return;
     }
-    ++m_held[c->share];
-    ++m_heldCount;
-    c->place = m_all.insert(m_all.end(), c);
+    m_table.add(c);
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->deadline = now + Ms(m_limits.headTimeoutMs);
-    c->idle = true;
-    c->idlePlace = m_idle.insert(m_idle.end(), c);
+    m_table.setIdle(c, true);
     if (m_tls) {
+        // Where it starts, not a change of state.
+        c->state = Connection::Handshake;
         c->ssl = SSL_new(m_tls);
         if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
             close(c);
             return;
         }
         SSL_set_accept_state(c->ssl);
-        m_budgets.countHead(*c, 0);
+        countHead(c, 0);
         if (!roomForHeads(c))
             return;
         // An idle session gives its buffers back (about 34 KiB): thousands
         // of handshaken sockets would otherwise hold them all.
         SSL_set_mode(c->ssl,
                      SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
-        c->state = Connection::Handshake;
-    } else {
-        c->state = Connection::Head;
     }
     watch(c, EPOLLIN);
 }
 
 bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
 {
-    // The oldest connection that has no request under way gives way (one
-    // that never sent a byte before one that sent part of a head): a client
-    // that sends its request at once always gets in, however many idle
-    // sockets its address or everyone holds. A school's proxy is many
-    // clients and has no per-address bound.
-    auto evictOldest = [this](const std::string* only) {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (Connection* c : m_idle) {
-                if ((!only || c->share == *only) && (pass == 1 || c->in.empty())) {
-                    close(c);
-                    return true;
-                }
+    // Over its own bound, an address gives way itself: its oldest connection
+    // that has no request under way (one that never sent a byte before one
+    // that sent part of a head). A school's proxy is many clients and has no
+    // per-address bound.
+    if (!proxy && m_table.heldBy(share) >= m_limits.connectionsPerAddress && !evictIdle(&share))
+        return false;
+    if (m_table.size() < m_limits.connections)
+        return true;
+    // A full table gives way where one address holds the most: a newcomer
+    // from an address with few always gets in, however many slow bodies or
+    // heads the others keep going. Failing that, the oldest idle one, so
+    // that a client that sends its request at once gets in.
+    if (Connection* other = m_table.pushOutFor(share, proxy)) {
+        close(other);
+        return true;
+    }
+    return evictIdle(&share) || evictIdle(nullptr);
+}
+
+bool ConnectionGate::evictIdle(const std::string* share)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Connection* c : m_table.idle()) {
+            if ((!share || c->share == *share) && (pass == 1 || c->in.empty())) {
+                close(c);
+                return true;
             }
         }
-        return false;
-    };
-    if (!proxy) {
-        const auto found = m_held.find(share);
-        if (found != m_held.end() && found->second >= m_limits.connectionsPerAddress && !evictOldest(&share))
-            return false;
     }
-    if (m_heldCount >= m_limits.connections && !evictOldest(nullptr))
-        return false;
-    return true;
+    return false;
+}
+
+void ConnectionGate::countHead(Connection* c, long long bytes)
+{
+    const long long before = c->headBytes;
+    m_budgets.countHead(*c, bytes);
+    m_table.headBytesChanged(c, before);
+}
+
+void ConnectionGate::become(Connection* c, GateConnection::State state)
+{
+    assert(!c->closed && GateConnection::canBecome(c->state, state));
+    c->state = state;
 }
 
 bool ConnectionGate::roomForHeads(Connection* c)
 {
     // A client sends its head at once; thousands of sockets each holding
     // most of one, or a TLS session, would hold their memory for the head's
-    // whole time. Past the bound the oldest unfinished heads give way (a
-    // head that keeps coming is never the one that waits longest), but
-    // never a named proxy's.
-    for (auto it = m_idle.begin(); m_budgets.headsOver() && it != m_idle.end();) {
-        Connection* oldest = *it++;
-        if (oldest->headBytes > 0 && !oldest->proxy)
-            close(oldest);
+    // whole time. Past the bound the largest unfinished head of the address
+    // whose heads hold the most gives way: a client whose head comes in
+    // pieces, or slowly, is not pushed out by those who renew large ones.
+    // Never a named proxy's.
+    while (m_budgets.headsOver()) {
+        Connection* largest = m_table.headToPushOut();
+        if (!largest)
+            break;
+        close(largest);
     }
     return !c->closed;
 }
@@ -360,6 +376,8 @@ void ConnectionGate::close(Connection* c)
 {
     if (c->closed)
         return;
+    // A worker's connection comes back to the loop before anything ends it.
+    assert(c->state != Connection::Queued);
     c->closed = true;
     watch(c, 0);
     if (c->ssl) {
@@ -369,28 +387,20 @@ void ConnectionGate::close(Connection* c)
     }
     c->ssl = nullptr;
     ::close(c->fd);
-    if (c->idle)
-        m_idle.erase(c->idlePlace);
-    c->idle = false;
-    if (c->state == Connection::Paused)
-        m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), c), m_paused.end());
-    auto held = m_held.find(c->share);
-    if (held != m_held.end() && --held->second <= 0)
-        m_held.erase(held);
-    --m_heldCount;
     m_budgets.release(*c);
     // What an unfinished head took goes back with the next trim.
     m_budgets.freed(c->headBytes);
-    m_budgets.countHead(*c, -1);
-    if (!m_paused.empty())
+    countHead(c, -1);
+    // Every list forgets it now: its memory goes at the turn's end.
+    m_table.remove(c);
+    if (m_table.anyPaused())
         m_resume = true;
-    m_all.erase(c->place);
     m_graveyard.push_back(c);
 }
 
 void ConnectionGate::charge(Connection* c)
 {
-    if (m_budgets.charge(*c) && !m_paused.empty())
+    if (m_budgets.charge(*c) && m_table.anyPaused())
         m_resume = true;
 }
 
@@ -398,7 +408,7 @@ void ConnectionGate::handshake(Connection* c)
 {
     const int r = SSL_do_handshake(c->ssl);
     if (r == 1) {
-        c->state = Connection::Head;
+        become(c, Connection::Head);
         watch(c, EPOLLIN);
         receive(c);
         return;
@@ -445,10 +455,10 @@ void ConnectionGate::receive(Connection* c)
             // A body is read only into memory the budget has room for.
             const long long room = m_budgets.bodyRoom();
             if (room <= 0) {
-                c->state = Connection::Paused;
+                become(c, Connection::Paused);
                 c->pausedAt = Clock::now();
                 watch(c, 0);
-                m_paused.push_back(c);
+                m_table.pause(c);
                 return;
             }
             want = RequestFraming::bodyWant(*c, size_t(std::min<long long>((long long)want, room)));
@@ -479,7 +489,7 @@ void ConnectionGate::receive(Connection* c)
     }
     // Its turn is over; what is left comes at the next round.
     if (c->ssl && SSL_pending(c->ssl) > 0)
-        m_again.push_back(c);
+        m_table.readAgain(c);
 }
 
 bool ConnectionGate::advance(Connection* c)
@@ -487,23 +497,21 @@ bool ConnectionGate::advance(Connection* c)
     if (c->state == Connection::Head) {
         switch (RequestFraming::head(*c)) {
         case RequestFraming::More:
-            m_budgets.countHead(*c, (long long)c->in.size());
+            countHead(c, (long long)c->in.size());
             return roomForHeads(c);
         case RequestFraming::TooLarge:
             refuse(c, "431 Request Header Fields Too Large");
             return false;
         case RequestFraming::Malformed:
-            m_budgets.countHead(*c, -1);
+            countHead(c, -1);
             refuse(c, "400 Bad Request");
             return false;
         case RequestFraming::Whole:
             break;
         }
-        m_budgets.countHead(*c, -1);
+        countHead(c, -1);
         charge(c);
-        if (c->idle)
-            m_idle.erase(c->idlePlace);
-        c->idle = false;
+        m_table.setIdle(c, false);
         c->peer.address = c->proxy ? m_limits.proxies.clientOf(c->remote, c->parsed.forwardedFor()) : c->remote;
         c->requestShare = shareOf(c->peer.address);
         if (!startBody(c))
@@ -542,7 +550,7 @@ bool ConnectionGate::startBody(Connection* c)
     case RequestFraming::More:
         break;
     }
-    c->state = Connection::Body;
+    become(c, Connection::Body);
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->progress = 0;
@@ -562,14 +570,14 @@ void ConnectionGate::refuse(Connection* c, const char* status)
     const std::string reply = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     c->in.clear();
     charge(c);
-    if (c->idle)
-        m_idle.erase(c->idlePlace);
-    c->idle = false;
-    if (c->state == Connection::Paused)
-        m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), c), m_paused.end());
+    // What an unfinished head took went with the input.
+    m_budgets.freed(c->headBytes);
+    countHead(c, -1);
+    m_table.setIdle(c, false);
+    m_table.unpause(c);
     c->out.write(reply.data(), reply.size());
     c->closeAfter = true;
-    c->state = Connection::Sending;
+    become(c, Connection::Sending);
     c->since = c->progressAt = Clock::now();
     c->progress = 0;
     watch(c, EPOLLOUT);
@@ -578,7 +586,7 @@ void ConnectionGate::refuse(Connection* c, const char* status)
 
 void ConnectionGate::toWorkers(Connection* c)
 {
-    c->state = Connection::Queued;
+    become(c, Connection::Queued);
     watch(c, 0);
     m_budgets.queued(*c);
     c->lane = RequestLane::of(c->parsed.method(), c->parsed.path());
@@ -589,7 +597,7 @@ void ConnectionGate::returned(Connection* c)
 {
     m_budgets.returned(*c);
     charge(c);
-    c->state = Connection::Sending;
+    become(c, Connection::Sending);
     c->since = c->progressAt = Clock::now();
     c->progress = 0;
     watch(c, EPOLLOUT);
@@ -617,7 +625,7 @@ void ConnectionGate::flush(Connection* c)
             ::shutdown(c->fd, SHUT_WR);
             c->in.clear();
             charge(c);
-            c->state = Connection::Draining;
+            become(c, Connection::Draining);
             c->since = Clock::now();
             watch(c, EPOLLIN);
             return;
@@ -640,14 +648,13 @@ void ConnectionGate::nextRequest(Connection* c)
 {
     ++c->requests;
     c->head.clear();
-    c->state = Connection::Head;
+    become(c, Connection::Head);
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->deadline = now + Ms(m_limits.headTimeoutMs);
     c->progress = 0;
-    c->idle = true;
-    c->idlePlace = m_idle.insert(m_idle.end(), c);
-    m_budgets.countHead(*c, 0);
+    m_table.setIdle(c, true);
+    countHead(c, 0);
     if (!roomForHeads(c))
         return;
     watch(c, EPOLLIN);
@@ -655,7 +662,7 @@ void ConnectionGate::nextRequest(Connection* c)
     if (!c->in.empty() && !advance(c))
         return;
     if (c->ssl && SSL_pending(c->ssl) > 0)
-        m_again.push_back(c);
+        m_table.readAgain(c);
 }
 
 void ConnectionGate::drain(Connection* c)
@@ -680,15 +687,15 @@ void ConnectionGate::drain(Connection* c)
 void ConnectionGate::resumePaused()
 {
     // In the order they stopped, while the budget has room.
-    size_t turns = m_paused.size();
-    while (turns-- > 0 && !m_paused.empty() && !m_budgets.bodiesFull()) {
-        Connection* c = m_paused.front();
-        m_paused.pop_front();
+    size_t turns = m_table.pausedCount();
+    while (turns-- > 0 && m_table.anyPaused() && !m_budgets.bodiesFull()) {
+        Connection* c = m_table.firstPaused();
+        m_table.unpause(c);
         const Clock::time_point now = Clock::now();
         // Time spent waiting for the budget is the server's, not the client's.
         c->since += now - c->pausedAt;
         c->progressAt = now;
-        c->state = Connection::Body;
+        become(c, Connection::Body);
         watch(c, EPOLLIN);
         receive(c);
     }
@@ -697,7 +704,7 @@ void ConnectionGate::resumePaused()
 void ConnectionGate::sweep()
 {
     const Clock::time_point now = Clock::now();
-    for (auto it = m_all.begin(); it != m_all.end();) {
+    for (auto it = m_table.all().begin(); it != m_table.all().end();) {
         Connection* c = *it++;
         switch (m_sweep.verdict(*c, now)) {
         case GateSweep::Close:
@@ -712,8 +719,8 @@ void ConnectionGate::sweep()
     }
     // Bodies waiting for room while every byte of the budget is held by
     // others that wait too would wait for each other: the latest gives way.
-    if (!m_paused.empty() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())
-        refuse(m_paused.back(), "503 Service Unavailable");
+    if (m_table.anyPaused() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())
+        refuse(m_table.lastPaused(), "503 Service Unavailable");
     m_budgets.trimAfterBurst();
 }
 

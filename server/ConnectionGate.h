@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ConnectionTable.h"
 #include "GateBudgets.h"
+#include "GateConnection.h"
 #include "GateSweep.h"
 #include "ReplySpool.h"
 #include "TrustedProxies.h"
@@ -10,10 +12,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,7 +20,6 @@
 #include <vector>
 
 class ClientStream;
-struct GateConnection;
 
 // Stands between accepted connections and the workers, so that slow, idle
 // or greedy clients cost a socket and never a worker. One event loop
@@ -107,8 +105,11 @@ private:
     void watch(Connection* c, unsigned events);
     void sweep();
     void charge(Connection* c);
+    void countHead(Connection* c, long long bytes);
+    void become(Connection* c, GateConnection::State state);
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
+    bool evictIdle(const std::string* share);
     bool roomForHeads(Connection* c);
 
     // On a worker.
@@ -125,15 +126,10 @@ private:
     std::atomic<bool> m_stopping{false};
 
     // Loop-owned.
-    std::list<Connection*> m_all;
-    std::list<Connection*> m_idle;   // waiting for a head, oldest first
-    std::deque<Connection*> m_paused;
-    std::vector<Connection*> m_again;
+    ConnectionTable m_table;
     std::vector<Connection*> m_graveyard;
     bool m_resume = false;
     char m_scratch[64 * 1024];
-    std::map<std::string, int> m_held;
-    int m_heldCount = 0;
     GateBudgets m_budgets;
     GateSweep m_sweep;
     Clock::time_point m_nextSweep;

@@ -61,7 +61,19 @@ struct GateConnection
 
     int requests = 0;
     unsigned events = 0;
+
+    // Which of the table's lists hold it, and where; only ConnectionTable
+    // changes these.
+    bool listed = false;
     bool idle = false;
+    bool paused = false;
+    bool again = false;
     std::list<GateConnection*>::iterator place;
+    std::list<GateConnection*>::iterator sharePlace;
     std::list<GateConnection*>::iterator idlePlace;
+    std::list<GateConnection*>::iterator pausedPlace;
+    std::list<GateConnection*>::iterator againPlace;
+
+    // Whether a connection in state `from` may go on to `to`.
+    static bool canBecome(State from, State to);
 };

@@ -114,20 +114,20 @@ private:
 };
 
 // Each held connection is a descriptor: the soft limit (often 1,024) is
-// raised to the hard one, and the gate holds what leaves room for the
-// store, the log and the packages being sent.
-int connectionsToHold(int workers)
+// raised to the hard one, and the gate holds what the school set, as far as
+// that leaves room for the store, the log and the packages being sent.
+int connectionsToHold(int workers, int wanted)
 {
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
-        return 512;
+        return std::min(wanted, 512);
     if (files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &files);
         ::getrlimit(RLIMIT_NOFILE, &files);
     }
     const long long usable = (long long)std::min<rlim_t>(files.rlim_cur, 1 << 20) - 64 - 4LL * workers;
-    return int(std::max<long long>(64, std::min<long long>(usable, 16384)));
+    return int(std::min<long long>(wanted, std::max<long long>(64, usable)));
 }
 
 } // namespace
@@ -153,7 +153,7 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.headMemoryBytes = limits.bodyMemoryBytes / 4;
     limits.connectionsPerAddress = s.connectionsPerAddress;
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
-    limits.connections = connectionsToHold(limits.workers);
+    limits.connections = connectionsToHold(limits.workers, s.connections);
     limits.requestsPerConnection = kRequestsPerConnection;
     limits.spoolFolder = QFile::encodeName(s.spoolDir()).toStdString();
     limits.spoolBytes = s.spoolBytes;

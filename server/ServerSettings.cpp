@@ -65,6 +65,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     ioTimeoutSeconds = ini.value(QStringLiteral("Limits/IoTimeoutSeconds"), ioTimeoutSeconds).toInt();
     headTimeoutSeconds = ini.value(QStringLiteral("Limits/HeadTimeoutSeconds"), headTimeoutSeconds).toInt();
     connectionsPerAddress = ini.value(QStringLiteral("Limits/ConnectionsPerAddress"), connectionsPerAddress).toInt();
+    connections = ini.value(QStringLiteral("Limits/Connections"), connections).toInt();
     workers = ini.value(QStringLiteral("Limits/Workers"), workers).toInt();
     loginPerMinute = ini.value(QStringLiteral("Limits/LoginPerMinute"), loginPerMinute).toInt();
     guessesPerHour = ini.value(QStringLiteral("Limits/GuessesPerAccountPerHour"), guessesPerHour).toInt();
@@ -95,7 +96,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     path("Packages/BankConfig", bankConfig);
     path("Tls/Certificate", tlsCertificate);
     path("Tls/Key", tlsKey);
-    if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1 || passwordChecksAtOnce < 1
+    if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || connections < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1 || passwordChecksAtOnce < 1
         || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
         || tokenDays < 1 || maxRowsPerAccount < 1 || downloadsPerAccount < 1 || largeDownloadsAtOnce < 1
         || spoolBytes < (1 << 20)) {

@@ -26,6 +26,9 @@ struct ServerSettings
     int headTimeoutSeconds = 5;
     // Connections one address holds at once.
     int connectionsPerAddress = 1024;
+    // Connections held at once in all (fewer when the system's limit on
+    // open files leaves less room).
+    int connections = 16384;
     // Requests served at once; each holds its own database connection.
     int workers = 16;
     int loginPerMinute = 10;

@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,10 @@ private slots:
     void slowClientsHoldNoWorker_data();
     void slowClientsHoldNoWorker();
     void unfinishedHeadsBounded();
+    void headsInPiecesOutlastRenewedOnes_data();
+    void headsInPiecesOutlastRenewedOnes();
+    void fullTableGivesWayToFewest_data();
+    void fullTableGivesWayToFewest();
     void idleTlsSessionsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
@@ -452,6 +457,101 @@ void TstServerConnections::unfinishedHeadsBounded()
     QCOMPARE(Raw::status(normal.reply()), 200);
     QVERIFY(heads.back()->send("\r\n"));
     QCOMPARE(Raw::status(heads.back()->reply()), 200);
+}
+
+void TstServerConnections::headsInPiecesOutlastRenewedOnes_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+
+    QTest::newRow("a head in two parts") << QByteArrayList{"GET /ping HTTP/1.1\r\n", "Host: x\r\n\r\n"};
+    QTest::newRow("a slow head") << QByteArrayList{"GET /pi", "ng HTTP/1.1\r\n", "Host: x\r\n", "User-Agent: k\r\n",
+                                                   "Accept: */*\r\n", "\r\n"};
+}
+
+void TstServerConnections::headsInPiecesOutlastRenewedOnes()
+{
+    // Large unfinished heads from a few addresses, renewed as fast as they
+    // are pushed out, pushed out the oldest heads: a client whose head came
+    // in pieces, the oldest of them all, went first. The heads of the
+    // addresses that hold the most give way instead.
+    QFETCH(QByteArrayList, pieces);
+
+    ServerSettings s = ServerFixture::settings();
+    s.maxBodyBytes = 1 << 20;
+    s.bodyMemoryBytes = 1024;
+    startServer(s);
+    QByteArray unfinished = "GET /ping HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 3; ++i)
+        unfinished += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(4990, 'p') + "\r\n";
+    Raw client(m_server->port(), "127.0.0.1");
+    QVERIFY(client.connected());
+    std::vector<std::unique_ptr<Raw>> heads;
+    for (const QByteArray& piece : pieces) {
+        QVERIFY(client.send(piece));
+        // Each piece followed by more heads than the bound holds (a quarter
+        // of the bodies' budget: 512 KiB), those pushed out renewed.
+        for (int i = 0; i < 60; ++i) {
+            heads.erase(std::remove_if(heads.begin(), heads.end(),
+                                       [](const std::unique_ptr<Raw>& r) { return r->closedByServer(0); }),
+                        heads.end());
+            auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.11.%1").arg(i % 4 + 1)));
+            QVERIFY(r->send(unfinished));
+            heads.push_back(std::move(r));
+            QTest::qWait(2);
+        }
+    }
+    QCOMPARE(Raw::status(client.reply()), 200);
+    // The bound still holds.
+    QTest::qWait(300);
+    int open = 0;
+    for (auto& r : heads)
+        open += !r->closedByServer(0);
+    QVERIFY2(open <= (2 << 20) / 4 / unfinished.size() + 1, qPrintable(QString::number(open)));
+}
+
+void TstServerConnections::fullTableGivesWayToFewest_data()
+{
+    QTest::addColumn<QByteArray>("attack");
+
+    // A login form announced and never sent: a byte and no more.
+    QTest::newRow("slow bodies") << head("POST", "/client/login.php", "Content-Length: 8000\r\n") + "m";
+    QTest::newRow("slow chunked bodies")
+        << head("POST", "/client/login.php", "Transfer-Encoding: chunked\r\n") + "1f40\r\nm";
+}
+
+void TstServerConnections::fullTableGivesWayToFewest()
+{
+    // Slow bodies from 20 addresses, each well under its own bound, filled
+    // the table, and a newcomer could push out only an idle connection:
+    // everyone else got 503. A newcomer from an address with few now
+    // pushes out one of the address that holds the most.
+    QFETCH(QByteArray, attack);
+
+    ServerSettings s = ServerFixture::settings();
+    s.connections = 200;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    std::vector<std::unique_ptr<Raw>> attackers;
+    for (int i = 0; i < 220; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.12.%1").arg(i % 20 + 1)));
+        QVERIFY(r->connected());
+        QVERIFY(r->send(attack));
+        attackers.push_back(std::move(r));
+    }
+    // A student is served: a ping, an upload and a login.
+    for (int round = 0; round < 2; ++round) {
+        Raw ping(m_server->port(), "127.0.0.1");
+        QVERIFY(ping.send(head("GET", "/ping")));
+        QCOMPARE(Raw::status(ping.reply(30000)), 200);
+        QCOMPARE(storeRows(*m_server, token, 1), 200);
+        QVERIFY(!m_server->login(QStringLiteral("1380000000%1").arg(round + 2)).isEmpty());
+    }
+    // Those pushed out were the attackers', no more than the student's
+    // connections needed.
+    int pushedOut = 0;
+    for (auto& r : attackers)
+        pushedOut += r->closedByServer(0);
+    QVERIFY2(pushedOut >= 1 && pushedOut <= 40, qPrintable(QString::number(pushedOut)));
 }
 
 void TstServerConnections::idleTlsSessionsBounded()

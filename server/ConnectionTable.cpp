@@ -1,0 +1,190 @@
+#include "ConnectionTable.h"
+
+#include "GateConnection.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+// How readily a connection gives way to a newcomer: one whose reply is
+// done first, then one that has sent nothing, then an unfinished head, then
+// a body; never one with a worker or one receiving its reply.
+int yieldRank(const GateConnection& c)
+{
+    if (c.proxy)
+        return -1;
+    switch (c.state) {
+    case GateConnection::Draining:
+        return 0;
+    case GateConnection::Handshake:
+    case GateConnection::Head:
+        return c.in.empty() && c.headBytes == 0 ? 1 : 2;
+    case GateConnection::Body:
+    case GateConnection::Paused:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void ConnectionTable::add(GateConnection* c)
+{
+    assert(!c->listed);
+    c->listed = true;
+    c->place = m_all.insert(m_all.end(), c);
+    auto s = m_shares.try_emplace(c->share).first;
+    c->sharePlace = s->second.connections.insert(s->second.connections.end(), c);
+    ++s->second.held;
+    reindex(s, s->second.pushable + (c->proxy ? 0 : 1), s->second.headBytes + (c->proxy ? 0 : c->headBytes));
+}
+
+void ConnectionTable::remove(GateConnection* c)
+{
+    assert(c->listed);
+    setIdle(c, false);
+    unpause(c);
+    if (c->again)
+        m_again.erase(c->againPlace);
+    c->again = false;
+    auto s = m_shares.find(c->share);
+    assert(s != m_shares.end());
+    s->second.connections.erase(c->sharePlace);
+    --s->second.held;
+    reindex(s, s->second.pushable - (c->proxy ? 0 : 1), s->second.headBytes - (c->proxy ? 0 : c->headBytes));
+    if (s->second.held == 0)
+        m_shares.erase(s);
+    m_all.erase(c->place);
+    c->listed = false;
+    assert(!names(c));
+}
+
+int ConnectionTable::heldBy(const std::string& share) const
+{
+    const auto s = m_shares.find(share);
+    return s == m_shares.end() ? 0 : s->second.held;
+}
+
+void ConnectionTable::setIdle(GateConnection* c, bool idle)
+{
+    if (c->idle == idle)
+        return;
+    assert(c->listed);
+    if (idle)
+        c->idlePlace = m_idle.insert(m_idle.end(), c);
+    else
+        m_idle.erase(c->idlePlace);
+    c->idle = idle;
+}
+
+void ConnectionTable::pause(GateConnection* c)
+{
+    assert(c->listed && !c->paused);
+    c->pausedPlace = m_paused.insert(m_paused.end(), c);
+    c->paused = true;
+}
+
+void ConnectionTable::unpause(GateConnection* c)
+{
+    if (!c->paused)
+        return;
+    m_paused.erase(c->pausedPlace);
+    c->paused = false;
+}
+
+void ConnectionTable::readAgain(GateConnection* c)
+{
+    assert(c->listed);
+    if (c->again)
+        return;
+    c->againPlace = m_again.insert(m_again.end(), c);
+    c->again = true;
+}
+
+std::vector<GateConnection*> ConnectionTable::takeAgain()
+{
+    std::vector<GateConnection*> taken(m_again.begin(), m_again.end());
+    for (GateConnection* c : taken)
+        c->again = false;
+    m_again.clear();
+    return taken;
+}
+
+void ConnectionTable::headBytesChanged(GateConnection* c, long long before)
+{
+    if (!c->listed || c->proxy || c->headBytes == before)
+        return;
+    auto s = m_shares.find(c->share);
+    assert(s != m_shares.end());
+    reindex(s, s->second.pushable, s->second.headBytes + c->headBytes - before);
+}
+
+void ConnectionTable::reindex(Shares::iterator s, int pushable, long long headBytes)
+{
+    Share& share = s->second;
+    const std::string* name = &s->first;
+    m_byCount.erase({share.pushable, name});
+    m_byHeadBytes.erase({share.headBytes, name});
+    share.pushable = pushable;
+    share.headBytes = headBytes;
+    assert(pushable >= 0 && headBytes >= 0);
+    if (pushable > 0)
+        m_byCount.insert({pushable, name});
+    if (headBytes > 0)
+        m_byHeadBytes.insert({headBytes, name});
+}
+
+GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy) const
+{
+    // A proxy is many clients: it counts as a newcomer with none.
+    int mine = 0;
+    if (!proxy) {
+        const auto own = m_shares.find(share);
+        mine = own == m_shares.end() ? 0 : own->second.pushable;
+    }
+    for (auto it = m_byCount.rbegin(); it != m_byCount.rend() && it->first >= mine + 2; ++it) {
+        GateConnection* best = nullptr;
+        int bestRank = 4;
+        for (GateConnection* c : m_shares.at(*it->second).connections) {
+            const int rank = yieldRank(*c);
+            if (rank < 0 || rank > bestRank)
+                continue;
+            // Of the bodies, the one that has come least far; otherwise the
+            // oldest.
+            if (rank < bestRank || (rank == 3 && c->progress < best->progress)) {
+                best = c;
+                bestRank = rank;
+            }
+        }
+        if (best)
+            return best;
+    }
+    return nullptr;
+}
+
+GateConnection* ConnectionTable::headToPushOut() const
+{
+    if (m_byHeadBytes.empty())
+        return nullptr;
+    GateConnection* largest = nullptr;
+    for (GateConnection* c : m_shares.at(*m_byHeadBytes.rbegin()->second).connections) {
+        if (!c->proxy && c->headBytes > 0 && (!largest || c->headBytes > largest->headBytes))
+            largest = c;
+    }
+    return largest;
+}
+
+bool ConnectionTable::names(const GateConnection* c) const
+{
+    const auto in = [c](const std::list<GateConnection*>& list) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    if (in(m_all) || in(m_idle) || in(m_paused) || in(m_again))
+        return true;
+    for (const auto& s : m_shares)
+        if (in(s.second.connections))
+            return true;
+    return false;
+}
