@@ -543,7 +543,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
         Raw ping(m_server->port(), "127.0.0.1");
         QVERIFY(ping.send(head("GET", "/ping")));
         QCOMPARE(Raw::status(ping.reply(30000)), 200);
-        QCOMPARE(storeRows(*m_server, token, 1), 200);
+        QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 1), 200);
         QVERIFY(!m_server->login(QStringLiteral("1380000000%1").arg(round + 2)).isEmpty());
     }
     // Those pushed out were the attackers', no more than the student's
