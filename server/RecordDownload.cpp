@@ -16,9 +16,24 @@ RecordDownload::RecordDownload(RecordStore& records, qint64 account, const QStri
 {
 }
 
+RecordDownload::Step RecordDownload::readAhead(int bytes)
+{
+    QByteArray piece;
+    while (!m_finished && m_ahead.size() <= bytes) {
+        if (next(piece) == Failed)
+            return Failed;
+        m_ahead += piece;
+    }
+    return m_finished ? Finished : Piece;
+}
+
 RecordDownload::Step RecordDownload::next(QByteArray& piece)
 {
     piece.clear();
+    if (!m_ahead.isEmpty()) {
+        piece.swap(m_ahead);
+        return Piece;
+    }
     if (m_finished)
         return Finished;
     QList<StoredRecord> records;

@@ -48,8 +48,8 @@ bool accountOf(ServerContext& context, const httplib::Request& req, httplib::Res
 
 } // namespace
 
-// A download up to this size is answered from memory, without a large
-// download's slot: a student's everyday synchronisation.
+// A download up to this size is read whole before its reply begins, and
+// needs no large download's slot: a student's everyday synchronisation.
 const int kSmallDownloadBytes = 1 << 20;
 
 namespace RecordRoutes {
@@ -66,62 +66,51 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
+        // A download larger than a student's everyday one also needs one of
+        // the large downloads' slots; over their bound it is told at once to
+        // come back, so that the workers are never all writing them. The
+        // slots go back once the reply is written: the spool sends it at
+        // the client's pace, and one student's slow readers never keep the
+        // other computers out.
         std::unique_ptr<RecordDownload> download;
         const RecordService::Result read = context.records->download(
             account, subject, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
-            download);
+            download, RecordDownload::kPageSize, kSmallDownloadBytes);
         if (read == RecordService::Invalid) {
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("数据格式错误")));
             return;
         }
-        if (read == RecordService::Busy) {
+        if (read == RecordService::Busy || read == RecordService::Crowded) {
             res.set_header("Retry-After", "10");
-            RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("此账号的记录正在下载，请稍后再试")));
+            RouteReply::json(res, 503, UploadReply::refused(read == RecordService::Busy
+                                                                ? QStringLiteral("此账号的记录正在下载，请稍后再试")
+                                                                : QStringLiteral("服务器繁忙，请稍后再试")));
             return;
         }
-        // The account's slot and a large download's go back once the reply
-        // is written: the spool sends it at the client's pace, and one
-        // student's slow readers never keep the other computers out.
-        // A small download is answered from memory. The first pages come
-        // before the reply's head: a store that cannot be read is still
-        // told as such.
+        // The first pages before the reply's head: a store that cannot be
+        // read is still told as such. A small download is answered whole.
         QByteArray first;
-        QByteArray piece;
-        RecordDownload::Step step = read == RecordService::Ok ? RecordDownload::Piece : RecordDownload::Failed;
-        while (step == RecordDownload::Piece && first.size() <= kSmallDownloadBytes) {
-            step = download->next(piece);
-            first += piece;
-        }
-        if (step == RecordDownload::Failed) {
+        if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;
         }
-        if (step == RecordDownload::Finished) {
+        QByteArray piece;
+        if (download->next(piece) == RecordDownload::Finished) {
             RouteReply::text(res, 200, first, "text/xml; charset=utf-8");
             return;
         }
-        // A large one waits for no worker: over the bound it is told at once
-        // to come back, so that the workers are never all writing them.
-        std::shared_ptr<void> large = context.records->largeDownloadSlot();
-        if (!large) {
-            res.set_header("Retry-After", "10");
-            RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器繁忙，请稍后再试")));
-            return;
-        }
-        // The rest goes out a page at a time as the worker writes it. A
-        // store lost halfway cuts the reply short, which the client sees as
-        // a failed download. The provider may be copied: what it has yet to
-        // send lives apart.
+        // A larger account goes out a page at a time as the worker writes
+        // it. A store lost halfway cuts the reply short, which the client
+        // sees as a failed download. The provider may be copied: what it
+        // has yet to send lives apart.
         struct Stream
         {
             std::unique_ptr<RecordDownload> pages;
-            std::shared_ptr<void> large;
             QByteArray pending;
         };
         auto stream = std::make_shared<Stream>();
         stream->pages = std::move(download);
-        stream->large = std::move(large);
-        stream->pending = first;
+        stream->pending = first + piece;
         first.clear();
         piece.clear();
         res.status = 200;
@@ -177,6 +166,7 @@ void install(httplib::Server& server, ServerContext& context)
             break;
         case RecordService::Unavailable:
         case RecordService::Busy:
+        case RecordService::Crowded:
             RouteReply::json(res, 503, UploadReply::refused(message));
             break;
         }

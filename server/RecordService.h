@@ -13,7 +13,8 @@
 class RecordService
 {
 public:
-    enum Result { Ok, Invalid, Unavailable, Busy };
+    // Crowded: a large download while all large downloads' slots are taken.
+    enum Result { Ok, Invalid, Unavailable, Busy, Crowded };
 
     // An account keeps at most `rowLimit` rows, and has at most
     // `downloadsPerAccount` downloads being written; of all accounts at
@@ -29,9 +30,13 @@ public:
     // Invalid for a subject or machine longer than the store keeps; Busy,
     // with nothing read or marked, while the account's downloads being
     // written hold all its slots (the download holds one as long as it
-    // lives: `RecordDownload::slot`).
+    // lives). With `largeAfter`, a download of more bytes than that is
+    // large: it also holds one of all accounts' large downloads' slots, or
+    // is Crowded, with nothing marked; what was read to find out comes
+    // first from next().
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
-                    std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize);
+                    std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize,
+                    int largeAfter = 0);
     // Keeps every row of the UTF-8 document or none. `serverTime` is what
     // the client sends back with its next download: how far its last
     // download read, so that records others stored between that download
@@ -42,8 +47,8 @@ public:
     Result upload(qint64 account, const QString& subject, const QString& machine, const QByteArray& document,
                   QString& serverTime, QString& message);
 
-    // A slot for a download too large to answer from memory, to hold while
-    // it is written; null while all are taken.
+    // One of the large downloads' slots, for whoever must hold one; null
+    // while all are taken.
     std::shared_ptr<void> largeDownloadSlot() { return m_downloads.takeLarge(); }
 
     // Rows read from a document and written at a time.

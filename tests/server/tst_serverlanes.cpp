@@ -288,6 +288,13 @@ void TstServerLanes::largeDownloadsBounded()
     const QByteArray reply = refused.reply(30000);
     QCOMPARE(Raw::status(reply), 503);
     QVERIFY2(reply.toLower().contains("retry-after: 10"), reply.constData());
+    // Turned away, it has moved nothing of what the computer has seen.
+    qint64 account = 0;
+    QString phone;
+    QCOMPARE(m_server->context().accounts->authenticate(QString::fromLatin1(large), account, phone), AccountService::Ok);
+    QString mark;
+    QCOMPARE(m_server->context().storage->readMark(account, QStringLiteral("301"), QStringLiteral("mac-2"), mark),
+             RecordStore::NotFound);
     Raw neighbour(m_server->port(), "127.0.11.2");
     QVERIFY(neighbour.send(downloadRequest(kOther, small, "mac-2")));
     QCOMPARE(Raw::status(neighbour.reply(30000)), 200);
