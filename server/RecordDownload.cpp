@@ -18,11 +18,13 @@ RecordDownload::RecordDownload(RecordStore& records, qint64 account, const QStri
 
 RecordDownload::Step RecordDownload::readAhead(int bytes)
 {
-    QByteArray piece;
-    while (!m_finished && m_ahead.size() <= bytes) {
-        if (next(piece) == Failed)
+    long long read = 0;
+    while (!m_finished && read <= bytes) {
+        QByteArray piece;
+        if (page(piece) == Failed)
             return Failed;
-        m_ahead += piece;
+        read += piece.size();
+        m_ahead.push_back(std::move(piece));
     }
     return m_finished ? Finished : Piece;
 }
@@ -30,10 +32,17 @@ RecordDownload::Step RecordDownload::readAhead(int bytes)
 RecordDownload::Step RecordDownload::next(QByteArray& piece)
 {
     piece.clear();
-    if (!m_ahead.isEmpty()) {
-        piece.swap(m_ahead);
+    if (!m_ahead.empty()) {
+        piece.swap(m_ahead.front());
+        m_ahead.pop_front();
         return Piece;
     }
+    return page(piece);
+}
+
+RecordDownload::Step RecordDownload::page(QByteArray& piece)
+{
+    piece.clear();
     if (m_finished)
         return Finished;
     QList<StoredRecord> records;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     static const int kPageSize = 1000;
 
 private:
+    // The next page from the store, past what was read ahead.
+    Step page(QByteArray& piece);
+
     RecordStore& m_records;
     qint64 m_account;
     QString m_subject;
@@ -47,6 +51,7 @@ private:
     StoredRecord m_last;
     SyncXmlPager m_pager;
     bool m_finished = false;
-    QByteArray m_ahead;
+    // Pages read ahead, each still its own piece.
+    std::deque<QByteArray> m_ahead;
     std::vector<std::shared_ptr<void>> m_slots;
 };

@@ -88,7 +88,7 @@ void install(httplib::Server& server, ServerContext& context)
             return;
         }
         // The first pages before the reply's head: a store that cannot be
-        // read is still told as such. A small download is answered whole.
+        // read is still told as such. One page is answered whole.
         QByteArray first;
         if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
