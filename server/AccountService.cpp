@@ -15,8 +15,6 @@ const char kGuarded[] = "此账号近期密码错误过多，未登录过的电�
 const qint64 kGuessWindowMs = 3600 * 1000;
 // The computers an account remembers: more than one student ever uses.
 const int kKeptComputers = 20;
-// How long a login waits for a password check to come free.
-const int kPasswordWaitMs = 5000;
 // All attempts of one address a minute, those that log in too, against
 // its failures: room for a class behind one gateway logging in together.
 const int kAllAttemptsFactor = 30;

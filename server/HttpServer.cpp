@@ -158,6 +158,7 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.spoolFolder = QFile::encodeName(s.spoolDir()).toStdString();
     limits.spoolBytes = s.spoolBytes;
     limits.passwordChecks = qMax(1, s.passwordChecksAtOnce);
+    limits.passwordWaitMs = AccountService::kPasswordWaitMs;
     std::vector<std::string> proxies;
     for (const QString& p : s.trustedProxies)
         proxies.push_back(p.trimmed().toStdString());
