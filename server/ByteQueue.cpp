@@ -74,6 +74,14 @@ size_t ByteQueue::peek(size_t offset, char* out, size_t size) const
     return copied;
 }
 
+size_t ByteQueue::held() const
+{
+    size_t bytes = 0;
+    for (const Block& block : m_blocks)
+        bytes += block.capacity;
+    return bytes;
+}
+
 void ByteQueue::clear()
 {
     m_blocks.clear();

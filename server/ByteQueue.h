@@ -18,6 +18,8 @@ public:
     size_t peek(size_t offset, char* out, size_t size) const;
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
+    // The memory its blocks take, taken bytes and free room included.
+    size_t held() const;
     void clear();
 
 private:

@@ -314,26 +314,26 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     // that has no request under way (one that never sent a byte before one
     // that sent part of a head). A school's proxy is many clients and has no
     // per-address bound.
-    if (!proxy && m_table.heldBy(share) >= m_limits.connectionsPerAddress && !evictIdle(&share))
+    if (!proxy && m_table.heldBy(share) >= m_limits.connectionsPerAddress && !evictIdle(share))
         return false;
     if (m_table.size() < m_limits.connections)
         return true;
     // A full table gives way where one address holds the most: a newcomer
     // from an address with few always gets in, however many slow bodies or
-    // heads the others keep going. Failing that, the oldest idle one, so
-    // that a client that sends its request at once gets in.
+    // heads the others keep going. One from an address that holds as many
+    // as any gives way itself, or is refused.
     if (Connection* other = m_table.pushOutFor(share, proxy)) {
         close(other);
         return true;
     }
-    return evictIdle(&share) || evictIdle(nullptr);
+    return evictIdle(share);
 }
 
-bool ConnectionGate::evictIdle(const std::string* share)
+bool ConnectionGate::evictIdle(const std::string& share)
 {
     for (int pass = 0; pass < 2; ++pass) {
         for (Connection* c : m_table.idle()) {
-            if ((!share || c->share == *share) && (pass == 1 || c->in.empty())) {
+            if (c->share == share && (pass == 1 || c->in.empty())) {
                 close(c);
                 return true;
             }
@@ -388,8 +388,9 @@ void ConnectionGate::close(Connection* c)
     c->ssl = nullptr;
     ::close(c->fd);
     m_budgets.release(*c);
-    // What an unfinished head took goes back with the next trim.
-    m_budgets.freed(c->headBytes);
+    // What its input's blocks and an unfinished head took goes back with
+    // the next trim: thousands of slow bodies each hold a block.
+    m_budgets.freed((long long)c->in.held() + c->headBytes);
     countHead(c, -1);
     // Every list forgets it now: its memory goes at the turn's end.
     m_table.remove(c);

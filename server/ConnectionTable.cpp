@@ -7,21 +7,25 @@
 
 namespace {
 
-// How readily a connection gives way to a newcomer: one whose reply is
-// done first, then one that has sent nothing, then an unfinished head, then
-// a body; never one with a worker or one receiving its reply.
+// Connections looked at for one newcomer, at most.
+constexpr int kMostLooked = 4096;
+
+// How readily a connection gives way to a newcomer: one that has sent
+// nothing first, then an unfinished head, then a body, and last one whose
+// reply is told and whose client may still be reading it; never one with a
+// worker or one receiving its reply.
 int yieldRank(const GateConnection& c)
 {
     if (c.proxy)
         return -1;
     switch (c.state) {
-    case GateConnection::Draining:
-        return 0;
     case GateConnection::Handshake:
     case GateConnection::Head:
-        return c.in.empty() && c.headBytes == 0 ? 1 : 2;
+        return c.in.empty() && c.headBytes == 0 ? 0 : 1;
     case GateConnection::Body:
     case GateConnection::Paused:
+        return 2;
+    case GateConnection::Draining:
         return 3;
     default:
         return -1;
@@ -144,22 +148,38 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
         const auto own = m_shares.find(share);
         mine = own == m_shares.end() ? 0 : own->second.pushable;
     }
-    for (auto it = m_byCount.rbegin(); it != m_byCount.rend() && it->first >= mine + 2; ++it) {
+    // Each knock looks at so many connections at most: a table full of
+    // replies being read costs a newcomer a refusal, not the loop's time.
+    int looked = 0;
+    for (auto it = m_byCount.rbegin(); it != m_byCount.rend() && it->first >= mine + 2 && looked < kMostLooked;
+         ++it) {
         GateConnection* best = nullptr;
         int bestRank = 4;
         for (GateConnection* c : m_shares.at(*it->second).connections) {
+            ++looked;
             const int rank = yieldRank(*c);
             if (rank < 0 || rank > bestRank)
                 continue;
             // Of the bodies, the one that has come least far; otherwise the
             // oldest.
-            if (rank < bestRank || (rank == 3 && c->progress < best->progress)) {
+            if (rank < bestRank || (rank == 2 && c->progress < best->progress)) {
                 best = c;
                 bestRank = rank;
             }
+            if (bestRank == 0)
+                break;
         }
         if (best)
             return best;
+    }
+    // Where none holds that many more, a socket that has sent nothing yet,
+    // the oldest, of an address holding more than the newcomer's: a client
+    // that sends its request at once still gets in among many idle
+    // sockets, and one from an address with few is never pushed out by
+    // those of an address with many.
+    for (auto it = m_idle.begin(); it != m_idle.end() && looked++ < kMostLooked; ++it) {
+        if (yieldRank(**it) == 0 && m_shares.at((*it)->share).pushable >= mine + 1)
+            return *it;
     }
     return nullptr;
 }

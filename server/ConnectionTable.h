@@ -52,7 +52,8 @@ public:
 
     // The table is full and a newcomer of `share` (a named proxy when
     // `proxy`) knocks: the connection to give way, from the share holding
-    // the most, by at least two more than the newcomer's; null when none
+    // the most, by at least two more than the newcomer's, or else an idle
+    // one that has sent nothing of a share holding more; null when none
     // does. Never one with a worker or sending its reply, nor a proxy's.
     GateConnection* pushOutFor(const std::string& share, bool proxy) const;
     // The unfinished heads are over their bound: the largest head of the

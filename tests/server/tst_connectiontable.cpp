@@ -107,11 +107,15 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
     QTest::newRow("the newcomer holds the most") << bodies << "a" << -1;
     QTest::newRow("one that has sent nothing before a body")
         << QStringList{"a:body:0", "a:head:0", "a:body:0"} << "n" << 1;
-    QTest::newRow("a finished reply before all")
-        << QStringList{"a:head:0", "a:draining:0", "a:body:0"} << "n" << 1;
+    QTest::newRow("a body before a told reply")
+        << QStringList{"a:draining:0", "a:body:0", "a:draining:0"} << "n" << 1;
     QTest::newRow("never one with a worker or its reply")
         << QStringList{"a:queued:0", "a:sending:0", "a:queued:0", "b:body:9", "b:body:9"} << "n" << 3;
     QTest::newRow("ties: the oldest") << QStringList{"a:head:0", "a:head:0"} << "n" << 0;
+    QTest::newRow("none holds two more: one that has sent nothing, where more are")
+        << QStringList{"n:body:0", "b:body:0", "b:head:0"} << "n" << 2;
+    QTest::newRow("never one of an address with as few")
+        << QStringList{"n:body:0", "a:body:0", "a:body:0", "m:head:0"} << "n" << -1;
 }
 
 void TstConnectionTable::fullTableGivesWayWhereMostAre()

@@ -501,12 +501,13 @@ void TstServerConnections::headsInPiecesOutlastRenewedOnes()
         }
     }
     QCOMPARE(Raw::status(client.reply()), 200);
-    // The bound still holds.
-    QTest::qWait(300);
-    int open = 0;
-    for (auto& r : heads)
-        open += !r->closedByServer(0);
-    QVERIFY2(open <= (2 << 20) / 4 / unfinished.size() + 1, qPrintable(QString::number(open)));
+    // The bound still holds, once the server has read them all.
+    const auto open = [&] {
+        return std::count_if(heads.begin(), heads.end(),
+                             [](const std::unique_ptr<Raw>& r) { return !r->closedByServer(0); });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(open() <= (2 << 20) / 4 / unfinished.size() + 1, qPrintable(QString::number(open())),
+                              30000);
 }
 
 void TstServerConnections::fullTableGivesWayToFewest_data()
