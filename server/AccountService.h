@@ -70,7 +70,7 @@ public:
 
     // How long a login waits for a password check before it is told to
     // come back.
-    static const int kPasswordWaitMs = 5000;
+    static constexpr int kPasswordWaitMs = 5000;
 
     // The password checks under way, for whoever must wait until they
     // are all taken or done.
