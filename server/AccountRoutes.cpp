@@ -1,5 +1,6 @@
 #include "AccountRoutes.h"
 
+#include "ClientStream.h"
 #include "LoginReply.h"
 #include "RequestFields.h"
 #include "RequestPaths.h"
@@ -26,7 +27,9 @@ void install(httplib::Server& server, ServerContext& context)
         attempt.session = RouteReply::bearer(req);
         attempt.address = RouteReply::address(req);
         AccountService::Granted granted;
-        const AccountService::Result r = context.accounts->login(attempt, granted);
+        // One that waited past its lane's bound is told to come back, unchecked.
+        const AccountService::Result r = ClientStream::overdue() ? AccountService::busy(granted)
+                                                                 : context.accounts->login(attempt, granted);
         const int status = r == AccountService::Ok        ? LoginReply::LoggedIn
                            : r == AccountService::Limited ? LoginReply::Limited
                            : r == AccountService::Guarded ? LoginReply::Guarded

@@ -15,8 +15,10 @@ const char kGuarded[] = "此账号近期密码错误过多，未登录过的电�
 const qint64 kGuessWindowMs = 3600 * 1000;
 // The computers an account remembers: more than one student ever uses.
 const int kKeptComputers = 20;
-// How long a login waits for a password check to come free.
-const int kPasswordWaitMs = 5000;
+// All attempts of one address a minute, those that log in too, against
+// its failures: room for a class behind one gateway logging in together.
+const int kAllAttemptsFactor = 30;
+const char kBusy[] = "服务器繁忙，请稍后再试";
 
 qint64 nowMs()
 {
@@ -28,7 +30,9 @@ qint64 nowMs()
 AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, LoginGuardStore& guards,
                                const ServerSettings& settings)
     : m_accounts(accounts), m_sessions(sessions), m_guards(guards), m_settings(settings),
-      m_perAddress(settings.loginPerMinute * 3, 60000), m_computerFailures(settings.loginPerMinute, 60000),
+      m_perAddress(settings.loginPerMinute * 3, 60000),
+      m_perAddressAll(settings.loginPerMinute * kAllAttemptsFactor, 60000),
+      m_computerFailures(settings.loginPerMinute, 60000),
       m_passwordSlots(settings.passwordChecksAtOnce)
 {
     if (sodium_init() < 0)
@@ -90,6 +94,13 @@ AccountService::Result AccountService::login(const QString& phone, const QString
     return r;
 }
 
+AccountService::Result AccountService::busy(Granted& granted)
+{
+    granted = Granted();
+    granted.message = QString::fromUtf8(kBusy);
+    return Unavailable;
+}
+
 bool AccountService::knownComputer(const Attempt& attempt, qint64 account, const QByteArray& markHash)
 {
     if (!markHash.isEmpty() && m_guards.knownDevice(account, markHash) == LoginGuardStore::Done)
@@ -107,7 +118,7 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // runs (so parallel ones cannot pass the limit together), and one that
     // logs in is taken back, since a class behind one gateway logs in
     // together and a guesser fails.
-    if (!m_perAddress.allow(attempt.address, now)) {
+    if (!m_perAddress.allow(attempt.address, now) || !m_perAddressAll.allow(attempt.address, now)) {
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
@@ -136,8 +147,11 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // it spends one of the account's guesses.
     auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
     if (!*slot) {
-        granted.message = QStringLiteral("服务器繁忙，请稍后再试");
-        return Unavailable;
+        // No password was checked: nothing of the address's is spent, and
+        // a class told to come back is not limited for it.
+        m_perAddress.refund(attempt.address, now);
+        m_perAddressAll.refund(attempt.address, now);
+        return busy(granted);
     }
     if (known) {
         if (m_computerFailures.reached(computer, now)) {

@@ -46,6 +46,8 @@ public:
                    const ServerSettings& settings);
 
     Result login(const Attempt& attempt, Granted& granted);
+    // The answer to a login that waited too long for a password check.
+    static Result busy(Granted& granted);
     // A login from a computer without a mark or session.
     Result login(const QString& phone, const QString& password, const QString& address, QString& token,
                  QString& message);
@@ -66,6 +68,14 @@ public:
 
     static QString randomText();
 
+    // How long a login waits for a password check before it is told to
+    // come back.
+    static constexpr int kPasswordWaitMs = 5000;
+
+    // The password checks under way, for whoever must wait until they
+    // are all taken or done.
+    PasswordCheckSlots& passwordChecks() { return m_passwordSlots; }
+
 private:
     bool verify(const QByteArray& hash, const QString& password) const;
     // Whether the attempt comes from a computer that has logged in to
@@ -76,9 +86,11 @@ private:
     SessionStore& m_sessions;
     LoginGuardStore& m_guards;
     const ServerSettings& m_settings;
-    // The attempts of an address but those that logged in; the failures of
-    // each known computer.
+    // The attempts of an address but those that logged in; all its
+    // attempts, so that what its checks cost is bounded whatever numbers
+    // and passwords it tries; the failures of each known computer.
     RateLimiter m_perAddress;
+    RateLimiter m_perAddressAll;
     RateLimiter m_computerFailures;
     PasswordCheckSlots m_passwordSlots;
     std::once_flag m_decoyOnce;

@@ -18,6 +18,8 @@ ClientStream::ClientStream(const std::string& head, ByteQueue& body, long long b
       m_stopping(stopping)
 {
     t_current = this;
+    // A reply's share of the spool counts to its client's address.
+    m_reply.setHolder(peer.address);
 }
 
 ClientStream::~ClientStream()
@@ -31,10 +33,9 @@ void ClientStream::closeAfterReply()
         t_current->m_closing = true;
 }
 
-void ClientStream::holdUntilSent(std::shared_ptr<void> token)
+bool ClientStream::overdue()
 {
-    if (t_current)
-        t_current->m_reply.hold(std::move(token));
+    return t_current && t_current->m_overdue;
 }
 
 bool ClientStream::canSendFile()

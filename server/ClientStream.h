@@ -40,10 +40,10 @@ public:
     // `length` bytes of `file` from `offset` as the rest of this reply; the
     // gate sends them from the file. False when it cannot take them.
     static bool sendFile(int file, long long offset, long long length);
-    // Keeps `token` until the reply of this worker's request has gone to
-    // the client, or the connection is gone; with no such request, the
-    // caller's copy is all there is.
-    static void holdUntilSent(std::shared_ptr<void> token);
+    // Whether this worker's request waited past its lane's bound: it is
+    // to be answered at once, without its work.
+    static bool overdue();
+    void markOverdue() { m_overdue = true; }
     // Requests the connection serving this worker's request takes after
     // it; -1 when the worker serves none.
     static int requestsLeft();
@@ -71,4 +71,5 @@ private:
     const std::atomic<bool>& m_stopping;
     bool m_closing = false;
     bool m_failed = false;
+    bool m_overdue = false;
 };

@@ -4,6 +4,7 @@
 #include "GateConnection.h"
 #include "ReplySpool.h"
 #include "RequestFraming.h"
+#include "RequestLane.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -11,6 +12,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -62,6 +64,14 @@ std::string shareOf(const std::string& address)
     return std::string(prefix) + "/64";
 }
 
+// Whether the client has shut its side (or the connection broke): it
+// waits for no reply.
+bool peerHasGone(int fd)
+{
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
     return std::chrono::duration_cast<Ms>(to - from).count();
@@ -84,16 +94,20 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.events = EPOLLIN;
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
-    m_pool = std::make_unique<WorkerPool>(WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress},
-                                          [this](void* job) {
-                                              Connection* c = static_cast<Connection*>(job);
-                                              this->serve(*c);
-                                              {
-                                                  std::lock_guard<std::mutex> lock(m_mutex);
-                                                  m_done.push_back(c);
-                                              }
-                                              wake();
-                                          });
+    // Lanes as RequestLane numbers them: the general one, then password
+    // checks, a few at once, each told when it waited past its bound.
+    const std::vector<WorkerPool::Lane> lanes{
+        {WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress}, 0},
+        {WorkerPool::Rule{m_limits.passwordChecks, m_limits.passwordChecks}, m_limits.passwordWaitMs}};
+    m_pool = std::make_unique<WorkerPool>(lanes, [this](void* job, bool overdue) {
+        Connection* c = static_cast<Connection*>(job);
+        this->serve(*c, overdue);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done.push_back(c);
+        }
+        wake();
+    });
     m_loop = std::thread([this] { loop(); });
 }
 
@@ -576,7 +590,8 @@ void ConnectionGate::toWorkers(Connection* c)
     become(c, Connection::Queued);
     watch(c, 0);
     m_budgets.queued(*c);
-    m_pool->push(c, c->requestShare);
+    c->lane = RequestLane::of(c->parsed.method(), c->parsed.path());
+    m_pool->push(c, c->requestShare, c->lane);
 }
 
 void ConnectionGate::returned(Connection* c)
@@ -712,10 +727,18 @@ void ConnectionGate::sweep()
 
 // ------------------------------------------------------------- the workers
 
-void ConnectionGate::serve(Connection& c)
+void ConnectionGate::serve(Connection& c, bool overdue)
 {
+    // A login whose client has gone while it waited is not worth its hash.
+    if (c.lane == RequestLane::PasswordCheck && peerHasGone(c.fd)) {
+        c.closeAfter = true;
+        c.head.clear();
+        return;
+    }
     const int left = m_limits.requestsPerConnection - c.requests - 1;
     ClientStream stream(c.head, c.in, c.bodyBytes, c.peer, c.out, std::max(0, left), m_stopping);
+    if (overdue)
+        stream.markOverdue();
     bool closed = false;
     const bool served = m_serve(stream, left <= 0, closed);
     // What the route left of the body is dropped; what follows it is the

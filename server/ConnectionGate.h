@@ -51,6 +51,10 @@ public:
         // Workers one address is sure of; it takes more while one stays
         // free for others.
         int workersPerAddress = 4;
+        // Logins, in a lane of their own: checks at once, and how long one
+        // waits before it is told to come back.
+        int passwordChecks = 2;
+        int passwordWaitMs = 5000;
         // Connections held in all.
         int connections = 4096;
         int requestsPerConnection = 100;
@@ -109,7 +113,8 @@ private:
     bool roomForHeads(Connection* c);
 
     // On a worker.
-    void serve(Connection& c);
+    // `overdue`: the request waited past its lane's bound.
+    void serve(Connection& c, bool overdue);
     void wake();
 
     const Limits m_limits;

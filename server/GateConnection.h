@@ -34,6 +34,8 @@ struct GateConnection
     // The request's client as the routes see it, and its worker share.
     ClientStream::Peer peer;
     std::string requestShare;
+    // The workers' lane its request waits in (a RequestLane).
+    int lane = 0;
 
     ByteQueue in;
     long long charged = 0;

@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include <QDateTime>
-#include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include <malloc.h>
@@ -157,7 +157,10 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
     limits.connections = connectionsToHold(limits.workers, s.connections);
     limits.requestsPerConnection = kRequestsPerConnection;
-    limits.spoolFolder = QDir::tempPath().toStdString();
+    limits.spoolFolder = QFile::encodeName(s.spoolDir()).toStdString();
+    limits.spoolBytes = s.spoolBytes;
+    limits.passwordChecks = qMax(1, s.passwordChecksAtOnce);
+    limits.passwordWaitMs = AccountService::kPasswordWaitMs;
     std::vector<std::string> proxies;
     for (const QString& p : s.trustedProxies)
         proxies.push_back(p.trimmed().toStdString());

@@ -16,7 +16,31 @@ RecordDownload::RecordDownload(RecordStore& records, qint64 account, const QStri
 {
 }
 
+RecordDownload::Step RecordDownload::readAhead(int bytes)
+{
+    long long read = 0;
+    while (!m_finished && read <= bytes) {
+        QByteArray piece;
+        if (page(piece) == Failed)
+            return Failed;
+        read += piece.size();
+        m_ahead.push_back(std::move(piece));
+    }
+    return m_finished ? Finished : Piece;
+}
+
 RecordDownload::Step RecordDownload::next(QByteArray& piece)
+{
+    piece.clear();
+    if (!m_ahead.empty()) {
+        piece.swap(m_ahead.front());
+        m_ahead.pop_front();
+        return Piece;
+    }
+    return page(piece);
+}
+
+RecordDownload::Step RecordDownload::page(QByteArray& piece)
 {
     piece.clear();
     if (m_finished)

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <vector>
 
 // One download's document, read from the store and written a page of
 // records at a time, so that the server's memory stays flat however many
@@ -26,15 +28,19 @@ public:
     // The next piece of the document (never empty), or Finished after the
     // last, or Failed when the store could not be read.
     Step next(QByteArray& piece);
+    // Reads pages until the document is whole (Finished) or more than
+    // `bytes` of it are read (Piece); next() gives them first.
+    Step readAhead(int bytes);
 
-    // The account's download slot this download holds; whoever sends the
-    // reply may keep it until the reply has gone.
-    void holdSlot(std::shared_ptr<void> slot) { m_slot = std::move(slot); }
-    const std::shared_ptr<void>& slot() const { return m_slot; }
+    // A download slot this download holds while it lives.
+    void holdSlot(std::shared_ptr<void> slot) { m_slots.push_back(std::move(slot)); }
 
     static const int kPageSize = 1000;
 
 private:
+    // The next page from the store, past what was read ahead.
+    Step page(QByteArray& piece);
+
     RecordStore& m_records;
     qint64 m_account;
     QString m_subject;
@@ -45,5 +51,7 @@ private:
     StoredRecord m_last;
     SyncXmlPager m_pager;
     bool m_finished = false;
-    std::shared_ptr<void> m_slot;
+    // Pages read ahead, each still its own piece.
+    std::deque<QByteArray> m_ahead;
+    std::vector<std::shared_ptr<void>> m_slots;
 };

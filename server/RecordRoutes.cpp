@@ -48,6 +48,10 @@ bool accountOf(ServerContext& context, const httplib::Request& req, httplib::Res
 
 } // namespace
 
+// A download up to this size is read whole before its reply begins, and
+// needs no large download's slot: a student's everyday synchronisation.
+const int kSmallDownloadBytes = 1 << 20;
+
 namespace RecordRoutes {
 
 void install(httplib::Server& server, ServerContext& context)
@@ -62,25 +66,29 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
+        // A download larger than a student's everyday one also needs one of
+        // the large downloads' slots; over their bound it is told at once to
+        // come back, so that the workers are never all writing them. The
+        // slots go back once the reply is written: the spool sends it at
+        // the client's pace, and one student's slow readers never keep the
+        // other computers out.
         std::unique_ptr<RecordDownload> download;
         const RecordService::Result read = context.records->download(
             account, subject, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
-            download);
+            download, RecordDownload::kPageSize, kSmallDownloadBytes);
         if (read == RecordService::Invalid) {
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("数据格式错误")));
             return;
         }
-        if (read == RecordService::Busy) {
+        if (read == RecordService::Busy || read == RecordService::Crowded) {
             res.set_header("Retry-After", "10");
-            RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("此账号的记录正在下载，请稍后再试")));
+            RouteReply::json(res, 503, UploadReply::refused(read == RecordService::Busy
+                                                                ? QStringLiteral("此账号的记录正在下载，请稍后再试")
+                                                                : QStringLiteral("服务器繁忙，请稍后再试")));
             return;
         }
-        // The account's slot stays taken until the reply has gone, however
-        // slowly the client reads it.
-        if (read == RecordService::Ok)
-            ClientStream::holdUntilSent(download->slot());
-        // The first page before the reply's head: a store that cannot be
-        // read is still told as such.
+        // The first pages before the reply's head: a store that cannot be
+        // read is still told as such. One page is answered whole.
         QByteArray first;
         if (read != RecordService::Ok || download->next(first) == RecordDownload::Failed) {
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
@@ -91,7 +99,7 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::text(res, 200, first, "text/xml; charset=utf-8");
             return;
         }
-        // A larger account goes out a page at a time as the client takes
+        // A larger account goes out a page at a time as the worker writes
         // it. A store lost halfway cuts the reply short, which the client
         // sees as a failed download. The provider may be copied: what it
         // has yet to send lives apart.
@@ -158,6 +166,7 @@ void install(httplib::Server& server, ServerContext& context)
             break;
         case RecordService::Unavailable:
         case RecordService::Busy:
+        case RecordService::Crowded:
             RouteReply::json(res, 503, UploadReply::refused(message));
             break;
         }

@@ -22,13 +22,14 @@ bool fits(const QString& subject, const QString& machine)
 
 } // namespace
 
-RecordService::RecordService(RecordStore& records, qint64 rowLimit, int downloadsPerAccount)
-    : m_records(records), m_rowLimit(rowLimit), m_downloads(downloadsPerAccount)
+RecordService::RecordService(RecordStore& records, qint64 rowLimit, int downloadsPerAccount, int largeDownloadsAtOnce)
+    : m_records(records), m_rowLimit(rowLimit), m_downloads(downloadsPerAccount, largeDownloadsAtOnce)
 {
 }
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
-                                              const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize)
+                                              const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize,
+                                              int largeAfter)
 {
     if (!fits(subject, machine))
         return Invalid;
@@ -36,6 +37,7 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
     if (!slot)
         return Busy;
     const QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
+    const bool fresh = from.isEmpty();
     // Before the records: all that the horizon counts as stored, the read
     // that follows sees.
     QString horizon;
@@ -46,11 +48,28 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
     QString upTo;
     if (m_records.lastStored(account, subject, upTo) != RecordStore::Done)
         return Unavailable;
+    // A machine has its own records, unless it starts afresh.
+    out.reset(new RecordDownload(m_records, account, subject, from, upTo, fresh ? QString() : machine, pageSize));
+    out->holdSlot(std::move(slot));
+    if (largeAfter > 0) {
+        // Read before the mark: a large download turned away has moved
+        // nothing of what the machine has seen.
+        const RecordDownload::Step ahead = out->readAhead(largeAfter);
+        if (ahead == RecordDownload::Failed)
+            return Unavailable;
+        if (ahead == RecordDownload::Piece) {
+            std::shared_ptr<void> large = m_downloads.takeLarge();
+            if (!large) {
+                out.reset();
+                return Crowded;
+            }
+            out->holdSlot(std::move(large));
+        }
+    }
+    // The pages end where the store stood when the horizon was read: what
+    // is stored later comes with the next download.
     if (m_records.setReadMark(account, subject, machine, horizon) != RecordStore::Done)
         return Unavailable;
-    // A machine has its own records, unless it starts afresh.
-    out.reset(new RecordDownload(m_records, account, subject, from, upTo, from.isEmpty() ? QString() : machine, pageSize));
-    out->holdSlot(std::move(slot));
     return Ok;
 }
 

@@ -13,11 +13,14 @@
 class RecordService
 {
 public:
-    enum Result { Ok, Invalid, Unavailable, Busy };
+    // Crowded: a large download while all large downloads' slots are taken.
+    enum Result { Ok, Invalid, Unavailable, Busy, Crowded };
 
     // An account keeps at most `rowLimit` rows, and has at most
-    // `downloadsPerAccount` downloads under way (0: no limit).
-    explicit RecordService(RecordStore& records, qint64 rowLimit = 0, int downloadsPerAccount = 0);
+    // `downloadsPerAccount` downloads being written; of all accounts at
+    // most `largeDownloadsAtOnce` large ones are (0: no limit).
+    explicit RecordService(RecordStore& records, qint64 rowLimit = 0, int downloadsPerAccount = 0,
+                           int largeDownloadsAtOnce = 0);
 
     // The download of the records stored after `since` ("0" or empty:
     // all); after a time, those `machine` sent itself are left out. Marks
@@ -25,10 +28,15 @@ public:
     // fixes what the download reads up to, so that however long the reply
     // takes, a record stored after the mark comes with the next download.
     // Invalid for a subject or machine longer than the store keeps; Busy,
-    // with nothing read or marked, while the account's downloads under way
-    // hold all its slots (the download holds one: `RecordDownload::slot`).
+    // with nothing read or marked, while the account's downloads being
+    // written hold all its slots (the download holds one as long as it
+    // lives). With `largeAfter`, a download of more bytes than that is
+    // large: it also holds one of all accounts' large downloads' slots, or
+    // is Crowded, with nothing marked; what was read to find out comes
+    // first from next().
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
-                    std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize);
+                    std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize,
+                    int largeAfter = 0);
     // Keeps every row of the UTF-8 document or none. `serverTime` is what
     // the client sends back with its next download: how far its last
     // download read, so that records others stored between that download
@@ -38,6 +46,10 @@ public:
     // student, when the account would pass its row limit.
     Result upload(qint64 account, const QString& subject, const QString& machine, const QByteArray& document,
                   QString& serverTime, QString& message);
+
+    // One of the large downloads' slots, for whoever must hold one; null
+    // while all are taken.
+    std::shared_ptr<void> largeDownloadSlot() { return m_downloads.takeLarge(); }
 
     // Rows read from a document and written at a time.
     static const int kBatchRows = 1000;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 
 namespace {
@@ -29,15 +30,78 @@ void ReplySpool::clear()
 {
     while (!m_segments.empty())
         drop();
+    {
+        // Out of the others' reach before its file closes.
+        std::lock_guard<std::mutex> lock(m_disk.mutex);
+        m_disk.filed.erase(this);
+        m_disk.used -= m_counted;
+        m_counted = 0;
+        m_cut = false;
+    }
     if (m_spill >= 0)
         ::close(m_spill);
     m_spill = -1;
-    m_disk.used -= m_spillSize;
     m_spillSize = 0;
     m_memory = 0;
     m_sent = 0;
     m_tlsPiece.clear();
-    m_holds.clear();
+}
+
+void ReplySpool::setHolder(const std::string& holder)
+{
+    std::lock_guard<std::mutex> lock(m_disk.mutex);
+    m_holder = holder;
+}
+
+bool ReplySpool::reserve(long long size)
+{
+    std::lock_guard<std::mutex> lock(m_disk.mutex);
+    if (m_cut)
+        return false;
+    while (m_disk.used + size > m_disk.limit) {
+        long long mine = size;
+        for (const ReplySpool* s : m_disk.filed) {
+            if (s->m_holder == m_holder)
+                mine += s->m_counted;
+        }
+        if (!cutAnother(mine))
+            return false;
+    }
+    m_disk.used += size;
+    m_counted += size;
+    m_disk.filed.insert(this);
+    return true;
+}
+
+bool ReplySpool::cutAnother(long long mine)
+{
+    std::map<std::string, long long> held;
+    for (const ReplySpool* s : m_disk.filed)
+        held[s->m_holder] += s->m_counted;
+    const std::string* most = nullptr;
+    long long mostBytes = mine;
+    for (const auto& h : held) {
+        if (h.first != m_holder && h.second > mostBytes) {
+            most = &h.first;
+            mostBytes = h.second;
+        }
+    }
+    if (!most)
+        return false;
+    ReplySpool* victim = nullptr;
+    for (ReplySpool* s : m_disk.filed) {
+        if (s->m_holder == *most && (!victim || s->m_counted > victim->m_counted))
+            victim = s;
+    }
+    // Its file emptied now, under the mutex that keeps it open: its sender
+    // finds the file ended and closes the connection, and its writer's
+    // next write fails.
+    [[maybe_unused]] const int r = ::ftruncate(victim->m_spill, 0);
+    m_disk.used -= victim->m_counted;
+    victim->m_counted = 0;
+    victim->m_cut = true;
+    m_disk.filed.erase(victim);
+    return true;
 }
 
 void ReplySpool::drop()
@@ -65,11 +129,9 @@ bool ReplySpool::write(const char* data, size_t size)
 
 bool ReplySpool::spill(const char* data, size_t size)
 {
-    // Past the bound the reply is cut short (the client sees a failed
+    // Past the bound a reply is cut short (its client sees a failed
     // download and tries again later): the disk is not filled by many
     // large downloads read slowly.
-    if (m_disk.used + (long long)size > m_disk.limit)
-        return false;
     if (m_spill < 0) {
         std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
         m_spill = ::mkostemp(&name[0], O_CLOEXEC);
@@ -77,6 +139,8 @@ bool ReplySpool::spill(const char* data, size_t size)
             return false;
         ::unlink(name.c_str());
     }
+    if (!reserve((long long)size))
+        return false;
     const long long start = m_spillSize;
     while (size > 0) {
         const ssize_t n = ::pwrite(m_spill, data, size, off_t(m_spillSize));
@@ -87,7 +151,14 @@ bool ReplySpool::spill(const char* data, size_t size)
         data += n;
         size -= size_t(n);
         m_spillSize += n;
-        m_disk.used += n;
+    }
+    {
+        // Cut meanwhile: what was written since is not kept either.
+        std::lock_guard<std::mutex> lock(m_disk.mutex);
+        if (m_cut) {
+            [[maybe_unused]] const int r = ::ftruncate(m_spill, 0);
+            return false;
+        }
     }
     // The spill file's regions share one descriptor: the last segment that
     // reads it closes it.
@@ -122,6 +193,8 @@ bool ReplySpool::addFile(int file, long long offset, long long length)
 
 ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
 {
+    if (m_cut)
+        return Failed;
     while (!m_segments.empty()) {
         Segment& s = m_segments.front();
         if (s.file < 0 && s.at >= s.bytes.size()) {

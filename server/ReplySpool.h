@@ -5,8 +5,9 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
-#include <vector>
 
 // A reply as a worker writes it, kept until the client has taken it: the
 // worker is free as soon as the reply is written, and the event loop sends
@@ -19,11 +20,19 @@ public:
     enum Step { Finished, WantWrite, WantRead, Failed };
 
     // Bytes all spools keep in their files together, and their bound.
+    // Past it a reply that needs room cuts short the largest reply of the
+    // holder (client address) that holds the most, if that holder would
+    // still hold more than the writer's; otherwise the writer's own reply
+    // is the one cut. So many large replies read slowly cost their own
+    // holders, never a small reply of someone else.
     struct Disk
     {
         std::string folder;  // where a large reply's file is made (and unlinked at once)
         long long limit = 2LL << 30;
         std::atomic<long long> used{0};
+        std::mutex mutex;
+        // Spools with bytes counted in `used`.
+        std::set<ReplySpool*> filed;
     };
 
     explicit ReplySpool(Disk& disk);
@@ -45,8 +54,8 @@ public:
     Step send(int fd, SSL* ssl);
     // Forgets the reply, and lets go of what was held for it.
     void clear();
-    // Keeps `token` until the reply is cleared: sent, or its connection gone.
-    void hold(std::shared_ptr<void> token) { m_holds.push_back(std::move(token)); }
+    // Whose replies these are, for the cut when the disk's bound is reached.
+    void setHolder(const std::string& holder);
 
     // Memory a reply keeps before the rest goes to its file.
     static const size_t kInMemory = 64 * 1024;
@@ -62,6 +71,12 @@ private:
         size_t at = 0;       // of `bytes` sent
     };
     bool spill(const char* data, size_t size);
+    // Counts `size` more bytes in the disk's bound, cutting others to make
+    // room; false when this reply is the one to give way.
+    bool reserve(long long size);
+    // The disk's mutex is held: the largest reply of the holder with the
+    // most, if it holds more than `mine`; false when there is none such.
+    bool cutAnother(long long mine);
     void drop();
 
     Disk& m_disk;
@@ -72,5 +87,9 @@ private:
     long long m_sent = 0;
     // A TLS write that must be repeated with the same bytes.
     std::string m_tlsPiece;
-    std::vector<std::shared_ptr<void>> m_holds;
+    // Under the disk's mutex: the holder, the bytes counted, and whether
+    // another writer cut this reply to make room.
+    std::string m_holder;
+    long long m_counted = 0;
+    std::atomic<bool> m_cut{false};
 };

@@ -5,7 +5,8 @@
 ServerContext::ServerContext(const ServerSettings& s)
     : settings(s), storage(new Storage(s.dataDir, s.databaseUrl)),
       accounts(new AccountService(*storage, *storage, *storage, settings)),
-      records(new RecordService(*storage, settings.maxRowsPerAccount, settings.downloadsPerAccount)),
+      records(new RecordService(*storage, settings.maxRowsPerAccount, settings.downloadsPerAccount,
+                                settings.largeDownloadsInUse())),
       feedback(new FeedbackService(*storage, settings)), releases(new ReleaseService(*storage, settings)),
       subjects(new SubjectService(*storage, settings)), stats(new StatsService(*storage, settings))
 {

@@ -43,9 +43,11 @@ bool ServerSettings::load(const QString& file, QString* error)
         return false;
     }
     dataDir = ini.value(QStringLiteral("Server/Data"), dataDir).toString();
+    spoolFolder = ini.value(QStringLiteral("Server/SpoolFolder"), spoolFolder).toString();
     databaseUrl = ini.value(QStringLiteral("Database/Url"), databaseUrl).toString();
     maxBodyBytes = ini.value(QStringLiteral("Limits/MaxBodyBytes"), maxBodyBytes).toLongLong();
     bodyMemoryBytes = ini.value(QStringLiteral("Limits/BodyMemoryBytes"), bodyMemoryBytes).toLongLong();
+    spoolBytes = ini.value(QStringLiteral("Limits/SpoolBytes"), spoolBytes).toLongLong();
     if (ini.contains(QStringLiteral("Server/TrustedProxies"))) {
         trustedProxies.clear();
         // "a, b" comes as a list, one address as a text.
@@ -79,6 +81,7 @@ bool ServerSettings::load(const QString& file, QString* error)
     allowUnauthenticated = ini.value(QStringLiteral("Records/AllowUnauthenticated"), allowUnauthenticated).toBool();
     maxRowsPerAccount = ini.value(QStringLiteral("Records/MaxRowsPerAccount"), maxRowsPerAccount).toLongLong();
     downloadsPerAccount = ini.value(QStringLiteral("Records/DownloadsPerAccount"), downloadsPerAccount).toInt();
+    largeDownloadsAtOnce = ini.value(QStringLiteral("Records/LargeDownloadsAtOnce"), largeDownloadsAtOnce).toInt();
     feedbackAppKey = ini.value(QStringLiteral("Feedback/AppKey"), feedbackAppKey).toString();
     statsKey = ini.value(QStringLiteral("Stats/Key"), statsKey).toString();
     packageFolder = ini.value(QStringLiteral("Packages/Folder"), packageFolder).toString();
@@ -95,7 +98,8 @@ bool ServerSettings::load(const QString& file, QString* error)
     path("Tls/Key", tlsKey);
     if (maxBodyBytes < 1024 || bodyMemoryBytes < 1024 || ioTimeoutSeconds < 1 || headTimeoutSeconds < 1 || connectionsPerAddress < 1 || connections < 1 || workers < 1 || workers > 1024 || loginPerMinute < 1 || guessesPerHour < 1 || passwordChecksAtOnce < 1
         || feedbackPerMinute < 1 || statsPerMinute < 1 || statsNewPerAddressPerDay < 1 || statsPerMachinePerHour < 1
-        || tokenDays < 1 || maxRowsPerAccount < 1 || downloadsPerAccount < 1) {
+        || tokenDays < 1 || maxRowsPerAccount < 1 || downloadsPerAccount < 1 || largeDownloadsAtOnce < 1
+        || spoolBytes < (1 << 20)) {
         *error = QStringLiteral("设置文件 %1 中的限制值超出范围").arg(file);
         return false;
     }
@@ -115,4 +119,16 @@ QString ServerSettings::packageDir() const
     if (!packageFolder.isEmpty())
         return packageFolder;
     return dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("packages"));
+}
+
+QString ServerSettings::spoolDir() const
+{
+    if (!spoolFolder.isEmpty())
+        return spoolFolder;
+    return dataDir.isEmpty() ? QDir::tempPath() : dataDir;
+}
+
+int ServerSettings::largeDownloadsInUse() const
+{
+    return qMax(1, qMin(largeDownloadsAtOnce, workers - 1));
 }

@@ -52,9 +52,17 @@ struct ServerSettings
     // refused. A student who answers 200 questions a day for five years
     // makes about 365,000.
     qint64 maxRowsPerAccount = 1000000;
-    // Downloads of one account under way at once, each until its reply has
-    // gone: more, slowly read, would keep the workers writing them.
+    // Downloads of one account being written at once: more would keep the
+    // workers writing them.
     int downloadsPerAccount = 2;
+    // Downloads past 1 MiB being written at once, all accounts together;
+    // kept below `workers`, so that some are always left for the rest.
+    int largeDownloadsAtOnce = 4;
+    // Where replies larger than a few pages wait for slow clients (in
+    // files unlinked at once), and how much they take together; empty:
+    // the data folder.
+    QString spoolFolder;
+    qint64 spoolBytes = 2LL * 1024 * 1024 * 1024;
     QString feedbackAppKey;
     // The programs' [Server] StatsKey, which signs their install reports;
     // empty: install statistics are off.
@@ -70,6 +78,11 @@ struct ServerSettings
 
     // The package folder in use; empty when neither it nor dataDir is set.
     QString packageDir() const;
+    // The reply spool's folder: spoolFolder, else dataDir, else the
+    // system's temporary folder.
+    QString spoolDir() const;
+    // The large downloads' bound as it applies: below the workers.
+    int largeDownloadsInUse() const;
 
     // Reads `file` over the defaults; false with a one-line reason when the
     // file is missing or a value is out of range.

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
-WorkerPool::WorkerPool(const Rule& rule, std::function<void(void* job)> serve)
-    : m_rule{std::max(1, rule.workers), std::max(1, rule.perShare)}, m_serve(std::move(serve))
+WorkerPool::WorkerPool(const std::vector<Lane>& lanes, Serve serve) : m_serve(std::move(serve))
 {
-    for (int i = 0; i < m_rule.workers; ++i)
-        m_threads.emplace_back([this] { work(); });
+    for (const Lane& lane : lanes) {
+        auto queue = std::make_unique<Queue>();
+        queue->lane = lane;
+        queue->lane.rule.workers = std::max(1, lane.rule.workers);
+        queue->lane.rule.perShare = std::max(1, lane.rule.perShare);
+        m_queues.push_back(std::move(queue));
+    }
+    for (auto& queue : m_queues) {
+        for (int i = 0; i < queue->lane.rule.workers; ++i)
+            m_threads.emplace_back([this, q = queue.get()] { work(*q); });
+    }
 }
 
 WorkerPool::~WorkerPool()
@@ -14,13 +22,14 @@ WorkerPool::~WorkerPool()
     stop();
 }
 
-void WorkerPool::push(void* job, const std::string& share)
+void WorkerPool::push(void* job, const std::string& share, int lane)
 {
+    Queue& queue = *m_queues[size_t(std::clamp(lane, 0, int(m_queues.size()) - 1))];
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.push_back(Waiting{job, share});
+        queue.waiting.push_back(Waiting{job, share, Clock::now()});
     }
-    m_ready.notify_one();
+    queue.ready.notify_one();
 }
 
 void WorkerPool::stop()
@@ -28,9 +37,11 @@ void WorkerPool::stop()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_quit = true;
-        m_waiting.clear();
+        for (auto& queue : m_queues)
+            queue->waiting.clear();
     }
-    m_ready.notify_all();
+    for (auto& queue : m_queues)
+        queue->ready.notify_all();
     for (std::thread& t : m_threads)
         t.join();
     m_threads.clear();
@@ -58,26 +69,35 @@ int WorkerPool::pick(const std::deque<Waiting>& waiting, const std::map<std::str
     return best;
 }
 
-void WorkerPool::work()
+void WorkerPool::work(Queue& queue)
 {
+    const Rule& rule = queue.lane.rule;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         int chosen = -1;
-        m_ready.wait(lock, [&] {
-            return m_quit || (chosen = pick(m_waiting, m_busy, m_busyCount, m_rule)) >= 0;
+        bool overdue = false;
+        queue.ready.wait(lock, [&] {
+            if (m_quit)
+                return true;
+            // The oldest is the first to pass the lane's bound: answered
+            // before anything else, whatever its share.
+            overdue = queue.lane.waitMs > 0 && !queue.waiting.empty()
+                      && Clock::now() - queue.waiting.front().since > std::chrono::milliseconds(queue.lane.waitMs);
+            chosen = overdue ? 0 : pick(queue.waiting, queue.busy, queue.busyCount, rule);
+            return chosen >= 0;
         });
         if (m_quit)
             return;
-        const Waiting next = m_waiting[size_t(chosen)];
-        m_waiting.erase(m_waiting.begin() + chosen);
-        ++m_busy[next.share];
-        ++m_busyCount;
+        const Waiting next = queue.waiting[size_t(chosen)];
+        queue.waiting.erase(queue.waiting.begin() + chosen);
+        ++queue.busy[next.share];
+        ++queue.busyCount;
         lock.unlock();
-        m_serve(next.job);
+        m_serve(next.job, overdue);
         lock.lock();
-        if (--m_busy[next.share] <= 0)
-            m_busy.erase(next.share);
-        --m_busyCount;
+        if (--queue.busy[next.share] <= 0)
+            queue.busy.erase(next.share);
+        --queue.busyCount;
         // This worker looks again itself; no other could start more now
         // than before it began.
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,27 +19,44 @@
 // `perShare` workers and takes more while one stays free for others: a
 // school behind one address gets nearly the whole of a quiet server, and
 // over that its requests wait their turn.
+//
+// Requests go in lanes by their cost: each lane has its own workers and
+// its own queue, so a request waiting in a slow lane (password checks)
+// holds no worker of another and is never waited behind there. A lane may
+// bound the wait: a request that has waited longer goes first and is told
+// so, to be answered without the work.
 class WorkerPool
 {
 public:
+    using Clock = std::chrono::steady_clock;
     struct Rule
     {
         int workers = 16;
         int perShare = 4;
     };
+    struct Lane
+    {
+        Rule rule;
+        // 0: a request waits as long as it must.
+        int waitMs = 0;
+    };
     struct Waiting
     {
         void* job = nullptr;
         std::string share;
+        Clock::time_point since;
     };
+    // Serves `job` on a worker; `overdue`: it waited past its lane's bound.
+    using Serve = std::function<void(void* job, bool overdue)>;
 
-    // Starts the workers; each request is handed to `serve` on one of them.
-    WorkerPool(const Rule& rule, std::function<void(void* job)> serve);
+    // Starts each lane's workers; lane 0 is the one a request goes in
+    // unless it is told otherwise.
+    WorkerPool(const std::vector<Lane>& lanes, Serve serve);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void push(void* job, const std::string& share);
+    void push(void* job, const std::string& share, int lane = 0);
     // Ends the workers once the requests they serve are done; the waiting
     // ones are forgotten (their owner holds them).
     void stop();
@@ -48,15 +67,19 @@ public:
                     const Rule& rule);
 
 private:
-    void work();
+    struct Queue
+    {
+        Lane lane;
+        std::deque<Waiting> waiting;
+        std::map<std::string, int> busy;
+        int busyCount = 0;
+        std::condition_variable ready;
+    };
+    void work(Queue& queue);
 
-    const Rule m_rule;
-    const std::function<void(void*)> m_serve;
+    const Serve m_serve;
     std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<Waiting> m_waiting;
-    std::map<std::string, int> m_busy;
-    int m_busyCount = 0;
+    std::vector<std::unique_ptr<Queue>> m_queues;
     bool m_quit = false;
     std::vector<std::thread> m_threads;
 };

@@ -175,3 +175,23 @@ QByteArray ServerFixture::login(const QString& phone)
                              form({{QStringLiteral("mobi"), phone}, {QStringLiteral("password"), password}}));
     return QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("token")).toString().toLatin1();
 }
+
+int ServerFixture::storeRecords(const QString& phone, const QByteArray& token, int count) const
+{
+    QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">");
+    const QString note = QStringLiteral("n").repeated(2000);
+    for (int id = 1; id <= count; ++id) {
+        doc += QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>001</type><userStatus>3</userStatus>"
+                              "<userAnswer>A</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
+                              "<userNote>%3</userNote><userFav>0</userFav></TableDataList>")
+                   .arg(id)
+                   .arg(id % 5000)
+                   .arg(note);
+    }
+    doc += QStringLiteral("</Table></root>");
+    return post(QStringLiteral("/recInput.php"),
+                form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc}, {"mobi", phone},
+                      {"IDCard", ""}}),
+                token)
+        .status;
+}

@@ -48,6 +48,10 @@ public:
 
     // Makes an account with a known password and logs it in; the token.
     QByteArray login(const QString& phone);
+    // Uploads `count` records with 2 KB notes to `phone`'s account: a
+    // download larger than the sockets' buffers hold between them. The
+    // upload's status.
+    int storeRecords(const QString& phone, const QByteArray& token, int count) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,4 +1,5 @@
 #include "ChunkedBody.h"
+#include "RawClient.h"
 #include "ReplySpool.h"
 #include "RequestHead.h"
 #include "ServerContext.h"
@@ -30,96 +31,11 @@ namespace {
 
 const char kPhone[] = "13800000001";
 
-// A client socket of the test's own, from any address of the loopback
-// network, with a receive buffer as small as a slow reader's when asked.
-class Raw
-{
-public:
-    Raw(int port, const char* from, int receiveBuffer = 0)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (receiveBuffer > 0)
-            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in source{};
-        source.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &source.sin_addr);
-        sockaddr_in server{};
-        server.sin_family = AF_INET;
-        server.sin_port = htons(quint16(port));
-        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-        m_connected = ::bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0
-                      && ::connect(m_fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
-    }
-    ~Raw() { ::close(m_fd); }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
-
-    bool connected() const { return m_connected; }
-    int fd() const { return m_fd; }
-    bool send(const QByteArray& bytes)
-    {
-        return ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
-    }
-    // A reply's head within `ms`, its body read to its Content-Length;
-    // empty when the connection closed or nothing came.
-    QByteArray reply(int ms = 10000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (m_in.indexOf("\r\n\r\n") < 0 && readSome(ms - int(timer.elapsed()))) {
-        }
-        const int end = m_in.indexOf("\r\n\r\n");
-        if (end < 0)
-            return QByteArray();
-        const QByteArray head = m_in.left(end + 4);
-        int length = 0;
-        for (const QByteArray& line : head.split('\n'))
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toInt();
-        while (m_in.size() < end + 4 + length && readSome(ms - int(timer.elapsed()))) {
-        }
-        const QByteArray whole = m_in.left(end + 4 + length);
-        m_in.remove(0, whole.size());
-        return whole;
-    }
-    static int status(const QByteArray& reply) { return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0; }
-    // Whether the server closed the connection within `ms` (and sent
-    // nothing before).
-    bool closedByServer(int ms)
-    {
-        pollfd p{m_fd, POLLIN, 0};
-        char byte;
-        return ::poll(&p, 1, ms) > 0 && ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
-    }
-    // Whether the reply has begun to arrive within `ms`; none of it is read.
-    bool replying(int ms)
-    {
-        pollfd p{m_fd, POLLIN, 0};
-        return !m_in.isEmpty() || ::poll(&p, 1, ms) > 0;
-    }
-
-private:
-    bool readSome(int ms)
-    {
-        pollfd p{m_fd, POLLIN, 0};
-        if (ms <= 0 || ::poll(&p, 1, ms) <= 0)
-            return false;
-        char buffer[65536];
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return false;
-        m_in.append(buffer, int(n));
-        return true;
-    }
-
-    int m_fd = -1;
-    bool m_connected = false;
-    QByteArray m_in;
-};
+using Raw = RawClient;
 
 QByteArray head(const QByteArray& method, const QByteArray& path, const QByteArray& extra = QByteArray())
 {
-    return method + ' ' + path + " HTTP/1.1\r\nHost: x\r\n" + extra + "\r\n";
+    return RawClient::head(method, path, extra);
 }
 
 QByteArray chunkedBody(int total)
@@ -128,33 +44,6 @@ QByteArray chunkedBody(int total)
     for (int sent = 0; sent < total; sent += 4096)
         body += "1000\r\n" + QByteArray(4096, 'a') + "\r\n";
     return body + "0\r\n\r\n";
-}
-
-QString row(qint64 id)
-{
-    return QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>001</type><userStatus>3</userStatus>"
-                          "<userAnswer>A</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
-                          "<userNote>%3</userNote><userFav>0</userFav></TableDataList>")
-        .arg(id)
-        .arg(id % 5000)
-        .arg(QStringLiteral("n").repeated(2000));
-}
-
-// Stores `count` records of 2 KB notes for the account: a download larger
-// than what the sockets' buffers hold between them. The upload's status.
-int storeRows(ServerFixture& server, const QByteArray& token, int count)
-{
-    QStringList rows;
-    for (int i = 1; i <= count; ++i)
-        rows << row(i);
-    const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">")
-                        + rows.join(QString()) + QStringLiteral("</Table></root>");
-    return server
-        .post(QStringLiteral("/recInput.php"),
-              ServerFixture::form({{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"data", doc},
-                                   {"mobi", kPhone}, {"IDCard", ""}}),
-              token)
-        .status;
 }
 
 } // namespace
@@ -184,7 +73,6 @@ private slots:
     void bodiesOverTheBudgetRefused();
     void slowClientsHoldNoWorker_data();
     void slowClientsHoldNoWorker();
-    void oneAccountsDownloadsBounded();
     void unfinishedHeadsBounded();
     void headsInPiecesOutlastRenewedOnes_data();
     void headsInPiecesOutlastRenewedOnes();
@@ -396,7 +284,7 @@ void TstServerConnections::workerGoesToTheFewest()
 
     std::deque<WorkerPool::Waiting> queue;
     for (const QChar share : waiting)
-        queue.push_back(WorkerPool::Waiting{nullptr, std::string(1, share.toLatin1())});
+        queue.push_back(WorkerPool::Waiting{nullptr, std::string(1, share.toLatin1()), {}});
     std::map<std::string, int> taken;
     int count = 0;
     for (const QString& pair : busy.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -505,7 +393,7 @@ void TstServerConnections::slowClientsHoldNoWorker()
         package.close();
         request = head("GET", "/installnew_BIG.zip");
     } else {
-        QCOMPARE(storeRows(*m_server, token, 3000), 200);
+        QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 3000), 200);
         request = head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
                        "Authorization: Bearer " + token + "\r\n");
     }
@@ -532,50 +420,6 @@ void TstServerConnections::slowClientsHoldNoWorker()
     QVERIFY(normal.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=302&sysTime=0&mobi=" + QByteArray(kPhone),
                              "Authorization: Bearer " + token + "\r\n")));
     QCOMPARE(Raw::status(normal.reply(120000)), 200);
-}
-
-void TstServerConnections::oneAccountsDownloadsBounded()
-{
-    // Many slow downloads of one account from many addresses: each had a
-    // worker write its reply, so a few accounts' readers kept them all.
-    // Two are under way at once, each until its reply has gone; the rest
-    // are refused at once.
-    startServer(ServerFixture::settings());
-    const QByteArray token = m_server->login(QLatin1String(kPhone));
-    QCOMPARE(storeRows(*m_server, token, 3000), 200);
-    const QByteArray download =
-        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
-             "Authorization: Bearer " + token + "\r\n");
-    std::vector<std::unique_ptr<Raw>> slow;
-    for (int i = 0; i < 2; ++i) {
-        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.5.%1").arg(i + 1)), 4096);
-        QVERIFY(r->send(download));
-        QVERIFY(r->replying(60000));
-        slow.push_back(std::move(r));
-    }
-    // Written long ago, not yet read: still under way.
-    QTest::qWait(300);
-    for (int i = 0; i < 4; ++i) {
-        Raw more(m_server->port(), qPrintable(QStringLiteral("127.0.6.%1").arg(i + 1)));
-        QVERIFY(more.send(download));
-        const QByteArray reply = more.reply();
-        QCOMPARE(Raw::status(reply), 503);
-        QVERIFY2(reply.toLower().contains("retry-after: 10"), reply.constData());
-    }
-    // Another account is not held by it.
-    const QByteArray other = m_server->login(QStringLiteral("13800000002"));
-    Raw neighbour(m_server->port(), "127.0.6.9");
-    QVERIFY(neighbour.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=301&sysTime=0&mobi=13800000002",
-                                "Authorization: Bearer " + other + "\r\n")));
-    QCOMPARE(Raw::status(neighbour.reply()), 200);
-    // A reader gone gives its slot back.
-    slow.pop_back();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            Raw again(m_server->port(), "127.0.6.10");
-            return again.send(download) && Raw::status(again.reply(60000)) == 200;
-        }(),
-        120000);
 }
 
 void TstServerConnections::unfinishedHeadsBounded()
@@ -702,7 +546,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
         Raw ping(m_server->port(), "127.0.0.1");
         QVERIFY(ping.send(head("GET", "/ping")));
         QCOMPARE(Raw::status(ping.reply(30000)), 200);
-        QCOMPARE(storeRows(*m_server, token, 1), 200);
+        QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 1), 200);
         QVERIFY(!m_server->login(QStringLiteral("1380000000%1").arg(round + 2)).isEmpty());
     }
     // Those pushed out were the attackers', no more than the student's

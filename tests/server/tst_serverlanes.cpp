@@ -1,0 +1,390 @@
+#include "DownloadSlots.h"
+#include "PasswordCheckSlots.h"
+#include "RawClient.h"
+#include "ReplySpool.h"
+#include "ServerContext.h"
+#include "ServerFixture.h"
+#include "Storage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kPhone[] = "13800000001";
+const char kOther[] = "13800000002";
+
+using Raw = RawClient;
+
+QByteArray loginRequest(const QByteArray& phone, const QByteArray& password)
+{
+    const QByteArray body = "mobi=" + phone + "&password=" + password;
+    return Raw::head("POST", "/client/login.php",
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                         + QByteArray::number(body.size()) + "\r\n")
+           + body;
+}
+
+QByteArray downloadRequest(const QByteArray& phone, const QByteArray& token, const QByteArray& machine)
+{
+    return Raw::head("GET", "/getRec.php?type=client&macId=" + machine + "&keMu=301&sysTime=0&mobi=" + phone,
+                     "Authorization: Bearer " + token + "\r\n");
+}
+
+// Logins from addresses of their own, each sent and not yet answered.
+std::vector<std::unique_ptr<Raw>> sendLogins(int port, int count, const QByteArray& phone)
+{
+    std::vector<std::unique_ptr<Raw>> logins;
+    for (int i = 0; i < count; ++i) {
+        auto r = std::make_unique<Raw>(port, qPrintable(QStringLiteral("127.0.9.%1").arg(i + 1)));
+        r->send(loginRequest(phone, "wrong-" + QByteArray::number(i)));
+        logins.push_back(std::move(r));
+    }
+    return logins;
+}
+
+// The spools' files that lie open, unlinked, in `folder`.
+int spoolFilesIn(const QString& folder)
+{
+    int found = 0;
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + QStringLiteral("/.kestrova-reply-");
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        found += fd.symLinkTarget().startsWith(prefix);
+    return found;
+}
+
+} // namespace
+
+// The workers' lanes: password checks wait apart from everything else, and
+// large downloads and their replies are bounded across all accounts.
+class TstServerLanes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void othersPassWaitingLogins_data();
+    void othersPassWaitingLogins();
+    void loginsWaitingTooLongTold503();
+    void goneLoginNotChecked();
+    void oneAddressChecksBounded();
+
+    void downloadSlots_data();
+    void downloadSlots();
+    void largeDownloadsBounded();
+    void spoolCutsTheLargestHolder_data();
+    void spoolCutsTheLargestHolder();
+    void slowReadersKeepNoComputerOut();
+
+private:
+    void startServer(const ServerSettings& s);
+    std::unique_ptr<ServerFixture> m_server;
+};
+
+void TstServerLanes::startServer(const ServerSettings& s)
+{
+    m_server = std::make_unique<ServerFixture>(s);
+    QString error;
+    QVERIFY2(m_server->start(&error), qPrintable(error));
+}
+
+void TstServerLanes::cleanup()
+{
+    m_server.reset();
+}
+
+void TstServerLanes::othersPassWaitingLogins_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    // Logins took the general workers and held them waiting for a check:
+    // a ping, an upload or a download waited behind every one of them.
+    QTest::newRow("ping") << "ping";
+    QTest::newRow("upload with a token") << "upload";
+    QTest::newRow("download with a token") << "download";
+}
+
+void TstServerLanes::othersPassWaitingLogins()
+{
+    QFETCH(QString, kind);
+
+    ServerSettings s = ServerFixture::settings();
+    s.workers = 2;
+    s.passwordChecksAtOnce = 1;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // Every check taken: the logins wait for one.
+    auto held = std::make_unique<PasswordCheckSlots::Held>(m_server->context().accounts->passwordChecks(), 0);
+    QVERIFY(*held);
+    auto logins = sendLogins(m_server->port(), 4, kPhone);
+    QTest::qWait(300);
+
+    QByteArray request;
+    if (kind == QLatin1String("ping")) {
+        request = Raw::head("GET", "/ping");
+    } else if (kind == QLatin1String("upload")) {
+        const QByteArray body = ServerFixture::form(
+            {{"type", "client"}, {"macId", "mac-1"}, {"keMu", "301"}, {"mobi", kPhone}, {"IDCard", ""},
+             {"data", "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\"></Table></root>"}});
+        request = Raw::head("POST", "/recInput.php",
+                            "Authorization: Bearer " + token + "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                "Content-Length: " + QByteArray::number(body.size()) + "\r\n")
+                  + body;
+    } else {
+        request = downloadRequest(kPhone, token, "mac-2");
+    }
+    Raw normal(m_server->port(), "127.0.0.1");
+    QVERIFY(normal.send(request));
+    QCOMPARE(Raw::status(normal.reply(30000)), 200);
+    // Answered while the logins still wait.
+    for (auto& login : logins)
+        QVERIFY(!login->replying(0));
+    held.reset();
+    for (auto& login : logins)
+        QVERIFY(Raw::status(login->reply(30000)) != 0);
+}
+
+void TstServerLanes::loginsWaitingTooLongTold503()
+{
+    // The logins past the workers waited in the general queue, where the
+    // 5 s did not count: about 9,000 attacking logins met no 503.
+    ServerSettings s = ServerFixture::settings();
+    s.workers = 2;
+    s.passwordChecksAtOnce = 1;
+    startServer(s);
+    PasswordCheckSlots::Held held(m_server->context().accounts->passwordChecks(), 0);
+    QVERIFY(held);
+    QElapsedTimer timer;
+    timer.start();
+    auto logins = sendLogins(m_server->port(), 8, kPhone);
+    for (auto& login : logins) {
+        const QByteArray reply = login->reply(30000);
+        QCOMPARE(Raw::status(reply), 503);
+        QVERIFY2(reply.contains("服务器繁忙"), reply.constData());
+    }
+    // Each after its 5 s, not after the ones before it had theirs.
+    QVERIFY2(timer.elapsed() < 12000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TstServerLanes::goneLoginNotChecked()
+{
+    // A login whose client gave up while it waited was still checked, its
+    // hash taken and a guess of the account spent.
+    ServerSettings s = ServerFixture::settings();
+    s.workers = 8;
+    s.passwordChecksAtOnce = 1;
+    startServer(s);
+    QString password;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kPhone), password), Storage::Done);
+    {
+        PasswordCheckSlots::Held held(m_server->context().accounts->passwordChecks(), 0);
+        QVERIFY(held);
+        auto logins = sendLogins(m_server->port(), 6, kPhone);
+        QTest::qWait(300);
+        for (auto& login : logins)
+            ::shutdown(login->fd(), SHUT_RDWR);
+        QTest::qWait(300);
+    }
+    // A login after them is answered once they are through.
+    Raw after(m_server->port(), "127.0.0.1");
+    QVERIFY(after.send(loginRequest(kOther, "x")));
+    QCOMPARE(Raw::status(after.reply(30000)), 200);
+    // At most the one that had begun was checked: a guess on the account.
+    QCOMPARE(m_server->context().storage->reserveGuess(QLatin1String(kPhone), QDateTime::currentMSecsSinceEpoch(),
+                                                       3600 * 1000, 2),
+             LoginGuardStore::Done);
+}
+
+void TstServerLanes::oneAddressChecksBounded()
+{
+    // An address was limited by its failures alone: logins that succeed
+    // (on accounts of its own) cost a check each, without end.
+    ServerSettings s = ServerFixture::settings();
+    s.loginPerMinute = 1;
+    startServer(s);
+    QString password;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kPhone), password), Storage::Done);
+    const QByteArray request = loginRequest(kPhone, password.toLatin1());
+    int in = 0;
+    int status = 200;
+    while (status == 200 && in < 100) {
+        Raw r(m_server->port(), "127.0.10.1");
+        QVERIFY(r.send(request));
+        status = Raw::status(r.reply(30000));
+        in += status == 200;
+    }
+    QCOMPARE(status, 429);
+    QCOMPARE(in, 30);
+    // Another address is not held by it.
+    Raw other(m_server->port(), "127.0.10.2");
+    QVERIFY(other.send(request));
+    QCOMPARE(Raw::status(other.reply(30000)), 200);
+}
+
+void TstServerLanes::downloadSlots_data()
+{
+    QTest::addColumn<int>("perAccount");
+    QTest::addColumn<int>("largeAtOnce");
+    // Takes in order: "1"/"2" a slot of that account, "L" a large one;
+    // "-" after it: refused; "x" gives back the oldest slot still held.
+    QTest::addColumn<QString>("steps");
+
+    QTest::newRow("an account's own two") << 2 << 4 << "1 1 1- 2 2";
+    QTest::newRow("a slot given back is taken again") << 2 << 4 << "1 1 x 1";
+    QTest::newRow("large ones across all accounts") << 2 << 2 << "L L L- x L";
+    QTest::newRow("no limit") << 0 << 0 << "1 1 1 L L L";
+}
+
+void TstServerLanes::downloadSlots()
+{
+    QFETCH(int, perAccount);
+    QFETCH(int, largeAtOnce);
+    QFETCH(QString, steps);
+
+    DownloadSlots bound(perAccount, largeAtOnce);
+    std::deque<std::shared_ptr<void>> held;
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("x")) {
+            held.pop_front();
+            continue;
+        }
+        std::shared_ptr<void> slot = step.startsWith(QLatin1Char('L')) ? bound.takeLarge() : bound.take(step.left(1).toInt());
+        QVERIFY2(bool(slot) == !step.endsWith(QLatin1Char('-')), qPrintable(step));
+        if (slot)
+            held.push_back(std::move(slot));
+    }
+}
+
+void TstServerLanes::largeDownloadsBounded()
+{
+    // Many accounts' large downloads at once each had a worker write its
+    // reply: every worker was taken. Over the bound a large one is told at
+    // once to come back; a small one is not held by them.
+    ServerSettings s = ServerFixture::settings();
+    s.largeDownloadsAtOnce = 1;
+    startServer(s);
+    const QByteArray large = m_server->login(QLatin1String(kPhone));
+    const QByteArray small = m_server->login(QLatin1String(kOther));
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), large, 3000), 200);
+    QCOMPARE(m_server->storeRecords(QLatin1String(kOther), small, 10), 200);
+    std::shared_ptr<void> writing = m_server->context().records->largeDownloadSlot();
+    QVERIFY(writing);
+
+    Raw refused(m_server->port(), "127.0.11.1");
+    QVERIFY(refused.send(downloadRequest(kPhone, large, "mac-2")));
+    const QByteArray reply = refused.reply(30000);
+    QCOMPARE(Raw::status(reply), 503);
+    QVERIFY2(reply.toLower().contains("retry-after: 10"), reply.constData());
+    // Turned away, it has moved nothing of what the computer has seen.
+    qint64 account = 0;
+    QString phone;
+    QCOMPARE(m_server->context().accounts->authenticate(QString::fromLatin1(large), account, phone), AccountService::Ok);
+    QString mark;
+    QCOMPARE(m_server->context().storage->readMark(account, QStringLiteral("301"), QStringLiteral("mac-2"), mark),
+             RecordStore::NotFound);
+    Raw neighbour(m_server->port(), "127.0.11.2");
+    QVERIFY(neighbour.send(downloadRequest(kOther, small, "mac-2")));
+    QCOMPARE(Raw::status(neighbour.reply(30000)), 200);
+
+    writing.reset();
+    Raw again(m_server->port(), "127.0.11.3");
+    QVERIFY(again.send(downloadRequest(kPhone, large, "mac-3")));
+    QVERIFY(again.replying(60000));
+    QCOMPARE(Raw::status(again.reply(60000)), 200);
+}
+
+void TstServerLanes::spoolCutsTheLargestHolder_data()
+{
+    // What each reply already holds, as "holder:KiB", and which writes
+    // 200 KiB more, on a disk of 1,000 KiB.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<int>("writer");  // the place in `held` of the reply that writes
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("cut");     // the place of the reply cut to make room, -1: none
+
+    QTest::newRow("a small reply cuts the largest of the holder with the most")
+        << "A:300,A:350,A:250,B:60" << 3 << true << 1;
+    QTest::newRow("the holder with the most gives way itself") << "A:300,A:350,A:250,B:60" << 0 << false << -1;
+    QTest::newRow("never a holder that would then hold less") << "A:450,B:450" << 1 << false << -1;
+    QTest::newRow("room enough: nothing cut") << "A:300,B:100" << 1 << true << -1;
+}
+
+void TstServerLanes::spoolCutsTheLargestHolder()
+{
+    QFETCH(QString, held);
+    QFETCH(int, writer);
+    QFETCH(bool, written);
+    QFETCH(int, cut);
+
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    disk.limit = 1000 * 1024;
+    std::vector<std::unique_ptr<ReplySpool>> spools;
+    for (const QString& one : held.split(QLatin1Char(','))) {
+        auto spool = std::make_unique<ReplySpool>(disk);
+        spool->setHolder(one.section(QLatin1Char(':'), 0, 0).toStdString());
+        // A few pages in memory, the rest in its file.
+        const QByteArray first(int(ReplySpool::kInMemory), 'm');
+        const QByteArray bytes(one.section(QLatin1Char(':'), 1).toInt() * 1024, 'r');
+        QVERIFY(spool->write(first.constData(), size_t(first.size())));
+        QVERIFY(spool->write(bytes.constData(), size_t(bytes.size())));
+        spools.push_back(std::move(spool));
+    }
+    const QByteArray more(200 * 1024, 'w');
+    QCOMPARE(spools[size_t(writer)]->write(more.constData(), size_t(more.size())), written);
+    QVERIFY(disk.used <= disk.limit);
+    // A reply cut can no longer be sent; the others still can.
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    for (size_t i = 0; i < spools.size(); ++i) {
+        if (int(i) == writer)
+            continue;
+        const bool failed = spools[i]->send(ends[0], nullptr) == ReplySpool::Failed;
+        QVERIFY2(failed == (int(i) == cut), qPrintable(QString::number(i)));
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    spools.clear();
+    QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerLanes::slowReadersKeepNoComputerOut()
+{
+    // One student's two slow readers kept the account's slots until their
+    // replies had gone, which at 1 KiB/s is hours: the student's other
+    // computers got 503 all that time. The slots go back once the replies
+    // are written, and the replies wait in the data folder, not in /tmp.
+    startServer(ServerFixture::settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 3000), 200);
+    std::vector<std::unique_ptr<Raw>> slow;
+    for (int i = 0; i < 2; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.12.%1").arg(i + 1)), 4096);
+        QVERIFY(r->send(downloadRequest(kPhone, token, "mac-" + QByteArray::number(i + 2))));
+        QVERIFY(r->replying(60000));
+        slow.push_back(std::move(r));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(spoolFilesIn(m_server->dataDir()), 2, 30000);
+    Raw other(m_server->port(), "127.0.12.9");
+    QVERIFY(other.send(downloadRequest(kPhone, token, "mac-9")));
+    QVERIFY(other.replying(60000));
+    QCOMPARE(Raw::status(other.reply(60000)), 200);
+}
+
+QTEST_GUILESS_MAIN(TstServerLanes)
+#include "tst_serverlanes.moc"
