@@ -59,7 +59,7 @@ public:
     bool commit(QSqlDatabase& db) const override { return db.commit(); }
     void rollback(QSqlDatabase& db) const override { db.rollback(); }
 
-    QStringList migrationSteps() const override { return StorageMigrations::steps(true); }
+    QList<QStringList> migrationSteps() const override { return StorageMigrations::steps(true); }
     QString tableCount() const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
@@ -74,9 +74,22 @@ public:
         return query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLock));
     }
 
-    Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) override
+    Outcome writeTogether(SqlRunner& sql, int, const std::function<Outcome()>& write) override
     {
         return sql.transaction(write);
+    }
+
+    Outcome settleRowCount(SqlRunner& sql, qint64 account) override
+    {
+        // The figure's row is locked from here to the commit only: an
+        // upload of the same account beside this one waits for no more.
+        // A note another settles first is gone when this one reaches it.
+        return sql.exec(QStringLiteral("WITH settled AS (DELETE FROM record_count_changes WHERE account_id = ? "
+                                       "RETURNING changed) "
+                                       "INSERT INTO record_counts (account_id, stored) SELECT ?, SUM(changed) FROM settled "
+                                       "HAVING COUNT(*) > 0 ON CONFLICT (account_id) DO UPDATE "
+                                       "SET stored = record_counts.stored + excluded.stored"),
+                        {account, account});
     }
 
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
