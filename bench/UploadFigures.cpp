@@ -88,16 +88,22 @@ long rssMb(qint64 pid)
     return 0;
 }
 
-void rates(const char* store, std::vector<Contender>& all, const Options& o, double floor)
+// SQLite's floor is taken in turns with the servers too: a shared
+// machine's load moves between one minute and the next.
+void rates(const char* store, std::vector<Contender>& all, const Options& o, bool withFloor)
 {
     for (int clients : {16, 64, 256}) {
         for (bool keptOpen : {true, false}) {
             std::vector<std::vector<UploadLoad::Figures>> runs(all.size());
-            for (int r = 0; r < o.repeats; ++r)
+            double floor = 0;
+            for (int r = 0; r < o.repeats; ++r) {
+                if (withFloor)
+                    floor += StorageFloor::uploadsPerSecond(kRecords, o.seconds / 2) / o.repeats;
                 for (size_t k = 0; k < all.size(); ++k) {
                     const size_t which = r % 2 == 0 ? k : all.size() - 1 - k;
                     runs[which].push_back(load(all[which], clients, keptOpen, o.seconds));
                 }
+            }
             std::printf("%s: %3d clients, %-16s", store, clients, keptOpen ? "kept-open:" : "new connections:");
             double first = 0;
             for (size_t k = 0; k < all.size(); ++k) {
@@ -118,7 +124,7 @@ void rates(const char* store, std::vector<Contender>& all, const Options& o, dou
                     std::printf(", this build %.2fx", first / std::max(mean, 0.001));
             }
             if (floor > 0)
-                std::printf("; %.2f of the storage floor", first / floor);
+                std::printf("; %.2f of the storage floor (%.0f/s)", first / floor, floor);
             std::printf("\n");
         }
     }
@@ -138,27 +144,29 @@ bool fill(Contender& c, int who, long long rows)
 
 void sizes(const char* store, std::vector<Contender>& all, const Options& o)
 {
-    // Client 0 grows; 1..16 upload beside it into small accounts.
+    // The last client's account, which no load above used, grows; 16
+    // others upload beside it into accounts of their own.
+    const int grown = kMostClients;
     for (long long rows : {0LL, 100000LL, 1000000LL}) {
         for (Contender& c : all) {
-            if (!fill(c, 0, rows)) {
+            if (!fill(c, grown, rows)) {
                 std::printf("%s: %s: could not fill an account to %lld rows\n", store, qPrintable(c.name), rows);
                 return;
             }
         }
         for (size_t k = 0; k < all.size(); ++k) {
             Contender& c = all[k];
-            std::vector<UploadLoad::Client> one{c.clients[0]};
+            std::vector<UploadLoad::Client> one{c.clients[size_t(grown)]};
             const UploadLoad::Figures alone = UploadLoad::run(c.server->port(), one, true, kRecords, o.seconds);
             // Beside it, 16 others; the grown account keeps uploading.
-            std::vector<UploadLoad::Client> others(c.clients.begin() + 1, c.clients.begin() + 17);
+            std::vector<UploadLoad::Client> others(c.clients.begin(), c.clients.begin() + 16);
             UploadLoad::Figures besideFigures;
             std::thread grown([&] { UploadLoad::run(c.server->port(), one, true, kRecords, o.seconds); });
             besideFigures = UploadLoad::run(c.server->port(), others, true, kRecords, o.seconds);
             grown.join();
-            c.clients[0].serial = one.front().serial;
+            c.clients[size_t(grown)].serial = one.front().serial;
             for (size_t i = 0; i < others.size(); ++i)
-                c.clients[i + 1].serial = others[i].serial;
+                c.clients[i].serial = others[i].serial;
             std::printf("%s: %s: account of %lld rows: its 50-record upload p50 %.1f ms (p99 %.1f ms); "
                         "16 others beside it %.0f uploads/s (p50 %.1f ms); memory %ld MB\n",
                         store, qPrintable(c.name), rows, alone.p50Ms, alone.p99Ms, besideFigures.perSecond,
@@ -171,8 +179,8 @@ void sizes(const char* store, std::vector<Contender>& all, const Options& o)
 
 int run(const Options& o)
 {
-    const double floor = StorageFloor::uploadsPerSecond(kRecords, 5);
-    std::printf("storage floor: %.0f uploads/s of %d records (SQLite WAL, one transaction each, one thread)\n", floor,
+    std::printf("storage floor: uploads of %d records straight into SQLite (WAL, the server's schema, one "
+                "transaction each, one thread), taken beside each SQLite figure\n",
                 kRecords);
     int result = 0;
     for (bool postgres : {false, true}) {
@@ -187,14 +195,14 @@ int run(const Options& o)
         all[0].name = QStringLiteral("this build");
         if (all.size() > 1)
             all[1].name = QStringLiteral("earlier");
-        bool ready = prepare(all[0], QStringLiteral(KESTROVA_SERVER_PROGRAM), postgres, kMostClients);
+        bool ready = prepare(all[0], QStringLiteral(KESTROVA_SERVER_PROGRAM), postgres, kMostClients + 1);
         if (ready && all.size() > 1)
-            ready = prepare(all[1], o.against, postgres, kMostClients);
+            ready = prepare(all[1], o.against, postgres, kMostClients + 1);
         if (!ready) {
             result = 1;
             continue;
         }
-        rates(store, all, o, postgres ? 0 : floor);
+        rates(store, all, o, !postgres);
         if (o.sizes)
             sizes(store, all, o);
     }
