@@ -161,9 +161,9 @@ void sizes(const char* store, std::vector<Contender>& all, const Options& o)
             // Beside it, 16 others; the grown account keeps uploading.
             std::vector<UploadLoad::Client> others(c.clients.begin(), c.clients.begin() + 16);
             UploadLoad::Figures besideFigures;
-            std::thread grown([&] { UploadLoad::run(c.server->port(), one, true, kRecords, o.seconds); });
+            std::thread growing([&] { UploadLoad::run(c.server->port(), one, true, kRecords, o.seconds); });
             besideFigures = UploadLoad::run(c.server->port(), others, true, kRecords, o.seconds);
-            grown.join();
+            growing.join();
             c.clients[size_t(grown)].serial = one.front().serial;
             for (size_t i = 0; i < others.size(); ++i)
                 c.clients[i].serial = others[i].serial;

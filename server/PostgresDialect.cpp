@@ -79,19 +79,6 @@ public:
         return sql.transaction(write);
     }
 
-    Outcome settleRowCount(SqlRunner& sql, qint64 account) override
-    {
-        // The figure's row is locked from here to the commit only: an
-        // upload of the same account beside this one waits for no more.
-        // A note another settles first is gone when this one reaches it.
-        return sql.exec(QStringLiteral("WITH settled AS (DELETE FROM record_count_changes WHERE account_id = ? "
-                                       "RETURNING changed) "
-                                       "INSERT INTO record_counts (account_id, stored) SELECT ?, SUM(changed) FROM settled "
-                                       "HAVING COUNT(*) > 0 ON CONFLICT (account_id) DO UPDATE "
-                                       "SET stored = record_counts.stored + excluded.stored"),
-                        {account, account});
-    }
-
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                         qint64& ticket) override
     {
@@ -122,7 +109,19 @@ public:
     void endUpload(SqlRunner& sql, qint64 ticket) override
     {
         // A registration that cannot be removed now goes stale in time.
-        sql.exec(QStringLiteral("DELETE FROM uploads_in_flight WHERE id = ?"), {ticket});
+        // With it, in the same statement, the changes to the account's
+        // count of rows that committed uploads noted go into the figure:
+        // its row is locked for this statement only, so an upload of the
+        // account beside this one never waits for it. A note another
+        // settles first is gone when this one reaches it, and one left
+        // unsettled still counts where the limit is read.
+        sql.exec(QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ? RETURNING account_id), "
+                                "settled AS (DELETE FROM record_count_changes "
+                                "WHERE account_id IN (SELECT account_id FROM ended) RETURNING account_id, changed) "
+                                "INSERT INTO record_counts (account_id, stored) "
+                                "SELECT account_id, SUM(changed) FROM settled GROUP BY account_id "
+                                "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored"),
+                 {ticket});
     }
 
     Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) override

@@ -69,11 +69,6 @@ public:
     // the thread that asks. `write`, of about `rows` rows, runs inside that
     // transaction.
     virtual Outcome writeTogether(SqlRunner& sql, int rows, const std::function<Outcome()>& write) = 0;
-    // At the end of an upload's writes, within its transaction: the
-    // changes to `account`'s count of rows noted by PostgreSQL's
-    // statements, committed ones of others included, go into the figure.
-    // SQLite's rows change the figure itself.
-    virtual Outcome settleRowCount(SqlRunner&, qint64) { return Done; }
     // Before the store closes: the write under way ends, and those waiting
     // are answered Unavailable.
     virtual void endWrites() {}

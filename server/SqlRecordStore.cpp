@@ -173,7 +173,7 @@ SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QStrin
                 return Done;
             }
         }
-        const Outcome written = batches([&](const QList<StoredRecord>& records) {
+        return batches([&](const QList<StoredRecord>& records) {
             Upload upload;
             upload.account = account;
             upload.subject = &subject;
@@ -190,7 +190,6 @@ SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QStrin
             }
             return write(upload);
         });
-        return written == Done ? m_sql.dialect().settleRowCount(m_sql, account) : written;
     });
 }
 

@@ -93,8 +93,9 @@ QList<QStringList> steps(bool postgres)
     // limit without counting a store that grows. SQLite's one writer adds
     // to the figure for each row; PostgreSQL's transactions, side by side,
     // each note what a statement changed as a row of its own, which locks
-    // nothing another upload of the account waits for, and the upload
-    // settles the notes into the figure as it ends.
+    // nothing another upload of the account waits for, and an upload that
+    // has ended settles the committed notes into the figure. The figure
+    // is the count and the notes together.
     const QString counts = QStringLiteral("CREATE TABLE record_counts (account_id %1 PRIMARY KEY, stored BIGINT NOT NULL)")
                                .arg(postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"));
     const QString changes = QStringLiteral("CREATE TABLE record_count_changes (account_id BIGINT NOT NULL, "
