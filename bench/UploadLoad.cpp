@@ -23,20 +23,22 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-std::unique_ptr<httplib::Client> connect(int port, const std::string& address, bool keptOpen)
+} // namespace
+
+std::unique_ptr<httplib::Client> UploadLoad::connect(int port, const std::string& address, bool keptOpen,
+                                                     int readTimeoutSeconds)
 {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_read_timeout(120, 0);
+    client->set_read_timeout(readTimeoutSeconds, 0);
     client->set_interface(address);
     client->set_keep_alive(keptOpen);
-    // The program hands a request's head and body to its socket together;
-    // this client writes them apart, which without this would wait for
-    // the server's delayed acknowledgement.
+    // The program's Qt network access hands a request's head and body to
+    // its socket together; this client writes them apart, and without this
+    // the body would wait for the server's delayed acknowledgement: the
+    // client's own 40 ms, not the server's.
     client->set_tcp_nodelay(true);
     return client;
 }
-
-} // namespace
 
 QByteArray UploadLoad::body(const QString& phone, long long serial, int records, const QString& note)
 {

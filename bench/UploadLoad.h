@@ -3,8 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace httplib {
+class Client;
+}
 
 // Clients that upload new records to a server in a loop, each from a
 // loopback address of its own, over a kept-open connection or a new one
@@ -34,6 +39,9 @@ public:
     // Each loopback address of its own, as a student's computer.
     static std::string addressOf(int client);
 
+    // A client of the server at `port` from `address`.
+    static std::unique_ptr<httplib::Client> connect(int port, const std::string& address, bool keptOpen,
+                                                    int readTimeoutSeconds = 120);
     // One upload of `records` rows over a new connection; false when
     // refused.
     static bool once(int port, Client& client, int records);

@@ -205,19 +205,7 @@ public:
     }
 
 private:
-    std::unique_ptr<httplib::Client> make() const
-    {
-        auto client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
-        client->set_read_timeout(60, 0);
-        client->set_interface(m_address);
-        client->set_keep_alive(m_keptOpen);
-        // The program's Qt network access hands a request's head and body
-        // to its socket together; this client writes them apart, and
-        // without this the body would wait for the server's delayed
-        // acknowledgement: the client's own 40 ms, not the server's.
-        client->set_tcp_nodelay(true);
-        return client;
-    }
+    std::unique_ptr<httplib::Client> make() const { return UploadLoad::connect(m_port, m_address, m_keptOpen, 60); }
 
     int m_port;
     QByteArray m_token;

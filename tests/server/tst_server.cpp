@@ -90,6 +90,18 @@ QSqlDatabase pgSession(const QString& url, const QString& name)
     return db;
 }
 
+// The test's own connection to a server's store: its PostgreSQL database,
+// or its SQLite file in `dataDir`.
+QSqlDatabase storeSession(const QString& url, const QString& dataDir, const QString& name)
+{
+    if (kPostgres)
+        return pgSession(url, name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QDir(dataDir).filePath(QStringLiteral("kestrova-server.db")));
+    db.open();
+    return db;
+}
+
 // "id|queId|answer|note" of each row of a download.
 QStringList downloaded(const ServerFixture::Reply& reply)
 {
@@ -691,14 +703,7 @@ QPair<qint64, qint64> TstServer::rowFigure(const ServerSettings& s, qint64 accou
     QPair<qint64, qint64> out{-1, -1};
     const QString name = QStringLiteral("figure");
     {
-        QSqlDatabase db;
-        if (kPostgres) {
-            db = pgSession(s.databaseUrl, name);
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(QDir(m_server->dataDir()).filePath(QStringLiteral("kestrova-server.db")));
-            db.open();
-        }
+        QSqlDatabase db = storeSession(s.databaseUrl, m_server->dataDir(), name);
         QSqlQuery query(db);
         query.prepare(QStringLiteral("SELECT COALESCE((SELECT stored FROM record_counts WHERE account_id = ?), 0) + "
                                      "COALESCE((SELECT SUM(changed) FROM record_count_changes WHERE account_id = ?), 0), "
@@ -785,14 +790,7 @@ void TstServer::rowFigureCountedFromRowsStoredBefore()
     const QList<QStringList> steps = StorageMigrations::steps(kPostgres);
     const QString name = QStringLiteral("before");
     {
-        QSqlDatabase db;
-        if (kPostgres) {
-            db = pgSession(s.databaseUrl, name);
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(data.filePath(QStringLiteral("kestrova-server.db")));
-            db.open();
-        }
+        QSqlDatabase db = storeSession(s.databaseUrl, data.path(), name);
         QSqlQuery query(db);
         // The schema as the release before left it.
         QVERIFY2(query.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")),
