@@ -16,8 +16,17 @@
 // synchronisations per second and errors, the latter two as a share of
 // the first. haproxy comes from
 // `bash tools/setup-deps haproxy`; without it that class is not measured.
+// Then uploads a second from outside (UploadFigures): kestrova-server as a
+// program of its own, at 16, 64 and 256 clients, beside SQLite's own floor.
 //   bench_server [clients=200] [rounds=20] [records=50] [large=185000]
+//   bench_server --uploads [--against EARLIER-KESTROVA-SERVER] [--seconds 4] [--repeats 2] [--sizes]
+//                [--store sqlite|postgres]
+// --uploads takes those figures alone; --against runs an earlier build in
+// turns with this one and prints this one's as a share of it; --sizes adds
+// a 50-record upload's time in an account of 0, 100,000 and 1,000,000 rows.
 #include "PgCluster.h"
+#include "UploadFigures.h"
+#include "UploadLoad.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
 
@@ -69,19 +78,7 @@ long rssKiB()
 
 QByteArray uploadBody(const QString& phone, int round, int records)
 {
-    QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">");
-    for (int i = 0; i < records; ++i) {
-        const int serial = round * records + i + 1;
-        doc += QStringLiteral("<TableDataList id=\"%1\"><queId>%2</queId><type>001</type><userStatus>3</userStatus>"
-                              "<userAnswer>A</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
-                              "<userNote>round %3</userNote><userFav>0</userFav></TableDataList>")
-                   .arg(serial)
-                   .arg(serial % 5000)
-                   .arg(round);
-    }
-    doc += QStringLiteral("</Table></root>");
-    return ServerFixture::form({{"type", "client"}, {"macId", "bench"}, {"keMu", "301"}, {"data", doc},
-                                {"mobi", phone}, {"IDCard", ""}});
+    return UploadLoad::body(phone, (long long)round * records + 1, records, QStringLiteral("round %1").arg(round));
 }
 
 double percentile(std::vector<double> v, double p)
@@ -181,7 +178,7 @@ private:
 // and connections out by address.
 std::string addressOf(int client)
 {
-    return "127.0." + std::to_string(client / 250 + 1) + "." + std::to_string(client % 250 + 2);
+    return UploadLoad::addressOf(client);
 }
 
 // A client of the bench: a new connection for each request, or one kept
@@ -208,19 +205,7 @@ public:
     }
 
 private:
-    std::unique_ptr<httplib::Client> make() const
-    {
-        auto client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
-        client->set_read_timeout(60, 0);
-        client->set_interface(m_address);
-        client->set_keep_alive(m_keptOpen);
-        // The program's Qt network access hands a request's head and body
-        // to its socket together; this client writes them apart, and
-        // without this the body would wait for the server's delayed
-        // acknowledgement: the client's own 40 ms, not the server's.
-        client->set_tcp_nodelay(true);
-        return client;
-    }
+    std::unique_ptr<httplib::Client> make() const { return UploadLoad::connect(m_port, m_address, m_keptOpen, 60); }
 
     int m_port;
     QByteArray m_token;
@@ -588,6 +573,23 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // Each figure as it comes, into a file as well.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments();
+    UploadFigures::Options uploads;
+    const auto option = [&args](const char* name) {
+        const int at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    uploads.against = option("--against");
+    if (!option("--seconds").isEmpty())
+        uploads.seconds = option("--seconds").toDouble();
+    if (!option("--repeats").isEmpty())
+        uploads.repeats = std::max(1, option("--repeats").toInt());
+    uploads.sizes = args.contains(QStringLiteral("--sizes"));
+    uploads.store = option("--store");
+    if (args.contains(QStringLiteral("--uploads")))
+        return UploadFigures::run(uploads);
     const int clients = argc > 1 ? std::atoi(argv[1]) : 200;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
     const int records = argc > 3 ? std::atoi(argv[3]) : 50;
@@ -605,5 +607,5 @@ int main(int argc, char* argv[])
     }
     s.databaseUrl = cluster.newDatabase(&error);
     result |= bench("postgres", s, clients, rounds, records, large);
-    return result;
+    return result | UploadFigures::run(uploads);
 }

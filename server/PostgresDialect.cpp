@@ -59,7 +59,7 @@ public:
     bool commit(QSqlDatabase& db) const override { return db.commit(); }
     void rollback(QSqlDatabase& db) const override { db.rollback(); }
 
-    QStringList migrationSteps() const override { return StorageMigrations::steps(true); }
+    QList<QStringList> migrationSteps() const override { return StorageMigrations::steps(true); }
     QString tableCount() const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
@@ -74,7 +74,7 @@ public:
         return query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLock));
     }
 
-    Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) override
+    Outcome writeTogether(SqlRunner& sql, int, const std::function<Outcome()>& write) override
     {
         return sql.transaction(write);
     }
@@ -109,7 +109,19 @@ public:
     void endUpload(SqlRunner& sql, qint64 ticket) override
     {
         // A registration that cannot be removed now goes stale in time.
-        sql.exec(QStringLiteral("DELETE FROM uploads_in_flight WHERE id = ?"), {ticket});
+        // With it, in the same statement, the changes to the account's
+        // count of rows that committed uploads noted go into the figure:
+        // its row is locked for this statement only, so an upload of the
+        // account beside this one never waits for it. A note another
+        // settles first is gone when this one reaches it, and one left
+        // unsettled still counts where the limit is read.
+        sql.exec(QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ? RETURNING account_id), "
+                                "settled AS (DELETE FROM record_count_changes "
+                                "WHERE account_id IN (SELECT account_id FROM ended) RETURNING account_id, changed) "
+                                "INSERT INTO record_counts (account_id, stored) "
+                                "SELECT account_id, SUM(changed) FROM settled GROUP BY account_id "
+                                "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored"),
+                 {ticket});
     }
 
     Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) override

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDebug>
 
+#include <functional>
+
 namespace {
 
 const char kJournal[] = "tQueLog";
@@ -81,7 +83,7 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
         return Invalid;
     }
     // The document's own bytes, never copied: checked in one pass, then
-    // read again a batch at a time as the rows are written.
+    // read again for its rows.
     QBuffer device;
     device.setData(QByteArray::fromRawData(document.constData(), document.size()));
     device.open(QIODevice::ReadOnly);
@@ -99,6 +101,35 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
             return Invalid;
         }
     }
+    // Rows read from the document, `batch` at a time, each batch handed to
+    // `take`; Unavailable when it cannot be read (checked already: the
+    // same bytes read the same).
+    const auto readRows = [&](int batch, const std::function<bool(const QList<StoredRecord>&)>& take) {
+        SyncDocumentReader reader(&device);
+        reader.setTimerSpec(Qt::UTC);
+        QList<StoredRecord> records;
+        const int read = reader.read(batch, [&](int, const QString&, const QList<SyncRow>& rows) {
+            records.clear();
+            records.reserve(rows.size());
+            for (const SyncRow& row : rows)
+                records << StoredRecord::fromSyncRow(row, machine);
+            return take(records);
+        });
+        return read >= 0;
+    };
+    // A document of one batch, the everyday upload, is read before the
+    // store's turn to write: SQLite's one writer then only writes. A
+    // larger one is read a batch at a time as it is written, so that what
+    // it costs beyond its own bytes does not grow with it.
+    QList<StoredRecord> whole;
+    const bool oneBatch = summary.rows <= kBatchRows;
+    if (oneBatch && !readRows(kBatchRows, [&whole](const QList<StoredRecord>& records) {
+            whole += records;
+            return true;
+        })) {
+        message = QStringLiteral("服务器暂时无法保存数据，请稍后再试");
+        return Unavailable;
+    }
     QString storedAt;
     qint64 ticket = 0;
     RecordStore::RowLimit limit;
@@ -107,20 +138,14 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     RecordStore::Outcome stored = m_records.beginUpload(account, subject, storedAt, ticket);
     if (stored == RecordStore::Done) {
         stored = m_records.storeUpload(account, subject, storedAt, [&](const RecordStore::Write& write) {
-            SyncDocumentReader reader(&device);
-            reader.setTimerSpec(Qt::UTC);
+            if (oneBatch)
+                return whole.isEmpty() ? RecordStore::Done : write(whole);
             RecordStore::Outcome written = RecordStore::Done;
-            QList<StoredRecord> batch;
-            const int read = reader.read(kBatchRows, [&](int, const QString&, const QList<SyncRow>& rows) {
-                batch.clear();
-                batch.reserve(rows.size());
-                for (const SyncRow& row : rows)
-                    batch << StoredRecord::fromSyncRow(row, machine);
-                written = write(batch);
+            const bool read = readRows(kBatchRows, [&](const QList<StoredRecord>& records) {
+                written = write(records);
                 return written == RecordStore::Done;
             });
-            // Checked already: the same bytes read the same.
-            return read < 0 ? RecordStore::Unavailable : written;
+            return read ? written : RecordStore::Unavailable;
         }, limit);
         m_records.endUpload(ticket);
     }

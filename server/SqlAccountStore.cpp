@@ -49,6 +49,8 @@ SqlAccountStore::Outcome SqlAccountStore::removeAccount(const QString& phone)
         if (m_sql.exec(QStringLiteral("DELETE FROM login_guards WHERE phone = ?"), {phone}) != Done)
             return Unavailable;
         for (const char* statement : {"DELETE FROM tokens WHERE account_id = ?", "DELETE FROM records WHERE account_id = ?",
+                                      "DELETE FROM record_counts WHERE account_id = ?",
+                                      "DELETE FROM record_count_changes WHERE account_id = ?",
                                       "DELETE FROM read_marks WHERE account_id = ?", "DELETE FROM devices WHERE account_id = ?",
                                       "DELETE FROM accounts WHERE id = ?"}) {
             const Outcome removed = m_sql.exec(QLatin1String(statement), {id});

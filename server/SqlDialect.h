@@ -2,6 +2,7 @@
 
 #include "StoreOutcome.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,7 @@ public:
     // unlogged table; servers sharing a PostgreSQL database take the steps
     // one at a time under an advisory lock, while one SQLite file has one
     // server and BEGIN IMMEDIATE holds its writers off.
-    virtual QStringList migrationSteps() const = 0;
+    virtual QList<QStringList> migrationSteps() const = 0;
     // A statement counting the tables named by its one value, so that the
     // version table is made only when missing (PostgreSQL notes every
     // CREATE TABLE IF NOT EXISTS of a table that is there).
@@ -60,15 +61,17 @@ public:
     // Within the schema's transaction, before the version table is read.
     virtual bool lockSchema(QSqlQuery& query) const = 0;
 
-    // Writers. SQLite has one writer at a time: uploads that arrive while
-    // one is being written go, two at a time, into the next transactions,
-    // with one commit for both and each failing with it. PostgreSQL writes
-    // each in a transaction of its own, side by side. `write` runs inside
-    // that transaction, on whichever thread writes it.
-    virtual Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) = 0;
-    // After a large write: what this thread's connection keeps of it in
-    // memory (SQLite's page cache) goes.
-    virtual void releaseMemory(SqlRunner& sql) { Q_UNUSED(sql) }
+    // Writers. SQLite has one writer at a time: its uploads are written by
+    // one thread on one connection, whose pages stay cached, and those
+    // that wait go together, up to a bound of rows, into the next
+    // transaction, with one commit for all and each failing with it.
+    // PostgreSQL writes each in a transaction of its own, side by side, on
+    // the thread that asks. `write`, of about `rows` rows, runs inside that
+    // transaction.
+    virtual Outcome writeTogether(SqlRunner& sql, int rows, const std::function<Outcome()>& write) = 0;
+    // Before the store closes: the write under way ends, and those waiting
+    // are answered Unavailable.
+    virtual void endWrites() {}
     // Around each transaction and each write outside one: SQLite's writers
     // take turns in the order they come; PostgreSQL's write side by side.
     virtual void takeWriteTurn() {}

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <climits>
+
 namespace {
 
 // Rows per statement: 13 values each, well under both engines' limits on
@@ -143,22 +145,26 @@ SqlRecordStore::Outcome SqlRecordStore::storeRecords(qint64 account, const QStri
                                                      const QList<StoredRecord>& records, const QString& storedAt)
 {
     RowLimit none;
+    none.incoming = records.size();
     return storeUpload(account, subject, storedAt, [&records](const Write& write) { return write(records); }, none);
 }
 
 SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QString& subject, const QString& storedAt,
                                                     const Batches& batches, RowLimit& limit)
 {
-    const Outcome stored = m_sql.dialect().writeTogether(m_sql, [&]() -> Outcome {
+    return m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() -> Outcome {
         limit.full = false;
         if (limit.limit > 0) {
-            // Counted within the transaction, before anything is written:
-            // a refused upload leaves the others of a shared transaction
-            // alone, and rows acknowledged before stay as they are.
+            // Read within the transaction, before anything is written: a
+            // refused upload leaves the others of a shared transaction
+            // alone, and rows acknowledged before stay as they are. The
+            // figure is the database's own, kept with each row added or
+            // removed: its cost does not grow with the account.
             qint64 stored = 0;
-            const Outcome counted =
-                m_sql.selectOne(QStringLiteral("SELECT COUNT(*) FROM records WHERE account_id = ?"), {account},
-                                [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
+            const Outcome counted = m_sql.selectOne(
+                QStringLiteral("SELECT COALESCE((SELECT stored FROM record_counts WHERE account_id = ?), 0) + "
+                               "COALESCE((SELECT SUM(changed) FROM record_count_changes WHERE account_id = ?), 0)"),
+                {account, account}, [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
             if (counted != Done)
                 return counted;
             if (stored + limit.incoming > limit.limit) {
@@ -185,8 +191,6 @@ SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QStrin
             return write(upload);
         });
     });
-    m_sql.dialect().releaseMemory(m_sql);
-    return stored;
 }
 
 SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
@@ -286,8 +290,9 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
 
 SqlRecordStore::Outcome SqlRecordStore::rowsByPhone(QList<QPair<QString, qint64>>& out)
 {
-    return m_sql.select(QStringLiteral("SELECT a.phone, (SELECT COUNT(*) FROM records r WHERE r.account_id = a.id) "
-                                       "FROM accounts a ORDER BY a.phone"),
+    return m_sql.select(QStringLiteral("SELECT a.phone, COALESCE(c.stored, 0) + COALESCE((SELECT SUM(changed) "
+                                       "FROM record_count_changes n WHERE n.account_id = a.id), 0) FROM accounts a "
+                                       "LEFT JOIN record_counts c ON c.account_id = a.id ORDER BY a.phone"),
                         {}, [&out](const QSqlQuery& row) {
                             out << qMakePair(row.value(0).toString(), row.value(1).toLongLong());
                         });

@@ -86,6 +86,8 @@ SqlRunner::SqlRunner(const QString& dataDir, const QString& databaseUrl)
 
 SqlRunner::~SqlRunner()
 {
+    // No write may still be using a connection below.
+    m_dialect->endWrites();
     QMutexLocker lock(&m_mutex);
     // Statements go before their connections.
     QStringList names;
@@ -292,7 +294,7 @@ bool SqlRunner::migrate(QSqlDatabase& db, QString* error)
     QSqlQuery query(db);
     // Servers starting together on one database take the steps one at a
     // time, from before the version table may exist to the commit.
-    const QStringList steps = m_dialect->migrationSteps();
+    const QList<QStringList> steps = m_dialect->migrationSteps();
     if (!m_dialect->begin(db)) {
         *error = QStringLiteral("无法开始数据库事务");
         return false;
@@ -323,7 +325,7 @@ bool SqlRunner::migrate(QSqlDatabase& db, QString* error)
         return false;
     }
     for (int i = version; i < steps.size(); ++i) {
-        for (const QString& statement : steps.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& statement : steps.at(i)) {
             if (statement.trimmed().isEmpty())
                 continue;
             if (!query.exec(statement)) {

@@ -1,6 +1,7 @@
 #include "SqlDialect.h"
 
 #include "SqlRunner.h"
+#include "SqliteWriter.h"
 #include "StorageMigrations.h"
 #include "UploadClock.h"
 #include "WriterTurns.h"
@@ -13,13 +14,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlQuery>
-#include <QWaitCondition>
 
 namespace {
 
 // SQLite in one file of the data folder, which one server owns: its upload
-// clock and read marks live in this process, and its one writer at a time
-// writes the uploads that wait together.
+// clock and read marks live in this process, and one thread writes the
+// uploads, those that wait together.
 class SqliteDialect : public SqlDialect
 {
 public:
@@ -62,64 +62,22 @@ public:
     bool commit(QSqlDatabase& db) const override { return QSqlQuery(db).exec(QStringLiteral("COMMIT")); }
     void rollback(QSqlDatabase& db) const override { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); }
 
-    QStringList migrationSteps() const override { return StorageMigrations::steps(false); }
+    QList<QStringList> migrationSteps() const override { return StorageMigrations::steps(false); }
     QString tableCount() const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
     }
     bool lockSchema(QSqlQuery&) const override { return true; }
 
-    Outcome writeTogether(SqlRunner& sql, const std::function<Outcome()>& write) override
+    Outcome writeTogether(SqlRunner& sql, int rows, const std::function<Outcome()>& write) override
     {
-        // No line of threads handing a lock on one by one: each handing
-        // waits for the next thread to be scheduled, and SQLite's own busy
-        // wait polls with sleeps of up to 100 ms.
-        Write mine;
-        mine.write = &write;
-        QMutexLocker lock(&m_writeMutex);
-        m_waiting << &mine;
-        while (!mine.finished) {
-            if (m_writing) {
-                m_written.wait(&m_writeMutex);
-                continue;
-            }
-            m_writing = true;
-            // A few at a time: a class's large uploads in one transaction
-            // would hold every other writer (a login's one row) for as
-            // long as all of them take.
-            const QList<Write*> batch = m_waiting.mid(0, kWritesTogether);
-            m_waiting.erase(m_waiting.begin(), m_waiting.begin() + batch.size());
-            lock.unlock();
-            // All or nothing: a failure leaves every write of the
-            // transaction undone, and each client sends again.
-            const Outcome outcome = sql.transaction([&batch] {
-                for (Write* waiting : qAsConst(batch)) {
-                    const Outcome written = (*waiting->write)();
-                    if (written != Done)
-                        return written;
-                }
-                return Done;
-            });
-            lock.relock();
-            for (Write* waiting : qAsConst(batch)) {
-                waiting->outcome = outcome;
-                waiting->finished = true;
-            }
-            m_writing = false;
-            m_written.wakeAll();
-        }
-        return mine.outcome;
+        return m_writer.write(sql, rows, write);
     }
+
+    void endWrites() override { m_writer.stop(); }
 
     void takeWriteTurn() override { m_turns.take(); }
     void endWriteTurn() override { m_turns.end(); }
-
-    void releaseMemory(SqlRunner& sql) override
-    {
-        // Each worker's connection would otherwise keep up to 2 MB of
-        // pages after its first upload.
-        sql.exec(QStringLiteral("PRAGMA shrink_memory"));
-    }
 
     Outcome beginUpload(SqlRunner&, qint64, const QString&, QString& storedAt, qint64& ticket) override
     {
@@ -155,16 +113,6 @@ public:
     }
 
 private:
-    static const int kWritesTogether = 2;
-
-    // A write waiting for the next transaction.
-    struct Write
-    {
-        const std::function<Outcome()>* write = nullptr;
-        Outcome outcome = Unavailable;
-        bool finished = false;
-    };
-
     static QString markKey(qint64 account, const QString& subject, const QString& machine)
     {
         // Subjects and machines are texts of the client's: the lengths keep
@@ -176,12 +124,8 @@ private:
     QMutex m_marksMutex;
     QHash<QString, QString> m_marks;   // under m_marksMutex
     UploadClock m_clock;
-    // The writes waiting (under m_writeMutex).
-    QMutex m_writeMutex;
-    QWaitCondition m_written;
-    QList<Write*> m_waiting;
-    bool m_writing = false;
     WriterTurns m_turns;
+    SqliteWriter m_writer;
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "RecordService.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "SqlRecordStore.h"
 #include "SqlRunner.h"
+#include "StorageMigrations.h"
 #include "Storage.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SyncTableData.h"
@@ -84,6 +86,18 @@ QSqlDatabase pgSession(const QString& url, const QString& name)
     db.setHostName(QUrlQuery(address).queryItemValue(QStringLiteral("host")));
     db.setUserName(address.userName());
     db.setDatabaseName(address.path().mid(1));
+    db.open();
+    return db;
+}
+
+// The test's own connection to a server's store: its PostgreSQL database,
+// or its SQLite file in `dataDir`.
+QSqlDatabase storeSession(const QString& url, const QString& dataDir, const QString& name)
+{
+    if (kPostgres)
+        return pgSession(url, name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QDir(dataDir).filePath(QStringLiteral("kestrova-server.db")));
     db.open();
     return db;
 }
@@ -234,6 +248,10 @@ private slots:
     void uploadFormDecoded();
     void accountRowLimit();
     void oneKeyKeepsItsNewestRows();
+    void rowFigureFollowsEveryWrite_data();
+    void rowFigureFollowsEveryWrite();
+    void rowFigureCountedFromRowsStoredBefore();
+    void sqliteWritesOnOneThread();
     void largeDownloadInPages();
     void downloadReadsToWhereItStarted();
     void recordsOutliveARestart();
@@ -277,6 +295,8 @@ private:
     QString upload(const QString& doc, const QByteArray& token, const QString& phone = QLatin1String(kPhone));
     QStringList download(const QByteArray& token, const QString& since = QStringLiteral("0"),
                          const QString& machine = QStringLiteral("mac-1"));
+    // The rows `account` keeps, as the store's own figure and as counted.
+    QPair<qint64, qint64> rowFigure(const ServerSettings& s, qint64 account);
 
     PgCluster* m_cluster = nullptr;
     bool m_clusterUp = false;
@@ -676,6 +696,196 @@ void TstServer::oneKeyKeepsItsNewestRows()
     QCOMPARE(kept, expected);
     // The other rows of those uploads are all kept.
     QCOMPARE(download(token).size(), SqlRecordStore::kRowsPerKey + times);
+}
+
+QPair<qint64, qint64> TstServer::rowFigure(const ServerSettings& s, qint64 account)
+{
+    QPair<qint64, qint64> out{-1, -1};
+    const QString name = QStringLiteral("figure");
+    {
+        QSqlDatabase db = storeSession(s.databaseUrl, m_server->dataDir(), name);
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT COALESCE((SELECT stored FROM record_counts WHERE account_id = ?), 0) + "
+                                     "COALESCE((SELECT SUM(changed) FROM record_count_changes WHERE account_id = ?), 0), "
+                                     "(SELECT COUNT(*) FROM records WHERE account_id = ?)"));
+        for (int i = 0; i < 3; ++i)
+            query.addBindValue(account);
+        if (query.exec() && query.next())
+            out = qMakePair(query.value(0).toLongLong(), query.value(1).toLongLong());
+        else
+            qWarning().noquote() << query.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// The figure an upload checks the account's limit against follows every
+// kind of write, however rows are sent again, changed, kept beside
+// another's or pruned; another account's rows stay its own.
+void TstServer::rowFigureFollowsEveryWrite_data()
+{
+    QTest::addColumn<QList<QStringList>>("uploads");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<qint64>("kept");
+
+    const QStringList three{row(1, 11, "A"), row(2, 12, "B"), row(3, 13, "C")};
+    QTest::newRow("new rows") << QList<QStringList>{three} << qint64(1000000) << false << qint64(3);
+    QTest::newRow("the same rows again") << QList<QStringList>{three, three, three} << qint64(1000000) << false << qint64(3);
+    QTest::newRow("a note changed") << QList<QStringList>{three, {row(1, 11, "A", "笔记")}} << qint64(1000000) << false
+                                    << qint64(3);
+    QTest::newRow("a key twice in one document")
+        << QList<QStringList>{{row(1, 11, "A"), row(1, 11, "A", "x"), row(2, 12, "B")}} << qint64(1000000) << false << qint64(2);
+    QTest::newRow("another journal's row under a key")
+        << QList<QStringList>{three, {row(1, 11, "D")}, {row(1, 11, "D")}} << qint64(1000000) << false << qint64(4);
+    QList<QStringList> many;
+    for (int i = 0; i < SqlRecordStore::kRowsPerKey + 5; ++i)
+        many << QStringList{row(1, 11, QStringLiteral("A%1").arg(i))};
+    QTest::newRow("rows beside a key pruned") << many << qint64(1000000) << false << qint64(SqlRecordStore::kRowsPerKey);
+    QTest::newRow("an upload refused at the limit")
+        << QList<QStringList>{three, {row(4, 14, "D"), row(5, 15, "E"), row(6, 16, "F")}} << qint64(5) << false
+        << qint64(3);
+    QStringList large;
+    for (int i = 1; i <= 2 * RecordService::kBatchRows + 500; ++i)
+        large << row(i, i % 50, "A");
+    large << row(1, 1, "A") << row(2, 2, "A", "x");
+    QTest::newRow("a document of several batches, keys again in later ones")
+        << QList<QStringList>{large} << qint64(1000000) << false << qint64(2 * RecordService::kBatchRows + 500);
+    QTest::newRow("the account removed") << QList<QStringList>{three} << qint64(1000000) << true << qint64(0);
+}
+
+void TstServer::rowFigureFollowsEveryWrite()
+{
+    QFETCH(QList<QStringList>, uploads);
+    QFETCH(qint64, limit);
+    QFETCH(bool, removed);
+    QFETCH(qint64, kept);
+
+    ServerSettings s = settings();
+    s.maxRowsPerAccount = limit;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const QByteArray other = m_server->login(QLatin1String(kOther));
+    QCOMPARE(upload(document({row(1, 11, "A"), row(2, 12, "B")}), other, QLatin1String(kOther)), QStringLiteral("Y"));
+    for (const QStringList& rows : qAsConst(uploads))
+        upload(document(rows), token);
+    Storage& storage = *m_server->context().storage;
+    qint64 account = 0;
+    qint64 otherAccount = 0;
+    QByteArray hash;
+    QCOMPARE(storage.findAccount(QLatin1String(kPhone), account, hash), Storage::Done);
+    QCOMPARE(storage.findAccount(QLatin1String(kOther), otherAccount, hash), Storage::Done);
+    if (removed)
+        QCOMPARE(storage.removeAccount(QLatin1String(kPhone)), Storage::Done);
+    QCOMPARE(rowFigure(s, account), qMakePair(kept, kept));
+    QCOMPARE(rowFigure(s, otherAccount), qMakePair(qint64(2), qint64(2)));
+}
+
+// A store that kept rows before the figure existed starts with them counted.
+void TstServer::rowFigureCountedFromRowsStoredBefore()
+{
+    QTemporaryDir data;
+    ServerSettings s = settings();
+    s.dataDir = data.path();
+    const QList<QStringList> steps = StorageMigrations::steps(kPostgres);
+    const QString name = QStringLiteral("before");
+    {
+        QSqlDatabase db = storeSession(s.databaseUrl, data.path(), name);
+        QSqlQuery query(db);
+        // The schema as the release before left it.
+        QVERIFY2(query.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")),
+                 qPrintable(query.lastError().text()));
+        for (int i = 0; i < steps.size() - 1; ++i) {
+            for (const QString& statement : steps.at(i))
+                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(i + 1)));
+        }
+        QVERIFY(!db.tables().contains(QStringLiteral("record_counts")));
+        for (int serial = 1; serial <= 5; ++serial)
+            QVERIFY2(query.exec(QStringLiteral("INSERT INTO records VALUES (%1, '301', 'mac-1', %2, '12', '001', '3', 'A', "
+                                               "'', '', '0', '2026-01-01 00:00:00.000', '')")
+                                    .arg(serial <= 3 ? 7 : 9)
+                                    .arg(serial)),
+                     qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+    startServer(s);
+    QCOMPARE(rowFigure(s, 7), qMakePair(qint64(3), qint64(3)));
+    QCOMPARE(rowFigure(s, 9), qMakePair(qint64(2), qint64(2)));
+    // And goes on from there: one row again, one new.
+    StoredRecord again;
+    again.machine = QStringLiteral("mac-1");
+    again.serial = 1;
+    again.queId = QStringLiteral("12");
+    again.type = QStringLiteral("001");
+    again.userStatus = QStringLiteral("3");
+    again.userAnswer = QStringLiteral("A");
+    StoredRecord added = again;
+    added.serial = 6;
+    QCOMPARE(m_server->context().storage->storeRecords(7, QStringLiteral("301"), {again, added},
+                                                       QStringLiteral("2026-01-02 00:00:00.000")),
+             Storage::Done);
+    QCOMPARE(rowFigure(s, 7), qMakePair(qint64(4), qint64(4)));
+}
+
+// SQLite's writes go to one thread of the store's, whatever thread asks:
+// its connection's pages stay cached, as no other connection writes
+// between its transactions. Each caller gets the outcome of the
+// transaction its write went in, and none after the store has ended
+// its writes.
+void TstServer::sqliteWritesOnOneThread()
+{
+    if (kPostgres)
+        QSKIP("PostgreSQL writes on the thread that asks");
+    QTemporaryDir data;
+    SqlRunner sql(data.path(), QString());
+    QString error;
+    QVERIFY2(sql.open(&error), qPrintable(error));
+    std::mutex mutex;
+    QSet<Qt::HANDLE> callers;
+    QSet<Qt::HANDLE> writers;
+    std::atomic<int> done{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                callers.insert(QThread::currentThreadId());
+            }
+            for (int i = 0; i < 25; ++i) {
+                // Every fifth write of the last thread fails, and takes
+                // its transaction with it.
+                const bool fails = t == 7 && i % 5 == 0;
+                const auto outcome = sql.dialect().writeTogether(sql, 1, [&]() {
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        writers.insert(QThread::currentThreadId());
+                    }
+                    const auto written = sql.exec(QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) "
+                                                                 "VALUES ('t', ?, '', '')"),
+                                                  {QStringLiteral("%1-%2").arg(t).arg(i)});
+                    return fails ? SqlRunner::Unavailable : written;
+                });
+                if (outcome == SqlRunner::Done)
+                    ++done;
+                else
+                    ++failed;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    QCOMPARE(writers.size(), 1);
+    QVERIFY(!callers.contains(*writers.cbegin()));
+    QVERIFY(failed >= 5);
+    qint64 kept = -1;
+    QCOMPARE(sql.selectOne(QStringLiteral("SELECT COUNT(*) FROM feedback"), {},
+                           [&kept](const QSqlQuery& r) { kept = r.value(0).toLongLong(); }),
+             SqlRunner::Done);
+    QCOMPARE(kept, qint64(done));
+    sql.dialect().endWrites();
+    QCOMPARE(sql.dialect().writeTogether(sql, 1, [] { return SqlRunner::Done; }), SqlRunner::Unavailable);
 }
 
 void TstServer::recordsOutliveARestart()

@@ -10,6 +10,7 @@
 #include "ServerContext.h"
 #include "ServerFixture.h"
 #include "SqliteClass.h"
+#include "Storage.h"
 #include "StoreClock.h"
 #include "SyncProgram.h"
 #include "TestStore.h"
@@ -601,6 +602,10 @@ void TstServerSync::serverKilledDuringUpload()
     for (const StoredRecord& r : records)
         serials.insert(r.serial);
     QCOMPARE(serials.size(), 4000);
+    // The account's figure of rows, kept with them, survived the kill too.
+    QList<QPair<QString, qint64>> figures;
+    QCOMPARE(check.context().storage->rowsByPhone(figures), Storage::Done);
+    QCOMPARE(figures, (QList<QPair<QString, qint64>>{{phone, 4000}}));
 }
 
 // Two folders on one computer, a reinstall, a fresh download of the bank
