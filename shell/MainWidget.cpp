@@ -27,12 +27,11 @@
 #include "StartProblemReport.h"
 #include "StartUpStep.h"
 #include "StartupProbe.h"
-#include "StatusAnnouncer.h"
+#include "SubjectNews.h"
 #include "WelcomeWidget.h"
 #include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLayout>
@@ -193,7 +192,7 @@ void MainWidget::showMainWindow()
     m_damageNotice->setSkinColor(m_skin->colour());
     m_damageNotice->checkAfterPaint(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
     createNavigation();
-    tellSubjectNews();
+    SubjectNews::tellIn(this, page(0));
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the window has been drawn:
@@ -215,31 +214,6 @@ void MainWidget::receiveRestored()
     // in a new window, as after a repair.
     m_startProblems->closeForRestart();
     emit sendMainWidget();
-}
-
-void MainWidget::tellSubjectNews()
-{
-    // A subject just chosen in the chooser: the keys start on the home
-    // page, not in the title bar, and a reader hears which subject is open.
-    PublicData* data = PublicData::getPublicData();
-    const QString news = data->subjectNews;
-    if (news.isEmpty())
-        return;
-    data->subjectNews.clear();
-    ShellKeys::focusPage(page(0));
-    if (QWidget* now = QApplication::focusWidget(); now && now->window() == this) {
-        StatusAnnouncer::tell(now, news);
-        return;
-    }
-    // Told once the window is active and the focus is in it: a text told
-    // before would go with the chooser's focus.
-    auto* once = new QObject(this);
-    connect(qApp, &QApplication::focusChanged, once, [this, once, news](QWidget*, QWidget* now) {
-        if (!now || now->window() != this)
-            return;
-        StatusAnnouncer::tell(now, news);
-        delete once;
-    });
 }
 
 void MainWidget::showSelectSubjects()

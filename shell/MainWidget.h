@@ -119,8 +119,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Says what the subject chooser left to be told, where the keys start.
-    void tellSubjectNews();
     SqliteClass& m_store;
     Ui::MainWidget* ui;
     PageArea* m_pageArea = nullptr;

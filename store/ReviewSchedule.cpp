@@ -369,33 +369,6 @@ ReviewSchedule::Note ReviewSchedule::noteJudged(int questionId, bool right, cons
     return write(found == 0 ? firstWrong(questionId, day) : answered(it, right, day)) ? Note::Written : Note::Failed;
 }
 
-int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const QDate& day, QString* error)
-{
-    QMutexLocker lock(&m_lock);
-    const Reason reason(m_failure, error);
-    if (!ensureOpen() || !exec("begin immediate"))
-        return -1;
-    int written = 0;
-    for (const QPair<int, bool>& answer : answers) {
-        const Note note = noteJudged(answer.first, answer.second, day);
-        if (note == Note::Failed) {
-            const QString error = m_failure;
-            exec("rollback");
-            m_failure = error;
-            return -1;
-        }
-        if (note == Note::Written)
-            ++written;
-    }
-    if (!exec("commit")) {
-        const QString error = m_failure;
-        exec("rollback");
-        m_failure = error;
-        return -1;
-    }
-    return written;
-}
-
 int ReviewSchedule::noteOneSynced(const SyncedAnswer& answer)
 {
     const QDate day = QDateTime::fromMSecsSinceEpoch(answer.given).date();
@@ -431,34 +404,6 @@ int ReviewSchedule::noteOneSynced(const SyncedAnswer& answer)
         return write(it) ? 1 : -1;
     }
     return write(answered(it, answer.right, day)) ? 1 : -1;
-}
-
-int ReviewSchedule::noteSynced(QVector<SyncedAnswer> answers, QString* error)
-{
-    std::stable_sort(answers.begin(), answers.end(),
-                     [](const SyncedAnswer& a, const SyncedAnswer& b) { return a.given < b.given; });
-    QMutexLocker lock(&m_lock);
-    const Reason reason(m_failure, error);
-    if (!ensureOpen() || !exec("begin immediate"))
-        return -1;
-    int written = 0;
-    for (const SyncedAnswer& answer : qAsConst(answers)) {
-        const int result = noteOneSynced(answer);
-        if (result < 0) {
-            const QString error = m_failure;
-            exec("rollback");
-            m_failure = error;
-            return -1;
-        }
-        written += result;
-    }
-    if (!exec("commit")) {
-        const QString error = m_failure;
-        exec("rollback");
-        m_failure = error;
-        return -1;
-    }
-    return written;
 }
 
 bool ReviewSchedule::noteDayReview(int questionId, const QDate& day, QString* error)

@@ -13,9 +13,9 @@ int ReviewSchedule::noteRejudged(const QVector<QPair<int, bool>>& verdicts, cons
         return -1;
     int written = 0;
     auto rollBack = [this]() {
-        const QString error = m_failure;
+        const QString kept = m_failure;
         exec("rollback");
-        m_failure = error;
+        m_failure = kept;
         return -1;
     };
     for (const QPair<int, bool>& verdict : verdicts) {
