@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -21,6 +23,39 @@ ExamRoomOpener::Window& plugged()
 {
     static ExamRoomOpener::Window window;
     return window;
+}
+
+bool takesTab(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// When the room goes, the focus goes back to the control it was opened
+// from, else to the first stop of the page that control stood on. A window
+// whose own focus control is gone gives the focus to its first stop when
+// it is active again: the title bar's 自动同步, a Space from a setting.
+void returnFocusWhenGone(QWidget* room, QWidget* from)
+{
+    if (!room || !from || from->window() == room)
+        return;
+    QList<QPointer<QWidget>> way;
+    for (QWidget* w = from; w && !w->isWindow(); w = w->parentWidget())
+        way << w;
+    QObject::connect(room, &QObject::destroyed, from->window(), [way] {
+        for (const QPointer<QWidget>& place : way) {
+            if (!place || !place->isVisible())
+                continue;
+            QWidget* stop = takesTab(place) ? place.data() : nullptr;
+            for (QWidget* w = place->nextInFocusChain(); !stop && w && w != place; w = w->nextInFocusChain()) {
+                if (place->isAncestorOf(w) && takesTab(w))
+                    stop = w;
+            }
+            if (stop) {
+                stop->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
 }
 } // namespace
 
@@ -54,7 +89,8 @@ QWidget* ExamRoomOpener::create(SqliteClass& store, const QString& skinColour)
     store.setTalkExamOpen(true);
     QWidget* window = made.create();
     // Centred over the window it was opened from, inside the screen.
-    const QWidget* opener = QApplication::activeWindow();
+    QWidget* opener = QApplication::activeWindow();
+    returnFocusWhenGone(window, opener ? opener->focusWidget() : nullptr);
     WindowPlacement::place(window, opener);
     QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
     if (screen && opensMaximised(window->size(), screen->availableGeometry()))

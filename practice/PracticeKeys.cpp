@@ -16,6 +16,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,9 +145,64 @@ QWidget* PracticeKeys::currentCell() const
 
 void PracticeKeys::prepareCells()
 {
+    nameCells();
+    orderTabStops();
+}
+
+void PracticeKeys::nameCells()
+{
     const QList<QWidget*> cells = m_cells ? m_cells() : QList<QWidget*>();
     for (QWidget* cell : cells)
         prepareCell(cell);
+}
+
+void PracticeKeys::setTabNeighbours(QWidget* before, const QList<QWidget*>& after)
+{
+    m_tabBefore = before;
+    m_tabAfter.clear();
+    for (QWidget* w : after)
+        m_tabAfter << w;
+}
+
+void PracticeKeys::orderTabStops()
+{
+    if (!m_tabBefore)
+        return;
+    // A cell is made after the page around it, and a cell's later controls
+    // (a B1 group's rows) after everything else: Qt puts each at the end of
+    // the window's Tab order, after the paging buttons. Taken here in the
+    // order the window has them, cell by cell.
+    const QList<QWidget*> cells = m_cells ? m_cells() : QList<QWidget*>();
+    QHash<const QWidget*, QList<QWidget*>> stops;
+    for (QWidget* cell : cells)
+        stops.insert(cell, {cell});
+    QWidget* window = m_tabBefore->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        for (const QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget()) {
+            auto found = stops.find(up);
+            if (found != stops.end()) {
+                found->append(w);
+                break;
+            }
+        }
+    }
+    QWidget* previous = m_tabBefore;
+    for (QWidget* cell : cells) {
+        for (QWidget* stop : stops.value(cell)) {
+            if ((stop->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+                continue;
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+    for (const QPointer<QWidget>& next : qAsConst(m_tabAfter)) {
+        if (next && next->focusPolicy() != Qt::NoFocus) {
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
 }
 
 void PracticeKeys::prepareCell(QWidget* cell)
@@ -195,7 +251,7 @@ void PracticeKeys::focusCell(QWidget* cell)
     if (!cell)
         return;
     m_current = cell;
-    prepareCells();
+    nameCells();
     cell->setFocus(Qt::OtherFocusReason);
     for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(w)) {

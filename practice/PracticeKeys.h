@@ -32,8 +32,12 @@ public:
     QWidget* currentCell() const;
     // New cells are in view: the first takes the focus and is announced.
     void pageShown();
-    // Cells joined the page: they take the focus and have names.
+    // Cells joined the page: they take the focus, have names and stand in
+    // the Tab order.
     void prepareCells();
+    // Tab goes from `before` to each cell in turn (the cell, then its own
+    // controls) and from the last of them on to `after`, one by one.
+    void setTabNeighbours(QWidget* before, const QList<QWidget*>& after);
     // One cell: it takes the focus and is named by its number ("第3题"), its
     // text and, once judged, its verdict as the description.
     static void prepareCell(QWidget* cell);
@@ -56,6 +60,8 @@ protected:
 
 private:
     PracticeKeyMap::Action actionFor(QWidget* target, int key, Qt::KeyboardModifiers modifiers) const;
+    void nameCells();
+    void orderTabStops();
     void focusCell(QWidget* cell);
     void moveFocus(int step);
 
@@ -64,4 +70,6 @@ private:
     std::function<void()> m_previous;
     std::function<void()> m_next;
     QPointer<QWidget> m_current;
+    QPointer<QWidget> m_tabBefore;
+    QList<QPointer<QWidget>> m_tabAfter;
 };

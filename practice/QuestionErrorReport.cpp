@@ -62,6 +62,6 @@ QWidget* QuestionErrorReport::open(const QString& skinColour, int conType, int q
     }
     const QRect subject = textOf(cell);
     if (!subject.isEmpty())
-        WindowPlacement::placeBeside(dialog, subject);
+        WindowPlacement::placeBeside(dialog, subject, cell);
     return dialog;
 }

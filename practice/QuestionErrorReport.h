@@ -12,8 +12,9 @@ class QuestionErrorReport
 {
 public:
     // conType is 1 for a question of a predicted-question paper, else 0.
-    // The dialog stands beside the question's text and options in `cell`,
-    // where the screen has room, rather than over them.
+    // The dialog stands over the window that shows `cell`, beside the
+    // question's text and options where the window has room, rather than
+    // over them.
     static QWidget* open(const QString& skinColour, int conType, int queId, const QString& questionText,
                          const QWidget* cell = nullptr);
     // What of `cell` the reader is reporting on, in global coordinates: its

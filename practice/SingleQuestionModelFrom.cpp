@@ -115,6 +115,10 @@ SingleQuestionModelFrom::SingleQuestionModelFrom(SqliteClass& store, QWidget* pa
         return cells;
     });
     m_keys->setPaging([this] { ui->pushButton_up->click(); }, [this] { ui->pushButton_down->click(); });
+    // The questions are the stops after the head, before the paging; the
+    // area round them is none of its own (a reader still finds it by name).
+    ui->scrollArea->setFocusPolicy(Qt::NoFocus);
+    m_keys->setTabNeighbours(ui->checkBox_answer, {ui->pushButton_up, ui->pushButton_down});
 }
 
 SingleQuestionModelFrom::~SingleQuestionModelFrom()

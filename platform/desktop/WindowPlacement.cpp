@@ -183,16 +183,22 @@ void WindowPlacement::setDialogArea(QWidget* window, QWidget* area)
         window->setProperty(kDialogArea, area->objectName());
 }
 
-void WindowPlacement::placeBeside(QWidget* window, const QRect& subject)
+void WindowPlacement::placeBeside(QWidget* window, const QRect& subject, const QWidget* owner)
 {
     if (!window || subject.isEmpty())
         return;
     QScreen* screen = QGuiApplication::screenAt(subject.center());
     if (!screen)
         screen = window->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect available = screen ? screen->availableGeometry() : QRect();
     const QSize margins = window->frameGeometry().size() - window->geometry().size();
     const QSize size = window->size() + (margins.isValid() ? margins : QSize());
+    const QWidget* over = owner ? owner->window() : nullptr;
+    if (over && over != window && over->isVisible()) {
+        const QRect shown = available.isEmpty() ? onScreen(over) : onScreen(over) & available;
+        if (shown.width() >= size.width() && shown.height() >= size.height())
+            available = shown;
+    }
     window->move(beside(subject, size, available));
 }
 

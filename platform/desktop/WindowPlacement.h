@@ -61,8 +61,10 @@ public:
     // Moves `window` over `parent`'s window; nothing without a parent.
     static void place(QWidget* window, const QWidget* parent);
     // Moves `window` beside `subject` (global coordinates), inside the
-    // screen that shows the subject.
-    static void placeBeside(QWidget* window, const QRect& subject);
+    // screen that shows the subject and over `owner`'s window where it fits
+    // there: a dialog about part of a window is that window's, never apart
+    // from it at the screen's edge.
+    static void placeBeside(QWidget* window, const QRect& subject, const QWidget* owner = nullptr);
     // The dialogs of `window` open centred over `area`, one of its widgets
     // (found by its object name).
     static void setDialogArea(QWidget* window, QWidget* area);

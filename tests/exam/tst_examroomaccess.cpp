@@ -24,6 +24,7 @@
 #include "TestStore.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -161,6 +162,7 @@ private slots:
     void gradedRoomKeepsItsClockAndReportsHandIn();
     void calculatorTakesTheFocusAndTellsItsResult();
     void hiddenPageHoldsNoFocus();
+    void closedRoomGivesTheFocusBack();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -414,6 +416,71 @@ void TstExamRoomAccess::hiddenPageHoldsNoFocus()
                  qPrintable(QStringLiteral("focused: %1; hidden: %2")
                                 .arg(focused.join(QLatin1Char('|')), hidden.join(QLatin1Char('|')))));
     QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
+}
+
+// A room opened from 模拟考场 by keys gives the focus back to 开始考试 when it
+// goes, and the title bar's 自动同步 never has it on the way; where that
+// button is gone from sight meanwhile, the page's first stop has it.
+void TstExamRoomAccess::closedRoomGivesTheFocusBack()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(activate(window.get()));
+    QVERIFY(key(Qt::Key_7, Qt::AltModifier));
+    QTRY_COMPARE(window->currentPageIndex(), 5);
+    auto* setup = qobject_cast<SimulatedExaminatinWidget*>(window->page(5));
+    QVERIFY(setup);
+    QTRY_VERIFY(!setup->isLoading());
+    auto* begin = setup->findChild<QPushButton*>(QStringLiteral("pushButton_startExam"));
+    QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    QVERIFY(begin && autoSync);
+    int titleBarFocus = 0;
+    const QMetaObject::Connection watch
+        = connect(qApp, &QApplication::focusChanged, this, [&titleBarFocus, autoSync](QWidget*, QWidget* now) {
+              if (now == autoSync)
+                  ++titleBarFocus;
+          });
+    const auto openRoom = [&]() -> NewTalkExamForm* {
+        if (!tabTo(begin) || !key(Qt::Key_Return))
+            return nullptr;
+        NewTalkExamForm* room = nullptr;
+        if (!QTest::qWaitFor([&room] { return (room = shown<NewTalkExamForm>().value(0)) && room->isReady(); }, 30000))
+            return nullptr;
+        qDeleteAll(shown<QuestionTypeTipDialog>());
+        return activate(room) ? room : nullptr;
+    };
+
+    // An answer, Alt+F4 and 确定: the room goes, 开始考试 has the focus.
+    NewTalkExamForm* room = openRoom();
+    QVERIFY(room);
+    QPointer<NewTalkExamForm> alive = room;
+    QVERIFY(key(Qt::Key_A));
+    room->windowHandle()->close();
+    QTRY_COMPARE(leaveQuestions().size(), 1);
+    QuestionTypeTipDialog3* asked = leaveQuestions().first();
+    QVERIFY(activate(asked));
+    QVERIFY(tabTo(asked->findChild<QPushButton*>(QStringLiteral("btn_confirm"))));
+    QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(activate(window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), begin);
+
+    // Again, with 开始考试 out of sight when the room goes: the page keeps
+    // the focus, on its first stop.
+    room = openRoom();
+    QVERIFY(room);
+    alive = room;
+    begin->hide();
+    room->windowHandle()->close();
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(activate(window.get()));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus && setup->isAncestorOf(focus),
+             focus ? qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(focus->metaObject()->className()), focus->objectName()))
+                   : "no focus");
+    begin->show();
+    disconnect(watch);
+    QCOMPARE(titleBarFocus, 0);
 }
 
 QTEST_MAIN(TstExamRoomAccess)

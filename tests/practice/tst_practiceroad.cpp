@@ -2,6 +2,7 @@
 // bank: sidebar → chapter browser → section → practice page → answers judged
 // and stored → chapter report → next section or back to the chapter list.
 #include "B1CellForm.h"
+#include "BLANKCellForm.h"
 #include "B1CellOptionForm.h"
 #include "CRoundProcessBar.h"
 #include "ExamCellForm.h"
@@ -16,16 +17,21 @@
 #include "SampleBank.h"
 #include "SampleSections.h"
 #include "SingleQuestionModelFrom.h"
+#include "ServiceDialogFactory.h"
 #include "SqliteClass.h"
 #include "TempProgramFolder.h"
 #include "YNCellForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -64,6 +70,18 @@ void answer(QWidget* cell)
     }
 }
 
+bool activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+void keyToFocus(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWidget* target = QApplication::focusWidget())
+        QTest::keyClick(target, Qt::Key(code), modifiers);
+}
+
 QList<QWidget*> cellsOf(QWidget* page)
 {
     QList<QWidget*> cells;
@@ -89,6 +107,9 @@ private slots:
     void pagesFillThePageArea();
     void buttonRowsStayInView_data();
     void buttonRowsStayInView();
+    void tabGoesFromTheHeadThroughTheQuestionsToThePaging();
+    void errorReportStaysOverTheWindow_data();
+    void errorReportStaysOverTheWindow();
 
 private:
     ExamQuestionsWidget* showBrowser(MainWidget* window);
@@ -373,6 +394,132 @@ void TstPracticeRoad::buttonRowsStayInView()
             QVERIFY2(wholeIn(child<QPushButton>(page, name), window.get()), qPrintable(where + QLatin1Char(' ') + QLatin1String(name)));
         QTest::mouseClick(child<QPushButton>(page, "pushButton_down"), Qt::LeftButton);
     }
+}
+
+// Tab on the practice page: from its head (提示单选题答案) to each question
+// and its own controls in turn, a B1 group's answer boxes among them, then
+// 上一题 and 下一题; the question area round them is no stop of its own but
+// keeps its name for a reader.
+void TstPracticeRoad::tabGoesFromTheHeadThroughTheQuestionsToThePaging()
+{
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(SampleSections::openOwnStore(m_fixture->folder().path()));
+    ExamQuestionsWidget* browser = showBrowser(window.get());
+    QVERIFY(browser);
+    // The third section, whole on one page: a B1 group among its questions.
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(2), "pushButton_learn"), Qt::LeftButton);
+    SingleQuestionModelFrom* page = practicePage(window.get());
+    QVERIFY(page);
+    child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("8"));
+    QTest::mouseClick(child<QPushButton>(page, "pushButton_cellcount"), Qt::LeftButton);
+    QTRY_VERIFY(cellsOf(page).size() > 3 && !page->isLoading());
+    const QList<QWidget*> cells = cellsOf(page);
+    B1CellForm* group = nullptr;
+    for (QWidget* cell : cells) {
+        if (auto* b1 = qobject_cast<B1CellForm*>(cell))
+            group = b1;
+    }
+    QVERIFY2(group, "no B1 group on the page");
+    QVERIFY(activate(window.get()));
+
+    auto* head = child<QCheckBox>(page, "checkBox_answer");
+    head->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> stops;
+    for (int i = 0; i < 200 && QApplication::focusWidget() != child<QPushButton>(page, "pushButton_down"); ++i) {
+        keyToFocus(Qt::Key_Tab);
+        stops << QApplication::focusWidget();
+    }
+    const auto name = [](const QWidget* w) {
+        return w ? QStringLiteral("%1(%2)").arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                 : QStringLiteral("none");
+    };
+    QStringList seen;
+    for (const QWidget* w : qAsConst(stops))
+        seen << name(w);
+    const QString trail = seen.join(QLatin1Char(' '));
+    QVERIFY2(stops.size() > 2, qPrintable(trail));
+    QVERIFY2(stops.first() == cells.first(), qPrintable(trail));
+    QCOMPARE(stops.at(stops.size() - 2), child<QPushButton>(page, "pushButton_up"));
+    QCOMPARE(stops.last(), child<QPushButton>(page, "pushButton_down"));
+    // Every stop between is a question or one of its controls, question by
+    // question in the page's order, each question before its controls.
+    int at = 0;
+    for (int i = 0; i < stops.size() - 2; ++i) {
+        QWidget* stop = stops.at(i);
+        while (at < cells.size() && stop != cells.at(at) && !cells.at(at)->isAncestorOf(stop))
+            ++at;
+        QVERIFY2(at < cells.size(), qPrintable(QStringLiteral("%1 out of order: %2").arg(name(stop), trail)));
+        QVERIFY2(i == 0 || stop == cells.at(at) || stops.at(i - 1) == cells.at(at) || cells.at(at)->isAncestorOf(stops.at(i - 1)),
+                 qPrintable(QStringLiteral("%1 before its question: %2").arg(name(stop), trail)));
+    }
+    for (QWidget* cell : cells)
+        QVERIFY2(stops.contains(cell), qPrintable(name(cell) + QStringLiteral(" is no stop: ") + trail));
+    for (B1CellOptionForm* row : group->rows())
+        QVERIFY2(stops.contains(child<QComboBox>(row, "comboBox_answer")), qPrintable(trail));
+    auto* area = child<QScrollArea>(page, "scrollArea");
+    QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(area->accessibleName(), QStringLiteral("本页题目"));
+    // Shift+Tab from the first question goes back to the head.
+    cells.first()->setFocus(Qt::TabFocusReason);
+    keyToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), head);
+}
+
+void TstPracticeRoad::errorReportStaysOverTheWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fill-in") << "BLANKCellForm";
+    QTest::newRow("choice") << "QuestionCellForm";
+}
+
+// 题目纠错 (R on the question) opens over the main window, beside the
+// question's text where the window has room, never at the screen's edge
+// beside the window: the screen here has room to the window's right, and
+// the report no room beside the text inside the window.
+void TstPracticeRoad::errorReportStaysOverTheWindow()
+{
+    QFETCH(QString, kind);
+    QPointer<QWidget> report;
+    ServiceDialogFactory::setOpener(ServiceDialogFactory::Feedback, [&report](const ServiceDialogFactory::Request& request) -> QWidget* {
+        auto* dialog = new QDialog(nullptr, Qt::FramelessWindowHint);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(request.mode == 1 ? QStringLiteral("题目纠错") : QStringLiteral("意见反馈"));
+        dialog->resize(400, 400);
+        dialog->show();
+        report = dialog;
+        return dialog;
+    });
+    std::unique_ptr<MainWidget> window = m_fixture->startedWindow();
+    QVERIFY(window);
+    QVERIFY(SampleSections::openOwnStore(m_fixture->folder().path()));
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    window->setGeometry(QRect(screen.topLeft(), QSize(screen.width() - 200, screen.height())));
+    ExamQuestionsWidget* browser = showBrowser(window.get());
+    QVERIFY(browser);
+    QTest::mouseClick(child<QPushButton>(browser->rowAt(0), "pushButton_learn"), Qt::LeftButton);
+    SingleQuestionModelFrom* page = practicePage(window.get());
+    QVERIFY(page);
+    QVERIFY(activate(window.get()));
+    QVERIFY2(screen.right() > window->frameGeometry().right() + 50,
+             qPrintable(QStringLiteral("the window takes the whole screen: %1 wide").arg(window->frameGeometry().width())));
+    for (int i = 0; i < 10 && cellsOf(page).value(0)->metaObject()->className() != kind; ++i) {
+        const int number = page->firstNumber();
+        QTest::mouseClick(child<QPushButton>(page, "pushButton_down"), Qt::LeftButton);
+        QTRY_VERIFY(page->firstNumber() == number + 1 && !page->isLoading());
+    }
+    QWidget* cell = cellsOf(page).value(0);
+    QCOMPARE(QLatin1String(cell->metaObject()->className()), kind);
+    QTRY_COMPARE(QApplication::focusWidget(), cell);
+
+    keyToFocus(Qt::Key_R);
+    QTRY_VERIFY(report && report->isVisible());
+    const QRect over = window->frameGeometry();
+    const QRect at = report->frameGeometry();
+    QVERIFY2(over.contains(at), qPrintable(QStringLiteral("report at %1,%2 %3x%4, window at %5,%6 %7x%8")
+                                               .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                               .arg(over.x()).arg(over.y()).arg(over.width()).arg(over.height())));
+    delete report.data();
 }
 
 QTEST_MAIN(TstPracticeRoad)
