@@ -245,6 +245,14 @@ bool ReviewSchedule::exec(const char* sql)
     return true;
 }
 
+int ReviewSchedule::rollBack()
+{
+    const QString kept = m_failure;
+    exec("rollback");
+    m_failure = kept;
+    return -1;
+}
+
 bool ReviewSchedule::write(const ReviewItem& it)
 {
     Statement st(m_db,

@@ -157,6 +157,8 @@ private:
     int noteOneSynced(const SyncedAnswer& answer);
     bool ensureOpen();
     bool exec(const char* sql);
+    // Rolls the open transaction back, keeping the failing step's reason: -1.
+    int rollBack();
     bool write(const ReviewItem& item);
     bool fail(const QString& what);
 

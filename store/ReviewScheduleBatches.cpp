@@ -15,21 +15,13 @@ int ReviewSchedule::noteGraded(const QVector<QPair<int, bool>>& answers, const Q
     int written = 0;
     for (const QPair<int, bool>& answer : answers) {
         const Note note = noteJudged(answer.first, answer.second, day);
-        if (note == Note::Failed) {
-            const QString kept = m_failure;
-            exec("rollback");
-            m_failure = kept;
-            return -1;
-        }
+        if (note == Note::Failed)
+            return rollBack();
         if (note == Note::Written)
             ++written;
     }
-    if (!exec("commit")) {
-        const QString kept = m_failure;
-        exec("rollback");
-        m_failure = kept;
-        return -1;
-    }
+    if (!exec("commit"))
+        return rollBack();
     return written;
 }
 
@@ -44,19 +36,11 @@ int ReviewSchedule::noteSynced(QVector<SyncedAnswer> answers, QString* error)
     int written = 0;
     for (const SyncedAnswer& answer : qAsConst(answers)) {
         const int result = noteOneSynced(answer);
-        if (result < 0) {
-            const QString kept = m_failure;
-            exec("rollback");
-            m_failure = kept;
-            return -1;
-        }
+        if (result < 0)
+            return rollBack();
         written += result;
     }
-    if (!exec("commit")) {
-        const QString kept = m_failure;
-        exec("rollback");
-        m_failure = kept;
-        return -1;
-    }
+    if (!exec("commit"))
+        return rollBack();
     return written;
 }

@@ -12,12 +12,6 @@ int ReviewSchedule::noteRejudged(const QVector<QPair<int, bool>>& verdicts, cons
     if (!day.isValid() || !ensureOpen() || !exec("begin immediate"))
         return -1;
     int written = 0;
-    auto rollBack = [this]() {
-        const QString kept = m_failure;
-        exec("rollback");
-        m_failure = kept;
-        return -1;
-    };
     for (const QPair<int, bool>& verdict : verdicts) {
         ReviewItem it;
         const int found = verdict.first > 0 ? find(verdict.first, it) : 0;
