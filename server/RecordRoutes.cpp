@@ -46,6 +46,17 @@ bool accountOf(ServerContext& context, const httplib::Request& req, httplib::Res
     return true;
 }
 
+// The code the records of the request's `subject` are kept under: a bank
+// handed out under its import code keeps them with its subject's. False
+// with the reply set when the catalogue cannot be read.
+bool keptUnder(ServerContext& context, const QString& subject, QString& kept, httplib::Response& res)
+{
+    if (context.subjects->recordSubject(subject, kept) == SubjectService::Ok)
+        return true;
+    RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
+    return false;
+}
+
 } // namespace
 
 // A download up to this size is read whole before its reply begins, and
@@ -66,6 +77,9 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
+        QString kept;
+        if (!keptUnder(context, subject, kept, res))
+            return;
         // A download larger than a student's everyday one also needs one of
         // the large downloads' slots; over their bound it is told at once to
         // come back, so that the workers are never all writing them. The
@@ -74,8 +88,8 @@ void install(httplib::Server& server, ServerContext& context)
         // other computers out.
         std::unique_ptr<RecordDownload> download;
         const RecordService::Result read = context.records->download(
-            account, subject, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
-            download, RecordDownload::kPageSize, kSmallDownloadBytes);
+            account, kept, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
+            download, RecordDownload::kPageSize, kSmallDownloadBytes, subject);
         if (read == RecordService::Invalid) {
             RouteReply::json(res, 400, UploadReply::refused(QStringLiteral("数据格式错误")));
             return;
@@ -154,9 +168,12 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 200, UploadReply::refused(QStringLiteral("缺少科目")));
             return;
         }
+        QString kept;
+        if (!keptUnder(context, subject, kept, res))
+            return;
         QString serverTime;
         QString message;
-        switch (context.records->upload(account, subject, machine, document, serverTime, message)) {
+        switch (context.records->upload(account, kept, machine, document, serverTime, message)) {
         case RecordService::Ok:
             RouteReply::json(res, 200, UploadReply::accepted(serverTime));
             break;

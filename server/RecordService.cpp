@@ -31,14 +31,28 @@ RecordService::RecordService(RecordStore& records, qint64 rowLimit, int download
 
 RecordService::Result RecordService::download(qint64 account, const QString& subject, const QString& machine,
                                               const QString& since, std::unique_ptr<RecordDownload>& out, int pageSize,
-                                              int largeAfter)
+                                              int largeAfter, const QString& named)
 {
     if (!fits(subject, machine))
         return Invalid;
     std::shared_ptr<void> slot = m_downloads.take(account);
     if (!slot)
         return Busy;
-    const QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
+    QString from = since == QLatin1String("0") ? QString(QLatin1String("")) : since;
+    if (!from.isEmpty() && !named.isEmpty() && named != subject) {
+        // A time read under the code itself, before its records were kept
+        // under the subject's, or by a machine that has read nothing of the
+        // subject's: the subject's earlier records were never sent.
+        QString read, before;
+        const RecordStore::Outcome underSubject = m_records.readMark(account, subject, machine, read);
+        const RecordStore::Outcome underCode = m_records.readMark(account, named, machine, before);
+        for (const RecordStore::Outcome marked : {underSubject, underCode}) {
+            if (marked != RecordStore::Done && marked != RecordStore::NotFound)
+                return Unavailable;
+        }
+        if (underSubject == RecordStore::NotFound || (underCode == RecordStore::Done && from <= before))
+            from = QLatin1String("");
+    }
     const bool fresh = from.isEmpty();
     // Before the records: all that the horizon counts as stored, the read
     // that follows sees.

@@ -33,10 +33,13 @@ public:
     // lives). With `largeAfter`, a download of more bytes than that is
     // large: it also holds one of all accounts' large downloads' slots, or
     // is Crowded, with nothing marked; what was read to find out comes
-    // first from next().
+    // first from next(). `named` is the code the request gave, when the
+    // subject's records are kept under another: a `since` the machine read
+    // under that code before, or before it read any of the subject's, says
+    // nothing of them, and the download then starts from the first record.
     Result download(qint64 account, const QString& subject, const QString& machine, const QString& since,
                     std::unique_ptr<RecordDownload>& out, int pageSize = RecordDownload::kPageSize,
-                    int largeAfter = 0);
+                    int largeAfter = 0, const QString& named = QString());
     // Keeps every row of the UTF-8 document or none. `serverTime` is what
     // the client sends back with its next download: how far its last
     // download read, so that records others stored between that download

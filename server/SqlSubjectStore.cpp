@@ -109,3 +109,17 @@ SqlSubjectStore::Outcome SqlSubjectStore::subjects(QList<PublishedSubject>& out)
         out << found;
     return read;
 }
+
+SqlSubjectStore::Outcome SqlSubjectStore::subjectsOfIsn(const QString& isn, const QString& code, QStringList& out)
+{
+    // By the index on the names' ISN; a removed subject's names went with it.
+    QStringList found;
+    const auto text = &SqlRunner::text;
+    const Outcome read = m_sql.select(
+        QStringLiteral("SELECT DISTINCT n.code FROM subject_names n JOIN subjects s ON s.code = n.code WHERE n.isn = ? "
+                       "AND NOT EXISTS (SELECT 1 FROM subjects p WHERE p.code = ?) ORDER BY n.code LIMIT 2"),
+        {text(isn), text(code)}, [&found](const QSqlQuery& row) { found << row.value(0).toString(); });
+    if (read == Done)
+        out << found;
+    return read;
+}

@@ -14,6 +14,7 @@ public:
     Outcome updateSubject(const PublishedSubject& subject) override;
     Outcome removeSubject(const QString& code) override;
     Outcome subjects(QList<PublishedSubject>& out) override;
+    Outcome subjectsOfIsn(const QString& isn, const QString& code, QStringList& out) override;
 
 private:
     // Stores the subject's earlier names that are not stored yet.

@@ -129,6 +129,9 @@ QList<QStringList> steps(bool postgres)
             QStringLiteral("CREATE TRIGGER records_removed AFTER DELETE ON records BEGIN "
                            "UPDATE record_counts SET stored = stored - 1 WHERE account_id = OLD.account_id; END")};
     }
+    // A record request names its subject by the code its bank carries: a
+    // code a published subject's banks carried is found by their ISN.
+    out << split(QStringLiteral("CREATE INDEX subject_names_isn ON subject_names (isn)"));
     return out;
 }
 

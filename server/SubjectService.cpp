@@ -407,6 +407,21 @@ SubjectStore::Outcome SubjectService::catalogue(const QString& base, QByteArray&
     return SubjectStore::Done;
 }
 
+SubjectService::Result SubjectService::recordSubject(const QString& code, QString& subject)
+{
+    subject = code;
+    // No bank of a subject carries a code of another shape.
+    if (!validCode(code))
+        return Ok;
+    QStringList found;
+    if (m_subjects.subjectsOfIsn(PublishedBank::isnOf(code), code, found) != SubjectStore::Done)
+        return Unavailable;
+    // Carried by two subjects' banks (of other goods), the code stays its own.
+    if (found.size() == 1)
+        subject = found.constFirst();
+    return Ok;
+}
+
 SubjectService::Result SubjectService::repairLink(const QString& goods, const QString& askedCore, const QString& base,
                                                   QString& link)
 {

@@ -55,6 +55,12 @@ public:
     // character (the repair's dir1 and dir2).
     Result repairLink(const QString& goods, const QString& isnCore, const QString& base, QString& link);
 
+    // The subject code the records of a bank carrying `code` are kept
+    // under: a published subject's own code is its own; a code that the
+    // banks of one published subject, and no other, carried (as banktool
+    // import --code gave it) is that subject's; any other code is its own.
+    Result recordSubject(const QString& code, QString& subject);
+
     // [Data] DBKey of the Config.ini that [Packages] BankConfig names;
     // empty with the reason when there is none.
     QByteArray bankKey(QString* why) const;

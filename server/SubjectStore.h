@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The published subjects: the catalogue.
 class SubjectStore : public StoreOutcome
@@ -20,4 +21,7 @@ public:
     virtual Outcome removeSubject(const QString& code) = 0;
     // In the order they were added.
     virtual Outcome subjects(QList<PublishedSubject>& out) = 0;
+    // The codes of the published subjects whose banks went out with ISN
+    // `isn` (at most two), none when `code` is a published subject's own.
+    virtual Outcome subjectsOfIsn(const QString& isn, const QString& code, QStringList& out) = 0;
 };

@@ -27,6 +27,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -281,6 +282,8 @@ private slots:
     void lostConnectionRunsOnceMore_data();
     void lostConnectionRunsOnceMore();
     void publishedSubjects();
+    void importCodeKeepsRecordsWithItsSubject_data();
+    void importCodeKeepsRecordsWithItsSubject();
     void twoServersOneDatabase();
     void serversStartingTogether();
     void uploadInFlightThroughAnotherServer();
@@ -795,7 +798,10 @@ void TstServer::rowFigureCountedFromRowsStoredBefore()
         // The schema as the release before left it.
         QVERIFY2(query.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")),
                  qPrintable(query.lastError().text()));
-        for (int i = 0; i < steps.size() - 1; ++i) {
+        const int counted = int(std::find_if(steps.cbegin(), steps.cend(), [](const QStringList& step) {
+                                    return step.join(QLatin1Char(';')).contains(QStringLiteral("TABLE record_counts"));
+                                }) - steps.cbegin());
+        for (int i = 0; i < counted; ++i) {
             for (const QString& statement : steps.at(i))
                 QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
             QVERIFY(query.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(i + 1)));
@@ -1554,6 +1560,62 @@ void TstServer::publishedSubjects()
     const auto repair = m_server->get(QStringLiteral("/mobi/verDb.php?dir1=Y&dir2=C4"));
     QCOMPARE(jsonOf(repair).value(QStringLiteral("downlink")).toString(), m_server->baseUrl() + QStringLiteral("/installnew_C3.zip"));
     QCOMPARE(m_server->get(QStringLiteral("/mobi/verDb.php?dir1=N&dir2=C4")).status, 404);
+}
+
+void TstServer::importCodeKeepsRecordsWithItsSubject_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<bool>("keptSince");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList both{"1|12|B|", "2|14|A|"};
+    QTest::newRow("import code") << "YAOLI" << "mac-x" << false << both;
+    QTest::newRow("subject's code") << "T1" << "mac-x" << false << both;
+    // Its time was read under YAOLI alone: B's answer, stored before it, comes.
+    QTest::newRow("import code, synchronised before") << "YAOLI" << "mac-a" << true << both;
+    // T1's banks carried T2 too, but T2 is a subject of its own.
+    QTest::newRow("another subject's code") << "T2" << "mac-x" << false << QStringList{"1|13|C|"};
+    QTest::newRow("code no bank carried") << "OTHER" << "mac-x" << false << QStringList{"1|15|D|"};
+}
+
+// A bank imported under YAOLI and published as T1: a computer holding the
+// bank as imported synchronises under YAOLI, one holding T1's package under
+// T1, and both find the same records.
+void TstServer::importCodeKeepsRecordsWithItsSubject()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, machine);
+    QFETCH(bool, keptSince);
+    QFETCH(QStringList, expected);
+    startServer(settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QVERIFY(!token.isEmpty());
+    auto send = [&](const QString& subject, const QString& from, const QStringList& rows) {
+        const auto reply = m_server->post(QStringLiteral("/recInput.php"),
+                                          ServerFixture::form(fields("data", document(rows), QLatin1String(kPhone), subject, from)),
+                                          token);
+        return reply.status == 200 ? jsonOf(reply).value(QStringLiteral("sysTime")).toString() : QString();
+    };
+    // Before the subject is published: B answers under T1, then A under
+    // YAOLI, after its download, and keeps the time it was given.
+    QVERIFY(!send(QStringLiteral("T1"), QStringLiteral("mac-b"), {row(1, 12, "B")}).isEmpty());
+    QCOMPARE(downloaded(m_server->get(recordsPath(QStringLiteral("0"), QStringLiteral("mac-a"), QStringLiteral("YAOLI")), token)),
+             QStringList());
+    const QString since = send(QStringLiteral("YAOLI"), QStringLiteral("mac-a"), {row(1, 11, "A0")});
+    QVERIFY(!since.isEmpty());
+
+    // Published as `subject add` keeps it: the names its banks carried.
+    Storage& storage = *m_server->context().storage;
+    PublishedSubject t1{"T1", "c", "s", "药理", "Y", "KT1K", "t1", "t1", {{"Y", "KYAOLIK"}, {"N", "KT2K"}}};
+    PublishedSubject t2{"T2", "c", "s", "生理", "N", "KT2K", "t2", "t2", {}};
+    QCOMPARE(storage.addSubject(t1), Storage::Done);
+    QCOMPARE(storage.addSubject(t2), Storage::Done);
+    QVERIFY(!send(QStringLiteral("YAOLI"), QStringLiteral("mac-a"), {row(2, 14, "A")}).isEmpty());
+    QVERIFY(!send(QStringLiteral("T2"), QStringLiteral("mac-c"), {row(1, 13, "C")}).isEmpty());
+    QVERIFY(!send(QStringLiteral("OTHER"), QStringLiteral("mac-d"), {row(1, 15, "D")}).isEmpty());
+
+    // A's answer from before stays under YAOLI, where it was stored.
+    QCOMPARE(downloaded(m_server->get(recordsPath(keptSince ? since : QStringLiteral("0"), machine, code), token)), expected);
 }
 
 void TstServer::twoServersOneDatabase()

@@ -860,13 +860,15 @@ void TstServerPublish::importedBankRepairsAndSyncsUnderItsSubject()
     QCOMPARE(answerAndSync(QStringLiteral("mac-b"), 2), QStringLiteral("数据同步完成."));
     store->closeDB();
 
-    // The student's bank, as imported, answers question 1 under YAOLI.
+    // The student's bank, as imported, answers question 1 and sends it
+    // under YAOLI: the server keeps it with T1's records.
     QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("data"))));
     const QString bank = m_folder->filePath(QStringLiteral("data/MedicalDB.db"));
     QVERIFY(QFile::copy(imported, bank));
     QCOMPARE(store->openDB(m_folder->filePath(QStringLiteral("data")), key, 0), 2);
     QCOMPARE(answerAndSync(QStringLiteral("mac-a"), 1), QStringLiteral("数据同步完成."));
-    QCOMPARE(keptUnder(QStringLiteral("YAOLI")), QStringList{QStringLiteral("1")});
+    QCOMPARE(keptUnder(QStringLiteral("YAOLI")), QStringList());
+    QCOMPARE(keptUnder(QStringLiteral("T1")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
 
     DataRecoveryWidget repair(*store);
     QSignalSpy repaired(&repair, &DataRecoveryWidget::sendDataRecovery);
