@@ -1,6 +1,7 @@
 #include "SqlDialect.h"
 
 #include "SqlRunner.h"
+#include "SqliteCheckpoints.h"
 #include "SqliteWriter.h"
 #include "StorageMigrations.h"
 #include "UploadClock.h"
@@ -54,6 +55,8 @@ public:
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // A log that grew under a long burst shrinks once it starts again.
+        pragma.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(SqliteCheckpoints::logBytesKept()));
     }
 
     QString unreachable() const override { return QStringLiteral("无法打开数据库文件"); }

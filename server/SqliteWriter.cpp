@@ -36,10 +36,12 @@ void SqliteWriter::stop()
     m_waiting.notify_one();
     if (m_thread.joinable())
         m_thread.join();
+    m_checkpoints.stop();
 }
 
 void SqliteWriter::run()
 {
+    SqliteCheckpoints::leaveToOthers(*m_sql);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_waiting.wait(lock, [this] { return m_stopped || !m_queue.empty(); });
@@ -69,6 +71,8 @@ void SqliteWriter::run()
             }
             return Done;
         });
+        if (outcome == Done)
+            m_checkpoints.written(*m_sql);
         lock.lock();
         for (Write* waiting : batch) {
             waiting->outcome = outcome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqliteCheckpoints.h"
 #include "StoreOutcome.h"
 
 #include <condition_variable>
@@ -17,7 +18,8 @@ class SqlRunner;
 // its own connection read the tables' pages from the file afresh every
 // time, and a worker that passed the writing on woke every other waiting
 // one. Here the writer's pages stay, and a waiting worker is woken when
-// its own write is done, by no one else.
+// its own write is done, by no one else. Its log is copied back into the
+// database beside it (SqliteCheckpoints).
 class SqliteWriter : public StoreOutcome
 {
 public:
@@ -57,4 +59,5 @@ private:
     SqlRunner* m_sql = nullptr;
     bool m_stopped = false;
     std::thread m_thread;
+    SqliteCheckpoints m_checkpoints;
 };

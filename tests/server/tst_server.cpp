@@ -253,6 +253,7 @@ private slots:
     void rowFigureFollowsEveryWrite();
     void rowFigureCountedFromRowsStoredBefore();
     void sqliteWritesOnOneThread();
+    void sqliteLogCopiedBesideTheWriter();
     void largeDownloadInPages();
     void downloadReadsToWhereItStarted();
     void recordsOutliveARestart();
@@ -892,6 +893,38 @@ void TstServer::sqliteWritesOnOneThread()
     QCOMPARE(kept, qint64(done));
     sql.dialect().endWrites();
     QCOMPARE(sql.dialect().writeTogether(sql, 1, [] { return SqlRunner::Done; }), SqlRunner::Unavailable);
+}
+
+// The writer only appends to SQLite's log; another thread copies it into
+// the database file, without waiting for the log to reach the size at
+// which a committing connection would copy it itself.
+void TstServer::sqliteLogCopiedBesideTheWriter()
+{
+    if (kPostgres)
+        QSKIP("PostgreSQL keeps its own log");
+    QTemporaryDir data;
+    SqlRunner sql(data.path(), QString());
+    QString error;
+    QVERIFY2(sql.open(&error), qPrintable(error));
+    const QString file = data.filePath(QStringLiteral("kestrova-server.db"));
+    const qint64 before = QFileInfo(file).size();
+    // About 100 pages: far below the 1,000 of a connection's own copying.
+    const QString content(1000, QLatin1Char('x'));
+    for (int i = 0; i < 400; ++i) {
+        QCOMPARE(sql.dialect().writeTogether(sql, 1, [&] {
+            return sql.exec(QStringLiteral("INSERT INTO feedback (kind, content, detail, received_at) "
+                                           "VALUES ('t', ?, '', '')"),
+                            {content + QString::number(i)});
+        }),
+                 SqlRunner::Done);
+    }
+    QTRY_VERIFY(QFileInfo(file).size() > before + 300 * 1000);
+    sql.dialect().endWrites();
+    qint64 kept = -1;
+    QCOMPARE(sql.selectOne(QStringLiteral("SELECT COUNT(*) FROM feedback"), {},
+                           [&kept](const QSqlQuery& r) { kept = r.value(0).toLongLong(); }),
+             SqlRunner::Done);
+    QCOMPARE(kept, qint64(400));
 }
 
 void TstServer::recordsOutliveARestart()
