@@ -1,5 +1,7 @@
 #include "ReadAndWriteAddDataXML.h"
 
+#include <cstdio>
+
 #include "SyncTableData.h"
 
 #include <QDebug>
@@ -123,7 +125,7 @@ void ReadAndWriteAddDataXML::writeSyncXml(QDomDocument& document, const QList<Sy
             appendTextElement(document, list, QStringLiteral("userStatus"), row.status);
             appendTextElement(document, list, QStringLiteral("userAnswer"), cleaned(row.answer));
             appendTextElement(document, list, QStringLiteral("userTimer"),
-                              row.time.isValid() ? row.time.toString(QLatin1String(kTimeFormat)) : QString());
+                              row.time.isValid() ? timerText(row.time) : QString());
             appendTextElement(document, list, QStringLiteral("userNote"), cleaned(row.note));
             appendTextElement(document, list, QStringLiteral("userFav"), row.favourite);
             table.appendChild(list);
@@ -237,6 +239,18 @@ QDateTime ReadAndWriteAddDataXML::timerFromText(const QString& text, Qt::TimeSpe
     if (!date.isValid() || !time.isValid())
         return QDateTime();
     return QDateTime(date, time, spec);
+}
+
+QString ReadAndWriteAddDataXML::timerText(const QDateTime& time)
+{
+    const QDate date = time.date();
+    if (date.year() < 1000 || date.year() > 9999)
+        return time.toString(QLatin1String(kTimeFormat));
+    const QTime clock = time.time();
+    char text[32];
+    const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d:%03d", date.year(), date.month(),
+                                   date.day(), clock.hour(), clock.minute(), clock.second(), clock.msec());
+    return QString::fromLatin1(text, size);
 }
 
 QString ReadAndWriteAddDataXML::getErrorText() const

@@ -60,6 +60,10 @@ public:
     // summer-time change skips in the server's zone.
     void setTimerSpec(Qt::TimeSpec spec);
     static QDateTime timerFromText(const QString& text, Qt::TimeSpec spec);
+    // kTimeFormat's text of a valid `time`, written digit by digit: a
+    // server writes one for every row it takes or sends, and QLocale's
+    // formatting cost more than the row's other fields together.
+    static QString timerText(const QDateTime& time);
     // One field of a row by its element's name, as both readers take it;
     // an unknown name changes nothing.
     static void setRowField(SyncRow& row, const QString& tag, const QString& value, Qt::TimeSpec spec);

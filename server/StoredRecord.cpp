@@ -14,8 +14,7 @@ StoredRecord StoredRecord::fromSyncRow(const SyncRow& row, const QString& machin
     r.userAnswer = row.answer;
     r.userNote = row.note;
     r.userFav = row.favourite;
-    r.userTimer = row.time.isValid() ? row.time.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat))
-                                     : QString(QLatin1String(""));
+    r.userTimer = row.time.isValid() ? ReadAndWriteAddDataXML::timerText(row.time) : QString(QLatin1String(""));
     return r;
 }
 

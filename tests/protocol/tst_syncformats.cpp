@@ -82,6 +82,8 @@ private slots:
     void submitReply();
     void serverTimers_data();
     void serverTimers();
+    void timerTexts_data();
+    void timerTexts();
 
 };
 
@@ -528,6 +530,28 @@ void TstSyncFormats::serverTimers()
         QVERIFY(ReadAndWriteAddDataXML::timerFromText(text, Qt::LocalTime).isValid());
         QCOMPARE(utc.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat)), text);
     }
+}
+
+void TstSyncFormats::timerTexts_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    const QTime noon(12, 0);
+    QTest::newRow("a time, UTC") << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45), Qt::UTC);
+    QTest::newRow("a time, local") << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45), Qt::LocalTime);
+    QTest::newRow("the day's end") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("midnight") << QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("year 1000") << QDateTime(QDate(1000, 1, 1), noon, Qt::UTC);
+    QTest::newRow("year 999") << QDateTime(QDate(999, 1, 1), noon, Qt::UTC);
+    QTest::newRow("year 9999") << QDateTime(QDate(9999, 12, 31), noon, Qt::UTC);
+    QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), noon, Qt::UTC);
+    QTest::newRow("before the era") << QDateTime(QDate(-5, 1, 1), noon, Qt::UTC);
+}
+
+void TstSyncFormats::timerTexts()
+{
+    // Written by hand, the text is Qt's own for every valid time.
+    QFETCH(QDateTime, time);
+    QCOMPARE(ReadAndWriteAddDataXML::timerText(time), time.toString(QLatin1String(ReadAndWriteAddDataXML::kTimeFormat)));
 }
 
 QTEST_GUILESS_MAIN(TstSyncFormats)
