@@ -2,7 +2,6 @@
 
 #include "SqlRunner.h"
 
-#include <QDebug>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -28,7 +27,16 @@ void SqliteCheckpoints::leaveToOthers(SqlRunner& sql)
 
 void SqliteCheckpoints::written(SqlRunner& sql)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    if (m_overgrown) {
+        m_overgrown = false;
+        lock.unlock();
+        // Mostly copied already; the next transaction starts it again.
+        pass();
+        lock.lock();
+    }
     if (m_stopped || m_pending)
         return;
     m_pending = true;
@@ -51,21 +59,16 @@ void SqliteCheckpoints::stop()
         m_thread.join();
 }
 
-void SqliteCheckpoints::pass(int& frames, int& copied)
+int SqliteCheckpoints::pass()
 {
-    frames = copied = -1;
-    m_sql->selectOne(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), {}, [&](const QSqlQuery& row) {
-        frames = row.value(1).toInt();
-        copied = row.value(2).toInt();
-    });
+    int frames = -1;
+    m_sql->selectOne(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), {},
+                     [&frames](const QSqlQuery& row) { frames = row.value(1).toInt(); });
+    return frames;
 }
 
 void SqliteCheckpoints::run()
 {
-    // A log is started again only once the writer's transaction is over and
-    // no one reads an older snapshot: waited for briefly, then tried again
-    // at a later pass, so that the writer is never held off for long.
-    m_sql->exec(QStringLiteral("PRAGMA busy_timeout=1000"));
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_waiting = true;
@@ -75,20 +78,9 @@ void SqliteCheckpoints::run()
             return;
         m_pending = false;
         lock.unlock();
-        int frames = 0;
-        int copied = 0;
-        pass(frames, copied);
-        if (frames > m_restartFrames && copied == frames) {
-            // Everything is in the database: the next transaction writes
-            // the log from its start, and its file is cut back to
-            // logBytesKept().
-            int busy = 1;
-            m_sql->selectOne(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"), {},
-                             [&busy](const QSqlQuery& row) { busy = row.value(0).toInt(); });
-            if (busy != 0)
-                qInfo() << "storage: the write-ahead log of" << frames << "frames could not start again yet";
-        }
+        const int frames = pass();
         lock.lock();
+        m_overgrown = frames > kRestartFrames;
         m_wake.wait_for(lock, kPause, [this] { return m_stopped; });
     }
 }
