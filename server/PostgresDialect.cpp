@@ -80,7 +80,7 @@ public:
     }
 
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
-                        qint64& ticket) override
+                        qint64& ticket, qint64* rows) override
     {
         // Committed on its own, before the upload's transaction begins:
         // from then on a download on any server keeps its mark before this
@@ -97,9 +97,21 @@ public:
             return Unavailable;
         // Read once the registration has committed: a download that could
         // not see it took its snapshot before this, so before this time.
-        if (sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()")), {},
-                          [&storedAt](const QSqlQuery& row) { storedAt = row.value(0).toString(); })
-            != Done) {
+        // The account's rows come with it, as the upload's transaction
+        // would read them (each of its statements sees what was committed
+        // before it began), for one statement fewer.
+        if (rows)
+            *rows = -1;
+        const Outcome read =
+            rows ? sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()") ", " KESTROVA_ACCOUNT_ROWS),
+                                 {account, account},
+                                 [&](const QSqlQuery& row) {
+                                     storedAt = row.value(0).toString();
+                                     *rows = row.value(1).toLongLong();
+                                 })
+                 : sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()")), {},
+                                 [&storedAt](const QSqlQuery& row) { storedAt = row.value(0).toString(); });
+        if (read != Done) {
             endUpload(sql, ticket);
             return Unavailable;
         }

@@ -149,7 +149,8 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     RecordStore::RowLimit limit;
     limit.limit = m_rowLimit;
     limit.incoming = summary.rows;
-    RecordStore::Outcome stored = m_records.beginUpload(account, subject, storedAt, ticket);
+    RecordStore::Outcome stored =
+        m_records.beginUpload(account, subject, storedAt, ticket, limit.limit > 0 ? &limit.atStart : nullptr);
     if (stored == RecordStore::Done) {
         stored = m_records.storeUpload(account, subject, storedAt, [&](const RecordStore::Write& write) {
             if (oneBatch)

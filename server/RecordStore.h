@@ -19,8 +19,11 @@ public:
     // An upload of an account's subject starts: `storedAt` is the time its
     // records are stored at, and until endUpload(ticket) the horizon of
     // that subject stays before it. Ending a failed upload is the caller's
-    // duty too.
-    virtual Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket) = 0;
+    // duty too. `rows`, given, is the account's rows as the upload begins
+    // where the store reads them with its time, or -1 where they are read
+    // as the upload is written (RowLimit::atStart).
+    virtual Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket,
+                                qint64* rows = nullptr) = 0;
     virtual void endUpload(qint64 ticket) = 0;
     // How far a download of the subject that calls records() after this
     // has read: every record stored at or before the horizon is visible to
@@ -51,6 +54,9 @@ public:
         // limit: then nothing of the upload is written.
         bool full = false;
         qint64 stored = 0;     // the account's rows when `full`
+        // The account's rows as beginUpload read them; -1: read within the
+        // upload's transaction.
+        qint64 atStart = -1;
     };
     // What storeRecords does, for records read as they are written: in
     // one transaction, every batch or none.

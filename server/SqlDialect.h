@@ -13,6 +13,12 @@
 class QSqlQuery;
 class SqlRunner;
 
+// The rows an account keeps, as a select's column: its figure and the
+// changes noted and not yet settled into it; the account's id bound twice.
+#define KESTROVA_ACCOUNT_ROWS                                                                                          \
+    "COALESCE((SELECT stored FROM record_counts WHERE account_id = ?), 0) + "                                          \
+    "COALESCE((SELECT SUM(changed) FROM record_count_changes WHERE account_id = ?), 0)"
+
 // Where SQLite and PostgreSQL differ, and nowhere else: chosen once, from
 // the settings, when the store is made. Each difference is a call here,
 // said beside it. The same on both, and so not here: every statement the
@@ -83,8 +89,10 @@ public:
     // server on it must agree: each upload registers in uploads_in_flight
     // (committed before its records), and a download's horizon stays
     // before every upload still registered.
+    // Where the account's rows are read with the time, `rows` (given) gets
+    // them; otherwise -1.
     virtual Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
-                                qint64& ticket) = 0;
+                                qint64& ticket, qint64* rows) = 0;
     virtual void endUpload(SqlRunner& sql, qint64 ticket) = 0;
     virtual Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) = 0;
 

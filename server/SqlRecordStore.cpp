@@ -114,9 +114,9 @@ StoredRecord recordOf(const QSqlQuery& row)
 SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql) {}
 
 SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QString& subject, QString& storedAt,
-                                                    qint64& ticket)
+                                                    qint64& ticket, qint64* rows)
 {
-    return m_sql.dialect().beginUpload(m_sql, account, subject, storedAt, ticket);
+    return m_sql.dialect().beginUpload(m_sql, account, subject, storedAt, ticket, rows);
 }
 
 void SqlRecordStore::endUpload(qint64 ticket)
@@ -160,13 +160,14 @@ SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QStrin
             // alone, and rows acknowledged before stay as they are. The
             // figure is the database's own, kept with each row added or
             // removed: its cost does not grow with the account.
-            qint64 stored = 0;
-            const Outcome counted = m_sql.selectOne(
-                QStringLiteral("SELECT COALESCE((SELECT stored FROM record_counts WHERE account_id = ?), 0) + "
-                               "COALESCE((SELECT SUM(changed) FROM record_count_changes WHERE account_id = ?), 0)"),
-                {account, account}, [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
-            if (counted != Done)
-                return counted;
+            qint64 stored = limit.atStart;
+            if (stored < 0) {
+                const Outcome counted = m_sql.selectOne(
+                    QStringLiteral("SELECT " KESTROVA_ACCOUNT_ROWS), {account, account},
+                    [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
+                if (counted != Done)
+                    return counted;
+            }
             if (stored + limit.incoming > limit.limit) {
                 limit.full = true;
                 limit.stored = stored;
