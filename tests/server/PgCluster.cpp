@@ -84,7 +84,10 @@ bool PgCluster::stop()
 
 bool PgCluster::restart()
 {
-    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200").arg(m_dir.path());
+    // Statistics as a running database has them: without, a statement
+    // prepared on an empty table keeps a plan made for one, and the
+    // figures measure that plan rather than the server.
+    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200 -c autovacuum_naptime=1").arg(m_dir.path());
     m_running = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-o"),
                                                options, QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
                                                QStringLiteral("-w"), QStringLiteral("start")});
