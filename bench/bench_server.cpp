@@ -10,7 +10,8 @@
 // account: its time and the process's memory before, at its peak and after
 // (the client counts the reply and keeps none of it).
 // Then a class of 256 clients synchronising over kept-open connections for
-// 8 s, from an address each, all from one address (a school's gateway),
+// 8 s (after a warm-up half that is not counted), from an address each,
+// all from one address (a school's gateway),
 // and through haproxy with its default settings (adding X-Forwarded-For,
 // which the server trusts from it), in halves in the order A B C C B A:
 // synchronisations per second and errors, the latter two as a share of
@@ -377,6 +378,10 @@ void schoolClass(const char* store, ServerFixture& server, int records)
         return classLoad(proxy.port(), tokens, phones, records, seconds / 2, addressOf);
     };
     const int kinds = proxy.port() == 0 ? 2 : 3;
+    // The first half on the fresh store runs far faster than every later
+    // one, whatever the way in (a step, not the growth the order evens
+    // out): it warms the store up and is not counted.
+    load(0);
     std::pair<double, int> sum[3] = {};
     for (int step = 0; step < 2 * kinds; ++step) {
         const int kind = step < kinds ? step : 2 * kinds - 1 - step;
