@@ -136,4 +136,15 @@ QString userState()
     return state;
 }
 
+bool key(int code, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return false;
+    QTest::keyClick(target, Qt::Key(code), modifiers);
+    return true;
+}
+
 } // namespace ExamRoomFixture

@@ -53,4 +53,8 @@ QString takeNotice();
 // The user columns of tQue and the tQueLog rows, to compare before and after.
 QString userState();
 
+// One key pressed where the focus is (or on the active window), as a user
+// at the keyboard would; false when no window would get it.
+bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 } // namespace ExamRoomFixture

@@ -38,17 +38,6 @@ using namespace ExamRoomFixture;
 
 namespace {
 
-bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    if (!target)
-        return false;
-    QTest::keyClick(target, Qt::Key(code), modifiers);
-    return true;
-}
-
 bool activate(QWidget* window)
 {
     QApplication::setActiveWindow(window);

@@ -93,21 +93,6 @@ using namespace ExamRoomFixture;
 
 namespace {
 
-QWidget* keyTarget()
-{
-    QWidget* target = QApplication::focusWidget();
-    return target ? target : QApplication::activeWindow();
-}
-
-bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = keyTarget();
-    if (!target)
-        return false;
-    QTest::keyClick(target, Qt::Key(code), modifiers);
-    return true;
-}
-
 // Tab until the focus widget is what is wanted.
 bool tabUntil(const std::function<bool(const QWidget*)>& wanted)
 {
