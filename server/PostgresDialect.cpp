@@ -15,6 +15,11 @@ namespace {
 // their schema steps ("Kestrova" in ASCII): the same in every release.
 const qint64 kMigrationLock = Q_INT64_C(0x4b657374726f7661);
 
+// The notes of changes to an account's row figure that an ending upload
+// leaves for later: settling each as it came cost every upload a write to
+// the figure's row.
+const int kNotesSettled = 8;
+
 // PostgreSQL's clock as the times are stored: UTC to the millisecond,
 // which sorts as text. Every server on one database takes its upload times
 // and read marks from it, never from its own clock.
@@ -79,6 +84,17 @@ public:
         return sql.transaction(write);
     }
 
+    QString countingUpsert(const QString& upsert) const override
+    {
+        // A row the upsert added has no deleting or locking transaction;
+        // one that met its key was locked by this one before its update.
+        // Rows sent again unchanged are not returned at all.
+        return QStringLiteral("WITH written AS (%1 RETURNING account_id, xmax = 0 AS added) "
+                              "INSERT INTO record_count_changes (account_id, changed) "
+                              "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id")
+            .arg(upsert);
+    }
+
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                         qint64& ticket, qint64* rows) override
     {
@@ -121,18 +137,22 @@ public:
     void endUpload(SqlRunner& sql, qint64 ticket) override
     {
         // A registration that cannot be removed now goes stale in time.
-        // With it, in the same statement, the changes to the account's
-        // count of rows that committed uploads noted go into the figure:
-        // its row is locked for this statement only, so an upload of the
-        // account beside this one never waits for it. A note another
-        // settles first is gone when this one reaches it, and one left
-        // unsettled still counts where the limit is read.
+        // With it, in the same statement, once the account has a few
+        // notes, the changes to its count of rows that committed uploads
+        // noted go into the figure: its row is locked for this statement
+        // only, so an upload of the account beside this one never waits
+        // for it. A note another settles first is gone when this one
+        // reaches it, and one left unsettled still counts where the limit
+        // is read, which reads at most a few more.
         sql.exec(QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ? RETURNING account_id), "
+                                "due AS (SELECT account_id FROM ended WHERE (SELECT COUNT(*) FROM (SELECT 1 FROM "
+                                "record_count_changes n WHERE n.account_id = ended.account_id LIMIT %1) AS few) = %1), "
                                 "settled AS (DELETE FROM record_count_changes "
-                                "WHERE account_id IN (SELECT account_id FROM ended) RETURNING account_id, changed) "
+                                "WHERE account_id IN (SELECT account_id FROM due) RETURNING account_id, changed) "
                                 "INSERT INTO record_counts (account_id, stored) "
                                 "SELECT account_id, SUM(changed) FROM settled GROUP BY account_id "
-                                "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored"),
+                                "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored")
+                     .arg(kNotesSettled),
                  {ticket});
     }
 

@@ -91,6 +91,12 @@ public:
     // before every upload still registered.
     // Where the account's rows are read with the time, `rows` (given) gets
     // them; otherwise -1.
+    // The records' upsert as it runs here. SQLite's one writer counts the
+    // rows it adds with a trigger, row by row; PostgreSQL's statement notes
+    // the rows it added itself, which a statement trigger's transition
+    // table made twice as dear.
+    virtual QString countingUpsert(const QString& upsert) const { return upsert; }
+
     virtual Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                                 qint64& ticket, qint64* rows) = 0;
     virtual void endUpload(SqlRunner& sql, qint64 ticket) = 0;

@@ -61,16 +61,6 @@ int chunkRows(int left)
     return 1;
 }
 
-const QString& upsert(int rows)
-{
-    static const QHash<int, QString> texts = [] {
-        QHash<int, QString> made;
-        for (int size : kChunkSizes)
-            made.insert(size, upsertText(size));
-        return made;
-    }();
-    return *texts.find(rows);
-}
 
 // The key for a row that another journal's row holds under its own: the
 // same machine value marked with the row's content, so that sending it
@@ -111,7 +101,11 @@ StoredRecord recordOf(const QSqlQuery& row)
 
 } // namespace
 
-SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql) {}
+SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql)
+{
+    for (int size : kChunkSizes)
+        m_upserts.insert(size, m_sql.dialect().countingUpsert(upsertText(size)));
+}
 
 SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QString& subject, QString& storedAt,
                                                     qint64& ticket, qint64* rows)
@@ -212,7 +206,7 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
                    << text(r.userStatus) << text(r.userAnswer) << text(r.userTimer) << text(r.userNote)
                    << text(r.userFav) << *upload.storedAt << text(upload.keyOf.at(i));
         }
-        const Outcome written = m_sql.exec(upsert(count), values);
+        const Outcome written = m_sql.exec(*m_upserts.find(count), values);
         if (written != Done)
             return written;
     }

@@ -2,6 +2,8 @@
 
 #include "RecordStore.h"
 
+#include <QHash>
+
 #include <vector>
 
 class SqlRunner;
@@ -59,4 +61,6 @@ private:
     Outcome pruneBeside(const Upload& upload);
 
     SqlRunner& m_sql;
+    // By rows per statement.
+    QHash<int, QString> m_upserts;
 };

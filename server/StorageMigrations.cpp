@@ -132,6 +132,13 @@ QList<QStringList> steps(bool postgres)
     // A record request names its subject by the code its bank carries: a
     // code a published subject's banks carried is found by their ISN.
     out << split(QStringLiteral("CREATE INDEX subject_names_isn ON subject_names (isn)"));
+    // PostgreSQL's uploads note the rows they add in their own statement
+    // (SqlDialect::countingUpsert): the insert trigger's transition table
+    // cost each upload more than the note. Rows removed are rare and still
+    // noted by their trigger.
+    out << (postgres ? split(QStringLiteral("DROP TRIGGER records_added ON records;"
+                                            "DROP FUNCTION records_added()"))
+                     : QStringList());
     return out;
 }
 

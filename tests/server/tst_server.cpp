@@ -783,6 +783,16 @@ void TstServer::rowFigureFollowsEveryWrite()
         QCOMPARE(storage.removeAccount(QLatin1String(kPhone)), Storage::Done);
     QCOMPARE(rowFigure(s, account), qMakePair(kept, kept));
     QCOMPARE(rowFigure(s, otherAccount), qMakePair(qint64(2), qint64(2)));
+    // However many uploads noted their changes, ending ones settle them
+    // into the figure: the limit's read finds only a few.
+    const QString name = QStringLiteral("notes");
+    {
+        QSqlDatabase db = storeSession(s.databaseUrl, m_server->dataDir(), name);
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM record_count_changes")) && query.next());
+        QVERIFY2(query.value(0).toInt() <= 8, qPrintable(query.value(0).toString()));
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // A store that kept rows before the figure existed starts with them counted.
