@@ -84,6 +84,17 @@ public:
         return sql.transaction(write);
     }
 
+    QString arrayRows(const QStringList& types) const override
+    {
+        QStringList arrays;
+        QStringList names;
+        for (int i = 0; i < types.size(); ++i) {
+            arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
+            names << QStringLiteral("a%1").arg(i);
+        }
+        return QStringLiteral("unnest(%1) AS rows (%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+    }
+
     QString countingUpsert(const QString& upsert) const override
     {
         // A row the upsert added has no deleting or locking transaction;

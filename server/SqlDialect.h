@@ -91,6 +91,21 @@ public:
     // before every upload still registered.
     // Where the account's rows are read with the time, `rows` (given) gets
     // them; otherwise -1.
+    // Many rows in one statement. SQLite binds them value by value, in
+    // VALUES lists of a few sizes, each kept prepared (an empty text
+    // here). PostgreSQL takes each column as one array: a statement of any
+    // number of rows is one prepared statement, and the database reads a
+    // dozen values, not hundreds. A FROM item of the arrays, bound as
+    // arrayText() in `types`' order, whose columns are a0, a1, ...
+    virtual QString arrayRows(const QStringList& types) const
+    {
+        Q_UNUSED(types)
+        return QString();
+    }
+    // An array's text as PostgreSQL reads it: every item quoted, so that no
+    // text is taken for NULL or splits.
+    static QString arrayText(const QStringList& items);
+
     // The records' upsert as it runs here. SQLite's one writer counts the
     // rows it adds with a trigger, row by row; PostgreSQL's statement notes
     // the rows it added itself, which a statement trigger's transition

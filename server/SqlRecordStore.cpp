@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <climits>
 
@@ -25,15 +26,12 @@ const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type,
 // What a journal row is: the same under one key whenever it is sent again.
 const char* const kJournalColumns[] = {"que_id", "row_type", "user_status", "user_answer", "user_timer"};
 
-// One statement for `rows` records: each new key is added, a row whose note
-// or favourite changed takes the new values and time, and a row sent again
-// unchanged keeps its first time (the WHERE leaves it alone).
-QString upsertText(int rows)
+// One statement for the records that `source` gives, in kColumns' order:
+// each new key is added, a row whose note or favourite changed takes the
+// new values and time, and a row sent again unchanged keeps its first time
+// (the WHERE leaves it alone).
+QString upsertText(const QString& source)
 {
-    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QStringList all;
-    for (int i = 0; i < rows; ++i)
-        all << values;
     // Only the question's note and favourite flag, which the program sends
     // as they are now, may change under a key; a row of other journal
     // content is never written over (storeRecords keeps it beside).
@@ -41,13 +39,28 @@ QString upsertText(int rows)
     for (const char* column : kJournalColumns)
         changed += QStringLiteral("records.%1 = excluded.%1 AND ").arg(QLatin1String(column));
     changed += QLatin1String("(records.user_note <> excluded.user_note OR records.user_fav <> excluded.user_fav)");
-    return QStringLiteral("INSERT INTO records (%1) VALUES %2 ON CONFLICT (account_id, subject, machine, serial) "
+    return QStringLiteral("INSERT INTO records (%1) %2 ON CONFLICT (account_id, subject, machine, serial) "
                           "DO UPDATE SET que_id = excluded.que_id, row_type = excluded.row_type, "
                           "user_status = excluded.user_status, user_answer = excluded.user_answer, "
                           "user_timer = excluded.user_timer, user_note = excluded.user_note, "
                           "user_fav = excluded.user_fav, stored_at = excluded.stored_at WHERE %3")
-        .arg(QLatin1String(kColumns), all.join(QStringLiteral(", ")), changed);
+        .arg(QLatin1String(kColumns), source, changed);
 }
+
+// `rows` records bound value by value.
+QString valuesSource(int rows)
+{
+    QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QStringList all;
+    for (int i = 0; i < rows; ++i)
+        all << values;
+    return QStringLiteral("VALUES ") + all.join(QStringLiteral(", "));
+}
+
+// Any number of records: the account, subject and time bound once, the
+// other columns each as one array, in kColumns' order.
+const char* const kArrayTypes[] = {"VARCHAR", "BIGINT", "VARCHAR", "VARCHAR", "TEXT",
+                                   "TEXT",    "VARCHAR", "TEXT",   "TEXT",    "VARCHAR"};
 
 // Rows in the next statement when `left` remain: a few fixed sizes, so that
 // each connection keeps at most that many prepared statements.
@@ -103,8 +116,24 @@ StoredRecord recordOf(const QSqlQuery& row)
 
 SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql)
 {
+    const SqlDialect& dialect = m_sql.dialect();
+    QStringList types;
+    for (const char* type : kArrayTypes)
+        types << QLatin1String(type);
+    const QString arrays = dialect.arrayRows(types);
+    if (!arrays.isEmpty()) {
+        // In kColumns' order: the account, subject, the first nine arrays,
+        // the time, the last array.
+        QStringList picked{QStringLiteral("CAST(? AS BIGINT)"), QStringLiteral("CAST(? AS VARCHAR)")};
+        for (int i = 0; i < 9; ++i)
+            picked << QStringLiteral("a%1").arg(i);
+        picked << QStringLiteral("CAST(? AS VARCHAR)") << QStringLiteral("a9");
+        m_arrayUpsert = dialect.countingUpsert(
+            upsertText(QStringLiteral("SELECT %1 FROM %2").arg(picked.join(QStringLiteral(", ")), arrays)));
+        return;
+    }
     for (int size : kChunkSizes)
-        m_upserts.insert(size, m_sql.dialect().countingUpsert(upsertText(size)));
+        m_upserts.insert(size, dialect.countingUpsert(upsertText(valuesSource(size))));
 }
 
 SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QString& subject, QString& storedAt,
@@ -194,6 +223,32 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
     if (beside != Done)
         return beside;
     const auto text = &SqlRunner::text;
+    if (!m_arrayUpsert.isEmpty()) {
+        const int n = upload.rows.size();
+        if (n == 0)
+            return Done;
+        QVector<QStringList> columns(10);
+        for (QStringList& column : columns)
+            column.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const StoredRecord& r = *upload.rows.at(i);
+            columns[0] << r.machine;
+            columns[1] << QString::number(r.serial);
+            columns[2] << r.queId;
+            columns[3] << r.type;
+            columns[4] << r.userStatus;
+            columns[5] << r.userAnswer;
+            columns[6] << r.userTimer;
+            columns[7] << r.userNote;
+            columns[8] << r.userFav;
+            columns[9] << upload.keyOf.at(i);
+        }
+        QVariantList values{upload.account, *upload.subject, *upload.storedAt};
+        for (const QStringList& column : qAsConst(columns))
+            values << SqlDialect::arrayText(column);
+        const Outcome written = m_sql.exec(m_arrayUpsert, values);
+        return written != Done ? written : pruneBeside(upload);
+    }
     int count = 0;
     for (int from = 0; from < upload.rows.size(); from += count) {
         // Kept by the connection: one statement per chunk size.

@@ -61,6 +61,8 @@ private:
     Outcome pruneBeside(const Upload& upload);
 
     SqlRunner& m_sql;
-    // By rows per statement.
+    // By rows per statement; or one for any number, where the dialect
+    // binds columns as arrays.
     QHash<int, QString> m_upserts;
+    QString m_arrayUpsert;
 };

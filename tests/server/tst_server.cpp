@@ -1116,7 +1116,9 @@ void TstServer::injectionTextsKeptLiterally()
 {
     startServer(settings());
     const QByteArray token = m_server->login(QLatin1String(kPhone));
-    const QStringList texts{"'; DROP TABLE records; --", "\" OR 1=1 --", "x') ; DELETE FROM accounts; --", "\\' %_ \\x00"};
+    // And texts that mean something inside an array's text.
+    const QStringList texts{"'; DROP TABLE records; --", "\" OR 1=1 --", "x') ; DELETE FROM accounts; --", "\\' %_ \\x00",
+                            "NULL", "{1,2},\"3\"}", " 留白 ", "", "a\\\\b\\\"c"};
     QStringList rows;
     for (int i = 0; i < texts.size(); ++i)
         rows << row(i + 1, i + 1, texts.at(i), texts.at(texts.size() - 1 - i));
