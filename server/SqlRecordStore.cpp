@@ -19,7 +19,6 @@ namespace {
 // Rows per statement: 13 values each, well under both engines' limits on
 // bound values (SQLite 32766, PostgreSQL 65535).
 const int kChunk = 200;
-const int kValues = 13;
 const char kColumns[] = "account_id, subject, machine, serial, que_id, row_type, user_status, user_answer, user_timer, "
                         "user_note, user_fav, stored_at, key_machine";
 
@@ -253,15 +252,28 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
     for (int from = 0; from < upload.rows.size(); from += count) {
         // Kept by the connection: one statement per chunk size.
         count = chunkRows(upload.rows.size() - from);
-        QVariantList values;
-        values.reserve(count * kValues);
-        for (int i = from; i < from + count; ++i) {
-            const StoredRecord& r = *upload.rows.at(i);
-            values << upload.account << *upload.subject << r.machine << r.serial << text(r.queId) << text(r.type)
-                   << text(r.userStatus) << text(r.userAnswer) << text(r.userTimer) << text(r.userNote)
-                   << text(r.userFav) << *upload.storedAt << text(upload.keyOf.at(i));
-        }
-        const Outcome written = m_sql.exec(*m_upserts.find(count), values);
+        // Bound straight from the rows: on SQLite this runs on the one
+        // writer, where a list of hundreds of values cost as much again.
+        const Outcome written = m_sql.execBinding(*m_upserts.find(count), [&](QSqlQuery& query) {
+            int at = 0;
+            const auto bind = [&query, &at](const QVariant& value) { query.bindValue(at++, value); };
+            for (int i = from; i < from + count; ++i) {
+                const StoredRecord& r = *upload.rows.at(i);
+                bind(upload.account);
+                bind(*upload.subject);
+                bind(r.machine);
+                bind(r.serial);
+                bind(text(r.queId));
+                bind(text(r.type));
+                bind(text(r.userStatus));
+                bind(text(r.userAnswer));
+                bind(text(r.userTimer));
+                bind(text(r.userNote));
+                bind(text(r.userFav));
+                bind(*upload.storedAt);
+                bind(text(upload.keyOf.at(i)));
+            }
+        });
         if (written != Done)
             return written;
     }

@@ -154,6 +154,15 @@ bool SqlRunner::lost(Connection& connection, const QSqlError& error)
 SqlRunner::Outcome SqlRunner::run(const QString& statement, const QVariantList& values,
                                   const std::function<Outcome(QSqlQuery&)>& read)
 {
+    return run(statement, [&values](QSqlQuery& query) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+    }, read);
+}
+
+SqlRunner::Outcome SqlRunner::run(const QString& statement, const Binder& bind,
+                                  const std::function<Outcome(QSqlQuery&)>& read)
+{
     // Outside a transaction, a statement that failed on a lost connection
     // runs once more on a new one: after a restart every worker's first
     // statement meets the connection the database closed, which it never
@@ -173,8 +182,7 @@ SqlRunner::Outcome SqlRunner::run(const QString& statement, const QVariantList& 
             ran = true;
         }
         if (ran) {
-            for (int i = 0; i < values.size(); ++i)
-                query->bindValue(i, values.at(i));
+            bind(*query);
             ran = query->exec();
         }
         if (!ran) {
@@ -207,6 +215,11 @@ SqlRunner::Outcome SqlRunner::exec(const QString& statement, const QVariantList&
             *affected = query.numRowsAffected();
         return Done;
     });
+}
+
+SqlRunner::Outcome SqlRunner::execBinding(const QString& statement, const Binder& bind)
+{
+    return run(statement, bind, [](QSqlQuery&) { return Done; });
 }
 
 SqlRunner::Outcome SqlRunner::select(const QString& statement, const QVariantList& values, const RowReader& read)

@@ -42,6 +42,10 @@ public:
     // Runs `statement` with `values` bound in order; `affected` gets how
     // many rows it changed.
     Outcome exec(const QString& statement, const QVariantList& values = QVariantList(), int* affected = nullptr);
+    // Runs `statement` with what `bind` binds on it by position: many rows'
+    // values without a list of them.
+    using Binder = std::function<void(QSqlQuery& query)>;
+    Outcome execBinding(const QString& statement, const Binder& bind);
     // Hands every row of the result to `read`, in order.
     Outcome select(const QString& statement, const QVariantList& values, const RowReader& read);
     // The first row only (`read` may be empty); NotFound when there is none.
@@ -79,6 +83,7 @@ private:
     // Prepares, binds and runs `statement` through the connection's kept
     // statement, hands the result to `read` and then lets it go (SQLite
     // would otherwise keep a read snapshot open).
+    Outcome run(const QString& statement, const Binder& bind, const std::function<Outcome(QSqlQuery&)>& read);
     Outcome run(const QString& statement, const QVariantList& values,
                 const std::function<Outcome(QSqlQuery&)>& read);
     bool migrate(QSqlDatabase& db, QString* error);
