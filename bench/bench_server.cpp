@@ -561,7 +561,7 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
     const double t50 = percentile(trivial.roundMs, 0.5), t99 = percentile(trivial.roundMs, 0.99);
     std::printf("%s: %d clients x %d rounds x %d records: lost %ld, doubled %ld, failed rounds %d\n", store, clients,
                 rounds, records, lost, doubled, sync.failures);
-    std::printf("%s: sync round p50 %.1f ms (%.1fx trivial), p99 %.1f ms (%.1fx trivial; target <= 10x)\n", store, p50,
+    std::printf("%s: sync round p50 %.1f ms (%.1fx trivial), p99 %.1f ms (%.1fx trivial; target <= 6x)\n", store, p50,
                 p50 / std::max(t50, 0.001), p99, p99 / std::max(t99, 0.001));
     std::printf("%s: memory (KiB) after the warm-up round and after every fifth round:", store);
     for (long m : memory)
