@@ -107,7 +107,7 @@ public:
     }
 
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
-                        qint64& ticket, qint64* rows) override
+                        qint64& ticket, qint64* rows, RecordStore::MarkRead* mark) override
     {
         // Committed on its own, before the upload's transaction begins:
         // from then on a download on any server keeps its mark before this
@@ -124,20 +124,34 @@ public:
             return Unavailable;
         // Read once the registration has committed: a download that could
         // not see it took its snapshot before this, so before this time.
-        // The account's rows come with it, as the upload's transaction
-        // would read them (each of its statements sees what was committed
-        // before it began), for one statement fewer.
+        // What else the upload needs comes with it, for a statement fewer
+        // each: the account's rows, as the upload's transaction would read
+        // them (each of its statements sees what was committed before it
+        // began), and the machine's read mark, which only its own
+        // downloads move and the client downloads before it uploads.
         if (rows)
             *rows = -1;
-        const Outcome read =
-            rows ? sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()") ", " KESTROVA_ACCOUNT_ROWS),
-                                 {account, account},
-                                 [&](const QSqlQuery& row) {
-                                     storedAt = row.value(0).toString();
-                                     *rows = row.value(1).toLongLong();
-                                 })
-                 : sql.selectOne(QStringLiteral("SELECT " KESTROVA_PG_TIME("clock_timestamp()")), {},
-                                 [&storedAt](const QSqlQuery& row) { storedAt = row.value(0).toString(); });
+        QString columns = QStringLiteral(KESTROVA_PG_TIME("clock_timestamp()"));
+        QVariantList values;
+        if (rows) {
+            columns += QStringLiteral(", " KESTROVA_ACCOUNT_ROWS);
+            values << account << account;
+        }
+        if (mark) {
+            columns += QStringLiteral(", (SELECT read_to FROM read_marks WHERE account_id = ? AND subject = ? "
+                                      "AND machine = ?)");
+            values << account << subject << SqlRunner::text(mark->machine);
+        }
+        const Outcome read = sql.selectOne(QStringLiteral("SELECT ") + columns, values, [&](const QSqlQuery& row) {
+            storedAt = row.value(0).toString();
+            int at = 1;
+            if (rows)
+                *rows = row.value(at++).toLongLong();
+            if (mark) {
+                mark->mark = row.value(at).toString();
+                mark->read = true;
+            }
+        });
         if (read != Done) {
             endUpload(sql, ticket);
             return Unavailable;

@@ -149,8 +149,10 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     RecordStore::RowLimit limit;
     limit.limit = m_rowLimit;
     limit.incoming = summary.rows;
-    RecordStore::Outcome stored =
-        m_records.beginUpload(account, subject, storedAt, ticket, limit.limit > 0 ? &limit.atStart : nullptr);
+    RecordStore::MarkRead markRead;
+    markRead.machine = machine;
+    RecordStore::Outcome stored = m_records.beginUpload(account, subject, storedAt, ticket,
+                                                        limit.limit > 0 ? &limit.atStart : nullptr, &markRead);
     if (stored == RecordStore::Done) {
         stored = m_records.storeUpload(account, subject, storedAt, [&](const RecordStore::Write& write) {
             if (oneBatch)
@@ -179,8 +181,9 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
     // The client downloads first: from where that download read, the next
     // one finds what others stored in between. Without a mark (a client
     // that uploads only), this upload's own time.
-    QString mark;
-    const RecordStore::Outcome marked = m_records.readMark(account, subject, machine, mark);
+    QString mark = markRead.mark;
+    const RecordStore::Outcome marked =
+        markRead.read ? RecordStore::Done : m_records.readMark(account, subject, machine, mark);
     serverTime = marked == RecordStore::Done && !mark.isEmpty() && mark < storedAt ? mark : storedAt;
     return Ok;
 }

@@ -21,9 +21,16 @@ public:
     // that subject stays before it. Ending a failed upload is the caller's
     // duty too. `rows`, given, is the account's rows as the upload begins
     // where the store reads them with its time, or -1 where they are read
-    // as the upload is written (RowLimit::atStart).
+    // as the upload is written (RowLimit::atStart). `mark`, given, gets
+    // its machine's read mark where the store reads it with the time.
+    struct MarkRead
+    {
+        QString machine;
+        QString mark;
+        bool read = false;   // false: not read with the time (readMark())
+    };
     virtual Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket,
-                                qint64* rows = nullptr) = 0;
+                                qint64* rows = nullptr, MarkRead* mark = nullptr) = 0;
     virtual void endUpload(qint64 ticket) = 0;
     // How far a download of the subject that calls records() after this
     // has read: every record stored at or before the horizon is visible to

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordStore.h"
 #include "StoreOutcome.h"
 
 #include <QList>
@@ -83,14 +84,6 @@ public:
     virtual void takeWriteTurn() {}
     virtual void endWriteTurn() {}
 
-    // The upload clock: the time an upload's records are stored at, and
-    // how far a download may read. SQLite's is this process's clock, as
-    // one server owns the file. PostgreSQL's is the database's, as every
-    // server on it must agree: each upload registers in uploads_in_flight
-    // (committed before its records), and a download's horizon stays
-    // before every upload still registered.
-    // Where the account's rows are read with the time, `rows` (given) gets
-    // them; otherwise -1.
     // Many rows in one statement. SQLite binds them value by value, in
     // VALUES lists of a few sizes, each kept prepared (an empty text
     // here). PostgreSQL takes each column as one array: a statement of any
@@ -112,8 +105,17 @@ public:
     // table made twice as dear.
     virtual QString countingUpsert(const QString& upsert) const { return upsert; }
 
+    // The upload clock: the time an upload's records are stored at, and
+    // how far a download may read. SQLite's is this process's clock, as
+    // one server owns the file. PostgreSQL's is the database's, as every
+    // server on it must agree: each upload registers in uploads_in_flight
+    // (committed before its records), and a download's horizon stays
+    // before every upload still registered.
+    // Where the account's rows are read with the time, `rows` (given) gets
+    // them; otherwise -1. So with the machine's read mark (`mark`, given),
+    // where it is kept in the database.
     virtual Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
-                                qint64& ticket, qint64* rows) = 0;
+                                qint64& ticket, qint64* rows, RecordStore::MarkRead* mark) = 0;
     virtual void endUpload(SqlRunner& sql, qint64 ticket) = 0;
     virtual Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) = 0;
 

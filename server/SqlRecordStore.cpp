@@ -136,9 +136,9 @@ SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql)
 }
 
 SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QString& subject, QString& storedAt,
-                                                    qint64& ticket, qint64* rows)
+                                                    qint64& ticket, qint64* rows, MarkRead* mark)
 {
-    return m_sql.dialect().beginUpload(m_sql, account, subject, storedAt, ticket, rows);
+    return m_sql.dialect().beginUpload(m_sql, account, subject, storedAt, ticket, rows, mark);
 }
 
 void SqlRecordStore::endUpload(qint64 ticket)

@@ -16,7 +16,7 @@ public:
     explicit SqlRecordStore(SqlRunner& sql);
 
     Outcome beginUpload(qint64 account, const QString& subject, QString& storedAt, qint64& ticket,
-                        qint64* rows = nullptr) override;
+                        qint64* rows = nullptr, MarkRead* mark = nullptr) override;
     void endUpload(qint64 ticket) override;
     Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) override;
     Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,

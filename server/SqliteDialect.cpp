@@ -82,8 +82,8 @@ public:
     void takeWriteTurn() override { m_turns.take(); }
     void endWriteTurn() override { m_turns.end(); }
 
-    Outcome beginUpload(SqlRunner&, qint64, const QString&, QString& storedAt, qint64& ticket,
-                        qint64* rows) override
+    Outcome beginUpload(SqlRunner&, qint64, const QString&, QString& storedAt, qint64& ticket, qint64* rows,
+                        RecordStore::MarkRead*) override
     {
         // Read by the writer as it writes, which costs it no round trip.
         if (rows)
