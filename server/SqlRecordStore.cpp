@@ -60,6 +60,7 @@ QString valuesSource(int rows)
 // other columns each as one array, in kColumns' order.
 const char* const kArrayTypes[] = {"VARCHAR", "BIGINT", "VARCHAR", "VARCHAR", "TEXT",
                                    "TEXT",    "VARCHAR", "TEXT",   "TEXT",    "VARCHAR"};
+const int kArrays = int(sizeof(kArrayTypes) / sizeof(kArrayTypes[0]));
 
 // Rows in the next statement when `left` remain: a few fixed sizes, so that
 // each connection keeps at most that many prepared statements.
@@ -72,7 +73,6 @@ int chunkRows(int left)
             return size;
     return 1;
 }
-
 
 // The key for a row that another journal's row holds under its own: the
 // same machine value marked with the row's content, so that sending it
@@ -121,12 +121,12 @@ SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql)
         types << QLatin1String(type);
     const QString arrays = dialect.arrayRows(types);
     if (!arrays.isEmpty()) {
-        // In kColumns' order: the account, subject, the first nine arrays,
-        // the time, the last array.
+        // In kColumns' order: the account, subject, the arrays but the
+        // last, the time, the last array (key_machine).
         QStringList picked{QStringLiteral("CAST(? AS BIGINT)"), QStringLiteral("CAST(? AS VARCHAR)")};
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < kArrays - 1; ++i)
             picked << QStringLiteral("a%1").arg(i);
-        picked << QStringLiteral("CAST(? AS VARCHAR)") << QStringLiteral("a9");
+        picked << QStringLiteral("CAST(? AS VARCHAR)") << QStringLiteral("a%1").arg(kArrays - 1);
         m_arrayUpsert = dialect.countingUpsert(
             upsertText(QStringLiteral("SELECT %1 FROM %2").arg(picked.join(QStringLiteral(", ")), arrays)));
         return;
@@ -226,7 +226,7 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
         const int n = upload.rows.size();
         if (n == 0)
             return Done;
-        QVector<QStringList> columns(10);
+        QVector<QStringList> columns(kArrays);
         for (QStringList& column : columns)
             column.reserve(n);
         for (int i = 0; i < n; ++i) {

@@ -20,12 +20,14 @@ SqliteCheckpoints::~SqliteCheckpoints()
     stop();
 }
 
-void SqliteCheckpoints::leaveToOthers(SqlRunner& sql)
+void SqliteCheckpoints::start(SqlRunner& sql)
 {
     sql.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sql = &sql;
 }
 
-void SqliteCheckpoints::written(SqlRunner& sql)
+void SqliteCheckpoints::written()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_stopped)
@@ -41,7 +43,6 @@ void SqliteCheckpoints::written(SqlRunner& sql)
         return;
     m_pending = true;
     if (!m_thread.joinable()) {
-        m_sql = &sql;
         m_thread = std::thread([this] { run(); });
     } else if (m_waiting) {
         m_wake.notify_one();

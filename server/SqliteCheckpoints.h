@@ -26,16 +26,17 @@ public:
     SqliteCheckpoints(const SqliteCheckpoints&) = delete;
     SqliteCheckpoints& operator=(const SqliteCheckpoints&) = delete;
 
-    // The writer's connection commits without copying: its own copies are
-    // turned off here, on the connection of the calling thread.
-    static void leaveToOthers(SqlRunner& sql);
+    // On the writer's thread, before its first transaction: its connection
+    // commits without copying (its own copies are turned off here), and
+    // the passes run through `sql`.
+    void start(SqlRunner& sql);
     // Where a log started again is cut back to, in bytes.
     static qint64 logBytesKept() { return qint64(kRestartFrames) * 4096; }
 
-    // Something was committed on the calling thread's connection: copied at
-    // the next pass. Starts the thread at the first call. A log that has
+    // Something was committed on the writer's connection: copied at the
+    // next pass. Starts the thread at the first call. A log that has
     // outgrown its bound is copied here, before this returns.
-    void written(SqlRunner& sql);
+    void written();
     // The pass under way ends; no other begins.
     void stop();
 

@@ -41,7 +41,7 @@ void SqliteWriter::stop()
 
 void SqliteWriter::run()
 {
-    SqliteCheckpoints::leaveToOthers(*m_sql);
+    m_checkpoints.start(*m_sql);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_waiting.wait(lock, [this] { return m_stopped || !m_queue.empty(); });
@@ -72,7 +72,7 @@ void SqliteWriter::run()
             return Done;
         });
         if (outcome == Done)
-            m_checkpoints.written(*m_sql);
+            m_checkpoints.written();
         lock.lock();
         for (Write* waiting : batch) {
             waiting->outcome = outcome;
