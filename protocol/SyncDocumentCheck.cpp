@@ -1,5 +1,7 @@
 #include "SyncDocumentCheck.h"
 
+#include "ReadAndWriteAddDataXML.h"
+
 #include <QBuffer>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -120,12 +122,27 @@ qint64 documentStart(QIODevice* device)
 
 namespace SyncDocumentCheck {
 
-QString fault(QIODevice* device, Summary* summary)
+namespace {
+
+QString checked(QIODevice* device, Summary* summary, Rows* rows)
 {
     static const QSet<QString> fields{QStringLiteral("queId"),      QStringLiteral("type"),      QStringLiteral("userStatus"),
                                       QStringLiteral("userAnswer"), QStringLiteral("userTimer"), QStringLiteral("userNote"),
                                       QStringLiteral("userFav")};
     Summary found;
+    if (rows) {
+        rows->rows.clear();
+        rows->kept = false;
+    }
+    // Rows are kept while the document has no more than `most`.
+    bool keeping = rows && rows->most > 0;
+    SyncRow row;
+    QString field;        // the field whose text is being gathered; empty between fields
+    QString fieldText;
+    const auto keep = [&](const QString& name, const QString& text) {
+        if (keeping)
+            ReadAndWriteAddDataXML::setRowField(row, name, text, rows->timerSpec);
+    };
     if (!device || !device->isOpen() || !device->seek(0))
         return QStringLiteral("empty document");
     device->seek(documentStart(device));
@@ -161,16 +178,25 @@ QString fault(QIODevice* device, Summary* summary)
                 if (!plainNumber(attributes.first().value()))
                     return QStringLiteral("a row id that is not a number");
                 ++found.rows;
+                if (keeping && found.rows > rows->most) {
+                    keeping = false;
+                    rows->rows.clear();
+                }
+                if (keeping) {
+                    row = SyncRow();
+                    row.serial = attributes.first().value().toString();
+                }
             } else if (depth == 4) {
                 if (!fields.contains(name.toString()) || !attributes.isEmpty())
                     return QStringLiteral("unknown field %1").arg(name);
                 if (name == QLatin1String("type")) {
                     // A question type is a short code ("001"); the server
                     // keeps 16 characters.
-                    const bool tooLong = reader.readElementText().size() > 16;
+                    const QString type = reader.readElementText();
                     --depth;
-                    if (tooLong)
+                    if (type.size() > 16)
                         return QStringLiteral("a type longer than 16 characters");
+                    keep(name.toString(), type);
                 } else if (name == QLatin1String("queId")) {
                     const QString id = reader.readElementText();
                     --depth;
@@ -180,6 +206,10 @@ QString fault(QIODevice* device, Summary* summary)
                     // below zero.
                     if (id.startsWith(QLatin1Char('-')))
                         return QStringLiteral("a negative question id");
+                    keep(name.toString(), id);
+                } else if (keeping) {
+                    field = name.toString();
+                    fieldText.clear();
                 }
             } else {
                 return QStringLiteral("an element inside a field");
@@ -187,11 +217,21 @@ QString fault(QIODevice* device, Summary* summary)
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (depth == 4 && !field.isEmpty()) {
+                keep(field, fieldText);
+                field.clear();
+            } else if (depth == 3 && keeping) {
+                rows->rows << row;
+            }
             --depth;
             break;
         case QXmlStreamReader::Characters:
             if (depth < 4 && !reader.isWhitespace())
                 return QStringLiteral("text outside a field");
+            // CDATA too; comments and instructions between are passed
+            // over, as the reader's element text passes them.
+            if (depth == 4 && !field.isEmpty())
+                fieldText += reader.text();
             break;
         default:
             break;
@@ -205,7 +245,21 @@ QString fault(QIODevice* device, Summary* summary)
         return QStringLiteral("empty document");
     if (summary)
         *summary = found;
+    if (keeping)
+        rows->kept = true;
     return QString();
+}
+
+} // namespace
+
+QString fault(QIODevice* device, Summary* summary, Rows* rows)
+{
+    const QString why = checked(device, summary, rows);
+    if (!why.isEmpty() && rows) {
+        rows->rows.clear();
+        rows->kept = false;
+    }
+    return why;
 }
 
 QString fault(const QByteArray& utf8, Summary* summary)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SyncRow.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +22,23 @@ struct Summary
     qint64 rows = 0;      // rows of all tables
 };
 
+// The rows of a document of at most `most` rows, read as the check goes,
+// as SyncDocumentReader hands them (every table's, in document order): a
+// small document is then read once, not twice. `kept` is false, and
+// `rows` empty, for a larger one or one that may not be read.
+struct Rows
+{
+    int most = 0;
+    Qt::TimeSpec timerSpec = Qt::LocalTime;   // as SyncDocumentReader::setTimerSpec
+    QList<SyncRow> rows;
+    bool kept = false;
+};
+
 // Empty when the UTF-8 document on `device` may be read; otherwise why not.
 // Reads it once from its start, a block at a time, keeping no more of it
-// than the element at hand; an XML declaration is passed over, as
-// SyncDocumentReader passes it.
-QString fault(QIODevice* device, Summary* summary = nullptr);
+// than the element at hand (and `rows`, given); an XML declaration is
+// passed over, as SyncDocumentReader passes it.
+QString fault(QIODevice* device, Summary* summary = nullptr, Rows* rows = nullptr);
 // The same for a document in memory.
 QString fault(const QByteArray& utf8, Summary* summary = nullptr);
 

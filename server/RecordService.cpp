@@ -96,13 +96,17 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
         message = QStringLiteral("数据格式错误");
         return Invalid;
     }
-    // The document's own bytes, never copied: checked in one pass, then
-    // read again for its rows.
+    // The document's own bytes, never copied: checked in one pass, which
+    // keeps the rows of a document of one batch, the everyday upload; a
+    // larger one is read again for its rows.
     QBuffer device;
     device.setData(QByteArray::fromRawData(document.constData(), document.size()));
     device.open(QIODevice::ReadOnly);
     SyncDocumentCheck::Summary summary;
-    const QString fault = SyncDocumentCheck::fault(&device, &summary);
+    SyncDocumentCheck::Rows small;
+    small.most = kBatchRows;
+    small.timerSpec = Qt::UTC;
+    const QString fault = SyncDocumentCheck::fault(&device, &summary, &small);
     if (!fault.isEmpty()) {
         qInfo().noquote() << "upload refused:" << fault;
         message = QStringLiteral("数据格式错误");
@@ -131,19 +135,16 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
         });
         return read >= 0;
     };
-    // A document of one batch, the everyday upload, is read before the
-    // store's turn to write: SQLite's one writer then only writes. A
-    // larger one is read a batch at a time as it is written, so that what
-    // it costs beyond its own bytes does not grow with it.
+    // A document of one batch has its rows before the store's turn to
+    // write: SQLite's one writer then only writes. A larger one is read a
+    // batch at a time as it is written, so that what it costs beyond its
+    // own bytes does not grow with it.
     QList<StoredRecord> whole;
-    const bool oneBatch = summary.rows <= kBatchRows;
-    if (oneBatch && !readRows(kBatchRows, [&whole](const QList<StoredRecord>& records) {
-            whole += records;
-            return true;
-        })) {
-        message = QStringLiteral("服务器暂时无法保存数据，请稍后再试");
-        return Unavailable;
-    }
+    const bool oneBatch = small.kept;
+    whole.reserve(small.rows.size());
+    for (const SyncRow& row : qAsConst(small.rows))
+        whole << StoredRecord::fromSyncRow(row, machine);
+    small.rows.clear();
     QString storedAt;
     qint64 ticket = 0;
     RecordStore::RowLimit limit;

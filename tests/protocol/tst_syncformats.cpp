@@ -1,5 +1,6 @@
 #include "ReadAndWriteAddDataXML.h"
 #include "ReadJsonAndWriteJson.h"
+#include "SyncDocumentCheck.h"
 #include "SyncDocumentReader.h"
 #include "SyncRow.h"
 #include "SyncTableData.h"
@@ -73,6 +74,8 @@ private slots:
     void streamFailsTheSame_data();
     void streamFailsTheSame();
     void streamInBatches();
+    void checkKeepsWhatTheReaderReads_data();
+    void checkKeepsWhatTheReaderReads();
     void addDataFile();
 
     void readTimes_data();
@@ -369,6 +372,77 @@ void TstSyncFormats::streamInBatches()
              }),
              1);
     QCOMPARE(batches, QStringList{"a500"});
+}
+
+void TstSyncFormats::checkKeepsWhatTheReaderReads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<bool>("kept");
+
+    const QString full = QStringLiteral("<TableDataList id=\"3\"><queId>5</queId><type>001</type><userStatus>2</userStatus>"
+                                        "<userAnswer>A&amp;B</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
+                                        "<userNote>n</userNote><userFav>1</userFav></TableDataList>");
+    QTest::newRow("full row, empty and missing fields")
+        << QStringLiteral("<root><Table Table_Name=\"tQueLog\">") + full +
+               QStringLiteral("<TableDataList id=\"4\"><userStatus/><userFav></userFav><userNote>  </userNote>"
+                              "</TableDataList><TableDataList id=\"-5\"/></Table></root>")
+        << 10 << true;
+    QTest::newRow("declaration, mark, comments, CDATA, entities, later value wins")
+        << QStringLiteral("\uFEFF<?xml version=\"1.0\" encoding=\"gbk\"?>\n<!-- c --><root>\n <Table Table_Name=\"t\">"
+                          "<TableDataList id=\"7\"><userNote>a<!-- x -->b<![CDATA[<c>]]>&lt;&#x7B14;\u8BB0</userNote>"
+                          "<type>001</type><type>005</type><userAnswer>x</userAnswer><userAnswer></userAnswer>"
+                          "</TableDataList>\n </Table>\n</root>\n<!-- end -->")
+        << 1 << true;
+    QTest::newRow("two tables, rows of both")
+        << QStringLiteral("<root><Table Table_Name=\"a\">") + full + QStringLiteral("</Table><Table Table_Name=\"b\">") +
+               full + QStringLiteral("</Table></root>")
+        << 2 << true;
+    QTest::newRow("more rows than kept") << QStringLiteral("<root><Table Table_Name=\"a\">") + full + full + full +
+                                                QStringLiteral("</Table></root>")
+                                         << 2 << false;
+    QTest::newRow("refused after its rows") << QStringLiteral("<root><Table Table_Name=\"a\">") + full +
+                                                   QStringLiteral("<TableDataList id=\"x\"/></Table></root>")
+                                            << 10 << false;
+    QTest::newRow("malformed after its rows") << QStringLiteral("<root><Table Table_Name=\"a\">") + full +
+                                                     QStringLiteral("</Table>")
+                                              << 10 << false;
+}
+
+void TstSyncFormats::checkKeepsWhatTheReaderReads()
+{
+    QFETCH(QString, text);
+    QFETCH(int, most);
+    QFETCH(bool, kept);
+
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SyncDocumentCheck::Rows rows;
+    rows.most = most;
+    rows.timerSpec = Qt::UTC;
+    const QString fault = SyncDocumentCheck::fault(&buffer, nullptr, &rows);
+    QCOMPARE(rows.kept, kept);
+    if (!kept) {
+        QVERIFY(rows.rows.isEmpty());
+        return;
+    }
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // What the server read in a second pass before.
+    SyncDocumentReader reader(&buffer);
+    reader.setTimerSpec(Qt::UTC);
+    QList<SyncRow> read;
+    QCOMPARE(reader.read(1000, [&read](int, const QString&, const QList<SyncRow>& batch) {
+                 read << batch;
+                 return true;
+             }),
+             0);
+    QVERIFY(!read.isEmpty());
+    const QList<SyncTableData*> checked{entry(QString(), rows.rows)}, streamed{entry(QString(), read)};
+    const QString described = describe(checked), expected = describe(streamed);
+    qDeleteAll(checked);
+    qDeleteAll(streamed);
+    QCOMPARE(described, expected);
 }
 
 void TstSyncFormats::roundTrip()
