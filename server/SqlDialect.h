@@ -99,11 +99,20 @@ public:
     // text is taken for NULL or splits.
     static QString arrayText(const QStringList& items);
 
-    // The records' upsert as it runs here. SQLite's one writer counts the
-    // rows it adds with a trigger, row by row; PostgreSQL's statement notes
-    // the rows it added itself, which a statement trigger's transition
-    // table made twice as dear.
+    // The records' upsert as it runs here, and what follows it. PostgreSQL's
+    // statement notes the rows it added itself, which a statement
+    // trigger's transition table made twice as dear. SQLite's one writer
+    // adds the upsert's new rows (`added`, known from the keys it read
+    // before) to the account's figure in one statement: a trigger ran a
+    // statement for every row.
     virtual QString countingUpsert(const QString& upsert) const { return upsert; }
+    virtual Outcome noteAdded(SqlRunner& sql, qint64 account, qint64 added)
+    {
+        Q_UNUSED(sql)
+        Q_UNUSED(account)
+        Q_UNUSED(added)
+        return Done;
+    }
 
     // The upload clock: the time an upload's records are stored at, and
     // how far a download may read. SQLite's is this process's clock, as

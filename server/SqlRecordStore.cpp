@@ -277,7 +277,8 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
         if (written != Done)
             return written;
     }
-    return pruneBeside(upload);
+    const Outcome noted = m_sql.dialect().noteAdded(m_sql, upload.account, upload.rows.size() - upload.held);
+    return noted != Done ? noted : pruneBeside(upload);
 }
 
 SqlRecordStore::Outcome SqlRecordStore::pruneBeside(const Upload& upload)
@@ -315,6 +316,7 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
         else
             *range = qMakePair(qMin(range->first, r->serial), qMax(range->second, r->serial));
     }
+    upload.held = 0;
     upload.beside.clear();
     upload.beside.reserve(size_t(upload.rows.size()));
     upload.keyOf = QVector<QString>(upload.rows.size()).toList();
@@ -330,8 +332,12 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
             {upload.account, *upload.subject, SqlRunner::text(range.key()), range->first, range->second},
             [&](const QSqlQuery& row) {
                 const int i = held.value(row.value(0).toLongLong(), -1);
-                if (i < 0 || sameJournalRow(*upload.rows.at(i), row))
+                if (i < 0)
                     return;
+                if (sameJournalRow(*upload.rows.at(i), row)) {
+                    ++upload.held;
+                    return;
+                }
                 // Another journal sent this serial first (a second folder
                 // of a program that names only the computer, a restored
                 // bank): both rows are kept.
@@ -343,6 +349,14 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
                 upload.rows[i] = &upload.beside.back();
             });
         if (found != Done)
+            return found;
+    }
+    for (const StoredRecord& moved : upload.beside) {
+        // Sent again, a row beside finds its own key.
+        const Outcome found = m_sql.selectOne(
+            QStringLiteral("SELECT 1 FROM records WHERE account_id = ? AND subject = ? AND machine = ? AND serial = ?"),
+            {upload.account, *upload.subject, moved.machine, moved.serial}, [&upload](const QSqlQuery&) { ++upload.held; });
+        if (found != Done && found != NotFound)
             return found;
     }
     if (!upload.beside.empty())

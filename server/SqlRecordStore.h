@@ -51,6 +51,8 @@ private:
         // By row: "~" and the machine value of the key a row kept beside
         // was sent under; empty for the others.
         QList<QString> keyOf;
+        // Rows whose key holds a row already: the others are added.
+        int held = 0;
     };
     // One batch, within the transaction the upload is written in.
     Outcome write(Upload& upload);

@@ -59,6 +59,15 @@ public:
         pragma.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(SqliteCheckpoints::logBytesKept()));
     }
 
+    Outcome noteAdded(SqlRunner& sql, qint64 account, qint64 added) override
+    {
+        if (added <= 0)
+            return Done;
+        return sql.exec(QStringLiteral("INSERT INTO record_counts (account_id, stored) VALUES (?, ?) "
+                                       "ON CONFLICT (account_id) DO UPDATE SET stored = stored + excluded.stored"),
+                        {account, added});
+    }
+
     QString unreachable() const override { return QStringLiteral("无法打开数据库文件"); }
 
     bool begin(QSqlDatabase& db) const override { return QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -139,6 +139,12 @@ QList<QStringList> steps(bool postgres)
     out << (postgres ? split(QStringLiteral("DROP TRIGGER records_added ON records;"
                                             "DROP FUNCTION records_added()"))
                      : QStringList());
+    // SQLite's writer adds an upload's new rows to the figure in one
+    // statement (SqlDialect::noteAdded): the trigger ran one for every row.
+    // PostgreSQL has no step here, so that servers sharing its database
+    // are not made to upgrade for it.
+    if (!postgres)
+        out << split(QStringLiteral("DROP TRIGGER records_added"));
     return out;
 }
 
