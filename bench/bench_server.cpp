@@ -32,6 +32,7 @@
 #include "ServerFixture.h"
 
 #include "RecordService.h"
+#include "SqliteMemory.h"
 #include "Storage.h"
 
 #include <QCoreApplication>
@@ -577,6 +578,8 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
 
 int main(int argc, char* argv[])
 {
+    // The rounds' server runs in this process: set up as the program's.
+    SqliteMemory::configure();
     QCoreApplication app(argc, argv);
     // Each figure as it comes, into a file as well.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -1,4 +1,5 @@
 #include "MemoryRelease.h"
+#include "SqliteMemory.h"
 #include "ServerCommand.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[])
 {
     MemoryRelease::configure();
+    SqliteMemory::configure();
     QCoreApplication app(argc, argv);
     // The shared document code's size lines are the program's; in the
     // server's journal they would only repeat each request's line.
