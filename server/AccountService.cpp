@@ -1,5 +1,7 @@
 #include "AccountService.h"
 
+#include "AddressShare.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -114,11 +116,12 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
 {
     granted = Granted();
     const qint64 now = nowMs();
+    const QString share = AddressShare::of(attempt.address);
     // An address is limited by its failures: each attempt counts while it
     // runs (so parallel ones cannot pass the limit together), and one that
     // logs in is taken back, since a class behind one gateway logs in
     // together and a guesser fails.
-    if (!m_perAddress.allow(attempt.address, now) || !m_perAddressAll.allow(attempt.address, now)) {
+    if (!m_perAddress.allow(share, now) || !m_perAddressAll.allow(share, now)) {
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
@@ -140,7 +143,7 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // The owner's computers pass; everyone else shares the account's
     // checks per hour, however many addresses they come from.
     const bool known = found == AccountStore::Done && knownComputer(attempt, account, markHash);
-    const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + attempt.address
+    const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + share
                                                 : QString::fromLatin1(markHash);
     // A password check takes its hash's memory: only a few run at once, and
     // a login that finds none free in time is told to come back, before
@@ -149,8 +152,8 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     if (!*slot) {
         // No password was checked: nothing of the address's is spent, and
         // a class told to come back is not limited for it.
-        m_perAddress.refund(attempt.address, now);
-        m_perAddressAll.refund(attempt.address, now);
+        m_perAddress.refund(share, now);
+        m_perAddressAll.refund(share, now);
         return busy(granted);
     }
     if (known) {
@@ -197,7 +200,7 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     slot.reset();
     // The owner is in: what guessers spent on the account is forgotten.
     m_guards.clearGuesses(attempt.phone);
-    m_perAddress.refund(attempt.address, now);
+    m_perAddress.refund(share, now);
     granted.token = randomText();
     const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
     if (m_sessions.addToken(account, tokenHash(granted.token), nowUtc.addDays(m_settings.tokenDays))

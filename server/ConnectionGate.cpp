@@ -1,5 +1,6 @@
 #include "ConnectionGate.h"
 
+#include "AddressShare.h"
 #include "ClientStream.h"
 #include "GateConnection.h"
 #include "ReplySpool.h"
@@ -49,19 +50,6 @@ std::string addressText(const sockaddr_storage& address, int& port)
         return TrustedProxies::canonical(inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text) ? text : "");
     }
     return text;
-}
-
-// Whose share a connection or request counts in: its address, or for IPv6
-// its /64, which one subscriber holds whole.
-std::string shareOf(const std::string& address)
-{
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1)
-        return address;
-    std::memset(v6.s6_addr + 8, 0, 8);
-    char prefix[INET6_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET6, &v6, prefix, sizeof prefix);
-    return std::string(prefix) + "/64";
 }
 
 // Whether the client has shut its side (or the connection broke): it
@@ -267,7 +255,7 @@ void ConnectionGate::take(int fd)
     ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length);
     c->remote = addressText(remote, c->peer.port);
     c->peer.address = c->remote;
-    c->share = shareOf(c->remote);
+    c->share = AddressShare::of(c->remote);
     c->proxy = m_limits.proxies.trusts(c->remote);
     sockaddr_storage local{};
     length = sizeof local;
@@ -514,7 +502,7 @@ bool ConnectionGate::advance(Connection* c)
         charge(c);
         m_table.setIdle(c, false);
         c->peer.address = c->proxy ? m_limits.proxies.clientOf(c->remote, c->parsed.forwardedFor()) : c->remote;
-        c->requestShare = shareOf(c->peer.address);
+        c->requestShare = AddressShare::of(c->peer.address);
         if (!startBody(c))
             return false;
     }

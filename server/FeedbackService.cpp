@@ -1,5 +1,6 @@
 #include "FeedbackService.h"
 
+#include "AddressShare.h"
 #include "RequestKey.h"
 
 #include <QDateTime>
@@ -15,7 +16,7 @@ FeedbackService::FeedbackService(FeedbackStore& feedback, const ServerSettings& 
 FeedbackService::Result FeedbackService::submit(const QString& kind, const QString& key, const QString& content,
                                                 const QString& detail, const QString& address, QString& message)
 {
-    if (!m_perAddress.allow(address, QDateTime::currentMSecsSinceEpoch())) {
+    if (!m_perAddress.allow(AddressShare::of(address), QDateTime::currentMSecsSinceEpoch())) {
         message = QStringLiteral("提交过于频繁，请稍后再试");
         return Limited;
     }

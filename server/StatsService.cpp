@@ -1,5 +1,6 @@
 #include "StatsService.h"
 
+#include "AddressShare.h"
 #include "InstallStatsSignature.h"
 
 #include <QDateTime>
@@ -56,7 +57,8 @@ StatsService::Result StatsService::submit(const Report& report, const QString& a
     if (!isOn())
         return Off;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!m_perAddress.allow(address, now))
+    const QString share = AddressShare::of(address);
+    if (!m_perAddress.allow(share, now))
         return Limited;
     StoredInstall install;
     if (!wellFormed(report, install))
@@ -72,7 +74,7 @@ StatsService::Result StatsService::submit(const Report& report, const QString& a
     case InstallStore::Done:
         break;
     case InstallStore::NotFound:
-        if (!m_newPerAddress.allow(address, now))
+        if (!m_newPerAddress.allow(share, now))
             return Limited;
         break;
     default:

@@ -1,7 +1,9 @@
+#include "FeedbackService.h"
 #include "PasswordCheckSlots.h"
 #include "PgCluster.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "StatsService.h"
 #include "Storage.h"
 
 #include <QJsonDocument>
@@ -47,6 +49,8 @@ private slots:
     void whoPassesASpentAccount();
     void guessWindowStartsAgain();
     void passwordChecksTakeTurns();
+    void oneSubscriberCountsOnce_data();
+    void oneSubscriberCountsOnce();
 
 private:
     void startServer(int passwordChecksAtOnce = 2);
@@ -282,6 +286,54 @@ void TstServerLogin::passwordChecksTakeTurns()
     for (std::thread& t : logins)
         t.join();
     QCOMPARE(in.load(), students);
+}
+
+void TstServerLogin::oneSubscriberCountsOnce_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("login") << QStringLiteral("login");
+    QTest::newRow("feedback") << QStringLiteral("feedback");
+    QTest::newRow("install report") << QStringLiteral("install");
+}
+
+// An IPv6 subscriber holds a whole /64 and may take a new address from it
+// for every attempt: its attempts count as one address's, and another
+// subscriber's, or an IPv4 client's, are left alone.
+void TstServerLogin::oneSubscriberCountsOnce()
+{
+    QFETCH(QString, what);
+    QString error;
+    ServerSettings s = ServerFixture::settings(kPostgres ? m_cluster->newDatabase(&error) : QString());
+    s.loginPerMinute = 1;
+    s.feedbackPerMinute = 1;
+    s.statsPerMinute = 1;
+    s.statsKey = QStringLiteral("signing-text");
+    m_server = new ServerFixture(s);
+    QVERIFY2(error.isEmpty() && m_server->start(&error), qPrintable(error));
+    ServerContext& context = m_server->context();
+    const auto limited = [&](const QString& address) {
+        if (what == QLatin1String("login")) {
+            AccountService::Attempt attempt;
+            attempt.phone = QLatin1String(kOther);
+            attempt.password = QStringLiteral("guess");
+            attempt.address = address;
+            AccountService::Granted granted;
+            return context.accounts->login(attempt, granted) == AccountService::Limited;
+        }
+        if (what == QLatin1String("feedback")) {
+            QString message;
+            return context.feedback->submit(QStringLiteral("feedback"), QString(), QStringLiteral("hello"), QStringLiteral("{}"),
+                                            address, message) == FeedbackService::Limited;
+        }
+        return context.stats->submit(StatsService::Report(), address) == StatsService::Limited;
+    };
+    int attempts = 0;
+    while (attempts < 50 && !limited(QStringLiteral("2001:db8:1:2:%1::7").arg(attempts + 1, 0, 16)))
+        ++attempts;
+    QVERIFY2(attempts < 50, "a new address of one /64 for each attempt was never limited");
+    QVERIFY(limited(QStringLiteral("2001:db8:1:2:ffff:ffff:ffff:ffff")));
+    QVERIFY(!limited(QStringLiteral("2001:db8:1:3::7")));
+    QVERIFY(!limited(QStringLiteral("198.51.100.7")));
 }
 
 QTEST_GUILESS_MAIN(TstServerLogin)
