@@ -286,6 +286,10 @@ void MainWidget::on_pushButton_exit_clicked()
 
 void MainWidget::receiveChoiceDialogOk()
 {
+    // An exam left open would lose its answers with the program: it asks
+    // first, and while it stays the program does.
+    if (!m_exit->closeOthers())
+        return;
     m_exit->begin();
     // With automatic synchronisation a last one runs; its closing ends.
     if (ui->checkBox->isChecked()) {

@@ -20,6 +20,21 @@ void ProgramExit::ask(const QString& skinColor)
     m_question->show();
 }
 
+bool ProgramExit::closeOthers()
+{
+    // Held weakly: closing one window may take another with it.
+    QList<QPointer<QWidget>> others;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != m_window && window != m_question.data() && window->isVisible())
+            others << window;
+    }
+    for (const QPointer<QWidget>& window : qAsConst(others)) {
+        if (window && window->isVisible() && !window->close())
+            return false;
+    }
+    return true;
+}
+
 void ProgramExit::begin()
 {
     m_exiting = true;

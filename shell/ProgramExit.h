@@ -18,6 +18,11 @@ public:
 
     // Asks "确定要退出程序吗？" in the skin colour; confirmed() on 确定.
     void ask(const QString& skinColor);
+    // Closes every other window as its own close would, so that each may
+    // keep what it holds or ask first (an exam with answers not handed in
+    // asks whether to leave it): false when one stays open, and the
+    // program with it.
+    bool closeOthers();
     // From the confirmation on: the program is leaving and never turns back.
     void begin();
     bool isExiting() const;

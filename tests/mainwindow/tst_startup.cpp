@@ -160,6 +160,7 @@ private slots:
     void exitCancelledKeepsRunning();
     void exitConfirmed_data();
     void exitConfirmed();
+    void exitWaitsForAnExamThatStays();
     void rebuildReplacesTheWindow();
     void chosenSubjectIsToldOnTheHomePage();
     void rebuildHandsOverAndQuits();
@@ -876,6 +877,61 @@ void TestStartUp::exitConfirmed()
     } else {
         QVERIFY(quitsDuring([&] { ok->click(); }));
     }
+    QVERIFY(!window->isVisible());
+}
+
+namespace {
+
+// Stands for an exam with answers not handed in: it stays open until its
+// student says to leave it.
+class StayingExam : public QWidget
+{
+public:
+    bool stay = true;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++asked;
+        event->setAccepted(!stay);
+    }
+};
+
+} // namespace
+
+// 确定 on leaving the program asks the open exam first: while it stays, so
+// do the program and its window; once the student leaves it, the program
+// ends.
+void TestStartUp::exitWaitsForAnExamThatStays()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    ServiceDialogRecorder dialogs;
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    child<QCheckBox>(window.get(), "checkBox")->setChecked(false);
+    StayingExam exam;
+    exam.show();
+
+    window->on_pushButton_exit_clicked();
+    ChoiceDialog* dialog = openChoiceDialog();
+    QVERIFY(dialog);
+    QVERIFY(!quitsDuring([&] {
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+        QTimer::singleShot(200, [] { QCoreApplication::exit(5); });
+    }));
+    QCOMPARE(exam.asked, 1);
+    QVERIFY(exam.isVisible());
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isExiting());
+
+    exam.stay = false;
+    window->on_pushButton_exit_clicked();
+    dialog = openChoiceDialog();
+    QVERIFY(dialog);
+    QVERIFY(quitsDuring([&] { dialog->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click(); }));
+    QVERIFY(!exam.isVisible());
     QVERIFY(!window->isVisible());
 }
 

@@ -18,6 +18,7 @@
 #include "LabelElider.h"
 #include "MoveFunctionsForm.h"
 #include "MyMessageBox.h"
+#include "ProgramExit.h"
 #include "PushButton.h"
 #include "SetExamTime.h"
 #include "SkinDialog.h"
@@ -124,6 +125,7 @@ private slots:
 
     void choiceDialogEnds_data();
     void choiceDialogEnds();
+    void exitClosesOtherWindowsFirst();
 
     void skinTiles_data();
     void skinTiles();
@@ -568,6 +570,52 @@ void TestShellDialogs::choiceDialogEnds()
     QVERIFY(!dialog->isVisible());
     flushDeletes();
     QVERIFY(!dialog);
+}
+
+namespace {
+
+// A window that may refuse to close, as an exam with answers not handed in
+// does until its student says to leave it.
+class RefusingWindow : public QWidget
+{
+public:
+    bool refuse = true;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++asked;
+        event->setAccepted(!refuse);
+    }
+};
+
+} // namespace
+
+// Leaving the program closes its other windows first, each as its own
+// close would: one that stays open keeps the program and the main window.
+void TestShellDialogs::exitClosesOtherWindowsFirst()
+{
+    QWidget main;
+    auto* exit = new ProgramExit(&main);
+    RefusingWindow exam;
+    QWidget other;
+    main.show();
+    exam.show();
+    other.show();
+    const bool examFirst = QApplication::topLevelWidgets().indexOf(&exam) < QApplication::topLevelWidgets().indexOf(&other);
+    QVERIFY(!exit->closeOthers());
+    QCOMPARE(exam.asked, 1);
+    QVERIFY(exam.isVisible());
+    QVERIFY(main.isVisible());
+    // Those before the refusing one in the list were closed already.
+    QCOMPARE(other.isVisible(), examFirst);
+    other.show();
+    exam.refuse = false;
+    QVERIFY(exit->closeOthers());
+    QVERIFY(!exam.isVisible());
+    QVERIFY(!other.isVisible());
+    QVERIFY(main.isVisible());
 }
 
 void TestShellDialogs::skinTiles_data()
