@@ -20,6 +20,7 @@
 #include "SqliteClass.h"
 #include "StartProblemNotice.h"
 #include "StartUpStep.h"
+#include "StayingWindow.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
 #include "WelcomeWidget.h"
@@ -880,26 +881,6 @@ void TestStartUp::exitConfirmed()
     QVERIFY(!window->isVisible());
 }
 
-namespace {
-
-// Stands for an exam with answers not handed in: it stays open until its
-// student says to leave it.
-class StayingExam : public QWidget
-{
-public:
-    bool stay = true;
-    int asked = 0;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        ++asked;
-        event->setAccepted(!stay);
-    }
-};
-
-} // namespace
-
 // 确定 on leaving the program asks the open exam first: while it stays, so
 // do the program and its window; once the student leaves it, the program
 // ends.
@@ -911,7 +892,7 @@ void TestStartUp::exitWaitsForAnExamThatStays()
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
     child<QCheckBox>(window.get(), "checkBox")->setChecked(false);
-    StayingExam exam;
+    StayingWindow exam;
     exam.show();
 
     window->on_pushButton_exit_clicked();

@@ -23,6 +23,7 @@
 #include "SetExamTime.h"
 #include "SkinDialog.h"
 #include "SqliteClass.h"
+#include "StayingWindow.h"
 #include "TempProgramFolder.h"
 #include "TestStore.h"
 #include "WaitingForm.h"
@@ -572,33 +573,13 @@ void TestShellDialogs::choiceDialogEnds()
     QVERIFY(!dialog);
 }
 
-namespace {
-
-// A window that may refuse to close, as an exam with answers not handed in
-// does until its student says to leave it.
-class RefusingWindow : public QWidget
-{
-public:
-    bool refuse = true;
-    int asked = 0;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        ++asked;
-        event->setAccepted(!refuse);
-    }
-};
-
-} // namespace
-
 // Leaving the program closes its other windows first, each as its own
 // close would: one that stays open keeps the program and the main window.
 void TestShellDialogs::exitClosesOtherWindowsFirst()
 {
     QWidget main;
     auto* exit = new ProgramExit(&main);
-    RefusingWindow exam;
+    StayingWindow exam;
     QWidget other;
     main.show();
     exam.show();
@@ -611,7 +592,7 @@ void TestShellDialogs::exitClosesOtherWindowsFirst()
     // Those before the refusing one in the list were closed already.
     QCOMPARE(other.isVisible(), examFirst);
     other.show();
-    exam.refuse = false;
+    exam.stay = false;
     QVERIFY(exit->closeOthers());
     QVERIFY(!exam.isVisible());
     QVERIFY(!other.isVisible());

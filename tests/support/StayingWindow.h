@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCloseEvent>
+#include <QWidget>
+
+// A window that may refuse to close, as an exam with answers not handed in
+// does until its student says to leave it; counts the times it was asked.
+class StayingWindow : public QWidget
+{
+public:
+    bool stay = true;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++asked;
+        event->setAccepted(!stay);
+    }
+};
