@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnedProcess.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -33,6 +35,6 @@ private:
 
     QString m_program;
     QTemporaryDir m_dir;
-    QProcess m_process;
+    OwnedProcess m_process;
     int m_port = 0;
 };

@@ -25,6 +25,7 @@
 // --uploads takes those figures alone; --against runs an earlier build in
 // turns with this one and prints this one's as a share of it; --sizes adds
 // a 50-record upload's time in an account of 0, 100,000 and 1,000,000 rows.
+#include "OwnedProcess.h"
 #include "PgCluster.h"
 #include "UploadFigures.h"
 #include "UploadLoad.h"
@@ -315,7 +316,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
+    OwnedProcess m_process;
     int m_port = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "DataSynchronizationDialog.h"
 #include "NetworkManager.h"
+#include "OwnedProcess.h"
 #include "SyncProgram.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ public:
 
 private:
     QString m_dir;
-    QProcess m_process;
+    OwnedProcess m_process;
 };
 
 // The program's peak memory growth in KiB while it synchronises an account

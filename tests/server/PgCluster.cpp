@@ -68,9 +68,35 @@ bool PgCluster::start(QString* error)
              error))
         return false;
     m_running = restart();
-    if (!m_running)
+    if (!m_running) {
         *error = QStringLiteral("pg_ctl start failed");
-    return m_running;
+        return false;
+    }
+    // The server runs apart from this process (pg_ctl detaches it): a
+    // watcher stops it, and removes its folder, once this process is gone,
+    // however it ends.
+    QStringList stop{m_bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"),
+                     QStringLiteral("immediate"), QStringLiteral("stop")};
+    if (geteuid() == 0)
+        stop = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + stop;
+    // (A process that has ended but is not yet reaped counts as gone.)
+    QProcess watcher;
+    watcher.setProgram(QStringLiteral("sh"));
+    watcher.setArguments(QStringList{QStringLiteral("-c"),
+                                     QStringLiteral("pid=$1; dir=$2; shift 2; "
+                                                    "while [ -e /proc/$pid ] && "
+                                                    "! grep -q '^State:[[:space:]]*Z' /proc/$pid/status 2>/dev/null; "
+                                                    "do sleep 1; done; "
+                                                    "\"$@\"; rm -rf -- \"$dir\""),
+                                     QStringLiteral("pgcluster-watch"), QString::number(getpid()), m_dir.path()}
+                         + stop);
+    // Holding none of this process's output open, which a test runner
+    // reads to its end.
+    watcher.setStandardInputFile(QProcess::nullDevice());
+    watcher.setStandardOutputFile(QProcess::nullDevice());
+    watcher.setStandardErrorFile(QProcess::nullDevice());
+    watcher.startDetached();
+    return true;
 }
 
 bool PgCluster::stop()

@@ -4,6 +4,7 @@
 #include "LoginDialog.h"
 #include "ModalDialogHandler.h"
 #include "NetworkManager.h"
+#include "OwnedProcess.h"
 #include "RecordDownload.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
@@ -170,7 +171,7 @@ public:
 
 private:
     QString m_dataDir;
-    QProcess m_process;
+    OwnedProcess m_process;
     int m_port = 0;
 };
 
