@@ -1,5 +1,7 @@
 #include "ServerProgram.h"
 
+#include "OwnedProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -8,7 +10,8 @@
 
 #include <httplib.h>
 
-ServerProgram::ServerProgram(const QString& program, const QString& databaseUrl) : m_program(program)
+ServerProgram::ServerProgram(const QString& program, const QString& databaseUrl)
+    : m_program(program), m_process(new OwnedProcess)
 {
     QFile ini(m_dir.filePath(QStringLiteral("server.ini")));
     if (!ini.open(QIODevice::WriteOnly))
@@ -45,13 +48,13 @@ bool ServerProgram::start()
 {
     // Its log goes to a file: a pipe nobody reads would stop it.
     const QString log = m_dir.filePath(QStringLiteral("server.log"));
-    m_process.setStandardErrorFile(log);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(m_program, options() << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0"));
-    if (!m_process.waitForStarted(10000))
+    m_process->setStandardErrorFile(log);
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->start(m_program, options() << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0"));
+    if (!m_process->waitForStarted(10000))
         return false;
     static const QRegularExpression served(QStringLiteral("127\\.0\\.0\\.1:(\\d+) "));
-    for (int i = 0; i < 600 && m_process.state() == QProcess::Running; ++i) {
+    for (int i = 0; i < 600 && m_process->state() == QProcess::Running; ++i) {
         QFile said(log);
         if (said.open(QIODevice::ReadOnly)) {
             const QRegularExpressionMatch m = served.match(QString::fromUtf8(said.read(64 * 1024)));
@@ -67,12 +70,12 @@ bool ServerProgram::start()
 
 void ServerProgram::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process->state() == QProcess::NotRunning)
         return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(30000)) {
-        m_process.kill();
-        m_process.waitForFinished(10000);
+    m_process->terminate();
+    if (!m_process->waitForFinished(30000)) {
+        m_process->kill();
+        m_process->waitForFinished(10000);
     }
 }
 

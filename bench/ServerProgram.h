@@ -1,12 +1,11 @@
 #pragma once
 
-#include "OwnedProcess.h"
-
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 
 // A kestrova-server program of its own, reached from outside as a school's
@@ -25,7 +24,7 @@ public:
     bool start();
     void stop();
     int port() const { return m_port; }
-    qint64 pid() const { return m_process.processId(); }
+    qint64 pid() const { return m_process->processId(); }
 
     // A login from `address`; the token, empty when refused.
     QByteArray login(const QString& phone, const QString& password, const std::string& address) const;
@@ -35,6 +34,7 @@ private:
 
     QString m_program;
     QTemporaryDir m_dir;
-    OwnedProcess m_process;
+    // Ends with this process (OwnedProcess).
+    std::unique_ptr<QProcess> m_process;
     int m_port = 0;
 };
