@@ -326,6 +326,22 @@ def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "80"] + list(names), check=False)
 
 
+def type_into(field, text, delay="120"):
+    """Types text into the focused field by keys, again while the field
+    reads otherwise: on a loaded machine xdotool's remapped key for a
+    Chinese character can be pressed before the program has seen the
+    remapping, and the character is lost."""
+    for _ in range(3):
+        key("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", delay, text], check=False)
+        time.sleep(0.3)
+        try:
+            if field.queryText().getText(0, -1) == text:
+                return
+        except Exception:
+            return
+
+
 def hear(reader, where, what, predicate):
     """A fault unless the object in focus is heard saying what predicate
     wants."""
@@ -385,8 +401,7 @@ def set_counts(reader, wanted):
             return True
         if role == pyatspi.ROLE_TEXT and name.endswith("题数"):
             count = next((n for kind, n in wanted.items() if kind in name), "0")
-            key("ctrl+a")
-            subprocess.run(["xdotool", "type", "--delay", "80", count], check=False)
+            type_into(focus, count, "80")
     faults.append("exam room: Tab never reached 开始考试 through the counts")
     return False
 
@@ -456,8 +471,7 @@ def walk_search_true_false(app, reader):
         return
     search_box.queryComponent().grabFocus()
     time.sleep(0.3)
-    key("ctrl+a")
-    subprocess.run(["xdotool", "type", "--delay", "120", "易化扩散是顺浓度梯度"], check=False)
+    type_into(search_box, "易化扩散是顺浓度梯度")
     key("Return")
     if wait_focused(app, lambda a: "搜索到[1]个" in (a.description or "")) is None:
         faults.append("search: the true/false question is not found; focused: %s" % describe(focused(app)))
@@ -798,7 +812,7 @@ def main():
         else:
             search_box.queryComponent().grabFocus()
             time.sleep(0.3)
-            subprocess.run(["xdotool", "type", "--delay", "120", "心电图"], check=False)
+            type_into(search_box, "心电图")
             key("Return")
             counted = wait_focused(app, lambda a: "搜索到" in (a.description or ""))
             if counted is None:
