@@ -66,8 +66,7 @@ NewTalkExamForm* readyRoom(int mode, const QList<PaperPart*>& rows)
     if (!QTest::qWaitFor([room] { return room->isReady(); }, 30000))
         return nullptr;
     qDeleteAll(shown<QuestionTypeTipDialog>());
-    QApplication::setActiveWindow(room);
-    return QTest::qWaitForWindowActive(room) ? room : nullptr;
+    return activate(room) ? room : nullptr;
 }
 
 NewTalkExamForm* readyMockRoom(const QList<PaperPart*>& rows)
@@ -134,6 +133,16 @@ QString userState()
     if (q.next())
         state += QStringLiteral("log %1").arg(q.value(0).toInt());
     return state;
+}
+
+bool activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    // A notice deleted while it held the platform's focus leaves the room
+    // active to the program and no window focused: setting it active again
+    // changes nothing, so the platform is asked as well.
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 bool key(int code, Qt::KeyboardModifiers modifiers)

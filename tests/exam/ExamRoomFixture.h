@@ -53,6 +53,10 @@ QString takeNotice();
 // The user columns of tQue and the tQueLog rows, to compare before and after.
 QString userState();
 
+// Makes `window` the active window, for the program and for the platform;
+// false when it did not become so.
+bool activate(QWidget* window);
+
 // One key pressed where the focus is (or on the active window), as a user
 // at the keyboard would; false when no window would get it.
 bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

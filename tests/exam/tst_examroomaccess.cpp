@@ -38,12 +38,6 @@ using namespace ExamRoomFixture;
 
 namespace {
 
-bool activate(QWidget* window)
-{
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
 bool tabTo(const QWidget* wanted)
 {
     for (int i = 0; i < 200 && wanted; ++i) {

@@ -118,12 +118,6 @@ bool tabTo(const QWidget* wanted)
     return wanted && tabUntil([wanted](const QWidget* focus) { return focus == wanted; });
 }
 
-bool activate(QWidget* window)
-{
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
 // Every widget Tab visits from the focus on, once round.
 QList<QWidget*> tabRound()
 {
