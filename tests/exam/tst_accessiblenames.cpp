@@ -324,8 +324,7 @@ void TstAccessibleNames::onlyTheFocusedObjectHoldsTheFocus()
     // read as focused beside it.
     QTextEdit box;
     box.show();
-    QApplication::setActiveWindow(&box);
-    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QVERIFY(activate(&box));
     box.setFocus(Qt::TabFocusReason);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
     QVERIFY(face->state().focused);
@@ -433,8 +432,7 @@ void TstAccessibleNames::judgedAnswerIsToldOnTheFocusedCell()
     }
     layout->addWidget(cell);
     host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QVERIFY(activate(&host));
     // The cell holds the focus, as the practice page's keys give it.
     cell->setFocusPolicy(Qt::TabFocus);
     cell->setFocus(Qt::OtherFocusReason);
@@ -534,8 +532,7 @@ void TstAccessibleNames::whatWasDoneIsToldWhereTheFocusIs()
     }
     layout->addWidget(cell);
     host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QVERIFY(activate(&host));
     // As the pages prepare their questions and give them the focus.
     PracticeKeys::prepareCell(cell);
     QWidget* focus = cell;

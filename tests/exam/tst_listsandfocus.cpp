@@ -156,8 +156,7 @@ void TstListsAndFocus::reviewListsByKeys()
         QVERIFY(store->updateQueNote(queId, QStringLiteral("记一笔")) >= 0);
     }
     window->show();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(activate(window));
     QAccessible::installUpdateHandler(recordFocus);
     QAccessible::setActive(true);
     const bool listening = QAccessible::isActive();
@@ -281,8 +280,7 @@ void TstListsAndFocus::gradedQuestionHoldsTheFocus()
         if (w != room && w->isVisible() && qobject_cast<QDialog*>(w))
             w->close();
     }
-    QApplication::setActiveWindow(room);
-    QVERIFY(QTest::qWaitForWindowActive(room));
+    QVERIFY(activate(room));
     QTRY_VERIFY2(QApplication::focusWidget() == view->currentCell(),
                  qPrintable(QStringLiteral("%1 %2").arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", focusName())));
     QCOMPARE(focusName(), QStringLiteral("第2题"));
@@ -297,8 +295,7 @@ void TstListsAndFocus::paperDescriptionTellsItsSecondPage()
     tip.setPartNames({QStringLiteral("A1型题"), QStringLiteral("B1型题")});
     tip.setTypeDescriptions({QStringLiteral("每一道考题下面有A、B、C、D、E五个备选答案。")});
     tip.show();
-    QApplication::setActiveWindow(&tip);
-    QVERIFY(QTest::qWaitForWindowActive(&tip));
+    QVERIFY(activate(&tip));
     auto* confirm = tip.findChild<QPushButton*>(QStringLiteral("btn_confirm"));
     confirm->setFocus(Qt::OtherFocusReason);
     QVERIFY(StatusAnnouncer::toldOn(confirm).isEmpty());
@@ -332,8 +329,7 @@ void TstListsAndFocus::focusFrameStandsOutOnAWindowsBackground()
     QPushButton other(QStringLiteral("别处"), &window);
     other.setGeometry(200, 80, 80, 30);
     window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(activate(&window));
     other.setFocus(Qt::TabFocusReason);
     entry->setFocus(Qt::TabFocusReason);
     FocusRing* ring = FocusRing::instance();
@@ -377,8 +373,7 @@ void TstListsAndFocus::focusFrameStandsOut()
     QPushButton other(QStringLiteral("别处"), &window);
     other.setGeometry(200, 80, 80, 30);
     window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(activate(&window));
     other.setFocus(Qt::TabFocusReason);
     press->setFocus(Qt::TabFocusReason);
     FocusRing* ring = FocusRing::instance();
@@ -405,8 +400,7 @@ void TstListsAndFocus::pageChangesPassNoFocusThroughTheTitleBar()
     QVERIFY(owned);
     MainWidget* window = owned.get();
     window->show();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(activate(window));
     QWidget* autoSync = window->findChild<QCheckBox*>(QStringLiteral("checkBox"));
     QVERIFY(autoSync);
     QWidget* start = window->page(0)->findChild<QPushButton*>(QStringLiteral("pushbutton_examtime"));
@@ -461,8 +455,7 @@ void TstListsAndFocus::questionReachesConfirmInOneTab()
     ChoiceDialog* question = new ChoiceDialog;
     question->setMessage(QStringLiteral("您确定要把备份还原吗？"));
     question->show();
-    QApplication::setActiveWindow(question);
-    QVERIFY(QTest::qWaitForWindowActive(question));
+    QVERIFY(activate(question));
     auto* cancel = question->findChild<QPushButton*>(QStringLiteral("pushButton_save_2"));
     auto* confirm = question->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
     QCOMPARE(QApplication::focusWidget(), cancel);
