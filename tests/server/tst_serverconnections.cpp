@@ -541,6 +541,17 @@ void TstServerConnections::fullTableGivesWayToFewest()
         QVERIFY(r->send(attack));
         attackers.push_back(std::move(r));
     }
+    // Those beyond the table are answered 503, or reset where the server
+    // closed them before reading their bytes. Under load it may still be
+    // taking the last of them: the student comes once the table is full.
+    const auto turnedAway = [&attackers] {
+        int n = 0;
+        for (auto& r : attackers)
+            n += r->replying(0);
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(turnedAway() >= 220 - s.connections, 30000);
+    const int beyondTable = turnedAway();
     // A student is served: a ping, an upload and a login.
     for (int round = 0; round < 2; ++round) {
         Raw ping(m_server->port(), "127.0.0.1");
@@ -551,9 +562,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
     }
     // Those pushed out were the attackers', no more than the student's
     // connections needed.
-    int pushedOut = 0;
-    for (auto& r : attackers)
-        pushedOut += r->closedByServer(0);
+    const int pushedOut = turnedAway() - beyondTable;
     QVERIFY2(pushedOut >= 1 && pushedOut <= 40, qPrintable(QString::number(pushedOut)));
 }
 
