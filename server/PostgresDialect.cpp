@@ -162,14 +162,29 @@ public:
     void endUpload(SqlRunner& sql, qint64 ticket) override
     {
         // A registration that cannot be removed now goes stale in time.
-        // With it, in the same statement, once the account has a few
-        // notes, the changes to its count of rows that committed uploads
-        // noted go into the figure: its row is locked for this statement
-        // only, so an upload of the account beside this one never waits
-        // for it. A note another settles first is gone when this one
-        // reaches it, and one left unsettled still counts where the limit
-        // is read, which reads at most a few more.
-        sql.exec(QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ? RETURNING account_id), "
+        sql.exec(endStatement(), {ticket});
+    }
+
+    Outcome endWithRecords(SqlRunner& sql, qint64 ticket, bool& ended) override
+    {
+        // Last in the transaction, so that the figure's row (below) stays
+        // locked only until the commit that follows.
+        const Outcome done = sql.exec(endStatement(), {ticket});
+        ended = done == Done;
+        return done;
+    }
+
+    // The registration goes, and with it, in the same statement, once the
+    // account has a few notes, the changes to its count of rows that
+    // uploads noted go into the figure: its row is locked to the end of
+    // this statement's transaction only, so an upload of the account
+    // beside this one waits for it at most that long. A note another
+    // settles first is gone when this one reaches it, and one left
+    // unsettled still counts where the limit is read, which reads at most
+    // a few more.
+    static QString endStatement()
+    {
+        return QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ? RETURNING account_id), "
                                 "due AS (SELECT account_id FROM ended WHERE (SELECT COUNT(*) FROM (SELECT 1 FROM "
                                 "record_count_changes n WHERE n.account_id = ended.account_id LIMIT %1) AS few) = %1), "
                                 "settled AS (DELETE FROM record_count_changes "
@@ -177,11 +192,13 @@ public:
                                 "INSERT INTO record_counts (account_id, stored) "
                                 "SELECT account_id, SUM(changed) FROM settled GROUP BY account_id "
                                 "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored")
-                     .arg(kNotesSettled),
-                 {ticket});
+            .arg(kNotesSettled);
     }
 
-    Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) override
+    bool readsNewestWithHorizon() const override { return true; }
+
+    Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon,
+                        QString* newest) override
     {
         // One statement in a transaction of its own, whose start comes
         // before its snapshot. The horizon is a millisecond before that
@@ -190,14 +207,26 @@ public:
         // its registration; one it does not see registered commits its
         // registration after the snapshot and only then takes its time.
         // Either stores after the horizon; every other upload of the
-        // subject is committed and read.
+        // subject is committed and read. So a record that this snapshot
+        // does not see, and so not the newest read with it, is stored
+        // after the horizon.
         QString read;
+        QString columns = QStringLiteral(KESTROVA_PG_TIME("LEAST(transaction_timestamp(), MIN(registered_at)::timestamp "
+                                                          "AT TIME ZONE 'UTC') - interval '1 millisecond'"));
+        QVariantList values;
+        if (newest) {
+            columns += QStringLiteral(", (SELECT MAX(stored_at) FROM records WHERE account_id = ? AND subject = ?)");
+            values << account << subject;
+        }
+        values << account << SqlRunner::text(subject);
         const Outcome found = sql.selectOne(
-            QStringLiteral("SELECT " KESTROVA_PG_TIME("LEAST(transaction_timestamp(), MIN(registered_at)::timestamp "
-                                                      "AT TIME ZONE 'UTC') - interval '1 millisecond'")
-                           " FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
-                           "AND registered_at >= " KESTROVA_PG_STALE),
-            {account, SqlRunner::text(subject)}, [&read](const QSqlQuery& row) { read = row.value(0).toString(); });
+            QStringLiteral("SELECT %1 FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
+                           "AND registered_at >= " KESTROVA_PG_STALE).arg(columns),
+            values, [&](const QSqlQuery& row) {
+                read = row.value(0).toString();
+                if (newest)
+                    *newest = row.value(1).toString();
+            });
         if (found != Done || read.isEmpty()) {
             if (found != Unavailable)
                 qWarning() << "storage: the database gave no read horizon";

@@ -55,14 +55,12 @@ RecordService::Result RecordService::download(qint64 account, const QString& sub
     }
     const bool fresh = from.isEmpty();
     // Before the records: all that the horizon counts as stored, the read
-    // that follows sees.
+    // that follows sees. The pages end where the store stood then: a
+    // record stored or changed later is stored after the horizon, so the
+    // next download has it.
     QString horizon;
-    if (m_records.readHorizon(account, subject, horizon) != RecordStore::Done)
-        return Unavailable;
-    // The pages end where the store stood now: a record stored or changed
-    // later is stored after the horizon, so the next download has it.
     QString upTo;
-    if (m_records.lastStored(account, subject, upTo) != RecordStore::Done)
+    if (m_records.readBounds(account, subject, horizon, upTo) != RecordStore::Done)
         return Unavailable;
     // A machine has its own records, unless it starts afresh.
     out.reset(new RecordDownload(m_records, account, subject, from, upTo, fresh ? QString() : machine, pageSize));
@@ -164,7 +162,7 @@ RecordService::Result RecordService::upload(qint64 account, const QString& subje
                 return written == RecordStore::Done;
             });
             return read ? written : RecordStore::Unavailable;
-        }, limit);
+        }, limit, &ticket);
         m_records.endUpload(ticket);
     }
     if (stored != RecordStore::Done) {

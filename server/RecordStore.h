@@ -36,6 +36,10 @@ public:
     // has read: every record stored at or before the horizon is visible to
     // that read, and every one it cannot see is stored after it.
     virtual Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) = 0;
+    // The horizon, and the time of the subject's newest stored record
+    // (empty when it has none), read with it or after it: a read up to
+    // `newest` misses only records stored after the horizon.
+    virtual Outcome readBounds(qint64 account, const QString& subject, QString& horizon, QString& newest) = 0;
 
     // In one transaction: each record is kept once under its key; a record
     // sent again unchanged keeps its first time, one whose note or
@@ -66,9 +70,12 @@ public:
         qint64 atStart = -1;
     };
     // What storeRecords does, for records read as they are written: in
-    // one transaction, every batch or none.
+    // one transaction, every batch or none. `ticket`, given, is the
+    // upload's from beginUpload: where the store ends an upload in the
+    // transaction of its records, it does, and sets it to 0 once that has
+    // committed (endUpload(0) does nothing).
     virtual Outcome storeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
-                                RowLimit& limit) = 0;
+                                RowLimit& limit, qint64* ticket = nullptr) = 0;
     // The rows each account keeps, by phone, for every account.
     virtual Outcome rowsByPhone(QList<QPair<QString, qint64>>& out) = 0;
     // Records stored after `since` (empty: all), oldest first, but those

@@ -126,7 +126,25 @@ public:
     virtual Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                                 qint64& ticket, qint64* rows, RecordStore::MarkRead* mark) = 0;
     virtual void endUpload(SqlRunner& sql, qint64 ticket) = 0;
-    virtual Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon) = 0;
+    // Ends the upload within the transaction of its records, where the
+    // dialect can, and says so in `ended`: PostgreSQL's registration goes
+    // in the commit of its rows, which a download's snapshot sees both or
+    // neither of, a round trip fewer for every upload. SQLite's clock is
+    // ended by endUpload() once the writer's transaction is over.
+    virtual Outcome endWithRecords(SqlRunner& sql, qint64 ticket, bool& ended)
+    {
+        Q_UNUSED(sql)
+        Q_UNUSED(ticket)
+        ended = false;
+        return Done;
+    }
+    // `newest`, given where readsNewestWithHorizon(), gets the subject's
+    // newest stored time from the same statement: PostgreSQL reads both
+    // in one snapshot, a round trip fewer for every download. SQLite's
+    // horizon is this process's clock, read apart from the records.
+    virtual Outcome readHorizon(SqlRunner& sql, qint64 account, const QString& subject, QString& horizon,
+                                QString* newest = nullptr) = 0;
+    virtual bool readsNewestWithHorizon() const { return false; }
 
     // Read marks. SQLite keeps them in this process's memory, so that a
     // download does not wait for the writers' lock (after a restart an

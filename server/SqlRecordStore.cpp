@@ -143,12 +143,23 @@ SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QStrin
 
 void SqlRecordStore::endUpload(qint64 ticket)
 {
-    m_sql.dialect().endUpload(m_sql, ticket);
+    if (ticket != 0)
+        m_sql.dialect().endUpload(m_sql, ticket);
 }
 
 SqlRecordStore::Outcome SqlRecordStore::readHorizon(qint64 account, const QString& subject, QString& horizon)
 {
     return m_sql.dialect().readHorizon(m_sql, account, subject, horizon);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::readBounds(qint64 account, const QString& subject, QString& horizon,
+                                                   QString& newest)
+{
+    SqlDialect& dialect = m_sql.dialect();
+    if (dialect.readsNewestWithHorizon())
+        return dialect.readHorizon(m_sql, account, subject, horizon, &newest);
+    const Outcome read = dialect.readHorizon(m_sql, account, subject, horizon);
+    return read != Done ? read : lastStored(account, subject, newest);
 }
 
 SqlRecordStore::Outcome SqlRecordStore::setReadMark(qint64 account, const QString& subject, const QString& machine,
@@ -172,47 +183,61 @@ SqlRecordStore::Outcome SqlRecordStore::storeRecords(qint64 account, const QStri
 }
 
 SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QString& subject, const QString& storedAt,
+                                                    const Batches& batches, RowLimit& limit, qint64* ticket)
+{
+    bool ended = false;
+    const Outcome stored = m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() -> Outcome {
+        ended = false;
+        const Outcome written = writeUpload(account, subject, storedAt, batches, limit);
+        if (written != Done || !ticket || *ticket == 0)
+            return written;
+        return m_sql.dialect().endWithRecords(m_sql, *ticket, ended);
+    });
+    if (stored == Done && ended)
+        *ticket = 0;
+    return stored;
+}
+
+SqlRecordStore::Outcome SqlRecordStore::writeUpload(qint64 account, const QString& subject, const QString& storedAt,
                                                     const Batches& batches, RowLimit& limit)
 {
-    return m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() -> Outcome {
-        limit.full = false;
-        if (limit.limit > 0) {
-            // Read within the transaction, before anything is written: a
-            // refused upload leaves the others of a shared transaction
-            // alone, and rows acknowledged before stay as they are. The
-            // figure is the database's own, kept with each row added or
-            // removed: its cost does not grow with the account.
-            qint64 stored = limit.atStart;
-            if (stored < 0) {
-                const Outcome counted = m_sql.selectOne(
-                    QStringLiteral("SELECT " KESTROVA_ACCOUNT_ROWS), {account, account},
-                    [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
-                if (counted != Done)
-                    return counted;
-            }
-            if (stored + limit.incoming > limit.limit) {
-                limit.full = true;
-                limit.stored = stored;
-                return Done;
-            }
+    limit.full = false;
+    if (limit.limit > 0) {
+        // Read within the transaction, before anything is written: a
+        // refused upload leaves the others of a shared transaction
+        // alone, and rows acknowledged before stay as they are. The
+        // figure is the database's own, kept with each row added or
+        // removed: its cost does not grow with the account.
+        qint64 stored = limit.atStart;
+        if (stored < 0) {
+            const Outcome counted = m_sql.selectOne(
+                QStringLiteral("SELECT " KESTROVA_ACCOUNT_ROWS), {account, account},
+                [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
+            if (counted != Done)
+                return counted;
         }
-        return batches([&](const QList<StoredRecord>& records) {
-            Upload upload;
-            upload.account = account;
-            upload.subject = &subject;
-            upload.storedAt = &storedAt;
-            // One statement may not touch a key twice (PostgreSQL refuses
-            // it): a key sent twice in one batch keeps its last row, as if
-            // the rows had been written one after the other.
-            QHash<QPair<QString, qint64>, int> last;
-            for (int i = 0; i < records.size(); ++i)
-                last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
-            for (int i = 0; i < records.size(); ++i) {
-                if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
-                    upload.rows << &records.at(i);
-            }
-            return write(upload);
-        });
+        if (stored + limit.incoming > limit.limit) {
+            limit.full = true;
+            limit.stored = stored;
+            return Done;
+        }
+    }
+    return batches([&](const QList<StoredRecord>& records) {
+        Upload upload;
+        upload.account = account;
+        upload.subject = &subject;
+        upload.storedAt = &storedAt;
+        // One statement may not touch a key twice (PostgreSQL refuses
+        // it): a key sent twice in one batch keeps its last row, as if
+        // the rows had been written one after the other.
+        QHash<QPair<QString, qint64>, int> last;
+        for (int i = 0; i < records.size(); ++i)
+            last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
+        for (int i = 0; i < records.size(); ++i) {
+            if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
+                upload.rows << &records.at(i);
+        }
+        return write(upload);
     });
 }
 

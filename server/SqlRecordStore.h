@@ -19,10 +19,11 @@ public:
                         qint64* rows = nullptr, MarkRead* mark = nullptr) override;
     void endUpload(qint64 ticket) override;
     Outcome readHorizon(qint64 account, const QString& subject, QString& horizon) override;
+    Outcome readBounds(qint64 account, const QString& subject, QString& horizon, QString& newest) override;
     Outcome storeRecords(qint64 account, const QString& subject, const QList<StoredRecord>& records,
                          const QString& storedAt) override;
     Outcome storeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
-                        RowLimit& limit) override;
+                        RowLimit& limit, qint64* ticket = nullptr) override;
     Outcome rowsByPhone(QList<QPair<QString, qint64>>& out) override;
 
     // The rows kept under one key (machine, serial): the first, and the
@@ -54,6 +55,10 @@ private:
         // Rows whose key holds a row already: the others are added.
         int held = 0;
     };
+    // The upload's batches, within its transaction: none when the
+    // account's limit would be passed.
+    Outcome writeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
+                        RowLimit& limit);
     // One batch, within the transaction the upload is written in.
     Outcome write(Upload& upload);
     // Rows whose key holds another journal's row (other content) are moved

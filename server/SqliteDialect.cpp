@@ -103,7 +103,7 @@ public:
 
     void endUpload(SqlRunner&, qint64 ticket) override { m_clock.end(ticket); }
 
-    Outcome readHorizon(SqlRunner&, qint64, const QString&, QString& horizon) override
+    Outcome readHorizon(SqlRunner&, qint64, const QString&, QString& horizon, QString*) override
     {
         horizon = m_clock.horizon();
         return Done;

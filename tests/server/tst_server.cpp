@@ -1815,6 +1815,22 @@ void TstServer::uploadsInFlightHoldTheHorizon()
         QCOMPARE(upload(document({row(1, 12, "A", QStringLiteral("refused"))}), token), QStringLiteral("HTTP 503"));
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM uploads_in_flight WHERE account_id <> 1")) && query.next());
         QCOMPARE(query.value(0).toInt(), 0);
+
+        // One that stores ends its registration in the same commit as its
+        // rows; the newest record read with the horizon is its.
+        QVERIFY(query.exec(QStringLiteral("ALTER TABLE records DROP CONSTRAINT refused")));
+        QCOMPARE(upload(document({row(1, 12, "A", QStringLiteral("kept"))}), token), QStringLiteral("Y"));
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM uploads_in_flight")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+        qint64 account = 0;
+        QByteArray hash;
+        QCOMPARE(storage.findAccount(QLatin1String(kPhone), account, hash), Storage::Done);
+        QVERIFY(query.exec(QStringLiteral("SELECT MAX(stored_at) FROM records WHERE account_id = %1").arg(account)) &&
+                query.next());
+        QString newest;
+        QCOMPARE(storage.readBounds(account, subject, horizon, newest), Storage::Done);
+        QCOMPARE(newest, query.value(0).toString());
+        QVERIFY2(horizon >= newest, qPrintable(horizon + QLatin1Char(' ') + newest));
     }
     QSqlDatabase::removeDatabase(name);
 }
