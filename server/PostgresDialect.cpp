@@ -100,11 +100,14 @@ public:
         // A row the upsert added has no deleting or locking transaction;
         // one that met its key was locked by this one before its update.
         // Rows sent again unchanged are not returned at all.
-        return QStringLiteral("WITH written AS (%1 RETURNING account_id, xmax = 0 AS added) "
+        return QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ?), "
+                              "written AS (%1 RETURNING account_id, xmax = 0 AS added) "
                               "INSERT INTO record_count_changes (account_id, changed) "
                               "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id")
             .arg(upsert);
     }
+
+    bool upsertEndsUpload() const override { return true; }
 
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                         qint64& ticket, qint64* rows, RecordStore::MarkRead* mark) override
@@ -113,12 +116,27 @@ public:
         // from then on a download on any server keeps its mark before this
         // upload. Registrations left by a stopped server go with the next
         // one.
+        // With it, once the account has a few notes, the changes to its
+        // count of rows that uploads noted go into the figure: its row is
+        // locked for this statement only, so an upload of the account
+        // beside this one waits for it at most that long. A note another
+        // settles first is gone when this one reaches it, and one left
+        // unsettled still counts where the limit is read, which reads at
+        // most a few more.
         const Outcome registered = sql.selectOne(
             QStringLiteral("WITH stale AS (DELETE FROM uploads_in_flight WHERE account_id = ? AND subject = ? "
-                           "AND registered_at < " KESTROVA_PG_STALE ") "
+                           "AND registered_at < " KESTROVA_PG_STALE "), "
+                           "due AS (SELECT 1 WHERE (SELECT COUNT(*) FROM (SELECT 1 FROM record_count_changes "
+                           "WHERE account_id = ? LIMIT %1) AS few) = %1), "
+                           "settled AS (DELETE FROM record_count_changes WHERE account_id = ? "
+                           "AND EXISTS (SELECT 1 FROM due) RETURNING account_id, changed), "
+                           "figure AS (INSERT INTO record_counts (account_id, stored) "
+                           "SELECT account_id, SUM(changed) FROM settled GROUP BY account_id "
+                           "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored) "
                            "INSERT INTO uploads_in_flight (account_id, subject, registered_at) "
-                           "VALUES (?, ?, " KESTROVA_PG_TIME("clock_timestamp()") ") RETURNING id"),
-            {account, SqlRunner::text(subject), account, SqlRunner::text(subject)},
+                           "VALUES (?, ?, " KESTROVA_PG_TIME("clock_timestamp()") ") RETURNING id")
+                .arg(kNotesSettled),
+            {account, SqlRunner::text(subject), account, account, account, SqlRunner::text(subject)},
             [&ticket](const QSqlQuery& row) { ticket = row.value(0).toLongLong(); });
         if (registered != Done)
             return Unavailable;
@@ -162,37 +180,7 @@ public:
     void endUpload(SqlRunner& sql, qint64 ticket) override
     {
         // A registration that cannot be removed now goes stale in time.
-        sql.exec(endStatement(), {ticket});
-    }
-
-    Outcome endWithRecords(SqlRunner& sql, qint64 ticket, bool& ended) override
-    {
-        // Last in the transaction, so that the figure's row (below) stays
-        // locked only until the commit that follows.
-        const Outcome done = sql.exec(endStatement(), {ticket});
-        ended = done == Done;
-        return done;
-    }
-
-    // The registration goes, and with it, in the same statement, once the
-    // account has a few notes, the changes to its count of rows that
-    // uploads noted go into the figure: its row is locked to the end of
-    // this statement's transaction only, so an upload of the account
-    // beside this one waits for it at most that long. A note another
-    // settles first is gone when this one reaches it, and one left
-    // unsettled still counts where the limit is read, which reads at most
-    // a few more.
-    static QString endStatement()
-    {
-        return QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ? RETURNING account_id), "
-                                "due AS (SELECT account_id FROM ended WHERE (SELECT COUNT(*) FROM (SELECT 1 FROM "
-                                "record_count_changes n WHERE n.account_id = ended.account_id LIMIT %1) AS few) = %1), "
-                                "settled AS (DELETE FROM record_count_changes "
-                                "WHERE account_id IN (SELECT account_id FROM due) RETURNING account_id, changed) "
-                                "INSERT INTO record_counts (account_id, stored) "
-                                "SELECT account_id, SUM(changed) FROM settled GROUP BY account_id "
-                                "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored")
-            .arg(kNotesSettled);
+        sql.exec(QStringLiteral("DELETE FROM uploads_in_flight WHERE id = ?"), {ticket});
     }
 
     bool readsNewestWithHorizon() const override { return true; }

@@ -106,6 +106,12 @@ public:
     // before) to the account's figure in one statement: a trigger ran a
     // statement for every row.
     virtual QString countingUpsert(const QString& upsert) const { return upsert; }
+    // Where true, the counting upsert also ends the upload whose ticket is
+    // bound first (0: none), in the transaction of its rows: PostgreSQL's
+    // registration goes in the commit that a download's snapshot sees
+    // whole or not at all, a round trip fewer for every upload. SQLite's
+    // clock is ended by endUpload() once its writer has committed.
+    virtual bool upsertEndsUpload() const { return false; }
     virtual Outcome noteAdded(SqlRunner& sql, qint64 account, qint64 added)
     {
         Q_UNUSED(sql)
@@ -126,18 +132,6 @@ public:
     virtual Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                                 qint64& ticket, qint64* rows, RecordStore::MarkRead* mark) = 0;
     virtual void endUpload(SqlRunner& sql, qint64 ticket) = 0;
-    // Ends the upload within the transaction of its records, where the
-    // dialect can, and says so in `ended`: PostgreSQL's registration goes
-    // in the commit of its rows, which a download's snapshot sees both or
-    // neither of, a round trip fewer for every upload. SQLite's clock is
-    // ended by endUpload() once the writer's transaction is over.
-    virtual Outcome endWithRecords(SqlRunner& sql, qint64 ticket, bool& ended)
-    {
-        Q_UNUSED(sql)
-        Q_UNUSED(ticket)
-        ended = false;
-        return Done;
-    }
     // `newest`, given where readsNewestWithHorizon(), gets the subject's
     // newest stored time from the same statement: PostgreSQL reads both
     // in one snapshot, a round trip fewer for every download. SQLite's

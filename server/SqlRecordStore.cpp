@@ -185,21 +185,20 @@ SqlRecordStore::Outcome SqlRecordStore::storeRecords(qint64 account, const QStri
 SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QString& subject, const QString& storedAt,
                                                     const Batches& batches, RowLimit& limit, qint64* ticket)
 {
-    bool ended = false;
-    const Outcome stored = m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() -> Outcome {
-        ended = false;
-        const Outcome written = writeUpload(account, subject, storedAt, batches, limit);
-        if (written != Done || !ticket || *ticket == 0)
-            return written;
-        return m_sql.dialect().endWithRecords(m_sql, *ticket, ended);
+    // Ended by the first batch's upsert where it can end uploads.
+    const qint64 toEnd = ticket && m_sql.dialect().upsertEndsUpload() ? *ticket : 0;
+    qint64 ending = 0;
+    const Outcome stored = m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() {
+        ending = toEnd;
+        return writeUpload(account, subject, storedAt, batches, limit, ending);
     });
-    if (stored == Done && ended)
+    if (stored == Done && toEnd != 0 && ending == 0)
         *ticket = 0;
     return stored;
 }
 
 SqlRecordStore::Outcome SqlRecordStore::writeUpload(qint64 account, const QString& subject, const QString& storedAt,
-                                                    const Batches& batches, RowLimit& limit)
+                                                    const Batches& batches, RowLimit& limit, qint64& ending)
 {
     limit.full = false;
     if (limit.limit > 0) {
@@ -227,6 +226,7 @@ SqlRecordStore::Outcome SqlRecordStore::writeUpload(qint64 account, const QStrin
         upload.account = account;
         upload.subject = &subject;
         upload.storedAt = &storedAt;
+        upload.ending = &ending;
         // One statement may not touch a key twice (PostgreSQL refuses
         // it): a key sent twice in one batch keeps its last row, as if
         // the rows had been written one after the other.
@@ -267,11 +267,17 @@ SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
             columns[8] << r.userFav;
             columns[9] << upload.keyOf.at(i);
         }
-        QVariantList values{upload.account, *upload.subject, *upload.storedAt};
+        QVariantList values;
+        if (m_sql.dialect().upsertEndsUpload())
+            values << *upload.ending;
+        values << upload.account << *upload.subject << *upload.storedAt;
         for (const QStringList& column : qAsConst(columns))
             values << SqlDialect::arrayText(column);
         const Outcome written = m_sql.exec(m_arrayUpsert, values);
-        return written != Done ? written : pruneBeside(upload);
+        if (written != Done)
+            return written;
+        *upload.ending = 0;
+        return pruneBeside(upload);
     }
     int count = 0;
     for (int from = 0; from < upload.rows.size(); from += count) {

@@ -45,6 +45,8 @@ private:
         qint64 account = 0;
         const QString* subject = nullptr;
         const QString* storedAt = nullptr;
+        // The upload the next upsert ends, where it can; 0 once ended.
+        qint64* ending = nullptr;
         QList<const StoredRecord*> rows;
         // Rows kept beside another journal's under a key of their own;
         // reserved, so that `rows` may point into it.
@@ -58,7 +60,7 @@ private:
     // The upload's batches, within its transaction: none when the
     // account's limit would be passed.
     Outcome writeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
-                        RowLimit& limit);
+                        RowLimit& limit, qint64& ending);
     // One batch, within the transaction the upload is written in.
     Outcome write(Upload& upload);
     // Rows whose key holds another journal's row (other content) are moved

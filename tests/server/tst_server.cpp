@@ -783,8 +783,8 @@ void TstServer::rowFigureFollowsEveryWrite()
         QCOMPARE(storage.removeAccount(QLatin1String(kPhone)), Storage::Done);
     QCOMPARE(rowFigure(s, account), qMakePair(kept, kept));
     QCOMPARE(rowFigure(s, otherAccount), qMakePair(qint64(2), qint64(2)));
-    // However many uploads noted their changes, ending ones settle them
-    // into the figure: the limit's read finds only a few.
+    // However many uploads noted their changes, the uploads that follow
+    // settle them into the figure: the limit's read finds only a few.
     const QString name = QStringLiteral("notes");
     {
         QSqlDatabase db = storeSession(s.databaseUrl, m_server->dataDir(), name);
