@@ -15,9 +15,9 @@ namespace {
 // their schema steps ("Kestrova" in ASCII): the same in every release.
 const qint64 kMigrationLock = Q_INT64_C(0x4b657374726f7661);
 
-// The notes of changes to an account's row figure that an ending upload
-// leaves for later: settling each as it came cost every upload a write to
-// the figure's row.
+// The notes of changes to an account's row figure that a registering
+// upload leaves for later: settling each as it came cost every upload a
+// write to the figure's row.
 const int kNotesSettled = 8;
 
 // PostgreSQL's clock as the times are stored: UTC to the millisecond,
