@@ -108,6 +108,7 @@ public:
     }
 
     bool upsertEndsUpload() const override { return true; }
+    bool oneWriteNeedsNoTransaction() const override { return true; }
 
     Outcome beginUpload(SqlRunner& sql, qint64 account, const QString& subject, QString& storedAt,
                         qint64& ticket, qint64* rows, RecordStore::MarkRead* mark) override

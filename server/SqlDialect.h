@@ -112,6 +112,13 @@ public:
     // whole or not at all, a round trip fewer for every upload. SQLite's
     // clock is ended by endUpload() once its writer has committed.
     virtual bool upsertEndsUpload() const { return false; }
+    // Where true, an upload that writes in one statement needs no
+    // transaction around it: PostgreSQL's statement is atomic, and a read
+    // before it sees outside a transaction what it would see within one
+    // (each statement its own snapshot, no locks), so one batch saves a
+    // BEGIN and a COMMIT. SQLite's writer shares one transaction among
+    // the uploads that wait.
+    virtual bool oneWriteNeedsNoTransaction() const { return false; }
     virtual Outcome noteAdded(SqlRunner& sql, qint64 account, qint64 added)
     {
         Q_UNUSED(sql)

@@ -187,65 +187,119 @@ SqlRecordStore::Outcome SqlRecordStore::storeUpload(qint64 account, const QStrin
 {
     // Ended by the first batch's upsert where it can end uploads.
     const qint64 toEnd = ticket && m_sql.dialect().upsertEndsUpload() ? *ticket : 0;
-    qint64 ending = 0;
-    const Outcome stored = m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() {
-        ending = toEnd;
-        return writeUpload(account, subject, storedAt, batches, limit, ending);
-    });
+    qint64 ending = toEnd;
+    bool alone = false;
+    Outcome stored = Unavailable;
+    if (m_sql.dialect().oneWriteNeedsNoTransaction())
+        stored = storeAlone(account, subject, storedAt, batches, limit, ending, alone);
+    if (!alone) {
+        stored = m_sql.dialect().writeTogether(m_sql, int(qMin<qint64>(limit.incoming, INT_MAX)), [&]() {
+            ending = toEnd;
+            return writeUpload(account, subject, storedAt, batches, limit, ending);
+        });
+    }
     if (stored == Done && toEnd != 0 && ending == 0)
         *ticket = 0;
     return stored;
 }
 
-SqlRecordStore::Outcome SqlRecordStore::writeUpload(qint64 account, const QString& subject, const QString& storedAt,
-                                                    const Batches& batches, RowLimit& limit, qint64& ending)
+SqlRecordStore::Outcome SqlRecordStore::storeAlone(qint64 account, const QString& subject, const QString& storedAt,
+                                                   const Batches& batches, RowLimit& limit, qint64& ending,
+                                                   bool& alone)
 {
-    limit.full = false;
-    if (limit.limit > 0) {
-        // Read within the transaction, before anything is written: a
-        // refused upload leaves the others of a shared transaction
-        // alone, and rows acknowledged before stay as they are. The
-        // figure is the database's own, kept with each row added or
-        // removed: its cost does not grow with the account.
-        qint64 stored = limit.atStart;
-        if (stored < 0) {
-            const Outcome counted = m_sql.selectOne(
-                QStringLiteral("SELECT " KESTROVA_ACCOUNT_ROWS), {account, account},
-                [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
-            if (counted != Done)
-                return counted;
-        }
-        if (stored + limit.incoming > limit.limit) {
-            limit.full = true;
-            limit.stored = stored;
-            return Done;
-        }
-    }
-    return batches([&](const QList<StoredRecord>& records) {
-        Upload upload;
-        upload.account = account;
-        upload.subject = &subject;
-        upload.storedAt = &storedAt;
-        upload.ending = &ending;
-        // One statement may not touch a key twice (PostgreSQL refuses
-        // it): a key sent twice in one batch keeps its last row, as if
-        // the rows had been written one after the other.
-        QHash<QPair<QString, qint64>, int> last;
-        for (int i = 0; i < records.size(); ++i)
-            last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
-        for (int i = 0; i < records.size(); ++i) {
-            if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
-                upload.rows << &records.at(i);
-        }
-        return write(upload);
+    alone = false;
+    if (limit.limit > 0 && limit.atStart < 0)
+        return Done;
+    // The batches, while there is one: reading stops at a second.
+    QList<StoredRecord> only;
+    int seen = 0;
+    const Outcome read = batches([&](const QList<StoredRecord>& batch) {
+        if (++seen > 1)
+            return Unavailable;
+        only = batch;
+        return Done;
     });
-}
-
-SqlRecordStore::Outcome SqlRecordStore::write(Upload& upload)
-{
+    if (read != Done)
+        return Done;
+    alone = true;
+    const Outcome limited = checkLimit(account, limit);
+    if (limited != Done || limit.full)
+        return limited;
+    Upload upload;
+    collect(upload, account, subject, storedAt, only, ending);
+    if (upload.rows.isEmpty())
+        return Done;
     const Outcome beside = keepBeside(upload);
     if (beside != Done)
         return beside;
+    // Rows kept beside others are pruned after: more than one statement.
+    if (!upload.beside.empty()) {
+        alone = false;
+        return Done;
+    }
+    return writeRows(upload);
+}
+
+SqlRecordStore::Outcome SqlRecordStore::checkLimit(qint64 account, RowLimit& limit)
+{
+    limit.full = false;
+    if (limit.limit <= 0)
+        return Done;
+    // Read within the transaction, before anything is written: a refused
+    // upload leaves the others of a shared transaction alone, and rows
+    // acknowledged before stay as they are. The figure is the database's
+    // own, kept with each row added or removed: its cost does not grow
+    // with the account.
+    qint64 stored = limit.atStart;
+    if (stored < 0) {
+        const Outcome counted =
+            m_sql.selectOne(QStringLiteral("SELECT " KESTROVA_ACCOUNT_ROWS), {account, account},
+                            [&stored](const QSqlQuery& row) { stored = row.value(0).toLongLong(); });
+        if (counted != Done)
+            return counted;
+    }
+    if (stored + limit.incoming > limit.limit) {
+        limit.full = true;
+        limit.stored = stored;
+    }
+    return Done;
+}
+
+void SqlRecordStore::collect(Upload& upload, qint64 account, const QString& subject, const QString& storedAt,
+                             const QList<StoredRecord>& records, qint64& ending)
+{
+    upload.account = account;
+    upload.subject = &subject;
+    upload.storedAt = &storedAt;
+    upload.ending = &ending;
+    // One statement may not touch a key twice (PostgreSQL refuses it): a
+    // key sent twice in one batch keeps its last row, as if the rows had
+    // been written one after the other.
+    QHash<QPair<QString, qint64>, int> last;
+    for (int i = 0; i < records.size(); ++i)
+        last.insert(qMakePair(records.at(i).machine, records.at(i).serial), i);
+    for (int i = 0; i < records.size(); ++i) {
+        if (last.value(qMakePair(records.at(i).machine, records.at(i).serial)) == i)
+            upload.rows << &records.at(i);
+    }
+}
+
+SqlRecordStore::Outcome SqlRecordStore::writeUpload(qint64 account, const QString& subject, const QString& storedAt,
+                                                    const Batches& batches, RowLimit& limit, qint64& ending)
+{
+    const Outcome limited = checkLimit(account, limit);
+    if (limited != Done || limit.full)
+        return limited;
+    return batches([&](const QList<StoredRecord>& records) {
+        Upload upload;
+        collect(upload, account, subject, storedAt, records, ending);
+        const Outcome beside = keepBeside(upload);
+        return beside != Done ? beside : writeRows(upload);
+    });
+}
+
+SqlRecordStore::Outcome SqlRecordStore::writeRows(Upload& upload)
+{
     const auto text = &SqlRunner::text;
     if (!m_arrayUpsert.isEmpty()) {
         const int n = upload.rows.size();

@@ -61,8 +61,19 @@ private:
     // account's limit would be passed.
     Outcome writeUpload(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
                         RowLimit& limit, qint64& ending);
-    // One batch, within the transaction the upload is written in.
-    Outcome write(Upload& upload);
+    // An upload of one batch whose rows meet no other journal's, written
+    // in one statement without a transaction where the dialect allows;
+    // `alone` false: it is not one, and nothing was written.
+    Outcome storeAlone(qint64 account, const QString& subject, const QString& storedAt, const Batches& batches,
+                       RowLimit& limit, qint64& ending, bool& alone);
+    // Sets limit.full when the upload would pass the account's limit.
+    Outcome checkLimit(qint64 account, RowLimit& limit);
+    // A batch's rows, each key once, pointing into `records`.
+    static void collect(Upload& upload, qint64 account, const QString& subject, const QString& storedAt,
+                        const QList<StoredRecord>& records, qint64& ending);
+    // One batch's rows (keepBeside() first), within the transaction the
+    // upload is written in, or as one statement.
+    Outcome writeRows(Upload& upload);
     // Rows whose key holds another journal's row (other content) are moved
     // to a key of their own.
     Outcome keepBeside(Upload& upload);
