@@ -486,7 +486,9 @@ int largeDownload(const char* store, ServerFixture& server, int count)
     return status == 200 && rows == count && peak - before <= 64 * 1024 && after - before <= 16 * 1024 ? 0 : 1;
 }
 
-int bench(const char* store, const ServerSettings& settings, int clients, int rounds, int records, int large)
+// `warmedUp`, given, runs once the warm-up round has stored its records.
+int bench(const char* store, const ServerSettings& settings, int clients, int rounds, int records, int large,
+          const std::function<void()>& warmedUp = {})
 {
     ServerFixture server(settings);
     QString error;
@@ -537,6 +539,8 @@ int bench(const char* store, const ServerSettings& settings, int clients, int ro
         });
         if (r < 0) {
             memory.push_back(rssKiB());
+            if (warmedUp)
+                warmedUp();
             continue;
         }
         sync.roundMs.insert(sync.roundMs.end(), one.roundMs.begin(), one.roundMs.end());
@@ -608,13 +612,19 @@ int main(int argc, char* argv[])
     // haproxy in front, on this machine.
     s.trustedProxies = QStringList{QStringLiteral("127.0.0.1")};
     int result = bench("sqlite", s, clients, rounds, records, large);
-    PgCluster cluster;
+    // As a running database: analysed once the tables have rows, and then
+    // at autovacuum's own pace.
+    PgCluster cluster(PgCluster::Autovacuum::EveryMinute);
     QString error;
     if (PgCluster::binFolder().isEmpty() || !cluster.start(&error)) {
         std::printf("postgres: not measured (%s)\n", PgCluster::binFolder().isEmpty() ? "not installed" : qPrintable(error));
         return result;
     }
     s.databaseUrl = cluster.newDatabase(&error);
-    result |= bench("postgres", s, clients, rounds, records, large);
+    result |= bench("postgres", s, clients, rounds, records, large, [&cluster] {
+        QString why;
+        if (!cluster.analyse(&why))
+            std::printf("postgres: not analysed: %s\n", qPrintable(why));
+    });
     return result | UploadFigures::run(uploads);
 }

@@ -12,10 +12,14 @@
 namespace {
 
 const char kUser[] = "kestrova";
+const char kDatabase[] = "kestrova";
 
 } // namespace
 
-PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/kpg-XXXXXX")), m_bin(binFolder()) {}
+PgCluster::PgCluster(Autovacuum autovacuum)
+    : m_dir(QDir::tempPath() + QStringLiteral("/kpg-XXXXXX")), m_bin(binFolder()), m_autovacuum(autovacuum)
+{
+}
 
 PgCluster::~PgCluster()
 {
@@ -113,38 +117,55 @@ bool PgCluster::restart()
     // Statistics as a running database has them: without, a statement
     // prepared on an empty table keeps a plan made for one, and the
     // figures measure that plan rather than the server.
-    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200 -c autovacuum_naptime=1").arg(m_dir.path());
+    QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200").arg(m_dir.path());
+    if (m_autovacuum == Autovacuum::EverySecond)
+        options += QStringLiteral(" -c autovacuum_naptime=1");
     m_running = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-o"),
                                                options, QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
                                                QStringLiteral("-w"), QStringLiteral("start")});
     return m_running;
 }
 
-QString PgCluster::newDatabase(QString* error)
+bool PgCluster::execute(const QString& database, const QStringList& statements, QString* error)
 {
-    // One database, emptied for each use: making a database takes longer
-    // than the test that uses it.
-    const QString name = QStringLiteral("kestrova");
     const QString connection = QStringLiteral("pgcluster-admin");
+    bool done = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(m_dir.path());
         db.setUserName(QLatin1String(kUser));
-        db.setDatabaseName(m_databases++ == 0 ? QStringLiteral("postgres") : name);
+        db.setDatabaseName(database);
         if (!db.open()) {
             *error = db.lastError().text();
+            done = false;
         } else {
             QSqlQuery query(db);
-            const QStringList statements = db.databaseName() == name
-                                               ? QStringList{QStringLiteral("DROP SCHEMA public CASCADE"), QStringLiteral("CREATE SCHEMA public")}
-                                               : QStringList{QStringLiteral("CREATE DATABASE ") + name};
             for (const QString& statement : statements) {
-                if (!query.exec(statement))
+                if (!query.exec(statement)) {
                     *error = query.lastError().text();
+                    done = false;
+                }
             }
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connection);
+    return done;
+}
+
+QString PgCluster::newDatabase(QString* error)
+{
+    // One database, emptied for each use: making a database takes longer
+    // than the test that uses it.
+    const QString name = QLatin1String(kDatabase);
+    if (m_databases++ == 0)
+        execute(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name}, error);
+    else
+        execute(name, {QStringLiteral("DROP SCHEMA public CASCADE"), QStringLiteral("CREATE SCHEMA public")}, error);
     return QStringLiteral("postgresql://%1@localhost/%2?host=%3").arg(QLatin1String(kUser), name, m_dir.path());
+}
+
+bool PgCluster::analyse(QString* error)
+{
+    return execute(QLatin1String(kDatabase), {QStringLiteral("ANALYZE")}, error);
 }
