@@ -534,8 +534,9 @@ void TstServerConnections::fullTableGivesWayToFewest()
     s.connections = 200;
     startServer(s);
     const QByteArray token = m_server->login(QLatin1String(kPhone));
+    const int attacking = s.connections + 20;
     std::vector<std::unique_ptr<Raw>> attackers;
-    for (int i = 0; i < 220; ++i) {
+    for (int i = 0; i < attacking; ++i) {
         auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.12.%1").arg(i % 20 + 1)));
         QVERIFY(r->connected());
         QVERIFY(r->send(attack));
@@ -550,7 +551,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
             n += r->replying(0);
         return n;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(turnedAway() >= 220 - s.connections, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(turnedAway() >= attacking - s.connections, 30000);
     const int beyondTable = turnedAway();
     // A student is served: a ping, an upload and a login.
     for (int round = 0; round < 2; ++round) {
