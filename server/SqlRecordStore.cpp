@@ -368,6 +368,9 @@ SqlRecordStore::Outcome SqlRecordStore::writeRows(Upload& upload)
 
 SqlRecordStore::Outcome SqlRecordStore::pruneBeside(const Upload& upload)
 {
+    // Said once the rows are written: a lookup may be run again.
+    if (!upload.beside.empty())
+        qInfo() << "upload: kept" << upload.beside.size() << "rows beside those of another journal";
     QSet<QPair<QString, qint64>> keys;
     for (int i = 0; i < upload.rows.size(); ++i) {
         if (!upload.keyOf.at(i).isEmpty())
@@ -444,8 +447,6 @@ SqlRecordStore::Outcome SqlRecordStore::keepBeside(Upload& upload)
         if (found != Done && found != NotFound)
             return found;
     }
-    if (!upload.beside.empty())
-        qInfo() << "upload: kept" << upload.beside.size() << "rows beside those of another journal";
     return Done;
 }
 
