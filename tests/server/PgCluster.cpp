@@ -114,9 +114,9 @@ bool PgCluster::stop()
 
 bool PgCluster::restart()
 {
-    // Statistics as a running database has them: without, a statement
-    // prepared on an empty table keeps a plan made for one, and the
-    // figures measure that plan rather than the server.
+    // Statistics within seconds unless asked otherwise: without, a
+    // statement prepared on an empty table keeps a plan made for one, and
+    // the figures measure that plan rather than the server.
     QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200").arg(m_dir.path());
     if (m_autovacuum == Autovacuum::EverySecond)
         options += QStringLiteral(" -c autovacuum_naptime=1");
