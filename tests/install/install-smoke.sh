@@ -77,6 +77,7 @@ log=$user/quillomarlogs.txt
 start
 
 wait_for 300 main_window_up_in "$user/Config.ini" || fail "the main window did not show on the user's folder"
+keys_without_repeat
 [ "$(stat -c %a "$user/Config.ini")" = 600 ] || fail "Config.ini mode $(stat -c %a "$user/Config.ini")"
 [ "$(stat -c %a "$user")" = 700 ] || fail "user folder mode $(stat -c %a "$user")"
 [ -s "$log" ] || fail "no log in the user's folder"

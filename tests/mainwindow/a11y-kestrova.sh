@@ -111,6 +111,7 @@ fi
 pid=$!
 # Slow under the sanitizers and on a loaded machine.
 wait_for 1200 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
+keys_without_repeat
 # The walker goes to that bus directly.
 AT_SPI_BUS_ADDRESS=$AT_SPI_BUS_ADDRESS "$python" "$here/a11y_walk.py" "$pid"
 code=$?

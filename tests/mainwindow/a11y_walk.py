@@ -378,6 +378,24 @@ def next_question(app, text):
     return None
 
 
+def tab_to(reader, predicate, presses=12):
+    """Tab until the focus goes to an object predicate holds for, else
+    None. Each press waits for the focus to move: presses queued behind a
+    slow program would all be handled at once and pass the object by."""
+    for _ in range(presses):
+        before = same_key(reader.focus)
+        key("Tab")
+        deadline = time.time() + 15
+        while same_key(reader.focus) == before and time.time() < deadline:
+            reader.pump(0.2)
+        try:
+            if reader.focus is not None and predicate(reader.focus):
+                return reader.focus
+        except Exception:
+            pass
+    return None
+
+
 def set_counts(reader, wanted):
     """On 模拟考场 by keys: each question count in turn, the rows named in
     `wanted` (by type name) to their count and every other row to 0, up to
@@ -477,11 +495,12 @@ def walk_search_true_false(app, reader):
         faults.append("search: the true/false question is not found; focused: %s" % describe(focused(app)))
         return
     key("Down", "Return")
-    time.sleep(1)
-    for _ in range(12):
-        key("Tab")
-        if wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON, 3) is not None:
-            break
+    # Tabbed only once the question shows: Tabs pressed while a slow
+    # program still opens it go round the page without it.
+    if find(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON) is None:
+        faults.append("search: Enter on the result did not open the question; focused: %s" % describe(focused(app)))
+        return
+    tab_to(reader, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON)
     choice = wait_focused(app, lambda a: a.getRole() == pyatspi.ROLE_RADIO_BUTTON, 3)
     if choice is None:
         faults.append("search: Tab gives the true/false question's choice no focus; focused: %s" % describe(focused(app)))

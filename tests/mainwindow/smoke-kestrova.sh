@@ -67,6 +67,7 @@ pid=$!
 
 wait_for 300 main_window_up_in "$prog/Config.ini" || fail "the main window did not show"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+keys_without_repeat
 window=$(xdotool search --onlyvisible --name '^Kestrova$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq $((1024 * scale)) ] && [ "$HEIGHT" -eq $((700 * scale)) ] || fail "main window is ${WIDTH}x${HEIGHT}"

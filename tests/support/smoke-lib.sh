@@ -43,6 +43,23 @@ need_display() {
   command -v xdotool >/dev/null || fail "xdotool is missing (tools/setup-deps installs it)"
 }
 
+# Turns the X server's key repeat off. Called while the program holds the
+# display: a server that loses its last client resets it. On a loaded
+# machine xdotool's key release can come after the repeat delay, and one
+# key pressed becomes several.
+keys_without_repeat() {
+  python3 - <<'PY' || fail "the X server's key repeat could not be turned off"
+import ctypes
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = x11.XOpenDisplay(None)
+if not display:
+    raise SystemExit(1)
+x11.XAutoRepeatOff(ctypes.c_void_p(display))
+x11.XCloseDisplay(ctypes.c_void_p(display))
+PY
+}
+
 # The main window is up once the program has marked its Config.ini ($1) as
 # started and shows a window of its title.
 main_window_up_in() {
