@@ -95,16 +95,23 @@ public:
         return QStringLiteral("unnest(%1) AS rows (%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
     }
 
-    QString countingUpsert(const QString& upsert) const override
+    QString countingUpsert(const QString& upsert, bool alone) const override
     {
         // A row the upsert added has no deleting or locking transaction;
         // one that met its key was locked by this one before its update.
         // Rows sent again unchanged are not returned at all.
+        // The figure's row is locked last, once the rows are, and the
+        // statement commits at once: two uploads of an account never wait
+        // for each other the other way round.
+        const QString counted =
+            alone ? QStringLiteral("INSERT INTO record_counts (account_id, stored) "
+                                   "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id "
+                                   "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored")
+                  : QStringLiteral("INSERT INTO record_count_changes (account_id, changed) "
+                                   "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id");
         return QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ?), "
-                              "written AS (%1 RETURNING account_id, xmax = 0 AS added) "
-                              "INSERT INTO record_count_changes (account_id, changed) "
-                              "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id")
-            .arg(upsert);
+                              "written AS (%1 RETURNING account_id, xmax = 0 AS added) %2")
+            .arg(upsert, counted);
     }
 
     bool upsertEndsUpload() const override { return true; }

@@ -100,12 +100,19 @@ public:
     static QString arrayText(const QStringList& items);
 
     // The records' upsert as it runs here, and what follows it. PostgreSQL's
-    // statement notes the rows it added itself, which a statement
-    // trigger's transition table made twice as dear. SQLite's one writer
-    // adds the upsert's new rows (`added`, known from the keys it read
-    // before) to the account's figure in one statement: a trigger ran a
-    // statement for every row.
-    virtual QString countingUpsert(const QString& upsert) const { return upsert; }
+    // statement counts the rows it added itself, which a statement
+    // trigger's transition table made twice as dear: `alone`, a statement
+    // that commits on its own, adds them to the account's figure, whose
+    // row is then locked only while it runs; within a transaction, it
+    // notes them, so that the figure's row is not held until the
+    // transaction ends. SQLite's one writer adds the upsert's new rows
+    // (`added`, known from the keys it read before) to the account's
+    // figure in one statement: a trigger ran a statement for every row.
+    virtual QString countingUpsert(const QString& upsert, bool alone) const
+    {
+        Q_UNUSED(alone)
+        return upsert;
+    }
     // Where true, the counting upsert also ends the upload whose ticket is
     // bound first (0: none), in the transaction of its rows: PostgreSQL's
     // registration goes in the commit that a download's snapshot sees

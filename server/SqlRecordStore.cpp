@@ -127,12 +127,14 @@ SqlRecordStore::SqlRecordStore(SqlRunner& sql) : m_sql(sql)
         for (int i = 0; i < kArrays - 1; ++i)
             picked << QStringLiteral("a%1").arg(i);
         picked << QStringLiteral("CAST(? AS VARCHAR)") << QStringLiteral("a%1").arg(kArrays - 1);
-        m_arrayUpsert = dialect.countingUpsert(
-            upsertText(QStringLiteral("SELECT %1 FROM %2").arg(picked.join(QStringLiteral(", ")), arrays)));
+        const QString upsert =
+            upsertText(QStringLiteral("SELECT %1 FROM %2").arg(picked.join(QStringLiteral(", ")), arrays));
+        m_arrayUpsert = dialect.countingUpsert(upsert, false);
+        m_arrayUpsertAlone = dialect.countingUpsert(upsert, true);
         return;
     }
     for (int size : kChunkSizes)
-        m_upserts.insert(size, dialect.countingUpsert(upsertText(valuesSource(size))));
+        m_upserts.insert(size, dialect.countingUpsert(upsertText(valuesSource(size)), false));
 }
 
 SqlRecordStore::Outcome SqlRecordStore::beginUpload(qint64 account, const QString& subject, QString& storedAt,
@@ -237,6 +239,7 @@ SqlRecordStore::Outcome SqlRecordStore::storeAlone(qint64 account, const QString
         alone = false;
         return Done;
     }
+    upload.alone = true;
     return writeRows(upload);
 }
 
@@ -327,7 +330,7 @@ SqlRecordStore::Outcome SqlRecordStore::writeRows(Upload& upload)
         values << upload.account << *upload.subject << *upload.storedAt;
         for (const QStringList& column : qAsConst(columns))
             values << SqlDialect::arrayText(column);
-        const Outcome written = m_sql.exec(m_arrayUpsert, values);
+        const Outcome written = m_sql.exec(upload.alone ? m_arrayUpsertAlone : m_arrayUpsert, values);
         if (written != Done)
             return written;
         *upload.ending = 0;

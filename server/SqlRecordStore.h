@@ -56,6 +56,8 @@ private:
         QList<QString> keyOf;
         // Rows whose key holds a row already: the others are added.
         int held = 0;
+        // Written by a statement that commits on its own.
+        bool alone = false;
     };
     // The upload's batches, within its transaction: none when the
     // account's limit would be passed.
@@ -82,7 +84,8 @@ private:
 
     SqlRunner& m_sql;
     // By rows per statement; or one for any number, where the dialect
-    // binds columns as arrays.
+    // binds columns as arrays, within a transaction and alone.
     QHash<int, QString> m_upserts;
     QString m_arrayUpsert;
+    QString m_arrayUpsertAlone;
 };
