@@ -382,6 +382,8 @@ def tab_to(reader, predicate, presses=12):
     """Tab until the focus goes to an object predicate holds for, else
     None. Each press waits for the focus to move: presses queued behind a
     slow program would all be handled at once and pass the object by."""
+    # Focus events still queued would read as this press's move.
+    reader.pump(0.5)
     for _ in range(presses):
         before = same_key(reader.focus)
         key("Tab")
