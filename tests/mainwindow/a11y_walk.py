@@ -378,6 +378,15 @@ def next_question(app, text):
     return None
 
 
+def tab_once(reader):
+    """Tab, then the focus event it brings (up to 15 s)."""
+    before = same_key(reader.focus)
+    key("Tab")
+    deadline = time.time() + 15
+    while same_key(reader.focus) == before and time.time() < deadline:
+        reader.pump(0.2)
+
+
 def tab_to(reader, predicate, presses=12):
     """Tab until the focus goes to an object predicate holds for, else
     None. Each press waits for the focus to move: presses queued behind a
@@ -385,11 +394,7 @@ def tab_to(reader, predicate, presses=12):
     # Focus events still queued would read as this press's move.
     reader.pump(0.5)
     for _ in range(presses):
-        before = same_key(reader.focus)
-        key("Tab")
-        deadline = time.time() + 15
-        while same_key(reader.focus) == before and time.time() < deadline:
-            reader.pump(0.2)
+        tab_once(reader)
         try:
             if reader.focus is not None and predicate(reader.focus):
                 return reader.focus
@@ -403,13 +408,9 @@ def set_counts(reader, wanted):
     `wanted` (by type name) to their count and every other row to 0, up to
     开始考试."""
     for _ in range(80):
-        before = same_key(reader.focus)
-        key("Tab")
         # Typed only once the focus has moved: a slow program still holds
         # the last count.
-        deadline = time.time() + 15
-        while same_key(reader.focus) == before and time.time() < deadline:
-            reader.pump(0.2)
+        tab_once(reader)
         # A count's cell is told first, then its box.
         reader.pump(0.6)
         focus = reader.focus
