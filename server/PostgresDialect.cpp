@@ -86,13 +86,14 @@ public:
 
     QString arrayRows(const QStringList& types) const override
     {
-        QStringList arrays;
-        QStringList names;
-        for (int i = 0; i < types.size(); ++i) {
-            arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
-            names << QStringLiteral("a%1").arg(i);
-        }
-        return QStringLiteral("unnest(%1) AS rows (%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+        // Unnested side by side in a select list, not as unnest(a, b, ...)
+        // in FROM: that collects each array's rows in a store of its own,
+        // and their first blocks together cost every upload a heap grown
+        // and given back to the system.
+        QStringList columns;
+        for (int i = 0; i < types.size(); ++i)
+            columns << QStringLiteral("unnest(CAST(? AS %1[])) AS a%2").arg(types.at(i)).arg(i);
+        return QStringLiteral("(SELECT %1) AS rows").arg(columns.join(QStringLiteral(", ")));
     }
 
     QString countingUpsert(const QString& upsert, bool alone) const override
