@@ -86,10 +86,11 @@ public:
 
     QString arrayRows(const QStringList& types) const override
     {
-        // Unnested side by side in a select list, not as unnest(a, b, ...)
-        // in FROM: that collects each array's rows in a store of its own,
-        // and their first blocks together cost every upload a heap grown
-        // and given back to the system.
+        // The arrays are all as long as the rows, so they unnest in step
+        // side by side in a select list. Not as unnest(a, b, ...) in FROM:
+        // that collects each array's rows in a store of its own, and their
+        // first blocks together cost every upload a heap grown and given
+        // back to the system.
         QStringList columns;
         for (int i = 0; i < types.size(); ++i)
             columns << QStringLiteral("unnest(CAST(? AS %1[])) AS a%2").arg(types.at(i)).arg(i);
