@@ -105,12 +105,12 @@ public:
         // The figure's row is locked last, once the rows are, and the
         // statement commits at once: two uploads of an account never wait
         // for each other the other way round.
+        const QString added = QStringLiteral("SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id");
         const QString counted =
-            alone ? QStringLiteral("INSERT INTO record_counts (account_id, stored) "
-                                   "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id "
-                                   "ON CONFLICT (account_id) DO UPDATE SET stored = record_counts.stored + excluded.stored")
-                  : QStringLiteral("INSERT INTO record_count_changes (account_id, changed) "
-                                   "SELECT account_id, COUNT(*) FROM written WHERE added GROUP BY account_id");
+            alone ? QStringLiteral("INSERT INTO record_counts (account_id, stored) %1 ON CONFLICT (account_id) "
+                                   "DO UPDATE SET stored = record_counts.stored + excluded.stored")
+                        .arg(added)
+                  : QStringLiteral("INSERT INTO record_count_changes (account_id, changed) %1").arg(added);
         return QStringLiteral("WITH ended AS (DELETE FROM uploads_in_flight WHERE id = ?), "
                               "written AS (%1 RETURNING account_id, xmax = 0 AS added) %2")
             .arg(upsert, counted);
