@@ -10,6 +10,7 @@ class BodyLimits
 public:
     explicit BodyLimits(long long uploadBytes) : m_upload(uploadBytes) {}
 
+    // `path` as the router routes by it (RequestHead::path()).
     long long limitFor(const std::string& method, const std::string& path) const;
 
     // A login form is a phone number and a password: well under 1 KiB.

@@ -1,5 +1,7 @@
 #include "RequestHead.h"
 
+#include "RequestLine.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -53,14 +55,8 @@ bool RequestHead::parse(const std::string& bytes)
     const std::vector<std::string> all = lines(bytes);
     if (all.empty())
         return false;
-    const std::string& request = all.front();
-    const size_t first = request.find(' ');
-    const size_t second = first == std::string::npos ? std::string::npos : request.find(' ', first + 1);
-    if (first == 0 || second == std::string::npos || request.compare(second + 1, 5, "HTTP/") != 0)
+    if (!RequestLine::read(all.front(), &m_method, &m_path))
         return false;
-    m_method = request.substr(0, first);
-    const std::string target = request.substr(first + 1, second - first - 1);
-    m_path = target.substr(0, target.find('?'));
 
     bool lengthSeen = false;
     bool chunked = false;

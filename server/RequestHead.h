@@ -16,11 +16,13 @@ public:
     static size_t end(const std::string& bytes);
 
     // Reads a complete head (`bytes` up to end()); false when it is no
-    // HTTP/1 request head at all.
+    // HTTP/1 request head at all, or one whose request line the library
+    // refuses.
     bool parse(const std::string& bytes);
 
     const std::string& method() const { return m_method; }
-    // The target's path, without the query.
+    // The path the router routes by (RequestLine): every decision by route
+    // is made on it.
     const std::string& path() const { return m_path; }
     Framing framing() const { return m_framing; }
     // The declared Content-Length (Framing Length).

@@ -2,7 +2,11 @@
 
 #include "RequestPaths.h"
 
+#include <regex>
+
 RequestLane::Lane RequestLane::of(const std::string& method, const std::string& path)
 {
-    return method == "POST" && path == RequestPaths::kLogin ? PasswordCheck : General;
+    // As the router matches: its routes are patterns over the whole path.
+    static const std::regex login(RequestPaths::kLogin);
+    return method == "POST" && std::regex_match(path, login) ? PasswordCheck : General;
 }

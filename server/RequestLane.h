@@ -11,5 +11,6 @@ class RequestLane
 public:
     enum Lane { General = 0, PasswordCheck = 1 };
 
+    // `path` as the router routes by it (RequestHead::path()).
     static Lane of(const std::string& method, const std::string& path);
 };

@@ -309,6 +309,10 @@ void TstServerConnections::bodyBoundByItsRoute_data()
     // The upload takes its document, up to the upload limit.
     QTest::newRow("upload within its limit")
         << head("POST", "/recInput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
+    // The limit was chosen on the path as sent, the route on the decoded
+    // one: an upload spelled another way was held to 1 KiB.
+    QTest::newRow("upload spelled with an escaped letter")
+        << head("POST", "/rec%49nput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
     QTest::newRow("upload past its limit") << head("POST", "/recInput.php", "Content-Length: 300000\r\n") << 413;
     QTest::newRow("both framings") << head("POST", "/recInput.php", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n")
                                           + "0\r\n\r\n"

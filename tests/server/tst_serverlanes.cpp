@@ -28,10 +28,11 @@ const char kOther[] = "13800000002";
 
 using Raw = RawClient;
 
-QByteArray loginRequest(const QByteArray& phone, const QByteArray& password)
+QByteArray loginRequest(const QByteArray& phone, const QByteArray& password,
+                        const QByteArray& path = "/client/login.php")
 {
     const QByteArray body = "mobi=" + phone + "&password=" + password;
-    return Raw::head("POST", "/client/login.php",
+    return Raw::head("POST", path,
                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                          + QByteArray::number(body.size()) + "\r\n")
            + body;
@@ -44,12 +45,13 @@ QByteArray downloadRequest(const QByteArray& phone, const QByteArray& token, con
 }
 
 // Logins from addresses of their own, each sent and not yet answered.
-std::vector<std::unique_ptr<Raw>> sendLogins(int port, int count, const QByteArray& phone)
+std::vector<std::unique_ptr<Raw>> sendLogins(int port, int count, const QByteArray& phone,
+                                             const QByteArray& path = "/client/login.php")
 {
     std::vector<std::unique_ptr<Raw>> logins;
     for (int i = 0; i < count; ++i) {
         auto r = std::make_unique<Raw>(port, qPrintable(QStringLiteral("127.0.9.%1").arg(i + 1)));
-        r->send(loginRequest(phone, "wrong-" + QByteArray::number(i)));
+        r->send(loginRequest(phone, "wrong-" + QByteArray::number(i), path));
         logins.push_back(std::move(r));
     }
     return logins;
@@ -78,6 +80,8 @@ private slots:
 
     void othersPassWaitingLogins_data();
     void othersPassWaitingLogins();
+    void spelledLoginsWaitInTheirLane_data();
+    void spelledLoginsWaitInTheirLane();
     void loginsWaitingTooLongTold503();
     void goneLoginNotChecked();
     void oneAddressChecksBounded();
@@ -155,6 +159,46 @@ void TstServerLanes::othersPassWaitingLogins()
     held.reset();
     for (auto& login : logins)
         QVERIFY(Raw::status(login->reply(30000)) != 0);
+}
+
+void TstServerLanes::spelledLoginsWaitInTheirLane_data()
+{
+    QTest::addColumn<QByteArray>("path");
+
+    // The router decodes the path, the lane was chosen on it as sent: a
+    // login spelled another way waited for its check on a general worker,
+    // and a few of them held every ping.
+    QTest::newRow("escaped letter") << QByteArray("/client/%6Cogin.php");
+    QTest::newRow("escaped letter, lower hex") << QByteArray("/client/%6cogin.php");
+    QTest::newRow("escaped dot") << QByteArray("/client/login%2Ephp");
+    QTest::newRow("any character for the dot") << QByteArray("/client/login_php");
+    QTest::newRow("query") << QByteArray("/client/%6Cogin.php?mobi=1");
+}
+
+void TstServerLanes::spelledLoginsWaitInTheirLane()
+{
+    QFETCH(QByteArray, path);
+
+    ServerSettings s = ServerFixture::settings();
+    s.workers = 2;
+    s.passwordChecksAtOnce = 1;
+    startServer(s);
+    auto held = std::make_unique<PasswordCheckSlots::Held>(m_server->context().accounts->passwordChecks(), 0);
+    QVERIFY(*held);
+    auto logins = sendLogins(m_server->port(), 4, kPhone, path);
+    QTest::qWait(300);
+    Raw normal(m_server->port(), "127.0.0.1");
+    QVERIFY(normal.send(Raw::head("GET", "/ping")));
+    QCOMPARE(Raw::status(normal.reply(30000)), 200);
+    for (auto& login : logins)
+        QVERIFY(!login->replying(0));
+    // Each then checked by the login route.
+    held.reset();
+    for (auto& login : logins) {
+        const QByteArray reply = login->reply(30000);
+        QCOMPARE(Raw::status(reply), 200);
+        QVERIFY2(reply.contains("\"status\""), reply.constData());
+    }
 }
 
 void TstServerLanes::loginsWaitingTooLongTold503()
