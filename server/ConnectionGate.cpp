@@ -299,35 +299,26 @@ void ConnectionGate::take(int fd)
 bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
 {
     // Over its own bound, an address gives way itself: its oldest connection
-    // that has no request under way (one that never sent a byte before one
-    // that sent part of a head). A school's proxy is many clients and has no
-    // per-address bound.
-    if (!proxy && m_table.heldBy(share) >= m_limits.connectionsPerAddress && !evictIdle(share))
-        return false;
+    // that has no request under way. A school's proxy is many clients and
+    // has no per-address bound.
+    if (!proxy && m_table.heldBy(share) >= m_limits.connectionsPerAddress) {
+        Connection* own = m_table.ownToGiveWay(share);
+        if (!own)
+            return false;
+        close(own);
+    }
     if (m_table.size() < m_limits.connections)
         return true;
-    // A full table gives way where one address holds the most: a newcomer
-    // from an address with few always gets in, however many slow bodies or
-    // heads the others keep going. One from an address that holds as many
-    // as any gives way itself, or is refused.
-    if (Connection* other = m_table.pushOutFor(share, proxy)) {
-        close(other);
-        return true;
-    }
-    return evictIdle(share);
-}
-
-bool ConnectionGate::evictIdle(const std::string& share)
-{
-    for (int pass = 0; pass < 2; ++pass) {
-        for (Connection* c : m_table.idle()) {
-            if (c->share == share && (pass == 1 || c->in.empty())) {
-                close(c);
-                return true;
-            }
-        }
-    }
-    return false;
+    // A full table gives way where one address holds the most of those
+    // that have not completed a request: a newcomer from an address with
+    // few always gets in, however many slow bodies or heads the others keep
+    // going, and a class's kept-open connections stay. One from an address
+    // that holds as many as any gives way itself, or is refused.
+    Connection* other = m_table.pushOutFor(share, proxy);
+    if (!other)
+        return false;
+    close(other);
+    return true;
 }
 
 void ConnectionGate::countHead(Connection* c, long long bytes)
@@ -578,6 +569,7 @@ void ConnectionGate::toWorkers(Connection* c)
     become(c, Connection::Queued);
     watch(c, 0);
     m_budgets.queued(*c);
+    m_table.proven(c);
     c->lane = RequestLane::of(c->parsed.method(), c->parsed.path());
     m_pool->push(c, c->requestShare, c->lane);
 }

@@ -109,7 +109,6 @@ private:
     void become(Connection* c, GateConnection::State state);
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
-    bool evictIdle(const std::string& share);
     bool roomForHeads(Connection* c);
 
     // On a worker.

@@ -36,6 +36,9 @@ struct GateConnection
     std::string requestShare;
     // The workers' lane its request waits in (a RequestLane).
     int lane = 0;
+    // A whole request of its has reached the workers: a client that makes
+    // requests, not only a socket held open. Only ConnectionTable sets it.
+    bool proven = false;
 
     ByteQueue in;
     long long charged = 0;

@@ -19,9 +19,12 @@ private slots:
     void closedConnectionLeavesEveryList();
     void fullTableGivesWayWhereMostAre_data();
     void fullTableGivesWayWhereMostAre();
+    void ownBoundGivesWayItself_data();
+    void ownBoundGivesWayItself();
 
 private:
     GateConnection* make(const std::string& share, GateConnection::State state = GateConnection::Head);
+    std::vector<GateConnection*> fill(ConnectionTable& table, const QStringList& held);
 
     ReplySpool::Disk m_disk;
     std::vector<std::unique_ptr<GateConnection>> m_made;
@@ -34,6 +37,33 @@ GateConnection* TstConnectionTable::make(const std::string& share, GateConnectio
     c->share = share;
     c->state = state;
     return c;
+}
+
+// Each connection as "share:state:progress", and ":proven" where a whole
+// request of it has reached the workers; "part" is a head of which a byte
+// has come.
+std::vector<GateConnection*> TstConnectionTable::fill(ConnectionTable& table, const QStringList& held)
+{
+    const QMap<QString, GateConnection::State> states{{"head", GateConnection::Head},
+                                                      {"part", GateConnection::Head},
+                                                      {"body", GateConnection::Body},
+                                                      {"queued", GateConnection::Queued},
+                                                      {"sending", GateConnection::Sending},
+                                                      {"draining", GateConnection::Draining}};
+    std::vector<GateConnection*> connections;
+    for (const QString& one : held) {
+        const QStringList parts = one.split(QLatin1Char(':'));
+        GateConnection* c = make(parts[0].toStdString(), states.value(parts[1]));
+        c->progress = parts[2].toLongLong();
+        if (parts[1] == QLatin1String("part"))
+            c->in.append("P", 1);
+        table.add(c);
+        table.setIdle(c, c->state == GateConnection::Head);
+        if (parts.value(3) == QLatin1String("proven"))
+            table.proven(c);
+        connections.push_back(c);
+    }
+    return connections;
 }
 
 void TstConnectionTable::closedConnectionLeavesEveryList_data()
@@ -95,7 +125,7 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
 
 void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
 {
-    // Each connection as "share:state:progress"; the newcomer's share; the
+    // The connections (as fill() reads them); the newcomer's share; the
     // index of the one that gives way, -1 for none.
     QTest::addColumn<QStringList>("held");
     QTest::addColumn<QString>("newcomer");
@@ -116,6 +146,32 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
         << QStringList{"n:body:0", "b:body:0", "b:head:0"} << "n" << 2;
     QTest::newRow("never one of an address with as few")
         << QStringList{"n:body:0", "a:body:0", "a:body:0", "m:head:0"} << "n" << -1;
+
+    // A class behind one gateway, its kept-open connections waiting for
+    // their next request, against slow bodies from many addresses with a
+    // few each: a student reconnecting pushed out a classmate, since no
+    // address held two more than the class.
+    const QStringList school{"s:head:0:proven", "s:head:0:proven", "s:head:0:proven", "s:head:0:proven",
+                             "a:body:4",        "a:body:1",        "a:body:2",        "b:body:0",
+                             "b:body:0"};
+    QTest::newRow("a class's student, among slow bodies") << school << "s" << 5;
+    QTest::newRow("an attacker, among a class's connections") << school << "b" << -1;
+    QTest::newRow("a class among slow bodies one an address")
+        << QStringList{"s:head:0:proven", "s:head:0:proven", "a:body:0", "b:body:0", "c:body:0"} << "s" << -1;
+    QTest::newRow("the newcomer's own socket that has sent nothing")
+        << QStringList{"s:head:0:proven", "s:part:0", "s:head:0", "a:body:0"} << "s" << 2;
+    QTest::newRow("one that has sent part of a head, of its own")
+        << QStringList{"s:head:0:proven", "s:part:0", "a:body:0"} << "s" << 1;
+    QTest::newRow("not a later request's body that has come least far")
+        << QStringList{"a:body:0:proven", "a:body:5", "a:body:3"} << "n" << 2;
+    QTest::newRow("a body that may never end holds: no kept-open one gives way")
+        << QStringList{"a:head:0:proven", "a:head:0:proven", "a:head:0:proven", "b:body:0"} << "n" << -1;
+    // Where every connection has completed a request, as by all an address
+    // holds.
+    QTest::newRow("all have completed a request: where most are")
+        << QStringList{"a:body:0:proven", "a:head:0:proven", "a:head:0:proven", "b:head:0:proven"} << "n" << 1;
+    QTest::newRow("all have completed a request: the newcomer's own")
+        << QStringList{"a:head:0:proven", "n:queued:0:proven", "n:part:0:proven"} << "n" << 2;
 }
 
 void TstConnectionTable::fullTableGivesWayWhereMostAre()
@@ -124,25 +180,43 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre()
     QFETCH(QString, newcomer);
     QFETCH(int, givesWay);
 
-    const QMap<QString, GateConnection::State> states{{"head", GateConnection::Head},
-                                                      {"body", GateConnection::Body},
-                                                      {"queued", GateConnection::Queued},
-                                                      {"sending", GateConnection::Sending},
-                                                      {"draining", GateConnection::Draining}};
     ConnectionTable table;
-    std::vector<GateConnection*> connections;
-    for (const QString& one : held) {
-        const QStringList parts = one.split(QLatin1Char(':'));
-        GateConnection* c = make(parts[0].toStdString(), states.value(parts[1]));
-        c->progress = parts[2].toLongLong();
-        table.add(c);
-        table.setIdle(c, c->state == GateConnection::Head);
-        connections.push_back(c);
-    }
+    const std::vector<GateConnection*> connections = fill(table, held);
     GateConnection* chosen = table.pushOutFor(newcomer.toStdString(), false);
     QCOMPARE(chosen, givesWay < 0 ? nullptr : connections[size_t(givesWay)]);
     for (GateConnection* c : connections)
         table.remove(c);
+}
+
+void TstConnectionTable::ownBoundGivesWayItself_data()
+{
+    // The connections of the address at its bound (as fill() reads them);
+    // the index of the one that gives way, -1 for none.
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<int>("givesWay");
+
+    QTest::newRow("one that has completed no request first")
+        << QStringList{"s:head:0:proven", "s:part:0", "s:head:0"} << 2;
+    QTest::newRow("part of a head, before a kept-open one")
+        << QStringList{"s:head:0:proven", "s:part:0"} << 1;
+    QTest::newRow("else the oldest kept-open one") << QStringList{"s:body:0", "s:head:0:proven", "s:head:0:proven"} << 1;
+    QTest::newRow("none waits for a head") << QStringList{"s:body:0", "s:queued:0:proven", "s:sending:0:proven"} << -1;
+}
+
+void TstConnectionTable::ownBoundGivesWayItself()
+{
+    QFETCH(QStringList, held);
+    QFETCH(int, givesWay);
+
+    ConnectionTable table;
+    const std::vector<GateConnection*> connections = fill(table, held);
+    GateConnection* other = make("o");
+    table.add(other);
+    table.setIdle(other, true);
+    QCOMPARE(table.ownToGiveWay("s"), givesWay < 0 ? nullptr : connections[size_t(givesWay)]);
+    for (GateConnection* c : connections)
+        table.remove(c);
+    table.remove(other);
 }
 
 QTEST_GUILESS_MAIN(TstConnectionTable)

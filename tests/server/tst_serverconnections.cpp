@@ -78,6 +78,7 @@ private slots:
     void headsInPiecesOutlastRenewedOnes();
     void fullTableGivesWayToFewest_data();
     void fullTableGivesWayToFewest();
+    void fullTableKeepsAClassConnected();
     void idleTlsSessionsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
@@ -569,6 +570,52 @@ void TstServerConnections::fullTableGivesWayToFewest()
     // connections needed.
     const int pushedOut = turnedAway() - beyondTable;
     QVERIFY2(pushedOut >= 1 && pushedOut <= 40, qPrintable(QString::number(pushedOut)));
+}
+
+void TstServerConnections::fullTableKeepsAClassConnected()
+{
+    // A class behind one gateway on kept-open connections, and slow bodies
+    // from many addresses with a few each: no address held two more than
+    // the class, so a student who connected again pushed out a classmate's
+    // connection, whose next request failed. One of the slow bodies gives
+    // way now.
+    ServerSettings s = ServerFixture::settings();
+    s.connections = 200;
+    startServer(s);
+    const int students = 20;
+    std::vector<std::unique_ptr<Raw>> school;
+    for (int i = 0; i < students; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), "127.0.3.1");
+        QVERIFY(r->send(head("GET", "/ping")));
+        QCOMPARE(Raw::status(r->reply()), 200);
+        school.push_back(std::move(r));
+    }
+    const int attacking = s.connections;
+    std::vector<std::unique_ptr<Raw>> attackers;
+    for (int i = 0; i < attacking; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.13.%1").arg(i % 50 + 1)));
+        QVERIFY(r->connected());
+        QVERIFY(r->send(head("POST", "/client/login.php", "Content-Length: 8000\r\n") + "m"));
+        attackers.push_back(std::move(r));
+    }
+    const auto turnedAway = [&attackers] {
+        int n = 0;
+        for (auto& r : attackers)
+            n += r->replying(0);
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(turnedAway() >= students, 30000);
+    // Students connect again, one after another, and are served.
+    for (int i = 0; i < 10; ++i) {
+        Raw again(m_server->port(), "127.0.3.1");
+        QVERIFY(again.send(head("GET", "/ping")));
+        QCOMPARE(Raw::status(again.reply(30000)), 200);
+    }
+    // Every classmate's kept-open connection is still served.
+    int answered = 0;
+    for (auto& r : school)
+        answered += r->send(head("GET", "/ping")) && Raw::status(r->reply(30000)) == 200;
+    QCOMPARE(answered, students);
 }
 
 void TstServerConnections::idleTlsSessionsBounded()
