@@ -38,6 +38,15 @@ QByteArray head(const QByteArray& method, const QByteArray& path, const QByteArr
     return RawClient::head(method, path, extra);
 }
 
+// How many of `clients` have been answered (or closed) by the server.
+int turnedAway(const std::vector<std::unique_ptr<RawClient>>& clients)
+{
+    int n = 0;
+    for (auto& r : clients)
+        n += r->replying(0);
+    return n;
+}
+
 QByteArray chunkedBody(int total)
 {
     QByteArray body;
@@ -550,14 +559,8 @@ void TstServerConnections::fullTableGivesWayToFewest()
     // Those beyond the table are answered 503, or reset where the server
     // closed them before reading their bytes. Under load it may still be
     // taking the last of them: the student comes once the table is full.
-    const auto turnedAway = [&attackers] {
-        int n = 0;
-        for (auto& r : attackers)
-            n += r->replying(0);
-        return n;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(turnedAway() >= attacking - s.connections, 30000);
-    const int beyondTable = turnedAway();
+    QTRY_VERIFY_WITH_TIMEOUT(turnedAway(attackers) >= attacking - s.connections, 30000);
+    const int beyondTable = turnedAway(attackers);
     // A student is served: a ping, an upload and a login.
     for (int round = 0; round < 2; ++round) {
         Raw ping(m_server->port(), "127.0.0.1");
@@ -568,7 +571,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
     }
     // Those pushed out were the attackers', no more than the student's
     // connections needed.
-    const int pushedOut = turnedAway() - beyondTable;
+    const int pushedOut = turnedAway(attackers) - beyondTable;
     QVERIFY2(pushedOut >= 1 && pushedOut <= 40, qPrintable(QString::number(pushedOut)));
 }
 
@@ -598,13 +601,7 @@ void TstServerConnections::fullTableKeepsAClassConnected()
         QVERIFY(r->send(head("POST", "/client/login.php", "Content-Length: 8000\r\n") + "m"));
         attackers.push_back(std::move(r));
     }
-    const auto turnedAway = [&attackers] {
-        int n = 0;
-        for (auto& r : attackers)
-            n += r->replying(0);
-        return n;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(turnedAway() >= students, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(turnedAway(attackers) >= students, 30000);
     // Students connect again, one after another, and are served.
     for (int i = 0; i < 10; ++i) {
         Raw again(m_server->port(), "127.0.3.1");

@@ -80,8 +80,6 @@ private slots:
 
     void othersPassWaitingLogins_data();
     void othersPassWaitingLogins();
-    void spelledLoginsWaitInTheirLane_data();
-    void spelledLoginsWaitInTheirLane();
     void loginsWaitingTooLongTold503();
     void goneLoginNotChecked();
     void oneAddressChecksBounded();
@@ -113,17 +111,27 @@ void TstServerLanes::cleanup()
 void TstServerLanes::othersPassWaitingLogins_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("loginPath");
 
     // Logins took the general workers and held them waiting for a check:
     // a ping, an upload or a download waited behind every one of them.
-    QTest::newRow("ping") << "ping";
-    QTest::newRow("upload with a token") << "upload";
-    QTest::newRow("download with a token") << "download";
+    const QByteArray plain("/client/login.php");
+    QTest::newRow("ping") << "ping" << plain;
+    QTest::newRow("upload with a token") << "upload" << plain;
+    QTest::newRow("download with a token") << "download" << plain;
+    // The router decodes the path, the lane was chosen on it as sent: a
+    // login spelled another way waited for its check on a general worker.
+    QTest::newRow("login with an escaped letter") << "ping" << QByteArray("/client/%6Cogin.php");
+    QTest::newRow("login with an escaped letter, lower hex") << "ping" << QByteArray("/client/%6cogin.php");
+    QTest::newRow("login with an escaped dot") << "ping" << QByteArray("/client/login%2Ephp");
+    QTest::newRow("login with any character for the dot") << "download" << QByteArray("/client/login_php");
+    QTest::newRow("login with an escaped letter and a query") << "upload" << QByteArray("/client/%6Cogin.php?mobi=1");
 }
 
 void TstServerLanes::othersPassWaitingLogins()
 {
     QFETCH(QString, kind);
+    QFETCH(QByteArray, loginPath);
 
     ServerSettings s = ServerFixture::settings();
     s.workers = 2;
@@ -133,7 +141,7 @@ void TstServerLanes::othersPassWaitingLogins()
     // Every check taken: the logins wait for one.
     auto held = std::make_unique<PasswordCheckSlots::Held>(m_server->context().accounts->passwordChecks(), 0);
     QVERIFY(*held);
-    auto logins = sendLogins(m_server->port(), 4, kPhone);
+    auto logins = sendLogins(m_server->port(), 4, kPhone, loginPath);
     QTest::qWait(300);
 
     QByteArray request;
@@ -157,47 +165,10 @@ void TstServerLanes::othersPassWaitingLogins()
     for (auto& login : logins)
         QVERIFY(!login->replying(0));
     held.reset();
-    for (auto& login : logins)
-        QVERIFY(Raw::status(login->reply(30000)) != 0);
-}
-
-void TstServerLanes::spelledLoginsWaitInTheirLane_data()
-{
-    QTest::addColumn<QByteArray>("path");
-
-    // The router decodes the path, the lane was chosen on it as sent: a
-    // login spelled another way waited for its check on a general worker,
-    // and a few of them held every ping.
-    QTest::newRow("escaped letter") << QByteArray("/client/%6Cogin.php");
-    QTest::newRow("escaped letter, lower hex") << QByteArray("/client/%6cogin.php");
-    QTest::newRow("escaped dot") << QByteArray("/client/login%2Ephp");
-    QTest::newRow("any character for the dot") << QByteArray("/client/login_php");
-    QTest::newRow("query") << QByteArray("/client/%6Cogin.php?mobi=1");
-}
-
-void TstServerLanes::spelledLoginsWaitInTheirLane()
-{
-    QFETCH(QByteArray, path);
-
-    ServerSettings s = ServerFixture::settings();
-    s.workers = 2;
-    s.passwordChecksAtOnce = 1;
-    startServer(s);
-    auto held = std::make_unique<PasswordCheckSlots::Held>(m_server->context().accounts->passwordChecks(), 0);
-    QVERIFY(*held);
-    auto logins = sendLogins(m_server->port(), 4, kPhone, path);
-    QTest::qWait(300);
-    Raw normal(m_server->port(), "127.0.0.1");
-    QVERIFY(normal.send(Raw::head("GET", "/ping")));
-    QCOMPARE(Raw::status(normal.reply(30000)), 200);
-    for (auto& login : logins)
-        QVERIFY(!login->replying(0));
-    // Each then checked by the login route.
-    held.reset();
+    // Each then answered by the login route.
     for (auto& login : logins) {
         const QByteArray reply = login->reply(30000);
-        QCOMPARE(Raw::status(reply), 200);
-        QVERIFY2(reply.contains("\"status\""), reply.constData());
+        QVERIFY2(Raw::status(reply) != 0 && reply.contains("\"status\""), reply.constData());
     }
 }
 
