@@ -32,6 +32,9 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <regex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,12 +49,20 @@ thread_local bool t_timed = false;
 
 std::mutex g_logMutex;
 
-// The route for the log: one of ours, never the caller's own text.
+// The route for the log: one of ours, never the caller's own text. The
+// one the router took, however the path was spelled: its routes are
+// patterns over the whole path.
 const char* routeName(const std::string& path)
 {
-    for (const char* known : RequestPaths::routes()) {
-        if (path == known)
-            return known;
+    static const std::vector<std::pair<std::regex, const char*>> known = [] {
+        std::vector<std::pair<std::regex, const char*>> out;
+        for (const char* route : RequestPaths::routes())
+            out.emplace_back(std::regex(route), route);
+        return out;
+    }();
+    for (const auto& route : known) {
+        if (std::regex_match(path, route.first))
+            return route.second;
     }
     static const std::string databasePackages = std::string(RequestPaths::kDatabasePackages) + "(package)";
     static const std::string programPackages = std::string(RequestPaths::kProgramPackages) + "(package)";
