@@ -79,6 +79,9 @@ private:
     void uploadReply(int status, const QString& body);
     // Every pending row has been accepted.
     void finish();
+    // What of the download was not kept, when the apply job failed: after
+    // the local rows went up (`uploaded`), or in place of it.
+    QString shortfallText(bool uploaded) const;
     void fail(const QString& text);
     // What the user reads about a failed request; the numbers go to the log.
     static QString failureText(QNetworkReply::NetworkError error, int status);
