@@ -387,6 +387,9 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
             fail(shortfallText(false));
             return;
         }
+        // Told when the local rows have gone up; the thread's words are
+        // the upload's by then.
+        m_shortfall = m_applyFailed ? shortfallText(true) : QString();
         m_thread->setMode(1);
         m_thread->start(QThread::InheritPriority);
         return;
@@ -468,7 +471,9 @@ QString DataSynchronizationDialog::shortfallText(bool uploaded) const
         text += DiskFull::words() + QStringLiteral("，");
     if (uploaded)
         text += QStringLiteral("本机记录已上传，");
-    if (lost <= 0)
+    if (lost <= 0 && m_thread && m_thread->scheduleMissed())
+        text += QStringLiteral("服务器上的答题没有记入复习计划");
+    else if (lost <= 0)
         text += QStringLiteral("服务器发来的记录无法读取");
     else if (lost >= total)
         text += QStringLiteral("服务器上的 %1 条记录没有保存").arg(total);
@@ -484,7 +489,7 @@ void DataSynchronizationDialog::finish()
     if (m_applyFailed) {
         // Sent, but not all that came was kept: said so, and the button
         // runs it again.
-        fail(shortfallText(true));
+        fail(m_shortfall);
     } else {
         setStatus(QStringLiteral("数据同步完成."));
         StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());

@@ -79,8 +79,9 @@ private:
     void uploadReply(int status, const QString& body);
     // Every pending row has been accepted.
     void finish();
-    // What of the download was not kept, when the apply job failed: after
-    // the local rows went up (`uploaded`), or in place of it.
+    // What of the download was not kept, as the apply job has just ended
+    // failed: told after the local rows went up (`uploaded`), or in place
+    // of it.
     QString shortfallText(bool uploaded) const;
     void fail(const QString& text);
     // What the user reads about a failed request; the numbers go to the log.
@@ -108,6 +109,7 @@ private:
     void setRunning(bool running);
     bool m_automatic = false;
     bool m_applyFailed = false;
+    QString m_shortfall;   // what of the download was not kept, told at the end
     int m_sentDocuments = 0;   // accepted in this run
     int m_sentRows = 0;
     bool m_replyFailed = false;

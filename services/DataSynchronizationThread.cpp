@@ -120,6 +120,11 @@ bool DataSynchronizationThread::stoppedShort() const
     return m_stoppedShort;
 }
 
+bool DataSynchronizationThread::scheduleMissed() const
+{
+    return m_scheduleMissed;
+}
+
 void DataSynchronizationThread::run()
 {
     if (!m_xml)
@@ -137,6 +142,7 @@ void DataSynchronizationThread::applyDownload()
     m_failedRows = 0;
     m_downloadedRows = 0;
     m_stoppedShort = false;
+    m_scheduleMissed = false;
     QBuffer buffer(&m_data);
     QIODevice* device = m_device;
     if (!device) {
@@ -230,8 +236,13 @@ void DataSynchronizationThread::applyDownload()
         m_text = reader.errorText();
     }
     // The schedule follows the answers that came; one that cannot be
-    // written is logged and told by the review book, the records stay.
-    applier.finish();
+    // written is told by the review book, the records stay, and the run is
+    // not whole: the stored time stays, so the next one brings them again.
+    if (!applier.finish()) {
+        result = -1;
+        m_scheduleMissed = true;
+        m_text = applier.errorText();
+    }
     emit sendThreadOver(result, 0, QString());
 }
 

@@ -52,6 +52,9 @@ public:
     // The job stopped before the document's end: the disk is full, or the
     // engine rolled a batch back (getText() says why).
     bool stoppedShort() const;
+    // The rows were applied, but the review schedule did not take the
+    // answers that came (getText() says why).
+    bool scheduleMissed() const;
 
     int collectLocalRecords(QList<SyncTableData*>& entries);
 
@@ -76,5 +79,6 @@ private:
     int m_failedRows = 0;
     int m_downloadedRows = 0;
     bool m_stoppedShort = false;
+    bool m_scheduleMissed = false;
     QAtomicInt m_stop;
 };

@@ -236,7 +236,7 @@ int ReviewBook::noteRejudged(const QVector<QPair<int, bool>>& verdicts)
     return written;
 }
 
-int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
+int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers, QString* why)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || answers.isEmpty())
@@ -247,13 +247,15 @@ int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
         qWarning() << "review schedule not written for" << answers.size()
                    << "synchronised answers:" << error;
         reportProblem(reviews->file(), error);
+        if (why)
+            *why = error;
     } else {
         this->written(reviews->file());
     }
     return written;
 }
 
-int ReviewBook::forget(const QVector<int>& questionIds)
+int ReviewBook::forget(const QVector<int>& questionIds, QString* why)
 {
     if (questionIds.isEmpty())
         return 0;
@@ -266,6 +268,8 @@ int ReviewBook::forget(const QVector<int>& questionIds)
     if (removed < 0) {
         qWarning() << "review schedule: cleared questions not removed:" << error;
         reportProblem(reviews->file(), error);
+        if (why)
+            *why = error;
     } else {
         written(reviews->file());
     }

@@ -66,13 +66,13 @@ public:
 
     // Judged answers given on other computers, come by synchronisation:
     // noted in the order given, each once. The number written, -1 on a
-    // failed write (logged); 0 while review is off.
-    int noteSynced(const QVector<SyncedAnswer>& answers);
+    // failed write (logged, and *error says why); 0 while review is off.
+    int noteSynced(const QVector<SyncedAnswer>& answers, QString* error = nullptr);
 
     // Questions whose answers were cleared leave the schedule: nothing of
     // them is due any more. The number removed, -1 on a failed write
-    // (logged); 0 while review is off.
-    int forget(const QVector<int>& questionIds);
+    // (logged, and *error says why); 0 while review is off.
+    int forget(const QVector<int>& questionIds, QString* error = nullptr);
 
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds and has not removed: the list the

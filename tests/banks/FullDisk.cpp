@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <QMutex>
+
 #include <atomic>
 #include <cstring>
 
 namespace {
 
 std::atomic<bool> g_full{false};
+QMutex g_onlyLock;
+QByteArray g_only;
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
@@ -16,7 +20,17 @@ struct Layer
 {
     sqlite3_file base;
     sqlite3_file* real;
+    // Valid until the file is closed; null for a temporary file.
+    const char* name;
 };
+
+bool fullFor(const char* name)
+{
+    if (!g_full.load())
+        return false;
+    QMutexLocker locker(&g_onlyLock);
+    return g_only.isEmpty() || (name && std::strstr(name, g_only.constData()));
+}
 
 sqlite3_file* realOf(sqlite3_file* f)
 {
@@ -35,7 +49,7 @@ int layerRead(sqlite3_file* f, void* buf, int amt, sqlite3_int64 off)
 int layerWrite(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 off)
 {
     sqlite3_file* r = realOf(f);
-    if (g_full.load()) {
+    if (fullFor(reinterpret_cast<Layer*>(f)->name)) {
         sqlite3_int64 size = 0;
         if (r->pMethods->xFileSize(r, &size) != SQLITE_OK || off + amt > size)
             return SQLITE_FULL;
@@ -69,7 +83,7 @@ int layerCheckReservedLock(sqlite3_file* f, int* out)
 int layerFileControl(sqlite3_file* f, int op, void* arg)
 {
     // A size hint makes room ahead of the writes: none on a full disk.
-    if (op == SQLITE_FCNTL_SIZE_HINT && g_full.load())
+    if (op == SQLITE_FCNTL_SIZE_HINT && fullFor(reinterpret_cast<Layer*>(f)->name))
         return SQLITE_FULL;
     return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
 }
@@ -87,6 +101,7 @@ int layerOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* o
     auto* layer = reinterpret_cast<Layer*>(f);
     layer->real = reinterpret_cast<sqlite3_file*>(layer + 1);
     layer->base.pMethods = nullptr;
+    layer->name = name;
     std::memset(layer->real, 0, size_t(g_base->szOsFile));
     const int rc = g_base->xOpen(g_base, name, layer->real, flags, outFlags);
     // No shared memory or mapping: the files are reached by reads and
@@ -159,8 +174,12 @@ bool FullDisk::install()
     return rc == SQLITE_OK;
 }
 
-void FullDisk::setFull(bool full)
+void FullDisk::setFull(bool full, const QByteArray& only)
 {
+    {
+        QMutexLocker locker(&g_onlyLock);
+        g_only = only;
+    }
     g_full.store(full);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // A disk that fills up when a test says so: a layer of SQLite files made
 // the default, so that the review schedule's files and, when it is put in
 // place before the first store opens (initTestCase), the banks under the
@@ -12,7 +14,10 @@ class FullDisk
 public:
     // Once per process; false when SQLite has no default to wrap.
     static bool install();
-    static void setFull(bool full);
+    // `only`: the disk is full for the files whose path holds it (the
+    // schedule's ".review.db", its journal included), as when one file's
+    // writes found room and the next one's did not.
+    static void setFull(bool full, const QByteArray& only = QByteArray());
     static bool isFull();
 
     // Full while it lives.

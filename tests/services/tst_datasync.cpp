@@ -397,26 +397,39 @@ void TstDataSync::unreadableDownloadStillUploads()
 }
 
 // On a full disk a run is told as failed for that, and it stops where the
-// disk filled: no row fails after it for nothing, and the stored times stay.
+// disk filled: no row fails after it for nothing, and the stored time stays,
+// so the next run brings the server's records again.
 void TstDataSync::fullDiskStopsTheRun_data()
 {
-    QTest::addColumn<int>("rows");       // in the download
+    QTest::addColumn<int>("rows");           // wrong answers in the download
+    QTest::addColumn<QByteArray>("full");    // the files that find no room (empty: all)
     QTest::addColumn<int>("uploads");
+    QTest::addColumn<bool>("marked");        // the rows sent are kept as sent
     QTest::addColumn<QString>("status");
 
     QTest::newRow("applying the download")
-        << 1200 << 0 << "数据同步未完成：磁盘空间不足，服务器上的 1200 条记录没有保存。请释放空间后重试。";
+        << 1200 << QByteArray() << 0 << false
+        << "数据同步未完成：磁盘空间不足，服务器上的 1200 条记录没有保存。请释放空间后重试。";
     // Nothing to write but the mark of the rows sent.
     QTest::newRow("keeping what was sent")
-        << 0 << 1 << "数据同步未完成：磁盘空间不足，同步进度没有保存。请释放空间后重试。";
+        << 0 << QByteArray() << 1 << false << "数据同步未完成：磁盘空间不足，同步进度没有保存。请释放空间后重试。";
+    // The bank's writes found room, the schedule's did not.
+    QTest::newRow("noting the answers for review")
+        << 30 << QByteArray(".review.db") << 1 << true
+        << "数据同步未完成：磁盘空间不足，本机记录已上传，服务器上的答题没有记入复习计划。请释放空间后重试。";
 }
 
 void TstDataSync::fullDiskStopsTheRun()
 {
     QFETCH(int, rows);
+    QFETCH(QByteArray, full);
     QFETCH(int, uploads);
+    QFETCH(bool, marked);
     QFETCH(QString, status);
 
+    // The bank's folder as the program opens it, with its review schedule.
+    TestStore::shared()->setDBPath(m_folder->path());
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
     const QString before = QStringLiteral("[{\"id\":0,\"sysTime\":\"T0\",\"tableName\":\"tQueLog\"}]");
     QCOMPARE(TestStore::shared()->setSysConfig(QStringLiteral("sysDataSynchronization"), before), 0);
     PublicData::getPublicData()->dataSynchronization = before;
@@ -427,25 +440,35 @@ void TstDataSync::fullDiskStopsTheRun()
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
 
     const QString answer = JobsBank::one("select userAnswer from tQue where queId = 1");
-    FullDisk::setFull(true);
+    FullDisk::setFull(true, full);
     QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
     QCOMPARE(SyncProgram::statusText(dialog.data()), status);
     QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
     QCOMPARE(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), uploads);
     FullDisk::setFull(false);
-    QCOMPARE(SyncProgram::storedTimes(), before);
-    QCOMPARE(PublicData::getPublicData()->dataSynchronization, before);
-    QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), answer);
+    const QString stored = SyncProgram::storedTimes();
+    QVERIFY2(stored.contains(QRegularExpression(QStringLiteral("\"sysTime\": ?\"T0\""))), qPrintable(stored));
+    if (marked)
+        QVERIFY2(stored.contains(QStringLiteral("\"id\": 3")), qPrintable(stored));
+    else
+        QCOMPARE(stored, before);
+    if (full.isEmpty())
+        QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), answer);
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(QDate(2100, 1, 1)), 0);
 
-    // Room again: the same run goes through, the rows come and go again.
+    // Room again: the same run goes through, and the records that came
+    // reach the bank and the schedule.
     dialog->on_pushButton_startdatasync_clicked();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
     QCOMPARE(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."));
-    QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).last()),
-             (QStringList{"1:001", "2:004", "3:005"}));
-    if (rows > 0)
+    if (!marked)
+        QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).last()),
+                 (QStringList{"1:001", "2:004", "3:005"}));
+    if (rows > 0) {
         QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), QStringLiteral("B"));
+        QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(QDate(2100, 1, 1)), 3);
+    }
 }
 
 // The disk fills as the second batch ends, and its commit fails: the first
