@@ -36,7 +36,7 @@ public:
     explicit DataSynchronizationDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~DataSynchronizationDialog() override;
 
-    // True starts a run at once, and an accepted upload then asks the
+    // True starts a run at once, and a run that ends complete then asks the
     // owner to close the dialog.
     void setAutoSynchronization(bool automatic);
     void setSkinColor(const QString& colour);
@@ -51,7 +51,7 @@ public:
 
 signals:
     // The owner closes the dialog: × or 数据同步完成 pressed, or an
-    // automatic run accepted.
+    // automatic run complete.
     void sendDataSychronizationClose();
     // A run ended with the upload accepted: the records on this computer
     // have changed.

@@ -179,7 +179,7 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
         qWarning() << "review schedule not written for question" << questionId << ":" << error;
         reportProblem(reviews->file(), error);
     } else if (note == ReviewSchedule::Note::Written) {
-        written(reviews->file());
+        wroteTo(reviews->file());
     }
     return note == ReviewSchedule::Note::Written;
 }
@@ -214,7 +214,7 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
                    << "questions:" << error;
         reportProblem(reviews->file(), error);
     } else {
-        this->written(reviews->file());
+        wroteTo(reviews->file());
     }
     return written;
 }
@@ -231,7 +231,7 @@ int ReviewBook::noteRejudged(const QVector<QPair<int, bool>>& verdicts)
                    << "answers judged again against a corrected key:" << error;
         reportProblem(reviews->file(), error);
     } else {
-        this->written(reviews->file());
+        wroteTo(reviews->file());
     }
     return written;
 }
@@ -250,7 +250,7 @@ int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers, QString* why)
         if (why)
             *why = error;
     } else {
-        this->written(reviews->file());
+        wroteTo(reviews->file());
     }
     return written;
 }
@@ -271,7 +271,7 @@ int ReviewBook::forget(const QVector<int>& questionIds, QString* why)
         if (why)
             *why = error;
     } else {
-        written(reviews->file());
+        wroteTo(reviews->file());
     }
     return removed;
 }
@@ -354,7 +354,7 @@ void ReviewBook::reportProblem(const QString& file, const QString& why)
         handler(file, why, problem);
 }
 
-void ReviewBook::written(const QString& file)
+void ReviewBook::wroteTo(const QString& file)
 {
     QMutexLocker locker(&m_lock);
     m_toldNotWritten.remove(file);

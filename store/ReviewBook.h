@@ -66,13 +66,13 @@ public:
 
     // Judged answers given on other computers, come by synchronisation:
     // noted in the order given, each once. The number written, -1 on a
-    // failed write (logged, and *error says why); 0 while review is off.
-    int noteSynced(const QVector<SyncedAnswer>& answers, QString* error = nullptr);
+    // failed write (logged, and *why says why); 0 while review is off.
+    int noteSynced(const QVector<SyncedAnswer>& answers, QString* why = nullptr);
 
     // Questions whose answers were cleared leave the schedule: nothing of
     // them is due any more. The number removed, -1 on a failed write
-    // (logged, and *error says why); 0 while review is off.
-    int forget(const QVector<int>& questionIds, QString* error = nullptr);
+    // (logged, and *why says why); 0 while review is off.
+    int forget(const QVector<int>& questionIds, QString* why = nullptr);
 
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds and has not removed: the list the
@@ -95,8 +95,8 @@ public:
     // Told, on the thread that met it, that the schedule failed: its path,
     // the engine's words and what it says about the file. An unreadable
     // file is told once; a write that failed is told again only after a
-    // write has succeeded since. Every failure is logged whether or not a
-    // handler is set.
+    // write or an opening has succeeded since. Every failure is logged
+    // whether or not a handler is set.
     using ProblemHandler = std::function<void(const QString& file, const QString& why, Problem problem)>;
     void setProblemHandler(const ProblemHandler& handler);
 
@@ -118,7 +118,7 @@ public:
 private:
     void reportProblem(const QString& file, const QString& why);
     // A write to `file` succeeded: its next failure is told again.
-    void written(const QString& file);
+    void wroteTo(const QString& file);
     // One opening; `overtaken` when a release() came while it ran.
     std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
     QString scheduleFileOfOpenBank();
