@@ -84,7 +84,8 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
     // Lanes as RequestLane numbers them: the general one, then password
-    // checks, a few at once, each told when it waited past its bound.
+    // checks, a few at once, each told when it waited past its bound, and
+    // logins from computers that logged in before taken first.
     const std::vector<WorkerPool::Lane> lanes{
         {WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress}, 0},
         {WorkerPool::Rule{m_limits.passwordChecks, m_limits.passwordChecks}, m_limits.passwordWaitMs,

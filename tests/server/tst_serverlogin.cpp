@@ -59,6 +59,15 @@ private slots:
 
 private:
     void startServer(int passwordChecksAtOnce = 2);
+    // Starts the server with an account for kPhone and one for kOther,
+    // each logged in once from a computer of its own: their replies.
+    struct Owners
+    {
+        QString password;
+        QJsonObject mine;
+        QJsonObject theirs;
+    };
+    Owners startWithOwners();
     // A login over HTTP; `device` and `session` empty: a new computer.
     ServerFixture::Reply login(const QString& phone, const QString& password, const QString& device = QString(),
                                const QByteArray& session = QByteArray());
@@ -108,6 +117,25 @@ void TstServerLogin::startServer(int passwordChecksAtOnce)
     s.passwordChecksAtOnce = passwordChecksAtOnce;
     m_server = new ServerFixture(s);
     QVERIFY2(error.isEmpty() && m_server->start(&error), qPrintable(error));
+}
+
+TstServerLogin::Owners TstServerLogin::startWithOwners()
+{
+    Owners owners;
+    startServer();
+    if (QTest::currentTestFailed())
+        return owners;
+    AccountService& accounts = *m_server->context().accounts;
+    QString otherPassword;
+    [&] {
+        QCOMPARE(accounts.addUser(QLatin1String(kPhone), owners.password), Storage::Done);
+        QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
+        owners.mine = jsonOf(login(QLatin1String(kPhone), owners.password));
+        owners.theirs = jsonOf(login(QLatin1String(kOther), otherPassword));
+        QVERIFY(!owners.mine.value(QStringLiteral("device")).toString().isEmpty());
+        QVERIFY(!owners.theirs.value(QStringLiteral("device")).toString().isEmpty());
+    }();
+    return owners;
 }
 
 ServerFixture::Reply TstServerLogin::login(const QString& phone, const QString& password, const QString& device,
@@ -195,16 +223,13 @@ void TstServerLogin::whoPassesASpentAccount()
     QFETCH(QString, who);
     QFETCH(bool, passes);
 
-    startServer();
+    const Owners owners = startWithOwners();
+    if (QTest::currentTestFailed())
+        return;
     AccountService& accounts = *m_server->context().accounts;
-    QString password;
-    QString otherPassword;
-    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
-    QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
-    const QJsonObject mine = jsonOf(login(QLatin1String(kPhone), password));
-    const QJsonObject theirs = jsonOf(login(QLatin1String(kOther), otherPassword));
-    QVERIFY(!mine.value(QStringLiteral("token")).toString().isEmpty());
-    QVERIFY(!theirs.value(QStringLiteral("token")).toString().isEmpty());
+    QString password = owners.password;
+    const QJsonObject& mine = owners.mine;
+    const QJsonObject& theirs = owners.theirs;
     QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), 3 * kBudget, 4), kBudget);
 
     QString device;
@@ -362,15 +387,12 @@ void TstServerLogin::marksSignedForTheirNumber()
     QFETCH(QString, mark);
     QFETCH(bool, given);
 
-    startServer();
+    const Owners owners = startWithOwners();
+    if (QTest::currentTestFailed())
+        return;
     AccountService& accounts = *m_server->context().accounts;
-    QString password;
-    QString otherPassword;
-    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
-    QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
-    const QString mine = jsonOf(login(QLatin1String(kPhone), password)).value(QStringLiteral("device")).toString();
-    const QString theirs =
-        jsonOf(login(QLatin1String(kOther), otherPassword)).value(QStringLiteral("device")).toString();
+    const QString mine = owners.mine.value(QStringLiteral("device")).toString();
+    const QString theirs = owners.theirs.value(QStringLiteral("device")).toString();
     QCOMPARE(mine.size(), 43);
     QVERIFY(accounts.markGivenTo(QLatin1String(kPhone), mine));
 
@@ -442,15 +464,11 @@ void TstServerLogin::strangersLookAlike()
     QFETCH(QString, phone);
     QFETCH(QString, mark);
 
-    startServer();
-    AccountService& accounts = *m_server->context().accounts;
-    QString password;
-    QString otherPassword;
-    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
-    QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
-    const QString mine = jsonOf(login(QLatin1String(kPhone), password)).value(QStringLiteral("device")).toString();
-    const QString theirs =
-        jsonOf(login(QLatin1String(kOther), otherPassword)).value(QStringLiteral("device")).toString();
+    const Owners owners = startWithOwners();
+    if (QTest::currentTestFailed())
+        return;
+    const QString mine = owners.mine.value(QStringLiteral("device")).toString();
+    const QString theirs = owners.theirs.value(QStringLiteral("device")).toString();
     const QString shown = mark == QLatin1String("mine")     ? mine
                           : mark == QLatin1String("theirs") ? theirs
                           : mark.isEmpty()                  ? QString()
