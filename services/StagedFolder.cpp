@@ -2,6 +2,7 @@
 
 #include "FileFaults.h"
 #include "FolderTree.h"
+#include "RenameJournal.h"
 
 #include <QDebug>
 #include <QDir>
@@ -95,24 +96,51 @@ void StagedFolder::undo()
     }
 }
 
-bool StagedFolder::commit(const QMap<QString, QString>& keptAside)
+bool StagedFolder::commit(const QMap<QString, QString>& keptAside, const QList<QPair<QString, QString>>& thenMoved)
 {
-    if (m_aside.isEmpty())
-        return move(m_staging, m_target);
-    if (!FolderTree::makePath(m_aside))
-        return false;
-    const QStringList names = QDir(m_staging).entryList(kAll, QDir::Name);
-    // A package's own entry of these names would move the work folders.
-    if (names.contains(QLatin1String(kStaging)) || names.contains(QLatin1String(kAside)))
-        return false;
-    for (const QString& name : names) {
-        const QString inPlace = QDir(m_target).filePath(name);
-        const QString aside = keptAside.value(name, QDir(m_aside).filePath(name));
-        if ((present(inPlace) && !move(inPlace, aside)) || !move(QDir(m_staging).filePath(name), inPlace)) {
+    QList<QPair<QString, QString>> moves;
+    if (m_aside.isEmpty()) {
+        moves.append({m_staging, m_target});
+    } else {
+        if (!FolderTree::makePath(m_aside))
+            return false;
+        const QStringList names = QDir(m_staging).entryList(kAll, QDir::Name);
+        // A package's own entry of these names would move the work folders.
+        if (names.contains(QLatin1String(kStaging)) || names.contains(QLatin1String(kAside))
+            || names.contains(QFileInfo(RenameJournal::fileName(m_target)).fileName()))
+            return false;
+        for (const QString& name : names) {
+            const QString inPlace = QDir(m_target).filePath(name);
+            if (present(inPlace))
+                moves.append({inPlace, keptAside.value(name, QDir(m_aside).filePath(name))});
+            moves.append({QDir(m_staging).filePath(name), inPlace});
+        }
+    }
+    for (const auto& move : thenMoved) {
+        if (present(move.first))
+            moves.append(move);
+    }
+    // Between two renames an entry can be only in a work folder, which the
+    // next start would remove: the renames are noted before the first.
+    RenameJournal journal(m_target);
+    const bool noted = !m_aside.isEmpty();
+    if (noted) {
+        const QDir target(m_target);
+        for (const auto& move : qAsConst(moves))
+            journal.rename(target.relativeFilePath(move.first), target.relativeFilePath(move.second));
+        if (!journal.begin())
+            return false;
+    }
+    for (const auto& step : qAsConst(moves)) {
+        if (!move(step.first, step.second)) {
             undo();
+            if (noted)
+                journal.end();
             return false;
         }
     }
+    if (noted)
+        journal.end();
     m_moves.clear();
     return true;
 }

@@ -32,19 +32,22 @@ bool onDisk(const QString& path)
 // synchronisation fills it from the answers it brings. A schedule left
 // beside the fresh bank would keep questions due that the bank shows
 // unanswered.
-void keepScheduleAside(const QString& folder, const QString& stamp)
+QList<QPair<QString, QString>> scheduleAside(const QString& folder, const QString& stamp)
 {
     const QString schedule = ReviewSchedule::fileBeside(QDir(folder).filePath(QLatin1String(kBank)));
     const QString kept = QDir(folder).filePath(QStringLiteral("MedicalDB.review-%1.db").arg(stamp));
+    QList<QPair<QString, QString>> moves;
     // Its journal too: a journal left behind would be played into the new
     // schedule, one moved away into the old one, where it belongs.
     for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
         if (!onDisk(schedule + suffix))
             continue;
-        if (onDisk(kept + suffix)
-            || std::rename(QFile::encodeName(schedule + suffix).constData(), QFile::encodeName(kept + suffix).constData()) != 0)
+        if (onDisk(kept + suffix))
             qDebug() << "[Error:]" << "review schedule not moved aside with its bank:" << schedule + suffix;
+        else
+            moves.append({schedule + suffix, kept + suffix});
     }
+    return moves;
 }
 
 // Removes the unpacked copies however the install ends.
@@ -119,10 +122,9 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
         aside = QStringLiteral("%1/MedicalDB-%2.db").arg(subjectFolder, stamp);
         keptAside.insert(QLatin1String(kBank), aside);
     }
-    if (!staged.commit(keptAside))
+    if (!staged.commit(keptAside, scheduleAside(subjectFolder, stamp)))
         return fail(QStringLiteral("无法安装科目数据,原有数据未改变."), subjectFolder);
     m_movedAside = aside;
-    keepScheduleAside(subjectFolder, stamp);
     QFile::remove(archive);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "BankLeftovers.h"
 
+#include "FolderTree.h"
+#include "RenameJournal.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +15,8 @@ QStringList BankLeftovers::names()
         names << copy + part << copy + part + QStringLiteral("-journal");
     }
     names << QStringLiteral("MedicalDB.review.db") + part
+          << QStringLiteral("BKMedicalDB.review.db") + part
+          << QStringLiteral("BKMedicalDB.origin") + part
           << QStringLiteral("MedicalDB.db.before-restore") + part
           << QStringLiteral("MedicalDB.review.db.before-restore") + part;
     return names;
@@ -19,6 +24,11 @@ QStringList BankLeftovers::names()
 
 int BankLeftovers::sweep(const QString& folder)
 {
+    // Until then a ".part" may hold the only copy of the bank it replaced.
+    if (!RenameJournal::finish(folder)) {
+        qDebug() << "[Error:]" << "an interrupted step could not be finished; nothing is swept in" << folder;
+        return 0;
+    }
     int removed = 0;
     const QDir dir(folder);
     for (const QString& name : names()) {
@@ -32,6 +42,16 @@ int BankLeftovers::sweep(const QString& folder)
         if (QFile::remove(path)) {
             ++removed;
             qDebug() << "removed what an interrupted copy left:" << name;
+        }
+    }
+    // A subject download's work folders (StagedFolder): with its renames
+    // finished, what they still hold is a copy.
+    for (const QString& name : {QStringLiteral(".kestrova-staging"), QStringLiteral(".kestrova-previous")}) {
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && FolderTree::remove(path)) {
+            ++removed;
+            qDebug() << "removed what an interrupted download left:" << name;
         }
     }
     return removed;
