@@ -54,12 +54,11 @@ QString BankBackup::backupScheduleFile(const QString& folder)
     return ReviewSchedule::fileBeside(backupFile(folder));
 }
 
-bool BankBackup::carrySchedule(SqliteClass& store, const QString& folder)
+bool BankBackup::carrySchedule(SqliteClass& store, const QString& folder, const QString& target)
 {
     const QString source = scheduleFile(folder);
-    const QString target = backupScheduleFile(folder);
     if (!QFileInfo(source).isFile())
-        return !QFileInfo::exists(target) || QFile::remove(target);
+        return false;
     if (store.reviewBook().copyFile(source, target))
         return true;
     qWarning() << "[Error:]" << "review schedule not copied beside the backup:" << target;
@@ -79,7 +78,14 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
 {
     const QString target = backupFile(folder);
     const QString part = target + QLatin1String(kPartSuffix);
-    removeWithJournal(part);
+    const QString schedulePart = backupScheduleFile(folder) + QLatin1String(kPartSuffix);
+    const QString originPart = originFile(folder) + QLatin1String(kPartSuffix);
+    auto removeParts = [&] {
+        removeWithJournal(part);
+        QFile::remove(schedulePart);
+        QFile::remove(originPart);
+    };
+    removeParts();
     QString copyError;
     bool copied = false;
     if (FileFaults::fails(FileFaults::Step::Copy, part))
@@ -89,17 +95,44 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     if (!copied) {
         if (error)
             *error = copyError;
-        removeWithJournal(part);
+        removeParts();
         return false;
     }
-    if (!renameOver(part, target)) {
+    // The backup, its schedule and the note of who made it change together:
+    // each is written beside its target, then all are renamed as one noted
+    // step, which a start after a kill finishes. A schedule that cannot be
+    // copied leaves the backup without one: a restore then keeps the
+    // bank's own, never an older one.
+    const bool withSchedule = carrySchedule(store, folder, schedulePart);
+    // Not noted, the copy is said to be no one's rather than a repair's.
+    const bool noted = AtomicFile::write(originPart, originText(Origin::Backup));
+    if (!noted)
+        qDebug() << "[Error:]" << "backup origin not noted:" << originPart;
+    RenameJournal journal(folder);
+    const QString scheduleName = QFileInfo(backupScheduleFile(folder)).fileName();
+    journal.rename(QFileInfo(part).fileName(), QFileInfo(target).fileName());
+    if (withSchedule)
+        journal.rename(scheduleName + QLatin1String(kPartSuffix), scheduleName);
+    else
+        journal.remove(scheduleName);
+    if (noted)
+        journal.rename(QFileInfo(originPart).fileName(), QFileInfo(originFile(folder)).fileName());
+    else
+        journal.remove(QFileInfo(originFile(folder)).fileName());
+    if (!journal.begin() || !renameOver(part, target)) {
         if (error)
             *error = QStringLiteral("无法替换[%1]").arg(target);
-        removeWithJournal(part);
+        journal.end();
+        removeParts();
         return false;
     }
-    carrySchedule(store, folder);
-    noteOrigin(folder, Origin::Backup);
+    if (!withSchedule || !renameOver(schedulePart, backupScheduleFile(folder)))
+        QFile::remove(backupScheduleFile(folder));
+    if (!noted || !renameOver(originPart, originFile(folder)))
+        QFile::remove(originFile(folder));
+    AtomicFile::syncFolder(folder);
+    journal.end();
+    removeParts();
     return true;
 }
 

@@ -19,14 +19,11 @@ public:
     static QString backupScheduleFile(const QString& folder);
 
     // Copies the open bank (live, through the store) into the backup, and
-    // the review schedule beside it (carrySchedule).
+    // the review schedule beside it: a copy, or none when the bank has none
+    // or it cannot be copied (logged; the bank's backup stands), so a
+    // restore never pairs a backup with an older schedule. A backup killed
+    // between its renames is finished at the next start.
     static bool backup(SqliteClass& store, const QString& folder, QString* error = nullptr);
-
-    // Makes the schedule beside the backup the bank's current one: a copy,
-    // or none when the bank has none, so a restore never pairs a backup
-    // with an older schedule. A failed copy removes the backup's schedule
-    // and is logged; the bank's backup stands. False on a failure.
-    static bool carrySchedule(SqliteClass& store, const QString& folder);
 
     // Puts the backup in place of the bank and opens the bank again; the
     // backup must open with the key. The backup's review schedule replaces
@@ -69,6 +66,9 @@ public:
     static void reloadPublicData(SqliteClass& store);
 
 private:
+    // Copies the bank's schedule to `target`; false when there is none or
+    // the copy failed.
+    static bool carrySchedule(SqliteClass& store, const QString& folder, const QString& target);
     static QString originFile(const QString& folder);
     static QByteArray originText(Origin origin);
     static bool renameOver(const QString& from, const QString& to);

@@ -20,14 +20,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Each step that replaces the bank or its schedule by several renames
-// (数据还原, 数据修复, 重新下载), killed before each of its renames in turn;
+// Each step that replaces the bank, its backup or a schedule by several
+// renames (数据备份, 数据还原, 数据修复, 重新下载), killed before each of its renames in turn;
 // then what the next start does with the folder. Whatever the kill point,
 // every answer and review is kept, the step is either finished or undone,
 // and the file it replaced is where the program says it keeps it.
 namespace {
 
-enum class Step { Restore, RestoreWithoutSchedule, Repair, DownloadAgain };
+enum class Step { Backup, Restore, RestoreWithoutSchedule, Repair, DownloadAgain };
 
 const int kKilled = 137;
 
@@ -168,6 +168,9 @@ void TstKilledSteps::prepare(Step step, const QString& folder, int n)
         makeBankWithBackup(m_pristine, step != Step::RestoreWithoutSchedule);
         if (QTest::currentTestFailed())
             return;
+        // What a 数据备份 must not leave said of the copy it replaces.
+        if (step == Step::Backup)
+            BankBackup::noteOrigin(m_pristine, BankBackup::Origin::Repair);
         if (step == Step::Repair) {
             QString error;
             QVERIFY2(JobsBank::create(m_folder->filePath(QStringLiteral("repaired.db")),
@@ -198,6 +201,11 @@ void TstKilledSteps::prepare(Step step, const QString& folder, int n)
 std::function<bool()> TstKilledSteps::step(Step step, const QString& folder, int n)
 {
     switch (step) {
+    case Step::Backup:
+        return [folder] {
+            SqliteClass& store = *TestStore::shared();
+            return store.openDB(folder, bankKey(), 0) == 2 && BankBackup::backup(store, folder);
+        };
     case Step::Restore:
     case Step::RestoreWithoutSchedule:
         return [folder] {
@@ -229,6 +237,16 @@ void TstKilledSteps::checkAfterStart(Step step, const QString& folder, bool* fin
     QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral(".kestrova-previous"))));
 
     switch (step) {
+    case Step::Backup:
+        QCOMPARE(answer(bank), QStringLiteral("after"));
+        QCOMPARE(reviews(schedule), 2);
+        *finished = answer(BankBackup::backupFile(folder)) == QLatin1String("after");
+        // The backup and its schedule are of one time, and called what they are.
+        QCOMPARE(reviews(BankBackup::backupScheduleFile(folder)), *finished ? 2 : 1);
+        QCOMPARE(BankBackup::origin(folder), *finished ? BankBackup::Origin::Backup : BankBackup::Origin::Repair);
+        if (!*finished)
+            QCOMPARE(answer(BankBackup::backupFile(folder)), QStringLiteral("before"));
+        return;
     case Step::Restore:
     case Step::RestoreWithoutSchedule: {
         const bool withSchedule = step == Step::Restore;
@@ -293,6 +311,7 @@ void TstKilledSteps::checkAfterStart(Step step, const QString& folder, bool* fin
 void TstKilledSteps::killedAtEachRename_data()
 {
     QTest::addColumn<Step>("step");
+    QTest::newRow("数据备份") << Step::Backup;
     QTest::newRow("数据还原") << Step::Restore;
     QTest::newRow("数据还原, backup without schedule") << Step::RestoreWithoutSchedule;
     QTest::newRow("数据修复") << Step::Repair;
