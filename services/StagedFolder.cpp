@@ -54,6 +54,10 @@ bool StagedFolder::prepare()
         // (the target may be a mount or on another disk than its parent).
         if (target.isSymLink() || !target.isDir())
             return false;
+        // An earlier install killed between its renames is finished first:
+        // its work folders, emptied here, may hold the only copy of an entry.
+        if (!RenameJournal::finish(m_target))
+            return false;
         m_staging = QDir(m_target).filePath(QLatin1String(kStaging));
         m_aside = QDir(m_target).filePath(QLatin1String(kAside));
     } else {

@@ -3,6 +3,7 @@
 #include "ArchiveExtractor.h"
 #include "BankFileCheck.h"
 #include "FolderTree.h"
+#include "RenameJournal.h"
 #include "ReviewSchedule.h"
 #include "StagedFolder.h"
 #include "SubjectFolders.h"
@@ -100,6 +101,10 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
             return fail(QStringLiteral("科目图片包无法删除."), imageArchive);
     }
 
+    // An install killed between its renames is finished first: the bank it
+    // brought must be judged, never set aside as the broken one.
+    if (QFileInfo(subjectFolder).isDir() && !RenameJournal::finish(subjectFolder))
+        return fail(QStringLiteral("无法安装科目数据,原有数据未改变."), subjectFolder);
     // A bank that opens is never set aside to make room: only one that
     // cannot be opened is replaced (重新下载), kept under a time-stamped name.
     const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);

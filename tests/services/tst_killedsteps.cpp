@@ -192,9 +192,11 @@ void TstKilledSteps::prepare(Step step, const QString& folder, int n)
         QVERIFY(QDir(folder).mkpath(QStringLiteral("images")));
         QFile old(QDir(folder).filePath(QStringLiteral("images/old.png")));
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-        QFile archive(m_folder->filePath(QStringLiteral("package-%1.zip").arg(n)));
         const QByteArray package = PackageFixture::package(QString(), {QStringLiteral("new.png")});
-        QVERIFY(archive.open(QIODevice::WriteOnly) && archive.write(package) == package.size());
+        for (const QString& name : {QStringLiteral("package-%1.zip").arg(n), QStringLiteral("package-1.zip.keep")}) {
+            QFile archive(m_folder->filePath(name));
+            QVERIFY(archive.open(QIODevice::WriteOnly) && archive.write(package) == package.size());
+        }
     }
 }
 
@@ -298,7 +300,7 @@ void TstKilledSteps::checkAfterStart(Step step, const QString& folder, bool* fin
         QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("images/new.png"))).isFile());
         // The bank that did not open is kept in the subject folder, as the
         // notice says, with the schedule it had.
-        QCOMPARE(kept.size(), 1);
+        QVERIFY2(kept.size() == 1, qPrintable(kept.join(" ") + " / " + named(folder, "*").join(" ")));
         QCOMPARE(PackageFixture::fileBytes(QDir(folder).filePath(kept.first())), m_broken);
         QCOMPARE(keptSchedules.size(), 1);
         QCOMPARE(reviews(QDir(folder).filePath(keptSchedules.first())), 2);
@@ -311,16 +313,20 @@ void TstKilledSteps::checkAfterStart(Step step, const QString& folder, bool* fin
 void TstKilledSteps::killedAtEachRename_data()
 {
     QTest::addColumn<Step>("step");
-    QTest::newRow("数据备份") << Step::Backup;
-    QTest::newRow("数据还原") << Step::Restore;
-    QTest::newRow("数据还原, backup without schedule") << Step::RestoreWithoutSchedule;
-    QTest::newRow("数据修复") << Step::Repair;
-    QTest::newRow("重新下载") << Step::DownloadAgain;
+    // The step is tried again before the next start.
+    QTest::addColumn<bool>("again");
+    QTest::newRow("数据备份") << Step::Backup << false;
+    QTest::newRow("数据还原") << Step::Restore << false;
+    QTest::newRow("数据还原, backup without schedule") << Step::RestoreWithoutSchedule << false;
+    QTest::newRow("数据修复") << Step::Repair << false;
+    QTest::newRow("重新下载") << Step::DownloadAgain << false;
+    QTest::newRow("重新下载, then again") << Step::DownloadAgain << true;
 }
 
 void TstKilledSteps::killedAtEachRename()
 {
     QFETCH(Step, step);
+    QFETCH(bool, again);
     int kills = 0;
     bool finishedOnce = false;
     // Killed at the first rename, the second, ... until one run is not
@@ -332,6 +338,13 @@ void TstKilledSteps::killedAtEachRename()
             return;
         const int status = runKilledAt(n, this->step(step, folder, n));
         QVERIFY2(status == kKilled || status == 0, qPrintable(QStringLiteral("rename %1: status %2").arg(n).arg(status)));
+        if (again) {
+            // Another subject's window: the folder is not opened first.
+            const QString archive = m_folder->filePath(QStringLiteral("again-%1.zip").arg(n));
+            QVERIFY(QFile::copy(m_folder->filePath(QStringLiteral("package-1.zip.keep")), archive));
+            SubjectPackageInstaller installer;
+            installer.install(archive, folder, false);
+        }
         bool finished = false;
         checkAfterStart(step, folder, &finished);
         if (QTest::currentTestFailed()) {
@@ -339,10 +352,10 @@ void TstKilledSteps::killedAtEachRename()
             return;
         }
         finishedOnce = finishedOnce || finished;
-        if (status == 0) {
+        if (status == 0 || again)
             QVERIFY(finished);
+        if (status == 0)
             break;
-        }
         ++kills;
     }
     QVERIFY(kills >= 2);
