@@ -34,10 +34,7 @@ QString RenameJournal::fileName(const QString& folder)
 
 void RenameJournal::rename(const QString& from, const QString& to)
 {
-    // A source that is not there would read as a rename already done at
-    // the next start, and the renames before it would be skipped.
-    if (present(QDir(m_folder).filePath(from)))
-        m_entries.append({from, to});
+    m_entries.append({from, to});
 }
 
 void RenameJournal::remove(const QString& name)
@@ -51,6 +48,12 @@ bool RenameJournal::begin()
     for (const Entry& entry : qAsConst(m_entries)) {
         if ((!entry.from.isEmpty() && !safeName(entry.from)) || !safeName(entry.to))
             return false;
+        // A source that is not there would read as a rename already done
+        // at the next start, and the renames before it would be skipped.
+        if (!entry.from.isEmpty() && !present(QDir(m_folder).filePath(entry.from))) {
+            qDebug() << "[Error:]" << "rename journal names a missing file:" << entry.from;
+            return false;
+        }
         text += entry.from.isEmpty() ? QByteArray("remove\t") + entry.to.toUtf8()
                                      : QByteArray("rename\t") + entry.from.toUtf8() + '\t' + entry.to.toUtf8();
         text += '\n';

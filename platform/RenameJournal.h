@@ -19,8 +19,8 @@ public:
     // Removed at its place in the order; it may be missing.
     void remove(const QString& name);
 
-    // Written in one step and flushed to disk; false when it cannot be (no
-    // rename may start then).
+    // Written in one step and flushed to disk; false when it cannot be, or
+    // when a source named is not there (no rename may start then).
     bool begin();
     // The step is done or undone: the journal goes.
     void end();

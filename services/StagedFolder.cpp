@@ -129,9 +129,11 @@ bool StagedFolder::commit(const QMap<QString, QString>& keptAside, const QList<Q
     RenameJournal journal(m_target);
     const bool noted = !m_aside.isEmpty();
     if (noted) {
-        const QDir target(m_target);
+        // Both absolute: QDir gives a relative path back unchanged.
+        const QDir target(QFileInfo(m_target).absoluteFilePath());
+        auto inTarget = [&target](const QString& path) { return target.relativeFilePath(QFileInfo(path).absoluteFilePath()); };
         for (const auto& move : qAsConst(moves))
-            journal.rename(target.relativeFilePath(move.first), target.relativeFilePath(move.second));
+            journal.rename(inTarget(move.first), inTarget(move.second));
         if (!journal.begin())
             return false;
     }

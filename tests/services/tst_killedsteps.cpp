@@ -332,7 +332,10 @@ void TstKilledSteps::killedAtEachRename()
     // Killed at the first rename, the second, ... until one run is not
     // killed because it has no rename left.
     for (int n = 1; n < 200; ++n) {
-        const QString folder = m_folder->filePath(QStringLiteral("data-%1").arg(n));
+        // A subject folder is named relative to the program folder, as
+        // Data/DBPath names it.
+        const QString folder = step == Step::DownloadAgain ? QStringLiteral("data-%1").arg(n)
+                                                           : m_folder->filePath(QStringLiteral("data-%1").arg(n));
         prepare(step, folder, n);
         if (QTest::currentTestFailed())
             return;
