@@ -1,5 +1,6 @@
 #include "BankLeftovers.h"
 
+#include "AtomicFile.h"
 #include "FolderTree.h"
 #include "RenameJournal.h"
 
@@ -40,6 +41,16 @@ int BankLeftovers::sweep(const QString& folder)
         if (info.isDir() && !info.isSymLink())
             continue;
         if (QFile::remove(path)) {
+            ++removed;
+            qDebug() << "removed what an interrupted copy left:" << name;
+        }
+    }
+    // A file replaced in one step (AtomicFile) killed before its rename:
+    // the target still holds the whole previous version.
+    const QStringList temporaries = dir.entryList({AtomicFile::temporaryPrefix() + QLatin1Char('*')},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : temporaries) {
+        if (QFile::remove(dir.filePath(name))) {
             ++removed;
             qDebug() << "removed what an interrupted copy left:" << name;
         }

@@ -454,14 +454,15 @@ void TestStartUp::copiesCutShortAreSweptAtStart()
     ServiceDialogRecorder dialogs;
     QVERIFY(SampleBank::installInto(folder.path()));
     const QDir data(folder.filePath(QStringLiteral("data")));
-    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db")}) {
+    const QString temporary = QStringLiteral(".kestrova-part-MedicalDB.db.part.Ab12Cd");
+    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db"), temporary}) {
         QFile file(data.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
-    for (const QString& name : BankLeftovers::names())
+    for (const QString& name : BankLeftovers::names() + QStringList{temporary})
         QVERIFY2(!QFileInfo::exists(data.filePath(name)), qPrintable(name));
     // The backup itself is the user's.
     QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("BKMedicalDB.db"))));
