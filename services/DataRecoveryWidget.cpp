@@ -347,21 +347,15 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     // The review schedule beside the bank stays; it is opened again (and
     // pruned) on the repaired bank.
     m_store.reviewBook().release();
-    const QString bank = m_mergeFolder + QStringLiteral("/MedicalDB.db");
-    // The earlier bank, with its schedule, becomes the backup before the
+    // The earlier bank, with its schedule, becomes the backup as the
     // repaired one replaces it, so that 还原备份 undoes a bad repair. A
     // repair that cannot keep it does not go on.
-    if (!AtomicFile::copy(bank, BankBackup::backupFile(m_mergeFolder)) || !BankBackup::carrySchedule(m_store, m_mergeFolder)) {
-        qDebug() << "[Error:]" << "earlier bank not kept as the backup:" << BankBackup::backupFile(m_mergeFolder);
-        retry(backupFailedText());
+    QString installError;
+    if (!BankBackup::installRepaired(m_mergeFolder, mergeFile(), &installError)) {
+        retry(installError);
         return;
     }
-    BankBackup::noteOrigin(m_mergeFolder, BankBackup::Origin::Repair);
     m_state = 2;
-    if (!AtomicFile::copy(mergeFile(), bank)) {
-        retry(QStringLiteral("还原数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), bank));
-        return;
-    }
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
     ui->label_tip->hide();
     setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
@@ -379,7 +373,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
 
 QString DataRecoveryWidget::backupFailedText()
 {
-    return QStringLiteral("无法把修复前的题库存为备份,题库未改变.请检查磁盘空间后重新尝试.");
+    return BankBackup::repairBackupFailedText();
 }
 
 void DataRecoveryWidget::retry(const QString& status)

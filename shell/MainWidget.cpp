@@ -151,6 +151,7 @@ int MainWidget::initMainWindow()
         m_dbPath = QStringLiteral("./data");
     const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
     m_dbPath = BankStartCheck::folderToOpen(m_dbPath, key);
+    BankStartCheck::finishInterrupted(m_dbPath);
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
     const BankStartCheck::Verdict verdict = BankStartCheck::judge(m_dbPath, key);

@@ -12,6 +12,7 @@
 #include "NavigationForm.h"
 #include "OfflineOutboxSender.h"
 #include "PublicData.h"
+#include "RenameJournal.h"
 #include "StatusAnnouncer.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
@@ -145,6 +146,7 @@ private slots:
     void windowShowsOverTheBank();
     void installReportWaitsForTheFirstPaint();
     void copiesCutShortAreSweptAtStart();
+    void downloadKilledBetweenRenamesIsFinishedFirst();
     void automaticSynchronisationAtStart_data();
     void automaticSynchronisationAtStart();
     void editionLogo_data();
@@ -452,17 +454,52 @@ void TestStartUp::copiesCutShortAreSweptAtStart()
     ServiceDialogRecorder dialogs;
     QVERIFY(SampleBank::installInto(folder.path()));
     const QDir data(folder.filePath(QStringLiteral("data")));
-    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db")}) {
+    const QString temporary = QStringLiteral(".kestrova-part-MedicalDB.db.part.Ab12Cd");
+    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db"), temporary}) {
         QFile file(data.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
-    for (const QString& name : BankLeftovers::names())
+    for (const QString& name : BankLeftovers::names() + QStringList{temporary})
         QVERIFY2(!QFileInfo::exists(data.filePath(name)), qPrintable(name));
     // The backup itself is the user's.
     QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("BKMedicalDB.db"))));
+}
+
+// 重新下载 killed after the unusable bank went aside and before the fresh
+// one took its name: no bank is in the subject folder. The start finishes
+// the download before it judges the folder, so it neither reports the bank
+// missing nor goes on elsewhere.
+void TestStartUp::downloadKilledBetweenRenamesIsFinishedFirst()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig());
+    ServiceDialogRecorder dialogs;
+    const QString subject = QStringLiteral("data/installnew_LCYS");
+    QVERIFY(QDir().mkpath(subject + QStringLiteral("/.kestrova-staging")));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), subject + QStringLiteral("/.kestrova-staging/MedicalDB.db")));
+    QFile broken(subject + QStringLiteral("/MedicalDB.db"));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a bank") == 10);
+    broken.close();
+    RenameJournal journal(subject);
+    journal.rename(QStringLiteral("MedicalDB.db"), QStringLiteral("MedicalDB-20270101000000000.db"));
+    journal.rename(QStringLiteral(".kestrova-staging/MedicalDB.db"), QStringLiteral("MedicalDB.db"));
+    QVERIFY(journal.begin());
+    QVERIFY(QFile::rename(subject + QStringLiteral("/MedicalDB.db"), subject + QStringLiteral("/MedicalDB-20270101000000000.db")));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), subject));
+
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    QVERIFY(!StartProblemNotice::current());
+    QCOMPARE(TestStore::shared()->getDBPath(), subject);
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), subject);
+    QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
+    QVERIFY(!QFileInfo::exists(RenameJournal::fileName(subject)));
+    QVERIFY(!QFileInfo::exists(subject + QStringLiteral("/.kestrova-staging")));
+    QFile kept(subject + QStringLiteral("/MedicalDB-20270101000000000.db"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not a bank"));
 }
 
 void TestStartUp::installReportWaitsForTheFirstPaint()
