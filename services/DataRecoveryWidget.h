@@ -45,6 +45,8 @@ public:
     static QString workFolder() { return QStringLiteral("DataRecovery"); }
     // Told when the bank before the repair could not be kept as the backup.
     static QString backupFailedText();
+    // Told in the window that reopens the repaired bank.
+    static QString repairedText();
 
 signals:
     void sendDataRecovery();

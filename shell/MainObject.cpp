@@ -2,7 +2,6 @@
 
 #include "MainWidget.h"
 
-#include <QCoreApplication>
 
 MainObject::MainObject(SqliteClass& store, QObject* parent)
     : QObject(parent)
@@ -45,6 +44,6 @@ void MainObject::receiveMainWidget()
     m_mainWidget = new MainWidget(m_store, nullptr);
     connect(m_mainWidget, SIGNAL(sendMainWidget()), this, SLOT(receiveMainWidget()));
     m_mainWidget->createConfigMenu();
-    if (m_mainWidget->startUp() == -1)
-        QCoreApplication::quit();
+    // The program goes on: the updater had its turn at the program's start.
+    m_mainWidget->startUp(StartUpStep::BankReopened);
 }
