@@ -6,9 +6,9 @@ class QWidget;
 
 // The exam rooms open in the program, known to the shell and the data
 // services without their area: a step that takes the bank from under a
-// room (another subject, a data repair) or ends the program closes the
-// rooms first, each as its own close would, so that one holding answers
-// not handed in asks 退出考试 (on 取消) and the step waits for it.
+// room (another subject, a data repair) closes the rooms first, each as
+// its own close would, so that one holding answers not handed in asks
+// 退出考试 (on 取消) and the step waits for it.
 class ExamRooms
 {
 public:

@@ -2,7 +2,6 @@
 
 #include "MainWidget.h"
 
-
 MainObject::MainObject(SqliteClass& store, QObject* parent)
     : QObject(parent)
     , m_store(store)

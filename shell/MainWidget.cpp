@@ -227,10 +227,6 @@ void MainWidget::showSelectSubjects()
 
 void MainWidget::receiveCurrentDBPath(QString folder)
 {
-    // After a start that stopped at its bank, the notice goes with the
-    // chooser: the start runs again on the subject chosen.
-    if (!isVisible())
-        m_startProblems->closeForRestart();
     // A room left open (or opened during a download) would go on over
     // another subject's bank: it asks first, and while it stays the
     // program keeps its subject and the chooser stays open.
@@ -240,6 +236,10 @@ void MainWidget::receiveCurrentDBPath(QString folder)
             StatusAnnouncer::tell(chooser, ExamRooms::stayedText());
         return;
     }
+    // After a start that stopped at its bank, the notice goes with the
+    // chooser: the start runs again on the subject chosen.
+    if (!isVisible())
+        m_startProblems->closeForRestart();
     m_openers->closeSubjectChooser();
     // The chooser only asks; the switch is settled here.
     ConfigFile::setValue(QStringLiteral("Data/DBPath"), folder);
