@@ -147,7 +147,7 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
         return;
     // The repair takes the bank from under an exam room: the room asks
     // first, and while it stays nothing starts.
-    if (!ExamRooms::closeAll()) {
+    if (!roomsClosed()) {
         setStatus(ExamRooms::stayedText());
         return;
     }
@@ -310,7 +310,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         return;
     }
     // A room opened while the package came asks before the bank goes.
-    if (!ExamRooms::closeAll()) {
+    if (!roomsClosed()) {
         retry(ExamRooms::stayedText());
         return;
     }
@@ -389,6 +389,20 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     // Heard in the window that reopens the repaired bank: this one goes.
     PublicData::getPublicData()->subjectNews = repairedText();
     emit sendDataRecovery();
+}
+
+bool DataRecoveryWidget::roomsClosed()
+{
+    if (!ExamRooms::anyOpen())
+        return true;
+    // Kept over every window, this dialog would hide the room's question.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+    if (!ExamRooms::closeAll())
+        return false;
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+    return true;
 }
 
 QString DataRecoveryWidget::repairedText()

@@ -71,6 +71,9 @@ private:
     void retry(const QString& status = QString());
     void emptyBar();
     void reopenBank();
+    // Every exam room closed as its own close would; false while one
+    // stays, its question then shown over this dialog.
+    bool roomsClosed();
     QString mergeFile() const;
     QString unpackedFolder() const;
     QString imagesFolder() const;

@@ -24,6 +24,16 @@ void ExamRooms::add(QWidget* room)
         rooms() << room;
 }
 
+bool ExamRooms::anyOpen()
+{
+    forgetGone();
+    for (const QPointer<QWidget>& room : qAsConst(rooms())) {
+        if (room->isVisible())
+            return true;
+    }
+    return false;
+}
+
 bool ExamRooms::closeAll()
 {
     forgetGone();

@@ -14,6 +14,7 @@ class ExamRooms
 public:
     // Kept until the room is destroyed.
     static void add(QWidget* room);
+    static bool anyOpen();
     // Closes every open room; false while one stays open (its question is
     // then shown), and the caller's step does not go ahead.
     static bool closeAll();

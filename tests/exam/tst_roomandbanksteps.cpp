@@ -196,6 +196,8 @@ void TstRoomAndBankSteps::roomAsksAndTheOutcomeIsTold()
     startStep();
     QVERIFY(dialog);
     QTRY_VERIFY(leaveQuestion());
+    // Nothing of the step stays over the question.
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowStaysOnTopHint));
     press(leaveQuestion(), "btn_cancel");
     QVERIFY(room->isVisible());
     QCOMPARE(room->answeredCount(), 1);
