@@ -1,6 +1,7 @@
 #include "DownLoadQThread.h"
 
 #include "DownloadWatch.h"
+#include "FileFaults.h"
 #include "FolderTree.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
@@ -88,6 +89,7 @@ void DownLoadQThread::receiveGetJsonFinish()
 
 int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
 {
+    m_fileError.clear();
     if (m_reply) {
         m_errorText = QStringLiteral("[Error]:下载正在进行.");
         return -1;
@@ -107,6 +109,7 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
     }
     auto* file = new QFile(path);
     if (!file->open(QIODevice::WriteOnly)) {
+        m_fileError = file->errorString();
         delete file;
         m_errorText = QStringLiteral("[Error]open:[%1] fail.").arg(path);
         return -1;
@@ -134,12 +137,17 @@ void DownLoadQThread::httpFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = reply->error() == QNetworkReply::NoError && status == 200;
     QString path;
+    m_fileError.clear();
     if (m_file) {
-        const bool saved = m_file->write(reply->readAll()) >= 0 && m_file->flush()
-            && m_file->error() == QFileDevice::NoError;
+        const bool saved = !FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError)
+            && m_file->write(reply->readAll()) >= 0 && m_file->flush() && m_file->error() == QFileDevice::NoError;
+        if (!saved && m_fileError.isEmpty())
+            m_fileError = m_file->errorString();
         // What was saved is what arrived.
         ok = saved && ok && finishedError(reply, m_file->size()) == QNetworkReply::NoError;
         m_file->close();
+        if (saved && m_file->error() != QFileDevice::NoError)
+            m_fileError = m_file->errorString();
         ok = ok && m_file->error() == QFileDevice::NoError;
         path = m_file->fileName();
         if (!ok)
@@ -149,7 +157,7 @@ void DownLoadQThread::httpFinished()
     }
     reply->deleteLater();
     if (!ok) {
-        qDebug() << "[Error:]" << "download failed:" << reply->error() << status;
+        qDebug() << "[Error:]" << "download failed:" << reply->error() << status << m_fileError;
         m_errorText = QStringLiteral("[Error]:下载[%1]失败.").arg(m_fileName);
         path.clear();
     }
@@ -179,7 +187,9 @@ void DownLoadQThread::slotError(QNetworkReply::NetworkError code)
 
 int DownLoadQThread::copyDirectory(const QString& source, const QString& target, bool overwrite)
 {
-    if (!FolderTree::copy(source, target, overwrite)) {
+    m_fileError.clear();
+    if (!FolderTree::copy(source, target, overwrite, &m_fileError)) {
+        qDebug() << "[Error:]" << "folder not copied:" << m_fileError;
         m_errorText = QStringLiteral("[error]:拷贝【%1】\n to【%2】失败.").arg(source, target);
         return -1;
     }

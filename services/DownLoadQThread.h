@@ -43,6 +43,10 @@ public:
     void setStallMs(int ms) { m_stallMs = ms; }
 
     QString getErrorString() const { return m_errorText; }
+    // The system's words for the last failed write of a file (the package
+    // saved, a folder copied), so that a full disk is told as one; empty
+    // when the last failure was not a write.
+    QString fileError() const { return m_fileError; }
     QString fileName() const { return m_fileName; }
     bool isRunning() const { return m_reply != nullptr; }
 
@@ -71,5 +75,6 @@ private:
     QString m_fileName;
     QFile* m_file = nullptr;
     QString m_errorText;
+    QString m_fileError;
     int m_stallMs = 30000;
 };
