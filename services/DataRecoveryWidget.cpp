@@ -14,6 +14,7 @@
 #include "DataToUiThreadClass.h"
 #include "DiskFull.h"
 #include "DownLoadQThread.h"
+#include "ExamRooms.h"
 #include "FramelessDialogLook.h"
 #include "FolderTree.h"
 #include "NetworkFailureText.h"
@@ -152,6 +153,12 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
     }
     if (m_state != 0 || m_requesting)
         return;
+    // The repair takes the bank from under an exam room: the room asks
+    // first, and while it stays nothing starts.
+    if (!roomsClosed()) {
+        setStatus(ExamRooms::stayedText());
+        return;
+    }
     m_dbFolder = m_store.getDBPath();
     const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
     if (!QFileInfo(bank).isFile()) {
@@ -311,6 +318,11 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
+    // A room opened while the package came asks before the bank goes.
+    if (!roomsClosed()) {
+        retry(ExamRooms::stayedText());
+        return;
+    }
     // The merge works on a copy in the work folder: the bank and its
     // earlier backup are replaced only by a complete result.
     m_store.closeDB();
@@ -380,7 +392,28 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         qDebug() << "[Error:]" << "synchronisation times not started afresh:" << why;
     // A corrected key changed verdicts: the schedule follows them.
     m_store.reviewBook().noteRejudged(m_worker->rejudged());
+    // Heard in the window that reopens the repaired bank: this one goes.
+    PublicData::getPublicData()->subjectNews = repairedText();
     emit sendDataRecovery();
+}
+
+bool DataRecoveryWidget::roomsClosed()
+{
+    if (!ExamRooms::anyOpen())
+        return true;
+    // Kept over every window, this dialog would hide the room's question.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+    if (!ExamRooms::closeAll())
+        return false;
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+    return true;
+}
+
+QString DataRecoveryWidget::repairedText()
+{
+    return QStringLiteral("数据修复完成，题库已重新打开");
 }
 
 QString DataRecoveryWidget::backupFailedText()
