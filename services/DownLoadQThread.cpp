@@ -124,7 +124,19 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
 void DownLoadQThread::httpReadyRead()
 {
     if (m_file && m_reply)
-        m_file->write(m_reply->readAll());
+        save(m_reply->readAll());
+}
+
+bool DownLoadQThread::save(const QByteArray& data)
+{
+    // The first failure is kept as it happens: the file forgets its error
+    // at its next write.
+    if (!m_fileError.isEmpty() || FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError))
+        return false;
+    if (m_file->write(data) == data.size())
+        return true;
+    m_fileError = m_file->errorString();
+    return false;
 }
 
 void DownLoadQThread::httpFinished()
@@ -137,12 +149,12 @@ void DownLoadQThread::httpFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = reply->error() == QNetworkReply::NoError && status == 200;
     QString path;
-    m_fileError.clear();
     if (m_file) {
-        const bool saved = !FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError)
-            && m_file->write(reply->readAll()) >= 0 && m_file->flush() && m_file->error() == QFileDevice::NoError;
-        if (!saved && m_fileError.isEmpty())
+        bool saved = save(reply->readAll());
+        if (saved && !m_file->flush()) {
             m_fileError = m_file->errorString();
+            saved = false;
+        }
         // What was saved is what arrived.
         ok = saved && ok && finishedError(reply, m_file->size()) == QNetworkReply::NoError;
         m_file->close();

@@ -64,6 +64,8 @@ private slots:
     void slotError(QNetworkReply::NetworkError code);
 
 private:
+    // Appends to the package file; false once a write has failed.
+    bool save(const QByteArray& data);
     // The finished reply's error, a body cut short counted as the server
     // closing; reported like the errors the network layer reports itself.
     QNetworkReply::NetworkError finishedError(QNetworkReply* reply, qint64 received);
