@@ -4,7 +4,9 @@
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataRecoveryWidget.h"
+#include "DiskFull.h"
 #include "DataToUiThreadClass.h"
+#include "DownLoadQThread.h"
 #include "FileFaults.h"
 #include "FullDisk.h"
 #include "HttpStandIn.h"
@@ -127,6 +129,7 @@ private slots:
     void failingStepLeavesBankAndBackup();
     void fullDiskAtAnyStepIsToldAndKeepsBank_data();
     void fullDiskAtAnyStepIsToldAndKeepsBank();
+    void packageOnRealFullDiskKeepsReason();
     void failedRequestsOfferRetry_data();
     void failedRequestsOfferRetry();
     void bankUnderAnotherCodeFindsItsSubject_data();
@@ -374,6 +377,27 @@ void TstDataRepair::fullDiskAtAnyStepIsToldAndKeepsBank()
     QVERIFY(TestStore::shared()->reviewBook().schedule());
     QVERIFY(TestStore::shared()->reviewBook().schedule()->contains(question));
     delete dialog;
+}
+
+// A write the system refuses while the package arrives is remembered,
+// although the file forgets its error at its next write.
+void TstDataRepair::packageOnRealFullDiskKeepsReason()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        QSKIP("no /dev/full");
+    serveRepair(m_package);
+    const QString folder = m_folder->filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), folder + QStringLiteral("/installnew_LCYS.zip")));
+    DownLoadQThread downloader;
+    QSignalSpy finished(&downloader, &DownLoadQThread::sendDownFileFinish);
+    QSignalSpy networkErrors(&downloader, &DownLoadQThread::sendNetworkError);
+    QCOMPARE(downloader.downloadFile(m_server->baseUrlText() + QStringLiteral("/installnew_LCYS.zip"), folder), 0);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toString(), QString());
+    QVERIFY2(DiskFull::in(downloader.fileError()), qPrintable(downloader.fileError()));
+    // Not told as a connection cut short.
+    QCOMPARE(networkErrors.count(), 0);
 }
 
 void TstDataRepair::failedRequestsOfferRetry_data()
