@@ -1,5 +1,6 @@
 #include "ArchiveExtractor.h"
 
+#include "AtomicFile.h"
 #include "FileFaults.h"
 #include "FolderTree.h"
 
@@ -264,7 +265,7 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
                 return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
             if (!counting && FileFaults::fails(FileFaults::Step::Write, dest, &why))
                 return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + why);
-            if (!counting && out.write(buffer, n) != n)
+            if (!counting && !AtomicFile::writeAll(out, buffer, n))
                 return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + out.errorString());
         }
         in.close();

@@ -97,6 +97,18 @@ void AtomicFile::syncFolder(const QString& folder)
     }
 }
 
+bool AtomicFile::writeAll(QFileDevice& out, const char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = out.write(data + done, size - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 QString AtomicFile::temporaryPrefix()
 {
     return QStringLiteral(".kestrova-part-");
@@ -106,7 +118,7 @@ bool AtomicFile::write(const QString& target, const QByteArray& data,
                        QFileDevice::Permissions newMode, QString* error)
 {
     return replace(target, newMode, error, [&data](QFile& out, QString*) {
-        return out.write(data) == data.size();
+        return writeAll(out, data.constData(), data.size());
     });
 }
 
@@ -129,7 +141,7 @@ bool AtomicFile::copy(const QString& source, const QString& target,
                 *reason = in.errorString();
                 return false;
             }
-            if (buffer.isEmpty() || out.write(buffer) != buffer.size())
+            if (buffer.isEmpty() || !writeAll(out, buffer.constData(), buffer.size()))
                 return false;
         }
         if (in.error() != QFileDevice::NoError) {

@@ -24,6 +24,11 @@ public:
     static bool copy(const QString& source, const QString& target,
                      QFileDevice::Permissions newMode = regularMode(), QString* error = nullptr);
 
+    // Writes all of `data` to `out`. A write cut short (the disk filled
+    // up part way) is tried again for the rest, so that the system's
+    // refusal reaches `out.errorString()`.
+    static bool writeAll(QFileDevice& out, const char* data, qint64 size);
+
     // Flushes a folder's entries (a rename done in it) to disk.
     static void syncFolder(const QString& folder);
 

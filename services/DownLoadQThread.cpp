@@ -1,5 +1,6 @@
 #include "DownLoadQThread.h"
 
+#include "AtomicFile.h"
 #include "DownloadWatch.h"
 #include "FileFaults.h"
 #include "FolderTree.h"
@@ -133,7 +134,7 @@ bool DownLoadQThread::save(const QByteArray& data)
     // at its next write.
     if (!m_fileError.isEmpty() || FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError))
         return false;
-    if (m_file->write(data) == data.size())
+    if (AtomicFile::writeAll(*m_file, data.constData(), data.size()))
         return true;
     m_fileError = m_file->errorString();
     return false;
