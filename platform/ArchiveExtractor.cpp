@@ -1,5 +1,6 @@
 #include "ArchiveExtractor.h"
 
+#include "AtomicFile.h"
 #include "FileFaults.h"
 #include "FolderTree.h"
 
@@ -13,7 +14,9 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -123,12 +126,14 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
     const QString parent = targetInfo.absolutePath();
     if (!FolderTree::makePath(parent))
         return fail(Error::WriteFailed, QStringLiteral("cannot make folder ") + parent);
-    if (FileFaults::fails(FileFaults::Step::CreateFolder, parent))
-        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent);
+    QString why;
+    if (FileFaults::fails(FileFaults::Step::CreateFolder, parent, &why))
+        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent + QStringLiteral(": ") + why);
     QTemporaryDir staging(parent + QStringLiteral("/.staging-") + targetInfo.fileName()
                           + QStringLiteral("-XXXXXX"));
     if (!staging.isValid())
-        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent);
+        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent + QStringLiteral(": ")
+                                            + staging.errorString());
     staging.setAutoRemove(false);
     const QString stagingPath = QFileInfo(staging.path()).canonicalFilePath();
 
@@ -137,10 +142,12 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
         QFile::setPermissions(stagingPath, kFolderMode);
         if (targetInfo.exists())
             QDir().rmdir(targetInfo.absoluteFilePath());
-        if (FileFaults::fails(FileFaults::Step::Rename, target)
-            || std::rename(QFile::encodeName(stagingPath).constData(),
-                           QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
-            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target);
+        if (FileFaults::fails(FileFaults::Step::Rename, target, &why))
+            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target + QStringLiteral(": ") + why);
+        else if (std::rename(QFile::encodeName(stagingPath).constData(),
+                             QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
+            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target + QStringLiteral(": ")
+                                              + QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!ok) {
         m_entries.clear();
@@ -236,10 +243,13 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
         if (!in.open(QIODevice::ReadOnly))
             return fail(Error::ReadFailed, QStringLiteral("cannot read entry ") + name);
         QFile out(dest);
+        // What the system said of a failed write: a full disk is told as one.
+        QString why;
         if (!counting) {
-            if (FileFaults::fails(FileFaults::Step::CreateFile, dest)
-                || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name);
+            if (FileFaults::fails(FileFaults::Step::CreateFile, dest, &why))
+                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name + QStringLiteral(": ") + why);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name + QStringLiteral(": ") + out.errorString());
             out.setPermissions(kFileMode);
         }
         char buffer[1 << 16];
@@ -253,15 +263,17 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
             written += n;
             if (written > m_sizeLimit)
                 return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
-            if (!counting && (FileFaults::fails(FileFaults::Step::Write, dest) || out.write(buffer, n) != n))
-                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
+            if (!counting && FileFaults::fails(FileFaults::Step::Write, dest, &why))
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + why);
+            if (!counting && !AtomicFile::writeAll(out, buffer, n))
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + out.errorString());
         }
         in.close();
         if (in.getZipError() != UNZ_OK)
             return fail(Error::ReadFailed, QStringLiteral("damaged entry ") + name);
         if (!counting) {
             if (!out.flush())
-                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name);
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + out.errorString());
             out.close();
         }
     }

@@ -16,11 +16,18 @@ public:
     static QFileDevice::Permissions regularMode();     // 0644
     static QFileDevice::Permissions executableMode();  // 0755
 
+    // On failure `error`, when given, holds the system's words for it
+    // ("No space left on device").
     static bool write(const QString& target, const QByteArray& data,
-                      QFileDevice::Permissions newMode = regularMode());
+                      QFileDevice::Permissions newMode = regularMode(), QString* error = nullptr);
     // Streams `source` into place; `source` must be a plain file.
     static bool copy(const QString& source, const QString& target,
-                     QFileDevice::Permissions newMode = regularMode());
+                     QFileDevice::Permissions newMode = regularMode(), QString* error = nullptr);
+
+    // Writes all of `data` to `out`. A write cut short (the disk filled
+    // up part way) is tried again for the rest, so that the system's
+    // refusal reaches `out.errorString()`.
+    static bool writeAll(QFileDevice& out, const char* data, qint64 size);
 
     // Flushes a folder's entries (a rename done in it) to disk.
     static void syncFolder(const QString& folder);

@@ -1,8 +1,16 @@
 #include "FileFaults.h"
 
+#include <cstring>
+
 FileFaults::Rule& FileFaults::rule()
 {
     static Rule current;
+    return current;
+}
+
+int& FileFaults::errorNumber()
+{
+    static int current = EIO;
     return current;
 }
 
@@ -12,13 +20,25 @@ bool FileFaults::fails(Step step, const QString& path)
     return r && r(step, path);
 }
 
-FileFaults::Scope::Scope(Rule rule)
+bool FileFaults::fails(Step step, const QString& path, QString* error)
+{
+    if (!fails(step, path))
+        return false;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errorNumber()));
+    return true;
+}
+
+FileFaults::Scope::Scope(Rule rule, int errorNumber)
     : m_previous(FileFaults::rule())
+    , m_previousError(FileFaults::errorNumber())
 {
     FileFaults::rule() = std::move(rule);
+    FileFaults::errorNumber() = errorNumber;
 }
 
 FileFaults::Scope::~Scope()
 {
     FileFaults::rule() = std::move(m_previous);
+    FileFaults::errorNumber() = m_previousError;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cerrno>
+
 #include <functional>
 
 // A seam for file-operation failures. The file helpers of this folder ask it
@@ -24,20 +26,27 @@ public:
     using Rule = std::function<bool(Step step, const QString& path)>;
 
     static bool fails(Step step, const QString& path);
+    // The same, with the system's words for the failure in `error`, as a
+    // real one would give them.
+    static bool fails(Step step, const QString& path, QString* error);
 
-    // Sets the rule for as long as the object lives (tests only).
+    // Sets the rule for as long as the object lives (tests only); the
+    // failing steps fail with the system's error `errorNumber` (ENOSPC: a
+    // full disk).
     class Scope
     {
     public:
-        explicit Scope(Rule rule);
+        explicit Scope(Rule rule, int errorNumber = EIO);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         Rule m_previous;
+        int m_previousError;
     };
 
 private:
     static Rule& rule();
+    static int& errorNumber();
 };

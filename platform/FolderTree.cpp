@@ -54,19 +54,24 @@ bool FolderTree::makePath(const QString& path)
     return QDir().mkpath(info.absoluteFilePath());
 }
 
-bool FolderTree::copy(const QString& source, const QString& target, bool overwrite)
+bool FolderTree::copy(const QString& source, const QString& target, bool overwrite, QString* error)
 {
+    auto refused = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     const QFileInfo from(source);
     const QFileInfo to(target);
     if (from.isSymLink() || !from.isDir() || to.isSymLink())
-        return false;
+        return refused(QStringLiteral("not a folder or a link: ") + (to.isSymLink() ? target : source));
     // A target inside the source would copy itself without end.
     const QString sourcePath = from.canonicalFilePath() + QLatin1Char('/');
     const QString targetPath = QDir::cleanPath(to.absoluteFilePath()) + QLatin1Char('/');
     if (targetPath.startsWith(sourcePath))
-        return false;
+        return refused(QStringLiteral("target inside the source: ") + target);
     if (!makePath(target))
-        return false;
+        return refused(QStringLiteral("cannot make folder ") + target);
 
     const QFileInfoList entries = QDir(source).entryInfoList(kAll);
     for (const QFileInfo& entry : entries) {
@@ -74,17 +79,18 @@ bool FolderTree::copy(const QString& source, const QString& target, bool overwri
             continue;
         const QString dest = QDir(target).filePath(entry.fileName());
         if (entry.isDir()) {
-            if (!copy(entry.absoluteFilePath(), dest, overwrite))
+            if (!copy(entry.absoluteFilePath(), dest, overwrite, error))
                 return false;
         } else if (entry.isFile()) {
             const QFileInfo existing(dest);
             if (existing.isDir() && !existing.isSymLink())
-                return false;
+                return refused(QStringLiteral("a folder stands where a file goes: ") + dest);
             if ((existing.exists() || existing.isSymLink()) && !overwrite)
                 continue;
+            QString why;
             if (!AtomicFile::copy(entry.absoluteFilePath(), dest,
-                                  entry.permissions() & AtomicFile::executableMode()))
-                return false;
+                                  entry.permissions() & AtomicFile::executableMode(), &why))
+                return refused(dest + QStringLiteral(": ") + why);
         }
     }
     return true;

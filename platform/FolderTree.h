@@ -16,8 +16,10 @@ public:
     // Copies the tree under `source` into `target` (created when missing),
     // replacing files of the same name when `overwrite` is set and leaving
     // them otherwise. Links under `source` are skipped; a `source` or
-    // `target` that is itself a link is refused. False at the first failure.
-    static bool copy(const QString& source, const QString& target, bool overwrite = true);
+    // `target` that is itself a link is refused. False at the first failure,
+    // with its reason (the file and the system's words) in `error`.
+    static bool copy(const QString& source, const QString& target, bool overwrite = true,
+                     QString* error = nullptr);
 
     // Makes `path` and its missing parents; false when a part of it is a
     // file.

@@ -42,7 +42,7 @@ void RenameJournal::remove(const QString& name)
     m_entries.append({QString(), name});
 }
 
-bool RenameJournal::begin()
+bool RenameJournal::begin(QString* error)
 {
     QByteArray text = QByteArray(kHeading) + '\n';
     for (const Entry& entry : qAsConst(m_entries)) {
@@ -58,7 +58,7 @@ bool RenameJournal::begin()
                                      : QByteArray("rename\t") + entry.from.toUtf8() + '\t' + entry.to.toUtf8();
         text += '\n';
     }
-    return AtomicFile::write(fileName(m_folder), text);
+    return AtomicFile::write(fileName(m_folder), text, AtomicFile::regularMode(), error);
 }
 
 void RenameJournal::end()

@@ -20,8 +20,9 @@ public:
     void remove(const QString& name);
 
     // Written in one step and flushed to disk; false when it cannot be, or
-    // when a source named is not there (no rename may start then).
-    bool begin();
+    // when a source named is not there (no rename may start then). A write
+    // that failed gives the system's words in `error`.
+    bool begin(QString* error = nullptr);
     // The step is done or undone: the journal goes.
     void end();
 

@@ -4,6 +4,7 @@
 #include "BankFileCheck.h"
 #include "BankQuickCheck.h"
 #include "ConfigFile.h"
+#include "DiskFull.h"
 #include "FileFaults.h"
 #include "PublicData.h"
 #include "RenameJournal.h"
@@ -336,6 +337,11 @@ QString BankBackup::repairBackupFailedText()
     return QStringLiteral("无法把修复前的题库存为备份,题库未改变.请检查磁盘空间后重新尝试.");
 }
 
+QString BankBackup::repairDiskFullText()
+{
+    return QStringLiteral("数据修复失败：%1，题库没有改动。请释放磁盘空间后重试。").arg(DiskFull::words());
+}
+
 bool BankBackup::installRepaired(const QString& folder, const QString& repaired, QString* error)
 {
     const QString bank = bankFile(folder);
@@ -346,19 +352,23 @@ bool BankBackup::installRepaired(const QString& folder, const QString& repaired,
     const QString originPart = originFile(folder) + part;
     const QString bankPart = bank + part;
     const QStringList parts{backupPart, backupSchedulePart, originPart, bankPart};
+    // What the system said of the write that failed.
+    QString why;
     auto failed = [&](const QString& text) {
-        qDebug() << "[Error:]" << "repaired bank not installed:" << text;
+        qDebug() << "[Error:]" << "repaired bank not installed:" << text << why;
         if (error)
-            *error = text;
+            *error = DiskFull::in(why) ? repairDiskFullText() : text;
         for (const QString& file : parts)
             QFile::remove(file);
         return false;
     };
     const bool withSchedule = QFileInfo(schedule).isFile() && !QFileInfo(schedule).isSymLink();
-    if (!AtomicFile::copy(bank, backupPart) || (withSchedule && !AtomicFile::copy(schedule, backupSchedulePart))
-        || !AtomicFile::write(originPart, originText(Origin::Repair)))
+    const QFileDevice::Permissions mode = AtomicFile::regularMode();
+    if (!AtomicFile::copy(bank, backupPart, mode, &why)
+        || (withSchedule && !AtomicFile::copy(schedule, backupSchedulePart, mode, &why))
+        || !AtomicFile::write(originPart, originText(Origin::Repair), mode, &why))
         return failed(repairBackupFailedText());
-    if (!AtomicFile::copy(repaired, bankPart))
+    if (!AtomicFile::copy(repaired, bankPart, mode, &why))
         return failed(QStringLiteral("无法写入修复后的题库,题库未改变.请检查磁盘空间后重新尝试."));
 
     // The backup takes the earlier bank with its schedule and its note
@@ -377,7 +387,7 @@ bool BankBackup::installRepaired(const QString& folder, const QString& repaired,
         journal.rename(QFileInfo(rename.first).fileName(), QFileInfo(rename.second).fileName());
     // A journal left beside the old file must never be played onto the new one.
     journal.remove(QFileInfo(bank).fileName() + QStringLiteral("-journal"));
-    if (!journal.begin())
+    if (!journal.begin(&why))
         return failed(QStringLiteral("无法替换题库文件,题库未改变.请检查磁盘空间后重新尝试."));
     if (!withSchedule)
         QFile::remove(backupScheduleFile(folder));

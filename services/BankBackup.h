@@ -49,6 +49,8 @@ public:
     static bool installRepaired(const QString& folder, const QString& repaired, QString* error = nullptr);
     // Its error when the earlier bank cannot be kept as the backup.
     static QString repairBackupFailedText();
+    // A 数据修复's error when a step of it found the disk full.
+    static QString repairDiskFullText();
 
     // Why `file` cannot be restored as the bank, as a sentence for the user;
     // empty when it can.

@@ -12,6 +12,7 @@
 #include "BankFileCheck.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
+#include "DiskFull.h"
 #include "DownLoadQThread.h"
 #include "ExamRooms.h"
 #include "FramelessDialogLook.h"
@@ -43,6 +44,13 @@ bool isUsableSubjectCode(const QString& code)
 {
     return !code.isEmpty() && !code.contains(QLatin1Char('/')) && !code.contains(QLatin1Char('\\'))
         && !code.contains(QLatin1String(".."));
+}
+
+// A step that failed for lack of space says so; any other failure keeps
+// its own text.
+QString failureText(const QString& reason, const QString& otherwise)
+{
+    return DiskFull::in(reason) ? BankBackup::repairDiskFullText() : otherwise;
 }
 } // namespace
 
@@ -269,21 +277,22 @@ void DataRecoveryWidget::receiveGetJsonFinish(QByteArray body)
     // The bar counts this download from nothing, not the reply before it.
     emptyBar();
     if (m_downloader->downloadFile(link, work) == -1)
-        retry(m_downloader->getErrorString());
+        retry(failureText(m_downloader->fileError(), m_downloader->getErrorString()));
 }
 
 void DataRecoveryWidget::receiveDownFileFinish(QString path)
 {
     if (path.isEmpty()) {
         // The downloader has deleted what arrived.
-        retry(m_networkError.isEmpty() ? QStringLiteral("下载数据包失败.") : m_networkError);
+        retry(failureText(m_downloader->fileError(),
+                          m_networkError.isEmpty() ? QStringLiteral("下载数据包失败.") : m_networkError));
         return;
     }
     setStatus(QStringLiteral("正在解压zip包."));
     ArchiveExtractor extractor;
     if (!extractor.extract(path, unpackedFolder())) {
         qDebug() << "[Error:]" << extractor.errorText();
-        retry(QStringLiteral("数据包无法解压."));
+        retry(failureText(extractor.errorText(), QStringLiteral("数据包无法解压.")));
         return;
     }
     const QString newBank = unpackedFolder() + QStringLiteral("/MedicalDB.db");
@@ -298,7 +307,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         ArchiveExtractor images;
         if (!images.extract(imageArchive, imagesFolder())) {
             qDebug() << "[Error:]" << images.errorText();
-            retry(QStringLiteral("图片包无法解压."));
+            retry(failureText(images.errorText(), QStringLiteral("图片包无法解压.")));
             return;
         }
     }
@@ -317,8 +326,10 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     // The merge works on a copy in the work folder: the bank and its
     // earlier backup are replaced only by a complete result.
     m_store.closeDB();
-    if (!AtomicFile::copy(bank, mergeFile())) {
-        retry(QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(bank, mergeFile()));
+    QString copyError;
+    if (!AtomicFile::copy(bank, mergeFile(), AtomicFile::regularMode(), &copyError)) {
+        qDebug() << "[Error:]" << copyError;
+        retry(failureText(copyError, QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(bank, mergeFile())));
         return;
     }
     qDebug() << "开始备份数据";
@@ -345,7 +356,8 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     m_worker->wait();
     if (result == -1) {
         qDebug() << "[Error:]" << m_worker->jobError();
-        retry();
+        // The merge worked on a copy: the bank is as it was.
+        retry(failureText(m_worker->jobError(), QStringLiteral("数据修复失败：题库合并没有完成，题库没有改动。")));
         return;
     }
     setStatus(QStringLiteral("拷贝覆盖图片."));
@@ -353,7 +365,7 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     m_store.closeDB();
     if (QFileInfo(imagesFolder() + QStringLiteral("/images")).isDir()
         && m_downloader->copyDirectory(imagesFolder() + QStringLiteral("/images"), m_mergeFolder + QStringLiteral("/images"), true) == -1) {
-        retry(m_downloader->getErrorString());
+        retry(failureText(m_downloader->fileError(), m_downloader->getErrorString()));
         return;
     }
     // The review schedule beside the bank stays; it is opened again (and

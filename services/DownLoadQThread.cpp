@@ -1,6 +1,8 @@
 #include "DownLoadQThread.h"
 
+#include "AtomicFile.h"
 #include "DownloadWatch.h"
+#include "FileFaults.h"
 #include "FolderTree.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
@@ -88,6 +90,7 @@ void DownLoadQThread::receiveGetJsonFinish()
 
 int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
 {
+    m_fileError.clear();
     if (m_reply) {
         m_errorText = QStringLiteral("[Error]:下载正在进行.");
         return -1;
@@ -107,6 +110,7 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
     }
     auto* file = new QFile(path);
     if (!file->open(QIODevice::WriteOnly)) {
+        m_fileError = file->errorString();
         delete file;
         m_errorText = QStringLiteral("[Error]open:[%1] fail.").arg(path);
         return -1;
@@ -121,7 +125,19 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
 void DownLoadQThread::httpReadyRead()
 {
     if (m_file && m_reply)
-        m_file->write(m_reply->readAll());
+        save(m_reply->readAll());
+}
+
+bool DownLoadQThread::save(const QByteArray& data)
+{
+    // The first failure is kept as it happens: the file forgets its error
+    // at its next write.
+    if (!m_fileError.isEmpty() || FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError))
+        return false;
+    if (AtomicFile::writeAll(*m_file, data.constData(), data.size()))
+        return true;
+    m_fileError = m_file->errorString();
+    return false;
 }
 
 void DownLoadQThread::httpFinished()
@@ -135,11 +151,16 @@ void DownLoadQThread::httpFinished()
     bool ok = reply->error() == QNetworkReply::NoError && status == 200;
     QString path;
     if (m_file) {
-        const bool saved = m_file->write(reply->readAll()) >= 0 && m_file->flush()
-            && m_file->error() == QFileDevice::NoError;
+        bool saved = save(reply->readAll());
+        if (saved && !m_file->flush()) {
+            m_fileError = m_file->errorString();
+            saved = false;
+        }
         // What was saved is what arrived.
         ok = saved && ok && finishedError(reply, m_file->size()) == QNetworkReply::NoError;
         m_file->close();
+        if (saved && m_file->error() != QFileDevice::NoError)
+            m_fileError = m_file->errorString();
         ok = ok && m_file->error() == QFileDevice::NoError;
         path = m_file->fileName();
         if (!ok)
@@ -149,7 +170,7 @@ void DownLoadQThread::httpFinished()
     }
     reply->deleteLater();
     if (!ok) {
-        qDebug() << "[Error:]" << "download failed:" << reply->error() << status;
+        qDebug() << "[Error:]" << "download failed:" << reply->error() << status << m_fileError;
         m_errorText = QStringLiteral("[Error]:下载[%1]失败.").arg(m_fileName);
         path.clear();
     }
@@ -179,7 +200,9 @@ void DownLoadQThread::slotError(QNetworkReply::NetworkError code)
 
 int DownLoadQThread::copyDirectory(const QString& source, const QString& target, bool overwrite)
 {
-    if (!FolderTree::copy(source, target, overwrite)) {
+    m_fileError.clear();
+    if (!FolderTree::copy(source, target, overwrite, &m_fileError)) {
+        qDebug() << "[Error:]" << "folder not copied:" << m_fileError;
         m_errorText = QStringLiteral("[error]:拷贝【%1】\n to【%2】失败.").arg(source, target);
         return -1;
     }

@@ -43,6 +43,10 @@ public:
     void setStallMs(int ms) { m_stallMs = ms; }
 
     QString getErrorString() const { return m_errorText; }
+    // The system's words for the last failed write of a file (the package
+    // saved, a folder copied), so that a full disk is told as one; empty
+    // when the last failure was not a write.
+    QString fileError() const { return m_fileError; }
     QString fileName() const { return m_fileName; }
     bool isRunning() const { return m_reply != nullptr; }
 
@@ -60,6 +64,8 @@ private slots:
     void slotError(QNetworkReply::NetworkError code);
 
 private:
+    // Appends to the package file; false once a write has failed.
+    bool save(const QByteArray& data);
     // The finished reply's error, a body cut short counted as the server
     // closing; reported like the errors the network layer reports itself.
     QNetworkReply::NetworkError finishedError(QNetworkReply* reply, qint64 received);
@@ -71,5 +77,6 @@ private:
     QString m_fileName;
     QFile* m_file = nullptr;
     QString m_errorText;
+    QString m_fileError;
     int m_stallMs = 30000;
 };

@@ -4,8 +4,11 @@
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataRecoveryWidget.h"
+#include "DiskFull.h"
 #include "DataToUiThreadClass.h"
+#include "DownLoadQThread.h"
 #include "FileFaults.h"
+#include "FullDisk.h"
 #include "HttpStandIn.h"
 #include "ModalDialogHandler.h"
 #include "PackageFixture.h"
@@ -124,6 +127,9 @@ private slots:
     void wholeRepairKeepsUserRecords();
     void failingStepLeavesBankAndBackup_data();
     void failingStepLeavesBankAndBackup();
+    void fullDiskAtAnyStepIsToldAndKeepsBank_data();
+    void fullDiskAtAnyStepIsToldAndKeepsBank();
+    void packageOnRealFullDiskKeepsReason();
     void failedRequestsOfferRetry_data();
     void failedRequestsOfferRetry();
     void bankUnderAnotherCodeFindsItsSubject_data();
@@ -152,6 +158,8 @@ private:
 
 void TstDataRepair::initTestCase()
 {
+    // Before the first store: the merge's bank goes through the full disk too.
+    QVERIFY(FullDisk::install());
     // The fresh package: one question reworded.
     TempProgramFolder folder;
     const QString fresh = folder.filePath(QStringLiteral("fresh.db"));
@@ -182,6 +190,7 @@ void TstDataRepair::init()
 
 void TstDataRepair::cleanup()
 {
+    FullDisk::setFull(false);
     TestStore::shared()->reviewBook().release();
     TestStore::shared()->closeDB();
     TestStore::shared()->setDBPath(QString());
@@ -313,6 +322,82 @@ void TstDataRepair::failingStepLeavesBankAndBackup()
     QCOMPARE(TestStore::shared()->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));
     delete dialog;
+}
+
+void TstDataRepair::fullDiskAtAnyStepIsToldAndKeepsBank_data()
+{
+    // A write of a file system helper (the step, -1: the merge's bank
+    // through the engine) on a path holding `path` finds no room.
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("package saved") << int(Step::Write) << "DataRecovery/installnew_LCYS.zip";
+    QTest::newRow("package unpacked") << int(Step::Write) << "DataRecovery/.staging-package";
+    QTest::newRow("images unpacked") << int(Step::Write) << "DataRecovery/.staging-pictures";
+    QTest::newRow("work copy") << int(Step::Write) << "DataRecovery/BKMedicalDB.db";
+    QTest::newRow("merge") << -1 << "DataRecovery/BKMedicalDB.db";
+    QTest::newRow("images copied") << int(Step::Write) << "data/images/";
+    QTest::newRow("backup written") << int(Step::Write) << "data/BKMedicalDB.db";
+    QTest::newRow("schedule kept") << int(Step::Write) << "data/BKMedicalDB.review.db";
+    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db.part";
+    QTest::newRow("renames noted") << int(Step::Write) << "data/.kestrova-renames";
+}
+
+void TstDataRepair::fullDiskAtAnyStepIsToldAndKeepsBank()
+{
+    QFETCH(int, step);
+    QFETCH(QString, path);
+    serveRepair(m_package);
+    const QString scheduleFile = ReviewSchedule::fileBeside(bank());
+    const int question = PackageFixture::value(bank(), QLatin1String(kQuestion)).toInt();
+    {
+        ReviewSchedule schedule(scheduleFile);
+        QVERIFY(schedule.open());
+        QVERIFY(schedule.enterWrong(question, QDate(2024, 6, 3)));
+    }
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
+    const QByteArray bankBefore = PackageFixture::fileBytes(bank());
+    const QByteArray backupBefore = PackageFixture::fileBytes(backup());
+
+    FileFaults::Scope faults([&](Step s, const QString& p) { return int(s) == step && p.contains(path); }, ENOSPC);
+    if (step == -1)
+        FullDisk::setFull(true, path.toUtf8());
+    auto* dialog = new DataRecoveryWidget(*TestStore::shared());
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(QTest::qWaitFor([&] { return dialog->buttonText() == QStringLiteral("重新尝试"); }, 30000));
+    FullDisk::setFull(false);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(dialog->statusText(), QStringLiteral("数据修复失败：磁盘空间不足，题库没有改动。请释放磁盘空间后重试。"));
+
+    QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
+    QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
+    QCOMPARE(firstQuestion(bank(), QStringLiteral("userNote")), QStringLiteral("我的笔记 <b>"));
+    // The schedule is the one in use, and still whole.
+    QVERIFY(!QFileInfo::exists(scheduleFile + QStringLiteral(".damaged")));
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
+    QVERIFY(TestStore::shared()->reviewBook().schedule()->contains(question));
+    delete dialog;
+}
+
+// A write the system refuses while the package arrives is remembered,
+// although the file forgets its error at its next write.
+void TstDataRepair::packageOnRealFullDiskKeepsReason()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        QSKIP("no /dev/full");
+    serveRepair(m_package);
+    const QString folder = m_folder->filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), folder + QStringLiteral("/installnew_LCYS.zip")));
+    DownLoadQThread downloader;
+    QSignalSpy finished(&downloader, &DownLoadQThread::sendDownFileFinish);
+    QSignalSpy networkErrors(&downloader, &DownLoadQThread::sendNetworkError);
+    QCOMPARE(downloader.downloadFile(m_server->baseUrlText() + QStringLiteral("/installnew_LCYS.zip"), folder), 0);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toString(), QString());
+    QVERIFY2(DiskFull::in(downloader.fileError()), qPrintable(downloader.fileError()));
+    // Not told as a connection cut short.
+    QCOMPARE(networkErrors.count(), 0);
 }
 
 void TstDataRepair::failedRequestsOfferRetry_data()
@@ -531,6 +616,8 @@ void TstDataRepair::failedMergeKeepsItsOwnReason()
     qInstallMessageHandler(g_nextHandler);
     g_windowLog = nullptr;
     QVERIFY(ended);
+    // Told as a failure, not left on the last progress text.
+    QCOMPARE(dialog->statusText(), QStringLiteral("数据修复失败：题库合并没有完成，题库没有改动。"));
 
     QVERIFY2(otherJob.failure.contains(QStringLiteral("noSuchTable")), qPrintable(otherJob.failure));
     QVERIFY2(log.filter(QStringLiteral("refused by the bank")).size() == 1, qPrintable(log.join(QLatin1Char('\n'))));
