@@ -87,7 +87,7 @@ void ReplySpool::endWriting()
     std::vector<std::string> tail;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        while (m_memory > kInMemory && m_segments.size() >= 2 && m_segments.back().file < 0
+        while (!m_broken && m_memory > kInMemory && m_segments.size() >= 2 && m_segments.back().file < 0
                && m_segments.back().at == 0) {
             m_memory -= m_segments.back().bytes.size();
             tail.push_back(std::move(m_segments.back().bytes));
@@ -225,14 +225,22 @@ bool ReplySpool::write(const char* data, size_t size)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_memory + size <= (m_writing ? kWritingInMemory : kInMemory)) {
-            // The piece the sender is at keeps its bytes: a TLS write that
-            // waits is repeated with the same ones.
-            if (m_segments.empty() || m_segments.back().file >= 0 || (m_segments.size() == 1 && m_touched))
-                m_segments.emplace_back();
-            m_segments.back().bytes.append(data, size);
             m_memory += size;
+            while (size > 0) {
+                // Pieces of a finished reply's bound, so that all but the
+                // one being sent can go to the file once the reply is
+                // written. The piece the sender is at keeps its bytes: a
+                // TLS write that waits is repeated with the same ones.
+                if (m_segments.empty() || m_segments.back().file >= 0 || (m_segments.size() == 1 && m_touched)
+                    || m_segments.back().bytes.size() >= kInMemory)
+                    m_segments.emplace_back();
+                std::string& bytes = m_segments.back().bytes;
+                const size_t take = std::min(size, std::max(kInMemory, bytes.size()) - bytes.size());
+                bytes.append(data, take);
+                data += take;
+                size -= take;
+            }
             ready = readyToSend();
-            size = 0;
         }
     }
     if (ready)

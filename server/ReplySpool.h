@@ -84,10 +84,10 @@ public:
     void setHolder(const std::string& holder);
 
     // Memory a finished reply keeps before the rest goes to its file.
-    static const size_t kInMemory = 64 * 1024;
+    static constexpr size_t kInMemory = 64 * 1024;
     // Memory a reply being written keeps for a client that keeps up: a few
     // of a download's pages.
-    static const size_t kWritingInMemory = 1024 * 1024;
+    static constexpr size_t kWritingInMemory = 1024 * 1024;
 
 private:
     struct Segment

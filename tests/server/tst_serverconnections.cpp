@@ -168,6 +168,7 @@ private slots:
     void forwardedClient_data();
     void forwardedClient();
     void replySpoolKeepsOrderAndBound();
+    void replySpoolFilesOnlyTheBacklog();
     void replyLeavesWhileWritten();
     void goneClientStopsTheWriter();
     void workerGoesToTheFewest_data();
@@ -359,6 +360,67 @@ void TstServerConnections::replySpoolKeepsOrderAndBound()
     ::close(ends[0]);
     ::close(ends[1]);
     QCOMPARE(int(step), int(ReplySpool::Finished));
+    QCOMPARE(got.size(), expected.size());
+    QVERIFY(got == expected);
+    spool.clear();
+    QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerConnections::replySpoolFilesOnlyTheBacklog()
+{
+    // Each large download went whole into the data folder before its
+    // first byte left, however fast its client read. While a worker
+    // writes, what the client keeps up with stays in memory; only what it
+    // has not taken past 1 MiB goes to the file, and the file is written
+    // again from its start once the client caught up.
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    ReplySpool spool(disk);
+    int told = 0;
+    spool.beginWriting([&told] { ++told; });
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    QByteArray got;
+    auto drain = [&] {
+        ReplySpool::Step step;
+        do {
+            step = spool.send(ends[0], nullptr);
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                got.append(buffer, int(n));
+        } while (step == ReplySpool::WantWrite);
+        return step;
+    };
+    QByteArray expected;
+    auto write = [&](int pieces) {
+        for (int i = 0; i < pieces; ++i) {
+            const QByteArray piece(200 * 1024, char('a' + (expected.size() / 7919) % 26));
+            if (!spool.write(piece.constData(), size_t(piece.size())))
+                return false;
+            expected += piece;
+        }
+        return true;
+    };
+
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY(write(1));
+        QCOMPARE(int(drain()), int(ReplySpool::Waiting));
+    }
+    QCOMPARE(disk.used.load(), 0LL);
+    QVERIFY(told > 0);
+    // A client that stops reading.
+    QVERIFY(write(10));
+    QVERIFY(disk.used > 0 && disk.used < 1024 * 1024);
+    QCOMPARE(int(drain()), int(ReplySpool::Waiting));
+    QVERIFY(write(10));
+    QVERIFY2(disk.used < 1024 * 1024, qPrintable(QString::number(disk.used)));
+    spool.endWriting();
+    QCOMPARE(int(drain()), int(ReplySpool::Finished));
+    ::close(ends[0]);
+    ::close(ends[1]);
     QCOMPARE(got.size(), expected.size());
     QVERIFY(got == expected);
     spool.clear();
