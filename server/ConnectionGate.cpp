@@ -667,7 +667,7 @@ void ConnectionGate::flush(Connection* c)
     case ReplySpool::WantRead:
         watch(c, EPOLLIN);
         return;
-    case ReplySpool::Waiting:
+    case ReplySpool::Waiting:  // never once the worker is done
     case ReplySpool::Failed:
         if (c->out.broken()) {
             // Cut, not ended: the client cannot take a part for the whole.
