@@ -116,8 +116,8 @@ void install(httplib::Server& server, ServerContext& context)
         // A larger account goes out a page at a time as the worker writes
         // it, and the gate sends each as it comes. A store lost halfway
         // cuts the connection, which the client sees as a failed download;
-        // a client gone halfway fails the next write, and the pages stop. The provider may be copied: what it
-        // has yet to send lives apart.
+        // a client gone halfway fails the next write, and the pages stop.
+        // The provider may be copied: what it has yet to send lives apart.
         struct Stream
         {
             std::unique_ptr<RecordDownload> pages;
