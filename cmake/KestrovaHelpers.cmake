@@ -45,6 +45,13 @@ if(KESTROVA_PCH)
     endforeach()
     list(REMOVE_DUPLICATES _defs)
     set(KESTROVA_PCH_${_set}_DEFINITIONS ${_defs} CACHE INTERNAL "")
+    # And their include folders: a user that links fewer modules than its
+    # set still finds every header the set includes.
+    set(_dirs "")
+    foreach(_m ${_${_set}_modules})
+      list(APPEND _dirs "$<TARGET_PROPERTY:${_m},INTERFACE_INCLUDE_DIRECTORIES>")
+    endforeach()
+    set(KESTROVA_PCH_${_set}_INCLUDES ${_dirs} CACHE INTERNAL "")
   endforeach()
 endif()
 
@@ -61,6 +68,7 @@ function(kestrova_use_pch target set)
   if(KESTROVA_PCH)
     target_precompile_headers(${target} REUSE_FROM kestrova_pch_${set})
     target_compile_definitions(${target} PRIVATE ${KESTROVA_PCH_${set}_DEFINITIONS})
+    target_include_directories(${target} SYSTEM PRIVATE ${KESTROVA_PCH_${set}_INCLUDES})
   endif()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "ExamRoomOpener.h"
 
+#include "ExamRooms.h"
 #include "WindowPlacement.h"
 #include "SqliteClass.h"
 
@@ -88,6 +89,7 @@ QWidget* ExamRoomOpener::create(SqliteClass& store, const QString& skinColour)
     }
     store.setTalkExamOpen(true);
     QWidget* window = made.create();
+    ExamRooms::add(window);
     // Centred over the window it was opened from, inside the screen.
     QWidget* opener = QApplication::activeWindow();
     returnFocusWhenGone(window, opener ? opener->focusWidget() : nullptr);

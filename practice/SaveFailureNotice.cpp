@@ -1,5 +1,6 @@
 #include "SaveFailureNotice.h"
 
+#include "DiskFull.h"
 #include "MyMessageBox.h"
 
 #include <QApplication>
@@ -27,8 +28,8 @@ QString SaveFailureNotice::message(const QString& storeError)
     QString reason;
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))
         reason = QStringLiteral("题库文件只读，无法写入。");
-    else if (lower.contains(QLatin1String("disk is full")) || lower.contains(QLatin1String("database or disk is full")))
-        reason = QStringLiteral("磁盘空间不足。");
+    else if (DiskFull::in(driver))
+        reason = DiskFull::words() + QStringLiteral("。");
     else if (lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy")))
         reason = QStringLiteral("题库正被其他程序占用，请稍后再试。");
     else if (lower.contains(QLatin1String("not open")))
@@ -42,6 +43,11 @@ QString SaveFailureNotice::message(const QString& storeError)
 
 void SaveFailureNotice::show(const QString& storeError)
 {
+    showMessage(message(storeError));
+}
+
+void SaveFailureNotice::showMessage(const QString& message)
+{
     QPointer<MyMessageBox>& box = notice();
     if (!box) {
         box = new MyMessageBox(nullptr);
@@ -54,7 +60,7 @@ void SaveFailureNotice::show(const QString& storeError)
             box->setWindowModality(Qt::ApplicationModal);
         }
     }
-    box->setMessage(message(storeError));
+    box->setMessage(message);
     box->show();
 }
 

@@ -15,6 +15,9 @@ public:
     static QString message(const QString& storeError);
     // Shows the notice (or updates the one on the screen).
     static void show(const QString& storeError);
+    // The same notice with a text of the caller's own (what else was not
+    // stored).
+    static void showMessage(const QString& message);
     // The notice on the screen, or null.
     static MyMessageBox* current();
 };

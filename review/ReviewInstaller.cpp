@@ -2,6 +2,7 @@
 
 #include "ChoiceDialog.h"
 #include "CollectionWidget.h"
+#include "DiskFull.h"
 #include "ErrorQuestionWidget.h"
 #include "ExamOutlineWidget.h"
 #include "FindQuestionWidget.h"
@@ -11,6 +12,7 @@
 #include "PageFactory.h"
 #include "QuickBackQuestions.h"
 #include "ReviewBook.h"
+#include "SaveFailureNotice.h"
 #include "SqliteClass.h"
 #include "UserTextWidget.h"
 
@@ -51,6 +53,24 @@ void tellOutcome(const QString& title, const QString& message)
     box->show();
 }
 
+// A failure's reason in the user's words where there are such.
+QString failureWords(const QString& why)
+{
+    return DiskFull::in(why) ? DiskFull::words() : why;
+}
+
+// A write that failed on a sound schedule: told, in the notice that tells
+// the answers' failures, and nothing is moved.
+void tellNotWritten(const QString& file, const QString& why)
+{
+    SaveFailureNotice::showMessage(
+        DiskFull::in(why)
+            ? QStringLiteral("复习计划没有保存：%1。复习计划“%2”完好，释放磁盘空间后会继续记录。")
+                  .arg(DiskFull::words(), shownPath(file))
+            : QStringLiteral("复习计划没有保存（%1）。复习计划“%2”没有改动，问题排除后会继续记录。")
+                  .arg(why.left(200), shownPath(file)));
+}
+
 // Asks once whether to start a new plan in place of one that cannot be
 // used; without an answer the review simply stays off.
 void offerNewPlan(ReviewBook& book, const QString& file)
@@ -65,15 +85,28 @@ void offerNewPlan(ReviewBook& book, const QString& file)
     QObject::connect(choice, &ChoiceDialog::sendOk, [&book, file] {
         QString keptAs;
         QString why;
-        if (book.startAfresh(file, &keptAs, &why)) {
+        switch (book.startAfresh(file, &keptAs, &why)) {
+        case ReviewBook::Fresh::Started:
             tellOutcome(QStringLiteral("提示"),
                         keptAs.isEmpty() ? QStringLiteral("新的复习计划已开始。")
                                          : QStringLiteral("新的复习计划已开始。原文件已保留为“%1”。").arg(shownPath(keptAs)));
-        } else {
+            break;
+        case ReviewBook::Fresh::Readable:
+            tellOutcome(QStringLiteral("提示"),
+                        QStringLiteral("复习计划“%1”现在可以正常读取，已继续使用，没有移开。").arg(shownPath(file)));
+            break;
+        case ReviewBook::Fresh::NotMoved:
             tellOutcome(QStringLiteral("无法开始新的复习计划"),
                         QStringLiteral("复习计划“%1”无法移开（%2），今日复习仍然暂停。请检查该文件夹是否可以写入，"
                                        "然后重新启动程序。")
-                            .arg(shownPath(file), why));
+                            .arg(shownPath(file), failureWords(why)));
+            break;
+        case ReviewBook::Fresh::NotMade:
+            tellOutcome(QStringLiteral("无法开始新的复习计划"),
+                        QStringLiteral("原文件已保留为“%1”，但新的复习计划无法建立（%2），今日复习仍然暂停。"
+                                       "问题排除后，新的复习计划会自动建立。")
+                            .arg(shownPath(keptAs), failureWords(why)));
+            break;
         }
     });
     choice->show();
@@ -85,8 +118,16 @@ void ReviewInstaller::install(SqliteClass& store)
 {
     // The schedule may be met on a worker: the question goes to the window's thread.
     ReviewBook& book = store.reviewBook();
-    book.setProblemHandler([&book](const QString& file, const QString&) {
-        QMetaObject::invokeMethod(qApp, [&book, file] { offerNewPlan(book, file); }, Qt::QueuedConnection);
+    book.setProblemHandler([&book](const QString& file, const QString& why, ReviewBook::Problem problem) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&book, file, why, problem] {
+                if (problem == ReviewBook::Problem::Unreadable)
+                    offerNewPlan(book, file);
+                else
+                    tellNotWritten(file, why);
+            },
+            Qt::QueuedConnection);
     });
 
     PageFactory::setPage(2, listPage<ErrorQuestionWidget>(store));

@@ -41,4 +41,11 @@ void install(httplib::Server& server, ServerContext& context)
     });
 }
 
+bool fromKnownComputer(const ServerContext& context, const std::string& body)
+{
+    const QHash<QString, QString> form = RouteReply::formFields(body);
+    return context.accounts->markGivenTo(form.value(QLatin1String(RequestFields::kMobile)),
+                                         form.value(QLatin1String(RequestFields::kDevice)));
+}
+
 } // namespace AccountRoutes

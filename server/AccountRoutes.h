@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace httplib {
 class Server;
 }
@@ -10,5 +12,9 @@ class ServerContext;
 namespace AccountRoutes {
 
 void install(httplib::Server& server, ServerContext& context);
+// Whether a login's form body shows the mark of a computer that logged in
+// to its number before: such a login waits ahead of the others for a
+// password check. Asks no store.
+bool fromKnownComputer(const ServerContext& context, const std::string& body);
 
 } // namespace AccountRoutes

@@ -8,6 +8,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,6 +22,28 @@ const int kKeptComputers = 20;
 // its failures: room for a class behind one gateway logging in together.
 const int kAllAttemptsFactor = 30;
 const char kBusy[] = "服务器繁忙，请稍后再试";
+// A mark: a random part and the first half of its signature, in the shape
+// of the random marks given before marks were signed (43 characters).
+const int kMarkRandom = 16;
+const int kMarkSigned = 16;
+const int kMarkKeyBytes = crypto_auth_hmacsha256_KEYBYTES;
+
+// The signature of a mark's random part for `phone`.
+void signMark(const QByteArray& key, const QString& phone, const unsigned char* random, unsigned char* out)
+{
+    static const char kPurpose[] = "kestrova device mark\n";
+    const QByteArray number = phone.toUtf8() + '\n';
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()));
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(kPurpose), sizeof kPurpose - 1);
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(number.constData()),
+                                  size_t(number.size()));
+    crypto_auth_hmacsha256_update(&state, random, kMarkRandom);
+    unsigned char full[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256_final(&state, full);
+    std::copy(full, full + kMarkSigned, out);
+    sodium_memzero(&state, sizeof state);
+}
 
 qint64 nowMs()
 {
@@ -94,6 +117,58 @@ AccountService::Result AccountService::login(const QString& phone, const QString
     token = granted.token;
     message = granted.message;
     return r;
+}
+
+bool AccountService::readMarkKey()
+{
+    unsigned char raw[kMarkKeyBytes];
+    randombytes_buf(raw, sizeof raw);
+    const QByteArray made = QByteArray(reinterpret_cast<const char*>(raw), sizeof raw).toHex();
+    sodium_memzero(raw, sizeof raw);
+    QByteArray hex;
+    if (m_guards.markKey(made, hex) != LoginGuardStore::Done)
+        return false;
+    const QByteArray key = QByteArray::fromHex(hex);
+    if (key.size() != kMarkKeyBytes)
+        return false;
+    std::lock_guard<std::mutex> lock(m_keyMutex);
+    m_markKey = key;
+    return true;
+}
+
+QByteArray AccountService::markKey() const
+{
+    std::lock_guard<std::mutex> lock(m_keyMutex);
+    return m_markKey;
+}
+
+QString AccountService::newMark(const QString& phone) const
+{
+    const QByteArray key = markKey();
+    // Without the key the computer is still known at its next login, by
+    // the store, only not ahead of others.
+    if (key.isEmpty())
+        return randomText();
+    unsigned char raw[kMarkRandom + kMarkSigned];
+    randombytes_buf(raw, kMarkRandom);
+    signMark(key, phone, raw, raw + kMarkRandom);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), sizeof raw)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+bool AccountService::markGivenTo(const QString& phone, const QString& mark) const
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
+    const QByteArray key = markKey();
+    if (key.isEmpty() || !shape.match(mark).hasMatch())
+        return false;
+    const QByteArray raw = QByteArray::fromBase64(mark.toLatin1(), QByteArray::Base64UrlEncoding);
+    if (raw.size() != kMarkRandom + kMarkSigned)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData());
+    unsigned char expected[kMarkSigned];
+    signMark(key, phone, bytes, expected);
+    return sodium_memcmp(expected, bytes + kMarkRandom, kMarkSigned) == 0;
 }
 
 AccountService::Result AccountService::busy(Granted& granted)
@@ -208,9 +283,10 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         granted.token.clear();
         return unavailable();
     }
-    // The computer's mark: the one it showed, or a new one. Without it the
-    // login still stands; the computer is a stranger at the next.
-    granted.device = known && !markHash.isEmpty() ? attempt.device : randomText();
+    // The computer's mark: the one it showed, or a new one (also for a mark
+    // given before marks were signed). Without it the login still stands;
+    // the computer is a stranger at the next.
+    granted.device = known && markGivenTo(attempt.phone, attempt.device) ? attempt.device : newMark(attempt.phone);
     if (m_guards.keepDevice(account, tokenHash(granted.device), nowUtc.toString(Qt::ISODateWithMs), kKeptComputers)
         != LoginGuardStore::Done)
         granted.device.clear();

@@ -21,6 +21,12 @@
 // account before (it shows the device mark it was given then, or a session
 // of the account) is not held by the second limit, so a guesser cannot lock
 // the owner out.
+//
+// A mark is signed for its phone number with a key the store keeps: a
+// login that shows one is known at once, without the store, as coming
+// from a computer that logged in to that number before, and waits for a
+// password check ahead of those that do not. Guessers of unknown numbers
+// never have one, and the check tells them nothing about a number.
 class AccountService
 {
 public:
@@ -71,6 +77,17 @@ public:
     // How long a login waits for a password check before it is told to
     // come back.
     static constexpr int kPasswordWaitMs = 5000;
+    // The same for a login from a computer that logged in before: only the
+    // school's own computers wait with it, so it waits longer, and is
+    // still answered before the program's request timer (15 s) ends.
+    static constexpr int kKnownComputerWaitMs = 12000;
+
+    // Reads the key marks are signed with, made by the first server on the
+    // store; false when the store cannot be asked.
+    bool readMarkKey();
+    // Whether `mark` was given at a login to `phone`. Asks no store, and
+    // takes the same steps whether or not the number has an account.
+    bool markGivenTo(const QString& phone, const QString& mark) const;
 
     // The password checks under way, for whoever must wait until they
     // are all taken or done.
@@ -78,6 +95,9 @@ public:
 
 private:
     bool verify(const QByteArray& hash, const QString& password) const;
+    // A new mark for a computer that logged in to `phone`.
+    QString newMark(const QString& phone) const;
+    QByteArray markKey() const;
     // Whether the attempt comes from a computer that has logged in to
     // `account` before.
     bool knownComputer(const Attempt& attempt, qint64 account, const QByteArray& markHash);
@@ -95,4 +115,6 @@ private:
     PasswordCheckSlots m_passwordSlots;
     std::once_flag m_decoyOnce;
     QByteArray m_decoyHash;
+    mutable std::mutex m_keyMutex;
+    QByteArray m_markKey;
 };

@@ -7,6 +7,7 @@
 #include "RequestFraming.h"
 #include "RequestLane.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -83,10 +84,12 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
     // Lanes as RequestLane numbers them: the general one, then password
-    // checks, a few at once, each told when it waited past its bound.
+    // checks, a few at once, each told when it waited past its bound, and
+    // logins from computers that logged in before taken first.
     const std::vector<WorkerPool::Lane> lanes{
         {WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress}, 0},
-        {WorkerPool::Rule{m_limits.passwordChecks, m_limits.passwordChecks}, m_limits.passwordWaitMs}};
+        {WorkerPool::Rule{m_limits.passwordChecks, m_limits.passwordChecks}, m_limits.passwordWaitMs,
+         m_limits.aheadWaitMs}};
     m_pool = std::make_unique<WorkerPool>(lanes, [this](void* job, bool overdue) {
         Connection* c = static_cast<Connection*>(job);
         this->serve(*c, overdue);
@@ -594,7 +597,22 @@ void ConnectionGate::toWorkers(Connection* c)
     watch(c, 0);
     m_budgets.queued(*c);
     c->lane = RequestLane::of(c->parsed.method(), c->parsed.path());
-    m_pool->push(c, c->requestShare, c->lane);
+    m_pool->push(c, c->requestShare, c->lane, goesAhead(c));
+}
+
+bool ConnectionGate::goesAhead(const Connection* c) const
+{
+    // A login's body is a few hundred bytes; one sent in chunks (no
+    // program does) waits with the others.
+    if (c->lane != RequestLane::PasswordCheck || !m_limits.loginGoesAhead
+        || c->parsed.framing() != RequestHead::Length || c->bodyBytes > (long long)c->in.size())
+        return false;
+    std::string body(size_t(c->bodyBytes), '\0');
+    c->in.peek(0, &body[0], body.size());
+    const bool ahead = m_limits.loginGoesAhead(body);
+    // It holds the password.
+    OPENSSL_cleanse(&body[0], body.size());
+    return ahead;
 }
 
 void ConnectionGate::stream(Connection* c)

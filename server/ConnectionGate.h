@@ -56,6 +56,11 @@ public:
         // waits before it is told to come back.
         int passwordChecks = 2;
         int passwordWaitMs = 5000;
+        // Of the logins, those whose body shows a computer that has logged
+        // in before go ahead of the others for the checks, and wait for
+        // one this long.
+        std::function<bool(const std::string& body)> loginGoesAhead;
+        int aheadWaitMs = 5000;
         // Connections held in all.
         int connections = 4096;
         int requestsPerConnection = 100;
@@ -98,6 +103,7 @@ private:
     bool startBody(Connection* c);
     void toWorkers(Connection* c);
     void stream(Connection* c);
+    bool goesAhead(const Connection* c) const;
     void returned(Connection* c);
     void flush(Connection* c);
     void nextRequest(Connection* c);

@@ -162,6 +162,10 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.spoolBytes = s.spoolBytes;
     limits.passwordChecks = qMax(1, s.passwordChecksAtOnce);
     limits.passwordWaitMs = AccountService::kPasswordWaitMs;
+    limits.loginGoesAhead = [&context](const std::string& body) {
+        return AccountRoutes::fromKnownComputer(context, body);
+    };
+    limits.aheadWaitMs = AccountService::kKnownComputerWaitMs;
     std::vector<std::string> proxies;
     for (const QString& p : s.trustedProxies)
         proxies.push_back(p.trimmed().toStdString());

@@ -29,4 +29,8 @@ public:
     // Keeps the mark (or its new last time); an account keeps its `keep`
     // most recently seen computers.
     virtual Outcome keepDevice(qint64 account, const QByteArray& markHash, const QString& seenAt, int keep) = 0;
+    // The key computers' marks are signed with, as hex: `made` when the
+    // store has none yet, otherwise the one the store holds, so that every
+    // server on one database signs and checks alike.
+    virtual Outcome markKey(const QByteArray& made, QByteArray& key) = 0;
 };

@@ -29,9 +29,13 @@ public:
         bool m_held = false;
     };
 
+    // How many wait for a slot now.
+    int waiting();
+
 private:
     const int m_atOnce;
     int m_taken = 0;
+    int m_waiting = 0;
     std::mutex m_mutex;
     std::condition_variable m_freed;
 };

@@ -16,5 +16,11 @@ ServerContext::~ServerContext() = default;
 
 bool ServerContext::open(QString* error)
 {
-    return storage->open(error);
+    if (!storage->open(error))
+        return false;
+    if (!accounts->readMarkKey()) {
+        *error = QStringLiteral("无法读取或建立电脑登录标记的密钥");
+        return false;
+    }
+    return true;
 }

@@ -19,7 +19,8 @@ public:
     explicit ServerContext(const ServerSettings& settings);
     ~ServerContext();
 
-    // Opens the store (and brings its schema up to date).
+    // Opens the store (and brings its schema up to date) and reads what
+    // the services keep in it from the start.
     bool open(QString* error);
 
     const ServerSettings settings;

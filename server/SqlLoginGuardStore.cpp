@@ -2,6 +2,9 @@
 
 #include "SqlRunner.h"
 
+#include <QSqlQuery>
+#include <QVariant>
+
 SqlLoginGuardStore::SqlLoginGuardStore(SqlRunner& sql) : m_sql(sql) {}
 
 SqlLoginGuardStore::Outcome SqlLoginGuardStore::reserveGuess(const QString& phone, qint64 nowMs, qint64 windowMs,
@@ -55,4 +58,17 @@ SqlLoginGuardStore::Outcome SqlLoginGuardStore::keepDevice(qint64 account, const
                               "ORDER BY last_seen DESC, mark_hash LIMIT ?)"),
                {account, account, keep});
     return Done;
+}
+
+SqlLoginGuardStore::Outcome SqlLoginGuardStore::markKey(const QByteArray& made, QByteArray& key)
+{
+    // Servers starting together on one database each offer a key; the
+    // first kept is every server's.
+    const Outcome offered = m_sql.exec(QStringLiteral("INSERT INTO mark_key (id, secret) VALUES (1, ?) "
+                                                      "ON CONFLICT (id) DO NOTHING"),
+                                       {QString::fromLatin1(made)});
+    if (offered != Done)
+        return offered;
+    return m_sql.selectOne(QStringLiteral("SELECT secret FROM mark_key WHERE id = 1"), {},
+                           [&](const QSqlQuery& row) { key = row.value(0).toString().toLatin1(); });
 }

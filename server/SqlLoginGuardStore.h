@@ -7,8 +7,8 @@
 class SqlRunner;
 
 // The guesses counted in login_guards, by phone number (so that a number
-// without an account is counted as one with), and the computers in
-// devices.
+// without an account is counted as one with), the computers in devices,
+// and their marks' key in mark_key.
 class SqlLoginGuardStore : public LoginGuardStore
 {
 public:
@@ -18,6 +18,7 @@ public:
     Outcome clearGuesses(const QString& phone) override;
     Outcome knownDevice(qint64 account, const QByteArray& markHash) override;
     Outcome keepDevice(qint64 account, const QByteArray& markHash, const QString& seenAt, int keep) override;
+    Outcome markKey(const QByteArray& made, QByteArray& key) override;
 
 private:
     SqlRunner& m_sql;

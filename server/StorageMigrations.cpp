@@ -145,6 +145,9 @@ QList<QStringList> steps(bool postgres)
     // are not made to upgrade for it.
     if (!postgres)
         out << split(QStringLiteral("DROP TRIGGER records_added"));
+    // The key that signs the marks computers are given at a login, one for
+    // the whole database: a mark is then checked before any store is asked.
+    out << split(QStringLiteral("CREATE TABLE mark_key (id INTEGER PRIMARY KEY, secret VARCHAR(128) NOT NULL)"));
     return out;
 }
 

@@ -22,12 +22,12 @@ WorkerPool::~WorkerPool()
     stop();
 }
 
-void WorkerPool::push(void* job, const std::string& share, int lane)
+void WorkerPool::push(void* job, const std::string& share, int lane, bool ahead)
 {
     Queue& queue = *m_queues[size_t(std::clamp(lane, 0, int(m_queues.size()) - 1))];
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        queue.waiting.push_back(Waiting{job, share, Clock::now()});
+        (ahead ? queue.ahead : queue.waiting).push_back(Waiting{job, share, Clock::now()});
     }
     queue.ready.notify_one();
 }
@@ -37,8 +37,10 @@ void WorkerPool::stop()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_quit = true;
-        for (auto& queue : m_queues)
+        for (auto& queue : m_queues) {
             queue->waiting.clear();
+            queue->ahead.clear();
+        }
     }
     for (auto& queue : m_queues)
         queue->ready.notify_all();
@@ -72,24 +74,41 @@ int WorkerPool::pick(const std::deque<Waiting>& waiting, const std::map<std::str
 void WorkerPool::work(Queue& queue)
 {
     const Rule& rule = queue.lane.rule;
+    const auto pastBound = [](const std::deque<Waiting>& waiting, int waitMs) {
+        return waitMs > 0 && !waiting.empty()
+               && Clock::now() - waiting.front().since > std::chrono::milliseconds(waitMs);
+    };
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         int chosen = -1;
         bool overdue = false;
+        std::deque<Waiting>* from = &queue.waiting;
         queue.ready.wait(lock, [&] {
             if (m_quit)
                 return true;
-            // The oldest is the first to pass the lane's bound: answered
-            // before anything else, whatever its share.
-            overdue = queue.lane.waitMs > 0 && !queue.waiting.empty()
-                      && Clock::now() - queue.waiting.front().since > std::chrono::milliseconds(queue.lane.waitMs);
-            chosen = overdue ? 0 : pick(queue.waiting, queue.busy, queue.busyCount, rule);
-            return chosen >= 0;
+            // The oldest of a queue is the first to pass its bound: answered
+            // before anything else, whatever its share, since it costs
+            // nothing. Then those put ahead, then the others.
+            for (auto* waiting : {&queue.ahead, &queue.waiting}) {
+                from = waiting;
+                overdue = pastBound(*waiting, waiting == &queue.ahead ? queue.lane.aheadWaitMs : queue.lane.waitMs);
+                if (overdue) {
+                    chosen = 0;
+                    return true;
+                }
+            }
+            for (auto* waiting : {&queue.ahead, &queue.waiting}) {
+                from = waiting;
+                chosen = pick(*waiting, queue.busy, queue.busyCount, rule);
+                if (chosen >= 0)
+                    return true;
+            }
+            return false;
         });
         if (m_quit)
             return;
-        const Waiting next = queue.waiting[size_t(chosen)];
-        queue.waiting.erase(queue.waiting.begin() + chosen);
+        const Waiting next = (*from)[size_t(chosen)];
+        from->erase(from->begin() + chosen);
         ++queue.busy[next.share];
         ++queue.busyCount;
         lock.unlock();

@@ -24,7 +24,10 @@
 // its own queue, so a request waiting in a slow lane (password checks)
 // holds no worker of another and is never waited behind there. A lane may
 // bound the wait: a request that has waited longer goes first and is told
-// so, to be answered without the work.
+// so, to be answered without the work. Some of a lane's requests may be
+// put ahead of its others (logins from computers that have logged in
+// before): they wait in a queue of their own, with a bound of their own,
+// and a free worker of the lane takes from there first.
 class WorkerPool
 {
 public:
@@ -39,6 +42,8 @@ public:
         Rule rule;
         // 0: a request waits as long as it must.
         int waitMs = 0;
+        // The same for the requests put ahead.
+        int aheadWaitMs = 0;
     };
     struct Waiting
     {
@@ -56,7 +61,7 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void push(void* job, const std::string& share, int lane = 0);
+    void push(void* job, const std::string& share, int lane = 0, bool ahead = false);
     // Ends the workers once the requests they serve are done; the waiting
     // ones are forgotten (their owner holds them).
     void stop();
@@ -71,6 +76,7 @@ private:
     {
         Lane lane;
         std::deque<Waiting> waiting;
+        std::deque<Waiting> ahead;
         std::map<std::string, int> busy;
         int busyCount = 0;
         std::condition_variable ready;

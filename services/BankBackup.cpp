@@ -6,6 +6,7 @@
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "PublicData.h"
+#include "RenameJournal.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
@@ -53,12 +54,11 @@ QString BankBackup::backupScheduleFile(const QString& folder)
     return ReviewSchedule::fileBeside(backupFile(folder));
 }
 
-bool BankBackup::carrySchedule(SqliteClass& store, const QString& folder)
+bool BankBackup::carrySchedule(SqliteClass& store, const QString& folder, const QString& target)
 {
     const QString source = scheduleFile(folder);
-    const QString target = backupScheduleFile(folder);
     if (!QFileInfo(source).isFile())
-        return !QFileInfo::exists(target) || QFile::remove(target);
+        return false;
     if (store.reviewBook().copyFile(source, target))
         return true;
     qWarning() << "[Error:]" << "review schedule not copied beside the backup:" << target;
@@ -78,7 +78,14 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
 {
     const QString target = backupFile(folder);
     const QString part = target + QLatin1String(kPartSuffix);
-    removeWithJournal(part);
+    const QString schedulePart = backupScheduleFile(folder) + QLatin1String(kPartSuffix);
+    const QString originPart = originFile(folder) + QLatin1String(kPartSuffix);
+    auto removeParts = [&] {
+        removeWithJournal(part);
+        QFile::remove(schedulePart);
+        QFile::remove(originPart);
+    };
+    removeParts();
     QString copyError;
     bool copied = false;
     if (FileFaults::fails(FileFaults::Step::Copy, part))
@@ -88,34 +95,62 @@ bool BankBackup::backup(SqliteClass& store, const QString& folder, QString* erro
     if (!copied) {
         if (error)
             *error = copyError;
-        removeWithJournal(part);
+        removeParts();
         return false;
     }
-    if (!renameOver(part, target)) {
+    // The backup, its schedule and the note of who made it change together:
+    // each is written beside its target, then all are renamed as one noted
+    // step, which a start after a kill finishes. A schedule that cannot be
+    // copied leaves the backup without one: a restore then keeps the
+    // bank's own, never an older one.
+    const bool withSchedule = carrySchedule(store, folder, schedulePart);
+    // Not noted, the copy is said to be no one's rather than a repair's.
+    const bool noted = AtomicFile::write(originPart, originText(Origin::Backup));
+    if (!noted)
+        qDebug() << "[Error:]" << "backup origin not noted:" << originPart;
+    RenameJournal journal(folder);
+    const QString scheduleName = QFileInfo(backupScheduleFile(folder)).fileName();
+    journal.rename(QFileInfo(part).fileName(), QFileInfo(target).fileName());
+    if (withSchedule)
+        journal.rename(scheduleName + QLatin1String(kPartSuffix), scheduleName);
+    else
+        journal.remove(scheduleName);
+    if (noted)
+        journal.rename(QFileInfo(originPart).fileName(), QFileInfo(originFile(folder)).fileName());
+    else
+        journal.remove(QFileInfo(originFile(folder)).fileName());
+    if (!journal.begin() || !renameOver(part, target)) {
         if (error)
             *error = QStringLiteral("无法替换[%1]").arg(target);
-        removeWithJournal(part);
+        journal.end();
+        removeParts();
         return false;
     }
-    carrySchedule(store, folder);
-    noteOrigin(folder, Origin::Backup);
+    if (!withSchedule || !renameOver(schedulePart, backupScheduleFile(folder)))
+        QFile::remove(backupScheduleFile(folder));
+    if (!noted || !renameOver(originPart, originFile(folder)))
+        QFile::remove(originFile(folder));
+    AtomicFile::syncFolder(folder);
+    journal.end();
+    removeParts();
     return true;
 }
 
-namespace {
-
-QString originFile(const QString& folder)
+QString BankBackup::originFile(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("BKMedicalDB.origin"));
 }
 
-} // namespace
+QByteArray BankBackup::originText(Origin origin)
+{
+    return origin == Origin::Repair ? "repair\n" : origin == Origin::Backup ? "backup\n" : "";
+}
 
 void BankBackup::noteOrigin(const QString& folder, Origin origin)
 {
     // Only what the backup dialog says of the copy depends on it.
     QFile file(originFile(folder));
-    const QByteArray text = origin == Origin::Repair ? "repair\n" : origin == Origin::Backup ? "backup\n" : "";
+    const QByteArray text = originText(origin);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         qDebug() << "[Error:]" << "backup origin not noted:" << file.fileName() << file.errorString();
 }
@@ -219,11 +254,46 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     store.reviewBook().release();
     store.closeDB();
     // What is replaced stays beside it until the next restore.
-    keepAside(target);
     const QString schedule = scheduleFile(folder);
+    // The bank replaced is the student's newest work: never replaced
+    // without a copy kept.
+    if (!keepAside(target)) {
+        settleAside(target, false);
+        reopen(store, folder);
+        return failed(QStringLiteral("无法保留当前的题库，未还原。"));
+    }
+    if (withSchedule)
+        keepAside(schedule);
+    // From the first rename on, a ".part" can be the only copy of what is
+    // replaced: the renames are noted first, so that a start after a kill
+    // finishes them instead of sweeping it.
+    RenameJournal journal(folder);
+    const QString aside = QLatin1String(kBeforeRestoreSuffix);
+    const QString asidePart = aside + QLatin1String(kPartSuffix);
+    const QString bankName = QFileInfo(target).fileName();
+    const QString scheduleName = QFileInfo(schedule).fileName();
+    if (withSchedule) {
+        journal.rename(scheduleName + QLatin1String(kPartSuffix), scheduleName);
+        journal.remove(scheduleName + QStringLiteral("-journal"));
+    }
+    journal.rename(bankName + QLatin1String(kPartSuffix), bankName);
+    // A journal left beside the old file must never be played onto the new one.
+    journal.remove(bankName + QStringLiteral("-journal"));
+    // An older schedule kept aside belongs to no bank kept aside now.
+    for (const QString& name : {bankName, scheduleName}) {
+        if ((name == bankName || withSchedule) && QFileInfo::exists(QDir(folder).filePath(name + asidePart)))
+            journal.rename(name + asidePart, name + aside);
+        else
+            journal.remove(name + aside);
+    }
+    if (!journal.begin()) {
+        settleAside(target, false);
+        settleAside(schedule, false);
+        reopen(store, folder);
+        return failed(QStringLiteral("无法替换题库文件。"));
+    }
     bool scheduleMoved = false;
     if (withSchedule) {
-        keepAside(schedule);
         scheduleMoved = renameOver(schedulePart, schedule);
         if (scheduleMoved)
             QFile::remove(schedule + QStringLiteral("-journal"));
@@ -233,12 +303,13 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     if (!renameOver(part, target)) {
         // The schedule goes back to the bank that stays.
         if (scheduleMoved) {
-            const QString before = schedule + QLatin1String(kBeforeRestoreSuffix) + QLatin1String(kPartSuffix);
+            const QString before = schedule + asidePart;
             if (!QFileInfo::exists(before) || !renameOver(before, schedule))
                 QFile::remove(schedule);
         }
         settleAside(target, false);
         settleAside(schedule, false);
+        journal.end();
         reopen(store, folder);
         return failed(QStringLiteral("无法替换题库文件。"));
     }
@@ -246,10 +317,10 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     settleAside(schedule, scheduleMoved);
     // An older schedule kept aside belongs to no bank kept aside now.
     if (!scheduleMoved)
-        QFile::remove(schedule + QLatin1String(kBeforeRestoreSuffix));
+        QFile::remove(schedule + aside);
     AtomicFile::syncFolder(folder);
-    // A journal left beside the old file must never be played onto the new one.
     QFile::remove(target + QStringLiteral("-journal"));
+    journal.end();
     QString why;
     if (!reopen(store, folder, &why)) {
         // The backup is in place; the student must not be told all is well.
@@ -260,17 +331,82 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     return true;
 }
 
-void BankBackup::keepAside(const QString& file)
+QString BankBackup::repairBackupFailedText()
+{
+    return QStringLiteral("无法把修复前的题库存为备份,题库未改变.请检查磁盘空间后重新尝试.");
+}
+
+bool BankBackup::installRepaired(const QString& folder, const QString& repaired, QString* error)
+{
+    const QString bank = bankFile(folder);
+    const QString part = QLatin1String(kPartSuffix);
+    const QString backupPart = backupFile(folder) + part;
+    const QString schedule = scheduleFile(folder);
+    const QString backupSchedulePart = backupScheduleFile(folder) + part;
+    const QString originPart = originFile(folder) + part;
+    const QString bankPart = bank + part;
+    const QStringList parts{backupPart, backupSchedulePart, originPart, bankPart};
+    auto failed = [&](const QString& text) {
+        qDebug() << "[Error:]" << "repaired bank not installed:" << text;
+        if (error)
+            *error = text;
+        for (const QString& file : parts)
+            QFile::remove(file);
+        return false;
+    };
+    const bool withSchedule = QFileInfo(schedule).isFile() && !QFileInfo(schedule).isSymLink();
+    if (!AtomicFile::copy(bank, backupPart) || (withSchedule && !AtomicFile::copy(schedule, backupSchedulePart))
+        || !AtomicFile::write(originPart, originText(Origin::Repair)))
+        return failed(repairBackupFailedText());
+    if (!AtomicFile::copy(repaired, bankPart))
+        return failed(QStringLiteral("无法写入修复后的题库,题库未改变.请检查磁盘空间后重新尝试."));
+
+    // The backup takes the earlier bank with its schedule and its note
+    // before the repaired bank takes the bank's name; noted first, so that
+    // a kill between two renames is finished at the next start.
+    RenameJournal journal(folder);
+    QList<QPair<QString, QString>> renames;
+    if (withSchedule)
+        renames.append({backupSchedulePart, backupScheduleFile(folder)});
+    else
+        journal.remove(QFileInfo(backupScheduleFile(folder)).fileName());
+    renames.append({backupPart, backupFile(folder)});
+    renames.append({originPart, originFile(folder)});
+    renames.append({bankPart, bank});
+    for (const auto& rename : qAsConst(renames))
+        journal.rename(QFileInfo(rename.first).fileName(), QFileInfo(rename.second).fileName());
+    // A journal left beside the old file must never be played onto the new one.
+    journal.remove(QFileInfo(bank).fileName() + QStringLiteral("-journal"));
+    if (!journal.begin())
+        return failed(QStringLiteral("无法替换题库文件,题库未改变.请检查磁盘空间后重新尝试."));
+    if (!withSchedule)
+        QFile::remove(backupScheduleFile(folder));
+    for (const auto& rename : qAsConst(renames)) {
+        if (!renameOver(rename.first, rename.second)) {
+            // Only the last rename replaces the bank: it is as it was.
+            journal.end();
+            return failed(QStringLiteral("无法替换题库文件,题库未改变."));
+        }
+    }
+    QFile::remove(bank + QStringLiteral("-journal"));
+    AtomicFile::syncFolder(folder);
+    journal.end();
+    return true;
+}
+
+bool BankBackup::keepAside(const QString& file)
 {
     const QString aside = file + QLatin1String(kBeforeRestoreSuffix) + QLatin1String(kPartSuffix);
     QFile::remove(aside);
     if (!QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
-        return;
+        return true;
     // A second name for the same bytes: the replacement that follows stays
     // one rename.
-    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0
-        && !AtomicFile::copy(file, aside))
-        qWarning() << "[Error:]" << "replaced file not kept aside:" << file;
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0
+        || AtomicFile::copy(file, aside))
+        return true;
+    qWarning() << "[Error:]" << "replaced file not kept aside:" << file;
+    return false;
 }
 
 void BankBackup::settleAside(const QString& file, bool replaced)

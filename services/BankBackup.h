@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class SqliteClass;
@@ -18,14 +19,11 @@ public:
     static QString backupScheduleFile(const QString& folder);
 
     // Copies the open bank (live, through the store) into the backup, and
-    // the review schedule beside it (carrySchedule).
+    // the review schedule beside it: a copy, or none when the bank has none
+    // or it cannot be copied (logged; the bank's backup stands), so a
+    // restore never pairs a backup with an older schedule. A backup killed
+    // between its renames is finished at the next start.
     static bool backup(SqliteClass& store, const QString& folder, QString* error = nullptr);
-
-    // Makes the schedule beside the backup the bank's current one: a copy,
-    // or none when the bank has none, so a restore never pairs a backup
-    // with an older schedule. A failed copy removes the backup's schedule
-    // and is logged; the bank's backup stands. False on a failure.
-    static bool carrySchedule(SqliteClass& store, const QString& folder);
 
     // Puts the backup in place of the bank and opens the bank again; the
     // backup must open with the key. The backup's review schedule replaces
@@ -38,8 +36,19 @@ public:
     // A backup that fails the engine's integrity check is refused; a
     // backup schedule that is not a whole schedule database is skipped, and
     // `note` says so. The replaced bank (and schedule) stay beside theirs as
-    // "<name>.before-restore" until the next restore.
+    // "<name>.before-restore" until the next restore; a restore killed
+    // between its renames is finished at the next start (RenameJournal).
     static bool restore(SqliteClass& store, const QString& folder, QString* error = nullptr, QString* note = nullptr);
+
+    // Puts the bank a 数据修复 made (`repaired`, complete on disk) in place
+    // of the closed bank of `folder`, which becomes the backup with its
+    // schedule, noted as the repair's. Everything is copied beside its
+    // target first, then renamed as one noted step, so that a kill leaves
+    // the bank and its backup as before or the step finished at the next
+    // start. On a failure the bank is as it was and `error` says why.
+    static bool installRepaired(const QString& folder, const QString& repaired, QString* error = nullptr);
+    // Its error when the earlier bank cannot be kept as the backup.
+    static QString repairBackupFailedText();
 
     // Why `file` cannot be restored as the bank, as a sentence for the user;
     // empty when it can.
@@ -57,10 +66,16 @@ public:
     static void reloadPublicData(SqliteClass& store);
 
 private:
+    // Copies the bank's schedule to `target`; false when there is none or
+    // the copy failed.
+    static bool carrySchedule(SqliteClass& store, const QString& folder, const QString& target);
+    static QString originFile(const QString& folder);
+    static QByteArray originText(Origin origin);
     static bool renameOver(const QString& from, const QString& to);
-    // Keeps `file` as "<file>.before-restore.part"; settled, it replaces
-    // the older "<file>.before-restore" (replaced), or goes (not replaced).
-    static void keepAside(const QString& file);
+    // Keeps `file` as "<file>.before-restore.part" (true; also when there
+    // is no file); settled, it replaces the older "<file>.before-restore"
+    // (replaced), or goes (not replaced).
+    static bool keepAside(const QString& file);
     static void settleAside(const QString& file, bool replaced);
     // False, with the store's reason in `why`, when the bank cannot be opened.
     static bool reopen(SqliteClass& store, const QString& folder, QString* why = nullptr);

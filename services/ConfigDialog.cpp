@@ -2,6 +2,7 @@
 
 #include "StatusAnnouncer.h"
 #include "BankBackup.h"
+#include "DiskFull.h"
 #include "ChoiceDialog.h"
 #include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
@@ -78,8 +79,8 @@ QString ConfigDialog::backupTime(const QString& folder)
 QString ConfigDialog::backupFailure(const QString& storeError)
 {
     const QString lower = storeError.toLower();
-    if (lower.contains(QLatin1String("disk is full")) || lower.contains(QLatin1String("no space")))
-        return QStringLiteral("备份失败：磁盘空间不足。");
+    if (DiskFull::in(storeError))
+        return QStringLiteral("备份失败：") + DiskFull::words() + QStringLiteral("。");
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only"))
         || lower.contains(QLatin1String("permission")) || storeError.contains(QStringLiteral("无法创建")))
         return QStringLiteral("备份失败：无法在题库文件夹中写入备份文件。");

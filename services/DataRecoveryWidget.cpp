@@ -13,6 +13,7 @@
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
 #include "DownLoadQThread.h"
+#include "ExamRooms.h"
 #include "FramelessDialogLook.h"
 #include "FolderTree.h"
 #include "NetworkFailureText.h"
@@ -144,6 +145,12 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
     }
     if (m_state != 0 || m_requesting)
         return;
+    // The repair takes the bank from under an exam room: the room asks
+    // first, and while it stays nothing starts.
+    if (!roomsClosed()) {
+        setStatus(ExamRooms::stayedText());
+        return;
+    }
     m_dbFolder = m_store.getDBPath();
     const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
     if (!QFileInfo(bank).isFile()) {
@@ -302,6 +309,11 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
+    // A room opened while the package came asks before the bank goes.
+    if (!roomsClosed()) {
+        retry(ExamRooms::stayedText());
+        return;
+    }
     // The merge works on a copy in the work folder: the bank and its
     // earlier backup are replaced only by a complete result.
     m_store.closeDB();
@@ -347,21 +359,15 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     // The review schedule beside the bank stays; it is opened again (and
     // pruned) on the repaired bank.
     m_store.reviewBook().release();
-    const QString bank = m_mergeFolder + QStringLiteral("/MedicalDB.db");
-    // The earlier bank, with its schedule, becomes the backup before the
+    // The earlier bank, with its schedule, becomes the backup as the
     // repaired one replaces it, so that 还原备份 undoes a bad repair. A
     // repair that cannot keep it does not go on.
-    if (!AtomicFile::copy(bank, BankBackup::backupFile(m_mergeFolder)) || !BankBackup::carrySchedule(m_store, m_mergeFolder)) {
-        qDebug() << "[Error:]" << "earlier bank not kept as the backup:" << BankBackup::backupFile(m_mergeFolder);
-        retry(backupFailedText());
+    QString installError;
+    if (!BankBackup::installRepaired(m_mergeFolder, mergeFile(), &installError)) {
+        retry(installError);
         return;
     }
-    BankBackup::noteOrigin(m_mergeFolder, BankBackup::Origin::Repair);
     m_state = 2;
-    if (!AtomicFile::copy(mergeFile(), bank)) {
-        retry(QStringLiteral("还原数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(mergeFile(), bank));
-        return;
-    }
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
     ui->label_tip->hide();
     setStatus(QStringLiteral("[数据修复完成]正在删除下载的更新文件."));
@@ -374,12 +380,33 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         qDebug() << "[Error:]" << "synchronisation times not started afresh:" << why;
     // A corrected key changed verdicts: the schedule follows them.
     m_store.reviewBook().noteRejudged(m_worker->rejudged());
+    // Heard in the window that reopens the repaired bank: this one goes.
+    PublicData::getPublicData()->subjectNews = repairedText();
     emit sendDataRecovery();
+}
+
+bool DataRecoveryWidget::roomsClosed()
+{
+    if (!ExamRooms::anyOpen())
+        return true;
+    // Kept over every window, this dialog would hide the room's question.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+    if (!ExamRooms::closeAll())
+        return false;
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+    return true;
+}
+
+QString DataRecoveryWidget::repairedText()
+{
+    return QStringLiteral("数据修复完成，题库已重新打开");
 }
 
 QString DataRecoveryWidget::backupFailedText()
 {
-    return QStringLiteral("无法把修复前的题库存为备份,题库未改变.请检查磁盘空间后重新尝试.");
+    return BankBackup::repairBackupFailedText();
 }
 
 void DataRecoveryWidget::retry(const QString& status)

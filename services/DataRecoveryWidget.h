@@ -45,6 +45,8 @@ public:
     static QString workFolder() { return QStringLiteral("DataRecovery"); }
     // Told when the bank before the repair could not be kept as the backup.
     static QString backupFailedText();
+    // Told in the window that reopens the repaired bank.
+    static QString repairedText();
 
 signals:
     void sendDataRecovery();
@@ -69,6 +71,9 @@ private:
     void retry(const QString& status = QString());
     void emptyBar();
     void reopenBank();
+    // Every exam room closed as its own close would; false while one
+    // stays, its question then shown over this dialog.
+    bool roomsClosed();
     QString mergeFile() const;
     QString unpackedFolder() const;
     QString imagesFolder() const;

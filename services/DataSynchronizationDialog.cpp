@@ -5,6 +5,7 @@
 #include "AccountToken.h"
 #include "BankSchema.h"
 #include "DataSynchronizationThread.h"
+#include "DiskFull.h"
 #include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
 #include "LabelElider.h"
@@ -380,6 +381,15 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
         m_applyFailed = result < 0;
         if (m_applyFailed)
             qDebug() << "[Error:] applying the download:" << m_thread->getText();
+        if (m_thread->stoppedShort()) {
+            // Nothing more is written in this run: on a full disk not even
+            // the mark of the rows sent would be kept.
+            fail(shortfallText(false));
+            return;
+        }
+        // Told when the local rows have gone up; the thread's words are
+        // the upload's by then.
+        m_shortfall = m_applyFailed ? shortfallText(true) : QString();
         m_thread->setMode(1);
         m_thread->start(QThread::InheritPriority);
         return;
@@ -430,8 +440,16 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     }
     const QString json = ReadJsonAndWriteJson::writeSyncTimes(m_entries);
     QString why;
-    if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json, &why) < 0)
+    if (m_store.setSysConfig(QLatin1String(kStoredTimesKey), json, &why) < 0) {
+        // The server has the rows, this computer no mark of them: the next
+        // run sends them again. Nothing goes on without the mark, and the
+        // times in use stay what the bank keeps.
         qDebug() << "[Error:]" << why;
+        fail(DiskFull::in(why)
+                 ? QStringLiteral("数据同步未完成：%1，同步进度没有保存。请释放空间后重试。").arg(DiskFull::words())
+                 : QStringLiteral("数据同步未完成：同步进度没有保存。请稍后重试。"));
+        return;
+    }
     PublicData::getPublicData()->dataSynchronization = json;
     SyncInstallation::sent(PublicData::getPublicData()->keMu, sentSerial());
     ++m_sentDocuments;
@@ -443,21 +461,48 @@ void DataSynchronizationDialog::uploadReply(int, const QString& body)
     m_thread->start(QThread::InheritPriority);
 }
 
+QString DataSynchronizationDialog::shortfallText(bool uploaded) const
+{
+    const int total = m_thread ? m_thread->downloadedRows() : 0;
+    const int lost = m_thread ? qMin(m_thread->failedRows(), total) : 0;
+    const bool full = m_thread && DiskFull::in(m_thread->getText());
+    QString text = QStringLiteral("数据同步未完成：");
+    if (full)
+        text += DiskFull::words() + QStringLiteral("，");
+    if (uploaded)
+        text += QStringLiteral("本机记录已上传，");
+    if (lost <= 0 && m_thread && m_thread->scheduleMissed())
+        text += QStringLiteral("服务器上的答题没有记入复习计划");
+    else if (lost <= 0)
+        text += QStringLiteral("服务器发来的记录无法读取");
+    else if (lost >= total)
+        text += QStringLiteral("服务器上的 %1 条记录没有保存").arg(total);
+    else
+        text += QStringLiteral("服务器上的 %1 条记录中有 %2 条没有保存").arg(total).arg(lost);
+    return text + (full ? QStringLiteral("。请释放空间后重试。") : QStringLiteral("。请稍后重试。"));
+}
+
 void DataSynchronizationDialog::finish()
 {
     ui->progressBar_2->setMaximum(100);
     ui->progressBar_2->setValue(100);
-    setStatus(QStringLiteral("数据同步完成."));
-    StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
-    ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
-    setRunning(false);
-    m_done = true;
+    if (m_applyFailed) {
+        // Sent, but not all that came was kept: said so, and the button
+        // runs it again.
+        fail(m_shortfall);
+    } else {
+        setStatus(QStringLiteral("数据同步完成."));
+        StatusAnnouncer::tell(ui->label_text_2, ui->label_text_2->text());
+        ui->pushButton_startdatasync->setText(QStringLiteral("数据同步完成"));
+        setRunning(false);
+        m_done = true;
+    }
     // Feedback kept while offline can go now that the server answers.
     QString why;
     if (m_store.sendOfflineRecords(&why) != 0)
         qDebug() << "[Error:]" << why;
     emit sendDataSynchronized();
-    if (m_automatic)
+    if (m_automatic && m_done)
         emit sendDataSychronizationClose();
 }
 

@@ -36,7 +36,7 @@ public:
     explicit DataSynchronizationDialog(SqliteClass& store, QWidget* parent = nullptr);
     ~DataSynchronizationDialog() override;
 
-    // True starts a run at once, and an accepted upload then asks the
+    // True starts a run at once, and a run that ends complete then asks the
     // owner to close the dialog.
     void setAutoSynchronization(bool automatic);
     void setSkinColor(const QString& colour);
@@ -51,7 +51,7 @@ public:
 
 signals:
     // The owner closes the dialog: × or 数据同步完成 pressed, or an
-    // automatic run accepted.
+    // automatic run complete.
     void sendDataSychronizationClose();
     // A run ended with the upload accepted: the records on this computer
     // have changed.
@@ -79,6 +79,10 @@ private:
     void uploadReply(int status, const QString& body);
     // Every pending row has been accepted.
     void finish();
+    // What of the download was not kept, as the apply job has just ended
+    // failed: told after the local rows went up (`uploaded`), or in place
+    // of it.
+    QString shortfallText(bool uploaded) const;
     void fail(const QString& text);
     // What the user reads about a failed request; the numbers go to the log.
     static QString failureText(QNetworkReply::NetworkError error, int status);
@@ -105,6 +109,7 @@ private:
     void setRunning(bool running);
     bool m_automatic = false;
     bool m_applyFailed = false;
+    QString m_shortfall;   // what of the download was not kept, told at the end
     int m_sentDocuments = 0;   // accepted in this run
     int m_sentRows = 0;
     bool m_replyFailed = false;

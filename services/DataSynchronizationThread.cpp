@@ -1,6 +1,7 @@
 #include "DataSynchronizationThread.h"
 
 #include "BankSchema.h"
+#include "DiskFull.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SqliteClass.h"
 #include "StoreTransaction.h"
@@ -109,6 +110,21 @@ int DataSynchronizationThread::failedRows() const
     return m_failedRows;
 }
 
+int DataSynchronizationThread::downloadedRows() const
+{
+    return m_downloadedRows;
+}
+
+bool DataSynchronizationThread::stoppedShort() const
+{
+    return m_stoppedShort;
+}
+
+bool DataSynchronizationThread::scheduleMissed() const
+{
+    return m_scheduleMissed;
+}
+
 void DataSynchronizationThread::run()
 {
     if (!m_xml)
@@ -124,6 +140,9 @@ void DataSynchronizationThread::run()
 void DataSynchronizationThread::applyDownload()
 {
     m_failedRows = 0;
+    m_downloadedRows = 0;
+    m_stoppedShort = false;
+    m_scheduleMissed = false;
     QBuffer buffer(&m_data);
     QIODevice* device = m_device;
     if (!device) {
@@ -141,9 +160,15 @@ void DataSynchronizationThread::applyDownload()
         emit sendThreadOver(result, 0, QString());
         return;
     }
+    for (const QPair<QString, int>& table : qAsConst(tables)) {
+        if (table.first == BankSchema::tQueLog)
+            m_downloadedRows += table.second;
+    }
     SyncRecordApplier applier(m_store, m_serverTime);
     int current = -1;
     int done = 0;
+    // Rows of the batches committed so far.
+    int kept = 0;
     const int read = reader.read(kBatchRows, [&](int table, const QString& name, const QList<SyncRow>& rows) {
         if (name != BankSchema::tQueLog)
             return true;
@@ -171,20 +196,38 @@ void DataSynchronizationThread::applyDownload()
                 result = -1;
                 m_text = applier.errorText();
                 qDebug() << "[Error:]" << m_text;
+                // On a full disk every later row fails the same way, and a
+                // batch the engine has rolled back is lost whole: the rows
+                // after it would each stand alone. The run stops here.
+                if (DiskFull::in(m_text) || (transaction.isActive() && !transaction.isOpen())) {
+                    m_stoppedShort = true;
+                    m_failedRows = m_downloadedRows - kept;
+                    return false;
+                }
             }
             if (done % step == 0 || done == total)
                 emit sendPressValueAndText(done, total, QStringLiteral("正在同步数据...%1/%2").arg(done).arg(total));
         }
         if (transaction.isActive() && !transaction.commit()) {
-            // Nothing of the batch was kept.
-            m_failedRows = failedBefore + rows.size();
-            result = -1;
+            // Nothing of the batch was kept, and a commit that fails (a
+            // full disk) fails the next batch as well.
             m_text = transaction.errorText();
             qDebug() << "[Error:]" << m_text;
+            result = -1;
+            m_stoppedShort = true;
+            m_failedRows = m_downloadedRows - kept;
+            return false;
         }
+        kept += rows.size() - (m_failedRows - failedBefore);
         return true;
     });
     m_data.clear();
+    if (m_stoppedShort) {
+        // The answers of the lost batch are in no question: the schedule
+        // takes the run's answers when it next runs whole.
+        emit sendThreadOver(-1, 0, QString());
+        return;
+    }
     if (read == 1)
         return;   // the owner is going away: nobody waits for a report
     if (read < 0) {
@@ -193,8 +236,13 @@ void DataSynchronizationThread::applyDownload()
         m_text = reader.errorText();
     }
     // The schedule follows the answers that came; one that cannot be
-    // written is logged and told by the review book, the records stay.
-    applier.finish();
+    // written is told by the review book, the records stay, and the run is
+    // not whole: the stored time stays, so the next one brings them again.
+    if (!applier.finish()) {
+        result = -1;
+        m_scheduleMissed = true;
+        m_text = applier.errorText();
+    }
     emit sendThreadOver(result, 0, QString());
 }
 

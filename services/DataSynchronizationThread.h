@@ -44,8 +44,17 @@ public:
     void stop();
 
     // After an apply job: rows that could not be written (a failed
-    // statement); rows of an unknown type are skipped, not counted.
+    // statement, and every row after a stop); rows of an unknown type are
+    // skipped, not counted.
     int failedRows() const;
+    // The document's rows of the journal table.
+    int downloadedRows() const;
+    // The job stopped before the document's end: the disk is full, or the
+    // engine rolled a batch back (getText() says why).
+    bool stoppedShort() const;
+    // The rows were applied, but the review schedule did not take the
+    // answers that came (getText() says why).
+    bool scheduleMissed() const;
 
     int collectLocalRecords(QList<SyncTableData*>& entries);
 
@@ -68,5 +77,8 @@ private:
     QDateTime m_serverTime;
     QString m_text;
     int m_failedRows = 0;
+    int m_downloadedRows = 0;
+    bool m_stoppedShort = false;
+    bool m_scheduleMissed = false;
     QAtomicInt m_stop;
 };

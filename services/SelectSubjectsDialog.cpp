@@ -10,6 +10,7 @@
 #include "ConfigFile.h"
 #include "PublicData.h"
 #include "DownloadWatch.h"
+#include "ExamRooms.h"
 #include "FramelessDialogLook.h"
 #include "MyMessageBox.h"
 #include "NetworkFailureText.h"
@@ -449,6 +450,14 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         if (cell && !installed)
             cell->resetButton();
         MyMessageBox::tell(this, QStringLiteral("提示"), QStringLiteral("操作还未完成,请等待."), m_skinColor);
+        return;
+    }
+    // The subject opened at the end takes the bank from under an exam
+    // room: the room asks first, and while it stays nothing starts.
+    if (!ExamRooms::closeAll()) {
+        if (cell && !installed)
+            cell->resetButton();
+        tellOnRow(cell, ExamRooms::stayedText());
         return;
     }
     if (installed) {

@@ -2,6 +2,7 @@
 
 #include "FileFaults.h"
 #include "FolderTree.h"
+#include "RenameJournal.h"
 
 #include <QDebug>
 #include <QDir>
@@ -53,6 +54,10 @@ bool StagedFolder::prepare()
         // (the target may be a mount or on another disk than its parent).
         if (target.isSymLink() || !target.isDir())
             return false;
+        // An earlier install killed between its renames is finished first:
+        // its work folders, emptied here, may hold the only copy of an entry.
+        if (!RenameJournal::finish(m_target))
+            return false;
         m_staging = QDir(m_target).filePath(QLatin1String(kStaging));
         m_aside = QDir(m_target).filePath(QLatin1String(kAside));
     } else {
@@ -95,24 +100,53 @@ void StagedFolder::undo()
     }
 }
 
-bool StagedFolder::commit(const QMap<QString, QString>& keptAside)
+bool StagedFolder::commit(const QMap<QString, QString>& keptAside, const QList<QPair<QString, QString>>& thenMoved)
 {
-    if (m_aside.isEmpty())
-        return move(m_staging, m_target);
-    if (!FolderTree::makePath(m_aside))
-        return false;
-    const QStringList names = QDir(m_staging).entryList(kAll, QDir::Name);
-    // A package's own entry of these names would move the work folders.
-    if (names.contains(QLatin1String(kStaging)) || names.contains(QLatin1String(kAside)))
-        return false;
-    for (const QString& name : names) {
-        const QString inPlace = QDir(m_target).filePath(name);
-        const QString aside = keptAside.value(name, QDir(m_aside).filePath(name));
-        if ((present(inPlace) && !move(inPlace, aside)) || !move(QDir(m_staging).filePath(name), inPlace)) {
+    QList<QPair<QString, QString>> moves;
+    if (m_aside.isEmpty()) {
+        moves.append({m_staging, m_target});
+    } else {
+        if (!FolderTree::makePath(m_aside))
+            return false;
+        const QStringList names = QDir(m_staging).entryList(kAll, QDir::Name);
+        // A package's own entry of these names would move the work folders.
+        if (names.contains(QLatin1String(kStaging)) || names.contains(QLatin1String(kAside))
+            || names.contains(QFileInfo(RenameJournal::fileName(m_target)).fileName()))
+            return false;
+        for (const QString& name : names) {
+            const QString inPlace = QDir(m_target).filePath(name);
+            if (present(inPlace))
+                moves.append({inPlace, keptAside.value(name, QDir(m_aside).filePath(name))});
+            moves.append({QDir(m_staging).filePath(name), inPlace});
+        }
+    }
+    for (const auto& move : thenMoved) {
+        if (present(move.first))
+            moves.append(move);
+    }
+    // Between two renames an entry can be only in a work folder, which the
+    // next start would remove: the renames are noted before the first.
+    RenameJournal journal(m_target);
+    const bool noted = !m_aside.isEmpty();
+    if (noted) {
+        // Both absolute: QDir gives a relative path back unchanged.
+        const QDir target(QFileInfo(m_target).absoluteFilePath());
+        auto inTarget = [&target](const QString& path) { return target.relativeFilePath(QFileInfo(path).absoluteFilePath()); };
+        for (const auto& move : qAsConst(moves))
+            journal.rename(inTarget(move.first), inTarget(move.second));
+        if (!journal.begin())
+            return false;
+    }
+    for (const auto& step : qAsConst(moves)) {
+        if (!move(step.first, step.second)) {
             undo();
+            if (noted)
+                journal.end();
             return false;
         }
     }
+    if (noted)
+        journal.end();
     m_moves.clear();
     return true;
 }

@@ -32,7 +32,11 @@ public:
 
     // Moves the staged entries into the target. `keptAside` names entries
     // whose old version is kept at the given path instead of being dropped.
-    bool commit(const QMap<QString, QString>& keptAside = {});
+    // `thenMoved` are renames inside the target done right after, as part
+    // of the same step. In a target that exists the renames are noted
+    // first (RenameJournal), so that a start after a kill finishes them.
+    bool commit(const QMap<QString, QString>& keptAside = {},
+                const QList<QPair<QString, QString>>& thenMoved = {});
 
 private:
     bool move(const QString& from, const QString& to);

@@ -3,6 +3,7 @@
 #include "ArchiveExtractor.h"
 #include "BankFileCheck.h"
 #include "FolderTree.h"
+#include "RenameJournal.h"
 #include "ReviewSchedule.h"
 #include "StagedFolder.h"
 #include "SubjectFolders.h"
@@ -32,19 +33,22 @@ bool onDisk(const QString& path)
 // synchronisation fills it from the answers it brings. A schedule left
 // beside the fresh bank would keep questions due that the bank shows
 // unanswered.
-void keepScheduleAside(const QString& folder, const QString& stamp)
+QList<QPair<QString, QString>> scheduleAside(const QString& folder, const QString& stamp)
 {
     const QString schedule = ReviewSchedule::fileBeside(QDir(folder).filePath(QLatin1String(kBank)));
     const QString kept = QDir(folder).filePath(QStringLiteral("MedicalDB.review-%1.db").arg(stamp));
+    QList<QPair<QString, QString>> moves;
     // Its journal too: a journal left behind would be played into the new
     // schedule, one moved away into the old one, where it belongs.
     for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
         if (!onDisk(schedule + suffix))
             continue;
-        if (onDisk(kept + suffix)
-            || std::rename(QFile::encodeName(schedule + suffix).constData(), QFile::encodeName(kept + suffix).constData()) != 0)
+        if (onDisk(kept + suffix))
             qDebug() << "[Error:]" << "review schedule not moved aside with its bank:" << schedule + suffix;
+        else
+            moves.append({schedule + suffix, kept + suffix});
     }
+    return moves;
 }
 
 // Removes the unpacked copies however the install ends.
@@ -97,6 +101,10 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
             return fail(QStringLiteral("科目图片包无法删除."), imageArchive);
     }
 
+    // An install killed between its renames is finished first: the bank it
+    // brought must be judged, never set aside as the broken one.
+    if (QFileInfo(subjectFolder).isDir() && !RenameJournal::finish(subjectFolder))
+        return fail(QStringLiteral("无法安装科目数据,原有数据未改变."), subjectFolder);
     // A bank that opens is never set aside to make room: only one that
     // cannot be opened is replaced (重新下载), kept under a time-stamped name.
     const QString target = subjectFolder + QLatin1Char('/') + QLatin1String(kBank);
@@ -119,10 +127,9 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
         aside = QStringLiteral("%1/MedicalDB-%2.db").arg(subjectFolder, stamp);
         keptAside.insert(QLatin1String(kBank), aside);
     }
-    if (!staged.commit(keptAside))
+    if (!staged.commit(keptAside, scheduleAside(subjectFolder, stamp)))
         return fail(QStringLiteral("无法安装科目数据,原有数据未改变."), subjectFolder);
     m_movedAside = aside;
-    keepScheduleAside(subjectFolder, stamp);
     QFile::remove(archive);
     return true;
 }

@@ -1,11 +1,19 @@
 #include "BankStartCheck.h"
 
+#include "BankLeftovers.h"
 #include "ConfigFile.h"
 #include "StartCheck.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+
+void BankStartCheck::finishInterrupted(const QString& dbPath)
+{
+    const QString path = dbPath.isEmpty() ? QStringLiteral("./data") : dbPath;
+    if (StartCheck::folderProblem(path).isEmpty())
+        BankLeftovers::sweep(StartCheck::resolvedFolder(path));
+}
 
 BankStartCheck::Verdict BankStartCheck::judge(const QString& dbPath, const QByteArray& key)
 {

@@ -22,6 +22,12 @@ public:
         bool bankThere = false;
     };
 
+    // Finishes a step killed between its renames in the folder `dbPath`
+    // names (a restore, a repair, a subject download) and removes what it
+    // left (BankLeftovers), when the folder is one the start may use: the
+    // bank is judged as the step left it, never half-way.
+    static void finishInterrupted(const QString& dbPath);
+
     // `dbPath` as in Data/DBPath (empty: "./data"), `key` the bank key.
     static Verdict judge(const QString& dbPath, const QByteArray& key);
 

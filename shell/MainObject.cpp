@@ -2,8 +2,6 @@
 
 #include "MainWidget.h"
 
-#include <QCoreApplication>
-
 MainObject::MainObject(SqliteClass& store, QObject* parent)
     : QObject(parent)
     , m_store(store)
@@ -45,6 +43,6 @@ void MainObject::receiveMainWidget()
     m_mainWidget = new MainWidget(m_store, nullptr);
     connect(m_mainWidget, SIGNAL(sendMainWidget()), this, SLOT(receiveMainWidget()));
     m_mainWidget->createConfigMenu();
-    if (m_mainWidget->startUp() == -1)
-        QCoreApplication::quit();
+    // The program goes on: the updater had its turn at the program's start.
+    m_mainWidget->startUp(StartUpStep::BankReopened);
 }

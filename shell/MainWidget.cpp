@@ -7,6 +7,7 @@
 #include "ConfigFile.h"
 #include "ConfigMenu.h"
 #include "EditionWebPages.h"
+#include "ExamRooms.h"
 #include "ButtonEnterKey.h"
 #include "CellTabKey.h"
 #include "WindowPlacement.h"
@@ -27,6 +28,7 @@
 #include "StartProblemReport.h"
 #include "StartUpStep.h"
 #include "StartupProbe.h"
+#include "StatusAnnouncer.h"
 #include "SubjectNews.h"
 #include "WelcomeWidget.h"
 #include "WindowTitleBar.h"
@@ -110,9 +112,9 @@ MainWidget::~MainWidget()
     delete ui;
 }
 
-int MainWidget::startUp()
+int MainWidget::startUp(StartUpStep::Occasion occasion)
 {
-    const StartUpStep::Outcome step = StartUpStep::run();
+    const StartUpStep::Outcome step = StartUpStep::run(occasion);
     m_logoType = step.logoType;
     switch (step.next) {
     case StartUpStep::EndProgram:
@@ -151,6 +153,7 @@ int MainWidget::initMainWindow()
         m_dbPath = QStringLiteral("./data");
     const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
     m_dbPath = BankStartCheck::folderToOpen(m_dbPath, key);
+    BankStartCheck::finishInterrupted(m_dbPath);
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
     const BankStartCheck::Verdict verdict = BankStartCheck::judge(m_dbPath, key);
@@ -225,6 +228,15 @@ void MainWidget::showSelectSubjects()
 
 void MainWidget::receiveCurrentDBPath(QString folder)
 {
+    // A room left open (or opened during a download) would go on over
+    // another subject's bank: it asks first, and while it stays the
+    // program keeps its subject and the chooser stays open.
+    if (!ExamRooms::closeAll()) {
+        PublicData::getPublicData()->subjectNews.clear();
+        if (QWidget* chooser = m_openers->subjectChooser())
+            StatusAnnouncer::tell(chooser, ExamRooms::stayedText());
+        return;
+    }
     // After a start that stopped at its bank, the notice goes with the
     // chooser: the start runs again on the subject chosen.
     if (!isVisible())

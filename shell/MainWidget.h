@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SectionRow.h"
+#include "StartUpStep.h"
 
 #include <QString>
 #include <QSystemTrayIcon>
@@ -41,8 +42,9 @@ public:
     explicit MainWidget(SqliteClass& store, QWidget* parent = nullptr);
     ~MainWidget() override;
 
-    // -1 when the updater has been started (the program then ends), else 0.
-    int startUp();
+    // -1 when the updater has been started (the program then ends), else 0;
+    // a bank reopened by the running program never hands over.
+    int startUp(StartUpStep::Occasion occasion = StartUpStep::ProgramStart);
     int initMainWindow();
     void showSelectSubjects();
     void createConfigMenu();

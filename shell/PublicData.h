@@ -36,6 +36,7 @@ public:
     int agentId = 0;
     QString userMobile;
     QString userIdCard;
-    // Told by the next main window once it shows (the subject just opened).
+    // Told by the next main window once it shows (the subject just opened,
+    // the repair just finished).
     QString subjectNews;
 };

@@ -78,7 +78,7 @@ bool StartUpStep::startUpdater(bool inPlace)
     return started;
 }
 
-StartUpStep::Outcome StartUpStep::run()
+StartUpStep::Outcome StartUpStep::run(Occasion occasion)
 {
     Outcome outcome;
     // Without its settings the program can neither hand over nor open a bank.
@@ -92,7 +92,7 @@ StartUpStep::Outcome StartUpStep::run()
     // Known before anything can open (the subject chooser sends the agent id).
     outcome.logoType = applyLogoType();
 
-    const bool decided = g_decidedBeforeWindow;
+    const bool decided = g_decidedBeforeWindow || occasion == BankReopened;
     g_decidedBeforeWindow = false;
     if (!decided && handOverIfDue()) {
         outcome.next = EndProgram;

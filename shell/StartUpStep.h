@@ -8,7 +8,11 @@
 // What a start does before the main window opens anything: it checks the
 // settings, takes the edition from Logo/Type, hands over to the updater
 // unless the updater has just handed back, and looks for the data folder.
-// The window acts on the outcome.
+// The window acts on the outcome. A window rebuilt inside the running
+// program (another subject, a finished repair) runs the step again, but
+// the hand-over belongs to the program's start: ending the process there
+// would take every other window with it (an exam room and its answers)
+// and the news of what was just done.
 class StartUpStep
 {
 public:
@@ -35,7 +39,13 @@ public:
         int logoType = 0;
     };
 
-    static Outcome run();
+    enum Occasion {
+        ProgramStart,
+        // The running program reopens its bank in a new window.
+        BankReopened,
+    };
+
+    static Outcome run(Occasion occasion = ProgramStart);
     // The hand-over alone, before the application sets up its window: true
     // when the updater was started and the program is to end. Nothing is
     // decided when the settings cannot be read or the folder holds a lock

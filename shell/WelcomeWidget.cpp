@@ -1,6 +1,5 @@
 #include "WelcomeWidget.h"
 
-#include "BankLeftovers.h"
 
 #include "ConfigFile.h"
 #include "FileAttributes.h"
@@ -73,7 +72,6 @@ int WelcomeWidget::initData(const QString& folder, QString* error)
             qDebug() << "修改文件属性失败.";
     }
 
-    BankLeftovers::sweep(folder);
     if (m_store.openDB(folder, ConfigFile::value(QStringLiteral("Data/DBKey")), 0, error) != 2)
         return -1;
     QString typesError;

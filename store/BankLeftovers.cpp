@@ -1,5 +1,9 @@
 #include "BankLeftovers.h"
 
+#include "AtomicFile.h"
+#include "FolderTree.h"
+#include "RenameJournal.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +16,8 @@ QStringList BankLeftovers::names()
         names << copy + part << copy + part + QStringLiteral("-journal");
     }
     names << QStringLiteral("MedicalDB.review.db") + part
+          << QStringLiteral("BKMedicalDB.review.db") + part
+          << QStringLiteral("BKMedicalDB.origin") + part
           << QStringLiteral("MedicalDB.db.before-restore") + part
           << QStringLiteral("MedicalDB.review.db.before-restore") + part;
     return names;
@@ -19,6 +25,11 @@ QStringList BankLeftovers::names()
 
 int BankLeftovers::sweep(const QString& folder)
 {
+    // Until then a ".part" may hold the only copy of the bank it replaced.
+    if (!RenameJournal::finish(folder)) {
+        qDebug() << "[Error:]" << "an interrupted step could not be finished; nothing is swept in" << folder;
+        return 0;
+    }
     int removed = 0;
     const QDir dir(folder);
     for (const QString& name : names()) {
@@ -32,6 +43,26 @@ int BankLeftovers::sweep(const QString& folder)
         if (QFile::remove(path)) {
             ++removed;
             qDebug() << "removed what an interrupted copy left:" << name;
+        }
+    }
+    // A file replaced in one step (AtomicFile) killed before its rename:
+    // the target still holds the whole previous version.
+    const QStringList temporaries = dir.entryList({AtomicFile::temporaryPrefix() + QLatin1Char('*')},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : temporaries) {
+        if (QFile::remove(dir.filePath(name))) {
+            ++removed;
+            qDebug() << "removed what an interrupted copy left:" << name;
+        }
+    }
+    // A subject download's work folders (StagedFolder): with its renames
+    // finished, what they still hold is a copy.
+    for (const QString& name : {QStringLiteral(".kestrova-staging"), QStringLiteral(".kestrova-previous")}) {
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && FolderTree::remove(path)) {
+            ++removed;
+            qDebug() << "removed what an interrupted download left:" << name;
         }
     }
     return removed;

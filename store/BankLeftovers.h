@@ -3,15 +3,19 @@
 #include <QString>
 #include <QStringList>
 
-// The half-made copies that a backup or a restore killed mid-way leaves in
-// the data folder (a bank copy can be as large as the bank). They are
-// removed when the program opens its bank at start, where no copy of this
-// folder can be running: one program per folder.
+// What a backup, a restore, a repair or a subject download killed mid-way
+// leaves in the data folder. At start, where no copy of this folder can be
+// running (one program per folder), a step killed between its renames is
+// finished first (RenameJournal); only then are the half-made copies
+// removed (a bank copy can be as large as the bank). A file that may be the
+// only copy of a bank or a schedule is never removed.
 class BankLeftovers
 {
 public:
     // The names, relative to the data folder.
     static QStringList names();
-    // Removes those of `folder` (links as links); the number removed.
+    // Finishes an interrupted step of `folder`, then removes its leftovers
+    // (links as links); the number removed. Nothing is removed while a
+    // step cannot be finished.
     static int sweep(const QString& folder);
 };

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BankSchema.h"
+#include "DiskFull.h"
 #include "ReviewSchedule.h"
 #include "ReviewSettings.h"
 #include "SqliteClass.h"
@@ -157,6 +158,8 @@ std::shared_ptr<ReviewSchedule> ReviewBook::openSchedule(bool* overtaken)
     }
     if (!m_schedule || m_schedule->file() != file)
         m_schedule = std::move(opened);
+    // Made or opened for writing: a later failure is news.
+    m_toldNotWritten.remove(file);
     return m_schedule;
 }
 
@@ -175,6 +178,8 @@ bool ReviewBook::noteAnswer(int questionId, bool right)
     if (note == ReviewSchedule::Note::Failed) {
         qWarning() << "review schedule not written for question" << questionId << ":" << error;
         reportProblem(reviews->file(), error);
+    } else if (note == ReviewSchedule::Note::Written) {
+        wroteTo(reviews->file());
     }
     return note == ReviewSchedule::Note::Written;
 }
@@ -208,6 +213,8 @@ int ReviewBook::noteGraded(const QVector<QPair<int, bool>>& answers)
         qWarning() << "review schedule not written for a graded paper of" << answers.size()
                    << "questions:" << error;
         reportProblem(reviews->file(), error);
+    } else {
+        wroteTo(reviews->file());
     }
     return written;
 }
@@ -223,11 +230,13 @@ int ReviewBook::noteRejudged(const QVector<QPair<int, bool>>& verdicts)
         qWarning() << "review schedule not written for" << verdicts.size()
                    << "answers judged again against a corrected key:" << error;
         reportProblem(reviews->file(), error);
+    } else {
+        wroteTo(reviews->file());
     }
     return written;
 }
 
-int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
+int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers, QString* why)
 {
     const std::shared_ptr<ReviewSchedule> reviews = schedule();
     if (!reviews || answers.isEmpty())
@@ -238,11 +247,15 @@ int ReviewBook::noteSynced(const QVector<SyncedAnswer>& answers)
         qWarning() << "review schedule not written for" << answers.size()
                    << "synchronised answers:" << error;
         reportProblem(reviews->file(), error);
+        if (why)
+            *why = error;
+    } else {
+        wroteTo(reviews->file());
     }
     return written;
 }
 
-int ReviewBook::forget(const QVector<int>& questionIds)
+int ReviewBook::forget(const QVector<int>& questionIds, QString* why)
 {
     if (questionIds.isEmpty())
         return 0;
@@ -255,6 +268,10 @@ int ReviewBook::forget(const QVector<int>& questionIds)
     if (removed < 0) {
         qWarning() << "review schedule: cleared questions not removed:" << error;
         reportProblem(reviews->file(), error);
+        if (why)
+            *why = error;
+    } else {
+        wroteTo(reviews->file());
     }
     return removed;
 }
@@ -309,22 +326,38 @@ void ReviewBook::setProblemHandler(const ProblemHandler& handler)
     QMutexLocker locker(&m_lock);
     m_problemHandler = handler;
     m_told.clear();
+    m_toldNotWritten.clear();
 }
 
 void ReviewBook::reportProblem(const QString& file, const QString& why)
 {
     // Warnings do not reach the program's log; this must.
-    qDebug() << "[Error:]" << "review schedule unusable:" << file << why;
+    qDebug() << "[Error:]" << "review schedule failed:" << file << why;
+    // Only a file the engine cannot read as a schedule is unreadable; a
+    // write that failed on a sound one (above all on a full disk) says
+    // nothing against the file, which stays as it is.
+    QString finding;
+    const Problem problem =
+        !DiskFull::in(why) && ReviewSchedule::unusable(file, &finding) ? Problem::Unreadable : Problem::NotWritten;
+    if (problem == Problem::Unreadable)
+        qDebug() << "[Error:]" << "review schedule unreadable:" << file << finding;
     ProblemHandler handler;
     {
         QMutexLocker locker(&m_lock);
-        if (m_told.contains(file))
+        QSet<QString>& told = problem == Problem::Unreadable ? m_told : m_toldNotWritten;
+        if (told.contains(file))
             return;
-        m_told.insert(file);
+        told.insert(file);
         handler = m_problemHandler;
     }
     if (handler)
-        handler(file, why);
+        handler(file, why, problem);
+}
+
+void ReviewBook::wroteTo(const QString& file)
+{
+    QMutexLocker locker(&m_lock);
+    m_toldNotWritten.remove(file);
 }
 
 QString ReviewBook::keptName(const QString& file)
@@ -338,11 +371,20 @@ QString ReviewBook::keptName(const QString& file)
     return QString();
 }
 
-bool ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
+ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
 {
     release();
     const QFileInfo info(file);
-    bool moved = !info.exists() && !info.isSymLink();
+    const bool present = info.exists() || info.isSymLink();
+    // Asked about a file that failed to read; one that reads now (its
+    // failure was passing, or it was put right meanwhile) is never moved.
+    if (present && !ReviewSchedule::unusable(file)) {
+        qDebug() << "review schedule reads as a schedule, kept in use:" << file;
+        QMutexLocker locker(&m_lock);
+        m_told.remove(file);
+        return Fresh::Readable;
+    }
+    bool moved = !present;
     const QString aside = moved ? QString() : keptName(file);
     if (keptAs)
         *keptAs = aside;
@@ -357,12 +399,24 @@ bool ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
     }
     if (!moved) {
         qDebug() << "[Error:]" << "review schedule not put aside:" << file << (why ? *why : QString());
-        return false;
+        return Fresh::NotMoved;
     }
     // A journal left beside the old file would be played into the new one.
     QFile::remove(file + QStringLiteral("-journal"));
-    qDebug() << "review schedule put aside, a new one starts:" << aside;
+    qDebug() << "review schedule put aside:" << aside;
+    // Started only once the new file holds its tables.
+    QString error;
+    {
+        ReviewSchedule fresh(file);
+        if (!fresh.open(&error)) {
+            qDebug() << "[Error:]" << "new review schedule not made:" << file << error;
+            if (why)
+                *why = error;
+            return Fresh::NotMade;
+        }
+    }
+    qDebug() << "a new review schedule starts:" << file;
     QMutexLocker locker(&m_lock);
     m_told.remove(file);
-    return true;
+    return Fresh::Started;
 }

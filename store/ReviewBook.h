@@ -66,13 +66,13 @@ public:
 
     // Judged answers given on other computers, come by synchronisation:
     // noted in the order given, each once. The number written, -1 on a
-    // failed write (logged); 0 while review is off.
-    int noteSynced(const QVector<SyncedAnswer>& answers);
+    // failed write (logged, and *why says why); 0 while review is off.
+    int noteSynced(const QVector<SyncedAnswer>& answers, QString* why = nullptr);
 
     // Questions whose answers were cleared leave the schedule: nothing of
     // them is due any more. The number removed, -1 on a failed write
-    // (logged); 0 while review is off.
-    int forget(const QVector<int>& questionIds);
+    // (logged, and *why says why); 0 while review is off.
+    int forget(const QVector<int>& questionIds, QString* why = nullptr);
 
     // Due on or before `day` (most overdue first, at most `limit`, 0: all),
     // only questions the open bank holds and has not removed: the list the
@@ -87,23 +87,38 @@ public:
     // schedule() opens it again.
     void release();
 
-    // Told once per schedule file, on the thread that met it, that the file
-    // cannot be used (cannot be opened or read as a schedule, or a write
-    // failed): its path and the engine's words. Every such failure is
-    // logged whether or not a handler is set.
-    using ProblemHandler = std::function<void(const QString& file, const QString& why)>;
+    // What a failure of the schedule says about its file.
+    enum class Problem {
+        Unreadable,   // the file cannot be read as a schedule: only a new one helps
+        NotWritten    // the file is sound, a write or its making failed (a full disk)
+    };
+    // Told, on the thread that met it, that the schedule failed: its path,
+    // the engine's words and what it says about the file. An unreadable
+    // file is told once; a write that failed is told again only after a
+    // write or an opening has succeeded since. Every failure is logged
+    // whether or not a handler is set.
+    using ProblemHandler = std::function<void(const QString& file, const QString& why, Problem problem)>;
     void setProblemHandler(const ProblemHandler& handler);
-    // Puts the schedule file aside under keptName(file), so that the next
-    // schedule() starts a new one; an earlier kept file stays as it is.
-    // False when it could not be moved (*why says why); *keptAs names the
-    // file it was kept as.
-    bool startAfresh(const QString& file, QString* keptAs = nullptr, QString* why = nullptr);
+
+    // What came of startAfresh().
+    enum class Fresh {
+        Started,     // the old file is kept aside, the new one made
+        Readable,    // the file reads as a schedule after all: nothing moved
+        NotMoved,    // the old file could not be put aside (*why)
+        NotMade      // put aside, but the new one could not be made (*why)
+    };
+    // Puts an unreadable schedule file aside under keptName(file) and makes
+    // a new one in its place; a file that reads as a schedule is never
+    // moved. *keptAs names the file the old one was kept as.
+    Fresh startAfresh(const QString& file, QString* keptAs = nullptr, QString* why = nullptr);
     // "<file>.damaged", or "<file>.damaged2", "…3" … when that is taken:
     // the first name that nothing holds yet; empty when all are taken.
     static QString keptName(const QString& file);
 
 private:
     void reportProblem(const QString& file, const QString& why);
+    // A write to `file` succeeded: its next failure is told again.
+    void wroteTo(const QString& file);
     // One opening; `overtaken` when a release() came while it ran.
     std::shared_ptr<ReviewSchedule> openSchedule(bool* overtaken);
     QString scheduleFileOfOpenBank();
@@ -117,6 +132,8 @@ private:
     // may have been replaced meanwhile) is not kept.
     int m_releases = 0;
     ProblemHandler m_problemHandler;
-    // The files the user was told about: once each.
+    // The unreadable files the user was told about: once each.
     QSet<QString> m_told;
+    // The files whose failed write was told, until one succeeds.
+    QSet<QString> m_toldNotWritten;
 };

@@ -171,6 +171,39 @@ bool ReviewSchedule::open(QString* error)
 
 QString ReviewSchedule::examine(const QString& file)
 {
+    int engineCode = 0;
+    return examineFile(file, &engineCode);
+}
+
+bool ReviewSchedule::unusable(const QString& file, QString* finding)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    // An empty file is an empty database: the schedule's tables are made in
+    // it at the next opening.
+    if (info.isFile() && !info.isSymLink() && info.size() == 0)
+        return false;
+    int engineCode = 0;
+    const QString found = examineFile(file, &engineCode);
+    if (finding)
+        *finding = found;
+    switch (engineCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+        return false;
+    default:
+        return !found.isEmpty();
+    }
+}
+
+QString ReviewSchedule::examineFile(const QString& file, int* engineCode)
+{
+    *engineCode = 0;
     const QByteArray path = file.toUtf8();
     struct stat st;
     if (::lstat(path.constData(), &st) != 0)
@@ -182,11 +215,15 @@ QString ReviewSchedule::examine(const QString& file)
     QString finding;
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         finding = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
+        *engineCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
     } else {
+        // A writer of the schedule may hold it for a moment.
+        sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK
             || sqlite3_step(st) != SQLITE_ROW) {
             finding = QString::fromUtf8(sqlite3_errmsg(db));
+            *engineCode = sqlite3_extended_errcode(db);
         } else if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") != 0) {
             finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         }
@@ -194,8 +231,10 @@ QString ReviewSchedule::examine(const QString& file)
         st = nullptr;
         // Every column the schedule reads.
         const QByteArray probe = QByteArray("select ") + kColumns + " from schedule limit 0";
-        if (finding.isEmpty() && sqlite3_prepare_v2(db, probe.constData(), -1, &st, nullptr) != SQLITE_OK)
+        if (finding.isEmpty() && sqlite3_prepare_v2(db, probe.constData(), -1, &st, nullptr) != SQLITE_OK) {
             finding = QString::fromUtf8(sqlite3_errmsg(db));
+            *engineCode = sqlite3_extended_errcode(db);
+        }
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -562,22 +601,18 @@ int ReviewSchedule::prune(const std::function<bool(int)>& exists, QString* error
         return -1;
     Statement del(m_db, "delete from schedule where question_id = ?");
     if (!del.ok()) {
-        exec("rollback");
         fail(QStringLiteral("prepare"));
-        return -1;
+        return rollBack();
     }
     for (int id : gone) {
         sqlite3_reset(del.get());
         del.bind(1, id);
         if (del.step() != SQLITE_DONE) {
             fail(QStringLiteral("prune"));
-            exec("rollback");
-            return -1;
+            return rollBack();
         }
     }
-    if (!exec("commit")) {
-        exec("rollback");
-        return -1;
-    }
+    if (!exec("commit"))
+        return rollBack();
     return gone.size();
 }

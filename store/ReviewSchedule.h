@@ -62,6 +62,11 @@ public:
     // when it is a regular, whole database with the schedule table. Read
     // only; never changes the file.
     static QString examine(const QString& file);
+    // Whether `file` itself cannot serve as a schedule, so that only a new
+    // one helps: what examine() finds, less what is no fault of the file
+    // (none yet, an empty one that a full disk left unwritten, a read the
+    // engine could not make for the moment). *finding says what was found.
+    static bool unusable(const QString& file, QString* finding = nullptr);
     // Copies the file between writes (nothing half-written) into `target`,
     // which is replaced in one step. Every call that can fail says why
     // through its own `error`.
@@ -149,6 +154,9 @@ private:
         QString* m_out;
     };
 
+    // examine(), with the engine's code of what it found (0: no engine
+    // failure).
+    static QString examineFile(const QString& file, int* engineCode);
     // 1 found, 0 not scheduled, -1 the read failed.
     int find(int questionId, ReviewItem& out);
     ReviewItem firstWrong(int questionId, const QDate& day) const;

@@ -1,8 +1,12 @@
 #include "StoreTransaction.h"
 
 #include "SqliteClass.h"
+#include "VSQLiteCipherDriver.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 StoreTransaction::StoreTransaction(SqliteClass& store)
     : m_store(&store),
@@ -23,6 +27,15 @@ StoreTransaction::~StoreTransaction()
 bool StoreTransaction::isActive() const
 {
     return m_active;
+}
+
+bool StoreTransaction::isOpen() const
+{
+    if (!m_active)
+        return false;
+    const QSqlDatabase db = m_store->database();
+    sqlite3* connection = db.driver() ? db.driver()->handle().value<sqlite3*>() : nullptr;
+    return connection && !sqlite3_get_autocommit(connection);
 }
 
 bool StoreTransaction::commit()

@@ -18,6 +18,10 @@ public:
 
     // Whether BEGIN succeeded; when not, errorText() says why.
     bool isActive() const;
+    // Whether the engine still holds it open: on a full disk or an I/O
+    // error it may roll the whole transaction back by itself, and each
+    // statement after that would be a transaction of its own.
+    bool isOpen() const;
     bool commit();
     bool rollback();
     // Why BEGIN, COMMIT or ROLLBACK failed, or empty.

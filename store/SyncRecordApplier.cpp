@@ -284,8 +284,8 @@ bool SyncRecordApplier::finish()
     // Ticks on the way to an answer, as older programs sent them, are no
     // answers of their own.
     answers = SyncedTicks::handedIn(answers, m_tickedQuestions);
-    bool written = answers.isEmpty() || m_store.reviewBook().noteSynced(answers) >= 0;
+    bool written = answers.isEmpty() || m_store.reviewBook().noteSynced(answers, &m_error) >= 0;
     if (!cleared.isEmpty())
-        written = m_store.reviewBook().forget(QVector<int>(cleared.begin(), cleared.end())) >= 0 && written;
+        written = m_store.reviewBook().forget(QVector<int>(cleared.begin(), cleared.end()), &m_error) >= 0 && written;
     return written;
 }

@@ -49,7 +49,8 @@ public:
 
     // Notes the run's answers in the review schedule (when review is on),
     // and takes out the questions left without an answer. False when the
-    // schedule could not be written or the bank read (logged).
+    // schedule could not be written or the bank read (logged; errorText()
+    // says why).
     bool finish();
 
     QString errorText() const { return m_error; }

@@ -90,7 +90,10 @@ xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$AT_SPI_BUS_ADDRESS" \
 [ "$(xprop -root AT_SPI_BUS)" = "AT_SPI_BUS(STRING) = \"$AT_SPI_BUS_ADDRESS\"" ] \
   || fail "the root window's AT_SPI_BUS is not the bus: $(xprop -root AT_SPI_BUS)"
 
-make_program_folder "$kestrova" "$banktool" "model=1"
+# As installed: the updater beside the program. A subject opened inside
+# the running program must not hand over to it (the walk would lose the
+# program, and with it what the download says).
+make_program_folder "$kestrova" "$banktool" "model=1" "$(dirname "$kestrova")/UpdateTarnel"
 server=${3:-}
 if [ -n "$server" ] && [ -x "$server" ]; then
   port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

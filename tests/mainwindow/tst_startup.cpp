@@ -3,6 +3,8 @@
 #include "ChoiceDialog.h"
 #include "BankLeftovers.h"
 #include "ConfigFile.h"
+#include "ConfigMenu.h"
+#include "ExamRooms.h"
 #include "HomePageWidget.h"
 #include "HttpStandIn.h"
 #include "MainObject.h"
@@ -12,6 +14,7 @@
 #include "NavigationForm.h"
 #include "OfflineOutboxSender.h"
 #include "PublicData.h"
+#include "RenameJournal.h"
 #include "StatusAnnouncer.h"
 #include "SampleBank.h"
 #include "ServiceDialogRecorder.h"
@@ -145,6 +148,7 @@ private slots:
     void windowShowsOverTheBank();
     void installReportWaitsForTheFirstPaint();
     void copiesCutShortAreSweptAtStart();
+    void downloadKilledBetweenRenamesIsFinishedFirst();
     void automaticSynchronisationAtStart_data();
     void automaticSynchronisationAtStart();
     void editionLogo_data();
@@ -164,7 +168,9 @@ private slots:
     void exitWaitsForAnExamThatStays();
     void rebuildReplacesTheWindow();
     void chosenSubjectIsToldOnTheHomePage();
-    void rebuildHandsOverAndQuits();
+    void rebuildKeepsTheProgram_data();
+    void rebuildKeepsTheProgram();
+    void subjectChangeWaitsForTheExamRoom();
     void firstRunChoiceOpensTheNewSubject();
 
 private:
@@ -452,17 +458,52 @@ void TestStartUp::copiesCutShortAreSweptAtStart()
     ServiceDialogRecorder dialogs;
     QVERIFY(SampleBank::installInto(folder.path()));
     const QDir data(folder.filePath(QStringLiteral("data")));
-    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db")}) {
+    const QString temporary = QStringLiteral(".kestrova-part-MedicalDB.db.part.Ab12Cd");
+    for (const QString& name : BankLeftovers::names() + QStringList{QStringLiteral("BKMedicalDB.db"), temporary}) {
         QFile file(data.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
     std::unique_ptr<MainWidget> window = startedWindow(folder);
     QVERIFY(window);
-    for (const QString& name : BankLeftovers::names())
+    for (const QString& name : BankLeftovers::names() + QStringList{temporary})
         QVERIFY2(!QFileInfo::exists(data.filePath(name)), qPrintable(name));
     // The backup itself is the user's.
     QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("BKMedicalDB.db"))));
+}
+
+// 重新下载 killed after the unusable bank went aside and before the fresh
+// one took its name: no bank is in the subject folder. The start finishes
+// the download before it judges the folder, so it neither reports the bank
+// missing nor goes on elsewhere.
+void TestStartUp::downloadKilledBetweenRenamesIsFinishedFirst()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig());
+    ServiceDialogRecorder dialogs;
+    const QString subject = QStringLiteral("data/installnew_LCYS");
+    QVERIFY(QDir().mkpath(subject + QStringLiteral("/.kestrova-staging")));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), subject + QStringLiteral("/.kestrova-staging/MedicalDB.db")));
+    QFile broken(subject + QStringLiteral("/MedicalDB.db"));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a bank") == 10);
+    broken.close();
+    RenameJournal journal(subject);
+    journal.rename(QStringLiteral("MedicalDB.db"), QStringLiteral("MedicalDB-20270101000000000.db"));
+    journal.rename(QStringLiteral(".kestrova-staging/MedicalDB.db"), QStringLiteral("MedicalDB.db"));
+    QVERIFY(journal.begin());
+    QVERIFY(QFile::rename(subject + QStringLiteral("/MedicalDB.db"), subject + QStringLiteral("/MedicalDB-20270101000000000.db")));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Data/DBPath"), subject));
+
+    std::unique_ptr<MainWidget> window = startedWindow(folder);
+    QVERIFY(window);
+    QVERIFY(!StartProblemNotice::current());
+    QCOMPARE(TestStore::shared()->getDBPath(), subject);
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), subject);
+    QCOMPARE(PublicData::getPublicData()->keMu, QStringLiteral("LCYS"));
+    QVERIFY(!QFileInfo::exists(RenameJournal::fileName(subject)));
+    QVERIFY(!QFileInfo::exists(subject + QStringLiteral("/.kestrova-staging")));
+    QFile kept(subject + QStringLiteral("/MedicalDB-20270101000000000.db"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not a bank"));
 }
 
 void TestStartUp::installReportWaitsForTheFirstPaint()
@@ -945,9 +986,9 @@ void TestStartUp::rebuildReplacesTheWindow()
     QVERIFY(!old->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!old);
-    // model was 0 by then: the updater was tried; it failed, so the new
-    // window opened the bank at once.
-    QCOMPARE(launched.calls, 1);
+    // The updater had its turn at the start: the new window opened the
+    // bank at once.
+    QCOMPARE(launched.calls, 0);
     QVERIFY(owner.mainWidget()->isVisible());
 
     // A finished data repair rebuilds the same way.
@@ -958,22 +999,83 @@ void TestStartUp::rebuildReplacesTheWindow()
     QVERIFY(owner.mainWidget()->isVisible());
 }
 
-void TestStartUp::rebuildHandsOverAndQuits()
+void TestStartUp::rebuildKeepsTheProgram_data()
 {
-    TempProgramFolder folder(TempProgramFolder::defaultConfig()
-                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
+    QTest::addColumn<QString>("model");   // at the start
+
+    // The start handed over, and the updater started the program again.
+    QTest::newRow("after the updater's run") << QStringLiteral("1");
+    // The start tried, and the updater did not start.
+    QTest::newRow("updater not started at the start") << QStringLiteral("0");
+}
+
+void TestStartUp::rebuildKeepsTheProgram()
+{
+    QFETCH(QString, model);
+    TempProgramFolder folder(configWith(QStringLiteral("[AppModel]\r\nmodel=%1\r\nIsDataSycnchronization=0\r\n"
+                                                       "[Remove]\r\nType=2\r\n").arg(model)));
     QVERIFY(SampleBank::installInto(folder.path()));
     ServiceDialogRecorder dialogs;
     LaunchRecord launched;
-    recordLaunches(&launched, true);
+    recordLaunches(&launched, model != QLatin1String("0"));
 
     MainObject owner(*TestStore::shared());
-    QCOMPARE(owner.start(), 0);  // model 1: no hand-over yet
-    QCOMPARE(launched.calls, 0);
+    QCOMPARE(owner.start(), 0);
+    const int atStart = launched.calls;
+    // A room still open when its bank is reopened stays with the program.
+    StayingWindow exam;
+    exam.stay = false;
+    exam.show();
     QPointer<MainWidget> old = owner.mainWidget();
-    QVERIFY(quitsDuring([&] { old->receiveCurrentDBPath(QString()); }));
-    QCOMPARE(launched.calls, 1);
-    QVERIFY(!owner.mainWidget()->isVisible());
+    QVERIFY(!quitsDuring([&] {
+        old->receiveDataRecovery();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+    }));
+    QCOMPARE(launched.calls, atStart);
+    QVERIFY(owner.mainWidget() != old.data());
+    QVERIFY(owner.mainWidget()->isVisible());
+    QVERIFY(exam.isVisible());
+    QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
+}
+
+// Another subject takes the bank from under an exam room: a room that
+// stays (its 退出考试 answered 取消) keeps the program on its subject.
+void TestStartUp::subjectChangeWaitsForTheExamRoom()
+{
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogRecorder dialogs;
+    MainObject owner(*TestStore::shared());
+    QCOMPARE(owner.start(), 0);
+    QPointer<MainWidget> window = owner.mainWidget();
+    window->receiveConfigAction(ConfigMenu::Subjects);
+    QCOMPARE(dialogs.dialogs.size(), 1);
+    QPointer<QWidget> chooser = dialogs.dialogs.first();
+    StayingWindow exam;
+    exam.show();
+    ExamRooms::add(&exam);
+    const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
+    PublicData::getPublicData()->subjectNews = QStringLiteral("科目“外科学”下载完成，已打开");
+
+    window->receiveCurrentDBPath(QStringLiteral("./外科学"));
+    QCOMPARE(exam.asked, 1);
+    QVERIFY(exam.isVisible());
+    QCOMPARE(owner.mainWidget(), window.data());
+    QVERIFY(window->isVisible());
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(StatusAnnouncer::toldOn(chooser), ExamRooms::stayedText());
+    // Not told later, by a window that opens something else.
+    QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
+
+    // Left, the room lets the subject open.
+    exam.stay = false;
+    window->receiveCurrentDBPath(folder.filePath(QStringLiteral("data")));
+    QCOMPARE(exam.asked, 2);
+    QVERIFY(!exam.isVisible());
+    QVERIFY(owner.mainWidget() != window.data());
+    QVERIFY(owner.mainWidget()->isVisible());
 }
 
 void TestStartUp::firstRunChoiceOpensTheNewSubject()

@@ -8,6 +8,7 @@
 #include "CollectionWidget.h"
 #include "ConfigFile.h"
 #include "ErrorQuestionWidget.h"
+#include "FullDisk.h"
 #include "MainQuestion.h"
 #include "MyMessageBox.h"
 #include "ReviewBank.h"
@@ -15,6 +16,7 @@
 #include "ReviewByHand.h"
 #include "ReviewInstaller.h"
 #include "ReviewSchedule.h"
+#include "SaveFailureNotice.h"
 #include "ScrollAreaCellForm.h"
 #include "SqliteClass.h"
 #include "StoreClock.h"
@@ -49,6 +51,29 @@ std::unique_ptr<ReviewListWidget> makePage(const QString& kind)
     return std::make_unique<UserTextWidget>(*TestStore::shared());
 }
 
+// The boxes on the screen of a kind.
+template <typename Box>
+QList<Box*> shown()
+{
+    QList<Box*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<Box*>(w); box && box->isVisible())
+            out << box;
+    }
+    return out;
+}
+
+QString messageOf(QWidget* box)
+{
+    return box->findChild<QLabel*>(QStringLiteral("label_message"))->text();
+}
+
+// Whether `file` is a whole schedule: quick_check passes and its table reads.
+bool sound(const QString& file)
+{
+    return ReviewSchedule::examine(file).isEmpty();
+}
+
 ReviewItem scheduled(int id)
 {
     ReviewItem it;
@@ -65,6 +90,7 @@ class TstReviewEntry : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -84,10 +110,18 @@ private slots:
     void heldScheduleOutlivesRelease();
     void unusableScheduleIsToldOnce_data();
     void unusableScheduleIsToldOnce();
+    void fullDiskLeavesTheScheduleInPlace_data();
+    void fullDiskLeavesTheScheduleInPlace();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
 };
+
+void TstReviewEntry::initTestCase()
+{
+    // Before the first store: its banks go through the full disk too.
+    QVERIFY(FullDisk::install());
+}
 
 void TstReviewEntry::init()
 {
@@ -98,9 +132,10 @@ void TstReviewEntry::init()
 
 void TstReviewEntry::cleanup()
 {
+    FullDisk::setFull(false);
     TestStore::shared()->reviewBook().setProblemHandler({});
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<ChoiceDialog*>(w))
+        if (qobject_cast<ChoiceDialog*>(w) || qobject_cast<MyMessageBox*>(w))
             w->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -438,18 +473,22 @@ void TstReviewEntry::unusableScheduleIsToldOnce_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("keptBefore");   // what an earlier fault left as "<file>.damaged"
-    QTest::newRow("garbage") << "garbage" << "";
-    QTest::newRow("a folder") << "folder" << "";
-    QTest::newRow("a table of another shape") << "shape" << "";
+    QTest::addColumn<bool>("fullAtOk");        // the disk is full when the user says yes
+    QTest::newRow("garbage") << "garbage" << "" << false;
+    QTest::newRow("a folder") << "folder" << "" << false;
+    QTest::newRow("a table of another shape") << "shape" << "" << false;
     // An earlier kept file stays; this one is kept beside it.
-    QTest::newRow("garbage, a file kept before") << "garbage" << "file";
-    QTest::newRow("garbage, a folder kept before") << "garbage" << "folder";
+    QTest::newRow("garbage, a file kept before") << "garbage" << "file" << false;
+    QTest::newRow("garbage, a folder kept before") << "garbage" << "folder" << false;
+    // No new plan can be made: it is not said to have started.
+    QTest::newRow("garbage, the disk full") << "garbage" << "" << true;
 }
 
 void TstReviewEntry::unusableScheduleIsToldOnce()
 {
     QFETCH(QString, kind);
     QFETCH(QString, keptBefore);
+    QFETCH(bool, fullAtOk);
     ReviewInstaller::install(*TestStore::shared());
     TestStore::shared()->reviewBook().release();
     const QString file = ReviewSchedule::fileBeside(TestStore::shared()->bankFile());
@@ -506,6 +545,8 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
     QCoreApplication::processEvents();
     QCOMPARE(shownChoices().size(), 1);
 
+    if (fullAtOk)
+        FullDisk::setFull(true);
     choice->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
     QVERIFY(QFileInfo::exists(kept));
     if (keptBefore == QLatin1String("file")) {
@@ -516,13 +557,100 @@ void TstReviewEntry::unusableScheduleIsToldOnce()
     // The user is told what came of it.
     MyMessageBox* told = nullptr;
     QTRY_VERIFY((told = shownBox()) != nullptr);
-    QVERIFY(told->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(QStringLiteral("新的复习计划已开始")));
-    QVERIFY(told->findChild<QLabel*>(QStringLiteral("label_message"))->text().contains(QFileInfo(kept).fileName()));
-    told->close();
+    const QString outcome = told->findChild<QLabel*>(QStringLiteral("label_message"))->text();
+    QVERIFY2(outcome.contains(QFileInfo(kept).fileName()), qPrintable(outcome));
+    if (fullAtOk) {
+        QVERIFY2(outcome.contains(QStringLiteral("磁盘空间不足")) && !outcome.contains(QStringLiteral("已开始")),
+                 qPrintable(outcome));
+        told->close();
+        // Still full: the failures that follow are no new offer.
+        QVERIFY(!TestStore::shared()->reviewBook().noteAnswer(4, false));
+        QCoreApplication::processEvents();
+        QCOMPARE(shownChoices().size(), 0);
+        // Room again: the new plan is made at its first use.
+        FullDisk::setFull(false);
+        if (SaveFailureNotice::current())
+            SaveFailureNotice::current()->close();
+    } else {
+        QVERIFY2(outcome.contains(QStringLiteral("新的复习计划已开始")), qPrintable(outcome));
+        told->close();
+    }
     QVERIFY(TestStore::shared()->reviewBook().noteAnswer(4, false));
     QVERIFY(scheduled(4).questionId == 4);
     QCoreApplication::processEvents();
     QCOMPARE(shownChoices().size(), 0);
+}
+
+// A write that fails on a full disk says nothing against the schedule: it
+// is told as a full disk, the file stays where it is, whole, and it goes on
+// once there is room again.
+void TstReviewEntry::fullDiskLeavesTheScheduleInPlace_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("existing");   // a schedule with its history, or none yet
+    QTest::newRow("an answer") << "answer" << true;
+    QTest::newRow("a graded paper") << "graded" << true;
+    QTest::newRow("synchronised answers") << "synced" << true;
+    QTest::newRow("answers cleared") << "forget" << true;
+    QTest::newRow("the first answer, no schedule yet") << "answer" << false;
+}
+
+void TstReviewEntry::fullDiskLeavesTheScheduleInPlace()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, existing);
+    ReviewInstaller::install(*TestStore::shared());
+    ReviewBook& book = TestStore::shared()->reviewBook();
+    const QString file = ReviewSchedule::fileBeside(TestStore::shared()->bankFile());
+    if (existing) {
+        QVERIFY(book.noteAnswer(1, false));
+        QVERIFY(book.noteAnswer(5, false));
+    } else {
+        book.release();
+        QFile::remove(file);
+    }
+
+    auto fail = [&] {
+        if (write == QLatin1String("graded"))
+            return book.noteGraded({{4, false}, {5, true}}) < 0;
+        if (write == QLatin1String("synced")) {
+            SyncedAnswer answer;
+            answer.questionId = 4;
+            answer.given = answer.sent = QDateTime(kNow.date(), QTime(9, 0)).toMSecsSinceEpoch();
+            return book.noteSynced({answer}) < 0;
+        }
+        if (write == QLatin1String("forget"))
+            return book.forget({1}) < 0;
+        return !book.noteAnswer(4, false);
+    };
+    {
+        FullDisk::Scope full;
+        QVERIFY(fail());
+        QTRY_VERIFY(SaveFailureNotice::current() && SaveFailureNotice::current()->isVisible());
+        const QString told = messageOf(SaveFailureNotice::current());
+        QVERIFY2(told.contains(QStringLiteral("磁盘空间不足")) && told.contains(QStringLiteral("复习计划")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("无法读取")), qPrintable(told));
+        // Met again: no offer to set the file aside, then or later.
+        QVERIFY(fail());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown<ChoiceDialog>().size(), 0);
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".damaged")));
+        if (existing)
+            QVERIFY(sound(file));
+    }
+    SaveFailureNotice::current()->close();
+
+    // Room again: the schedule in use is the old one, history and all.
+    QVERIFY(book.noteAnswer(4, false));
+    QVERIFY(scheduled(4).questionId == 4);
+    if (existing) {
+        QCOMPARE(scheduled(5).lapses, 1);
+        QVERIFY(scheduled(1).questionId == 1);
+    }
+    QVERIFY(sound(file));
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".damaged")));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown<ChoiceDialog>().size(), 0);
 }
 
 QTEST_MAIN(TstReviewEntry)

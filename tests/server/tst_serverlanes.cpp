@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,9 +32,9 @@ const char kOther[] = "13800000002";
 
 using Raw = RawClient;
 
-QByteArray loginRequest(const QByteArray& phone, const QByteArray& password)
+QByteArray loginRequest(const QByteArray& phone, const QByteArray& password, const QByteArray& device = QByteArray())
 {
-    const QByteArray body = "mobi=" + phone + "&password=" + password;
+    const QByteArray body = "mobi=" + phone + "&password=" + password + (device.isEmpty() ? "" : "&device=" + device);
     return Raw::head("POST", "/client/login.php",
                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                          + QByteArray::number(body.size()) + "\r\n")
@@ -83,6 +85,7 @@ private slots:
     void loginsWaitingTooLongTold503();
     void goneLoginNotChecked();
     void oneAddressChecksBounded();
+    void knownComputerGoesAhead();
 
     void downloadSlots_data();
     void downloadSlots();
@@ -236,6 +239,59 @@ void TstServerLanes::oneAddressChecksBounded()
     Raw other(m_server->port(), "127.0.10.2");
     QVERIFY(other.send(request));
     QCOMPARE(Raw::status(other.reply(30000)), 200);
+}
+
+void TstServerLanes::knownComputerGoesAhead()
+{
+    // Logins to unknown numbers filled the one queue for the password
+    // checks: a computer that had logged in before waited behind them past
+    // the bound and was told to come back, like them. It goes ahead now;
+    // a login without its number's signed mark does not.
+    ServerSettings s = ServerFixture::settings();
+    s.passwordChecksAtOnce = 1;
+    startServer(s);
+    AccountService& accounts = *m_server->context().accounts;
+    QString password;
+    QString otherPassword;
+    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
+    QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
+    const auto markOf = [&](const char* phone, const QString& secret) {
+        const ServerFixture::Reply r = m_server->post(
+            QStringLiteral("/client/login.php"),
+            ServerFixture::form({{QStringLiteral("mobi"), QLatin1String(phone)}, {QStringLiteral("password"), secret}}));
+        return QJsonDocument::fromJson(r.body).object().value(QStringLiteral("device")).toString().toLatin1();
+    };
+    const QByteArray mine = markOf(kPhone, password);
+    const QByteArray theirs = markOf(kOther, otherPassword);
+    QVERIFY(!mine.isEmpty() && !theirs.isEmpty());
+
+    // The one check is taken; a login to an unknown number waits for it.
+    auto held = std::make_unique<PasswordCheckSlots::Held>(accounts.passwordChecks(), 0);
+    QVERIFY(*held);
+    Raw flood(m_server->port(), "127.0.13.1");
+    QVERIFY(flood.send(loginRequest("13999990001", "wrong")));
+    QTRY_COMPARE_WITH_TIMEOUT(accounts.passwordChecks().waiting(), 1, 10000);
+    // In the order a single queue would take them, each with the right
+    // password: only the last shows its number's own mark.
+    const QList<QByteArray> marks{QByteArray(AccountService::randomText().toLatin1()), theirs, QByteArray(), mine};
+    std::vector<std::unique_ptr<Raw>> logins;
+    QElapsedTimer sent;
+    sent.start();
+    for (int i = 0; i < marks.size(); ++i) {
+        logins.push_back(std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.13.%1").arg(i + 2))));
+        QVERIFY(logins.back()->send(loginRequest(kPhone, password.toLatin1(), marks.at(i))));
+    }
+    // The flood's login gives up its wait for the check; the next one waits
+    // in its place until the others are past their bound, then checks.
+    QCOMPARE(Raw::status(flood.reply(30000)), 503);
+    QTest::qWait(qMax(0, int(AccountService::kPasswordWaitMs + 1500 - sent.elapsed())));
+    held.reset();
+    for (int i = 0; i < marks.size(); ++i) {
+        const QByteArray reply = logins[size_t(i)]->reply(30000);
+        const bool known = i == marks.size() - 1;
+        QVERIFY2(Raw::status(reply) == (known ? 200 : 503), reply.constData());
+        QVERIFY2(reply.contains("\"token\":\"\"") != known, reply.constData());
+    }
 }
 
 void TstServerLanes::downloadSlots_data()

@@ -51,9 +51,23 @@ private slots:
     void passwordChecksTakeTurns();
     void oneSubscriberCountsOnce_data();
     void oneSubscriberCountsOnce();
+    void marksSignedForTheirNumber_data();
+    void marksSignedForTheirNumber();
+    void unsignedMarkReplaced();
+    void strangersLookAlike_data();
+    void strangersLookAlike();
 
 private:
     void startServer(int passwordChecksAtOnce = 2);
+    // Starts the server with an account for kPhone and one for kOther,
+    // each logged in once from a computer of its own: their replies.
+    struct Owners
+    {
+        QString password;
+        QJsonObject mine;
+        QJsonObject theirs;
+    };
+    Owners startWithOwners();
     // A login over HTTP; `device` and `session` empty: a new computer.
     ServerFixture::Reply login(const QString& phone, const QString& password, const QString& device = QString(),
                                const QByteArray& session = QByteArray());
@@ -103,6 +117,25 @@ void TstServerLogin::startServer(int passwordChecksAtOnce)
     s.passwordChecksAtOnce = passwordChecksAtOnce;
     m_server = new ServerFixture(s);
     QVERIFY2(error.isEmpty() && m_server->start(&error), qPrintable(error));
+}
+
+TstServerLogin::Owners TstServerLogin::startWithOwners()
+{
+    Owners owners;
+    startServer();
+    if (QTest::currentTestFailed())
+        return owners;
+    AccountService& accounts = *m_server->context().accounts;
+    QString otherPassword;
+    [&] {
+        QCOMPARE(accounts.addUser(QLatin1String(kPhone), owners.password), Storage::Done);
+        QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
+        owners.mine = jsonOf(login(QLatin1String(kPhone), owners.password));
+        owners.theirs = jsonOf(login(QLatin1String(kOther), otherPassword));
+        QVERIFY(!owners.mine.value(QStringLiteral("device")).toString().isEmpty());
+        QVERIFY(!owners.theirs.value(QStringLiteral("device")).toString().isEmpty());
+    }();
+    return owners;
 }
 
 ServerFixture::Reply TstServerLogin::login(const QString& phone, const QString& password, const QString& device,
@@ -190,16 +223,13 @@ void TstServerLogin::whoPassesASpentAccount()
     QFETCH(QString, who);
     QFETCH(bool, passes);
 
-    startServer();
+    const Owners owners = startWithOwners();
+    if (QTest::currentTestFailed())
+        return;
     AccountService& accounts = *m_server->context().accounts;
-    QString password;
-    QString otherPassword;
-    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
-    QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
-    const QJsonObject mine = jsonOf(login(QLatin1String(kPhone), password));
-    const QJsonObject theirs = jsonOf(login(QLatin1String(kOther), otherPassword));
-    QVERIFY(!mine.value(QStringLiteral("token")).toString().isEmpty());
-    QVERIFY(!theirs.value(QStringLiteral("token")).toString().isEmpty());
+    QString password = owners.password;
+    const QJsonObject& mine = owners.mine;
+    const QJsonObject& theirs = owners.theirs;
     QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), 3 * kBudget, 4), kBudget);
 
     QString device;
@@ -334,6 +364,129 @@ void TstServerLogin::oneSubscriberCountsOnce()
     QVERIFY(limited(QStringLiteral("2001:db8:1:2:ffff:ffff:ffff:ffff")));
     QVERIFY(!limited(QStringLiteral("2001:db8:1:3::7")));
     QVERIFY(!limited(QStringLiteral("198.51.100.7")));
+}
+
+void TstServerLogin::marksSignedForTheirNumber_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("given");
+
+    QTest::newRow("the mark the number's computer was given") << "mine" << true;
+    QTest::newRow("the same, checked by another server on the store") << "mine elsewhere" << true;
+    QTest::newRow("the mark of another number's computer") << "theirs" << false;
+    QTest::newRow("the mark with one letter changed") << "changed" << false;
+    QTest::newRow("a made-up mark of the same shape") << "made-up" << false;
+    QTest::newRow("no mark") << "" << false;
+}
+
+// A login shows the gate whether it comes from a computer that logged in
+// to its number before by a mark the gate checks without the store; only
+// marks the store's key signed for that number pass.
+void TstServerLogin::marksSignedForTheirNumber()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, given);
+
+    const Owners owners = startWithOwners();
+    if (QTest::currentTestFailed())
+        return;
+    AccountService& accounts = *m_server->context().accounts;
+    const QString mine = owners.mine.value(QStringLiteral("device")).toString();
+    const QString theirs = owners.theirs.value(QStringLiteral("device")).toString();
+    QCOMPARE(mine.size(), 43);
+    QVERIFY(accounts.markGivenTo(QLatin1String(kPhone), mine));
+
+    QString shown;
+    if (mark.startsWith(QLatin1String("mine")))
+        shown = mine;
+    else if (mark == QLatin1String("theirs"))
+        shown = theirs;
+    else if (mark == QLatin1String("changed"))
+        shown = mine.left(20) + (mine.at(20) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A')) + mine.mid(21);
+    else if (mark == QLatin1String("made-up"))
+        shown = AccountService::randomText();
+    if (mark == QLatin1String("mine elsewhere")) {
+        ServerContext elsewhere(m_server->context().settings);
+        QString error;
+        QVERIFY2(elsewhere.open(&error), qPrintable(error));
+        QCOMPARE(elsewhere.accounts->markGivenTo(QLatin1String(kPhone), shown), given);
+        return;
+    }
+    QCOMPARE(accounts.markGivenTo(QLatin1String(kPhone), shown), given);
+}
+
+// A computer given its mark before marks were signed is still known by the
+// store; at its next login it gets a signed one, and keeps it after that.
+void TstServerLogin::unsignedMarkReplaced()
+{
+    startServer();
+    AccountService& accounts = *m_server->context().accounts;
+    QString password;
+    QCOMPARE(accounts.addUser(QLatin1String(kPhone), password), Storage::Done);
+    QVERIFY(!login(QLatin1String(kPhone), password).body.isEmpty());
+    qint64 account = 0;
+    QByteArray hash;
+    QCOMPARE(m_server->context().storage->findAccount(QLatin1String(kPhone), account, hash), Storage::Done);
+    const QString unsigned_ = AccountService::randomText();
+    QCOMPARE(m_server->context().storage->keepDevice(account, AccountService::tokenHash(unsigned_),
+                                                     QStringLiteral("2026-01-01T00:00:00.000"), 20),
+             LoginGuardStore::Done);
+    QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), kBudget, 2), kBudget);
+
+    const QJsonObject first = jsonOf(login(QLatin1String(kPhone), password, unsigned_));
+    QVERIFY(!first.value(QStringLiteral("token")).toString().isEmpty());
+    const QString signed_ = first.value(QStringLiteral("device")).toString();
+    QVERIFY(signed_ != unsigned_);
+    QVERIFY(accounts.markGivenTo(QLatin1String(kPhone), signed_));
+    QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), kBudget, 2), kBudget);
+    const QJsonObject next = jsonOf(login(QLatin1String(kPhone), password, signed_));
+    QVERIFY(!next.value(QStringLiteral("token")).toString().isEmpty());
+    QCOMPARE(next.value(QStringLiteral("device")).toString(), signed_);
+}
+
+void TstServerLogin::strangersLookAlike_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("mark");
+
+    QTest::newRow("a wrong password") << kPhone << "";
+    QTest::newRow("a number without an account") << "13700000099" << "";
+    QTest::newRow("a wrong password from the computer that logged in") << kPhone << "mine";
+    QTest::newRow("a wrong password with another number's mark") << kPhone << "theirs";
+    QTest::newRow("a number without an account with another number's mark") << "13700000099" << "theirs";
+    QTest::newRow("a number without an account with a made-up mark") << "13700000099" << "made-up";
+}
+
+// Whether a number has an account is not told by a login's reply, nor by
+// whether its password was checked, with any mark or none.
+void TstServerLogin::strangersLookAlike()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, mark);
+
+    const Owners owners = startWithOwners();
+    if (QTest::currentTestFailed())
+        return;
+    const QString mine = owners.mine.value(QStringLiteral("device")).toString();
+    const QString theirs = owners.theirs.value(QStringLiteral("device")).toString();
+    const QString shown = mark == QLatin1String("mine")     ? mine
+                          : mark == QLatin1String("theirs") ? theirs
+                          : mark.isEmpty()                  ? QString()
+                                                            : AccountService::randomText();
+
+    const ServerFixture::Reply reply = login(phone, QStringLiteral("not-the-password"), shown);
+    QCOMPARE(reply.status, 200);
+    const QJsonObject body = jsonOf(reply);
+    QCOMPARE(body.value(QStringLiteral("status")).toInt(), 1);
+    QCOMPARE(body.value(QStringLiteral("msg")).toString(), QStringLiteral("手机号或密码错误"));
+    QVERIFY(body.value(QStringLiteral("token")).toString().isEmpty());
+    QVERIFY(body.value(QStringLiteral("device")).toString().isEmpty());
+    // A stranger's check is one of the number's guesses, whether or not it
+    // has an account.
+    const bool counted = m_server->context().storage->reserveGuess(phone, QDateTime::currentMSecsSinceEpoch(),
+                                                                   3600 * 1000, 1)
+                         == LoginGuardStore::Exists;
+    QCOMPARE(counted, mark != QLatin1String("mine"));
 }
 
 QTEST_GUILESS_MAIN(TstServerLogin)

@@ -269,15 +269,17 @@ void TstDataRepair::failingStepLeavesBankAndBackup_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("path");
-    // Whether the failure comes after the earlier bank became the backup.
+    // Whether the failure comes after the earlier bank became the backup
+    // (never: it becomes the backup in the step that puts the repaired
+    // bank in place).
     QTest::addColumn<bool>("backedUp");
     QTest::newRow("unpacking") << int(Step::CreateFile) << "DataRecovery/.staging-package" << false;
     QTest::newRow("work copy") << int(Step::CreateFile) << "DataRecovery/BKMedicalDB.db" << false;
     QTest::newRow("images") << int(Step::CreateFile) << "data/images/xindiantu1.png" << false;
     QTest::newRow("backup written") << int(Step::Write) << "data/BKMedicalDB.db" << false;
     QTest::newRow("backup renamed") << int(Step::Rename) << "data/BKMedicalDB.db" << false;
-    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db" << true;
-    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db" << true;
+    QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db" << false;
+    QTest::newRow("bank renamed") << int(Step::Rename) << "data/MedicalDB.db" << false;
     QTest::newRow("work folder removed") << int(Step::Remove) << "DataRecovery" << false;
 }
 

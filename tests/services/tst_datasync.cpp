@@ -2,6 +2,7 @@
 #include "ConfigFile.h"
 #include "DataSynchronizationDialog.h"
 #include "DataSynchronizationThread.h"
+#include "FullDisk.h"
 #include "HttpStandIn.h"
 #include "JobsBank.h"
 #include "LogMessageHandler.h"
@@ -102,6 +103,7 @@ class TstDataSync : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void firstAndNextSynchronisation();
@@ -112,6 +114,9 @@ private slots:
     void unknownRowTypeSkipped();
     void valuesTheProgramNeverWritesAreLeftOut();
     void unreadableDownloadStillUploads();
+    void fullDiskStopsTheRun_data();
+    void fullDiskStopsTheRun();
+    void fullDiskStopsTheApplyWhereItFails();
     void automaticClosesOnlyAfterSuccess_data();
     void automaticClosesOnlyAfterSuccess();
     void destroyedWhileApplying();
@@ -124,6 +129,12 @@ private:
     SyncProgram* m_folder = nullptr;
     HttpStandIn* m_server = nullptr;
 };
+
+void TstDataSync::initTestCase()
+{
+    // Before the first store: its banks go through the full disk too.
+    QVERIFY(FullDisk::install());
+}
 
 void TstDataSync::init()
 {
@@ -139,6 +150,7 @@ void TstDataSync::init()
 
 void TstDataSync::cleanup()
 {
+    FullDisk::setFull(false);
     TestStore::shared()->setOutboxSender(nullptr);
     delete m_server;
     delete m_folder;
@@ -372,12 +384,125 @@ void TstDataSync::unreadableDownloadStillUploads()
     m_server->route("POST", "/recInput.php", Reply::json(accepted()));
 
     QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
-    QTRY_COMPARE_WITH_TIMEOUT(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    // Sent, but nothing of the server's was kept: not told as done.
+    QCOMPARE(SyncProgram::statusText(dialog.data()),
+             QStringLiteral("数据同步未完成：本机记录已上传，服务器发来的记录无法读取。请稍后重试。"));
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
     QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).first()),
              (QStringList{"1:001", "2:004", "3:005"}));
     // The rows sent move on; the time does not, so the server's records are asked for again.
     QVERIFY2(SyncProgram::storedTimes().contains(QStringLiteral("\"id\": 3")), qPrintable(SyncProgram::storedTimes()));
     QVERIFY2(SyncProgram::storedTimes().contains(QStringLiteral("\"sysTime\": \"T0\"")), qPrintable(SyncProgram::storedTimes()));
+}
+
+// On a full disk a run is told as failed for that, and it stops where the
+// disk filled: no row fails after it for nothing, and the stored time stays,
+// so the next run brings the server's records again.
+void TstDataSync::fullDiskStopsTheRun_data()
+{
+    QTest::addColumn<int>("rows");           // wrong answers in the download
+    QTest::addColumn<QByteArray>("full");    // the files that find no room (empty: all)
+    QTest::addColumn<int>("uploads");
+    QTest::addColumn<bool>("marked");        // the rows sent are kept as sent
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("applying the download")
+        << 1200 << QByteArray() << 0 << false
+        << "数据同步未完成：磁盘空间不足，服务器上的 1200 条记录没有保存。请释放空间后重试。";
+    // Nothing to write but the mark of the rows sent.
+    QTest::newRow("keeping what was sent")
+        << 0 << QByteArray() << 1 << false << "数据同步未完成：磁盘空间不足，同步进度没有保存。请释放空间后重试。";
+    // The bank's writes found room, the schedule's did not.
+    QTest::newRow("noting the answers for review")
+        << 30 << QByteArray(".review.db") << 1 << true
+        << "数据同步未完成：磁盘空间不足，本机记录已上传，服务器上的答题没有记入复习计划。请释放空间后重试。";
+}
+
+void TstDataSync::fullDiskStopsTheRun()
+{
+    QFETCH(int, rows);
+    QFETCH(QByteArray, full);
+    QFETCH(int, uploads);
+    QFETCH(bool, marked);
+    QFETCH(QString, status);
+
+    // The bank's folder as the program opens it, with its review schedule.
+    TestStore::shared()->setDBPath(m_folder->path());
+    QVERIFY(TestStore::shared()->reviewBook().schedule());
+    const QString before = QStringLiteral("[{\"id\":0,\"sysTime\":\"T0\",\"tableName\":\"tQueLog\"}]");
+    QCOMPARE(TestStore::shared()->setSysConfig(QStringLiteral("sysDataSynchronization"), before), 0);
+    PublicData::getPublicData()->dataSynchronization = before;
+    QStringList remote;
+    for (int i = 0; i < rows; ++i)
+        remote << QStringLiteral("%1|%2|001|2|B||0").arg(900 + i).arg(i % 3 + 1);
+    m_server->route("GET", "/getRec.php", Reply::ok(document(remote)));
+    m_server->route("POST", "/recInput.php", Reply::json(accepted()));
+
+    const QString answer = JobsBank::one("select userAnswer from tQue where queId = 1");
+    FullDisk::setFull(true, full);
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    QCOMPARE(SyncProgram::statusText(dialog.data()), status);
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), uploads);
+    FullDisk::setFull(false);
+    const QString stored = SyncProgram::storedTimes();
+    QVERIFY2(stored.contains(QRegularExpression(QStringLiteral("\"sysTime\": ?\"T0\""))), qPrintable(stored));
+    if (marked)
+        QVERIFY2(stored.contains(QStringLiteral("\"id\": 3")), qPrintable(stored));
+    else
+        QCOMPARE(stored, before);
+    if (full.isEmpty())
+        QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), answer);
+    QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(QDate(2100, 1, 1)), 0);
+
+    // Room again: the same run goes through, and the records that came
+    // reach the bank and the schedule.
+    dialog->on_pushButton_startdatasync_clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    QCOMPARE(SyncProgram::statusText(dialog.data()), QStringLiteral("数据同步完成."));
+    if (!marked)
+        QCOMPARE(uploadedRows(m_server->requestsTo(QStringLiteral("/recInput.php")).last()),
+                 (QStringList{"1:001", "2:004", "3:005"}));
+    if (rows > 0) {
+        QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), QStringLiteral("B"));
+        QCOMPARE(TestStore::shared()->reviewBook().schedule()->dueCount(QDate(2100, 1, 1)), 3);
+    }
+}
+
+// The disk fills as the second batch ends, and its commit fails: the first
+// batch stays kept, no row is tried after the failure, and the job says
+// how many rows were not kept.
+void TstDataSync::fullDiskStopsTheApplyWhereItFails()
+{
+    // Each row changes its question: an update that writes the same bytes
+    // writes nothing.
+    QStringList remote;
+    for (int i = 0; i < 1200; ++i)
+        remote << QStringLiteral("%1|%2|001|2|%3||0").arg(900 + i).arg(i % 3 + 1).arg(i % 2 ? "B" : "C");
+    DataSynchronizationThread thread(*TestStore::shared());
+    thread.setMode(0);
+    thread.setData(QString::fromUtf8(document(remote)));
+    QSignalSpy progress(&thread, &DataSynchronizationThread::sendPressValueAndText);
+    QSignalSpy over(&thread, &DataSynchronizationThread::sendThreadOver);
+    connect(&thread, &DataSynchronizationThread::sendPressValueAndText, &thread,
+            [](int value) {
+                if (value == 1000)
+                    FullDisk::setFull(true);
+            },
+            Qt::DirectConnection);
+    thread.start();
+    QVERIFY(over.wait(30000));
+    QVERIFY(thread.wait(30000));
+    FullDisk::setFull(false);
+    QCOMPARE(over.first().at(0).toInt(), -1);
+    QVERIFY(thread.stoppedShort());
+    QCOMPARE(thread.downloadedRows(), 1200);
+    QCOMPARE(thread.failedRows(), 700);
+    QVERIFY2(thread.getText().contains(QStringLiteral("database or disk is full")), qPrintable(thread.getText()));
+    QCOMPARE(progress.last().at(0).toInt(), 1000);
+    QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 3"), QStringLiteral("B"));
 }
 
 void TstDataSync::automaticClosesOnlyAfterSuccess_data()

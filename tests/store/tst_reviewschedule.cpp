@@ -2,11 +2,14 @@
 #include "StoreClock.h"
 #include "TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 class TstReviewSchedule : public QObject
 {
@@ -28,6 +31,8 @@ private slots:
     void unwritableFileFailsCleanly();
     void linkedScheduleIsRefused_data();
     void linkedScheduleIsRefused();
+    void onlyAnUnreadableFileNeedsANewOne_data();
+    void onlyAnUnreadableFileNeedsANewOne();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -284,6 +289,62 @@ void TstReviewSchedule::linkedScheduleIsRefused()
     QFile f(outside);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// What decides whether the user is offered to set the file aside: only a
+// file that cannot be read as a schedule, never one a writer holds for the
+// moment or one a full disk left empty.
+void TstReviewSchedule::onlyAnUnreadableFileNeedsANewOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("unusable");
+    QTest::newRow("a whole schedule") << "sound" << false;
+    QTest::newRow("none yet") << "missing" << false;
+    QTest::newRow("empty, never written") << "empty" << false;
+    QTest::newRow("held by a writer") << "locked" << false;
+    QTest::newRow("garbage") << "garbage" << true;
+    QTest::newRow("a table of another shape") << "shape" << true;
+    QTest::newRow("a folder") << "folder" << true;
+}
+
+void TstReviewSchedule::onlyAnUnreadableFileNeedsANewOne()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, unusable);
+    QVERIFY(m_schedule->enterWrong(5, QDate(2024, 3, 5)));
+    m_schedule->close();
+    const QString file = m_schedule->file();
+    sqlite3* writer = nullptr;
+    if (kind == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(file));
+    } else if (kind == QLatin1String("empty")) {
+        QFile empty(file);
+        QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    } else if (kind == QLatin1String("locked")) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else if (kind == QLatin1String("garbage")) {
+        QFile spoilt(file);
+        QVERIFY(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoilt.write(QByteArray(8192, 'x'));
+    } else if (kind == QLatin1String("shape")) {
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "create table schedule (id integer)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(writer);
+        writer = nullptr;
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+    }
+    QString finding;
+    QCOMPARE(ReviewSchedule::unusable(file, &finding), unusable);
+    if (writer) {
+        sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+    }
+    if (unusable)
+        QVERIFY(!finding.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstReviewSchedule)

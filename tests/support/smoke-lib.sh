@@ -69,10 +69,15 @@ main_window_up_in() {
 
 # Lays out the program folder `prog`: the program ($1), a Config.ini with
 # test keys whose AppModel holds the line $3 ("model=1": the updater has
-# run), and the sample bank made by the bank tool ($2).
+# run), and the sample bank made by the bank tool ($2). With $4, the updater
+# lies beside the program as it does where the program is installed.
 make_program_folder() {
-  local program=$1 banktool=$2 model_line=$3
+  local program=$1 banktool=$2 model_line=$3 updater=${4:-}
   cp "$program" "$prog/Kestrova"
+  if [ -n "$updater" ]; then
+    [ -x "$updater" ] || fail "no updater at $updater"
+    cp "$updater" "$prog/UpdateTarnel"
+  fi
   cat > "$prog/Config.ini" <<CONFIG
 [AppModel]
 $model_line
