@@ -1,3 +1,4 @@
+#include "ByteQueue.h"
 #include "ChunkedBody.h"
 #include "ClientStream.h"
 #include "ConnectionGate.h"
@@ -169,6 +170,8 @@ private slots:
     void forwardedClient();
     void replySpoolKeepsOrderAndBound();
     void replySpoolFilesOnlyTheBacklog();
+    void unkeptReplyNeverAWhole200_data();
+    void unkeptReplyNeverAWhole200();
     void replyLeavesWhileWritten();
     void goneClientStopsTheWriter();
     void workerGoesToTheFewest_data();
@@ -425,6 +428,55 @@ void TstServerConnections::replySpoolFilesOnlyTheBacklog()
     QVERIFY(got == expected);
     spool.clear();
     QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerConnections::unkeptReplyNeverAWhole200_data()
+{
+    QTest::addColumn<bool>("partSent");
+    QTest::addColumn<int>("logged");  // -1: failed
+
+    // Its file could not be made: the client got the head of a 200 and
+    // none of its body, and the log said 200.
+    QTest::newRow("nothing sent yet: told 503") << false << 503;
+    QTest::newRow("its head already sent: cut off") << true << -1;
+}
+
+void TstServerConnections::unkeptReplyNeverAWhole200()
+{
+    QFETCH(bool, partSent);
+    QFETCH(int, logged);
+
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.filePath(QStringLiteral("gone")).toStdString();
+    ReplySpool spool(disk);
+    const std::string head;
+    ByteQueue body;
+    const std::atomic<bool> stopping{false};
+    ClientStream stream(head, body, 0, ClientStream::Peer{}, spool, 0, stopping);
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const QByteArray replyHead = "HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n";
+    QCOMPARE(stream.write(replyHead.constData(), size_t(replyHead.size())), ssize_t(replyHead.size()));
+    if (partSent)
+        QCOMPARE(int(spool.send(ends[0], nullptr)), int(ReplySpool::Finished));
+    const QByteArray rest(300000, 'r');
+    QCOMPARE(stream.write(rest.constData(), size_t(rest.size())), ssize_t(-1));
+    QCOMPARE(ClientStream::loggedStatus(200), logged);
+    const ReplySpool::Step step = spool.send(ends[0], nullptr);
+    char buffer[65536];
+    const ssize_t n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT);
+    const QByteArray got(buffer, int(std::max<ssize_t>(n, 0)));
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (partSent) {
+        QCOMPARE(int(step), int(ReplySpool::Failed));
+        QCOMPARE(got, replyHead);
+    } else {
+        QCOMPARE(int(step), int(ReplySpool::Finished));
+        QVERIFY2(got.startsWith("HTTP/1.1 503 "), got.constData());
+    }
 }
 
 void TstServerConnections::replyLeavesWhileWritten()
