@@ -1,5 +1,6 @@
 #include "ClientStream.h"
 
+#include "AddressShare.h"
 #include "ByteQueue.h"
 #include "ReplySpool.h"
 
@@ -18,8 +19,9 @@ ClientStream::ClientStream(const std::string& head, ByteQueue& body, long long b
       m_stopping(stopping)
 {
     t_current = this;
-    // A reply's share of the spool counts to its client's address.
-    m_reply.setHolder(peer.address);
+    // A reply's share of the spool counts where the gate counts its
+    // client: the address, or its /64.
+    m_reply.setHolder(AddressShare::of(peer.address));
 }
 
 ClientStream::~ClientStream()
@@ -88,12 +90,52 @@ ssize_t ClientStream::write(const char* ptr, size_t size)
 {
     // A reply the server cannot keep, or one written while the server
     // stops, ends the connection after it.
-    if (m_failed || m_stopping || !m_reply.write(ptr, size)) {
+    if (m_failed || m_stopping) {
         m_failed = true;
         m_closing = true;
         return -1;
     }
+    if (!m_reply.write(ptr, size)) {
+        m_failed = true;
+        m_closing = true;
+        if (!m_reply.broken())
+            cannotKeep();
+        return -1;
+    }
     return ssize_t(size);
+}
+
+void ClientStream::cannotKeep()
+{
+    // Nothing of it has left: the client is told so, rather than given a
+    // head whose body never comes. Otherwise the reply is cut off.
+    if (m_reply.restart()) {
+        static const char kUnavailable[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 10\r\nContent-Length: 0\r\n"
+                                           "Connection: close\r\n\r\n";
+        if (m_reply.write(kUnavailable, sizeof kUnavailable - 1)) {
+            m_replaced = 503;
+            return;
+        }
+    }
+    m_reply.breakOff();
+}
+
+void ClientStream::cutReply()
+{
+    if (!t_current)
+        return;
+    t_current->m_failed = true;
+    t_current->m_closing = true;
+    t_current->m_reply.breakOff();
+}
+
+int ClientStream::loggedStatus(int status)
+{
+    if (!t_current)
+        return status;
+    if (t_current->m_replaced)
+        return t_current->m_replaced;
+    return t_current->m_reply.broken() ? -1 : status;
 }
 
 void ClientStream::get_remote_ip_and_port(std::string& ip, int& port) const

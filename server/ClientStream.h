@@ -12,7 +12,7 @@ class ReplySpool;
 // One whole request as the HTTP library reads it, and its reply as the
 // library writes it. The connection gate has read the head and the whole
 // body before a worker sees the request, and sends the reply from the
-// spool after the worker is done: a worker never waits on a client.
+// spool as the worker writes it: a worker never waits on a client.
 class ClientStream : public httplib::Stream
 {
 public:
@@ -40,6 +40,14 @@ public:
     // `length` bytes of `file` from `offset` as the rest of this reply; the
     // gate sends them from the file. False when it cannot take them.
     static bool sendFile(int file, long long offset, long long length);
+    // The reply of the stream that the calling worker serves cannot be
+    // completed (its source failed halfway): the connection is cut, never
+    // ended as if the reply were whole.
+    static void cutReply();
+    // The status the log gives the calling worker's reply: `status` as the
+    // route set it, 503 when its reply could not be kept and that was
+    // told instead, -1 when it was cut off (it failed).
+    static int loggedStatus(int status);
     // Whether this worker's request waited past its lane's bound: it is
     // to be answered at once, without its work.
     static bool overdue();
@@ -61,6 +69,9 @@ public:
     socket_t socket() const override { return -1; }
 
 private:
+    // The spool could not take the reply.
+    void cannotKeep();
+
     const std::string& m_head;
     size_t m_headAt = 0;
     ByteQueue& m_body;
@@ -72,4 +83,5 @@ private:
     bool m_closing = false;
     bool m_failed = false;
     bool m_overdue = false;
+    int m_replaced = 0;
 };

@@ -162,6 +162,7 @@ void ConnectionGate::shutdown()
         delete c;
     }
     m_done.clear();
+    m_streaming.clear();
 }
 
 // ---------------------------------------------------------------- the loop
@@ -180,11 +181,21 @@ void ConnectionGate::loop()
                 uint64_t count = 0;
                 [[maybe_unused]] const ssize_t r = ::read(m_wakeFd, &count, sizeof count);
                 std::vector<int> accepted;
+                std::vector<Connection*> streaming;
                 std::vector<Connection*> done;
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     accepted.swap(m_accepted);
+                    streaming.swap(m_streaming);
                     done.swap(m_done);
+                }
+                // Before the returns: a worker names its connection here
+                // only while it still holds it.
+                for (Connection* s : streaming) {
+                    if (!s->closed && s->state == Connection::Queued) {
+                        s->streaming = true;
+                        stream(s);
+                    }
                 }
                 for (Connection* d : done)
                     returned(d);
@@ -207,6 +218,10 @@ void ConnectionGate::loop()
                 break;
             case Connection::Draining:
                 drain(c);
+                break;
+            case Connection::Queued:
+                if (c->streaming)
+                    stream(c);
                 break;
             default:
                 break;
@@ -592,8 +607,33 @@ bool ConnectionGate::goesAhead(const Connection* c) const
     return ahead;
 }
 
+void ConnectionGate::stream(Connection* c)
+{
+    // The worker still writes: what it wrote goes now, and the worker's
+    // next piece (or its return) brings the connection back when the
+    // spool runs dry. A client gone stops the worker's writes; the
+    // connection closes when the worker returns it.
+    switch (c->out.send(c->fd, c->ssl)) {
+    case ReplySpool::WantWrite:
+        watch(c, EPOLLOUT);
+        return;
+    case ReplySpool::WantRead:
+        watch(c, EPOLLIN);
+        return;
+    case ReplySpool::Failed:
+        c->out.breakOff();
+        watch(c, 0);
+        return;
+    case ReplySpool::Waiting:
+    case ReplySpool::Finished:
+        watch(c, 0);
+        return;
+    }
+}
+
 void ConnectionGate::returned(Connection* c)
 {
+    c->streaming = false;
     m_budgets.returned(*c);
     charge(c);
     become(c, Connection::Sending);
@@ -637,7 +677,13 @@ void ConnectionGate::flush(Connection* c)
     case ReplySpool::WantRead:
         watch(c, EPOLLIN);
         return;
+    case ReplySpool::Waiting:  // never once the worker is done
     case ReplySpool::Failed:
+        if (c->out.broken()) {
+            // Cut, not ended: the client cannot take a part for the whole.
+            const linger reset{1, 0};
+            ::setsockopt(c->fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
         close(c);
         return;
     }
@@ -734,15 +780,26 @@ void ConnectionGate::serve(Connection& c, bool overdue)
         return;
     }
     const int left = m_limits.requestsPerConnection - c.requests - 1;
+    // A large reply leaves as it is written: the loop is told when there
+    // is enough to send, and whenever it ran dry and more came.
+    Connection* connection = &c;
+    c.out.beginWriting([this, connection] {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_streaming.push_back(connection);
+        }
+        wake();
+    });
     ClientStream stream(c.head, c.in, c.bodyBytes, c.peer, c.out, std::max(0, left), m_stopping);
     if (overdue)
         stream.markOverdue();
     bool closed = false;
     const bool served = m_serve(stream, left <= 0, closed);
+    c.out.endWriting();
     // What the route left of the body is dropped; what follows it is the
     // next request's.
     c.in.discard(size_t(stream.bodyLeft()));
-    c.closeAfter = !served || closed || left <= 0 || stream.closing();
+    c.closeAfter = !served || closed || left <= 0 || stream.closing() || c.out.broken();
     c.head.clear();
     // Most replies fit the socket's buffer: sent from here they reach the
     // client without waiting for the loop's turn; the loop sends the rest.

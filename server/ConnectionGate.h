@@ -25,12 +25,13 @@ class ClientStream;
 // or greedy clients cost a socket and never a worker. One event loop
 // makes the TLS handshakes, reads each request's head and its whole body,
 // bounded by the route's limit and by one memory budget that all bodies
-// in flight share, and sends each reply at the client's pace from where
-// the worker left it. Only whole requests reach the workers, and one
-// address gets a fair share of them: over it a request waits its turn,
-// it is never dropped. A kept-open connection goes back to the loop
-// between requests. The HTTP library sees the gate as its task queue: the
-// connections it accepts come in through admit().
+// in flight share, and sends each reply at the client's pace from the
+// spool the worker writes it into, from its first bytes on. Only whole
+// requests reach the workers, and one address gets a fair share of them:
+// over it a request waits its turn, it is never dropped. A kept-open
+// connection goes back to the loop between requests. The HTTP library
+// sees the gate as its task queue: the connections it accepts come in
+// through admit().
 class ConnectionGate : public httplib::TaskQueue
 {
 public:
@@ -101,6 +102,7 @@ private:
     bool advance(Connection* c);
     bool startBody(Connection* c);
     void toWorkers(Connection* c);
+    void stream(Connection* c);
     bool goesAhead(const Connection* c) const;
     void returned(Connection* c);
     void flush(Connection* c);
@@ -143,6 +145,8 @@ private:
     std::mutex m_mutex;
     std::vector<int> m_accepted;
     std::vector<Connection*> m_done;
+    // Connections whose worker has a reply ready to send while it writes.
+    std::vector<Connection*> m_streaming;
     bool m_quit = false;
 
     std::thread m_loop;

@@ -53,6 +53,8 @@ struct GateConnection
 
     ReplySpool out;
     bool closeAfter = false;
+    // Its worker still writes the reply, and the loop sends it meanwhile.
+    bool streaming = false;
 
     // The current phase: when it began, its last progress, its bytes.
     Clock::time_point since;

@@ -13,6 +13,7 @@
 #include "StatsRoutes.h"
 #include "TlsFiles.h"
 #include "VersionRoutes.h"
+#include "WorkFolders.h"
 
 #include <httplib.h>
 #include <cstring>
@@ -251,11 +252,15 @@ void HttpServer::installRoutes()
         if (t_timed)
             ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t_started).count();
         t_timed = false;
+        // What the client got: a reply that could not be kept was told as
+        // 503, and one cut off halfway failed, whatever the route set.
+        const int status = ClientStream::loggedStatus(res.status);
+        const std::string shown = status < 0 ? std::string("failed") : std::to_string(status);
         std::lock_guard<std::mutex> lock(g_logMutex);
         if (ms >= 0)
-            std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), routeName(req.path), res.status, ms);
+            std::fprintf(stderr, "%s %s %s %lldms\n", req.method.c_str(), routeName(req.path), shown.c_str(), ms);
         else
-            std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), routeName(req.path), res.status);
+            std::fprintf(stderr, "%s %s %s\n", req.method.c_str(), routeName(req.path), shown.c_str());
         std::fflush(stderr);
     });
     m_server->Get(RequestPaths::kPing, [](const httplib::Request&, httplib::Response& res) {
@@ -284,6 +289,10 @@ bool HttpServer::bind(QString* error)
             *error = QStringLiteral("无法使用 TLS 证书 %1 与私钥 %2").arg(s.tlsCertificate, s.tlsKey);
         return false;
     }
+    // Large replies wait in the spool's folder: without it each would be
+    // lost after its head.
+    if (!WorkFolders::prepare(s, error))
+        return false;
     const std::string host = s.listenHost.toStdString();
     if (s.listenPort == 0) {
         m_port = m_server->bind_to_any_port(host);

@@ -83,9 +83,9 @@ void install(httplib::Server& server, ServerContext& context)
         // A download larger than a student's everyday one also needs one of
         // the large downloads' slots; over their bound it is told at once to
         // come back, so that the workers are never all writing them. The
-        // slots go back once the reply is written: the spool sends it at
-        // the client's pace, and one student's slow readers never keep the
-        // other computers out.
+        // slots go back once the reply is written: the spool sends the rest
+        // at the client's pace, and one student's slow readers never keep
+        // the other computers out.
         std::unique_ptr<RecordDownload> download;
         const RecordService::Result read = context.records->download(
             account, kept, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
@@ -114,9 +114,10 @@ void install(httplib::Server& server, ServerContext& context)
             return;
         }
         // A larger account goes out a page at a time as the worker writes
-        // it. A store lost halfway cuts the reply short, which the client
-        // sees as a failed download. The provider may be copied: what it
-        // has yet to send lives apart.
+        // it, and the gate sends each as it comes. A store lost halfway
+        // cuts the connection, which the client sees as a failed download;
+        // a client gone halfway fails the next write, and the pages stop.
+        // The provider may be copied: what it has yet to send lives apart.
         struct Stream
         {
             std::unique_ptr<RecordDownload> pages;
@@ -140,6 +141,7 @@ void install(httplib::Server& server, ServerContext& context)
                         sink.done();
                         return true;
                     case RecordDownload::Failed:
+                        ClientStream::cutReply();
                         return false;
                     }
                 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -28,11 +29,12 @@ ReplySpool::~ReplySpool()
 
 void ReplySpool::clear()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     while (!m_segments.empty())
         drop();
     {
         // Out of the others' reach before its file closes.
-        std::lock_guard<std::mutex> lock(m_disk.mutex);
+        std::lock_guard<std::mutex> diskLock(m_disk.mutex);
         m_disk.filed.erase(this);
         m_disk.used -= m_counted;
         m_counted = 0;
@@ -42,15 +44,113 @@ void ReplySpool::clear()
         ::close(m_spill);
     m_spill = -1;
     m_spillSize = 0;
+    m_spillRegions = 0;
     m_memory = 0;
     m_sent = 0;
     m_tlsPiece.clear();
+    m_writing = false;
+    m_waiting = false;
+    m_announced = false;
+    m_touched = false;
+    m_broken = false;
+    m_ready = nullptr;
 }
 
 void ReplySpool::setHolder(const std::string& holder)
 {
     std::lock_guard<std::mutex> lock(m_disk.mutex);
     m_holder = holder;
+}
+
+bool ReplySpool::empty() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_segments.empty();
+}
+
+void ReplySpool::beginWriting(std::function<void()> ready)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writing = true;
+    m_waiting = false;
+    m_announced = false;
+    m_ready = std::move(ready);
+    // A part of an earlier message still waiting (a 100 Continue) may be
+    // on its way.
+    m_touched = !m_segments.empty();
+}
+
+void ReplySpool::endWriting()
+{
+    // What a slow reader has yet to take stays in memory only up to the
+    // bound of a finished reply; the newest bytes go to the file.
+    std::vector<std::string> tail;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_broken && m_memory > kInMemory && m_segments.size() >= 2 && m_segments.back().file < 0
+               && m_segments.back().at == 0) {
+            m_memory -= m_segments.back().bytes.size();
+            tail.push_back(std::move(m_segments.back().bytes));
+            m_segments.pop_back();
+        }
+    }
+    if (!tail.empty()) {
+        std::string bytes;
+        for (auto it = tail.rbegin(); it != tail.rend(); ++it)
+            bytes += *it;
+        if (!spill(bytes.data(), bytes.size())) {
+            // No room in the file: it stays in memory.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Segment s;
+            s.bytes = std::move(bytes);
+            m_memory += s.bytes.size();
+            m_segments.push_back(std::move(s));
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writing = false;
+    m_waiting = false;
+    m_ready = nullptr;
+}
+
+bool ReplySpool::restart()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_touched)
+        return false;
+    while (!m_segments.empty())
+        drop();
+    m_memory = 0;
+    {
+        // Cut or not, its file starts again empty.
+        std::lock_guard<std::mutex> diskLock(m_disk.mutex);
+        if (m_spill >= 0) {
+            [[maybe_unused]] const int r = ::ftruncate(m_spill, 0);
+        }
+        m_disk.used -= m_counted;
+        m_counted = 0;
+        m_disk.filed.erase(this);
+        m_cut = false;
+    }
+    m_spillSize = 0;
+    return true;
+}
+
+void ReplySpool::breakOff()
+{
+    m_broken = true;
+}
+
+void ReplySpool::reuseSpill()
+{
+    std::lock_guard<std::mutex> diskLock(m_disk.mutex);
+    if (m_cut)
+        return;
+    [[maybe_unused]] const int r = ::ftruncate(m_spill, 0);
+    m_disk.used -= m_counted;
+    m_counted = 0;
+    m_disk.filed.erase(this);
+    m_spillSize = 0;
 }
 
 bool ReplySpool::reserve(long long size)
@@ -109,6 +209,8 @@ void ReplySpool::drop()
     Segment& s = m_segments.front();
     if (s.ownFile && s.file >= 0)
         ::close(s.file);
+    else if (s.file >= 0)
+        --m_spillRegions;
     m_memory -= std::min(m_memory, s.bytes.size());
     m_segments.pop_front();
 }
@@ -117,14 +219,47 @@ bool ReplySpool::write(const char* data, size_t size)
 {
     if (size == 0)
         return true;
-    if (m_memory + size <= kInMemory) {
-        if (m_segments.empty() || m_segments.back().file >= 0)
-            m_segments.emplace_back();
-        m_segments.back().bytes.append(data, size);
-        m_memory += size;
-        return true;
+    if (m_broken)
+        return false;
+    std::function<void()> ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_memory + size <= (m_writing ? kWritingInMemory : kInMemory)) {
+            m_memory += size;
+            while (size > 0) {
+                // Pieces of a finished reply's bound, so that all but the
+                // one being sent can go to the file once the reply is
+                // written. The piece the sender is at keeps its bytes: a
+                // TLS write that waits is repeated with the same ones.
+                if (m_segments.empty() || m_segments.back().file >= 0 || (m_segments.size() == 1 && m_touched)
+                    || m_segments.back().bytes.size() >= kInMemory)
+                    m_segments.emplace_back();
+                std::string& bytes = m_segments.back().bytes;
+                const size_t take = std::min(size, std::max(kInMemory, bytes.size()) - bytes.size());
+                bytes.append(data, take);
+                data += take;
+                size -= take;
+            }
+            ready = readyToSend();
+        }
     }
-    return spill(data, size);
+    if (ready)
+        ready();
+    return size == 0 || spill(data, size);
+}
+
+std::function<void()> ReplySpool::readyToSend()
+{
+    if (!m_writing || !m_ready)
+        return nullptr;
+    // Once past what a small reply holds (most are written whole before
+    // the worker sends them itself), the loop sends as it comes.
+    if (m_waiting || (!m_announced && (m_memory > kInMemory || m_spillRegions > 0))) {
+        m_waiting = false;
+        m_announced = true;
+        return m_ready;
+    }
+    return nullptr;
 }
 
 bool ReplySpool::spill(const char* data, size_t size)
@@ -138,6 +273,13 @@ bool ReplySpool::spill(const char* data, size_t size)
         if (m_spill < 0)
             return false;
         ::unlink(name.c_str());
+    }
+    {
+        // A client that caught up has taken all of the file: it is written
+        // again from its start rather than grown.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_spillRegions == 0 && m_spillSize > 0)
+            reuseSpill();
     }
     if (!reserve((long long)size))
         return false;
@@ -160,18 +302,27 @@ bool ReplySpool::spill(const char* data, size_t size)
             return false;
         }
     }
-    // The spill file's regions share one descriptor: the last segment that
-    // reads it closes it.
-    if (!m_segments.empty() && m_segments.back().file == m_spill
-        && m_segments.back().offset + m_segments.back().length == start) {
-        m_segments.back().length += m_spillSize - start;
-        return true;
+    std::function<void()> ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // The spill file's regions share one descriptor, which the spool
+        // closes. One the sender is at is not grown under it.
+        Segment* last = m_segments.empty() ? nullptr : &m_segments.back();
+        if (last && last->file == m_spill && !last->ownFile && last->offset + last->length == start
+            && (m_segments.size() > 1 || !m_touched)) {
+            last->length += m_spillSize - start;
+        } else {
+            Segment s;
+            s.file = m_spill;
+            s.offset = start;
+            s.length = m_spillSize - start;
+            m_segments.push_back(std::move(s));
+            ++m_spillRegions;
+        }
+        ready = readyToSend();
     }
-    Segment s;
-    s.file = m_spill;
-    s.offset = start;
-    s.length = m_spillSize - start;
-    m_segments.push_back(std::move(s));
+    if (ready)
+        ready();
     return true;
 }
 
@@ -179,6 +330,8 @@ bool ReplySpool::addFile(int file, long long offset, long long length)
 {
     if (length <= 0)
         return true;
+    if (m_broken)
+        return false;
     const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return false;
@@ -187,15 +340,24 @@ bool ReplySpool::addFile(int file, long long offset, long long length)
     s.ownFile = true;
     s.offset = offset;
     s.length = length;
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_segments.push_back(std::move(s));
     return true;
 }
 
 ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
 {
-    if (m_cut)
-        return Failed;
-    while (!m_segments.empty()) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return sendLocked(fd, ssl, lock);
+}
+
+ReplySpool::Step ReplySpool::sendLocked(int fd, SSL* ssl, std::unique_lock<std::mutex>& lock)
+{
+    for (;;) {
+        if (m_cut || m_broken)
+            return Failed;
+        if (m_segments.empty())
+            break;
         Segment& s = m_segments.front();
         if (s.file < 0 && s.at >= s.bytes.size()) {
             drop();
@@ -205,6 +367,7 @@ ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
             drop();
             continue;
         }
+        m_touched = true;
         if (!ssl) {
             ssize_t n;
             if (s.file < 0) {
@@ -225,6 +388,9 @@ ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
             }
             if (n > 0) {
                 m_sent += n;
+                // The writer gets its turn between pieces.
+                lock.unlock();
+                lock.lock();
                 continue;
             }
             if (errno == EINTR)
@@ -260,6 +426,8 @@ ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
                 s.at += size_t(n);
             else
                 m_tlsPiece.erase(0, size_t(n));
+            lock.unlock();
+            lock.lock();
             continue;
         }
         const int e = SSL_get_error(ssl, n);
@@ -269,6 +437,10 @@ ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
         if (e == SSL_ERROR_WANT_READ)
             return WantRead;
         return Failed;
+    }
+    if (m_writing) {
+        m_waiting = true;
+        return Waiting;
     }
     return Finished;
 }

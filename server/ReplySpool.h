@@ -4,27 +4,35 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 
 // A reply as a worker writes it, kept until the client has taken it: the
-// worker is free as soon as the reply is written, and the event loop sends
-// it at whatever pace the client reads. Small replies stay in memory; past
-// a few pages the rest goes to an unlinked file of its own, and a package
-// is sent from its own file without a copy.
+// worker never waits on the client, and the event loop sends the reply at
+// whatever pace the client reads, from its first bytes on, while the worker
+// is still writing the rest. What the client has not taken stays in memory
+// up to a bound; the backlog past it goes to an unlinked file of its own,
+// emptied for reuse once the client has caught up. A package is sent from
+// its own file without a copy.
+//
+// One writer (the worker) and one sender (the loop, or the worker after it
+// wrote) may work at once: a mutex guards the reply's pieces, and the file
+// is written outside it.
 class ReplySpool
 {
 public:
-    enum Step { Finished, WantWrite, WantRead, Failed };
+    // Waiting: all of it went, and the writer has more to come.
+    enum Step { Finished, WantWrite, WantRead, Failed, Waiting };
 
     // Bytes all spools keep in their files together, and their bound.
     // Past it a reply that needs room cuts short the largest reply of the
-    // holder (client address) that holds the most, if that holder would
-    // still hold more than the writer's; otherwise the writer's own reply
-    // is the one cut. So many large replies read slowly cost their own
-    // holders, never a small reply of someone else.
+    // holder (client address, or its /64) that holds the most, if that
+    // holder would still hold more than the writer's; otherwise the
+    // writer's own reply is the one cut. So many large replies read slowly
+    // cost their own holders, never a small reply of someone else.
     struct Disk
     {
         std::string folder;  // where a large reply's file is made (and unlinked at once)
@@ -40,25 +48,46 @@ public:
     ReplySpool(const ReplySpool&) = delete;
     ReplySpool& operator=(const ReplySpool&) = delete;
 
-    // False when the reply could not be kept (no room for its file).
+    // A worker starts writing a reply that the loop may send meanwhile:
+    // `ready` is called (on the writer's thread) when there is enough to
+    // send, and again whenever the sender had run dry and more came.
+    void beginWriting(std::function<void()> ready);
+    // The writer is done; what it left in memory past the bound of a
+    // finished reply moves to the file.
+    void endWriting();
+
+    // False when the reply could not be kept (no room for its file, the
+    // folder unusable) or the client is gone.
     bool write(const char* data, size_t size);
     // `length` bytes of `file` from `offset`; the spool keeps its own
     // descriptor of the file.
     bool addFile(int file, long long offset, long long length);
+    // Forgets what the writer wrote, when nothing of it was tried on the
+    // client yet; false when part of it may have left.
+    bool restart();
+    // The reply cannot be completed (the writer failed, or the client is
+    // gone): writes fail and the sender gives up.
+    void breakOff();
+    bool broken() const { return m_broken; }
 
-    bool empty() const { return m_segments.empty(); }
+    bool empty() const;
     long long sent() const { return m_sent; }
     // Sends what the connection takes now (`ssl` null: plain TCP):
-    // Finished when all of it went, WantWrite/WantRead when the socket must
-    // be ready first, Failed when the client is gone.
+    // Finished when all of it went, Waiting when all that is written went
+    // but the writer is not done, WantWrite/WantRead when the socket must
+    // be ready first, Failed when the client is gone or the reply broken.
     Step send(int fd, SSL* ssl);
-    // Forgets the reply, and lets go of what was held for it.
+    // Forgets the reply, and lets go of what was held for it. Only when no
+    // writer is at work.
     void clear();
     // Whose replies these are, for the cut when the disk's bound is reached.
     void setHolder(const std::string& holder);
 
-    // Memory a reply keeps before the rest goes to its file.
-    static const size_t kInMemory = 64 * 1024;
+    // Memory a finished reply keeps before the rest goes to its file.
+    static constexpr size_t kInMemory = 64 * 1024;
+    // Memory a reply being written keeps for a client that keeps up: a few
+    // of a download's pages.
+    static constexpr size_t kWritingInMemory = 1024 * 1024;
 
 private:
     struct Segment
@@ -70,23 +99,42 @@ private:
         long long length = 0;
         size_t at = 0;       // of `bytes` sent
     };
+    // The mutex is not held: appends `size` bytes to the file and its
+    // region to the reply.
     bool spill(const char* data, size_t size);
+    // The mutex is held: the spill file is empty of unsent bytes; its
+    // bytes come off the disk's count and it is written from its start.
+    void reuseSpill();
     // Counts `size` more bytes in the disk's bound, cutting others to make
     // room; false when this reply is the one to give way.
     bool reserve(long long size);
     // The disk's mutex is held: the largest reply of the holder with the
     // most, if it holds more than `mine`; false when there is none such.
     bool cutAnother(long long mine);
+    // The mutex is held: the sender's wake-up when it is due.
+    std::function<void()> readyToSend();
+    // The mutex is held.
     void drop();
+    Step sendLocked(int fd, SSL* ssl, std::unique_lock<std::mutex>& lock);
 
     Disk& m_disk;
+    mutable std::mutex m_mutex;
+    // Under m_mutex.
     std::deque<Segment> m_segments;
     size_t m_memory = 0;
-    int m_spill = -1;
-    long long m_spillSize = 0;
-    long long m_sent = 0;
+    int m_spillRegions = 0;
+    bool m_writing = false;
+    bool m_waiting = false;
+    bool m_announced = false;
+    bool m_touched = false;
+    std::function<void()> m_ready;
+    std::atomic<long long> m_sent{0};
     // A TLS write that must be repeated with the same bytes.
     std::string m_tlsPiece;
+    std::atomic<bool> m_broken{false};
+    // The writer's (the loop's once it is done).
+    int m_spill = -1;
+    long long m_spillSize = 0;
     // Under the disk's mutex: the holder, the bytes counted, and whether
     // another writer cut this reply to make room.
     std::string m_holder;

@@ -8,6 +8,7 @@
 #include "ServerContext.h"
 #include "SubjectCommand.h"
 #include "TlsFiles.h"
+#include "WorkFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -259,6 +260,11 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
         if (context.storage->probe(&detail) != Storage::Done) {
             err << QStringLiteral("错误：数据库无法读取") << Qt::endl;
+            return 1;
+        }
+        QString folders;
+        if (!WorkFolders::prepare(settings, &folders)) {
+            err << QStringLiteral("错误：") << folders << Qt::endl;
             return 1;
         }
         out << QStringLiteral("正常：") << detail << QStringLiteral("，监听 ") << settings.listenHost << ":" << settings.listenPort

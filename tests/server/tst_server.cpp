@@ -255,6 +255,8 @@ private slots:
     void sqliteWritesOnOneThread();
     void sqliteLogCopiedBesideTheWriter();
     void largeDownloadInPages();
+    void foldersNotThereYet_data();
+    void foldersNotThereYet();
     void downloadReadsToWhereItStarted();
     void recordsOutliveARestart();
     void secondStartSaysNothing();
@@ -552,6 +554,51 @@ void TstServer::largeDownloadInPages()
     // byte for byte what the library's own client gets.
     QCOMPARE(downloaded(ServerFixture::Reply{200, reply.body}), expected);
     QCOMPARE(m_server->get(recordsPath(QStringLiteral("0"), QStringLiteral("mac-9")), token).body, reply.body);
+}
+
+void TstServer::foldersNotThereYet_data()
+{
+    QTest::addColumn<QString>("folder");  // "data" or "spool"
+    QTest::addColumn<QString>("path");    // under a new temporary folder
+    QTest::addColumn<bool>("starts");
+
+    // A reply past 64 KiB went out as its head with none of its body, as
+    // a 200, when the folder its file is made in was not there: on
+    // PostgreSQL nothing made the data folder.
+    QTest::newRow("data folder") << "data" << "new/data" << true;
+    QTest::newRow("spool folder") << "spool" << "new/spool" << true;
+    // Where no folder can be made the server does not start, and says
+    // which one.
+    QTest::newRow("spool folder under a file") << "spool" << "file/spool" << false;
+}
+
+void TstServer::foldersNotThereYet()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    QFETCH(bool, starts);
+
+    QTemporaryDir root;
+    QFile file(root.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString where = root.filePath(path);
+    ServerSettings s = settings();
+    (folder == QLatin1String("data") ? s.dataDir : s.spoolFolder) = where;
+    if (!starts) {
+        ServerFixture refused(s);
+        QString error;
+        QVERIFY(!refused.start(&error));
+        QVERIFY2(error.contains(where), qPrintable(error));
+        return;
+    }
+    startServer(s);
+    QVERIFY(QFileInfo(where).isDir());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 300), 200);
+    const RawReply reply = rawGet(m_server->port(), recordsPath(QStringLiteral("0"), QStringLiteral("mac-9")), token);
+    QVERIFY2(reply.head.startsWith("HTTP/1.1 200"), reply.head.constData());
+    QCOMPARE(downloaded(ServerFixture::Reply{200, reply.body}).size(), 300);
 }
 
 void TstServer::downloadReadsToWhereItStarted()

@@ -122,6 +122,10 @@ void TstServerCommand::checkSaysWhatIsWrong_data()
     // never match, or match another key's digest.
     QTest::newRow("feedback key outside ASCII") << "[Feedback]\nAppKey=clé\n" << "AppKey";
     QTest::newRow("feedback key in Chinese") << "[Feedback]\nAppKey=钥匙\n" << "AppKey";
+    // Large replies wait in the spool folder: one that takes no file lost
+    // every one of them after its head.
+    QTest::newRow("spool folder that takes no file") << "[Server]\nSpoolFolder=/proc\n" << "/proc";
+    QTest::newRow("spool folder under a file") << "[Server]\nSpoolFolder=/dev/null/spool\n" << "/dev/null/spool";
 }
 
 void TstServerCommand::checkSaysWhatIsWrong()

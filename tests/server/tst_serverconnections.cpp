@@ -1,4 +1,7 @@
+#include "ByteQueue.h"
 #include "ChunkedBody.h"
+#include "ClientStream.h"
+#include "ConnectionGate.h"
 #include "RawClient.h"
 #include "ReplySpool.h"
 #include "RequestHead.h"
@@ -24,7 +27,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -55,6 +61,104 @@ QByteArray chunkedBody(int total)
     return body + "0\r\n\r\n";
 }
 
+// A gate whose one route writes a reply of `pieces` pieces of 64 KiB: the
+// first four at once, the rest once the test lets it go on, until a write
+// fails. Its client is the other end of a socket pair.
+class WritingGate
+{
+public:
+    static const int kPiece = 64 * 1024;
+
+    WritingGate(int pieces, long long spoolBytes) : m_pieces(pieces)
+    {
+        ConnectionGate::Limits limits;
+        limits.workers = 2;
+        limits.spoolFolder = m_folder.path().toStdString();
+        limits.spoolBytes = spoolBytes;
+        m_gate = std::make_unique<ConnectionGate>(limits, nullptr, [this](ClientStream& stream, bool, bool&) {
+            return serve(stream);
+        });
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        m_client = ends[1];
+        ::fcntl(m_client, F_SETFL, O_NONBLOCK);
+        m_gate->admit(ends[0]);
+        const QByteArray request = RawClient::head("GET", "/getRec.php");
+        [[maybe_unused]] const ssize_t n = ::send(m_client, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    }
+    ~WritingGate()
+    {
+        goOn();
+        m_gate.reset();
+        if (m_client >= 0)
+            ::close(m_client);
+    }
+
+    void goOn()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_goOn = true;
+        m_changed.notify_all();
+    }
+    // What the client has received so far.
+    const QByteArray& received()
+    {
+        char buffer[65536];
+        ssize_t n;
+        while (m_client >= 0 && (n = ::recv(m_client, buffer, sizeof buffer, 0)) > 0)
+            m_received.append(buffer, int(n));
+        return m_received;
+    }
+    void leave()
+    {
+        ::close(m_client);
+        m_client = -1;
+    }
+    long long whole() const { return (long long)m_pieces * kPiece; }
+    QByteArray expected() const
+    {
+        QByteArray all = head();
+        for (int i = 0; i < m_pieces; ++i)
+            all += QByteArray(kPiece, char('a' + i % 26));
+        return all;
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+    std::atomic<long long> written{0};
+
+private:
+    QByteArray head() const { return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(whole()) + "\r\n\r\n"; }
+    bool serve(ClientStream& stream)
+    {
+        const QByteArray h = head();
+        bool ok = stream.write(h.constData(), size_t(h.size())) > 0;
+        for (int i = 0; ok && i < m_pieces; ++i) {
+            if (i == 4) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_goOn; });
+            }
+            const QByteArray piece(kPiece, char('a' + i % 26));
+            ok = stream.write(piece.constData(), size_t(piece.size())) > 0;
+            if (ok)
+                written += kPiece;
+        }
+        failed = !ok;
+        done = true;
+        return ok;
+    }
+
+    const int m_pieces;
+    QTemporaryDir m_folder;
+    std::unique_ptr<ConnectionGate> m_gate;
+    int m_client = -1;
+    QByteArray m_received;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_goOn = false;
+};
+
 } // namespace
 
 // The connections of kestrova-server: bodies, slow clients, one address
@@ -74,6 +178,11 @@ private slots:
     void forwardedClient_data();
     void forwardedClient();
     void replySpoolKeepsOrderAndBound();
+    void replySpoolFilesOnlyTheBacklog();
+    void unkeptReplyNeverAWhole200_data();
+    void unkeptReplyNeverAWhole200();
+    void replyLeavesWhileWritten();
+    void goneClientStopsTheWriter();
     void workerGoesToTheFewest_data();
     void workerGoesToTheFewest();
 
@@ -268,6 +377,146 @@ void TstServerConnections::replySpoolKeepsOrderAndBound()
     QVERIFY(got == expected);
     spool.clear();
     QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerConnections::replySpoolFilesOnlyTheBacklog()
+{
+    // Each large download went whole into the data folder before its
+    // first byte left, however fast its client read. While a worker
+    // writes, what the client keeps up with stays in memory; only what it
+    // has not taken past 1 MiB goes to the file, and the file is written
+    // again from its start once the client caught up.
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    ReplySpool spool(disk);
+    int told = 0;
+    spool.beginWriting([&told] { ++told; });
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    QByteArray got;
+    auto drain = [&] {
+        ReplySpool::Step step;
+        do {
+            step = spool.send(ends[0], nullptr);
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                got.append(buffer, int(n));
+        } while (step == ReplySpool::WantWrite);
+        return step;
+    };
+    QByteArray expected;
+    auto write = [&](int pieces) {
+        for (int i = 0; i < pieces; ++i) {
+            const QByteArray piece(200 * 1024, char('a' + (expected.size() / 7919) % 26));
+            if (!spool.write(piece.constData(), size_t(piece.size())))
+                return false;
+            expected += piece;
+        }
+        return true;
+    };
+
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY(write(1));
+        QCOMPARE(int(drain()), int(ReplySpool::Waiting));
+    }
+    QCOMPARE(disk.used.load(), 0LL);
+    QVERIFY(told > 0);
+    // A client that stops reading.
+    QVERIFY(write(10));
+    QVERIFY(disk.used > 0 && disk.used < 1024 * 1024);
+    QCOMPARE(int(drain()), int(ReplySpool::Waiting));
+    QVERIFY(write(10));
+    QVERIFY2(disk.used < 1024 * 1024, qPrintable(QString::number(disk.used)));
+    spool.endWriting();
+    QCOMPARE(int(drain()), int(ReplySpool::Finished));
+    ::close(ends[0]);
+    ::close(ends[1]);
+    QCOMPARE(got.size(), expected.size());
+    QVERIFY(got == expected);
+    spool.clear();
+    QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerConnections::unkeptReplyNeverAWhole200_data()
+{
+    QTest::addColumn<bool>("partSent");
+    QTest::addColumn<int>("logged");  // -1: failed
+
+    // Its file could not be made: the client got the head of a 200 and
+    // none of its body, and the log said 200.
+    QTest::newRow("nothing sent yet: told 503") << false << 503;
+    QTest::newRow("its head already sent: cut off") << true << -1;
+}
+
+void TstServerConnections::unkeptReplyNeverAWhole200()
+{
+    QFETCH(bool, partSent);
+    QFETCH(int, logged);
+
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.filePath(QStringLiteral("gone")).toStdString();
+    ReplySpool spool(disk);
+    const std::string head;
+    ByteQueue body;
+    const std::atomic<bool> stopping{false};
+    ClientStream stream(head, body, 0, ClientStream::Peer{}, spool, 0, stopping);
+    int ends[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const QByteArray replyHead = "HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n";
+    QCOMPARE(stream.write(replyHead.constData(), size_t(replyHead.size())), ssize_t(replyHead.size()));
+    if (partSent)
+        QCOMPARE(int(spool.send(ends[0], nullptr)), int(ReplySpool::Finished));
+    const QByteArray rest(300000, 'r');
+    QCOMPARE(stream.write(rest.constData(), size_t(rest.size())), ssize_t(-1));
+    QCOMPARE(ClientStream::loggedStatus(200), logged);
+    const ReplySpool::Step step = spool.send(ends[0], nullptr);
+    char buffer[65536];
+    const ssize_t n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT);
+    const QByteArray got(buffer, int(std::max<ssize_t>(n, 0)));
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (partSent) {
+        QCOMPARE(int(step), int(ReplySpool::Failed));
+        QCOMPARE(got, replyHead);
+    } else {
+        QCOMPARE(int(step), int(ReplySpool::Finished));
+        QVERIFY2(got.startsWith("HTTP/1.1 503 "), got.constData());
+    }
+}
+
+void TstServerConnections::replyLeavesWhileWritten()
+{
+    // A reply sent nothing until its worker had written all of it: a large
+    // download's first byte came after its last record was read, and the
+    // program gave up first. Here the worker goes on only once the client
+    // has its first bytes.
+    WritingGate gate(64, 1LL << 30);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.received().size() > 0, 20000);
+    QVERIFY(!gate.done);
+    gate.goOn();
+    const QByteArray expected = gate.expected();
+    QTRY_COMPARE_WITH_TIMEOUT(gate.received().size(), expected.size(), 30000);
+    QVERIFY(gate.received() == expected);
+    QVERIFY(!gate.failed);
+}
+
+void TstServerConnections::goneClientStopsTheWriter()
+{
+    // A client gone halfway left its worker writing the whole download
+    // into the spool for nobody: the next write after the gate finds it
+    // gone fails, and the route stops.
+    WritingGate gate(4096, 1LL << 30);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.received().size() > 0, 20000);
+    gate.leave();
+    gate.goOn();
+    QTRY_VERIFY_WITH_TIMEOUT(gate.done, 60000);
+    QVERIFY(gate.failed);
+    QVERIFY2(gate.written < gate.whole(), qPrintable(QString::number(gate.written)));
 }
 
 void TstServerConnections::workerGoesToTheFewest_data()

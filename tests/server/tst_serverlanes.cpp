@@ -1,3 +1,5 @@
+#include "ByteQueue.h"
+#include "ClientStream.h"
 #include "DownloadSlots.h"
 #include "PasswordCheckSlots.h"
 #include "RawClient.h"
@@ -92,6 +94,8 @@ private slots:
     void largeDownloadsBounded();
     void spoolCutsTheLargestHolder_data();
     void spoolCutsTheLargestHolder();
+    void spoolHolderIsTheShare_data();
+    void spoolHolderIsTheShare();
     void slowReadersKeepNoComputerOut();
 
 private:
@@ -430,6 +434,55 @@ void TstServerLanes::spoolCutsTheLargestHolder()
     }
     ::close(ends[0]);
     ::close(ends[1]);
+    spools.clear();
+    QCOMPARE(disk.used.load(), 0LL);
+}
+
+void TstServerLanes::spoolHolderIsTheShare_data()
+{
+    // Two replies of 350 KiB each from `first` and `second`, and one of
+    // 250 KiB from 10.9.9.9, which writes 200 KiB more on a disk of
+    // 1,000 KiB.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("written");
+
+    // One subscriber over its /64 was two small holders, and the student
+    // beside it was the one cut.
+    QTest::newRow("one /64") << "2001:db8:0:1::a" << "2001:db8:0:1:ffff::b" << true;
+    QTest::newRow("two /64s") << "2001:db8:0:1::a" << "2001:db8:0:2::a" << false;
+    QTest::newRow("two IPv4 addresses") << "10.0.0.1" << "10.0.0.2" << false;
+}
+
+void TstServerLanes::spoolHolderIsTheShare()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, written);
+
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    disk.limit = 1000 * 1024;
+    const std::string head;
+    ByteQueue body;
+    const std::atomic<bool> stopping{false};
+    std::vector<std::unique_ptr<ReplySpool>> spools;
+    // Each written as a worker writes its reply, through its stream.
+    auto writeAs = [&](ReplySpool& spool, const QString& address, int kib) {
+        ClientStream::Peer peer;
+        peer.address = address.toStdString();
+        ClientStream stream(head, body, 0, peer, spool, 0, stopping);
+        const QByteArray bytes(kib * 1024, 'r');
+        return stream.write(bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    };
+    for (const auto& one : {qMakePair(first, 350), qMakePair(second, 350),
+                            qMakePair(QStringLiteral("10.9.9.9"), 250)}) {
+        spools.push_back(std::make_unique<ReplySpool>(disk));
+        QVERIFY(writeAs(*spools.back(), one.first, one.second));
+    }
+    QCOMPARE(writeAs(*spools.back(), QStringLiteral("10.9.9.9"), 200), written);
+    QVERIFY(disk.used <= disk.limit);
     spools.clear();
     QCOMPARE(disk.used.load(), 0LL);
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+struct ServerSettings;
+
+// The folders the server writes while it serves: the data folder and the
+// reply spool's. Made at start when they are missing, and tried with a
+// write, so that a folder the server cannot use stops it with its name
+// and cause instead of failing every large reply later.
+namespace WorkFolders {
+
+// False with a one-line reason naming the folder.
+bool prepare(const ServerSettings& settings, QString* error);
+
+} // namespace WorkFolders
