@@ -81,7 +81,8 @@ public:
             ok = db.open()
                  && q.exec(QStringLiteral(
                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                        "INSERT INTO records SELECT (SELECT id FROM accounts WHERE phone = '%2'), '301', 'other.1', i, "
+                        "INSERT INTO records (account_id, subject, machine, serial, que_id, row_type, user_status, "
+                        "user_answer, user_timer, user_note, user_fav, stored_at) SELECT (SELECT id FROM accounts WHERE phone = '%2'), '301', 'other.1', i, "
                         "CAST(1 + i % 3 AS TEXT), '001', CASE WHEN i % 7 = 0 THEN '2' ELSE '3' END, 'A', "
                         "'2026-01-01 10:00:00:000', 'note ' || i || ' of a student who writes about each question', "
                         "'0', '2026-01-01 10:00:00.000' FROM n")
