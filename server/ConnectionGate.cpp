@@ -1,20 +1,17 @@
 #include "ConnectionGate.h"
 
 #include "AddressShare.h"
-#include "ClientStream.h"
 #include "GateConnection.h"
+#include "GateReplies.h"
 #include "ReplySpool.h"
 #include "RequestFraming.h"
-#include "RequestLane.h"
 
-#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -22,7 +19,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -33,10 +29,6 @@ using Ms = std::chrono::milliseconds;
 // turn.
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr int kPiecesPerTurn = 16;
-
-// A connection closed after its reply reads what the client still sends
-// for a while, so that the reply is not lost to a reset, up to this much.
-constexpr long long kDrainBytes = 32LL << 20;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -53,14 +45,6 @@ std::string addressText(const sockaddr_storage& address, int& port)
     return text;
 }
 
-// Whether the client has shut its side (or the connection broke): it
-// waits for no reply.
-bool peerHasGone(int fd)
-{
-    pollfd p{fd, POLLRDHUP, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-}
-
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
     return std::chrono::duration_cast<Ms>(to - from).count();
@@ -71,7 +55,6 @@ long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::ste
 ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     : m_limits(limits),
       m_tls(tls),
-      m_serve(std::move(serve)),
       m_budgets(limits.bodyMemoryBytes, limits.headMemoryBytes),
       m_sweep(limits.ioTimeoutMs)
 {
@@ -83,22 +66,8 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
     wakeEvent.events = EPOLLIN;
     wakeEvent.data.ptr = nullptr;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, &wakeEvent);
-    // Lanes as RequestLane numbers them: the general one, then password
-    // checks, a few at once, each told when it waited past its bound, and
-    // logins from computers that logged in before taken first.
-    const std::vector<WorkerPool::Lane> lanes{
-        {WorkerPool::Rule{m_limits.workers, m_limits.workersPerAddress}, 0},
-        {WorkerPool::Rule{m_limits.passwordChecks, m_limits.passwordChecks}, m_limits.passwordWaitMs,
-         m_limits.aheadWaitMs}};
-    m_pool = std::make_unique<WorkerPool>(lanes, [this](void* job, bool overdue) {
-        Connection* c = static_cast<Connection*>(job);
-        this->serve(*c, overdue);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done.push_back(c);
-        }
-        wake();
-    });
+    m_replies = std::make_unique<GateReplies>(m_limits, std::move(serve), m_stopping, m_budgets,
+                                              static_cast<GateLoop&>(*this));
     m_loop = std::thread([this] { loop(); });
 }
 
@@ -148,7 +117,7 @@ void ConnectionGate::shutdown()
     wake();
     if (m_loop.joinable())
         m_loop.join();
-    m_pool->stop();
+    m_replies->stop();
     // Nothing else runs now.
     for (int fd : m_accepted)
         ::close(fd);
@@ -161,8 +130,6 @@ void ConnectionGate::shutdown()
         ::close(c->fd);
         delete c;
     }
-    m_done.clear();
-    m_streaming.clear();
 }
 
 // ---------------------------------------------------------------- the loop
@@ -180,25 +147,12 @@ void ConnectionGate::loop()
             if (!c) {
                 uint64_t count = 0;
                 [[maybe_unused]] const ssize_t r = ::read(m_wakeFd, &count, sizeof count);
+                m_replies->takeFromWorkers();
                 std::vector<int> accepted;
-                std::vector<Connection*> streaming;
-                std::vector<Connection*> done;
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     accepted.swap(m_accepted);
-                    streaming.swap(m_streaming);
-                    done.swap(m_done);
                 }
-                // Before the returns: a worker names its connection here
-                // only while it still holds it.
-                for (Connection* s : streaming) {
-                    if (!s->closed && s->state == Connection::Queued) {
-                        s->streaming = true;
-                        stream(s);
-                    }
-                }
-                for (Connection* d : done)
-                    returned(d);
                 for (int fd : accepted)
                     take(fd);
                 continue;
@@ -214,14 +168,14 @@ void ConnectionGate::loop()
                 receive(c);
                 break;
             case Connection::Sending:
-                flush(c);
+                m_replies->flush(c);
                 break;
             case Connection::Draining:
-                drain(c);
+                m_replies->drain(c);
                 break;
             case Connection::Queued:
                 if (c->streaming)
-                    stream(c);
+                    m_replies->stream(c);
                 break;
             default:
                 break;
@@ -421,30 +375,6 @@ void ConnectionGate::handshake(Connection* c)
         close(c);
 }
 
-ConnectionGate::Read ConnectionGate::readSome(Connection* c, char* buffer, size_t want, size_t& got)
-{
-    if (c->ssl) {
-        const int r = SSL_read(c->ssl, buffer, int(want));
-        if (r > 0) {
-            got = size_t(r);
-            return Read::Got;
-        }
-        const int e = SSL_get_error(c->ssl, r);
-        ERR_clear_error();
-        return e == SSL_ERROR_WANT_READ ? Read::WantRead : e == SSL_ERROR_WANT_WRITE ? Read::WantWrite : Read::Gone;
-    }
-    for (;;) {
-        const ssize_t n = ::recv(c->fd, buffer, want, 0);
-        if (n > 0) {
-            got = size_t(n);
-            return Read::Got;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Read::Later : Read::Gone;
-    }
-}
-
 void ConnectionGate::receive(Connection* c)
 {
     for (int turn = 0; turn < kPiecesPerTurn; ++turn) {
@@ -463,18 +393,18 @@ void ConnectionGate::receive(Connection* c)
         }
         char* buffer = m_scratch;
         size_t n = 0;
-        switch (readSome(c, buffer, want, n)) {
-        case Read::Got:
+        switch (c->read(buffer, want, n)) {
+        case Connection::Read::Got:
             break;
-        case Read::Later:
+        case Connection::Read::Later:
             return;
-        case Read::WantRead:
+        case Connection::Read::WantRead:
             watch(c, EPOLLIN);
             return;
-        case Read::WantWrite:
+        case Connection::Read::WantWrite:
             watch(c, EPOLLOUT);
             return;
-        case Read::Gone:
+        case Connection::Read::Gone:
             close(c);
             return;
         }
@@ -579,7 +509,7 @@ void ConnectionGate::refuse(Connection* c, const char* status)
     c->since = c->progressAt = Clock::now();
     c->progress = 0;
     watch(c, EPOLLOUT);
-    flush(c);
+    m_replies->flush(c);
 }
 
 void ConnectionGate::toWorkers(Connection* c)
@@ -588,105 +518,7 @@ void ConnectionGate::toWorkers(Connection* c)
     watch(c, 0);
     m_budgets.queued(*c);
     m_table.proven(c);
-    c->lane = RequestLane::of(c->parsed.method(), c->parsed.path());
-    m_pool->push(c, c->requestShare, c->lane, goesAhead(c));
-}
-
-bool ConnectionGate::goesAhead(const Connection* c) const
-{
-    // A login's body is a few hundred bytes; one sent in chunks (no
-    // program does) waits with the others.
-    if (c->lane != RequestLane::PasswordCheck || !m_limits.loginGoesAhead
-        || c->parsed.framing() != RequestHead::Length || c->bodyBytes > (long long)c->in.size())
-        return false;
-    std::string body(size_t(c->bodyBytes), '\0');
-    c->in.peek(0, &body[0], body.size());
-    const bool ahead = m_limits.loginGoesAhead(body);
-    // It holds the password.
-    OPENSSL_cleanse(&body[0], body.size());
-    return ahead;
-}
-
-void ConnectionGate::stream(Connection* c)
-{
-    // The worker still writes: what it wrote goes now, and the worker's
-    // next piece (or its return) brings the connection back when the
-    // spool runs dry. A client gone stops the worker's writes; the
-    // connection closes when the worker returns it.
-    switch (c->out.send(c->fd, c->ssl)) {
-    case ReplySpool::WantWrite:
-        watch(c, EPOLLOUT);
-        return;
-    case ReplySpool::WantRead:
-        watch(c, EPOLLIN);
-        return;
-    case ReplySpool::Failed:
-        c->out.breakOff();
-        watch(c, 0);
-        return;
-    case ReplySpool::Waiting:
-    case ReplySpool::Finished:
-        watch(c, 0);
-        return;
-    }
-}
-
-void ConnectionGate::returned(Connection* c)
-{
-    c->streaming = false;
-    m_budgets.returned(*c);
-    charge(c);
-    become(c, Connection::Sending);
-    c->since = c->progressAt = Clock::now();
-    c->progress = 0;
-    watch(c, EPOLLOUT);
-    flush(c);
-}
-
-void ConnectionGate::flush(Connection* c)
-{
-    const long long before = c->out.sent();
-    const ReplySpool::Step step = c->out.send(c->fd, c->ssl);
-    if (c->out.sent() > before) {
-        c->progressAt = Clock::now();
-        c->progress = c->out.sent();
-    }
-    switch (step) {
-    case ReplySpool::Finished:
-        if (c->out.sent() > (long long)ReplySpool::kInMemory)
-            m_budgets.freed(c->out.sent());
-        c->out.clear();
-        if (c->closeAfter) {
-            // The reply's end is told; what the client still sends is read
-            // and dropped for a while, so that no reset destroys the reply.
-            if (c->ssl)
-                SSL_shutdown(c->ssl);
-            ::shutdown(c->fd, SHUT_WR);
-            c->in.clear();
-            charge(c);
-            become(c, Connection::Draining);
-            c->since = Clock::now();
-            watch(c, EPOLLIN);
-            return;
-        }
-        nextRequest(c);
-        return;
-    case ReplySpool::WantWrite:
-        watch(c, EPOLLOUT);
-        return;
-    case ReplySpool::WantRead:
-        watch(c, EPOLLIN);
-        return;
-    case ReplySpool::Waiting:  // never once the worker is done
-    case ReplySpool::Failed:
-        if (c->out.broken()) {
-            // Cut, not ended: the client cannot take a part for the whole.
-            const linger reset{1, 0};
-            ::setsockopt(c->fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        }
-        close(c);
-        return;
-    }
+    m_replies->push(c);
 }
 
 void ConnectionGate::nextRequest(Connection* c)
@@ -708,25 +540,6 @@ void ConnectionGate::nextRequest(Connection* c)
         return;
     if (c->ssl && SSL_pending(c->ssl) > 0)
         m_table.readAgain(c);
-}
-
-void ConnectionGate::drain(Connection* c)
-{
-    for (;;) {
-        size_t n = 0;
-        const Read step = readSome(c, m_scratch, kReadPiece, n);
-        if (step == Read::Gone) {
-            close(c);
-            return;
-        }
-        if (step != Read::Got)
-            return;
-        c->drained += (long long)n;
-        if (c->drained > kDrainBytes) {
-            close(c);
-            return;
-        }
-    }
 }
 
 void ConnectionGate::resumePaused()
@@ -767,42 +580,4 @@ void ConnectionGate::sweep()
     if (m_table.anyPaused() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())
         refuse(m_table.lastPaused(), "503 Service Unavailable");
     m_budgets.trimAfterBurst();
-}
-
-// ------------------------------------------------------------- the workers
-
-void ConnectionGate::serve(Connection& c, bool overdue)
-{
-    // A login whose client has gone while it waited is not worth its hash.
-    if (c.lane == RequestLane::PasswordCheck && peerHasGone(c.fd)) {
-        c.closeAfter = true;
-        c.head.clear();
-        return;
-    }
-    const int left = m_limits.requestsPerConnection - c.requests - 1;
-    // A large reply leaves as it is written: the loop is told when there
-    // is enough to send, and whenever it ran dry and more came.
-    Connection* connection = &c;
-    c.out.beginWriting([this, connection] {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_streaming.push_back(connection);
-        }
-        wake();
-    });
-    ClientStream stream(c.head, c.in, c.bodyBytes, c.peer, c.out, std::max(0, left), m_stopping);
-    if (overdue)
-        stream.markOverdue();
-    bool closed = false;
-    const bool served = m_serve(stream, left <= 0, closed);
-    c.out.endWriting();
-    // What the route left of the body is dropped; what follows it is the
-    // next request's.
-    c.in.discard(size_t(stream.bodyLeft()));
-    c.closeAfter = !served || closed || left <= 0 || stream.closing() || c.out.broken();
-    c.head.clear();
-    // Most replies fit the socket's buffer: sent from here they reach the
-    // client without waiting for the loop's turn; the loop sends the rest.
-    if (!m_stopping)
-        c.out.send(c.fd, c.ssl);
 }

@@ -3,6 +3,7 @@
 #include "ConnectionTable.h"
 #include "GateBudgets.h"
 #include "GateConnection.h"
+#include "GateLoop.h"
 #include "GateSweep.h"
 #include "ReplySpool.h"
 #include "TrustedProxies.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 class ClientStream;
+class GateReplies;
 
 // Stands between accepted connections and the workers, so that slow, idle
 // or greedy clients cost a socket and never a worker. One event loop
@@ -32,7 +34,7 @@ class ClientStream;
 // connection goes back to the loop between requests. The HTTP library
 // sees the gate as its task queue: the connections it accepts come in
 // through admit().
-class ConnectionGate : public httplib::TaskQueue
+class ConnectionGate : public httplib::TaskQueue, private GateLoop
 {
 public:
     struct Limits
@@ -89,45 +91,32 @@ private:
     using Clock = std::chrono::steady_clock;
 
     // The event loop's own steps; only it touches a connection that is not
-    // with a worker.
+    // with a worker. The replies are GateReplies' to send.
     void loop();
     void take(int fd);
     void handshake(Connection* c);
-    // What one read from a client's socket (or TLS session) brought: bytes,
-    // nothing yet (the socket stays watched as it is), nothing until the
-    // socket is readable or writable, or the client is gone.
-    enum class Read { Got, Later, WantRead, WantWrite, Gone };
-    Read readSome(Connection* c, char* buffer, size_t want, size_t& got);
     void receive(Connection* c);
     bool advance(Connection* c);
     bool startBody(Connection* c);
     void toWorkers(Connection* c);
-    void stream(Connection* c);
-    bool goesAhead(const Connection* c) const;
-    void returned(Connection* c);
-    void flush(Connection* c);
-    void nextRequest(Connection* c);
-    void drain(Connection* c);
+    void nextRequest(Connection* c) override;
     void refuse(Connection* c, const char* status);
-    void close(Connection* c);
-    void watch(Connection* c, unsigned events);
+    void close(Connection* c) override;
+    void watch(Connection* c, unsigned events) override;
     void sweep();
-    void charge(Connection* c);
+    void charge(Connection* c) override;
     void countHead(Connection* c, long long bytes);
-    void become(Connection* c, GateConnection::State state);
+    void become(Connection* c, GateConnection::State state) override;
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
     bool roomForHeads(Connection* c);
 
-    // On a worker.
-    // `overdue`: the request waited past its lane's bound.
-    void serve(Connection& c, bool overdue);
-    void wake();
+    // Any thread.
+    void wake() override;
 
     const Limits m_limits;
     ReplySpool::Disk m_spoolDisk;
     SSL_CTX* m_tls;
-    Serve m_serve;
     int m_epoll = -1;
     int m_wakeFd = -1;
     std::atomic<bool> m_stopping{false};
@@ -141,14 +130,11 @@ private:
     GateSweep m_sweep;
     Clock::time_point m_nextSweep;
 
-    // Shared with the workers and the accept loop.
+    // Shared with the accept loop.
     std::mutex m_mutex;
     std::vector<int> m_accepted;
-    std::vector<Connection*> m_done;
-    // Connections whose worker has a reply ready to send while it writes.
-    std::vector<Connection*> m_streaming;
     bool m_quit = false;
 
     std::thread m_loop;
-    std::unique_ptr<WorkerPool> m_pool;
+    std::unique_ptr<GateReplies> m_replies;
 };

@@ -1,5 +1,11 @@
 #include "GateConnection.h"
 
+#include <openssl/err.h>
+
+#include <sys/socket.h>
+
+#include <cerrno>
+
 bool GateConnection::canBecome(State from, State to)
 {
     switch (to) {
@@ -21,4 +27,28 @@ bool GateConnection::canBecome(State from, State to)
         return false;
     }
     return false;
+}
+
+GateConnection::Read GateConnection::read(char* buffer, size_t want, size_t& got)
+{
+    if (ssl) {
+        const int r = SSL_read(ssl, buffer, int(want));
+        if (r > 0) {
+            got = size_t(r);
+            return Read::Got;
+        }
+        const int e = SSL_get_error(ssl, r);
+        ERR_clear_error();
+        return e == SSL_ERROR_WANT_READ ? Read::WantRead : e == SSL_ERROR_WANT_WRITE ? Read::WantWrite : Read::Gone;
+    }
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, want, 0);
+        if (n > 0) {
+            got = size_t(n);
+            return Read::Got;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Read::Later : Read::Gone;
+    }
 }

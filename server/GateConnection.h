@@ -9,6 +9,7 @@
 #include <openssl/ssl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <list>
 #include <string>
 
@@ -78,6 +79,12 @@ struct GateConnection
     std::list<GateConnection*>::iterator idlePlace;
     std::list<GateConnection*>::iterator pausedPlace;
     std::list<GateConnection*>::iterator againPlace;
+
+    // What one read from its socket (or TLS session) brought: bytes,
+    // nothing yet (the socket stays watched as it is), nothing until the
+    // socket is readable or writable, or the client is gone.
+    enum class Read { Got, Later, WantRead, WantWrite, Gone };
+    Read read(char* buffer, size_t want, size_t& got);
 
     // Whether a connection in state `from` may go on to `to`.
     static bool canBecome(State from, State to);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ConnectionGate.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class GateBudgets;
+class GateLoop;
+class WorkerPool;
+struct GateConnection;
+
+// The gate from a whole request to its reply's end: the request waits in
+// its lane for a worker, the worker writes the reply into the connection's
+// spool, and the loop sends it at the client's pace from its first bytes
+// on, while the worker still writes. Once the reply has gone the loop has
+// the connection back, to drain or to read its next request.
+class GateReplies
+{
+public:
+    GateReplies(const ConnectionGate::Limits& limits, ConnectionGate::Serve serve, const std::atomic<bool>& stopping,
+                GateBudgets& budgets, GateLoop& loop);
+    ~GateReplies();
+    GateReplies(const GateReplies&) = delete;
+    GateReplies& operator=(const GateReplies&) = delete;
+
+    // On the loop.
+    // A whole request, no longer watched, goes to its lane's workers.
+    void push(GateConnection* c);
+    // What the workers left for the loop: replies to send while they
+    // write, and the connections they are done with.
+    void takeFromWorkers();
+    // Sends what the worker has written so far.
+    void stream(GateConnection* c);
+    // Sends a reply its worker has ended; at its end the connection drains
+    // or goes on to its next request.
+    void flush(GateConnection* c);
+    // A connection closed after its reply: what the client still sends is
+    // read and dropped, up to a bound.
+    void drain(GateConnection* c);
+    // Ends the workers once they are done; the requests that wait are
+    // forgotten, and with them what the workers left.
+    void stop();
+
+private:
+    void returned(GateConnection* c);
+    bool goesAhead(const GateConnection* c) const;
+
+    // On a worker.
+    // `overdue`: the request waited past its lane's bound.
+    void serve(GateConnection& c, bool overdue);
+
+    const int m_requestsPerConnection;
+    const std::function<bool(const std::string& body)> m_loginGoesAhead;
+    ConnectionGate::Serve m_serve;
+    const std::atomic<bool>& m_stopping;
+    // Loop-owned.
+    GateBudgets& m_budgets;
+    GateLoop& m_loop;
+    char m_scratch[64 * 1024];
+
+    // Shared with the workers.
+    std::mutex m_mutex;
+    std::vector<GateConnection*> m_done;
+    // Connections whose worker has a reply ready to send while it writes.
+    std::vector<GateConnection*> m_streaming;
+
+    std::unique_ptr<WorkerPool> m_pool;
+};
