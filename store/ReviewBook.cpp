@@ -371,7 +371,7 @@ QString ReviewBook::keptName(const QString& file)
     return QString();
 }
 
-ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
+ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, SystemError* why)
 {
     release();
     const QFileInfo info(file);
@@ -393,12 +393,12 @@ ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, 
     if (!moved && !aside.isEmpty()) {
         moved = std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
         if (!moved && why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = SystemError::last();
     } else if (!moved && why) {
-        *why = QStringLiteral("已保留的旧文件过多");
+        *why = SystemError::text(QStringLiteral("已保留的旧文件过多"));
     }
     if (!moved) {
-        qDebug() << "[Error:]" << "review schedule not put aside:" << file << (why ? *why : QString());
+        qDebug() << "[Error:]" << "review schedule not put aside:" << file << (why ? why->words() : QString());
         return Fresh::NotMoved;
     }
     // A journal left beside the old file would be played into the new one.
@@ -411,7 +411,7 @@ ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, 
         if (!fresh.open(&error)) {
             qDebug() << "[Error:]" << "new review schedule not made:" << file << error;
             if (why)
-                *why = error;
+                *why = SystemError::text(error);
             return Fresh::NotMade;
         }
     }

@@ -395,7 +395,7 @@ void TstDataRepair::packageOnRealFullDiskKeepsReason()
     QCOMPARE(downloader.downloadFile(m_server->baseUrlText() + QStringLiteral("/installnew_LCYS.zip"), folder), 0);
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toString(), QString());
-    QVERIFY2(DiskFull::in(downloader.fileError()), qPrintable(downloader.fileError()));
+    QVERIFY2(DiskFull::in(downloader.fileError()), qPrintable(downloader.fileError().words()));
     // Not told as a connection cut short.
     QCOMPARE(networkErrors.count(), 0);
 }
