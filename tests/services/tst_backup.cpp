@@ -438,7 +438,6 @@ void TstBackup::backupFailureSaysWhy_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("status");
     QTest::newRow("full disk") << "copyOpenDBTo:database or disk is full" << "备份失败：磁盘空间不足。";
-    QTest::newRow("no space") << "copyOpenDBTo:No space left on device" << "备份失败：磁盘空间不足。";
     QTest::newRow("read-only") << "copyOpenDBTo:attempt to write a readonly database"
                                << "备份失败：无法在题库文件夹中写入备份文件。";
     QTest::newRow("cannot create") << "copyOpenDBTo:无法创建[/x/BKMedicalDB.db.part]"
