@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "BankSchema.h"
 #include "DiskFull.h"
+#include "FileFaults.h"
 #include "ReviewSchedule.h"
 #include "ReviewSettings.h"
 #include "SqliteClass.h"
@@ -391,9 +392,13 @@ ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, 
     // rename(2) moves a link, a file or a folder alike, never what a link
     // names; nothing that is already kept is replaced.
     if (!moved && !aside.isEmpty()) {
-        moved = std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
+        SystemError failure;
+        moved = !FileFaults::fails(FileFaults::Step::Rename, aside, &failure)
+             && std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
+        if (!moved && failure.isEmpty())
+            failure = SystemError::last();
         if (!moved && why)
-            *why = SystemError::last();
+            *why = failure;
     } else if (!moved && why) {
         *why = SystemError::text(QStringLiteral("已保留的旧文件过多"));
     }

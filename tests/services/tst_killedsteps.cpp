@@ -437,13 +437,13 @@ void TstKilledSteps::journalNotTheProgramsIsSetAside()
         QThread::msleep(50);
     const bool hung = swept < 0;
     if (hung) {
+        // A reader waiting in open() goes on once a writer came, and reads
+        // the end once it went.
         const int writer = ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_NONBLOCK);
-        start.join();
         if (writer >= 0)
             ::close(writer);
-    } else {
-        start.join();
     }
+    start.join();
     QVERIFY2(!hung, "the start waited on the journal");
 
     auto bytes = [](const QString& file) {
