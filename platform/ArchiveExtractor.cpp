@@ -55,6 +55,12 @@ bool ArchiveExtractor::fail(Error error, const QString& text)
     return false;
 }
 
+bool ArchiveExtractor::fail(Error error, const QString& text, const SystemError& cause)
+{
+    m_systemError = cause;
+    return fail(error, text + QStringLiteral(": ") + cause.words());
+}
+
 bool ArchiveExtractor::refuseEntry(EntryFault fault, const QString& name, const QString& text)
 {
     m_entryFault = fault;
@@ -114,6 +120,7 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
     m_entries.clear();
     m_error = Error::None;
     m_errorText.clear();
+    m_systemError = SystemError();
     m_entryFault = EntryFault::None;
     m_entryName.clear();
 
@@ -126,14 +133,16 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
     const QString parent = targetInfo.absolutePath();
     if (!FolderTree::makePath(parent))
         return fail(Error::WriteFailed, QStringLiteral("cannot make folder ") + parent);
-    QString why;
+    SystemError why;
     if (FileFaults::fails(FileFaults::Step::CreateFolder, parent, &why))
-        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent + QStringLiteral(": ") + why);
+        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent, why);
     QTemporaryDir staging(parent + QStringLiteral("/.staging-") + targetInfo.fileName()
                           + QStringLiteral("-XXXXXX"));
-    if (!staging.isValid())
-        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent + QStringLiteral(": ")
-                                            + staging.errorString());
+    if (!staging.isValid()) {
+        const int number = errno;
+        return fail(Error::WriteFailed, QStringLiteral("cannot make a staging folder in ") + parent,
+                    SystemError(number, staging.errorString()));
+    }
     staging.setAutoRemove(false);
     const QString stagingPath = QFileInfo(staging.path()).canonicalFilePath();
 
@@ -143,11 +152,10 @@ bool ArchiveExtractor::extract(const QString& archive, const QString& target)
         if (targetInfo.exists())
             QDir().rmdir(targetInfo.absoluteFilePath());
         if (FileFaults::fails(FileFaults::Step::Rename, target, &why))
-            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target + QStringLiteral(": ") + why);
+            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target, why);
         else if (std::rename(QFile::encodeName(stagingPath).constData(),
                              QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
-            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target + QStringLiteral(": ")
-                                              + QString::fromLocal8Bit(std::strerror(errno)));
+            ok = fail(Error::WriteFailed, QStringLiteral("cannot move the staging folder to ") + target, SystemError::last());
     }
     if (!ok) {
         m_entries.clear();
@@ -244,12 +252,14 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
             return fail(Error::ReadFailed, QStringLiteral("cannot read entry ") + name);
         QFile out(dest);
         // What the system said of a failed write: a full disk is told as one.
-        QString why;
+        SystemError why;
         if (!counting) {
             if (FileFaults::fails(FileFaults::Step::CreateFile, dest, &why))
-                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name + QStringLiteral(": ") + why);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name + QStringLiteral(": ") + out.errorString());
+                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name, why);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                const int number = errno;
+                return fail(Error::WriteFailed, QStringLiteral("cannot create ") + name, SystemError::ofFile(out, number));
+            }
             out.setPermissions(kFileMode);
         }
         char buffer[1 << 16];
@@ -264,16 +274,18 @@ bool ArchiveExtractor::unpackAll(const QString& archive, const QString& staging)
             if (written > m_sizeLimit)
                 return fail(Error::TooLarge, QStringLiteral("archive unpacks to more than the cap: ") + archive);
             if (!counting && FileFaults::fails(FileFaults::Step::Write, dest, &why))
-                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + why);
-            if (!counting && !AtomicFile::writeAll(out, buffer, n))
-                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + out.errorString());
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name, why);
+            if (!counting && !AtomicFile::writeAll(out, buffer, n, &why))
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name, why);
         }
         in.close();
         if (in.getZipError() != UNZ_OK)
             return fail(Error::ReadFailed, QStringLiteral("damaged entry ") + name);
         if (!counting) {
-            if (!out.flush())
-                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name + QStringLiteral(": ") + out.errorString());
+            if (!out.flush()) {
+                const int number = errno;
+                return fail(Error::WriteFailed, QStringLiteral("cannot write ") + name, SystemError::ofFile(out, number));
+            }
             out.close();
         }
     }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "SystemError.h"
+
 class QuaZip;
 
 // Unpacks a zip archive that came from outside. Only plain files and folders
@@ -72,6 +74,9 @@ public:
     Error error() const { return m_error; }
     // English, for the log: what was refused and why.
     QString errorText() const { return m_errorText; }
+    // The system's failure behind Error::WriteFailed (ENOSPC: no room
+    // left); number 0 for any other.
+    SystemError systemError() const { return m_systemError; }
 
     // The refused entry of the last run and why; None when no entry was.
     EntryFault entryFault() const { return m_entryFault; }
@@ -84,6 +89,7 @@ public:
 
 private:
     bool fail(Error error, const QString& text);
+    bool fail(Error error, const QString& text, const SystemError& cause);
     bool refuseEntry(EntryFault fault, const QString& name, const QString& text);
     // Every entry's name, type and declared size; the archive is open.
     bool checkEntries(QuaZip& zip, const QString& archive, QStringList& names);
@@ -94,6 +100,7 @@ private:
     QStringList m_entries;
     Error m_error = Error::None;
     QString m_errorText;
+    SystemError m_systemError;
     EntryFault m_entryFault = EntryFault::None;
     QString m_entryName;
 };

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,55 +20,64 @@ const QFileDevice::Permissions kModeMask = QFileDevice::ReadOwner | QFileDevice:
     | QFileDevice::ExeOther;
 
 // The reason of a failed step, for a caller that asked for one.
-bool failed(QString* error, const QString& reason)
+bool failed(SystemError* error, const SystemError& reason)
 {
     if (error)
         *error = reason;
     return false;
 }
 
-QString systemWords()
+// A step of `file` that failed: errno is read before anything else runs.
+bool fileFailed(SystemError* error, const QFileDevice& file)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const int number = errno;
+    return failed(error, SystemError::ofFile(file, number));
+}
+
+bool callFailed(SystemError* error)
+{
+    return failed(error, SystemError::last());
 }
 
 // Fills a temporary file beside `target` through `fill` and renames it over
 // the target. `fill` gives its own reason for a failure of the source; a
-// failure of the temporary file is told by the file's words.
+// failure of the temporary file is told by the file's.
 template <typename Fill>
-bool replace(const QString& target, QFileDevice::Permissions newMode, QString* error, Fill fill)
+bool replace(const QString& target, QFileDevice::Permissions newMode, SystemError* error, Fill fill)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     if (info.fileName().isEmpty() || info.isDir())
-        return failed(error, QStringLiteral("not a file name: ") + target);
+        return failed(error, SystemError::text(QStringLiteral("not a file name: ") + target));
     if (FileFaults::fails(FileFaults::Step::CreateFile, target, error))
         return false;
 
     QTemporaryFile temp(folder + QLatin1Char('/') + AtomicFile::temporaryPrefix()
                         + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
-        return failed(error, temp.errorString());
-    QString reason;
+        return fileFailed(error, temp);
+    SystemError reason;
     if (!fill(temp, &reason))
-        return failed(error, reason.isEmpty() ? temp.errorString() : reason);
+        return failed(error, reason);
     if (FileFaults::fails(FileFaults::Step::Write, target, error))
         return false;
     if (!temp.flush())
-        return failed(error, temp.errorString());
+        return fileFailed(error, temp);
+    if (FileFaults::fails(FileFaults::Step::Sync, target, error))
+        return false;
     if (::fsync(temp.handle()) != 0)
-        return failed(error, systemWords());
+        return callFailed(error);
 
     // A link's own mode means nothing: only a plain file passes its mode on.
     const bool keepMode = info.exists() && !info.isSymLink();
     const QFileDevice::Permissions mode = keepMode ? (info.permissions() & kModeMask) : newMode;
     if (!temp.setPermissions(mode))
-        return failed(error, temp.errorString());
+        return fileFailed(error, temp);
     if (FileFaults::fails(FileFaults::Step::Rename, target, error))
         return false;
     const QByteArray from = QFile::encodeName(temp.fileName());
     if (std::rename(from.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-        return failed(error, systemWords());
+        return callFailed(error);
     temp.setAutoRemove(false);
     AtomicFile::syncFolder(folder);
     return true;
@@ -97,13 +105,13 @@ void AtomicFile::syncFolder(const QString& folder)
     }
 }
 
-bool AtomicFile::writeAll(QFileDevice& out, const char* data, qint64 size)
+bool AtomicFile::writeAll(QFileDevice& out, const char* data, qint64 size, SystemError* error)
 {
     qint64 done = 0;
     while (done < size) {
         const qint64 n = out.write(data + done, size - done);
         if (n <= 0)
-            return false;
+            return fileFailed(error, out);
         done += n;
     }
     return true;
@@ -115,39 +123,37 @@ QString AtomicFile::temporaryPrefix()
 }
 
 bool AtomicFile::write(const QString& target, const QByteArray& data,
-                       QFileDevice::Permissions newMode, QString* error)
+                       QFileDevice::Permissions newMode, SystemError* error)
 {
-    return replace(target, newMode, error, [&data](QFile& out, QString*) {
-        return writeAll(out, data.constData(), data.size());
+    return replace(target, newMode, error, [&data](QFile& out, SystemError* reason) {
+        return writeAll(out, data.constData(), data.size(), reason);
     });
 }
 
 bool AtomicFile::copy(const QString& source, const QString& target,
-                      QFileDevice::Permissions newMode, QString* error)
+                      QFileDevice::Permissions newMode, SystemError* error)
 {
     const QFileInfo from(source);
     if (from.isSymLink() || !from.isFile())
-        return failed(error, QStringLiteral("not a plain file: ") + source);
+        return failed(error, SystemError::text(QStringLiteral("not a plain file: ") + source));
     if (FileFaults::fails(FileFaults::Step::Copy, source, error))
         return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return failed(error, in.errorString());
-    return replace(target, newMode, error, [&in](QFile& out, QString* reason) {
+        return fileFailed(error, in);
+    return replace(target, newMode, error, [&in](QFile& out, SystemError* reason) {
         QByteArray buffer;
         while (!in.atEnd()) {
             buffer = in.read(1 << 16);
-            if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {
-                *reason = in.errorString();
+            if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
+                return fileFailed(reason, in);
+            if (buffer.isEmpty())
                 return false;
-            }
-            if (buffer.isEmpty() || !writeAll(out, buffer.constData(), buffer.size()))
+            if (!writeAll(out, buffer.constData(), buffer.size(), reason))
                 return false;
         }
-        if (in.error() != QFileDevice::NoError) {
-            *reason = in.errorString();
-            return false;
-        }
+        if (in.error() != QFileDevice::NoError)
+            return fileFailed(reason, in);
         return true;
     });
 }

@@ -1,6 +1,5 @@
 #include "FileFaults.h"
 
-#include <cstring>
 
 FileFaults::Rule& FileFaults::rule()
 {
@@ -20,12 +19,12 @@ bool FileFaults::fails(Step step, const QString& path)
     return r && r(step, path);
 }
 
-bool FileFaults::fails(Step step, const QString& path, QString* error)
+bool FileFaults::fails(Step step, const QString& path, SystemError* error)
 {
     if (!fails(step, path))
         return false;
     if (error)
-        *error = QString::fromLocal8Bit(std::strerror(errorNumber()));
+        *error = SystemError(errorNumber());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemError.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -17,6 +19,7 @@ public:
         CreateFolder,  // a folder is made
         CreateFile,    // a file is created or opened for writing
         Write,         // bytes are written
+        Sync,          // written bytes are flushed to the disk (fsync)
         Rename,        // a temporary file takes the target's name
         Remove,        // a file, link or folder is deleted
         Copy,          // a file is copied
@@ -26,9 +29,8 @@ public:
     using Rule = std::function<bool(Step step, const QString& path)>;
 
     static bool fails(Step step, const QString& path);
-    // The same, with the system's words for the failure in `error`, as a
-    // real one would give them.
-    static bool fails(Step step, const QString& path, QString* error);
+    // The same, with the failure in `error` as a real one would give it.
+    static bool fails(Step step, const QString& path, SystemError* error);
 
     // Sets the rule for as long as the object lives (tests only); the
     // failing steps fail with the system's error `errorNumber` (ENOSPC: a

@@ -54,11 +54,11 @@ bool FolderTree::makePath(const QString& path)
     return QDir().mkpath(info.absoluteFilePath());
 }
 
-bool FolderTree::copy(const QString& source, const QString& target, bool overwrite, QString* error)
+bool FolderTree::copy(const QString& source, const QString& target, bool overwrite, SystemError* error)
 {
     auto refused = [error](const QString& reason) {
         if (error)
-            *error = reason;
+            *error = SystemError::text(reason);
         return false;
     };
     const QFileInfo from(source);
@@ -87,10 +87,13 @@ bool FolderTree::copy(const QString& source, const QString& target, bool overwri
                 return refused(QStringLiteral("a folder stands where a file goes: ") + dest);
             if ((existing.exists() || existing.isSymLink()) && !overwrite)
                 continue;
-            QString why;
+            SystemError why;
             if (!AtomicFile::copy(entry.absoluteFilePath(), dest,
-                                  entry.permissions() & AtomicFile::executableMode(), &why))
-                return refused(dest + QStringLiteral(": ") + why);
+                                  entry.permissions() & AtomicFile::executableMode(), &why)) {
+                if (error)
+                    *error = why.about(dest);
+                return false;
+            }
         }
     }
     return true;

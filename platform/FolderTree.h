@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "SystemError.h"
+
 // Removing and copying folder trees without ever following a symbolic link:
 // a link found inside a tree is removed itself (never what it points to) and
 // is skipped when copying. Hidden files are included.
@@ -17,9 +19,9 @@ public:
     // replacing files of the same name when `overwrite` is set and leaving
     // them otherwise. Links under `source` are skipped; a `source` or
     // `target` that is itself a link is refused. False at the first failure,
-    // with its reason (the file and the system's words) in `error`.
+    // with its reason (the system's error number, the file) in `error`.
     static bool copy(const QString& source, const QString& target, bool overwrite = true,
-                     QString* error = nullptr);
+                     SystemError* error = nullptr);
 
     // Makes `path` and its missing parents; false when a part of it is a
     // file.

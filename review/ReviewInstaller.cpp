@@ -53,10 +53,11 @@ void tellOutcome(const QString& title, const QString& message)
     box->show();
 }
 
-// A failure's reason in the user's words where there are such.
-QString failureWords(const QString& why)
+// A failure's reason in the user's words where there are such: a full
+// disk by the system's number or the engine's reason.
+QString failureWords(const SystemError& why)
 {
-    return DiskFull::in(why) ? DiskFull::words() : why;
+    return DiskFull::in(why) || DiskFull::in(why.words()) ? DiskFull::words() : why.words();
 }
 
 // A write that failed on a sound schedule: told, in the notice that tells
@@ -84,7 +85,7 @@ void offerNewPlan(ReviewBook& book, const QString& file)
                            .arg(shownPath(file), QFileInfo(kept.isEmpty() ? file : kept).fileName()));
     QObject::connect(choice, &ChoiceDialog::sendOk, [&book, file] {
         QString keptAs;
-        QString why;
+        SystemError why;
         switch (book.startAfresh(file, &keptAs, &why)) {
         case ReviewBook::Fresh::Started:
             tellOutcome(QStringLiteral("提示"),

@@ -215,9 +215,10 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     const QFileDevice::Permissions mode = QFileInfo(source).permissions()
         & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
            | QFileDevice::ReadOther | QFileDevice::WriteOther);
-    if (FileFaults::fails(FileFaults::Step::Copy, part) || !AtomicFile::copy(source, part, mode)
+    SystemError why;
+    if (FileFaults::fails(FileFaults::Step::Copy, part, &why) || !AtomicFile::copy(source, part, mode, &why)
         || !refusal(part).isEmpty())
-        return failed(QStringLiteral("无法复制备份文件。"));
+        return failed(DiskFull::in(why) ? restoreDiskFullText() : QStringLiteral("无法复制备份文件。"));
     // A damaged page opens with the key like a whole one: the engine's look
     // over every page decides before anything is replaced.
     int engineCode = 0;
@@ -287,11 +288,11 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
         else
             journal.remove(name + aside);
     }
-    if (!journal.begin()) {
+    if (!journal.begin(&why)) {
         settleAside(target, false);
         settleAside(schedule, false);
         reopen(store, folder);
-        return failed(QStringLiteral("无法替换题库文件。"));
+        return failed(DiskFull::in(why) ? restoreDiskFullText() : QStringLiteral("无法替换题库文件。"));
     }
     bool scheduleMoved = false;
     if (withSchedule) {
@@ -322,11 +323,11 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
     AtomicFile::syncFolder(folder);
     QFile::remove(target + QStringLiteral("-journal"));
     journal.end();
-    QString why;
-    if (!reopen(store, folder, &why)) {
+    QString reason;
+    if (!reopen(store, folder, &reason)) {
         // The backup is in place; the student must not be told all is well.
         if (error)
-            *error = QStringLiteral("题库已换成备份，但无法打开（%1），请重新启动程序。").arg(why);
+            *error = QStringLiteral("题库已换成备份，但无法打开（%1），请重新启动程序。").arg(reason);
         return false;
     }
     return true;
@@ -335,6 +336,11 @@ bool BankBackup::restore(SqliteClass& store, const QString& folder, QString* err
 QString BankBackup::repairBackupFailedText()
 {
     return QStringLiteral("无法把修复前的题库存为备份,题库未改变.请检查磁盘空间后重新尝试.");
+}
+
+QString BankBackup::restoreDiskFullText()
+{
+    return QStringLiteral("%1，题库没有改动。请释放磁盘空间后重试。").arg(DiskFull::words());
 }
 
 QString BankBackup::repairDiskFullText()
@@ -353,9 +359,9 @@ bool BankBackup::installRepaired(const QString& folder, const QString& repaired,
     const QString bankPart = bank + part;
     const QStringList parts{backupPart, backupSchedulePart, originPart, bankPart};
     // What the system said of the write that failed.
-    QString why;
+    SystemError why;
     auto failed = [&](const QString& text) {
-        qDebug() << "[Error:]" << "repaired bank not installed:" << text << why;
+        qDebug() << "[Error:]" << "repaired bank not installed:" << text << why.words();
         if (error)
             *error = DiskFull::in(why) ? repairDiskFullText() : text;
         for (const QString& file : parts)

@@ -51,6 +51,8 @@ public:
     static QString repairBackupFailedText();
     // A 数据修复's error when a step of it found the disk full.
     static QString repairDiskFullText();
+    // A restore's error then.
+    static QString restoreDiskFullText();
 
     // Why `file` cannot be restored as the bank, as a sentence for the user;
     // empty when it can.

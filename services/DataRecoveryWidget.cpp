@@ -48,9 +48,15 @@ bool isUsableSubjectCode(const QString& code)
 
 // A step that failed for lack of space says so; any other failure keeps
 // its own text.
-QString failureText(const QString& reason, const QString& otherwise)
+QString failureText(const SystemError& reason, const QString& otherwise)
 {
     return DiskFull::in(reason) ? BankBackup::repairDiskFullText() : otherwise;
+}
+
+// The same for the engine's reason (the merge).
+QString failureText(const QString& engineReason, const QString& otherwise)
+{
+    return DiskFull::in(engineReason) ? BankBackup::repairDiskFullText() : otherwise;
 }
 } // namespace
 
@@ -292,7 +298,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     ArchiveExtractor extractor;
     if (!extractor.extract(path, unpackedFolder())) {
         qDebug() << "[Error:]" << extractor.errorText();
-        retry(failureText(extractor.errorText(), QStringLiteral("数据包无法解压.")));
+        retry(failureText(extractor.systemError(), QStringLiteral("数据包无法解压.")));
         return;
     }
     const QString newBank = unpackedFolder() + QStringLiteral("/MedicalDB.db");
@@ -307,7 +313,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         ArchiveExtractor images;
         if (!images.extract(imageArchive, imagesFolder())) {
             qDebug() << "[Error:]" << images.errorText();
-            retry(failureText(images.errorText(), QStringLiteral("图片包无法解压.")));
+            retry(failureText(images.systemError(), QStringLiteral("图片包无法解压.")));
             return;
         }
     }
@@ -326,9 +332,9 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     // The merge works on a copy in the work folder: the bank and its
     // earlier backup are replaced only by a complete result.
     m_store.closeDB();
-    QString copyError;
+    SystemError copyError;
     if (!AtomicFile::copy(bank, mergeFile(), AtomicFile::regularMode(), &copyError)) {
-        qDebug() << "[Error:]" << copyError;
+        qDebug() << "[Error:]" << copyError.words();
         retry(failureText(copyError, QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(bank, mergeFile())));
         return;
     }
@@ -425,6 +431,10 @@ void DataRecoveryWidget::retry(const QString& status)
 {
     if (!status.isEmpty())
         setStatus(status);
+    // The package and the merged copy would hold, until the next repair,
+    // the room a full disk asks the student to free.
+    if (!FolderTree::remove(workFolder()))
+        qDebug() << "[Error:]" << "work folder not removed:" << workFolder();
     m_requesting = false;
     m_state = 0;
     ui->label_tip->hide();

@@ -15,6 +15,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
+#include <cerrno>
+
 namespace {
 bool isWebLink(const QUrl& url)
 {
@@ -90,7 +92,7 @@ void DownLoadQThread::receiveGetJsonFinish()
 
 int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
 {
-    m_fileError.clear();
+    m_fileError = SystemError();
     if (m_reply) {
         m_errorText = QStringLiteral("[Error]:下载正在进行.");
         return -1;
@@ -110,7 +112,8 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
     }
     auto* file = new QFile(path);
     if (!file->open(QIODevice::WriteOnly)) {
-        m_fileError = file->errorString();
+        const int number = errno;
+        m_fileError = SystemError::ofFile(*file, number);
         delete file;
         m_errorText = QStringLiteral("[Error]open:[%1] fail.").arg(path);
         return -1;
@@ -134,10 +137,7 @@ bool DownLoadQThread::save(const QByteArray& data)
     // at its next write.
     if (!m_fileError.isEmpty() || FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError))
         return false;
-    if (AtomicFile::writeAll(*m_file, data.constData(), data.size()))
-        return true;
-    m_fileError = m_file->errorString();
-    return false;
+    return AtomicFile::writeAll(*m_file, data.constData(), data.size(), &m_fileError);
 }
 
 void DownLoadQThread::httpFinished()
@@ -153,14 +153,17 @@ void DownLoadQThread::httpFinished()
     if (m_file) {
         bool saved = save(reply->readAll());
         if (saved && !m_file->flush()) {
-            m_fileError = m_file->errorString();
+            const int number = errno;
+            m_fileError = SystemError::ofFile(*m_file, number);
             saved = false;
         }
         // What was saved is what arrived.
         ok = saved && ok && finishedError(reply, m_file->size()) == QNetworkReply::NoError;
         m_file->close();
-        if (saved && m_file->error() != QFileDevice::NoError)
-            m_fileError = m_file->errorString();
+        if (saved && m_file->error() != QFileDevice::NoError) {
+            const int number = errno;
+            m_fileError = SystemError::ofFile(*m_file, number);
+        }
         ok = ok && m_file->error() == QFileDevice::NoError;
         path = m_file->fileName();
         if (!ok)
@@ -170,7 +173,7 @@ void DownLoadQThread::httpFinished()
     }
     reply->deleteLater();
     if (!ok) {
-        qDebug() << "[Error:]" << "download failed:" << reply->error() << status << m_fileError;
+        qDebug() << "[Error:]" << "download failed:" << reply->error() << status << m_fileError.words();
         m_errorText = QStringLiteral("[Error]:下载[%1]失败.").arg(m_fileName);
         path.clear();
     }
@@ -200,9 +203,9 @@ void DownLoadQThread::slotError(QNetworkReply::NetworkError code)
 
 int DownLoadQThread::copyDirectory(const QString& source, const QString& target, bool overwrite)
 {
-    m_fileError.clear();
+    m_fileError = SystemError();
     if (!FolderTree::copy(source, target, overwrite, &m_fileError)) {
-        qDebug() << "[Error:]" << "folder not copied:" << m_fileError;
+        qDebug() << "[Error:]" << "folder not copied:" << m_fileError.words();
         m_errorText = QStringLiteral("[error]:拷贝【%1】\n to【%2】失败.").arg(source, target);
         return -1;
     }

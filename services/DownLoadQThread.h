@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemError.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QObject>
@@ -43,10 +45,10 @@ public:
     void setStallMs(int ms) { m_stallMs = ms; }
 
     QString getErrorString() const { return m_errorText; }
-    // The system's words for the last failed write of a file (the package
+    // The system's failure of the last failed write of a file (the package
     // saved, a folder copied), so that a full disk is told as one; empty
     // when the last failure was not a write.
-    QString fileError() const { return m_fileError; }
+    SystemError fileError() const { return m_fileError; }
     QString fileName() const { return m_fileName; }
     bool isRunning() const { return m_reply != nullptr; }
 
@@ -77,6 +79,6 @@ private:
     QString m_fileName;
     QFile* m_file = nullptr;
     QString m_errorText;
-    QString m_fileError;
+    SystemError m_fileError;
     int m_stallMs = 30000;
 };

@@ -25,8 +25,12 @@ public:
     // Finishes a step killed between its renames in the folder `dbPath`
     // names (a restore, a repair, a subject download) and removes what it
     // left (BankLeftovers), when the folder is one the start may use: the
-    // bank is judged as the step left it, never half-way.
-    static void finishInterrupted(const QString& dbPath);
+    // bank is judged as the step left it, never half-way. What the user
+    // must hear of it (a step that cannot be finished, a journal set
+    // aside), as a sentence; empty when all went well.
+    static QString finishInterrupted(const QString& dbPath);
+    // `problem`, with that sentence after it.
+    static QString withNote(const QString& problem, const QString& note);
 
     // `dbPath` as in Data/DBPath (empty: "./data"), `key` the bank key.
     static Verdict judge(const QString& dbPath, const QByteArray& key);

@@ -14,6 +14,7 @@
 #include "HomePageWidget.h"
 #include "LabelElider.h"
 #include "LogoFile.h"
+#include "MyMessageBox.h"
 #include "NavigationForm.h"
 #include "PageArea.h"
 #include "PageFactory.h"
@@ -153,22 +154,25 @@ int MainWidget::initMainWindow()
         m_dbPath = QStringLiteral("./data");
     const QByteArray key = ConfigFile::value(QStringLiteral("Data/DBKey")).toUtf8();
     m_dbPath = BankStartCheck::folderToOpen(m_dbPath, key);
-    BankStartCheck::finishInterrupted(m_dbPath);
+    // Told with the start's problem, or over the window once it shows.
+    m_stepNote = BankStartCheck::finishInterrupted(m_dbPath);
     // Nothing is opened (or created) before the folder and the file have
     // shown to be a bank inside the program's data folder.
     const BankStartCheck::Verdict verdict = BankStartCheck::judge(m_dbPath, key);
     if (!verdict.problem.isEmpty()) {
         qDebug() << "[Error:]" << verdict.problem;
-        m_startProblems->report(verdict.problem, verdict.restoreFolder, verdict.bankThere,
-                                StartCheck::subjectFolder(m_dbPath));
+        m_startProblems->report(BankStartCheck::withNote(verdict.problem, m_stepNote), verdict.restoreFolder,
+                                verdict.bankThere, StartCheck::subjectFolder(m_dbPath));
+        m_stepNote.clear();
         return 0;
     }
     QString error;
     const int ready = m_welcome->initData(m_dbPath, &error);
     if (ready == -1) {
         qDebug() << "[Error:]" << error;
-        m_startProblems->report(StartCheck::openFailure(m_dbPath, error), QString(), true,
-                                StartCheck::subjectFolder(m_dbPath));
+        m_startProblems->report(BankStartCheck::withNote(StartCheck::openFailure(m_dbPath, error), m_stepNote),
+                                QString(), true, StartCheck::subjectFolder(m_dbPath));
+        m_stepNote.clear();
         return 0;
     }
     m_skin->remember(m_welcome->skinColor(), m_welcome->skinImage());
@@ -195,6 +199,11 @@ void MainWidget::showMainWindow()
     m_damageNotice->setSkinColor(m_skin->colour());
     m_damageNotice->checkAfterPaint(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
     createNavigation();
+    if (!m_stepNote.isEmpty()) {
+        MyMessageBox* box = MyMessageBox::tell(this, stepNoteTitle(), m_stepNote, m_skin->colour());
+        box->setWindowTitle(stepNoteTitle());
+        m_stepNote.clear();
+    }
     SubjectNews::tellIn(this, page(0));
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();

@@ -53,6 +53,9 @@ public:
     void createNavigation();
     void openWebPage(const QString& page);
     void setSkinColor(const QString& colour);
+    // The title of the box that tells, over the window, of an interrupted
+    // step the start could not finish or a journal it set aside.
+    static QString stepNoteTitle() { return QStringLiteral("中断的操作"); }
 
     // A page of the page area by index (0 to 12); one still due after the
     // first paint is built when asked for. The window owns it; a
@@ -138,6 +141,8 @@ private:
     QString m_version;
     ConfigMenu* m_configMenu = nullptr;
     QString m_dbPath;
+    // What the start's finishing of an interrupted step left to be told.
+    QString m_stepNote;
     QString m_logoPath;
     bool m_firstPaintDue = false;
 };

@@ -23,11 +23,15 @@ QStringList BankLeftovers::names()
     return names;
 }
 
-int BankLeftovers::sweep(const QString& folder)
+int BankLeftovers::sweep(const QString& folder, RenameJournal::Outcome* journal, QString* setAsideAs)
 {
     // Until then a ".part" may hold the only copy of the bank it replaced.
-    if (!RenameJournal::finish(folder)) {
-        qDebug() << "[Error:]" << "an interrupted step could not be finished; nothing is swept in" << folder;
+    RenameJournal::Outcome outcome = RenameJournal::Outcome::Done;
+    RenameJournal::finish(folder, &outcome, setAsideAs);
+    if (journal)
+        *journal = outcome;
+    if (outcome != RenameJournal::Outcome::Done) {
+        qDebug() << "[Error:]" << "an interrupted step was not finished; nothing is swept in" << folder;
         return 0;
     }
     int removed = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RenameJournal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ public:
     static QStringList names();
     // Finishes an interrupted step of `folder`, then removes its leftovers
     // (links as links); the number removed. Nothing is removed while a
-    // step cannot be finished.
-    static int sweep(const QString& folder);
+    // step cannot be finished, nor at the start that set a journal aside
+    // (RenameJournal::finish tells which in `journal` and `setAsideAs`):
+    // what it named stays for one start more, for the user to look at.
+    static int sweep(const QString& folder, RenameJournal::Outcome* journal = nullptr, QString* setAsideAs = nullptr);
 };

@@ -1,11 +1,16 @@
 #include "DiskFull.h"
 
-bool DiskFull::in(const QString& reason)
+#include <cerrno>
+
+bool DiskFull::in(const SystemError& error)
 {
-    // SQLITE_FULL reads "database or disk is full"; ENOSPC "No space left
-    // on device".
-    return reason.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
-           || reason.contains(QLatin1String("no space"), Qt::CaseInsensitive);
+    return error.number() == ENOSPC || error.number() == EDQUOT;
+}
+
+bool DiskFull::in(const QString& engineReason)
+{
+    // SQLITE_FULL reads "database or disk is full".
+    return engineReason.contains(QLatin1String("disk is full"), Qt::CaseInsensitive);
 }
 
 QString DiskFull::words()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemError.h"
+
 #include <QString>
 
 // A write that failed for lack of space, told apart from any other failure:
@@ -7,9 +9,12 @@
 class DiskFull
 {
 public:
-    // From a reason as errors travel here ("<statement>:<engine's words>",
-    // or a system's words): the engine's SQLITE_FULL or the system's ENOSPC.
-    static bool in(const QString& reason);
+    // A system call's failure, by its error number (ENOSPC, EDQUOT): its
+    // words are in the user's language and never matched.
+    static bool in(const SystemError& error);
+    // The engine's reason as errors travel here ("<statement>:<engine's
+    // words>"): SQLITE_FULL, whose words the engine gives in English only.
+    static bool in(const QString& engineReason);
     // The words the user reads for it: "磁盘空间不足".
     static QString words();
 };

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "BankSchema.h"
 #include "DiskFull.h"
+#include "FileFaults.h"
 #include "ReviewSchedule.h"
 #include "ReviewSettings.h"
 #include "SqliteClass.h"
@@ -371,7 +372,7 @@ QString ReviewBook::keptName(const QString& file)
     return QString();
 }
 
-ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, QString* why)
+ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, SystemError* why)
 {
     release();
     const QFileInfo info(file);
@@ -391,14 +392,18 @@ ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, 
     // rename(2) moves a link, a file or a folder alike, never what a link
     // names; nothing that is already kept is replaced.
     if (!moved && !aside.isEmpty()) {
-        moved = std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
+        SystemError failure;
+        moved = !FileFaults::fails(FileFaults::Step::Rename, aside, &failure)
+             && std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
+        if (!moved && failure.isEmpty())
+            failure = SystemError::last();
         if (!moved && why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = failure;
     } else if (!moved && why) {
-        *why = QStringLiteral("已保留的旧文件过多");
+        *why = SystemError::text(QStringLiteral("已保留的旧文件过多"));
     }
     if (!moved) {
-        qDebug() << "[Error:]" << "review schedule not put aside:" << file << (why ? *why : QString());
+        qDebug() << "[Error:]" << "review schedule not put aside:" << file << (why ? why->words() : QString());
         return Fresh::NotMoved;
     }
     // A journal left beside the old file would be played into the new one.
@@ -411,7 +416,7 @@ ReviewBook::Fresh ReviewBook::startAfresh(const QString& file, QString* keptAs, 
         if (!fresh.open(&error)) {
             qDebug() << "[Error:]" << "new review schedule not made:" << file << error;
             if (why)
-                *why = error;
+                *why = SystemError::text(error);
             return Fresh::NotMade;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemError.h"
+
 #include "ReviewSchedule.h"
 
 #include <QDate>
@@ -110,7 +112,7 @@ public:
     // Puts an unreadable schedule file aside under keptName(file) and makes
     // a new one in its place; a file that reads as a schedule is never
     // moved. *keptAs names the file the old one was kept as.
-    Fresh startAfresh(const QString& file, QString* keptAs = nullptr, QString* why = nullptr);
+    Fresh startAfresh(const QString& file, QString* keptAs = nullptr, SystemError* why = nullptr);
     // "<file>.damaged", or "<file>.damaged2", "…3" … when that is taken:
     // the first name that nothing holds yet; empty when all are taken.
     static QString keptName(const QString& file);

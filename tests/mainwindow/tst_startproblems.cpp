@@ -198,6 +198,8 @@ private slots:
     void deletedSubjectLeavesTheProgramsBank_data();
     void deletedSubjectLeavesTheProgramsBank();
     void sampleBankStillStarts();
+    void journalSetAsideIsToldOnce_data();
+    void journalSetAsideIsToldOnce();
     void longTextsDoNotWidenTheWindow();
     void longCauseShowsWhole();
 
@@ -567,6 +569,59 @@ void TestStartProblems::sampleBankStillStarts()
     QCOMPARE(window.startUp(), 0);
     QVERIFY(window.isVisible());
     QVERIFY(!StartProblemNotice::current());
+}
+
+void TestStartProblems::journalSetAsideIsToldOnce_data()
+{
+    QTest::addColumn<bool>("bankFine");
+    QTest::newRow("over the window") << true;
+    QTest::newRow("with the start's problem") << false;
+}
+
+// A rename journal the start does not follow (here one that would remove
+// the bank) is told at that start, in the window it shows, and not again.
+void TestStartProblems::journalSetAsideIsToldOnce()
+{
+    QFETCH(bool, bankFine);
+    TempProgramFolder folder;
+    QVERIFY(bankFine ? SampleBank::installInto(folder.path()) : breakFolder(folder, Break::TruncatedBank, QString()));
+    const QByteArray bank = fileBytes(bankPath(folder));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("data/.kestrova-renames")), "kestrova-renames 1\nremove\tMedicalDB.db\n"));
+    auto told = [] {
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<MyMessageBox*>(widget);
+            QLabel* label = box ? box->findChild<QLabel*>(QStringLiteral("label_message")) : nullptr;
+            if (box && box->isVisible() && label && label->text().contains(QStringLiteral("无法识别的中断操作记录")))
+                texts << box->windowTitle() + QLatin1Char('|') + label->text();
+        }
+        return texts;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        ServiceDialogRecorder dialogs;
+        MainWidget window(*TestStore::shared());
+        QCOMPARE(window.startUp(), 0);
+        QCOMPARE(window.isVisible(), bankFine);
+        const QStringList texts = told();
+        QCOMPARE(texts.size(), start == 1 ? 1 : 0);
+        if (start == 1) {
+            QVERIFY2(texts.first().contains(QStringLiteral(".kestrova-renames.set-aside-")), qPrintable(texts.first()));
+            // Over the window in a box of its own, or in the start's notice
+            // after its cause.
+            if (bankFine)
+                QVERIFY2(texts.first().startsWith(MainWidget::stepNoteTitle() + QLatin1Char('|')), qPrintable(texts.first()));
+            else
+                QVERIFY2(noticeText().contains(QStringLiteral("已损坏")), qPrintable(noticeText()));
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MyMessageBox*>(widget) && widget->isVisible())
+                widget->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestStore::shared()->closeDB();
+    }
+    QCOMPARE(fileBytes(bankPath(folder)), bank);
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("data/.kestrova-renames"))));
 }
 
 // A long contact line and bank title elide to their place, the whole text

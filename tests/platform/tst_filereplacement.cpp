@@ -1,8 +1,16 @@
 #include <QtTest>
 
+#include "ArchiveExtractor.h"
 #include "AtomicFile.h"
+#include "ChineseLocale.h"
 #include "FileFaults.h"
 #include "FolderTree.h"
+#include "ZipFixture.h"
+
+#include <QDirIterator>
+#include <QScopeGuard>
+
+#include <sys/mount.h>
 
 using Step = FileFaults::Step;
 Q_DECLARE_METATYPE(FileFaults::Step)
@@ -23,6 +31,8 @@ private slots:
     void removeReportsWhatIsLeft();
     void copySkipsLinks();
     void copyRefusesLinkOrNestedTarget();
+    void realFullDiskGivesItsNumber_data();
+    void realFullDiskGivesItsNumber();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -197,6 +207,55 @@ void TestFileReplacement::copyRefusesLinkOrNestedTarget()
     QVERIFY(!FolderTree::copy(path("source-link"), path("target")));
     QVERIFY(!FolderTree::copy(path("source"), path("source/inner")));
     QVERIFY(!QFileInfo::exists(path("source/inner")));
+}
+
+void TestFileReplacement::realFullDiskGivesItsNumber_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("file written") << "write";
+    QTest::newRow("file copied") << "copy";
+    QTest::newRow("folder copied") << "folder";
+    QTest::newRow("archive unpacked") << "unpack";
+}
+
+// On a disk that really fills up, each helper gives the system's number for
+// it, ENOSPC, while the system words it in Chinese; and leaves no file
+// behind to hold the room.
+void TestFileReplacement::realFullDiskGivesItsNumber()
+{
+    QFETCH(QString, what);
+    const QString disk = path(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small disk cannot be mounted here (needs root)");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    ChineseLocale chinese;
+    QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
+
+    const QByteArray big(1 << 20, 'x');
+    const QString target = QDir(disk).filePath(QStringLiteral("target"));
+    SystemError why;
+    bool done = true;
+    if (what == QLatin1String("write")) {
+        done = AtomicFile::write(target, big, AtomicFile::regularMode(), &why);
+    } else if (what == QLatin1String("copy")) {
+        put(path(QStringLiteral("big")), big);
+        done = AtomicFile::copy(path(QStringLiteral("big")), target, AtomicFile::regularMode(), &why);
+    } else if (what == QLatin1String("folder")) {
+        put(path(QStringLiteral("tree/big")), big);
+        done = FolderTree::copy(path(QStringLiteral("tree")), target, true, &why);
+    } else {
+        ZipFixture zip;
+        zip.addFile(QStringLiteral("big"), big);
+        QVERIFY(zip.write(path(QStringLiteral("package.zip"))));
+        ArchiveExtractor extractor;
+        done = extractor.extract(path(QStringLiteral("package.zip")), target);
+        why = extractor.systemError();
+    }
+    QVERIFY(!done);
+    QVERIFY2(why.number() == ENOSPC, qPrintable(QString::number(why.number()) + QLatin1Char(' ') + why.words()));
+    QDirIterator files(disk, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
 }
 
 QTEST_GUILESS_MAIN(TestFileReplacement)

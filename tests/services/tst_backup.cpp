@@ -1,6 +1,7 @@
 #include "BankFileCheck.h"
 #include "BankFixture.h"
 #include "BankBackup.h"
+#include "ChineseLocale.h"
 #include "ChoiceDialog.h"
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
@@ -263,11 +264,17 @@ void TstBackup::failuresKeepFiles_data()
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("errorNumber");
 
-    QTest::newRow("backup copy fails") << false << int(FileFaults::Step::Copy) << "BKMedicalDB.db.part" << "备份失败!";
-    QTest::newRow("backup rename fails") << false << int(FileFaults::Step::Rename) << "BKMedicalDB.db" << "备份失败!";
-    QTest::newRow("restore copy fails") << true << int(FileFaults::Step::Copy) << "MedicalDB.db.part" << "还原失败：无法复制备份文件。";
-    QTest::newRow("restore rename fails") << true << int(FileFaults::Step::Rename) << "MedicalDB.db" << "还原失败：无法替换题库文件。";
+    QTest::newRow("backup copy fails") << false << int(FileFaults::Step::Copy) << "BKMedicalDB.db.part" << "备份失败!" << EIO;
+    QTest::newRow("backup rename fails") << false << int(FileFaults::Step::Rename) << "BKMedicalDB.db" << "备份失败!" << EIO;
+    QTest::newRow("restore copy fails") << true << int(FileFaults::Step::Copy) << "MedicalDB.db.part" << "还原失败：无法复制备份文件。" << EIO;
+    QTest::newRow("restore rename fails") << true << int(FileFaults::Step::Rename) << "MedicalDB.db" << "还原失败：无法替换题库文件。" << EIO;
+    // A full disk is told as one whatever language the system speaks.
+    const QString full = QStringLiteral("还原失败：磁盘空间不足，题库没有改动。请释放磁盘空间后重试。");
+    QTest::newRow("restore copy finds the disk full") << true << int(FileFaults::Step::Write) << "MedicalDB.db.part" << full << ENOSPC;
+    QTest::newRow("restore copy's flush finds the disk full") << true << int(FileFaults::Step::Sync) << "MedicalDB.db.part" << full << ENOSPC;
+    QTest::newRow("restore's journal finds the disk full") << true << int(FileFaults::Step::Write) << ".kestrova-renames" << full << ENOSPC;
 }
 
 void TstBackup::failuresKeepFiles()
@@ -276,6 +283,7 @@ void TstBackup::failuresKeepFiles()
     QFETCH(int, step);
     QFETCH(QString, file);
     QFETCH(QString, status);
+    QFETCH(int, errorNumber);
 
     QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
     dialog->on_pushButton_databk_clicked();
@@ -285,9 +293,11 @@ void TstBackup::failuresKeepFiles()
     const QByteArray backupBefore = JobsBank::fileHash(BankBackup::backupFile(folder()));
 
     {
+        ChineseLocale chinese;
+        QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
         FileFaults::Scope faults([&](FileFaults::Step s, const QString& path) {
             return int(s) == step && QFileInfo(path).fileName() == file;
-        });
+        }, errorNumber);
         if (restore) {
             dialog->receiveChoiceDialog();
         } else {
@@ -438,7 +448,6 @@ void TstBackup::backupFailureSaysWhy_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("status");
     QTest::newRow("full disk") << "copyOpenDBTo:database or disk is full" << "备份失败：磁盘空间不足。";
-    QTest::newRow("no space") << "copyOpenDBTo:No space left on device" << "备份失败：磁盘空间不足。";
     QTest::newRow("read-only") << "copyOpenDBTo:attempt to write a readonly database"
                                << "备份失败：无法在题库文件夹中写入备份文件。";
     QTest::newRow("cannot create") << "copyOpenDBTo:无法创建[/x/BKMedicalDB.db.part]"

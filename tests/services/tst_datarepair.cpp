@@ -4,6 +4,7 @@
 #include "ConfigDialog.h"
 #include "ConfigFile.h"
 #include "DataRecoveryWidget.h"
+#include "ChineseLocale.h"
 #include "DiskFull.h"
 #include "DataToUiThreadClass.h"
 #include "DownLoadQThread.h"
@@ -332,13 +333,17 @@ void TstDataRepair::fullDiskAtAnyStepIsToldAndKeepsBank_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("package saved") << int(Step::Write) << "DataRecovery/installnew_LCYS.zip";
     QTest::newRow("package unpacked") << int(Step::Write) << "DataRecovery/.staging-package";
+    QTest::newRow("package's folder moved in place") << int(Step::Rename) << "DataRecovery/package";
     QTest::newRow("images unpacked") << int(Step::Write) << "DataRecovery/.staging-pictures";
     QTest::newRow("work copy") << int(Step::Write) << "DataRecovery/BKMedicalDB.db";
+    QTest::newRow("work copy flushed") << int(Step::Sync) << "DataRecovery/BKMedicalDB.db";
+    QTest::newRow("work copy renamed") << int(Step::Rename) << "DataRecovery/BKMedicalDB.db";
     QTest::newRow("merge") << -1 << "DataRecovery/BKMedicalDB.db";
     QTest::newRow("images copied") << int(Step::Write) << "data/images/";
     QTest::newRow("backup written") << int(Step::Write) << "data/BKMedicalDB.db";
     QTest::newRow("schedule kept") << int(Step::Write) << "data/BKMedicalDB.review.db";
     QTest::newRow("bank written") << int(Step::Write) << "data/MedicalDB.db.part";
+    QTest::newRow("bank flushed") << int(Step::Sync) << "data/MedicalDB.db.part";
     QTest::newRow("renames noted") << int(Step::Write) << "data/.kestrova-renames";
 }
 
@@ -358,6 +363,9 @@ void TstDataRepair::fullDiskAtAnyStepIsToldAndKeepsBank()
     const QByteArray bankBefore = PackageFixture::fileBytes(bank());
     const QByteArray backupBefore = PackageFixture::fileBytes(backup());
 
+    // On a Chinese desktop the system names a full disk in Chinese.
+    ChineseLocale chinese;
+    QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
     FileFaults::Scope faults([&](Step s, const QString& p) { return int(s) == step && p.contains(path); }, ENOSPC);
     if (step == -1)
         FullDisk::setFull(true, path.toUtf8());
@@ -368,6 +376,8 @@ void TstDataRepair::fullDiskAtAnyStepIsToldAndKeepsBank()
     FullDisk::setFull(false);
     QCOMPARE(done.count(), 0);
     QCOMPARE(dialog->statusText(), QStringLiteral("数据修复失败：磁盘空间不足，题库没有改动。请释放磁盘空间后重试。"));
+    // The package and the merged copy do not hold the room asked for.
+    QVERIFY(!QFileInfo::exists(DataRecoveryWidget::workFolder()));
 
     QCOMPARE(PackageFixture::fileBytes(bank()), bankBefore);
     QCOMPARE(PackageFixture::fileBytes(backup()), backupBefore);
@@ -386,6 +396,8 @@ void TstDataRepair::packageOnRealFullDiskKeepsReason()
     if (!QFileInfo(QStringLiteral("/dev/full")).exists())
         QSKIP("no /dev/full");
     serveRepair(m_package);
+    ChineseLocale chinese;
+    QVERIFY(chinese.isSet());
     const QString folder = m_folder->filePath(QStringLiteral("full"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), folder + QStringLiteral("/installnew_LCYS.zip")));
@@ -395,7 +407,7 @@ void TstDataRepair::packageOnRealFullDiskKeepsReason()
     QCOMPARE(downloader.downloadFile(m_server->baseUrlText() + QStringLiteral("/installnew_LCYS.zip"), folder), 0);
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toString(), QString());
-    QVERIFY2(DiskFull::in(downloader.fileError()), qPrintable(downloader.fileError()));
+    QVERIFY2(DiskFull::in(downloader.fileError()), qPrintable(downloader.fileError().words()));
     // Not told as a connection cut short.
     QCOMPARE(networkErrors.count(), 0);
 }

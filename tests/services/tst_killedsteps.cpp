@@ -17,6 +17,11 @@
 #include <QDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,7 +109,8 @@ private slots:
     void cleanup();
     void killedAtEachRename_data();
     void killedAtEachRename();
-    void journalReachesNothingOutside();
+    void journalNotTheProgramsIsSetAside_data();
+    void journalNotTheProgramsIsSetAside();
 
 private:
     // The bank answered 'after' with two reviews of question 1; its backup
@@ -365,26 +371,107 @@ void TstKilledSteps::killedAtEachRename()
     QVERIFY(finishedOnce);
 }
 
-void TstKilledSteps::journalReachesNothingOutside()
+void TstKilledSteps::journalNotTheProgramsIsSetAside_data()
 {
-    // A journal that names anything outside its folder is not followed,
-    // and nothing of the folder is swept while it stays.
+    // How the journal is laid (text, or a pipe or a link in its place), and
+    // what it says.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a name outside the folder") << "text" << QByteArray("rename\t../outside/victim\tMedicalDB.db\n");
+    QTest::newRow("a rename into a linked work folder")
+        << "previous linked" << QByteArray("rename\tMedicalDB.review.db\t.kestrova-previous/MedicalDB.review.db\n");
+    QTest::newRow("a rename out of a linked work folder")
+        << "staging linked" << QByteArray("rename\t.kestrova-staging/victim\tvictim\n");
+    QTest::newRow("a removal through a linked folder") << "other linked" << QByteArray("remove\tother/victim\n");
+    QTest::newRow("the bank removed") << "text" << QByteArray("remove\tMedicalDB.db\n");
+    QTest::newRow("the bank renamed over its backup") << "text" << QByteArray("rename\tMedicalDB.db\tBKMedicalDB.db\n");
+    QTest::newRow("a link to a journal") << "link" << QByteArray("remove\tBKMedicalDB.origin\n");
+    // Opened as a file, a pipe waits for a writer: the start with it.
+    QTest::newRow("a pipe") << "fifo" << QByteArray();
+    QTest::newRow("not a journal") << "text" << QByteArray("rename\tMedicalDB.db.part\n");
+}
+
+// A journal that is not what the program's steps write is followed in
+// nothing, set aside (the start tells it), and the next start sweeps again.
+void TstKilledSteps::journalNotTheProgramsIsSetAside()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
     const QString folder = m_folder->filePath(QStringLiteral("data"));
-    QVERIFY(QDir().mkpath(folder));
-    QFile outside(m_folder->filePath(QStringLiteral("outside")));
-    QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write("x") == 1);
-    outside.close();
-    QFile part(BankBackup::bankFile(folder) + QStringLiteral(".before-restore.part"));
-    QVERIFY(part.open(QIODevice::WriteOnly) && part.write("bank") == 4);
-    part.close();
-    QFile journal(RenameJournal::fileName(folder));
-    QVERIFY(journal.open(QIODevice::WriteOnly));
-    journal.write("kestrova-renames 1\nrename\t../outside\tMedicalDB.db\n");
-    journal.close();
-    QCOMPARE(BankLeftovers::sweep(folder), 0);
-    QVERIFY(QFileInfo(outside.fileName()).isFile());
-    QVERIFY(QFileInfo(part.fileName()).isFile());
-    QVERIFY(!QFileInfo::exists(BankBackup::bankFile(folder)));
+    const QString outside = m_folder->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(outside));
+    auto put = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QDir dir(folder);
+    QVERIFY(put(QDir(outside).filePath(QStringLiteral("victim")), "outside"));
+    QVERIFY(put(BankBackup::bankFile(folder), "bank"));
+    QVERIFY(put(BankBackup::backupFile(folder), "backup"));
+    QVERIFY(put(BankBackup::scheduleFile(folder), "schedule"));
+    QVERIFY(put(dir.filePath(QStringLiteral("BKMedicalDB.origin")), "backup\n"));
+    QVERIFY(put(dir.filePath(QStringLiteral("victim")), "inside"));
+    // What an interrupted copy left: swept only once no journal holds it.
+    const QString leftover = dir.filePath(QStringLiteral("MedicalDB.db.part"));
+    QVERIFY(put(leftover, "leftover"));
+    const QString journal = RenameJournal::fileName(folder);
+    const QByteArray whole = QByteArray("kestrova-renames 1\n") + text;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(put(QDir(outside).filePath(QStringLiteral("journal")), whole));
+        QVERIFY(QFile::link(QDir(outside).filePath(QStringLiteral("journal")), journal));
+    } else {
+        QVERIFY(put(journal, whole));
+        if (kind.endsWith(QLatin1String(" linked")))
+            QVERIFY(QFile::link(outside, dir.filePath(kind == QLatin1String("other linked") ? QStringLiteral("other")
+                                                       : QLatin1String(".kestrova-") + kind.section(QLatin1Char(' '), 0, 0))));
+    }
+    const QStringList outsideBefore = QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    // Guarded: a start that waits on the pipe is let go by opening it
+    // for writing, and the row fails rather than the whole run hanging.
+    std::atomic<int> swept{-1};
+    std::thread start([&] { swept = BankLeftovers::sweep(folder); });
+    for (int waited = 0; swept < 0 && waited < 600; ++waited)
+        QThread::msleep(50);
+    const bool hung = swept < 0;
+    if (hung) {
+        // A reader waiting in open() goes on once a writer came, and reads
+        // the end once it went.
+        const int writer = ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    start.join();
+    QVERIFY2(!hung, "the start waited on the journal");
+
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto untouched = [&] {
+        QCOMPARE(bytes(BankBackup::bankFile(folder)), QByteArray("bank"));
+        QCOMPARE(bytes(BankBackup::backupFile(folder)), QByteArray("backup"));
+        QCOMPARE(bytes(BankBackup::scheduleFile(folder)), QByteArray("schedule"));
+        QCOMPARE(bytes(dir.filePath(QStringLiteral("BKMedicalDB.origin"))), QByteArray("backup\n"));
+        QCOMPARE(bytes(dir.filePath(QStringLiteral("victim"))), QByteArray("inside"));
+        QCOMPARE(bytes(QDir(outside).filePath(QStringLiteral("victim"))), QByteArray("outside"));
+        QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name), outsideBefore);
+    };
+    untouched();
+    if (QTest::currentTestFailed())
+        return;
+    // Set aside as it was (a pipe as a pipe), and nothing swept at this start.
+    QCOMPARE(swept.load(), 0);
+    QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
+    QCOMPARE(dir.entryList({QStringLiteral(".kestrova-renames.set-aside-*")}, QDir::AllEntries | QDir::Hidden | QDir::System).size(), 1);
+    QCOMPARE(bytes(leftover), QByteArray("leftover"));
+
+    // The next start sweeps again.
+    QVERIFY(BankLeftovers::sweep(folder) >= 1);
+    QVERIFY(!QFileInfo::exists(leftover));
+    untouched();
 }
 
 QTEST_GUILESS_MAIN(TstKilledSteps)

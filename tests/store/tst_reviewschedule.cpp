@@ -1,4 +1,9 @@
+#include "ChineseLocale.h"
+#include "DiskFull.h"
+#include "FileFaults.h"
+#include "ReviewBook.h"
 #include "ReviewSchedule.h"
+#include "SqliteClass.h"
 #include "StoreClock.h"
 #include "TempProgramFolder.h"
 
@@ -33,6 +38,7 @@ private slots:
     void linkedScheduleIsRefused();
     void onlyAnUnreadableFileNeedsANewOne_data();
     void onlyAnUnreadableFileNeedsANewOne();
+    void fullDiskKeepsUnreadableFileInPlace();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -345,6 +351,30 @@ void TstReviewSchedule::onlyAnUnreadableFileNeedsANewOne()
     }
     if (unusable)
         QVERIFY(!finding.isEmpty());
+}
+
+// An unreadable schedule that cannot be put aside for lack of room is told
+// as a full disk by the system's number, whatever language it speaks.
+void TstReviewSchedule::fullDiskKeepsUnreadableFileInPlace()
+{
+    m_schedule.reset();
+    const QString file = m_folder->filePath(QStringLiteral("MedicalDB.review.db"));
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate) && broken.write(QByteArray(4096, 'x')) == 4096);
+    broken.close();
+    ChineseLocale chinese;
+    QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
+    FileFaults::Scope full([](FileFaults::Step step, const QString& path) {
+        return step == FileFaults::Step::Rename && path.endsWith(QLatin1String(".damaged"));
+    }, ENOSPC);
+    SqliteClass store(QStringLiteral("fullDiskKeepsUnreadableFileInPlace"));
+    ReviewBook book(store);
+    QString keptAs;
+    SystemError why;
+    QCOMPARE(book.startAfresh(file, &keptAs, &why), ReviewBook::Fresh::NotMoved);
+    QVERIFY2(DiskFull::in(why), qPrintable(why.words()));
+    QCOMPARE(QFileInfo(file).size(), qint64(4096));
+    QVERIFY(!QFileInfo::exists(keptAs));
 }
 
 QTEST_GUILESS_MAIN(TstReviewSchedule)
