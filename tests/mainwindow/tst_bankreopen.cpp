@@ -2,6 +2,7 @@
 
 #include "BankFixture.h"
 #include "ConfigFile.h"
+#include "DataRecoveryWidget.h"
 #include "DataServicesInstaller.h"
 #include "DataSynchronizationDialog.h"
 #include "HttpStandIn.h"
@@ -14,7 +15,10 @@
 #include "ServiceDialogFactory.h"
 #include "SqliteClass.h"
 #include "StartUpStep.h"
+#include "StatusAnnouncer.h"
+#include "SubjectNews.h"
 #include "TempProgramFolder.h"
+#include "MyMessageBox.h"
 #include "TestStore.h"
 
 #include <QDir>
@@ -146,6 +150,8 @@ private slots:
     void cleanup();
     void reopenReadsWhatAFreshStartReads_data();
     void reopenReadsWhatAFreshStartReads();
+    void outcomeIsSeenAndHeard_data();
+    void outcomeIsSeenAndHeard();
 };
 
 void TstBankReopen::initTestCase()
@@ -248,6 +254,54 @@ void TstBankReopen::reopenReadsWhatAFreshStartReads()
     QVERIFY2(post.formValue(QStringLiteral("data")).contains(QStringLiteral("<queId>111001</queId>")),
              qPrintable(post.formValue(QStringLiteral("data"))));
     QTRY_COMPARE(status->text(), QStringLiteral("数据同步完成."));
+}
+
+void TstBankReopen::outcomeIsSeenAndHeard_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::addColumn<QString>("news");
+    QTest::newRow("数据修复") << true << DataRecoveryWidget::repairedText();
+    QTest::newRow("在线下载科目") << false << QStringLiteral("科目“外科学”下载完成，已打开");
+}
+
+// What the step did is shown over the reopened window, where the student
+// looks, without taking the keys from its first page, where a screen reader
+// hears it; the notice goes as the student goes on.
+void TstBankReopen::outcomeIsSeenAndHeard()
+{
+    QFETCH(bool, repair);
+    QFETCH(QString, news);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogFactory::setBankCleanUp([] { return 0; });
+    MainObject owner(*TestStore::shared());
+    QCOMPARE(owner.start(), 0);
+    QVERIFY(!SubjectNews::notice());
+
+    PublicData::getPublicData()->subjectNews = news;
+    if (repair)
+        owner.mainWidget()->receiveDataRecovery();
+    else
+        owner.mainWidget()->receiveCurrentDBPath(QStringLiteral("./data"));
+    MainWidget* window = owner.mainWidget();
+    QVERIFY(window->isVisible());
+    QPointer<MyMessageBox> notice = SubjectNews::notice();
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->findChild<QLabel*>(QStringLiteral("label_message"))->text(), news);
+    QVERIFY(!notice->isModal());
+    QVERIFY(window->frameGeometry().contains(notice->frameGeometry().center()));
+
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && window->page(0)->isAncestorOf(focus));
+    QCOMPARE(StatusAnnouncer::toldOn(focus), news);
+
+    QTest::keyClick(focus, Qt::Key_Shift);
+    QTRY_VERIFY(!notice);
+    QVERIFY(window->isVisible());
 }
 
 int main(int argc, char** argv)
