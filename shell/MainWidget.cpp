@@ -195,7 +195,7 @@ void MainWidget::showMainWindow()
     m_damageNotice->setSkinColor(m_skin->colour());
     m_damageNotice->checkAfterPaint(QDir(StartCheck::resolvedFolder(m_dbPath)).filePath(QStringLiteral("MedicalDB.db")));
     createNavigation();
-    SubjectNews::tellIn(this, page(0));
+    SubjectNews::tellIn(this, page(0), m_skin->colour());
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the window has been drawn:

@@ -16,7 +16,6 @@
 #include "SqliteClass.h"
 #include "StartUpStep.h"
 #include "StatusAnnouncer.h"
-#include "SubjectNews.h"
 #include "TempProgramFolder.h"
 #include "MyMessageBox.h"
 #include "TestStore.h"
@@ -122,6 +121,17 @@ int reportFreshStart(int argc, char** argv)
     }
     QTextStream(stdout) << '\n' << QJsonDocument(values).toJson(QJsonDocument::Compact) << '\n';
     return 0;
+}
+
+// The message box on the screen that says `text`, or null.
+MyMessageBox* shownBox(const QString& text)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<MyMessageBox*>(widget);
+        if (box && box->isVisible() && box->findChild<QLabel*>(QStringLiteral("label_message"))->text() == text)
+            return box;
+    }
+    return nullptr;
 }
 
 DataSynchronizationDialog* startSynchronisation(MainWidget* window)
@@ -277,7 +287,7 @@ void TstBankReopen::outcomeIsSeenAndHeard()
     ServiceDialogFactory::setBankCleanUp([] { return 0; });
     MainObject owner(*TestStore::shared());
     QCOMPARE(owner.start(), 0);
-    QVERIFY(!SubjectNews::notice());
+    QVERIFY(!shownBox(news));
 
     PublicData::getPublicData()->subjectNews = news;
     if (repair)
@@ -286,10 +296,8 @@ void TstBankReopen::outcomeIsSeenAndHeard()
         owner.mainWidget()->receiveCurrentDBPath(QStringLiteral("./data"));
     MainWidget* window = owner.mainWidget();
     QVERIFY(window->isVisible());
-    QPointer<MyMessageBox> notice = SubjectNews::notice();
+    QPointer<MyMessageBox> notice = shownBox(news);
     QVERIFY(notice);
-    QVERIFY(notice->isVisible());
-    QCOMPARE(notice->findChild<QLabel*>(QStringLiteral("label_message"))->text(), news);
     QVERIFY(!notice->isModal());
     QVERIFY(window->frameGeometry().contains(notice->frameGeometry().center()));
 
