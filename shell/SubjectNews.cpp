@@ -49,7 +49,7 @@ private:
     QPointer<QWidget> m_window;
 };
 
-void showNotice(QWidget* window, const QString& news, const QString& skinColour)
+MyMessageBox* showNotice(QWidget* window, const QString& news, const QString& skinColour)
 {
     if (MyMessageBox* old = shownNotice())
         old->close();
@@ -69,14 +69,10 @@ void showNotice(QWidget* window, const QString& news, const QString& skinColour)
     shownNotice() = box;
     WindowPlacement::place(box, window);
     box->show();
+    return box;
 }
 
 } // namespace
-
-MyMessageBox* SubjectNews::notice()
-{
-    return shownNotice();
-}
 
 void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& skinColour)
 {
@@ -85,19 +81,18 @@ void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& ski
     if (news.isEmpty() || !window)
         return;
     data->subjectNews.clear();
-    // Before the news is told at the focus: a window system that gives the
-    // notice the focus after all takes it back to the window's page below.
-    showNotice(window, news, skinColour);
+    QPointer<MyMessageBox> box = showNotice(window, news, skinColour);
     ShellKeys::focusPage(firstPage);
-    if (QWidget* now = QApplication::focusWidget(); now && now->window() == window) {
-        StatusAnnouncer::tell(now, news);
-        return;
-    }
-    auto* once = new QObject(window);
-    QObject::connect(qApp, &QApplication::focusChanged, once, [window, once, news](QWidget*, QWidget* now) {
-        if (!now || now->window() != window)
-            return;
-        StatusAnnouncer::tell(now, news);
-        delete once;
+    // Heard where the focus is in the window, now or once it arrives, and
+    // again should it come back (from a window system that gave the notice
+    // the focus after all) while the notice stands.
+    const auto tell = [window, news](QWidget* now) {
+        if (now && now->window() == window && StatusAnnouncer::toldOn(now) != news)
+            StatusAnnouncer::tell(now, news);
+    };
+    tell(QApplication::focusWidget());
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box, tell](QWidget*, QWidget* now) {
+        if (box && box->isVisible())
+            tell(now);
     });
 }

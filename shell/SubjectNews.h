@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class MyMessageBox;
 class QWidget;
 
 // What the subject chooser or the data repair left to be told in the window
@@ -16,6 +15,4 @@ class SubjectNews
 {
 public:
     static void tellIn(QWidget* window, QWidget* firstPage, const QString& skinColour = QString());
-    // The notice on the screen, or null.
-    static MyMessageBox* notice();
 };
