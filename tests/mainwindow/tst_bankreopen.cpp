@@ -41,7 +41,7 @@ enum SubjectRows { BothRows, NoTimes, Neither };
 // The sample bank in data/<name>, with the subject's rows as `rows` says
 // (its code and times given) and one answer in its journal.
 bool makeSubject(const QString& folder, const QString& name, SubjectRows rows, const QString& code,
-                 const QString& times, QString* error)
+                 const QString& times, QString* error, const QStringList& more = QStringList())
 {
     const QString dir = QDir(folder).filePath(QStringLiteral("data/") + name);
     if (!QDir().mkpath(dir) || !QFile::copy(SampleBank::builtFile(), dir + QStringLiteral("/MedicalDB.db"))) {
@@ -58,6 +58,7 @@ bool makeSubject(const QString& folder, const QString& name, SubjectRows rows, c
         statements << QStringLiteral("insert into sysConfig values ('sysKeMu', '%1', '')").arg(code);
     if (rows == BothRows)
         statements << QStringLiteral("insert into sysConfig values ('sysDataSynchronization', '%1', '')").arg(times);
+    statements << more;
     return BankFixture::run(dir + QStringLiteral("/MedicalDB.db"), statements, BankFixture::Keyed, error);
 }
 
@@ -183,21 +184,27 @@ void TstBankReopen::reopenReadsWhatAFreshStartReads_data()
 {
     QTest::addColumn<SubjectRows>("previous");
     QTest::addColumn<SubjectRows>("next");
+    QTest::addColumn<QStringList>("nextAlso");   // further statements on the next bank
     // What the synchronisation then asks with; no code: it is refused.
     QTest::addColumn<QString>("keMu");
     QTest::addColumn<QString>("sysTime");
 
-    QTest::newRow("a bank with both rows") << BothRows << BothRows << "NEXT" << "2026-02-02 09:00:00";
-    QTest::newRow("without sysDataSynchronization") << BothRows << NoTimes << "NEXT" << "0";
-    QTest::newRow("without either") << BothRows << Neither << "" << "";
-    QTest::newRow("both rows, after a subject without either") << Neither << BothRows << "NEXT"
+    const QStringList none;
+    QTest::newRow("a bank with both rows") << BothRows << BothRows << none << "NEXT" << "2026-02-02 09:00:00";
+    QTest::newRow("without sysDataSynchronization") << BothRows << NoTimes << none << "NEXT" << "0";
+    QTest::newRow("without either") << BothRows << Neither << none << "" << "";
+    QTest::newRow("both rows, after a subject without either") << Neither << BothRows << none << "NEXT"
                                                                 << "2026-02-02 09:00:00";
+    QTest::newRow("question types that cannot be read")
+        << BothRows << BothRows << QStringList{QStringLiteral("drop table tQueType")} << "NEXT"
+        << "2026-02-02 09:00:00";
 }
 
 void TstBankReopen::reopenReadsWhatAFreshStartReads()
 {
     QFETCH(SubjectRows, previous);
     QFETCH(SubjectRows, next);
+    QFETCH(QStringList, nextAlso);
     QFETCH(QString, keMu);
     QFETCH(QString, sysTime);
 
@@ -209,7 +216,7 @@ void TstBankReopen::reopenReadsWhatAFreshStartReads()
                          QString::fromLatin1(kPreviousTimes), &error),
              qPrintable(error));
     QVERIFY2(makeSubject(folder.path(), QStringLiteral("next"), next, QStringLiteral("NEXT"),
-                         QString::fromLatin1(kNextTimes), &error),
+                         QString::fromLatin1(kNextTimes), &error, nextAlso),
              qPrintable(error));
     HttpStandIn server;
     QVERIFY(server.isListening());
