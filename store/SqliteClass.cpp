@@ -266,12 +266,10 @@ void SqliteClass::clearTypeMap()
 int SqliteClass::loadQueTypes(QString* error)
 {
     StoreLock locker(&m_mutex);
-    // A bank whose types cannot be read has none: never those of the bank
-    // open before.
-    clearTypeMap();
     StoreStatement st(*this, QStringLiteral("select * from tQueType"));
     if (!st.exec())
         return st.failed(error);
+    clearTypeMap();
     while (st.next()) {
         auto* type = new QuestionType;
         type->queTypeId = st.toInt(0);

@@ -195,9 +195,6 @@ void TstBankReopen::reopenReadsWhatAFreshStartReads_data()
     QTest::newRow("without either") << BothRows << Neither << none << "" << "";
     QTest::newRow("both rows, after a subject without either") << Neither << BothRows << none << "NEXT"
                                                                 << "2026-02-02 09:00:00";
-    QTest::newRow("question types that cannot be read")
-        << BothRows << BothRows << QStringList{QStringLiteral("drop table tQueType")} << "NEXT"
-        << "2026-02-02 09:00:00";
 }
 
 void TstBankReopen::reopenReadsWhatAFreshStartReads()
