@@ -441,13 +441,5 @@ void BankBackup::settleAside(const QString& file, bool replaced)
 
 void BankBackup::reloadPublicData(SqliteClass& store)
 {
-    PublicData* data = PublicData::getPublicData();
-    QString value;
-    QString memo;
-    data->keMu.clear();
-    if (store.selectSysConfig(QStringLiteral("sysKeMu"), value, memo) == 0)
-        data->keMu = value;
-    value.clear();
-    if (store.selectSysConfig(QStringLiteral("sysDataSynchronization"), value, memo) == 0)
-        data->dataSynchronization = value;
+    PublicData::getPublicData()->readSubject(store);
 }

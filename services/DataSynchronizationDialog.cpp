@@ -166,6 +166,11 @@ QList<QPair<QString, QString>> DataSynchronizationDialog::requestFields(const QS
                                data->logoType == 1 ? data->userIdCard : QString());
 }
 
+bool DataSynchronizationDialog::bankReopened() const
+{
+    return m_opening >= 0 && (m_store.changeStamp() >> 40) != m_opening;
+}
+
 qlonglong DataSynchronizationDialog::sentSerial() const
 {
     for (const SyncTableData* entry : m_entries) {
@@ -205,6 +210,8 @@ void DataSynchronizationDialog::run()
     m_sentRows = 0;
 
     clearEntries();
+    // The run belongs to the bank open now and writes into no other.
+    m_opening = m_store.changeStamp() >> 40;
     const QString error = ReadJsonAndWriteJson::readSyncTimes(data->dataSynchronization, m_entries);
     QString sysTime;
     if (m_entries.isEmpty()) {
@@ -322,6 +329,12 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
 {
     if (m_closing)
         return;
+    // Neither the records that came nor the times the server gave are the
+    // bank's that is open now.
+    if (m_busy && bankReopened()) {
+        fail(DataSynchronizationThread::bankReopenedText());
+        return;
+    }
     // 401: no token or one the server no longer takes; 403: a token of
     // another account than the one asked for (another user's file). Either
     // way only a new login helps.
@@ -361,6 +374,7 @@ void DataSynchronizationDialog::downloadReply(int, const QString& body)
         connect(m_thread, &DataSynchronizationThread::sendThreadOver, this, &DataSynchronizationDialog::receiveThreadOver);
     }
     m_thread->setTableList(m_entries);
+    m_thread->setBankOpening(m_opening);
     m_thread->setMode(0);
     Q_UNUSED(body)
     m_thread->setDataDevice(m_download);
@@ -373,6 +387,10 @@ void DataSynchronizationDialog::receiveThreadOver(int result, int mode, QString 
     if (m_closing || !m_thread)
         return;
     m_thread->wait();
+    if (bankReopened()) {
+        fail(DataSynchronizationThread::bankReopenedText());
+        return;
+    }
     if (mode == 0) {
         delete m_download;
         m_download = nullptr;

@@ -96,6 +96,8 @@ private:
     QList<QPair<QString, QString>> requestFields(const QString& key, const QString& value) const;
     // The serial of the last journal row sent, as the entries say.
     qlonglong sentSerial() const;
+    // The bank has been opened again since the run started: it stops.
+    bool bankReopened() const;
 
     SqliteClass& m_store;
     Ui::DataSynchronizationDialog* ui;
@@ -119,6 +121,7 @@ private:
     QString m_skinColour;
     QString m_phone;       // the logged-in account's phone, else the user's
     QString m_machine;     // the run's machine value (SyncInstallation)
+    qint64 m_opening = -1; // the opening of the bank the run started on
     QTemporaryFile* m_download = nullptr;  // the download's body, until applied
     QPointer<LoginDialog> m_login;
     bool m_loginAsked = false;  // the login window was shown in this start

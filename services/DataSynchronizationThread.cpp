@@ -4,6 +4,7 @@
 #include "DiskFull.h"
 #include "ReadAndWriteAddDataXML.h"
 #include "SqliteClass.h"
+#include "StoreLock.h"
 #include "StoreTransaction.h"
 #include "SyncDocumentReader.h"
 #include "SyncRecordApplier.h"
@@ -100,6 +101,21 @@ void DataSynchronizationThread::setServerTime(const QDateTime& time)
     m_serverTime = time;
 }
 
+void DataSynchronizationThread::setBankOpening(qint64 opening)
+{
+    m_opening = opening;
+}
+
+QString DataSynchronizationThread::bankReopenedText()
+{
+    return QStringLiteral("数据同步已停止：同步过程中题库已重新打开，请重新同步。");
+}
+
+bool DataSynchronizationThread::bankReopened()
+{
+    return m_opening >= 0 && (m_store.changeStamp() >> 40) != m_opening;
+}
+
 QString DataSynchronizationThread::getText() const
 {
     return m_text;
@@ -183,6 +199,14 @@ void DataSynchronizationThread::applyDownload()
         // One transaction per batch: a commit per row costs a disk flush
         // each (20,000 rows took minutes).
         StoreTransaction transaction(m_store);
+        // Another bank now: the rest of this one's records are not its.
+        if (bankReopened()) {
+            m_text = bankReopenedText();
+            result = -1;
+            m_stoppedShort = true;
+            m_failedRows = m_downloadedRows - kept;
+            return false;
+        }
         const int failedBefore = m_failedRows;
         for (const SyncRow& row : rows) {
             if (m_stop.loadAcquire())
@@ -257,6 +281,11 @@ int DataSynchronizationThread::collectLocalRecords(QList<SyncTableData*>& entrie
     }
     const QList<qlonglong> sentBefore = serials(entries);
     QString error;
+    StoreLock lock(m_store.mutex());
+    if (bankReopened()) {
+        m_text = bankReopenedText();
+        return -1;
+    }
     if (m_store.selectSyncLogs(entries, &error, SyncRequest::kUploadRows) < 0) {
         emit sendPressValueAndText(100, 100, error);
         m_text = error;

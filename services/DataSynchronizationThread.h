@@ -39,6 +39,12 @@ public:
     // downloaded row counts as later.
     void setServerTime(const QDateTime& time);
     QString getText() const;
+    // The opening of the bank the run started on (SqliteClass::changeStamp()
+    // >> 40): a job that finds the bank opened again since (another
+    // subject, a repair, a restore) writes nothing into it and reads
+    // nothing of it, and says so. -1: not checked.
+    void setBankOpening(qint64 opening);
+    static QString bankReopenedText();
 
     // Asks a running job to stop after the current row and waits for it.
     void stop();
@@ -67,6 +73,7 @@ protected:
 
 private:
     void applyDownload();
+    bool bankReopened();
 
     SqliteClass& m_store;
     ReadAndWriteAddDataXML* m_xml = nullptr;
@@ -81,4 +88,5 @@ private:
     bool m_stoppedShort = false;
     bool m_scheduleMissed = false;
     QAtomicInt m_stop;
+    qint64 m_opening = -1;
 };

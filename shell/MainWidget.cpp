@@ -204,7 +204,7 @@ void MainWidget::showMainWindow()
         box->setWindowTitle(stepNoteTitle());
         m_stepNote.clear();
     }
-    SubjectNews::tellIn(this, page(0));
+    SubjectNews::tellIn(this, page(0), m_skin->colour());
     if (PublicData::getPublicData()->isDataSynchronization)
         on_pushButton_clicked();
     // Feedback kept while offline goes out once the window has been drawn:

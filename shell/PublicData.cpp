@@ -1,6 +1,7 @@
 #include "PublicData.h"
 
 #include "ConfigFile.h"
+#include "SqliteClass.h"
 
 #include <QNetworkRequest>
 #include <QStringList>
@@ -60,4 +61,20 @@ QString PublicData::getLighterColor(const QString& colour)
     const int blue = parts.at(2).toInt();
     const int alpha = parts.at(3).toInt();
     return QStringLiteral("%1,%2,%3,%4").arg(red).arg(green).arg(blue).arg(alpha);
+}
+
+void PublicData::forgetStartValues()
+{
+    static_cast<StartReadValues&>(*this) = StartReadValues();
+}
+
+void PublicData::readSubject(SqliteClass& store)
+{
+    QString memo;
+    keMu.clear();
+    dataSynchronization.clear();
+    if (store.selectSysConfig(QStringLiteral("sysKeMu"), keMu, memo) != 0)
+        keMu.clear();
+    if (store.selectSysConfig(QStringLiteral("sysDataSynchronization"), dataSynchronization, memo) != 0)
+        dataSynchronization.clear();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "StartReadValues.h"
+
 #include <QObject>
 #include <QString>
 
 class QNetworkRequest;
+class SqliteClass;
 
-// Values several parts of the program read after start-up.
-class PublicData : public QObject
+// Values several parts of the program read after start-up. Those a start
+// reads (StartReadValues) are read afresh by every start, a bank reopened
+// inside the running program included.
+class PublicData : public QObject, public StartReadValues
 {
     Q_OBJECT
 public:
@@ -21,19 +26,17 @@ public:
     static void setRequestHeaders(QNetworkRequest& request);
     QString getLighterColor(const QString& colour);
 
+    // Back to what a new process holds, before a start reads them.
+    void forgetStartValues();
+    // The subject's code (sysKeMu) and synchronisation times
+    // (sysDataSynchronization) of the open bank; a row that is missing or
+    // cannot be read leaves its value empty, as in a new process.
+    void readSubject(SqliteClass& store);
+
     QString logoDir;
     QString logoPath;
     QString bigLogoPath;
     QString proxyButtonPath;
-    QString proxyButtonText1;
-    QString proxyButtonText2;
-    QString proxyButtonText3;
-    QString machineId;
-    bool isDataSynchronization = false;
-    QString keMu;
-    QString dataSynchronization;
-    int logoType = 0;
-    int agentId = 0;
     QString userMobile;
     QString userIdCard;
     // Told by the next main window once it shows (the subject just opened,

@@ -81,6 +81,10 @@ bool StartUpStep::startUpdater(bool inPlace)
 StartUpStep::Outcome StartUpStep::run(Occasion occasion)
 {
     Outcome outcome;
+    // Every start reads from what a new process holds: a bank reopened in
+    // the running program must not keep the subject open before (its code
+    // and synchronisation times would send this bank's answers under it).
+    PublicData::getPublicData()->forgetStartValues();
     // Without its settings the program can neither hand over nor open a bank.
     const QString config = StartCheck::configProblem();
     if (!config.isEmpty()) {

@@ -1,29 +1,98 @@
 #include "SubjectNews.h"
 
+#include "MyMessageBox.h"
 #include "PublicData.h"
 #include "ShellKeys.h"
 #include "StatusAnnouncer.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
-void SubjectNews::tellIn(QWidget* window, QWidget* firstPage)
+namespace {
+
+QPointer<MyMessageBox>& shownNotice()
+{
+    static QPointer<MyMessageBox> box;
+    return box;
+}
+
+// Closes the notice once the student goes on in the window it stands over:
+// it takes no focus, so keys never reach it.
+class GoesOnInput : public QObject
+{
+public:
+    GoesOnInput(MyMessageBox* box, QWidget* window)
+        : QObject(box)
+        , m_box(box)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && m_window && widget->window() == m_window && m_box)
+            m_box->close();
+        return false;
+    }
+
+private:
+    QPointer<MyMessageBox> m_box;
+    QPointer<QWidget> m_window;
+};
+
+MyMessageBox* showNotice(QWidget* window, const QString& news, const QString& skinColour)
+{
+    if (MyMessageBox* old = shownNotice())
+        old->close();
+    auto* box = new MyMessageBox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Seen, not in the way: the window goes on taking keys and clicks, and
+    // the focus stays on its page.
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    box->setTitle(QStringLiteral("提示"));
+    box->setButtonColor(skinColour);
+    box->setMessage(news);
+    box->setWindowTitle(news);
+    new GoesOnInput(box, window);
+    QObject::connect(window, &QObject::destroyed, box, &QWidget::close);
+    shownNotice() = box;
+    WindowPlacement::place(box, window);
+    box->show();
+    return box;
+}
+
+} // namespace
+
+void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& skinColour)
 {
     PublicData* data = PublicData::getPublicData();
     const QString news = data->subjectNews;
     if (news.isEmpty() || !window)
         return;
     data->subjectNews.clear();
+    QPointer<MyMessageBox> box = showNotice(window, news, skinColour);
     ShellKeys::focusPage(firstPage);
-    if (QWidget* now = QApplication::focusWidget(); now && now->window() == window) {
-        StatusAnnouncer::tell(now, news);
-        return;
-    }
-    auto* once = new QObject(window);
-    QObject::connect(qApp, &QApplication::focusChanged, once, [window, once, news](QWidget*, QWidget* now) {
-        if (!now || now->window() != window)
-            return;
-        StatusAnnouncer::tell(now, news);
-        delete once;
+    // Heard where the focus is in the window, now or once it arrives, and
+    // again should it come back (from a window system that gave the notice
+    // the focus after all) while the notice stands.
+    const auto tell = [window, news](QWidget* now) {
+        if (now && now->window() == window && StatusAnnouncer::toldOn(now) != news)
+            StatusAnnouncer::tell(now, news);
+    };
+    tell(QApplication::focusWidget());
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box, tell](QWidget*, QWidget* now) {
+        if (box && box->isVisible())
+            tell(now);
     });
 }

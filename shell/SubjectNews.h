@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
-// What the subject chooser left to be heard in the window it opened (a
-// subject downloaded or chosen): the keys start on that window's first page,
-// not in its title bar, and a screen reader hears which subject is open,
-// once the focus has arrived there (told earlier, it would go with the
-// chooser's focus).
+// What the subject chooser or the data repair left to be told in the window
+// it opened (a subject downloaded or chosen, a repair finished). It is shown
+// in a notice over that window, which leaves the focus where it is and goes
+// with the notice's 确定 or as soon as the student goes on in the window (a
+// key or a click). The keys start on the window's first page, not in its
+// title bar, and a screen reader hears the news there, once the focus has
+// arrived (told earlier, it would go with the chooser's focus).
 class SubjectNews
 {
 public:
-    static void tellIn(QWidget* window, QWidget* firstPage);
+    static void tellIn(QWidget* window, QWidget* firstPage, const QString& skinColour = QString());
 };

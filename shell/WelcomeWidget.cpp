@@ -116,8 +116,9 @@ int WelcomeWidget::initData(const QString& folder, QString* error)
     if (ui)
         LabelElider::setText(ui->label_title, memo);
     m_store.selectSysConfig(QStringLiteral("sysTypeGoods"), m_editionCode, unused);
-    m_store.selectSysConfig(QStringLiteral("sysKeMu"), publicData->keMu, unused);
-    m_store.selectSysConfig(QStringLiteral("sysDataSynchronization"), publicData->dataSynchronization, unused);
+    // Never the values of a bank opened before: a row the bank lacks reads
+    // as empty, as in a new process.
+    publicData->readSubject(m_store);
 
     if (ui)
         show();

@@ -123,6 +123,9 @@ private slots:
     void staleReplyDoesNotDisturbCurrent();
     void notesNeverReachTheLog();
     void runsOnTheStoreItIsHanded();
+    void bankOpenedAgainDuringTheRun_data();
+    void bankOpenedAgainDuringTheRun();
+    void applyStopsOnABankOpenedAgain();
 
 private:
 
@@ -661,6 +664,69 @@ void TstDataSync::runsOnTheStoreItIsHanded()
     QCOMPARE(entries.first()->rows.first().answer, QStringLiteral("C"));
     QVERIFY(thread.wait(30000));
     qDeleteAll(entries);
+}
+
+
+void TstDataSync::bankOpenedAgainDuringTheRun_data()
+{
+    QTest::addColumn<QByteArray>("during");   // the request out when another bank opens
+    QTest::newRow("while the records come") << QByteArray("GET");
+    QTest::newRow("while the rows go up") << QByteArray("POST");
+}
+
+// Another subject opened (a repair, a restore) while a run is out: nothing
+// of the run reaches the bank open now, neither the records that came nor
+// the times the server gave.
+void TstDataSync::bankOpenedAgainDuringTheRun()
+{
+    QFETCH(QByteArray, during);
+    const QString otherTimes = QStringLiteral("[{\"id\":0,\"sysTime\":\"2026-05-05 05:05:05\",\"tableName\":\"tQueLog\"}]");
+    const QString other = m_folder->filePath(QStringLiteral("Other.db"));
+    QString error;
+    QVERIFY2(JobsBank::create(other,
+                              {QStringLiteral("insert into sysConfig values ('sysKeMu', '302', '')"),
+                               QStringLiteral("insert into sysConfig values ('sysDataSynchronization', '%1', '')").arg(otherTimes),
+                               QStringLiteral("insert into tQue (queId, cateListId, queText, userAnswer) values "
+                                              "(1, 1, 'q1', 'D')")},
+                              &error),
+             qPrintable(error));
+    const auto openOther = [&](const QByteArray& method, const Reply& reply) {
+        return [&, method, reply](const HttpStandIn::Request&) {
+            if (method == during)
+                JobsBank::open(other);
+            return reply;
+        };
+    };
+    m_server->route("GET", "/getRec.php", openOther("GET", Reply::ok(document({"900|1|001|2|B|remote note|1"}))));
+    m_server->route("POST", "/recInput.php", openOther("POST", Reply::json(accepted())));
+
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QTRY_VERIFY(!dialog->isBusy());
+    QCOMPARE(SyncProgram::statusText(dialog.data()), DataSynchronizationThread::bankReopenedText());
+    QCOMPARE(TestStore::shared()->database().databaseName(), other);
+    QCOMPARE(SyncProgram::storedTimes(), otherTimes);
+    QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), QStringLiteral("D"));
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/recInput.php")).size(), during == "GET" ? 0 : 1);
+}
+
+// A bank opened again while the records are being applied: the rest go
+// into no bank.
+void TstDataSync::applyStopsOnABankOpenedAgain()
+{
+    const qint64 opening = TestStore::shared()->changeStamp() >> 40;
+    QVERIFY(JobsBank::open(m_folder->filePath(QStringLiteral("MedicalDB.db"))));
+    DataSynchronizationThread thread(*TestStore::shared());
+    thread.setBankOpening(opening);
+    thread.setMode(0);
+    thread.setData(QString::fromUtf8(document({"900|1|001|2|B|remote note|1"})));
+    QSignalSpy over(&thread, &DataSynchronizationThread::sendThreadOver);
+    thread.start();
+    QVERIFY(over.wait());
+    QVERIFY(thread.wait());
+    QCOMPARE(over.first().at(0).toInt(), -1);
+    QVERIFY(thread.stoppedShort());
+    QCOMPARE(thread.getText(), DataSynchronizationThread::bankReopenedText());
+    QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 1"), QStringLiteral("<null>"));
 }
 
 QTEST_MAIN(TstDataSync)
