@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <openssl/ssl.h>
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -159,6 +161,36 @@ private:
     bool m_goOn = false;
 };
 
+// What the server writes on standard error while it lives: its request
+// log. The descriptor itself, where the log goes.
+class StandardErrorKept
+{
+public:
+    StandardErrorKept()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~StandardErrorKept()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    QByteArray text()
+    {
+        std::fflush(stderr);
+        QFile read(m_file.fileName());
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
 // The connections of kestrova-server: bodies, slow clients, one address
@@ -191,6 +223,8 @@ private slots:
     void bodiesOverTheBudgetRefused();
     void slowClientsHoldNoWorker_data();
     void slowClientsHoldNoWorker();
+    void replyCutOnlyBelowTheSlowestPace_data();
+    void replyCutOnlyBelowTheSlowestPace();
     void unfinishedHeadsBounded();
     void headsInPiecesOutlastRenewedOnes_data();
     void headsInPiecesOutlastRenewedOnes();
@@ -683,6 +717,70 @@ void TstServerConnections::slowClientsHoldNoWorker()
     QVERIFY(normal.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=302&sysTime=0&mobi=" + QByteArray(kPhone),
                              "Authorization: Bearer " + token + "\r\n")));
     QCOMPARE(Raw::status(normal.reply(120000)), 200);
+}
+
+void TstServerConnections::replyCutOnlyBelowTheSlowestPace_data()
+{
+    QTest::addColumn<int>("pace");  // bytes a second the reader takes
+    QTest::addColumn<bool>("whole");
+
+    // A reply's progress was what its socket accepted: behind a queue of
+    // megabytes a reader far above the slowest pace (1 KiB/s) took longer
+    // than an I/O timeout to make room, was cut, and the log said 200.
+    QTest::newRow("above the slowest pace: whole") << 3 * 1024 << true;
+    QTest::newRow("below it: cut, and logged so") << 256 << false;
+}
+
+void TstServerConnections::replyCutOnlyBelowTheSlowestPace()
+{
+    QFETCH(int, pace);
+    QFETCH(bool, whole);
+
+    StandardErrorKept log;
+    ServerSettings s = ServerFixture::settings();
+    s.ioTimeoutSeconds = 2;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // About 9 MB: more than the sockets' queues hold.
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 4000), 200);
+    Raw reader(m_server->port(), "127.0.0.1", 4096);
+    QVERIFY(reader.send(head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+                             "Authorization: Bearer " + token + "\r\nConnection: close\r\n")));
+    // Read at its pace for several I/O timeouts, or until the server ends
+    // the connection.
+    QByteArray got;
+    bool ended = false;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 reading = whole ? 5 * s.ioTimeoutSeconds * 1000 : 120000;
+    while (!ended && timer.elapsed() < reading) {
+        const qint64 due = pace * timer.elapsed() / 1000 - got.size();
+        pollfd p{reader.fd(), POLLIN, 0};
+        if (due <= 0 || ::poll(&p, 1, 50) <= 0) {
+            QTest::qWait(20);
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t n = ::recv(reader.fd(), buffer, size_t(std::min<qint64>(due, sizeof buffer)), 0);
+        ended = n <= 0;
+        got.append(buffer, int(std::max<ssize_t>(n, 0)));
+    }
+    QVERIFY2(ended != whole, qPrintable(QStringLiteral("%1 bytes taken").arg(got.size())));
+    if (whole) {
+        // The rest at once, to the chunked reply's end.
+        for (char buffer[65536];;) {
+            pollfd p{reader.fd(), POLLIN, 0};
+            QVERIFY(::poll(&p, 1, 60000) > 0);
+            const ssize_t n = ::recv(reader.fd(), buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            got.append(buffer, int(n));
+        }
+        QVERIFY2(got.startsWith("HTTP/1.1 200 ") && got.endsWith("\r\n0\r\n\r\n"), got.right(64).constData());
+    }
+    const QByteArray expected = whole ? "GET /getRec.php 200 " : "GET /getRec.php failed ";
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(expected), 30000);
+    QVERIFY(!log.text().contains(whole ? "GET /getRec.php failed " : "GET /getRec.php 200 "));
 }
 
 void TstServerConnections::unfinishedHeadsBounded()
