@@ -8,6 +8,7 @@
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
 #include "RequestPaths.h"
+#include "RouteMatch.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "StatsRoutes.h"
@@ -33,7 +34,6 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <regex>
 #include <utility>
 #include <vector>
 
@@ -55,15 +55,10 @@ std::mutex g_logMutex;
 // patterns over the whole path.
 const char* routeName(const std::string& path)
 {
-    static const std::vector<std::pair<std::regex, const char*>> known = [] {
-        std::vector<std::pair<std::regex, const char*>> out;
-        for (const char* route : RequestPaths::routes())
-            out.emplace_back(std::regex(route), route);
-        return out;
-    }();
-    for (const auto& route : known) {
-        if (std::regex_match(path, route.first))
-            return route.second;
+    static const std::vector<RouteMatch> known(RequestPaths::routes().begin(), RequestPaths::routes().end());
+    for (const RouteMatch& route : known) {
+        if (route.matches(path))
+            return route.route();
     }
     static const std::string databasePackages = std::string(RequestPaths::kDatabasePackages) + "(package)";
     static const std::string programPackages = std::string(RequestPaths::kProgramPackages) + "(package)";
