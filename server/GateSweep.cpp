@@ -7,8 +7,9 @@ namespace {
 // After its first I/O timeout a body or reply must average this: a phone
 // line sends many times that; one byte every few seconds is an attack.
 constexpr long long kSlowestBytesPerSecond = 1024;
-// The most a TCP segment carries (the loopback's; an Ethernet's is 1.4 KiB).
-constexpr long long kLargestSegment = 64 * 1024;
+// The most a client's window opens by at once: two of the loopback's
+// 64 KiB segments (an Ethernet's are 1.4 KiB).
+constexpr long long kWindowStep = 128 * 1024;
 
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
@@ -33,9 +34,9 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
                    : Keep;
     case GateConnection::Sending:
         // The same of what the client has taken, which grows as its window
-        // opens: a segment at a time, so a reader at the slowest pace may
-        // show nothing for a segment's time.
-        return msBetween(c.progressAt, now) > m_ioMs + kLargestSegment * 1000 / kSlowestBytesPerSecond
+        // opens, a few segments at a time: a reader at the slowest pace may
+        // show nothing for that long.
+        return msBetween(c.progressAt, now) > m_ioMs + kWindowStep * 1000 / kSlowestBytesPerSecond
                        || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
                    ? Close
                    : Keep;
