@@ -1,5 +1,6 @@
 #include "AccountRoutes.h"
 
+#include "BodyLimits.h"
 #include "ClientStream.h"
 #include "LoginReply.h"
 #include "RequestFields.h"
@@ -15,11 +16,16 @@ void install(httplib::Server& server, ServerContext& context)
 {
     server.Post(RequestPaths::kLogin, [&context](const httplib::Request& req, httplib::Response& res,
                                                 const httplib::ContentReader& reader) {
+        // The body holds the password: it never grows by copying itself (the
+        // gate refuses a login's body past its bound), and it is wiped.
         std::string body;
-        if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body))
+        body.reserve(size_t(BodyLimits::kLogin));
+        if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body)) {
+            RouteReply::wipe(body);
             return;
+        }
         const QHash<QString, QString> form = RouteReply::formFields(body);
-        body.assign(body.size(), '\0');
+        RouteReply::wipe(body);
         AccountService::Attempt attempt;
         attempt.phone = form.value(QLatin1String(RequestFields::kMobile));
         attempt.password = form.value(QLatin1String(RequestFields::kPassword));
@@ -38,14 +44,18 @@ void install(httplib::Server& server, ServerContext& context)
         const int http = limited ? 429 : r == AccountService::Unavailable ? 503 : 200;
         res.set_header("Cache-Control", "no-store");
         RouteReply::json(res, http, LoginReply::write(status, granted.token, granted.message, granted.device));
+        // The attempt's password is the form's, shared.
+        RouteReply::wipe(attempt.password);
     });
 }
 
 bool fromKnownComputer(const ServerContext& context, const std::string& body)
 {
     const QHash<QString, QString> form = RouteReply::formFields(body);
-    return context.accounts->markGivenTo(form.value(QLatin1String(RequestFields::kMobile)),
-                                         form.value(QLatin1String(RequestFields::kDevice)));
+    const bool given = context.accounts->markGivenTo(form.value(QLatin1String(RequestFields::kMobile)),
+                                                     form.value(QLatin1String(RequestFields::kDevice)));
+    RouteReply::wipe(form.value(QLatin1String(RequestFields::kPassword)));
+    return given;
 }
 
 } // namespace AccountRoutes

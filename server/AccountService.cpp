@@ -96,17 +96,21 @@ QByteArray AccountService::hashPassword(const QString& password) const
         ops = crypto_pwhash_OPSLIMIT_MIN;
         mem = crypto_pwhash_MEMLIMIT_MIN;
     }
-    const QByteArray utf8 = password.toUtf8();
+    QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, utf8.constData(), size_t(utf8.size()), ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return QByteArray();
-    return QByteArray(out);
+    const bool made =
+        crypto_pwhash_str_alg(out, utf8.constData(), size_t(utf8.size()), ops, mem, crypto_pwhash_ALG_ARGON2ID13) == 0;
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    return made ? QByteArray(out) : QByteArray();
 }
 
 bool AccountService::verify(const QByteArray& hash, const QString& password) const
 {
-    const QByteArray utf8 = password.toUtf8();
-    return !hash.isEmpty() && crypto_pwhash_str_verify(hash.constData(), utf8.constData(), size_t(utf8.size())) == 0;
+    QByteArray utf8 = password.toUtf8();
+    const bool right =
+        !hash.isEmpty() && crypto_pwhash_str_verify(hash.constData(), utf8.constData(), size_t(utf8.size())) == 0;
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    return right;
 }
 
 AccountService::Result AccountService::login(const QString& phone, const QString& password, const QString& address,

@@ -1,17 +1,15 @@
 #include "BodyLimits.h"
 
 #include "RequestPaths.h"
-
-#include <regex>
+#include "RouteMatch.h"
 
 long long BodyLimits::limitFor(const std::string& method, const std::string& path) const
 {
-    // As the router matches: its routes are patterns over the whole path.
-    static const std::regex upload(RequestPaths::kRecordUpload);
-    static const std::regex login(RequestPaths::kLogin);
-    if (method == "POST" && std::regex_match(path, upload))
+    static const RouteMatch upload(RequestPaths::kRecordUpload);
+    static const RouteMatch login(RequestPaths::kLogin);
+    if (method == "POST" && upload.matches(path))
         return m_upload;
-    if (method == "POST" && std::regex_match(path, login))
+    if (method == "POST" && login.matches(path))
         return kLogin;
     return kOther;
 }

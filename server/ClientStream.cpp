@@ -138,6 +138,14 @@ int ClientStream::loggedStatus(int status)
     return t_current->m_reply.broken() ? -1 : status;
 }
 
+bool ClientStream::whenReplySent(std::function<void(bool whole)> told)
+{
+    if (!t_current)
+        return false;
+    t_current->m_reply.whenSent(std::move(told));
+    return true;
+}
+
 void ClientStream::get_remote_ip_and_port(std::string& ip, int& port) const
 {
     ip = m_peer.address;

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,10 @@ public:
     // route set it, 503 when its reply could not be kept and that was
     // told instead, -1 when it was cut off (it failed).
     static int loggedStatus(int status);
+    // `told` is called once the reply of the stream that the calling worker
+    // serves has gone whole (true) or was cut (false), as ReplySpool::whenSent
+    // says; false when the worker serves no stream.
+    static bool whenReplySent(std::function<void(bool whole)> told);
     // Whether this worker's request waited past its lane's bound: it is
     // to be answered at once, without its work.
     static bool overdue();

@@ -564,8 +564,17 @@ void ConnectionGate::sweep()
     const Clock::time_point now = Clock::now();
     for (auto it = m_table.all().begin(); it != m_table.all().end();) {
         Connection* c = *it++;
+        if (c->state == Connection::Sending)
+            m_replies->noteTaken(c);
         switch (m_sweep.verdict(*c, now)) {
         case GateSweep::Close:
+            if (c->state == Connection::Sending) {
+                // A reply cut for its client's pace is reset, not ended:
+                // the client cannot take a part for the whole, and the
+                // socket's queue goes now rather than at that pace.
+                const linger reset{1, 0};
+                ::setsockopt(c->fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            }
             close(c);
             break;
         case GateSweep::Refuse:

@@ -151,12 +151,8 @@ void GateReplies::returned(GateConnection* c)
 
 void GateReplies::flush(GateConnection* c)
 {
-    const long long before = c->out.sent();
     const ReplySpool::Step step = c->out.send(c->fd, c->ssl);
-    if (c->out.sent() > before) {
-        c->progressAt = GateConnection::Clock::now();
-        c->progress = c->out.sent();
-    }
+    noteTaken(c);
     switch (step) {
     case ReplySpool::Finished:
         if (c->out.sent() > (long long)ReplySpool::kInMemory)
@@ -192,6 +188,15 @@ void GateReplies::flush(GateConnection* c)
         }
         m_loop.close(c);
         return;
+    }
+}
+
+void GateReplies::noteTaken(GateConnection* c)
+{
+    const long long taken = c->out.taken(c->fd);
+    if (taken > c->progress) {
+        c->progress = taken;
+        c->progressAt = GateConnection::Clock::now();
     }
 }
 

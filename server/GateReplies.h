@@ -39,6 +39,9 @@ public:
     // Sends a reply its worker has ended; at its end the connection drains
     // or goes on to its next request.
     void flush(GateConnection* c);
+    // A reply's progress is what its client has taken, looked at when
+    // sending and whenever the sweep judges it.
+    void noteTaken(GateConnection* c);
     // A connection closed after its reply: what the client still sends is
     // read and dropped, up to a bound.
     void drain(GateConnection* c);

@@ -7,6 +7,9 @@ namespace {
 // After its first I/O timeout a body or reply must average this: a phone
 // line sends many times that; one byte every few seconds is an attack.
 constexpr long long kSlowestBytesPerSecond = 1024;
+// The most a client's window opens by at once: two of the loopback's
+// 64 KiB segments (an Ethernet's are 1.4 KiB).
+constexpr long long kWindowStep = 128 * 1024;
 
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
@@ -23,10 +26,17 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
         // The head within its time, from the connect or the last reply.
         return now >= c.deadline ? Close : Keep;
     case GateConnection::Body:
-    case GateConnection::Sending:
         // No progress for an I/O timeout, or slower on average than any
         // client sends after the first.
         return msBetween(c.progressAt, now) > m_ioMs
+                       || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
+                   ? Close
+                   : Keep;
+    case GateConnection::Sending:
+        // The same of what the client has taken, which grows as its window
+        // opens, a few segments at a time: a reader at the slowest pace may
+        // show nothing for that long.
+        return msBetween(c.progressAt, now) > m_ioMs + kWindowStep * 1000 / kSlowestBytesPerSecond
                        || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
                    ? Close
                    : Keep;

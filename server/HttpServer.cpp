@@ -8,6 +8,7 @@
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
 #include "RequestPaths.h"
+#include "RouteMatch.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "StatsRoutes.h"
@@ -33,7 +34,6 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <regex>
 #include <utility>
 #include <vector>
 
@@ -55,15 +55,10 @@ std::mutex g_logMutex;
 // patterns over the whole path.
 const char* routeName(const std::string& path)
 {
-    static const std::vector<std::pair<std::regex, const char*>> known = [] {
-        std::vector<std::pair<std::regex, const char*>> out;
-        for (const char* route : RequestPaths::routes())
-            out.emplace_back(std::regex(route), route);
-        return out;
-    }();
-    for (const auto& route : known) {
-        if (std::regex_match(path, route.first))
-            return route.second;
+    static const std::vector<RouteMatch> known(RequestPaths::routes().begin(), RequestPaths::routes().end());
+    for (const RouteMatch& route : known) {
+        if (route.matches(path))
+            return route.route();
     }
     static const std::string databasePackages = std::string(RequestPaths::kDatabasePackages) + "(package)";
     static const std::string programPackages = std::string(RequestPaths::kProgramPackages) + "(package)";
@@ -253,15 +248,20 @@ void HttpServer::installRoutes()
             ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t_started).count();
         t_timed = false;
         // What the client got: a reply that could not be kept was told as
-        // 503, and one cut off halfway failed, whatever the route set.
+        // 503, and one cut off halfway failed, whatever the route set. So
+        // the line waits for the reply's last byte to leave: a large reply
+        // read slowly may still be cut.
         const int status = ClientStream::loggedStatus(res.status);
-        const std::string shown = status < 0 ? std::string("failed") : std::to_string(status);
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        if (ms >= 0)
-            std::fprintf(stderr, "%s %s %s %lldms\n", req.method.c_str(), routeName(req.path), shown.c_str(), ms);
-        else
-            std::fprintf(stderr, "%s %s %s\n", req.method.c_str(), routeName(req.path), shown.c_str());
-        std::fflush(stderr);
+        const std::string line = req.method + ' ' + routeName(req.path) + ' ';
+        const std::string time = ms >= 0 ? ' ' + std::to_string(ms) + "ms" : std::string();
+        auto print = [line, time, status](bool whole) {
+            const std::string shown = whole && status >= 0 ? std::to_string(status) : std::string("failed");
+            std::lock_guard<std::mutex> lock(g_logMutex);
+            std::fprintf(stderr, "%s%s%s\n", line.c_str(), shown.c_str(), time.c_str());
+            std::fflush(stderr);
+        };
+        if (status < 0 || !ClientStream::whenReplySent(print))
+            print(status >= 0);
     });
     m_server->Get(RequestPaths::kPing, [](const httplib::Request&, httplib::Response& res) {
         RouteReply::text(res, 200, QByteArray("ok\n"), "text/plain");

@@ -3,6 +3,8 @@
 #include <openssl/err.h>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,6 +31,14 @@ ReplySpool::~ReplySpool()
 
 void ReplySpool::clear()
 {
+    std::function<void(bool)> told;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        told.swap(m_whenSent);
+    }
+    // Forgotten before its last byte went.
+    if (told)
+        told(false);
     std::lock_guard<std::mutex> lock(m_mutex);
     while (!m_segments.empty())
         drop();
@@ -345,10 +355,34 @@ bool ReplySpool::addFile(int file, long long offset, long long length)
     return true;
 }
 
+void ReplySpool::whenSent(std::function<void(bool whole)> told)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_whenSent = std::move(told);
+}
+
+long long ReplySpool::taken(int fd) const
+{
+    int unacknowledged = 0;
+    if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0)
+        unacknowledged = 0;
+    // The queue may still hold the end of an earlier reply.
+    return std::max(0LL, m_sent - (long long)unacknowledged);
+}
+
 ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return sendLocked(fd, ssl, lock);
+    std::function<void(bool)> told;
+    Step step;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        step = sendLocked(fd, ssl, lock);
+        if (step == Finished)
+            told.swap(m_whenSent);
+    }
+    if (told)
+        told(true);
+    return step;
 }
 
 ReplySpool::Step ReplySpool::sendLocked(int fd, SSL* ssl, std::unique_lock<std::mutex>& lock)

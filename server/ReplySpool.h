@@ -72,6 +72,16 @@ public:
 
     bool empty() const;
     long long sent() const { return m_sent; }
+    // What the client has taken of the reply: what went to the socket less
+    // what the socket still holds unacknowledged. A slow reader's pace shows
+    // in it at once, while the socket's queue of megabytes hides it from
+    // what the socket accepts. With TLS it counts the records' few bytes
+    // of framing as untaken.
+    long long taken(int fd) const;
+    // `told` is called once, on the sender's thread: with true when the
+    // last byte of the reply went, with false when the reply is forgotten
+    // before (cut, or its connection closed).
+    void whenSent(std::function<void(bool whole)> told);
     // Sends what the connection takes now (`ssl` null: plain TCP):
     // Finished when all of it went, Waiting when all that is written went
     // but the writer is not done, WantWrite/WantRead when the socket must
@@ -128,6 +138,7 @@ private:
     bool m_announced = false;
     bool m_touched = false;
     std::function<void()> m_ready;
+    std::function<void(bool whole)> m_whenSent;
     std::atomic<long long> m_sent{0};
     // A TLS write that must be repeated with the same bytes.
     std::string m_tlsPiece;

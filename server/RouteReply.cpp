@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <openssl/crypto.h>
+
 namespace RouteReply {
 
 void json(httplib::Response& res, int status, const QJsonObject& object)
@@ -53,6 +55,13 @@ QString bearer(const httplib::Request& req)
 }
 
 namespace {
+
+// The bytes of a copy this file made and alone holds.
+void wipeBytes(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        OPENSSL_cleanse(const_cast<char*>(bytes.constData()), size_t(bytes.size()));
+}
 
 // Decodes body[from, to) over itself ('+' a blank, "%XX" a byte, a '%'
 // without two hex digits kept as it is); the decoded length.
@@ -115,21 +124,45 @@ QHash<QString, QString> formFields(std::string& body, const char* large, QByteAr
 QHash<QString, QString> formFields(const std::string& body)
 {
     QHash<QString, QString> out;
-    const QByteArray bytes = QByteArray::fromStdString(body);
-    for (const QByteArray& pair : bytes.split('&')) {
-        if (pair.isEmpty())
-            continue;
-        const int eq = pair.indexOf('=');
-        auto decoded = [](QByteArray part) {
-            part.replace('+', ' ');
-            return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
-        };
-        const QString key = decoded(eq < 0 ? pair : pair.left(eq));
-        // The first of a repeated key counts, as with a query.
-        if (!out.contains(key))
-            out.insert(key, eq < 0 ? QString(QLatin1String("")) : decoded(pair.mid(eq + 1)));
+    // One key or value at a time: its bytes as sent, then decoded, each
+    // wiped once read.
+    auto decoded = [&body](size_t from, size_t to) {
+        QByteArray part(body.data() + from, int(to - from));
+        part.replace('+', ' ');
+        QByteArray bytes = QByteArray::fromPercentEncoding(part);
+        const QString text = QString::fromUtf8(bytes);
+        wipeBytes(part);
+        wipeBytes(bytes);
+        return text;
+    };
+    size_t from = 0;
+    while (from <= body.size()) {
+        size_t end = body.find('&', from);
+        if (end == std::string::npos)
+            end = body.size();
+        if (end > from) {
+            const size_t eq = body.find('=', from);
+            const QString key = decoded(from, eq < end ? eq : end);
+            // The first of a repeated key counts, as with a query.
+            if (!out.contains(key))
+                out.insert(key, eq < end ? decoded(eq + 1, end) : QString(QLatin1String("")));
+        }
+        from = end + 1;
     }
     return out;
+}
+
+void wipe(const QString& value)
+{
+    // Through the shared data itself: data() would copy it first.
+    if (!value.isEmpty())
+        OPENSSL_cleanse(const_cast<QChar*>(value.constData()), size_t(value.size()) * sizeof(QChar));
+}
+
+void wipe(std::string& body)
+{
+    if (!body.empty())
+        OPENSSL_cleanse(&body[0], body.size());
 }
 
 } // namespace RouteReply

@@ -48,8 +48,13 @@ bool readBody(const Reader& reader, Response& res, qint64 limit, std::string& bo
     }
     return read && !over;
 }
-// An application/x-www-form-urlencoded body.
+// An application/x-www-form-urlencoded body. What it copies of the body on
+// the way is wiped: a login's body carries a password.
 QHash<QString, QString> formFields(const std::string& body);
+// Overwrites a value read from a request (a password) where it lies, for
+// every copy that shares it; `body` the same for a body read whole.
+void wipe(const QString& value);
+void wipe(std::string& body);
 // The same for a body whose field `large` is most of it: that field's value
 // is decoded in place, within `body`, and `largeValue` refers to those
 // bytes (no copy: it is valid while `body` is unchanged). Every other field

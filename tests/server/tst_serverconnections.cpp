@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <openssl/ssl.h>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -159,6 +161,36 @@ private:
     bool m_goOn = false;
 };
 
+// What the server writes on standard error while it lives: its request
+// log. The descriptor itself, where the log goes.
+class StandardErrorKept
+{
+public:
+    StandardErrorKept()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~StandardErrorKept()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    QByteArray text()
+    {
+        std::fflush(stderr);
+        QFile read(m_file.fileName());
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
 // The connections of kestrova-server: bodies, slow clients, one address
@@ -191,6 +223,8 @@ private slots:
     void bodiesOverTheBudgetRefused();
     void slowClientsHoldNoWorker_data();
     void slowClientsHoldNoWorker();
+    void replyCutOnlyBelowTheSlowestPace_data();
+    void replyCutOnlyBelowTheSlowestPace();
     void unfinishedHeadsBounded();
     void headsInPiecesOutlastRenewedOnes_data();
     void headsInPiecesOutlastRenewedOnes();
@@ -683,6 +717,91 @@ void TstServerConnections::slowClientsHoldNoWorker()
     QVERIFY(normal.send(head("GET", "/getRec.php?type=client&macId=mac-3&keMu=302&sysTime=0&mobi=" + QByteArray(kPhone),
                              "Authorization: Bearer " + token + "\r\n")));
     QCOMPARE(Raw::status(normal.reply(120000)), 200);
+}
+
+void TstServerConnections::replyCutOnlyBelowTheSlowestPace_data()
+{
+    QTest::addColumn<int>("pace");  // bytes a second the reader takes
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("whole");
+
+    // A reply's progress was what its socket accepted: behind a queue of
+    // megabytes a reader far above the slowest pace (1 KiB/s) took longer
+    // than an I/O timeout to make room, was cut, and the log said 200.
+    QTest::newRow("above the slowest pace: whole") << 3 * 1024 << false << true;
+    // What the socket holds is TLS records, what was sent their contents.
+    QTest::newRow("above it over TLS: whole") << 3 * 1024 << true << true;
+    QTest::newRow("below it: cut, and logged so") << 256 << false << false;
+}
+
+void TstServerConnections::replyCutOnlyBelowTheSlowestPace()
+{
+    QFETCH(int, pace);
+    QFETCH(bool, tls);
+    QFETCH(bool, whole);
+
+    StandardErrorKept log;
+    ServerSettings s = ServerFixture::settings();
+    s.ioTimeoutSeconds = 2;
+    QTemporaryDir data;
+    s.dataDir = data.path();
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // About 9 MB: more than the sockets' queues hold.
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 4000), 200);
+    // The fixture's own requests are plain: the same store then serves TLS.
+    QTemporaryDir certificates;
+    if (tls) {
+        m_server.reset();
+        QVERIFY(ServerFixture::useNewCertificate(s, certificates.path()));
+        startServer(s);
+    }
+    Raw reader(m_server->port(), "127.0.0.1", 4096);
+    std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    std::unique_ptr<SSL, void (*)(SSL*)> session(tls ? SSL_new(context.get()) : nullptr, SSL_free);
+    if (tls) {
+        SSL_set_fd(session.get(), reader.fd());
+        QCOMPARE(SSL_connect(session.get()), 1);
+    }
+    // What the reader takes of its reply now: 0 when the server ended it.
+    const auto take = [&](char* buffer, int size, int ms) -> int {
+        pollfd p{reader.fd(), POLLIN, 0};
+        if ((!tls || SSL_pending(session.get()) == 0) && ::poll(&p, 1, ms) <= 0)
+            return -1;
+        const int n = tls ? SSL_read(session.get(), buffer, size) : int(::recv(reader.fd(), buffer, size_t(size), 0));
+        return std::max(n, 0);
+    };
+    const QByteArray request =
+        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+             "Authorization: Bearer " + token + "\r\nConnection: close\r\n");
+    QVERIFY(tls ? SSL_write(session.get(), request.constData(), request.size()) == request.size()
+                : reader.send(request));
+    // Read at its pace for several I/O timeouts, or until the server ends
+    // the connection.
+    QByteArray got;
+    bool ended = false;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 reading = whole ? 5 * s.ioTimeoutSeconds * 1000 : 120000;
+    char buffer[65536];
+    while (!ended && timer.elapsed() < reading) {
+        const qint64 due = pace * timer.elapsed() / 1000 - got.size();
+        const int n = due > 0 ? take(buffer, int(std::min<qint64>(due, 4096)), 50) : -1;
+        if (n < 0)
+            QTest::qWait(20);
+        ended = n == 0;
+        got.append(buffer, std::max(n, 0));
+    }
+    QVERIFY2(ended != whole, qPrintable(QStringLiteral("%1 bytes taken").arg(got.size())));
+    if (whole) {
+        // The rest at once, to the chunked reply's end.
+        for (int n; (n = take(buffer, sizeof buffer, 60000)) > 0;)
+            got.append(buffer, n);
+        QVERIFY2(got.startsWith("HTTP/1.1 200 ") && got.endsWith("\r\n0\r\n\r\n"), got.right(64).constData());
+    }
+    const QByteArray expected = whole ? "GET /getRec.php 200 " : "GET /getRec.php failed ";
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(expected), 30000);
+    QVERIFY(!log.text().contains(whole ? "GET /getRec.php failed " : "GET /getRec.php 200 "));
 }
 
 void TstServerConnections::unfinishedHeadsBounded()
