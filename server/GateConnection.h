@@ -74,11 +74,15 @@ struct GateConnection
     bool idle = false;
     bool paused = false;
     bool again = false;
+    // Which of its share's lists of those that give way to a full table's
+    // newcomer holds it (a ConnectionTable::GivesWay), -1 for none.
+    int givesWay = -1;
     std::list<GateConnection*>::iterator place;
     std::list<GateConnection*>::iterator sharePlace;
     std::list<GateConnection*>::iterator idlePlace;
     std::list<GateConnection*>::iterator pausedPlace;
     std::list<GateConnection*>::iterator againPlace;
+    std::list<GateConnection*>::iterator givesWayPlace;
 
     // What one read from its socket (or TLS session) brought: bytes,
     // nothing yet (the socket stays watched as it is), nothing until the

@@ -7,6 +7,9 @@ namespace {
 // After its first I/O timeout a body or reply must average this: a phone
 // line sends many times that; one byte every few seconds is an attack.
 constexpr long long kSlowestBytesPerSecond = 1024;
+// What a request just begun is allowed before that pace counts, where a
+// full table looks for what is slow.
+constexpr long long kStartMs = 1000;
 
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
@@ -27,7 +30,7 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
         // No progress for an I/O timeout, or slower on average than any
         // client sends after the first.
         return msBetween(c.progressAt, now) > m_ioMs
-                       || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
+                       || now > behindFrom(c, m_ioMs)
                    ? Close
                    : Keep;
     case GateConnection::Paused:
@@ -37,4 +40,14 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
     default:
         return Keep;
     }
+}
+
+std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs)
+{
+    return c.since + std::chrono::milliseconds(allowanceMs + c.progress * 1000 / kSlowestBytesPerSecond);
+}
+
+bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now)
+{
+    return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindFrom(c, kStartMs);
 }
