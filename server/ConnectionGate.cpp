@@ -487,6 +487,7 @@ bool ConnectionGate::startBody(Connection* c)
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->progress = 0;
+    m_table.judge(c, now);
     if (c->parsed.expectsContinue()) {
         static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         c->out.write(kContinue, sizeof kContinue - 1);

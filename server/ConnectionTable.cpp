@@ -145,6 +145,7 @@ int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::
         [[fallthrough]];
     case GateConnection::Handshake:
     case GateConnection::Body:
+        return GateSweep::behindPace(c, now) ? Behind : Pacing;
     case GateConnection::Paused:
         return GateSweep::behindPace(c, now) ? Behind : -1;
     case GateConnection::Draining:
@@ -162,16 +163,24 @@ void ConnectionTable::judge(GateConnection* c, std::chrono::steady_clock::time_p
 
 void ConnectionTable::place(GateConnection* c, int kind)
 {
-    if (c->givesWay == kind)
+    const auto due = kind == Pacing ? GateSweep::behindFrom(*c, GateSweep::kStartMs)
+                                    : std::chrono::steady_clock::time_point();
+    if (c->givesWay == kind && (kind != Pacing || c->duePlace->first == due))
         return;
     auto s = m_shares.find(c->share);
     assert(s != m_shares.end());
-    if (c->givesWay >= 0) {
+    if (c->givesWay == Pacing) {
+        m_pacing.erase(c->duePlace);
+    } else if (c->givesWay >= 0) {
         std::list<GateConnection*>& from = s->second.givingWay[c->givesWay];
         from.erase(c->givesWayPlace);
         reindex(m_byGivingWay[c->givesWay], s, (long long)from.size() + 1, (long long)from.size());
     }
     c->givesWay = kind;
+    if (kind == Pacing) {
+        c->duePlace = m_pacing.insert({due, c}).first;
+        return;
+    }
     if (kind < 0)
         return;
     std::list<GateConnection*>& to = s->second.givingWay[kind];
@@ -184,13 +193,23 @@ void ConnectionTable::place(GateConnection* c, int kind)
     reindex(m_byGivingWay[kind], s, (long long)to.size() - 1, (long long)to.size());
 }
 
+void ConnectionTable::fallenBehind(std::chrono::steady_clock::time_point now, int& looked)
+{
+    // One still pacing is due later than now, so each is looked at once.
+    while (!m_pacing.empty() && m_pacing.begin()->first < now && looked++ < kMostLooked) {
+        GateConnection* c = m_pacing.begin()->second;
+        place(c, kindAt(*c, now));
+    }
+}
+
 GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy,
                                             std::chrono::steady_clock::time_point now)
 {
     // Each knock looks at so many connections at most: the lists are
-    // judged by the sweep, and one that has moved on since is put where it
-    // now stands.
+    // judged by the sweep, those whose time to fall behind has come since
+    // are judged now, and one that has moved on is put where it stands.
     int looked = 0;
+    fallenBehind(now, looked);
     for (int kind = Behind; kind < kGivesWayKinds; ++kind) {
         while (!m_byGivingWay[kind].empty() && looked++ < kMostLooked) {
             const auto most = m_shares.find(*m_byGivingWay[kind].rbegin()->second);
@@ -212,7 +231,7 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
         if (looked++ >= kMostLooked)
             break;
         const int kind = kindAt(*c, now);
-        if (kind >= 0 && (kind < bestKind || (kind == Idle && kind == bestKind && c->since < best->since))) {
+        if (kind >= 0 && kind != Pacing && (kind < bestKind || (kind == Idle && kind == bestKind && c->since < best->since))) {
             best = c;
             bestKind = kind;
         }
@@ -262,6 +281,9 @@ bool ConnectionTable::names(const GateConnection* c) const
     };
     if (in(m_all) || in(m_idle) || in(m_paused) || in(m_again))
         return true;
+    for (const auto& due : m_pacing)
+        if (due.second == c)
+            return true;
     for (const auto& s : m_shares) {
         if (in(s.second.connections))
             return true;

@@ -58,7 +58,7 @@ public:
     // idle kept-open connection, a reply told whose client may still be
     // reading. Never a request moving at a client's pace, one with a
     // worker, or a reply being sent.
-    enum GivesWay { Behind, Idle, Told, kGivesWayKinds };
+    enum GivesWay { Behind, Idle, Told, kGivesWayKinds, Pacing = kGivesWayKinds };
     // Where `c` stands at `now`: the gate's sweep asks for each connection,
     // since a request falls behind its pace as time goes.
     void judge(GateConnection* c, std::chrono::steady_clock::time_point now);
@@ -96,10 +96,13 @@ private:
     using Shares = std::map<std::string, Share>;
     using ByCount = std::set<std::pair<long long, const std::string*>>;
 
-    // What `c` gives way as at `now`, a proxy's too; -1: nothing.
+    // What `c` gives way as at `now`, a proxy's too; Pacing: a head or
+    // body that does once behind its pace; -1: nothing.
     static int kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now);
     // Moves `c` to the list of `kind` (-1: none).
     void place(GateConnection* c, int kind);
+    // Those pacing whose time to fall behind has come, to where they stand.
+    void fallenBehind(std::chrono::steady_clock::time_point now, int& looked);
     static void reindex(ByCount& by, Shares::iterator s, long long before, long long after);
     void addHeadBytes(Shares::iterator s, long long bytes);
     // The share's oldest connection waiting for its head, of those proven
@@ -115,4 +118,7 @@ private:
     // bytes.
     ByCount m_byGivingWay[kGivesWayKinds];
     ByCount m_byHeadBytes;
+    // Those pacing, by when they fall behind as judged last: it only moves
+    // later as their bytes come, so none is behind before its turn here.
+    std::set<std::pair<std::chrono::steady_clock::time_point, GateConnection*>> m_pacing;
 };

@@ -7,9 +7,6 @@ namespace {
 // After its first I/O timeout a body or reply must average this: a phone
 // line sends many times that; one byte every few seconds is an attack.
 constexpr long long kSlowestBytesPerSecond = 1024;
-// What a request just begun is allowed before that pace counts, where a
-// full table looks for what is slow.
-constexpr long long kStartMs = 1000;
 
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {

@@ -21,9 +21,10 @@ public:
     // at that pace, so that it only moves later as they come.
     static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs);
     // Whether a head or body is behind that pace at `now` with only its
-    // first second allowed: a request just begun is behind nothing. A
-    // paused body as when it paused: its wait is the server's.
+    // first second allowed (kStartMs): a request just begun is behind
+    // nothing. A paused body as when it paused: its wait is the server's.
     static bool behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now);
+    static constexpr long long kStartMs = 1000;
 
     // A connection closed after its reply reads what the client still
     // sends for this long, so that the reply is not lost to a reset.

@@ -152,9 +152,9 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
 
 void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
 {
-    // The connections (as fill() reads them); the newcomer's share and
-    // whether it is the proxy; the index of the one that gives way, -1 for
-    // none.
+    // The connections (as fill() reads them); the newcomer's share ("@s":
+    // that many seconds after they were judged) and whether it is the
+    // proxy; the index of the one that gives way, -1 for none.
     QTest::addColumn<QStringList>("held");
     QTest::addColumn<QString>("newcomer");
     QTest::addColumn<bool>("proxy");
@@ -173,6 +173,8 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
         << false << 1;
     QTest::newRow("a socket silent for seconds is behind; one just come is not")
         << QStringList{"a:head", "a:head:3", "a:part"} << "n" << false << 1;
+    QTest::newRow("a body falls behind between the sweep's looks")
+        << QStringList{"a:kept:1", "b:body", "b:body:0:20000"} << "n@5" << false << 1;
     QTest::newRow("a paused body is judged as it paused: its wait is the server's")
         << QStringList{"a:paused:10", "b:kept:1"} << "n" << false << 1;
     QTest::newRow("a told reply gives way after the idle")
@@ -208,7 +210,9 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre()
     ConnectionTable table;
     const Clock::time_point now = Clock::now();
     const std::vector<GateConnection*> connections = fill(table, held, now);
-    GateConnection* chosen = table.pushOutFor(newcomer.toStdString(), proxy, now);
+    const QStringList knock = newcomer.split(QLatin1Char('@'));
+    GateConnection* chosen =
+        table.pushOutFor(knock[0].toStdString(), proxy, now + std::chrono::seconds(knock.value(1).toInt()));
     QCOMPARE(chosen, givesWay < 0 ? nullptr : connections[size_t(givesWay)]);
     for (GateConnection* c : connections)
         table.remove(c);
