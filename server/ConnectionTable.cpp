@@ -231,7 +231,9 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
         if (looked++ >= kMostLooked)
             break;
         const int kind = kindAt(*c, now);
-        if (kind >= 0 && kind != Pacing && (kind < bestKind || (kind == Idle && kind == bestKind && c->since < best->since))) {
+        if (kind < 0 || kind == Pacing)
+            continue;
+        if (kind < bestKind || (kind == Idle && bestKind == Idle && c->since < best->since)) {
             best = c;
             bestKind = kind;
         }
