@@ -210,8 +210,17 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
     // are judged now, and one that has moved on is put where it stands.
     int looked = 0;
     fallenBehind(now, looked);
+    const auto own = m_shares.find(share);
     for (int kind = Behind; kind < kGivesWayKinds; ++kind) {
         while (!m_byGivingWay[kind].empty() && looked++ < kMostLooked) {
+            // An address that holds about as many slow requests as any
+            // renews none by pushing out another's: attackers that open
+            // again what is pushed out would otherwise push out each other
+            // as fast as they connect, and what is behind would run out. A
+            // proxy is many clients, and holds none of its own here.
+            const long long mine = proxy || own == m_shares.end() ? 0 : own->second.givingWay[Behind].size();
+            if (kind == Behind && mine > 0 && m_byGivingWay[Behind].rbegin()->first < mine + 2)
+                return nullptr;
             const auto most = m_shares.find(*m_byGivingWay[kind].rbegin()->second);
             GateConnection* c = most->second.givingWay[kind].front();
             const int stands = kindAt(*c, now);
@@ -220,9 +229,8 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
             place(c, stands);
         }
     }
-    // A proxy is many clients: its own connections give way to a newcomer
-    // of its own, in the same order.
-    const auto own = m_shares.find(share);
+    // A proxy's own connections give way to a newcomer of its own, in the
+    // same order.
     if (!proxy || own == m_shares.end())
         return nullptr;
     GateConnection* best = nullptr;

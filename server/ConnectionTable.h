@@ -64,10 +64,11 @@ public:
     void judge(GateConnection* c, std::chrono::steady_clock::time_point now);
     // The table is full and a newcomer of `share` (a named proxy when
     // `proxy`) knocks: the connection to give way; null when every one
-    // held has a request moving. Of the first kind there is, one of the
-    // share that holds the most of that kind: of those behind pace, the one
-    // found behind first; of the idle ones, the longest idle.
-    // Never a proxy's but to a newcomer of the proxy.
+    // held has a request moving, or when the newcomer's share holds heads
+    // or bodies behind pace itself, within one of the most. Of the first
+    // kind there is, one of the share that holds the most of that kind: of
+    // those behind pace, the one found behind first; of the idle ones, the
+    // longest idle. Never a proxy's but to a newcomer of the proxy.
     GateConnection* pushOutFor(const std::string& share, bool proxy, std::chrono::steady_clock::time_point now);
     // A newcomer of `share` over its own bound: the share's oldest
     // connection waiting for its head, one that has sent nothing before one

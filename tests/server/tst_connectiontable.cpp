@@ -190,7 +190,12 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
     // attackers' renewed ones pushed them out mid-request.
     const QStringList school{"s:part",     "s:body", "s:body:1:5000", "s:head", "s:kept:1",
                              "a:body:5",   "a:body:5", "b:body:5"};
-    QTest::newRow("a school's new connections outlast renewed slow bodies") << school << "b" << false << 5;
+    QTest::newRow("a school's new connections outlast renewed slow bodies") << school << "c" << false << 5;
+    // Attackers opening again what is pushed out pushed out each other as
+    // fast as they connected, and nothing was left behind for a student.
+    QTest::newRow("an address with as many slow ones as any renews none") << school << "b" << false << -1;
+    QTest::newRow("one with two fewer slow ones than the most pushes one out")
+        << QStringList{"a:body:5", "a:body:5", "a:body:5", "b:body:5", "b:kept:1"} << "b" << false << 0;
     QTest::newRow("a student reconnecting pushes out a slow body, not a classmate")
         << QStringList{"s:kept:1", "s:kept:1", "s:kept:1", "a:body:5", "b:body:5", "b:body:5"} << "s" << false << 4;
 
