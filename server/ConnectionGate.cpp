@@ -281,12 +281,13 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     }
     if (m_table.size() < m_limits.connections)
         return true;
-    // A full table gives way where one address holds the most of those
-    // that have not completed a request: a newcomer from an address with
-    // few always gets in, however many slow bodies or heads the others keep
-    // going, and a class's kept-open connections stay. One from an address
-    // that holds as many as any gives way itself, or is refused.
-    Connection* other = m_table.pushOutFor(share, proxy);
+    // A full table gives way where it costs least: a head or body behind
+    // the slowest pace, then an idle kept-open connection, each of the
+    // address that holds the most of them. A request moving at a client's
+    // pace is never cut for a newcomer: a class whose students reconnect
+    // keeps going however many slow bodies are renewed, and a table of
+    // kept-open connections still lets newcomers in.
+    Connection* other = m_table.pushOutFor(share, proxy, Clock::now());
     if (!other)
         return false;
     close(other);
@@ -411,6 +412,10 @@ void ConnectionGate::receive(Connection* c)
         c->in.append(buffer, n);
         charge(c);
         c->progressAt = Clock::now();
+        // A kept-open connection's next head begins with its first byte:
+        // the wait before it is its client's to take.
+        if (c->state == Connection::Head && c->proven && c->progress == 0)
+            c->since = c->progressAt;
         c->progress += n;
         if (!advance(c))
             return;
@@ -482,6 +487,7 @@ bool ConnectionGate::startBody(Connection* c)
     const Clock::time_point now = Clock::now();
     c->since = c->progressAt = now;
     c->progress = 0;
+    m_table.judge(c, now);
     if (c->parsed.expectsContinue()) {
         static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         c->out.write(kContinue, sizeof kContinue - 1);
@@ -581,6 +587,9 @@ void ConnectionGate::sweep()
             refuse(c, "503 Service Unavailable");
             break;
         case GateSweep::Keep:
+            // Requests fall behind their pace as time goes: what a full
+            // table's newcomer pushes out is judged here.
+            m_table.judge(c, now);
             break;
         }
     }

@@ -1,36 +1,16 @@
 #include "ConnectionTable.h"
 
 #include "GateConnection.h"
+#include "GateSweep.h"
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace {
 
 // Connections looked at for one newcomer, at most.
 constexpr int kMostLooked = 4096;
-
-// How readily a connection gives way to a newcomer: one that has sent
-// nothing first, then an unfinished head, then a body, and last one whose
-// reply is told and whose client may still be reading it; never one with a
-// worker or one receiving its reply.
-int yieldRank(const GateConnection& c)
-{
-    if (c.proxy)
-        return -1;
-    switch (c.state) {
-    case GateConnection::Handshake:
-    case GateConnection::Head:
-        return c.in.empty() && c.headBytes == 0 ? 0 : 1;
-    case GateConnection::Body:
-    case GateConnection::Paused:
-        return 2;
-    case GateConnection::Draining:
-        return 3;
-    default:
-        return -1;
-    }
-}
 
 } // namespace
 
@@ -42,9 +22,8 @@ void ConnectionTable::add(GateConnection* c)
     auto s = m_shares.try_emplace(c->share).first;
     c->sharePlace = s->second.connections.insert(s->second.connections.end(), c);
     ++s->second.held;
-    const int pushable = c->proxy ? 0 : 1;
-    reindex(s, s->second.pushable + pushable, s->second.unproven + (c->proven ? 0 : pushable),
-            s->second.headBytes + (c->proxy ? 0 : c->headBytes));
+    if (!c->proxy)
+        addHeadBytes(s, c->headBytes);
 }
 
 void ConnectionTable::remove(GateConnection* c)
@@ -55,13 +34,13 @@ void ConnectionTable::remove(GateConnection* c)
     if (c->again)
         m_again.erase(c->againPlace);
     c->again = false;
+    place(c, -1);
     auto s = m_shares.find(c->share);
     assert(s != m_shares.end());
     s->second.connections.erase(c->sharePlace);
     --s->second.held;
-    const int pushable = c->proxy ? 0 : 1;
-    reindex(s, s->second.pushable - pushable, s->second.unproven - (c->proven ? 0 : pushable),
-            s->second.headBytes - (c->proxy ? 0 : c->headBytes));
+    if (!c->proxy)
+        addHeadBytes(s, -c->headBytes);
     if (s->second.held == 0)
         m_shares.erase(s);
     m_all.erase(c->place);
@@ -85,6 +64,7 @@ void ConnectionTable::setIdle(GateConnection* c, bool idle)
     else
         m_idle.erase(c->idlePlace);
     c->idle = idle;
+    judge(c, std::chrono::steady_clock::now());
 }
 
 void ConnectionTable::pause(GateConnection* c)
@@ -126,79 +106,147 @@ void ConnectionTable::headBytesChanged(GateConnection* c, long long before)
         return;
     auto s = m_shares.find(c->share);
     assert(s != m_shares.end());
-    reindex(s, s->second.pushable, s->second.unproven, s->second.headBytes + c->headBytes - before);
+    addHeadBytes(s, c->headBytes - before);
+    // A kept-open connection whose next head has begun is idle no more.
+    judge(c, std::chrono::steady_clock::now());
 }
 
 void ConnectionTable::proven(GateConnection* c)
 {
-    if (c->proven)
-        return;
     c->proven = true;
-    if (!c->listed || c->proxy)
+    if (c->listed)
+        judge(c, std::chrono::steady_clock::now());
+}
+
+void ConnectionTable::reindex(ByCount& by, Shares::iterator s, long long before, long long after)
+{
+    assert(after >= 0);
+    const std::string* name = &s->first;
+    by.erase({before, name});
+    if (after > 0)
+        by.insert({after, name});
+}
+
+void ConnectionTable::addHeadBytes(Shares::iterator s, long long bytes)
+{
+    const long long before = s->second.headBytes;
+    s->second.headBytes += bytes;
+    reindex(m_byHeadBytes, s, before, s->second.headBytes);
+}
+
+int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now)
+{
+    switch (c.state) {
+    case GateConnection::Head:
+        // Between requests nothing is moving: its client opens another
+        // connection when this one is gone, as after an idle close.
+        if (c.proven && c.progress == 0 && c.in.empty())
+            return Idle;
+        [[fallthrough]];
+    case GateConnection::Handshake:
+    case GateConnection::Body:
+        return GateSweep::behindPace(c, now) ? Behind : Pacing;
+    case GateConnection::Paused:
+        return GateSweep::behindPace(c, now) ? Behind : -1;
+    case GateConnection::Draining:
+        return Told;
+    default:
+        return -1;
+    }
+}
+
+void ConnectionTable::judge(GateConnection* c, std::chrono::steady_clock::time_point now)
+{
+    assert(c->listed);
+    place(c, c->proxy ? -1 : kindAt(*c, now));
+}
+
+void ConnectionTable::place(GateConnection* c, int kind)
+{
+    const auto due = kind == Pacing ? GateSweep::behindFrom(*c, GateSweep::kStartMs)
+                                    : std::chrono::steady_clock::time_point();
+    if (c->givesWay == kind && (kind != Pacing || c->duePlace->first == due))
         return;
     auto s = m_shares.find(c->share);
     assert(s != m_shares.end());
-    reindex(s, s->second.pushable, s->second.unproven - 1, s->second.headBytes);
-}
-
-void ConnectionTable::reindex(Shares::iterator s, int pushable, int unproven, long long headBytes)
-{
-    Share& share = s->second;
-    const std::string* name = &s->first;
-    m_byCount.erase({share.pushable, name});
-    m_byUnproven.erase({share.unproven, name});
-    m_byHeadBytes.erase({share.headBytes, name});
-    share.pushable = pushable;
-    share.unproven = unproven;
-    share.headBytes = headBytes;
-    assert(pushable >= 0 && unproven >= 0 && unproven <= pushable && headBytes >= 0);
-    if (pushable > 0)
-        m_byCount.insert({pushable, name});
-    if (unproven > 0)
-        m_byUnproven.insert({unproven, name});
-    if (headBytes > 0)
-        m_byHeadBytes.insert({headBytes, name});
-}
-
-GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy) const
-{
-    const auto own = m_shares.find(share);
-    const Share* mine = own == m_shares.end() ? nullptr : &own->second;
-    // A proxy is many clients: it counts as a newcomer with none.
-    const int unproven = proxy || !mine ? 0 : mine->unproven;
-    // Each knock looks at so many connections at most: a table full of
-    // replies being read costs a newcomer a refusal, not the loop's time.
-    int looked = 0;
-    // A client that has completed a request is not pushed out for one
-    // that may never send one: a class behind one gateway keeps its
-    // kept-open connections however many addresses hold a few slow bodies
-    // each. Among those that have not, as by all that an address holds: a
-    // newcomer from an address with few pushes out one of the address that
-    // holds the most.
-    if (GateConnection* c = fromTheMost(m_byUnproven, unproven + 2, false, looked))
-        return c;
-    // Where none holds that many more, a socket that has sent nothing yet,
-    // the oldest, of an address holding more than the newcomer's: a client
-    // that sends its request at once still gets in among many idle
-    // sockets, and one from an address with few is never pushed out by
-    // those of an address with many. Else the newcomer's own address gives
-    // way.
-    if (GateConnection* c = idleFromMore(unproven + 1, false, looked))
-        return c;
-    if (mine) {
-        if (GateConnection* c = ownWaiting(*mine, false))
-            return c;
+    if (c->givesWay == Pacing) {
+        m_pacing.erase(c->duePlace);
+    } else if (c->givesWay >= 0) {
+        std::list<GateConnection*>& from = s->second.givingWay[c->givesWay];
+        from.erase(c->givesWayPlace);
+        reindex(m_byGivingWay[c->givesWay], s, (long long)from.size() + 1, (long long)from.size());
     }
-    if (!m_byUnproven.empty())
+    c->givesWay = kind;
+    if (kind == Pacing) {
+        c->duePlace = m_pacing.insert({due, c}).first;
+        return;
+    }
+    if (kind < 0)
+        return;
+    std::list<GateConnection*>& to = s->second.givingWay[kind];
+    // The idle in the order they became idle: each becomes so as its reply
+    // ends, so this stops at the end.
+    auto at = to.end();
+    while (kind == Idle && at != to.begin() && (*std::prev(at))->since > c->since)
+        --at;
+    c->givesWayPlace = to.insert(at, c);
+    reindex(m_byGivingWay[kind], s, (long long)to.size() - 1, (long long)to.size());
+}
+
+void ConnectionTable::fallenBehind(std::chrono::steady_clock::time_point now, int& looked)
+{
+    // One still pacing is due later than now, so each is looked at once.
+    while (!m_pacing.empty() && m_pacing.begin()->first < now && looked++ < kMostLooked) {
+        GateConnection* c = m_pacing.begin()->second;
+        place(c, kindAt(*c, now));
+    }
+}
+
+GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy,
+                                            std::chrono::steady_clock::time_point now)
+{
+    // Each knock looks at so many connections at most: the lists are
+    // judged by the sweep, those whose time to fall behind has come since
+    // are judged now, and one that has moved on is put where it stands.
+    int looked = 0;
+    fallenBehind(now, looked);
+    const auto own = m_shares.find(share);
+    for (int kind = Behind; kind < kGivesWayKinds; ++kind) {
+        while (!m_byGivingWay[kind].empty() && looked++ < kMostLooked) {
+            // An address that holds about as many slow requests as any
+            // renews none by pushing out another's: attackers that open
+            // again what is pushed out would otherwise push out each other
+            // as fast as they connect, and what is behind would run out. A
+            // proxy is many clients, and holds none of its own here.
+            const long long mine = proxy || own == m_shares.end() ? 0 : own->second.givingWay[Behind].size();
+            if (kind == Behind && mine > 0 && m_byGivingWay[Behind].rbegin()->first < mine + 2)
+                return nullptr;
+            const auto most = m_shares.find(*m_byGivingWay[kind].rbegin()->second);
+            GateConnection* c = most->second.givingWay[kind].front();
+            const int stands = kindAt(*c, now);
+            if (stands == kind)
+                return c;
+            place(c, stands);
+        }
+    }
+    // A proxy's own connections give way to a newcomer of its own, in the
+    // same order.
+    if (!proxy || own == m_shares.end())
         return nullptr;
-    // Every connection has completed a request: the same, by all that an
-    // address holds.
-    const int all = proxy || !mine ? 0 : mine->pushable;
-    if (GateConnection* c = fromTheMost(m_byCount, all + 2, true, looked))
-        return c;
-    if (GateConnection* c = idleFromMore(all + 1, true, looked))
-        return c;
-    return mine ? ownWaiting(*mine, true) : nullptr;
+    GateConnection* best = nullptr;
+    int bestKind = kGivesWayKinds;
+    for (GateConnection* c : own->second.connections) {
+        if (looked++ >= kMostLooked)
+            break;
+        const int kind = kindAt(*c, now);
+        if (kind < 0 || kind == Pacing)
+            continue;
+        if (kind < bestKind || (kind == Idle && bestKind == Idle && c->since < best->since)) {
+            best = c;
+            bestKind = kind;
+        }
+    }
+    return best;
 }
 
 GateConnection* ConnectionTable::ownToGiveWay(const std::string& share) const
@@ -209,44 +257,6 @@ GateConnection* ConnectionTable::ownToGiveWay(const std::string& share) const
     if (GateConnection* c = ownWaiting(own->second, false))
         return c;
     return ownWaiting(own->second, true);
-}
-
-GateConnection* ConnectionTable::fromTheMost(const ByCount& byCount, int least, bool provenToo, int& looked) const
-{
-    for (auto it = byCount.rbegin(); it != byCount.rend() && it->first >= least && looked < kMostLooked; ++it) {
-        GateConnection* best = nullptr;
-        int bestRank = 4;
-        for (GateConnection* c : m_shares.at(*it->second).connections) {
-            ++looked;
-            const int rank = c->proven && !provenToo ? -1 : yieldRank(*c);
-            if (rank < 0 || rank > bestRank)
-                continue;
-            // Of the bodies, the one that has come least far; otherwise the
-            // oldest.
-            if (rank < bestRank || (rank == 2 && c->progress < best->progress)) {
-                best = c;
-                bestRank = rank;
-            }
-            if (bestRank == 0)
-                break;
-        }
-        if (best)
-            return best;
-    }
-    return nullptr;
-}
-
-GateConnection* ConnectionTable::idleFromMore(int least, bool provenToo, int& looked) const
-{
-    for (auto it = m_idle.begin(); it != m_idle.end() && looked++ < kMostLooked; ++it) {
-        const GateConnection& c = **it;
-        if ((provenToo || !c.proven) && yieldRank(c) == 0) {
-            const Share& s = m_shares.at(c.share);
-            if ((provenToo ? s.pushable : s.unproven) >= least)
-                return *it;
-        }
-    }
-    return nullptr;
 }
 
 GateConnection* ConnectionTable::ownWaiting(const Share& share, bool proven) const
@@ -281,8 +291,15 @@ bool ConnectionTable::names(const GateConnection* c) const
     };
     if (in(m_all) || in(m_idle) || in(m_paused) || in(m_again))
         return true;
-    for (const auto& s : m_shares)
+    for (const auto& due : m_pacing)
+        if (due.second == c)
+            return true;
+    for (const auto& s : m_shares) {
         if (in(s.second.connections))
             return true;
+        for (const auto& kind : s.second.givingWay)
+            if (in(kind))
+                return true;
+    }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <list>
 #include <map>
 #include <set>
@@ -52,16 +53,23 @@ public:
     // A whole request of `c` has reached the workers (GateConnection::proven).
     void proven(GateConnection* c);
 
+    // What gives way to a full table's newcomer, slowest or cheapest first:
+    // a head or body behind the slowest pace for its age (GateSweep), an
+    // idle kept-open connection, a reply told whose client may still be
+    // reading. Never a request moving at a client's pace, one with a
+    // worker, or a reply being sent.
+    enum GivesWay { Behind, Idle, Told, kGivesWayKinds, Pacing = kGivesWayKinds };
+    // Where `c` stands at `now`: the gate's sweep asks for each connection,
+    // since a request falls behind its pace as time goes.
+    void judge(GateConnection* c, std::chrono::steady_clock::time_point now);
     // The table is full and a newcomer of `share` (a named proxy when
-    // `proxy`) knocks: the connection to give way; null when none does.
-    // Only connections that have not yet completed a request give way
-    // while there are any: of the share holding the most of them, by at
-    // least two more than the newcomer's; else one that has sent nothing,
-    // of a share holding more; else one of the newcomer's own share that
-    // waits for its head. Where every connection has completed a request,
-    // the same by all a share holds. Never one with a worker or sending its
-    // reply, nor a proxy's but to a newcomer of the proxy.
-    GateConnection* pushOutFor(const std::string& share, bool proxy) const;
+    // `proxy`) knocks: the connection to give way; null when every one
+    // held has a request moving, or when the newcomer's share holds heads
+    // or bodies behind pace itself, within one of the most. Of the first
+    // kind there is, one of the share that holds the most of that kind: of
+    // those behind pace, the one found behind first; of the idle ones, the
+    // longest idle. Never a proxy's but to a newcomer of the proxy.
+    GateConnection* pushOutFor(const std::string& share, bool proxy, std::chrono::steady_clock::time_point now);
     // A newcomer of `share` over its own bound: the share's oldest
     // connection waiting for its head, one that has sent nothing before one
     // that has sent part, and one that has completed no request before one
@@ -81,23 +89,23 @@ private:
         // Its connections, a proxy's included, in the order they came.
         std::list<GateConnection*> connections;
         int held = 0;
-        // Those that may be pushed out: all but a proxy's; and of those,
-        // the ones that have not completed a request.
-        int pushable = 0;
-        int unproven = 0;
         long long headBytes = 0;
+        // Those that give way, by kind; the idle ones in the order they
+        // became idle.
+        std::list<GateConnection*> givingWay[kGivesWayKinds];
     };
     using Shares = std::map<std::string, Share>;
-    using ByCount = std::set<std::pair<int, const std::string*>>;
+    using ByCount = std::set<std::pair<long long, const std::string*>>;
 
-    void reindex(Shares::iterator s, int pushable, int unproven, long long headBytes);
-    // Of the shares in `byCount` holding at least `least`, from the most:
-    // the first that has a connection to give way (of those not proven,
-    // unless `provenToo`).
-    GateConnection* fromTheMost(const ByCount& byCount, int least, bool provenToo, int& looked) const;
-    // An idle connection that has sent nothing, the oldest, of a share
-    // whose count (`unproven` or all pushable) is at least `least`.
-    GateConnection* idleFromMore(int least, bool provenToo, int& looked) const;
+    // What `c` gives way as at `now`, a proxy's too; Pacing: a head or
+    // body that does once behind its pace; -1: nothing.
+    static int kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now);
+    // Moves `c` to the list of `kind` (-1: none).
+    void place(GateConnection* c, int kind);
+    // Those pacing whose time to fall behind has come, to where they stand.
+    void fallenBehind(std::chrono::steady_clock::time_point now, int& looked);
+    static void reindex(ByCount& by, Shares::iterator s, long long before, long long after);
+    void addHeadBytes(Shares::iterator s, long long bytes);
     // The share's oldest connection waiting for its head, of those proven
     // or not as `proven` says.
     GateConnection* ownWaiting(const Share& share, bool proven) const;
@@ -107,9 +115,11 @@ private:
     std::list<GateConnection*> m_paused;
     std::list<GateConnection*> m_again;
     Shares m_shares;
-    // The shares by their pushable connections, by those of them not
-    // proven, and by their heads' bytes.
-    ByCount m_byCount;
-    ByCount m_byUnproven;
-    std::set<std::pair<long long, const std::string*>> m_byHeadBytes;
+    // The shares by how many of each kind give way, and by their heads'
+    // bytes.
+    ByCount m_byGivingWay[kGivesWayKinds];
+    ByCount m_byHeadBytes;
+    // Those pacing, by when they fall behind as judged last: it only moves
+    // later as their bytes come, so none is behind before its turn here.
+    std::set<std::pair<std::chrono::steady_clock::time_point, GateConnection*>> m_pacing;
 };

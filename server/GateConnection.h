@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <list>
+#include <set>
 #include <string>
+#include <utility>
 
 // One client connection as the gate holds it: its socket, the request it
 // is reading, the reply it is sending, and where it stands in the gate's
@@ -74,11 +76,17 @@ struct GateConnection
     bool idle = false;
     bool paused = false;
     bool again = false;
+    // Which of its share's lists of those that give way to a full table's
+    // newcomer holds it (a ConnectionTable::GivesWay), or the table's list
+    // of those that will when behind their pace; -1 for none.
+    int givesWay = -1;
     std::list<GateConnection*>::iterator place;
     std::list<GateConnection*>::iterator sharePlace;
     std::list<GateConnection*>::iterator idlePlace;
     std::list<GateConnection*>::iterator pausedPlace;
     std::list<GateConnection*>::iterator againPlace;
+    std::list<GateConnection*>::iterator givesWayPlace;
+    std::set<std::pair<Clock::time_point, GateConnection*>>::iterator duePlace;
 
     // What one read from its socket (or TLS session) brought: bytes,
     // nothing yet (the socket stays watched as it is), nothing until the

@@ -29,7 +29,7 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
         // No progress for an I/O timeout, or slower on average than any
         // client sends after the first.
         return msBetween(c.progressAt, now) > m_ioMs
-                       || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
+                       || now > behindFrom(c, m_ioMs)
                    ? Close
                    : Keep;
     case GateConnection::Sending:
@@ -37,7 +37,7 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
         // opens, a few segments at a time: a reader at the slowest pace may
         // show nothing for that long.
         return msBetween(c.progressAt, now) > m_ioMs + kWindowStep * 1000 / kSlowestBytesPerSecond
-                       || msBetween(c.since, now) > m_ioMs + c.progress * 1000 / kSlowestBytesPerSecond
+                       || now > behindFrom(c, m_ioMs)
                    ? Close
                    : Keep;
     case GateConnection::Paused:
@@ -47,4 +47,14 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
     default:
         return Keep;
     }
+}
+
+std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs)
+{
+    return c.since + std::chrono::milliseconds(allowanceMs + c.progress * 1000 / kSlowestBytesPerSecond);
+}
+
+bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now)
+{
+    return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindFrom(c, kStartMs);
 }

@@ -23,8 +23,9 @@ private slots:
     void ownBoundGivesWayItself();
 
 private:
+    using Clock = GateConnection::Clock;
     GateConnection* make(const std::string& share, GateConnection::State state = GateConnection::Head);
-    std::vector<GateConnection*> fill(ConnectionTable& table, const QStringList& held);
+    std::vector<GateConnection*> fill(ConnectionTable& table, const QStringList& held, Clock::time_point now);
 
     ReplySpool::Disk m_disk;
     std::vector<std::unique_ptr<GateConnection>> m_made;
@@ -39,30 +40,47 @@ GateConnection* TstConnectionTable::make(const std::string& share, GateConnectio
     return c;
 }
 
-// Each connection as "share:state:progress", and ":proven" where a whole
-// request of it has reached the workers; "part" is a head of which a byte
-// has come.
-std::vector<GateConnection*> TstConnectionTable::fill(ConnectionTable& table, const QStringList& held)
+// Each connection as "share:state:seconds:bytes", the last two where not
+// 0: how long ago its phase began (for "kept", how long it has been idle)
+// and its bytes since. "head": a new connection that has sent nothing;
+// "part": one of which part of a head has come; "kept": a kept-open one
+// waiting for its next request; "paused": a body waiting for the budget
+// since it began. The share "proxy" is a proxy the school named. Judged
+// at `now`, as the sweep does.
+std::vector<GateConnection*> TstConnectionTable::fill(ConnectionTable& table, const QStringList& held,
+                                                      Clock::time_point now)
 {
     const QMap<QString, GateConnection::State> states{{"head", GateConnection::Head},
                                                       {"part", GateConnection::Head},
+                                                      {"kept", GateConnection::Head},
                                                       {"body", GateConnection::Body},
+                                                      {"paused", GateConnection::Paused},
                                                       {"queued", GateConnection::Queued},
                                                       {"sending", GateConnection::Sending},
                                                       {"draining", GateConnection::Draining}};
     std::vector<GateConnection*> connections;
     for (const QString& one : held) {
         const QStringList parts = one.split(QLatin1Char(':'));
-        GateConnection* c = make(parts[0].toStdString(), states.value(parts[1]));
-        c->progress = parts[2].toLongLong();
-        if (parts[1] == QLatin1String("part"))
+        const QString state = parts[1];
+        GateConnection* c = make(parts[0].toStdString(), states.value(state));
+        c->proxy = parts[0] == QLatin1String("proxy");
+        c->since = c->pausedAt = now - std::chrono::seconds(parts.value(2).toInt());
+        c->progress = parts.value(3).toLongLong();
+        if (state == QLatin1String("part")) {
             c->in.append("P", 1);
+            c->progress = 1;
+        }
         table.add(c);
-        table.setIdle(c, c->state == GateConnection::Head);
-        if (parts.value(3) == QLatin1String("proven"))
+        if (state != QLatin1String("head") && state != QLatin1String("part") && state != QLatin1String("body")
+            && state != QLatin1String("paused"))
             table.proven(c);
+        table.setIdle(c, c->state == GateConnection::Head);
+        if (c->state == GateConnection::Paused)
+            table.pause(c);
         connections.push_back(c);
     }
+    for (GateConnection* c : connections)
+        table.judge(c, now);
     return connections;
 }
 
@@ -72,16 +90,20 @@ void TstConnectionTable::closedConnectionLeavesEveryList_data()
     QTest::addColumn<bool>("paused");
     QTest::addColumn<bool>("again");
     QTest::addColumn<long long>("headBytes");
+    QTest::addColumn<bool>("kept");
 
-    QTest::newRow("waiting for a head") << true << false << false << 0LL;
-    QTest::newRow("part of a head") << true << false << false << 500LL;
-    QTest::newRow("a paused body") << false << true << false << 0LL;
+    // Each also listed as giving way to a full table: one that has sent
+    // nothing for long as behind pace, a kept-open one as idle.
+    QTest::newRow("waiting for a head") << true << false << false << 0LL << false;
+    QTest::newRow("kept open, waiting for its next head") << true << false << false << 0LL << true;
+    QTest::newRow("part of a head") << true << false << false << 500LL << false;
+    QTest::newRow("a paused body") << false << true << false << 0LL << false;
     // Listed to be read again by the turn's second pass, or after a paused
     // body went on, then closed by the sweep in the same turn: the next
     // turn read it after it was freed.
-    QTest::newRow("to be read again") << false << false << true << 0LL;
-    QTest::newRow("a head to be read again") << true << false << true << 500LL;
-    QTest::newRow("a resumed body to be read again") << false << true << true << 0LL;
+    QTest::newRow("to be read again") << false << false << true << 0LL << false;
+    QTest::newRow("a head to be read again") << true << false << true << 500LL << false;
+    QTest::newRow("a resumed body to be read again") << false << true << true << 0LL << false;
 }
 
 void TstConnectionTable::closedConnectionLeavesEveryList()
@@ -90,6 +112,7 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
     QFETCH(bool, paused);
     QFETCH(bool, again);
     QFETCH(long long, headBytes);
+    QFETCH(bool, kept);
 
     ConnectionTable table;
     GateConnection* other = make("127.0.0.2");
@@ -97,6 +120,8 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
     table.setIdle(other, true);
     GateConnection* c = make("127.0.0.1", paused ? GateConnection::Paused : GateConnection::Head);
     table.add(c);
+    if (kept)
+        table.proven(c);
     table.setIdle(c, idle);
     if (paused)
         table.pause(c);
@@ -104,18 +129,20 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
         table.readAgain(c);
     c->headBytes = headBytes;
     table.headBytesChanged(c, 0);
+    table.judge(c, GateConnection::Clock::now());
     QVERIFY(table.names(c));
+    QCOMPARE(c->givesWay, int(kept ? ConnectionTable::Idle : idle ? ConnectionTable::Behind : c->givesWay));
 
     table.remove(c);
     QVERIFY(!table.names(c));
-    QVERIFY(!c->listed && !c->idle && !c->paused && !c->again);
+    QVERIFY(!c->listed && !c->idle && !c->paused && !c->again && c->givesWay < 0);
     const std::vector<GateConnection*> toRead = table.takeAgain();
     QVERIFY(std::find(toRead.begin(), toRead.end(), c) == toRead.end());
     QVERIFY(!table.anyPaused());
     QCOMPARE(table.heldBy("127.0.0.1"), 0);
     QCOMPARE(table.size(), 1);
     QVERIFY(table.headToPushOut() != c);
-    QVERIFY(table.pushOutFor("127.0.0.9", false) != c);
+    QVERIFY(table.pushOutFor("127.0.0.9", false, GateConnection::Clock::now()) != c);
     // The others are where they were.
     QCOMPARE(int(table.idle().size()), 1);
     QCOMPARE(table.idle().front(), other);
@@ -125,64 +152,72 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
 
 void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
 {
-    // The connections (as fill() reads them); the newcomer's share; the
-    // index of the one that gives way, -1 for none.
+    // The connections (as fill() reads them); the newcomer's share ("@s":
+    // that many seconds after they were judged) and whether it is the
+    // proxy; the index of the one that gives way, -1 for none.
     QTest::addColumn<QStringList>("held");
     QTest::addColumn<QString>("newcomer");
+    QTest::addColumn<bool>("proxy");
     QTest::addColumn<int>("givesWay");
 
-    const QStringList bodies{"a:body:5", "a:body:1", "a:body:3", "b:body:1"};
-    QTest::newRow("the body that came least far, of the address with most") << bodies << "n" << 1;
-    QTest::newRow("the newcomer holds nearly as many") << bodies << "b" << 1;
-    QTest::newRow("the newcomer holds the most") << bodies << "a" << -1;
-    QTest::newRow("one that has sent nothing before a body")
-        << QStringList{"a:body:0", "a:head:0", "a:body:0"} << "n" << 1;
-    QTest::newRow("a body before a told reply")
-        << QStringList{"a:draining:0", "a:body:0", "a:draining:0"} << "n" << 1;
-    QTest::newRow("never one with a worker or its reply")
-        << QStringList{"a:queued:0", "a:sending:0", "a:queued:0", "b:body:9", "b:body:9"} << "n" << 3;
-    QTest::newRow("ties: the oldest") << QStringList{"a:head:0", "a:head:0"} << "n" << 0;
-    QTest::newRow("none holds two more: one that has sent nothing, where more are")
-        << QStringList{"n:body:0", "b:body:0", "b:head:0"} << "n" << 2;
-    QTest::newRow("never one of an address with as few")
-        << QStringList{"n:body:0", "a:body:0", "a:body:0", "m:head:0"} << "n" << -1;
+    // Kept-open connections pinging now and then from a few addresses
+    // filled the table: every newcomer was refused.
+    QTest::newRow("kept open: the longest idle, of the address with the most")
+        << QStringList{"a:kept:1", "b:kept:4", "a:kept:3", "a:kept:2", "b:kept:1"} << "n" << false << 2;
+    QTest::newRow("a body that may never end holds no kept-open one: the longest idle gives way")
+        << QStringList{"a:kept:2", "a:kept:3", "a:kept:1", "b:body"} << "n" << false << 1;
+    QTest::newRow("a body behind pace before any idle one")
+        << QStringList{"a:kept:4", "a:kept:4", "b:body:10"} << "n" << false << 2;
+    QTest::newRow("behind pace: of the address that holds the most")
+        << QStringList{"a:body:10", "b:body:10", "b:body:10:100", "c:kept:5", "c:kept:5", "c:kept:5"} << "n"
+        << false << 1;
+    QTest::newRow("a socket silent for seconds is behind; one just come is not")
+        << QStringList{"a:head", "a:head:3", "a:part"} << "n" << false << 1;
+    QTest::newRow("a body falls behind between the sweep's looks")
+        << QStringList{"a:kept:1", "b:body", "b:body:0:20000"} << "n@5" << false << 1;
+    QTest::newRow("a paused body is judged as it paused: its wait is the server's")
+        << QStringList{"a:paused:10", "b:kept:1"} << "n" << false << 1;
+    QTest::newRow("a told reply gives way after the idle")
+        << QStringList{"a:draining:1", "b:kept:1"} << "n" << false << 1;
+    QTest::newRow("a told reply gives way, one being sent does not") << QStringList{"a:sending", "a:draining:1"} << "n" << false << 1;
+    QTest::newRow("moving at a client's pace, with a worker, being sent: refused")
+        << QStringList{"a:body", "a:body:10:20000", "a:queued", "a:sending", "a:part", "a:head", "n:queued"} << "n"
+        << false << -1;
 
-    // A class behind one gateway, its kept-open connections waiting for
-    // their next request, against slow bodies from many addresses with a
-    // few each: a student reconnecting pushed out a classmate, since no
-    // address held two more than the class.
-    const QStringList school{"s:head:0:proven", "s:head:0:proven", "s:head:0:proven", "s:head:0:proven",
-                             "a:body:4",        "a:body:1",        "a:body:2",        "b:body:0",
-                             "b:body:0"};
-    QTest::newRow("a class's student, among slow bodies") << school << "s" << 5;
-    QTest::newRow("an attacker, among a class's connections") << school << "b" << -1;
-    QTest::newRow("a class among slow bodies one an address")
-        << QStringList{"s:head:0:proven", "s:head:0:proven", "a:body:0", "b:body:0", "c:body:0"} << "s" << -1;
-    QTest::newRow("the newcomer's own socket that has sent nothing")
-        << QStringList{"s:head:0:proven", "s:part:0", "s:head:0", "a:body:0"} << "s" << 2;
-    QTest::newRow("one that has sent part of a head, of its own")
-        << QStringList{"s:head:0:proven", "s:part:0", "a:body:0"} << "s" << 1;
-    QTest::newRow("not a later request's body that has come least far")
-        << QStringList{"a:body:0:proven", "a:body:5", "a:body:3"} << "n" << 2;
-    QTest::newRow("a body that may never end holds: no kept-open one gives way")
-        << QStringList{"a:head:0:proven", "a:head:0:proven", "a:head:0:proven", "b:body:0"} << "n" << -1;
-    // Where every connection has completed a request, as by all an address
-    // holds.
-    QTest::newRow("all have completed a request: where most are")
-        << QStringList{"a:body:0:proven", "a:head:0:proven", "a:head:0:proven", "b:head:0:proven"} << "n" << 1;
-    QTest::newRow("all have completed a request: the newcomer's own")
-        << QStringList{"a:head:0:proven", "n:queued:0:proven", "n:part:0:proven"} << "n" << 2;
+    // A school behind one address whose students reconnect, among slow
+    // bodies renewed from many addresses: its new connections, not yet
+    // through a request, counted against it like slow bodies, and the
+    // attackers' renewed ones pushed them out mid-request.
+    const QStringList school{"s:part",     "s:body", "s:body:1:5000", "s:head", "s:kept:1",
+                             "a:body:5",   "a:body:5", "b:body:5"};
+    QTest::newRow("a school's new connections outlast renewed slow bodies") << school << "c" << false << 5;
+    // Attackers opening again what is pushed out pushed out each other as
+    // fast as they connected, and nothing was left behind for a student.
+    QTest::newRow("an address with as many slow ones as any renews none") << school << "b" << false << -1;
+    QTest::newRow("one with two fewer slow ones than the most pushes one out")
+        << QStringList{"a:body:5", "a:body:5", "a:body:5", "b:body:5", "b:kept:1"} << "b" << false << 0;
+    QTest::newRow("a student reconnecting pushes out a slow body, not a classmate")
+        << QStringList{"s:kept:1", "s:kept:1", "s:kept:1", "a:body:5", "b:body:5", "b:body:5"} << "s" << false << 4;
+
+    QTest::newRow("never a proxy's to another")
+        << QStringList{"proxy:kept:5", "proxy:head:5", "a:body"} << "n" << false << -1;
+    QTest::newRow("a proxy's own to a newcomer of the proxy")
+        << QStringList{"proxy:kept:5", "proxy:head:5", "a:body"} << "proxy" << true << 1;
 }
 
 void TstConnectionTable::fullTableGivesWayWhereMostAre()
 {
     QFETCH(QStringList, held);
     QFETCH(QString, newcomer);
+    QFETCH(bool, proxy);
     QFETCH(int, givesWay);
 
     ConnectionTable table;
-    const std::vector<GateConnection*> connections = fill(table, held);
-    GateConnection* chosen = table.pushOutFor(newcomer.toStdString(), false);
+    const Clock::time_point now = Clock::now();
+    const std::vector<GateConnection*> connections = fill(table, held, now);
+    const QStringList knock = newcomer.split(QLatin1Char('@'));
+    GateConnection* chosen =
+        table.pushOutFor(knock[0].toStdString(), proxy, now + std::chrono::seconds(knock.value(1).toInt()));
     QCOMPARE(chosen, givesWay < 0 ? nullptr : connections[size_t(givesWay)]);
     for (GateConnection* c : connections)
         table.remove(c);
@@ -195,12 +230,10 @@ void TstConnectionTable::ownBoundGivesWayItself_data()
     QTest::addColumn<QStringList>("held");
     QTest::addColumn<int>("givesWay");
 
-    QTest::newRow("one that has completed no request first")
-        << QStringList{"s:head:0:proven", "s:part:0", "s:head:0"} << 2;
-    QTest::newRow("part of a head, before a kept-open one")
-        << QStringList{"s:head:0:proven", "s:part:0"} << 1;
-    QTest::newRow("else the oldest kept-open one") << QStringList{"s:body:0", "s:head:0:proven", "s:head:0:proven"} << 1;
-    QTest::newRow("none waits for a head") << QStringList{"s:body:0", "s:queued:0:proven", "s:sending:0:proven"} << -1;
+    QTest::newRow("one that has completed no request first") << QStringList{"s:kept", "s:part", "s:head"} << 2;
+    QTest::newRow("part of a head, before a kept-open one") << QStringList{"s:kept", "s:part"} << 1;
+    QTest::newRow("else the oldest kept-open one") << QStringList{"s:body", "s:kept", "s:kept"} << 1;
+    QTest::newRow("none waits for a head") << QStringList{"s:body", "s:queued", "s:sending"} << -1;
 }
 
 void TstConnectionTable::ownBoundGivesWayItself()
@@ -209,7 +242,7 @@ void TstConnectionTable::ownBoundGivesWayItself()
     QFETCH(int, givesWay);
 
     ConnectionTable table;
-    const std::vector<GateConnection*> connections = fill(table, held);
+    const std::vector<GateConnection*> connections = fill(table, held, Clock::now());
     GateConnection* other = make("o");
     table.add(other);
     table.setIdle(other, true);

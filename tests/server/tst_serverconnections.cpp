@@ -55,6 +55,13 @@ int turnedAway(const std::vector<std::unique_ptr<RawClient>>& clients)
     return n;
 }
 
+// The status of a ping on a new connection from `from`.
+int pingFrom(int port, const char* from)
+{
+    RawClient r(port, from);
+    return r.send(RawClient::head("GET", "/ping")) ? RawClient::status(r.reply(30000)) : 0;
+}
+
 QByteArray chunkedBody(int total)
 {
     QByteArray body;
@@ -231,6 +238,7 @@ private slots:
     void fullTableGivesWayToFewest_data();
     void fullTableGivesWayToFewest();
     void fullTableKeepsAClassConnected();
+    void fullTableOfKeptOpenLetsNewcomersIn();
     void idleTlsSessionsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
@@ -908,8 +916,8 @@ void TstServerConnections::fullTableGivesWayToFewest()
 {
     // Slow bodies from 20 addresses, each well under its own bound, filled
     // the table, and a newcomer could push out only an idle connection:
-    // everyone else got 503. A newcomer from an address with few now
-    // pushes out one of the address that holds the most.
+    // everyone else got 503. Once they are behind the slowest pace, a
+    // newcomer pushes out one of the address that holds the most.
     QFETCH(QByteArray, attack);
 
     ServerSettings s = ServerFixture::settings();
@@ -929,11 +937,20 @@ void TstServerConnections::fullTableGivesWayToFewest()
     // taking the last of them: the student comes once the table is full.
     QTRY_VERIFY_WITH_TIMEOUT(turnedAway(attackers) >= attacking - s.connections, 30000);
     const int beyondTable = turnedAway(attackers);
+    // A body just begun is behind nothing: the student is told 503 until
+    // the bodies' first second has gone, and tries again as a client does.
+    // Its pings stay connected, so that none is let in by a place the
+    // login's connection left.
+    std::vector<std::unique_ptr<Raw>> student;
+    const auto pushesOneOut = [&] {
+        student.push_back(std::make_unique<Raw>(m_server->port(), "127.0.0.1"));
+        return student.back()->send(head("GET", "/ping")) && Raw::status(student.back()->reply(30000)) == 200
+               && turnedAway(attackers) > beyondTable;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pushesOneOut(), 30000);
     // A student is served: a ping, an upload and a login.
     for (int round = 0; round < 2; ++round) {
-        Raw ping(m_server->port(), "127.0.0.1");
-        QVERIFY(ping.send(head("GET", "/ping")));
-        QCOMPARE(Raw::status(ping.reply(30000)), 200);
+        QCOMPARE(pingFrom(m_server->port(), "127.0.0.1"), 200);
         QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 1), 200);
         QVERIFY(!m_server->login(QStringLiteral("1380000000%1").arg(round + 2)).isEmpty());
     }
@@ -945,42 +962,83 @@ void TstServerConnections::fullTableGivesWayToFewest()
 
 void TstServerConnections::fullTableKeepsAClassConnected()
 {
-    // A class behind one gateway on kept-open connections, and slow bodies
-    // from many addresses with a few each: no address held two more than
-    // the class, so a student who connected again pushed out a classmate's
-    // connection, whose next request failed. One of the slow bodies gives
-    // way now.
+    // A class behind one gateway arriving while slow bodies from many
+    // addresses fill the table: its uploads under way had not completed a
+    // request, so they counted against its address like slow bodies; past
+    // a few the class was refused, and the attackers' renewed bodies pushed
+    // them out. A slow body gives way now, and a request moving never does.
     ServerSettings s = ServerFixture::settings();
     s.connections = 200;
     startServer(s);
-    const int students = 20;
+    const QByteArray slowBody = head("POST", "/client/login.php", "Content-Length: 8000\r\n") + "m";
+    std::vector<std::unique_ptr<Raw>> attackers;
+    for (int i = 0; i < s.connections; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.13.%1").arg(i % 50 + 1)));
+        QVERIFY(r->connected());
+        QVERIFY(r->send(slowBody));
+        attackers.push_back(std::move(r));
+    }
+    // In once the bodies are behind the slowest pace.
+    QTRY_COMPARE_WITH_TIMEOUT(pingFrom(m_server->port(), "127.0.3.1"), 200, 30000);
+    // Uploads from the class, their bodies arriving: each is worth many
+    // seconds at the slowest pace.
+    const int students = 10;
     std::vector<std::unique_ptr<Raw>> school;
     for (int i = 0; i < students; ++i) {
         auto r = std::make_unique<Raw>(m_server->port(), "127.0.3.1");
-        QVERIFY(r->send(head("GET", "/ping")));
-        QCOMPARE(Raw::status(r->reply()), 200);
+        QVERIFY(r->send(head("POST", "/recInput.php", "Content-Length: 400000\r\n")));
+        QVERIFY(r->send(QByteArray(300000, 'x')));
         school.push_back(std::move(r));
     }
-    const int attacking = s.connections;
-    std::vector<std::unique_ptr<Raw>> attackers;
-    for (int i = 0; i < attacking; ++i) {
-        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.13.%1").arg(i % 50 + 1)));
-        QVERIFY(r->connected());
-        QVERIFY(r->send(head("POST", "/client/login.php", "Content-Length: 8000\r\n") + "m"));
+    // The attackers renew theirs; a ping after them shows they were taken.
+    for (int i = 0; i < 20; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.13.%1").arg(i + 1)));
+        QVERIFY(r->send(slowBody));
         attackers.push_back(std::move(r));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(turnedAway(attackers) >= students, 30000);
-    // Students connect again, one after another, and are served.
-    for (int i = 0; i < 10; ++i) {
-        Raw again(m_server->port(), "127.0.3.1");
-        QVERIFY(again.send(head("GET", "/ping")));
-        QCOMPARE(Raw::status(again.reply(30000)), 200);
+    QCOMPARE(pingFrom(m_server->port(), "127.0.0.1"), 200);
+    for (auto& r : school) {
+        QVERIFY(!r->closedByServer(0));
+        QVERIFY(r->send(QByteArray(100000, 'x')));
+        QVERIFY(Raw::status(r->reply(30000)) > 0);
     }
-    // Every classmate's kept-open connection is still served.
-    int answered = 0;
-    for (auto& r : school)
-        answered += r->send(head("GET", "/ping")) && Raw::status(r->reply(30000)) == 200;
-    QCOMPARE(answered, students);
+}
+
+void TstServerConnections::fullTableOfKeptOpenLetsNewcomersIn()
+{
+    // Kept-open connections between their requests filled the table, and
+    // one body that had not completed a request was held: every newcomer
+    // was refused, whatever address it came from. The longest idle of the
+    // address holding the most gives way now; the body, moving, stays.
+    ServerSettings s = ServerFixture::settings();
+    s.connections = 40;
+    s.headTimeoutSeconds = 120;
+    startServer(s);
+    std::vector<std::unique_ptr<Raw>> kept;
+    for (int i = 0; i < s.connections - 1; ++i) {
+        auto r = std::make_unique<Raw>(m_server->port(), i < 20 ? "127.0.14.1" : "127.0.14.2");
+        QVERIFY(r->send(head("GET", "/ping")));
+        QCOMPARE(Raw::status(r->reply()), 200);
+        kept.push_back(std::move(r));
+    }
+    // An upload whose body comes at a client's pace: its bytes so far are
+    // worth minutes at the slowest.
+    Raw body(m_server->port(), "127.0.14.3");
+    QVERIFY(body.send(head("POST", "/recInput.php", "Content-Length: 1000000\r\n")));
+    QVERIFY(body.send(QByteArray(300000, 'x')));
+    // Newcomers from addresses of their own, each kept open in its turn.
+    std::vector<std::unique_ptr<Raw>> newcomers;
+    for (int i = 0; i < 3; ++i) {
+        newcomers.push_back(std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.15.%1").arg(i + 1))));
+        QVERIFY(newcomers.back()->send(head("GET", "/ping")));
+        QCOMPARE(Raw::status(newcomers.back()->reply(30000)), 200);
+    }
+    QVERIFY(kept[0]->closedByServer(30000));
+    const auto closed = [&] {
+        return std::count_if(kept.begin(), kept.end(), [](const std::unique_ptr<Raw>& r) { return r->closedByServer(0); });
+    };
+    QTRY_COMPARE(closed(), 3L);
+    QVERIFY(!body.closedByServer(0));
 }
 
 void TstServerConnections::idleTlsSessionsBounded()
