@@ -41,11 +41,13 @@ void install(httplib::Server& server, ServerContext& context)
     });
 }
 
-bool fromKnownComputer(const ServerContext& context, const std::string& body)
+std::string knownComputerAccount(const ServerContext& context, const std::string& body)
 {
     const QHash<QString, QString> form = RouteReply::formFields(body);
-    return context.accounts->markGivenTo(form.value(QLatin1String(RequestFields::kMobile)),
-                                         form.value(QLatin1String(RequestFields::kDevice)));
+    const QString phone = form.value(QLatin1String(RequestFields::kMobile));
+    return context.accounts->markGivenTo(phone, form.value(QLatin1String(RequestFields::kDevice)))
+               ? phone.toStdString()
+               : std::string();
 }
 
 } // namespace AccountRoutes

@@ -58,6 +58,7 @@ AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, L
       m_perAddress(settings.loginPerMinute * 3, 60000),
       m_perAddressAll(settings.loginPerMinute * kAllAttemptsFactor, 60000),
       m_computerFailures(settings.loginPerMinute, 60000),
+      m_perAccount(settings.loginPerMinute * kAllAttemptsFactor, 60000),
       m_passwordSlots(settings.passwordChecksAtOnce)
 {
     if (sodium_init() < 0)
@@ -204,6 +205,12 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     }
+    // An account whose checks are spent is told so before the store is
+    // asked: its flood costs nothing more.
+    if (m_perAccount.reached(attempt.phone, now)) {
+        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+        return Limited;
+    }
     const auto unavailable = [&] {
         granted.message = QStringLiteral("服务器暂时无法登录，请稍后再试");
         return Unavailable;
@@ -223,16 +230,31 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // A password check takes its hash's memory: only a few run at once, and
     // a login that finds none free in time is told to come back, before
     // it spends one of the account's guesses.
+    // An account's checks count whether or not they log in: counted while
+    // the login runs, so that parallel ones cannot pass together, and
+    // taken back for one not checked, so that a guesser held by the guards
+    // never spends the owner's.
+    const bool hasAccount = found == AccountStore::Done;
+    if (hasAccount && !m_perAccount.allow(attempt.phone, now)) {
+        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+        return Limited;
+    }
+    const auto unchecked = [&] {
+        if (hasAccount)
+            m_perAccount.refund(attempt.phone, now);
+    };
     auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
     if (!*slot) {
         // No password was checked: nothing of the address's is spent, and
         // a class told to come back is not limited for it.
         m_perAddress.refund(share, now);
         m_perAddressAll.refund(share, now);
+        unchecked();
         return busy(granted);
     }
     if (known) {
         if (m_computerFailures.reached(computer, now)) {
+            unchecked();
             granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
             return Limited;
         }
@@ -241,9 +263,11 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         case LoginGuardStore::Done:
             break;
         case LoginGuardStore::Exists:
+            unchecked();
             granted.message = QString::fromUtf8(kGuarded);
             return Guarded;
         default:
+            unchecked();
             return unavailable();
         }
     }
