@@ -227,9 +227,6 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     const bool known = found == AccountStore::Done && knownComputer(attempt, account, markHash);
     const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + share
                                                 : QString::fromLatin1(markHash);
-    // A password check takes its hash's memory: only a few run at once, and
-    // a login that finds none free in time is told to come back, before
-    // it spends one of the account's guesses.
     // An account's checks count whether or not they log in: counted while
     // the login runs, so that parallel ones cannot pass together, and
     // taken back for one not checked, so that a guesser held by the guards
@@ -243,6 +240,9 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         if (hasAccount)
             m_perAccount.refund(attempt.phone, now);
     };
+    // A password check takes its hash's memory: only a few run at once, and
+    // a login that finds none free in time is told to come back, before
+    // it spends one of the account's guesses.
     auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
     if (!*slot) {
         // No password was checked: nothing of the address's is spent, and
