@@ -58,7 +58,7 @@ AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, L
       m_perAddress(settings.loginPerMinute * 3, 60000),
       m_perAddressAll(settings.loginPerMinute * kAllAttemptsFactor, 60000),
       m_computerFailures(settings.loginPerMinute, 60000),
-      m_perAccount(settings.loginPerMinute * kAllAttemptsFactor, 60000),
+      m_perAccount(settings.loginPerMinute * 3, 60000),
       m_passwordSlots(settings.passwordChecksAtOnce)
 {
     if (sodium_init() < 0)
@@ -227,10 +227,13 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     const bool known = found == AccountStore::Done && knownComputer(attempt, account, markHash);
     const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + share
                                                 : QString::fromLatin1(markHash);
-    // An account's checks count whether or not they log in: counted while
-    // the login runs, so that parallel ones cannot pass together, and
-    // taken back for one not checked, so that a guesser held by the guards
-    // never spends the owner's.
+    // An account's checks count, those that log in too: as many a minute as
+    // an address may fail, far more than its owner's computers need, and
+    // few enough at any hash strength that its right password from many
+    // addresses cannot keep the checks busy. Counted while the login runs,
+    // so that parallel ones cannot pass together; taken back for one not
+    // checked, and for a new computer's wrong password, which the guesses
+    // per hour count: a guesser never spends the owner's.
     const bool hasAccount = found == AccountStore::Done;
     if (hasAccount && !m_perAccount.allow(attempt.phone, now)) {
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
@@ -274,6 +277,8 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     const auto refused = [&] {
         if (known)
             m_computerFailures.add(computer, now);
+        else
+            unchecked();
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     };

@@ -242,28 +242,33 @@ void TstServerLanes::oneAddressChecksBounded()
     ServerSettings s = ServerFixture::settings();
     s.loginPerMinute = 1;
     startServer(s);
-    QString password;
-    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kPhone), password), Storage::Done);
-    const QByteArray request = loginRequest(kPhone, password.toLatin1());
+    // A class's accounts, each logging in no more than its own 3 a minute.
+    std::vector<QByteArray> requests;
+    for (int i = 0; i < 11; ++i) {
+        QString password;
+        const QString phone = QStringLiteral("1380000%1").arg(100 + i);
+        QCOMPARE(m_server->context().accounts->addUser(phone, password), Storage::Done);
+        requests.push_back(loginRequest(phone.toLatin1(), password.toLatin1()));
+    }
     int in = 0;
     int status = 200;
     while (status == 200 && in < 100) {
         Raw r(m_server->port(), "127.0.10.1");
-        QVERIFY(r.send(request));
+        QVERIFY(r.send(requests[size_t(in) % requests.size()]));
         status = Raw::status(r.reply(30000));
         in += status == 200;
     }
     QCOMPARE(status, 429);
     QCOMPARE(in, 30);
-    // Another address is not held by it; the account is, by its own
-    // logins, as many a minute.
+    // Another address is not held by it; an account is, by its own logins,
+    // from any address: the first has logged in 3 times.
     QString otherPassword;
     QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kOther), otherPassword), Storage::Done);
     Raw other(m_server->port(), "127.0.10.2");
     QVERIFY(other.send(loginRequest(kOther, otherPassword.toLatin1())));
     QCOMPARE(Raw::status(other.reply(30000)), 200);
     Raw same(m_server->port(), "127.0.10.3");
-    QVERIFY(same.send(request));
+    QVERIFY(same.send(requests.front()));
     QCOMPARE(Raw::status(same.reply(30000)), 429);
 }
 

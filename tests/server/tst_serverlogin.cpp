@@ -500,11 +500,11 @@ void TstServerLogin::accountChecksBounded_data()
     QTest::addColumn<int>("guesses");  // wrong passwords from new addresses first
     QTest::addColumn<int>("in");       // the owner's logins then let in
 
-    // 30 a minute (30 x LoginPerMinute), the owner's first login among them.
-    QTest::newRow("the owner alone") << 0 << 29;
-    // Only the checks the guards let through count: a guesser held by the
-    // account's budget never spends the owner's logins.
-    QTest::newRow("after a guesser held by the account's budget") << 100 << 29 - kBudget;
+    // 6 a minute (3 x LoginPerMinute), the owner's first login among them.
+    QTest::newRow("the owner alone") << 0 << 5;
+    // A new computer's wrong password counts on the account's guesses per
+    // hour alone: a guesser never spends the owner's logins.
+    QTest::newRow("after a guesser held by the account's budget") << 100 << 5;
 }
 
 // An account's right password with its own mark, from a new address each
@@ -515,12 +515,12 @@ void TstServerLogin::accountChecksBounded()
     QFETCH(int, guesses);
     QFETCH(int, in);
 
-    const Owners owners = startWithOwners(1);
+    const Owners owners = startWithOwners(2);
     if (QTest::currentTestFailed())
         return;
     AccountService& accounts = *m_server->context().accounts;
     if (guesses > 0)
-        QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), guesses, 8), kBudget);
+        QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), guesses, 1), kBudget);
     const QString mark = owners.mine.value(QStringLiteral("device")).toString();
     int let = 0;
     AccountService::Result r = AccountService::Ok;
