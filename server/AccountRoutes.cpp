@@ -49,13 +49,13 @@ void install(httplib::Server& server, ServerContext& context)
     });
 }
 
-bool fromKnownComputer(const ServerContext& context, const std::string& body)
+std::string knownComputerAccount(const ServerContext& context, const std::string& body)
 {
     const QHash<QString, QString> form = RouteReply::formFields(body);
-    const bool given = context.accounts->markGivenTo(form.value(QLatin1String(RequestFields::kMobile)),
-                                                     form.value(QLatin1String(RequestFields::kDevice)));
+    const QString phone = form.value(QLatin1String(RequestFields::kMobile));
+    const bool given = context.accounts->markGivenTo(phone, form.value(QLatin1String(RequestFields::kDevice)));
     RouteReply::wipe(form.value(QLatin1String(RequestFields::kPassword)));
-    return given;
+    return given ? phone.toStdString() : std::string();
 }
 
 } // namespace AccountRoutes

@@ -12,9 +12,10 @@ class ServerContext;
 namespace AccountRoutes {
 
 void install(httplib::Server& server, ServerContext& context);
-// Whether a login's form body shows the mark of a computer that logged in
-// to its number before: such a login waits ahead of the others for a
-// password check. Asks no store.
-bool fromKnownComputer(const ServerContext& context, const std::string& body);
+// The phone number of a login whose form body shows the mark of a
+// computer that logged in to that number before, empty for any other:
+// such a login waits ahead of the others for a password check, taking
+// turns by its number too. Asks no store.
+std::string knownComputerAccount(const ServerContext& context, const std::string& body);
 
 } // namespace AccountRoutes

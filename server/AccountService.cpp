@@ -58,6 +58,7 @@ AccountService::AccountService(AccountStore& accounts, SessionStore& sessions, L
       m_perAddress(settings.loginPerMinute * 3, 60000),
       m_perAddressAll(settings.loginPerMinute * kAllAttemptsFactor, 60000),
       m_computerFailures(settings.loginPerMinute, 60000),
+      m_perAccount(settings.loginPerMinute * 3, 60000),
       m_passwordSlots(settings.passwordChecksAtOnce)
 {
     if (sodium_init() < 0)
@@ -208,6 +209,12 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     }
+    // An account whose checks are spent is told so before the store is
+    // asked: its flood costs nothing more.
+    if (m_perAccount.reached(attempt.phone, now)) {
+        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+        return Limited;
+    }
     const auto unavailable = [&] {
         granted.message = QStringLiteral("服务器暂时无法登录，请稍后再试");
         return Unavailable;
@@ -224,6 +231,22 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     const bool known = found == AccountStore::Done && knownComputer(attempt, account, markHash);
     const QString computer = markHash.isEmpty() ? attempt.phone + QLatin1Char(' ') + share
                                                 : QString::fromLatin1(markHash);
+    // An account's checks count, those that log in too: as many a minute as
+    // an address may fail, far more than its owner's computers need, and
+    // few enough at any hash strength that its right password from many
+    // addresses cannot keep the checks busy. Counted while the login runs,
+    // so that parallel ones cannot pass together; taken back for one not
+    // checked, and for a new computer's wrong password, which the guesses
+    // per hour count: a guesser never spends the owner's.
+    const bool hasAccount = found == AccountStore::Done;
+    if (hasAccount && !m_perAccount.allow(attempt.phone, now)) {
+        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+        return Limited;
+    }
+    const auto unchecked = [&] {
+        if (hasAccount)
+            m_perAccount.refund(attempt.phone, now);
+    };
     // A password check takes its hash's memory: only a few run at once, and
     // a login that finds none free in time is told to come back, before
     // it spends one of the account's guesses.
@@ -233,10 +256,12 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         // a class told to come back is not limited for it.
         m_perAddress.refund(share, now);
         m_perAddressAll.refund(share, now);
+        unchecked();
         return busy(granted);
     }
     if (known) {
         if (m_computerFailures.reached(computer, now)) {
+            unchecked();
             granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
             return Limited;
         }
@@ -245,15 +270,19 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         case LoginGuardStore::Done:
             break;
         case LoginGuardStore::Exists:
+            unchecked();
             granted.message = QString::fromUtf8(kGuarded);
             return Guarded;
         default:
+            unchecked();
             return unavailable();
         }
     }
     const auto refused = [&] {
         if (known)
             m_computerFailures.add(computer, now);
+        else
+            unchecked();
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     };

@@ -20,7 +20,9 @@
 // not know, whatever their addresses. A computer that has logged in to the
 // account before (it shows the device mark it was given then, or a session
 // of the account) is not held by the second limit, so a guesser cannot lock
-// the owner out.
+// the owner out. Each account also has its passwords checked per minute,
+// those that log in too, whatever the computer: its own right password
+// from many addresses cannot keep the checks from its classmates.
 //
 // A mark is signed for its phone number with a key the store keeps: a
 // login that shows one is known at once, without the store, as coming
@@ -108,10 +110,12 @@ private:
     const ServerSettings& m_settings;
     // The attempts of an address but those that logged in; all its
     // attempts, so that what its checks cost is bounded whatever numbers
-    // and passwords it tries; the failures of each known computer.
+    // and passwords it tries; the failures of each known computer; the
+    // passwords checked for each account (by phone number).
     RateLimiter m_perAddress;
     RateLimiter m_perAddressAll;
     RateLimiter m_computerFailures;
+    RateLimiter m_perAccount;
     PasswordCheckSlots m_passwordSlots;
     std::once_flag m_decoyOnce;
     QByteArray m_decoyHash;

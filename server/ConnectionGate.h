@@ -60,8 +60,9 @@ public:
         int passwordWaitMs = 5000;
         // Of the logins, those whose body shows a computer that has logged
         // in before go ahead of the others for the checks, and wait for
-        // one this long.
-        std::function<bool(const std::string& body)> loginGoesAhead;
+        // one this long; it names their account (empty: not ahead), which
+        // takes turns there as their address does.
+        std::function<std::string(const std::string& body)> loginGoesAhead;
         int aheadWaitMs = 5000;
         // Connections held in all.
         int connections = 4096;

@@ -98,16 +98,16 @@ void GateReplies::takeFromWorkers()
         returned(d);
 }
 
-bool GateReplies::goesAhead(const GateConnection* c) const
+std::string GateReplies::goesAhead(const GateConnection* c) const
 {
     // A login's body is a few hundred bytes; one sent in chunks (no
     // program does) waits with the others.
     if (c->lane != RequestLane::PasswordCheck || !m_loginGoesAhead
         || c->parsed.framing() != RequestHead::Length || c->bodyBytes > (long long)c->in.size())
-        return false;
+        return std::string();
     std::string body(size_t(c->bodyBytes), '\0');
     c->in.peek(0, &body[0], body.size());
-    const bool ahead = m_loginGoesAhead(body);
+    std::string ahead = m_loginGoesAhead(body);
     // It holds the password.
     OPENSSL_cleanse(&body[0], body.size());
     return ahead;

@@ -51,14 +51,15 @@ public:
 
 private:
     void returned(GateConnection* c);
-    bool goesAhead(const GateConnection* c) const;
+    // The account of a login that goes ahead; empty for any other request.
+    std::string goesAhead(const GateConnection* c) const;
 
     // On a worker.
     // `overdue`: the request waited past its lane's bound.
     void serve(GateConnection& c, bool overdue);
 
     const int m_requestsPerConnection;
-    const std::function<bool(const std::string& body)> m_loginGoesAhead;
+    const std::function<std::string(const std::string& body)> m_loginGoesAhead;
     ConnectionGate::Serve m_serve;
     const std::atomic<bool>& m_stopping;
     // Loop-owned.

@@ -169,7 +169,7 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.passwordChecks = qMax(1, s.passwordChecksAtOnce);
     limits.passwordWaitMs = AccountService::kPasswordWaitMs;
     limits.loginGoesAhead = [&context](const std::string& body) {
-        return AccountRoutes::fromKnownComputer(context, body);
+        return AccountRoutes::knownComputerAccount(context, body);
     };
     limits.aheadWaitMs = AccountService::kKnownComputerWaitMs;
     std::vector<std::string> proxies;

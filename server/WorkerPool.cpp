@@ -22,12 +22,19 @@ WorkerPool::~WorkerPool()
     stop();
 }
 
-void WorkerPool::push(void* job, const std::string& share, int lane, bool ahead)
+void WorkerPool::push(void* job, const std::string& share, int lane, const std::string& ahead)
 {
     Queue& queue = *m_queues[size_t(std::clamp(lane, 0, int(m_queues.size()) - 1))];
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        (ahead ? queue.ahead : queue.waiting).push_back(Waiting{job, share, Clock::now()});
+        // An account's many logins at once are not one computer's: those
+        // past its few wait with the others.
+        if (!ahead.empty() && queue.aheadOf[ahead] < queue.lane.rule.perShare) {
+            ++queue.aheadOf[ahead];
+            queue.ahead.push_back(Waiting{job, share, Clock::now(), ahead});
+        } else {
+            queue.waiting.push_back(Waiting{job, share, Clock::now(), std::string()});
+        }
     }
     queue.ready.notify_one();
 }
@@ -40,6 +47,7 @@ void WorkerPool::stop()
         for (auto& queue : m_queues) {
             queue->waiting.clear();
             queue->ahead.clear();
+            queue->aheadOf.clear();
         }
     }
     for (auto& queue : m_queues)
@@ -49,8 +57,8 @@ void WorkerPool::stop()
     m_threads.clear();
 }
 
-int WorkerPool::pick(const std::deque<Waiting>& waiting, const std::map<std::string, int>& busy, int busyCount,
-                     const Rule& rule)
+int WorkerPool::pick(const std::deque<Waiting>& waiting, const std::map<std::string, int>& busy,
+                     const std::map<std::string, int>& busyAccounts, int busyCount, const Rule& rule)
 {
     // One worker stays for a newcomer while a share takes more than its own.
     const int reserve = 1;
@@ -59,7 +67,12 @@ int WorkerPool::pick(const std::deque<Waiting>& waiting, const std::map<std::str
     int fewest = rule.workers;
     for (size_t i = 0; i < waiting.size(); ++i) {
         const auto use = busy.find(waiting[i].share);
-        const int taken = use == busy.end() ? 0 : use->second;
+        int taken = use == busy.end() ? 0 : use->second;
+        if (!waiting[i].account.empty()) {
+            const auto mine = busyAccounts.find(waiting[i].account);
+            if (mine != busyAccounts.end())
+                taken = std::max(taken, mine->second);
+        }
         const bool allowed = taken < rule.perShare || (spare && taken < rule.workers - reserve);
         if (allowed && taken < fewest) {
             best = int(i);
@@ -99,7 +112,7 @@ void WorkerPool::work(Queue& queue)
             }
             for (auto* waiting : {&queue.ahead, &queue.waiting}) {
                 from = waiting;
-                chosen = pick(*waiting, queue.busy, queue.busyCount, rule);
+                chosen = pick(*waiting, queue.busy, queue.busyAccounts, queue.busyCount, rule);
                 if (chosen >= 0)
                     return true;
             }
@@ -110,12 +123,19 @@ void WorkerPool::work(Queue& queue)
         const Waiting next = (*from)[size_t(chosen)];
         from->erase(from->begin() + chosen);
         ++queue.busy[next.share];
+        if (!next.account.empty()) {
+            if (--queue.aheadOf[next.account] <= 0)
+                queue.aheadOf.erase(next.account);
+            ++queue.busyAccounts[next.account];
+        }
         ++queue.busyCount;
         lock.unlock();
         m_serve(next.job, overdue);
         lock.lock();
         if (--queue.busy[next.share] <= 0)
             queue.busy.erase(next.share);
+        if (!next.account.empty() && --queue.busyAccounts[next.account] <= 0)
+            queue.busyAccounts.erase(next.account);
         --queue.busyCount;
         // This worker looks again itself; no other could start more now
         // than before it began.

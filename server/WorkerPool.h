@@ -27,7 +27,10 @@
 // so, to be answered without the work. Some of a lane's requests may be
 // put ahead of its others (logins from computers that have logged in
 // before): they wait in a queue of their own, with a bound of their own,
-// and a free worker of the lane takes from there first.
+// and a free worker of the lane takes from there first. There each counts
+// in a second share, its account, and takes its turn by the fuller of its
+// two: one account from many addresses has one account's turns. An
+// account has at most `perShare` waiting there; more wait with the others.
 class WorkerPool
 {
 public:
@@ -50,6 +53,8 @@ public:
         void* job = nullptr;
         std::string share;
         Clock::time_point since;
+        // Put ahead: whose (empty for the others).
+        std::string account;
     };
     // Serves `job` on a worker; `overdue`: it waited past its lane's bound.
     using Serve = std::function<void(void* job, bool overdue)>;
@@ -61,15 +66,18 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void push(void* job, const std::string& share, int lane = 0, bool ahead = false);
+    // `ahead`: the account of a request to be put ahead of the lane's
+    // others; empty for none.
+    void push(void* job, const std::string& share, int lane = 0, const std::string& ahead = std::string());
     // Ends the workers once the requests they serve are done; the waiting
     // ones are forgotten (their owner holds them).
     void stop();
 
     // The choice alone: the place in `waiting` that a free worker takes,
-    // given the workers each share has (`busy`) and in all; -1: none may.
-    static int pick(const std::deque<Waiting>& waiting, const std::map<std::string, int>& busy, int busyCount,
-                    const Rule& rule);
+    // given the workers each share has (`busy`), each account
+    // (`busyAccounts`) and in all; -1: none may.
+    static int pick(const std::deque<Waiting>& waiting, const std::map<std::string, int>& busy,
+                    const std::map<std::string, int>& busyAccounts, int busyCount, const Rule& rule);
 
 private:
     struct Queue
@@ -78,6 +86,9 @@ private:
         std::deque<Waiting> waiting;
         std::deque<Waiting> ahead;
         std::map<std::string, int> busy;
+        std::map<std::string, int> busyAccounts;
+        // How many of each account wait ahead.
+        std::map<std::string, int> aheadOf;
         int busyCount = 0;
         std::condition_variable ready;
     };

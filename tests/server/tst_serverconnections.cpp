@@ -566,15 +566,23 @@ void TstServerConnections::workerGoesToTheFewest_data()
     QTest::addColumn<QString>("waiting");  // a share (its client's address) a letter, oldest first
     QTest::addColumn<QString>("busy");     // the workers each share has
     QTest::addColumn<int>("chosen");       // which waiting request the next free worker takes
+    // Put ahead: each waiting one's account, a letter ('.': none), and the
+    // workers each account has.
+    QTest::addColumn<QString>("accounts");
+    QTest::addColumn<QString>("busyAccounts");
 
     // 16 workers, 4 sure to each share.
-    QTest::newRow("a newcomer before a busy school") << "AAB" << "A:15" << 2;
-    QTest::newRow("the fewest first, the oldest of those") << "ABCB" << "A:3,B:1,C:2" << 1;
-    QTest::newRow("one address takes all but one") << "A" << "A:14" << 0;
-    QTest::newRow("the last worker stays for a newcomer") << "A" << "A:15" << -1;
-    QTest::newRow("a share's own four always") << "B" << "A:12,B:3" << 0;
-    QTest::newRow("past its own four only while one is spare") << "B" << "A:11,B:4" << -1;
-    QTest::newRow("nothing waiting") << "" << "A:2" << -1;
+    QTest::newRow("a newcomer before a busy school") << "AAB" << "A:15" << 2 << "" << "";
+    QTest::newRow("the fewest first, the oldest of those") << "ABCB" << "A:3,B:1,C:2" << 1 << "" << "";
+    QTest::newRow("one address takes all but one") << "A" << "A:14" << 0 << "" << "";
+    QTest::newRow("the last worker stays for a newcomer") << "A" << "A:15" << -1 << "" << "";
+    QTest::newRow("a share's own four always") << "B" << "A:12,B:3" << 0 << "" << "";
+    QTest::newRow("past its own four only while one is spare") << "B" << "A:11,B:4" << -1 << "" << "";
+    QTest::newRow("nothing waiting") << "" << "A:2" << -1 << "" << "";
+    // One account's logins from many addresses take one account's turns,
+    // and a request takes its turn by the fuller of its address and account.
+    QTest::newRow("an account from many addresses after another account") << "ABC" << "" << 2 << "xxy" << "x:3";
+    QTest::newRow("the fuller of address and account") << "AB" << "B:1" << 1 << "xy" << "x:2";
 }
 
 void TstServerConnections::workerGoesToTheFewest()
@@ -582,17 +590,25 @@ void TstServerConnections::workerGoesToTheFewest()
     QFETCH(QString, waiting);
     QFETCH(QString, busy);
     QFETCH(int, chosen);
+    QFETCH(QString, accounts);
+    QFETCH(QString, busyAccounts);
 
     std::deque<WorkerPool::Waiting> queue;
-    for (const QChar share : waiting)
-        queue.push_back(WorkerPool::Waiting{nullptr, std::string(1, share.toLatin1()), {}});
+    for (int i = 0; i < waiting.size(); ++i) {
+        const char account = i < accounts.size() ? accounts.at(i).toLatin1() : '.';
+        queue.push_back(WorkerPool::Waiting{nullptr, std::string(1, waiting.at(i).toLatin1()), {},
+                                            account == '.' ? std::string() : std::string(1, account)});
+    }
     std::map<std::string, int> taken;
+    std::map<std::string, int> takenByAccount;
     int count = 0;
     for (const QString& pair : busy.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         taken[pair.section(QLatin1Char(':'), 0, 0).toStdString()] = pair.section(QLatin1Char(':'), 1).toInt();
         count += pair.section(QLatin1Char(':'), 1).toInt();
     }
-    QCOMPARE(WorkerPool::pick(queue, taken, count, WorkerPool::Rule{16, 4}), chosen);
+    for (const QString& pair : busyAccounts.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        takenByAccount[pair.section(QLatin1Char(':'), 0, 0).toStdString()] = pair.section(QLatin1Char(':'), 1).toInt();
+    QCOMPARE(WorkerPool::pick(queue, taken, takenByAccount, count, WorkerPool::Rule{16, 4}), chosen);
 }
 
 void TstServerConnections::bodyBoundByItsRoute_data()

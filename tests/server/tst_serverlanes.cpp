@@ -7,6 +7,7 @@
 #include "ServerContext.h"
 #include "ServerFixture.h"
 #include "Storage.h"
+#include "WorkerPool.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,8 +22,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -88,6 +92,7 @@ private slots:
     void goneLoginNotChecked();
     void oneAddressChecksBounded();
     void knownComputerGoesAhead();
+    void oneAccountTakesOneAccountsTurns();
 
     void downloadSlots_data();
     void downloadSlots();
@@ -237,23 +242,34 @@ void TstServerLanes::oneAddressChecksBounded()
     ServerSettings s = ServerFixture::settings();
     s.loginPerMinute = 1;
     startServer(s);
-    QString password;
-    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kPhone), password), Storage::Done);
-    const QByteArray request = loginRequest(kPhone, password.toLatin1());
+    // A class's accounts, each logging in no more than its own 3 a minute.
+    std::vector<QByteArray> requests;
+    for (int i = 0; i < 11; ++i) {
+        QString password;
+        const QString phone = QStringLiteral("1380000%1").arg(100 + i);
+        QCOMPARE(m_server->context().accounts->addUser(phone, password), Storage::Done);
+        requests.push_back(loginRequest(phone.toLatin1(), password.toLatin1()));
+    }
     int in = 0;
     int status = 200;
     while (status == 200 && in < 100) {
         Raw r(m_server->port(), "127.0.10.1");
-        QVERIFY(r.send(request));
+        QVERIFY(r.send(requests[size_t(in) % requests.size()]));
         status = Raw::status(r.reply(30000));
         in += status == 200;
     }
     QCOMPARE(status, 429);
     QCOMPARE(in, 30);
-    // Another address is not held by it.
+    // Another address is not held by it; an account is, by its own logins,
+    // from any address: the first has logged in 3 times.
+    QString otherPassword;
+    QCOMPARE(m_server->context().accounts->addUser(QLatin1String(kOther), otherPassword), Storage::Done);
     Raw other(m_server->port(), "127.0.10.2");
-    QVERIFY(other.send(request));
+    QVERIFY(other.send(loginRequest(kOther, otherPassword.toLatin1())));
     QCOMPARE(Raw::status(other.reply(30000)), 200);
+    Raw same(m_server->port(), "127.0.10.3");
+    QVERIFY(same.send(requests.front()));
+    QCOMPARE(Raw::status(same.reply(30000)), 429);
 }
 
 void TstServerLanes::knownComputerGoesAhead()
@@ -307,6 +323,50 @@ void TstServerLanes::knownComputerGoesAhead()
         QVERIFY2(Raw::status(reply) == (known ? 200 : 503), reply.constData());
         QVERIFY2(reply.contains("\"token\":\"\"") != known, reply.constData());
     }
+}
+
+void TstServerLanes::oneAccountTakesOneAccountsTurns()
+{
+    // One account's right password with its own mark, from many addresses,
+    // went ahead as that many addresses: another account's computer that
+    // had logged in before waited behind every one of them, past its bound.
+    const std::vector<std::string> accounts{"A", "A", "A", "A", "A", "A", "A", "A", "B", ""};
+    std::vector<int> jobs(accounts.size());
+    std::iota(jobs.begin(), jobs.end(), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int started = 0;
+    std::vector<int> served;
+    {
+        // One worker, as for one password check at a time.
+        WorkerPool pool({WorkerPool::Lane{WorkerPool::Rule{1, 1}, 0, 0}}, [&](void* job, bool) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++started;
+            changed.notify_all();
+            changed.wait(lock, [&] { return open; });
+            served.push_back(*static_cast<int*>(job));
+            changed.notify_all();
+        });
+        const auto push = [&](size_t i) {
+            pool.push(&jobs[i], "127.0.13." + std::to_string(i + 1), 0, accounts[i]);
+        };
+        push(0);
+        std::unique_lock<std::mutex> lock(mutex);
+        QVERIFY(changed.wait_for(lock, std::chrono::seconds(30), [&] { return started == 1; }));
+        lock.unlock();
+        for (size_t i = 1; i < jobs.size(); ++i)
+            push(i);
+        lock.lock();
+        open = true;
+        changed.notify_all();
+        QVERIFY(changed.wait_for(lock, std::chrono::seconds(30), [&] { return served.size() == jobs.size(); }));
+    }
+    // The other account's turn comes after one more of the first account's;
+    // the login without a mark is still the last.
+    const auto at = [&](int job) { return int(std::find(served.begin(), served.end(), job) - served.begin()); };
+    QVERIFY2(at(8) <= 2, qPrintable(QString::number(at(8))));
+    QCOMPARE(at(9), int(jobs.size()) - 1);
 }
 
 void TstServerLanes::downloadSlots_data()

@@ -56,18 +56,22 @@ private slots:
     void unsignedMarkReplaced();
     void strangersLookAlike_data();
     void strangersLookAlike();
+    void accountChecksBounded_data();
+    void accountChecksBounded();
 
 private:
-    void startServer(int passwordChecksAtOnce = 2);
+    // `loginPerMinute` 0: the fixture's.
+    void startServer(int passwordChecksAtOnce = 2, int loginPerMinute = 0);
     // Starts the server with an account for kPhone and one for kOther,
     // each logged in once from a computer of its own: their replies.
     struct Owners
     {
         QString password;
+        QString otherPassword;
         QJsonObject mine;
         QJsonObject theirs;
     };
-    Owners startWithOwners();
+    Owners startWithOwners(int loginPerMinute = 0);
     // A login over HTTP; `device` and `session` empty: a new computer.
     ServerFixture::Reply login(const QString& phone, const QString& password, const QString& device = QString(),
                                const QByteArray& session = QByteArray());
@@ -109,29 +113,30 @@ void TstServerLogin::cleanupTestCase()
     m_cluster = nullptr;
 }
 
-void TstServerLogin::startServer(int passwordChecksAtOnce)
+void TstServerLogin::startServer(int passwordChecksAtOnce, int loginPerMinute)
 {
     QString error;
     ServerSettings s = ServerFixture::settings(kPostgres ? m_cluster->newDatabase(&error) : QString());
     s.guessesPerHour = kBudget;
     s.passwordChecksAtOnce = passwordChecksAtOnce;
+    if (loginPerMinute > 0)
+        s.loginPerMinute = loginPerMinute;
     m_server = new ServerFixture(s);
     QVERIFY2(error.isEmpty() && m_server->start(&error), qPrintable(error));
 }
 
-TstServerLogin::Owners TstServerLogin::startWithOwners()
+TstServerLogin::Owners TstServerLogin::startWithOwners(int loginPerMinute)
 {
     Owners owners;
-    startServer();
+    startServer(2, loginPerMinute);
     if (QTest::currentTestFailed())
         return owners;
     AccountService& accounts = *m_server->context().accounts;
-    QString otherPassword;
     [&] {
         QCOMPARE(accounts.addUser(QLatin1String(kPhone), owners.password), Storage::Done);
-        QCOMPARE(accounts.addUser(QLatin1String(kOther), otherPassword), Storage::Done);
+        QCOMPARE(accounts.addUser(QLatin1String(kOther), owners.otherPassword), Storage::Done);
         owners.mine = jsonOf(login(QLatin1String(kPhone), owners.password));
-        owners.theirs = jsonOf(login(QLatin1String(kOther), otherPassword));
+        owners.theirs = jsonOf(login(QLatin1String(kOther), owners.otherPassword));
         QVERIFY(!owners.mine.value(QStringLiteral("device")).toString().isEmpty());
         QVERIFY(!owners.theirs.value(QStringLiteral("device")).toString().isEmpty());
     }();
@@ -490,4 +495,54 @@ void TstServerLogin::strangersLookAlike()
 }
 
 QTEST_GUILESS_MAIN(TstServerLogin)
+void TstServerLogin::accountChecksBounded_data()
+{
+    QTest::addColumn<int>("guesses");  // wrong passwords from new addresses first
+    QTest::addColumn<int>("in");       // the owner's logins then let in
+
+    // 6 a minute (3 x LoginPerMinute), the owner's first login among them.
+    QTest::newRow("the owner alone") << 0 << 5;
+    // A new computer's wrong password counts on the account's guesses per
+    // hour alone: a guesser never spends the owner's logins.
+    QTest::newRow("after a guesser held by the account's budget") << 100 << 5;
+}
+
+// An account's right password with its own mark, from a new address each
+// time: every login was checked, without end, since only failures counted
+// on the account, and one account kept the checks from everyone else.
+void TstServerLogin::accountChecksBounded()
+{
+    QFETCH(int, guesses);
+    QFETCH(int, in);
+
+    const Owners owners = startWithOwners(2);
+    if (QTest::currentTestFailed())
+        return;
+    AccountService& accounts = *m_server->context().accounts;
+    if (guesses > 0)
+        QCOMPARE(guessFromNewAddresses(QLatin1String(kPhone), guesses, 1), kBudget);
+    const QString mark = owners.mine.value(QStringLiteral("device")).toString();
+    int let = 0;
+    AccountService::Result r = AccountService::Ok;
+    for (int i = 0; i < 100 && r == AccountService::Ok; ++i) {
+        AccountService::Attempt attempt;
+        attempt.phone = QLatin1String(kPhone);
+        attempt.password = owners.password;
+        attempt.device = mark;
+        attempt.address = QStringLiteral("10.7.%1.1").arg(i);
+        AccountService::Granted granted;
+        r = accounts.login(attempt, granted);
+        let += r == AccountService::Ok;
+    }
+    QCOMPARE(r, AccountService::Limited);
+    QCOMPARE(let, in);
+    // Over HTTP too.
+    QCOMPARE(login(QLatin1String(kPhone), owners.password, mark).status, 429);
+    // Another account's computer is not held by it.
+    const ServerFixture::Reply other =
+        login(QLatin1String(kOther), owners.otherPassword, owners.theirs.value(QStringLiteral("device")).toString());
+    QCOMPARE(other.status, 200);
+    QVERIFY(!jsonOf(other).value(QStringLiteral("token")).toString().isEmpty());
+}
+
 #include "tst_serverlogin.moc"
