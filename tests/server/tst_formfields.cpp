@@ -108,7 +108,7 @@ void TstFormFields::passwordLeftNowhere()
     t_found = 0;
     t_watching = true;
     if (server) {
-        AccountRoutes::fromKnownComputer(server->context(), body);
+        AccountRoutes::knownComputerAccount(server->context(), body);
         read = true;
     } else {
         const QHash<QString, QString> form = RouteReply::formFields(body);
