@@ -231,12 +231,22 @@ void MainWidget::receiveCurrentDBPath(QString folder)
     // A room left open (or opened during a download) would go on over
     // another subject's bank: it asks first, and while it stays the
     // program keeps its subject and the chooser stays open.
-    if (!ExamRooms::closeAll()) {
+    ExamRooms::closeAll(this, [this, folder](bool closed) {
+        if (closed) {
+            openSubject(folder);
+            return;
+        }
         PublicData::getPublicData()->subjectNews.clear();
-        if (QWidget* chooser = m_openers->subjectChooser())
+        if (QWidget* chooser = m_openers->subjectChooser()) {
+            chooser->raise();
+            chooser->activateWindow();
             StatusAnnouncer::tell(chooser, ExamRooms::stayedText());
-        return;
-    }
+        }
+    });
+}
+
+void MainWidget::openSubject(const QString& folder)
+{
     // After a start that stopped at its bank, the notice goes with the
     // chooser: the start runs again on the subject chosen.
     if (!isVisible())
@@ -300,8 +310,18 @@ void MainWidget::receiveChoiceDialogOk()
 {
     // An exam left open would lose its answers with the program: it asks
     // first, and while it stays the program does.
-    if (!m_exit->closeOthers())
-        return;
+    m_exit->closeOthers([this](bool closed) {
+        if (closed) {
+            leave();
+            return;
+        }
+        activateWindow();
+        StatusAnnouncer::tell(this, ExamRooms::stayedText());
+    });
+}
+
+void MainWidget::leave()
+{
     m_exit->begin();
     // With automatic synchronisation a last one runs; its closing ends.
     if (ui->checkBox->isChecked()) {

@@ -209,7 +209,6 @@ void TstRoomAndBankSteps::roomAsksAndTheOutcomeIsTold()
     QTRY_VERIFY(leaveQuestion());
     press(leaveQuestion(), "btn_confirm");
     QTRY_VERIFY(!opened);
-    startStep();
     QTRY_VERIFY_WITH_TIMEOUT(owner.mainWidget() != window.data(), 30000);
     QCOMPARE(server.requestsTo(packagePath).size(), 1);
 

@@ -1060,12 +1060,12 @@ void TestStartUp::subjectChangeWaitsForTheExamRoom()
 
     window->receiveCurrentDBPath(QStringLiteral("./外科学"));
     QCOMPARE(exam.asked, 1);
+    QTRY_COMPARE(StatusAnnouncer::toldOn(chooser), ExamRooms::stayedText());
     QVERIFY(exam.isVisible());
     QCOMPARE(owner.mainWidget(), window.data());
     QVERIFY(window->isVisible());
     QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
     QVERIFY(chooser && chooser->isVisible());
-    QCOMPARE(StatusAnnouncer::toldOn(chooser), ExamRooms::stayedText());
     // Not told later, by a window that opens something else.
     QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
 
