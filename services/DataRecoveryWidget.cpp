@@ -458,11 +458,9 @@ void DataRecoveryWidget::askRooms(std::function<void()> next, std::function<void
 
 void DataRecoveryWidget::tellStayed()
 {
-    const QString text = ExamRooms::stayedText();
-    ui->label_text->setText(text);
-    QPushButton* start = ui->pushButton_startdatarecovery;
-    start->setFocus(Qt::OtherFocusReason);
-    StatusAnnouncer::tell(start, text);
+    ui->label_text->setText(ExamRooms::stayedText());
+    ui->pushButton_startdatarecovery->setFocus(Qt::OtherFocusReason);
+    ExamRooms::tellStayed(ui->pushButton_startdatarecovery);
 }
 
 QString DataRecoveryWidget::repairedText()

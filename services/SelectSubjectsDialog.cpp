@@ -231,8 +231,9 @@ void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
 void SelectSubjectsDialog::tellOnRow(SelectSubjectCell* cell, const QString& text)
 {
     QTreeWidget* tree = ui->treeWidget;
-    // A reader on the row's own button hears it there.
-    QWidget* focus = QApplication::focusWidget();
+    // A reader on the row's own button hears it there, also when the
+    // focus comes back to this window.
+    QWidget* focus = focusWidget();
     if (cell && focus && cell->isAncestorOf(focus))
         StatusAnnouncer::tell(focus, text);
     QTreeWidgetItem* item = cell ? itemOf(cell) : nullptr;

@@ -1,5 +1,8 @@
 #include "ExamRooms.h"
 
+#include "StatusAnnouncer.h"
+
+#include <QApplication>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -140,4 +143,29 @@ void ExamRooms::answered(QWidget* room, bool left)
 QString ExamRooms::stayedText()
 {
     return QStringLiteral("考试还在进行：请先交卷或退出考试，再重新操作。");
+}
+
+void ExamRooms::tellStayed(QWidget* at)
+{
+    if (!at)
+        return;
+    QWidget* window = at->window();
+    if (!window->focusWidget())
+        at->setFocus(Qt::OtherFocusReason);
+    window->raise();
+    window->activateWindow();
+    if (window->isActiveWindow()) {
+        StatusAnnouncer::tell(at, stayedText());
+        return;
+    }
+    // Told when the focus lands: the question's window going may first
+    // give it to another window, which would take the text with it.
+    auto* once = new QObject(window);
+    const QPointer<QWidget> target = at;
+    QObject::connect(qApp, &QApplication::focusChanged, once, [once, target](QWidget*, QWidget* now) {
+        if (!target || !now || now->window() != target->window())
+            return;
+        StatusAnnouncer::tell(target, stayedText());
+        delete once;
+    });
 }

@@ -315,8 +315,8 @@ void MainWidget::receiveChoiceDialogOk()
             leave();
             return;
         }
-        activateWindow();
-        StatusAnnouncer::tell(this, ExamRooms::stayedText());
+        // Heard on 关闭 unless the focus stands elsewhere in the window.
+        ExamRooms::tellStayed(focusWidget() ? focusWidget() : ui->pushButton_exit);
     });
 }
 
