@@ -485,10 +485,17 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         }
         if (row && !installed)
             row->resetButton();
-        raise();
-        activateWindow();
         ui->label_title->setText(ExamRooms::stayedText());
         tellOnRow(row, ExamRooms::stayedText());
+        // The row tells a reader on the list; one on the row's button
+        // hears it there once the focus is back.
+        QWidget* focus = focusWidget();
+        if (row && focus && row->isAncestorOf(focus)) {
+            ExamRooms::tellStayed(focus);
+        } else {
+            raise();
+            activateWindow();
+        }
     });
 }
 

@@ -28,7 +28,6 @@
 #include "StartProblemReport.h"
 #include "StartUpStep.h"
 #include "StartupProbe.h"
-#include "StatusAnnouncer.h"
 #include "SubjectNews.h"
 #include "WelcomeWidget.h"
 #include "WindowTitleBar.h"
@@ -237,11 +236,8 @@ void MainWidget::receiveCurrentDBPath(QString folder)
             return;
         }
         PublicData::getPublicData()->subjectNews.clear();
-        if (QWidget* chooser = m_openers->subjectChooser()) {
-            chooser->raise();
-            chooser->activateWindow();
-            StatusAnnouncer::tell(chooser, ExamRooms::stayedText());
-        }
+        if (QWidget* chooser = m_openers->subjectChooser())
+            ExamRooms::tellStayed(chooser->focusWidget() ? chooser->focusWidget() : chooser);
     });
 }
 
