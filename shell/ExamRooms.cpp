@@ -154,12 +154,11 @@ void ExamRooms::tellStayed(QWidget* at)
         at->setFocus(Qt::OtherFocusReason);
     window->raise();
     window->activateWindow();
-    if (window->isActiveWindow()) {
-        StatusAnnouncer::tell(at, stayedText());
+    StatusAnnouncer::tell(at, stayedText());
+    if (window->isActiveWindow())
         return;
-    }
-    // Told when the focus lands: the question's window going may first
-    // give it to another window, which would take the text with it.
+    // Told again when the focus lands: the question's window going may
+    // first give it to another window, which takes the text with it.
     auto* once = new QObject(window);
     const QPointer<QWidget> target = at;
     QObject::connect(qApp, &QApplication::focusChanged, once, [once, target](QWidget*, QWidget* now) {

@@ -1055,6 +1055,8 @@ void TestStartUp::subjectChangeWaitsForTheExamRoom()
     StayingWindow exam;
     exam.show();
     ExamRooms::add(&exam);
+    // In front, as the room is when its question is answered.
+    QVERIFY(QTest::qWaitForWindowActive(&exam));
     const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
     PublicData::getPublicData()->subjectNews = QStringLiteral("科目“外科学”下载完成，已打开");
 
