@@ -460,8 +460,8 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         return;
     }
     if (ExamRooms::isAsking(this)) {
-        // A room's question is up for another row: it is answered first.
-        if (cell && !installed)
+        // A room's question is up for a row: it is answered first.
+        if (cell && !installed && cell != m_askingRow)
             cell->resetButton();
         ExamRooms::closeAll(this, [](bool) {});
         return;
@@ -478,7 +478,9 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
     // The subject opened at the end takes the bank from under an exam
     // room: the room asks first, and the row waits for its answer.
     QPointer<SelectSubjectCell> row = cell;
+    m_askingRow = cell;
     ExamRooms::closeAll(this, [this, row, installed, text](bool closed) {
+        m_askingRow = nullptr;
         if (closed) {
             openOrDownload(row, installed, text);
             return;

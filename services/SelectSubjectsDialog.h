@@ -149,6 +149,8 @@ private:
     QPointer<ChoiceDialog> m_exitDialog;
     int m_startMode = 0;
     QPointer<SelectSubjectCell> m_requestingCell;
+    // The row whose step waits for an exam room's answer.
+    QPointer<SelectSubjectCell> m_askingRow;
     QString m_errorText;
     int m_stallMs = 30000;
     // The folder to download again when the catalogue comes.

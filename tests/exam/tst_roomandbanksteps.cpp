@@ -405,14 +405,28 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY(leaveQuestion());
+    // Started again while the question is up, it still runs once.
+    if (step == kStepRepair) {
+        QTest::keyClick(scene.dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery")),
+                        Qt::Key_Return);
+    } else if (step == kStepDownload) {
+        QTest::keyClick(scene.dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget")), Qt::Key_Return);
+        QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("正在下载"));
+    }
+    QVERIFY(leaveQuestion());
     press(leaveQuestion(), leave ? "btn_confirm" : "btn_cancel");
 
     if (leave) {
         QTRY_VERIFY(!scene.room);
-        if (step == kStepRepair)
+        if (step == kStepRepair) {
             QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).isEmpty(), 30000);
-        else if (step == kStepDownload)
+            QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/installnew_LCYS.zip")).isEmpty(), 30000);
+            QCOMPARE(scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).size(), 1);
+        } else if (step == kStepDownload) {
             QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).isEmpty(), 30000);
+            QTRY_COMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
+            QCOMPARE(scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).size(), 1);
+        }
         else if (step == kStepSwitch)
             QTRY_COMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), RoomScene::installedSubject());
         else
