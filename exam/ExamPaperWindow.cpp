@@ -6,6 +6,7 @@
 #include "ExamGrading.h"
 #include "ExamPaperSteps.h"
 #include "ExamReviewNotes.h"
+#include "ExamRooms.h"
 #include "ExamRoomKeys.h"
 #include "HelpDialog.h"
 #include "MainQuestion.h"
@@ -58,6 +59,9 @@ ExamPaperWindow::~ExamPaperWindow()
     // Every part is the window's own, mock-exam parts included (copies).
     ExamPaperSteps::freeParts(m_paperParts);
     qDeleteAll(m_cardParts);
+    // Its question closed with it is no answer to stay.
+    if (m_leaveDialog)
+        m_leaveDialog->disconnect(this);
     // Its notices go with it: left open over the main window they would
     // speak of an exam that is gone.
     for (QDialog* tip : {static_cast<QDialog*>(m_tipDialog.data()), static_cast<QDialog*>(m_tipDialog2.data()),
@@ -266,6 +270,13 @@ void ExamPaperWindow::askToLeave(int answered)
         connect(m_leaveDialog, &QuestionTypeTipDialog3::sendSignal, this, [this] {
             m_leaving = true;
             close();
+            ExamRooms::answered(this, !isVisible());
+        });
+        // 取消, Esc or the question closed otherwise: the room stays, and a
+        // step that asked it hears so.
+        connect(m_leaveDialog, &QDialog::finished, this, [this] {
+            if (!m_leaving)
+                ExamRooms::answered(this, false);
         });
     }
     m_leaveDialog->setMessage(ExamGrading::leaveQuestion(answered));

@@ -17,6 +17,7 @@
 #include "ExamRooms.h"
 #include "FramelessDialogLook.h"
 #include "FolderTree.h"
+#include "FreeSpace.h"
 #include "NetworkFailureText.h"
 #include "PublicData.h"
 #include "RepairedSubject.h"
@@ -159,21 +160,35 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
     }
     if (m_state != 0 || m_requesting)
         return;
-    // The repair takes the bank from under an exam room: the room asks
-    // first, and while it stays nothing starts.
-    if (!roomsClosed()) {
-        setStatus(ExamRooms::stayedText());
-        return;
-    }
     m_dbFolder = m_store.getDBPath();
     const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
-    if (!QFileInfo(bank).isFile()) {
-        setStatus(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
+    // A repair bound to fail says so before a room gives up its paper.
+    const QString failure = foreseenFailure(bank);
+    if (!failure.isEmpty()) {
+        setStatus(failure);
         return;
     }
-    QString why;
-    if (getDbJson(&why) == -1)
-        qDebug() << "[Error:]" << why;
+    // The repair takes the bank from under an exam room: the room asks
+    // first, and while it stays nothing starts.
+    askRooms(
+        [this] {
+            QString why;
+            if (getDbJson(&why) == -1)
+                qDebug() << "[Error:]" << why;
+        },
+        [this] { tellStayed(); });
+}
+
+QString DataRecoveryWidget::foreseenFailure(const QString& bank) const
+{
+    if (!QFileInfo(bank).isFile())
+        return QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank);
+    if (ServiceHosts::isOffline(ServiceHosts::Api))
+        return NetworkFailureText::sentence(QNetworkReply::ProtocolUnknownError);
+    // The merge works on a copy of the bank in the work folder.
+    if (FreeSpace::lacks(QDir::currentPath(), QFileInfo(bank).size()))
+        return BankBackup::repairDiskFullText();
+    return QString();
 }
 
 int DataRecoveryWidget::getDbJson(QString* error)
@@ -324,11 +339,16 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
-    // A room opened while the package came asks before the bank goes.
-    if (!roomsClosed()) {
-        retry(ExamRooms::stayedText());
-        return;
-    }
+    // A room opened while the package came asks before the bank is taken.
+    askRooms([this, bank, newBank] { takeBank(bank, newBank); },
+             [this] {
+                 retry();
+                 tellStayed();
+             });
+}
+
+void DataRecoveryWidget::takeBank(const QString& bank, const QString& newBank)
+{
     // The merge works on a copy in the work folder: the bank and its
     // earlier backup are replaced only by a complete result.
     m_store.closeDB();
@@ -366,6 +386,19 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         retry(failureText(m_worker->jobError(), QStringLiteral("数据修复失败：题库合并没有完成，题库没有改动。")));
         return;
     }
+    // And one opened during the merge asks before the bank is replaced,
+    // meanwhile on the bank it was opened on.
+    if (ExamRooms::anyOpen())
+        reopenBank();
+    askRooms([this] { installMerged(); },
+             [this] {
+                 retry();
+                 tellStayed();
+             });
+}
+
+void DataRecoveryWidget::installMerged()
+{
     setStatus(QStringLiteral("拷贝覆盖图片."));
     // The merge left the connection on one of its files.
     m_store.closeDB();
@@ -403,18 +436,37 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     emit sendDataRecovery();
 }
 
-bool DataRecoveryWidget::roomsClosed()
+void DataRecoveryWidget::askRooms(std::function<void()> next, std::function<void()> stayed)
 {
-    if (!ExamRooms::anyOpen())
-        return true;
+    if (ExamRooms::isAsking(this)) {
+        // Asked already: its question comes in front again.
+        ExamRooms::closeAll(this, [](bool) {});
+        return;
+    }
+    if (!ExamRooms::anyOpen()) {
+        next();
+        return;
+    }
     // Kept over every window, this dialog would hide the room's question.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();
-    if (!ExamRooms::closeAll())
-        return false;
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
-    return true;
+    ExamRooms::closeAll(this, [this, next, stayed](bool closed) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        show();
+        raise();
+        activateWindow();
+        if (closed)
+            next();
+        else
+            stayed();
+    });
+}
+
+void DataRecoveryWidget::tellStayed()
+{
+    ui->label_text->setText(ExamRooms::stayedText());
+    ui->pushButton_startdatarecovery->setFocus(Qt::OtherFocusReason);
+    ExamRooms::tellStayed(ui->pushButton_startdatarecovery);
 }
 
 QString DataRecoveryWidget::repairedText()

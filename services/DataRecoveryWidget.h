@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QString>
 
+#include <functional>
+
 namespace Ui {
 class DataRecoveryWidget;
 }
@@ -71,9 +73,19 @@ private:
     void retry(const QString& status = QString());
     void emptyBar();
     void reopenBank();
-    // Every exam room closed as its own close would; false while one
-    // stays, its question then shown over this dialog.
-    bool roomsClosed();
+    // Every exam room closed as its own close would, then `next`; while
+    // one stays (its question answered 取消), `stayed` instead. The
+    // question is shown over this dialog and waited for.
+    void askRooms(std::function<void()> next, std::function<void()> stayed);
+    // Why the repair cannot succeed, seen before anything is asked or
+    // taken: no bank, no network, no room for the merge's copy.
+    QString foreseenFailure(const QString& bank) const;
+    // After the package is in: a copy of the bank is merged with it.
+    void takeBank(const QString& bank, const QString& newBank);
+    // After the merge: the repaired bank replaces the one in use.
+    void installMerged();
+    // A room stayed: said on 开始修复, where the focus comes back.
+    void tellStayed();
     QString mergeFile() const;
     QString unpackedFolder() const;
     QString imagesFolder() const;

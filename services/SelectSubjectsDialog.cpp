@@ -11,7 +11,9 @@
 #include "PublicData.h"
 #include "DownloadWatch.h"
 #include "ExamRooms.h"
+#include "DiskFull.h"
 #include "FramelessDialogLook.h"
+#include "FreeSpace.h"
 #include "MyMessageBox.h"
 #include "NetworkFailureText.h"
 #include "AccessibleNames.h"
@@ -229,6 +231,11 @@ void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
 void SelectSubjectsDialog::tellOnRow(SelectSubjectCell* cell, const QString& text)
 {
     QTreeWidget* tree = ui->treeWidget;
+    // A reader on the row's own button hears it there, also when the
+    // focus comes back to this window.
+    QWidget* focus = focusWidget();
+    if (cell && focus && cell->isAncestorOf(focus))
+        StatusAnnouncer::tell(focus, text);
     QTreeWidgetItem* item = cell ? itemOf(cell) : nullptr;
     if (!item) {
         StatusAnnouncer::tell(this, text);
@@ -452,14 +459,60 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         MyMessageBox::tell(this, QStringLiteral("提示"), QStringLiteral("操作还未完成,请等待."), m_skinColor);
         return;
     }
-    // The subject opened at the end takes the bank from under an exam
-    // room: the room asks first, and while it stays nothing starts.
-    if (!ExamRooms::closeAll()) {
-        if (cell && !installed)
+    if (ExamRooms::isAsking(this)) {
+        // A room's question is up for a row: it is answered first.
+        if (cell && !installed && cell != m_askingRow)
             cell->resetButton();
-        tellOnRow(cell, ExamRooms::stayedText());
+        ExamRooms::closeAll(this, [](bool) {});
         return;
     }
+    // A download bound to fail says so before a room gives up its paper.
+    const QString failure = installed ? QString() : foreseenFailure(text);
+    if (!failure.isEmpty()) {
+        if (cell)
+            cell->resetButton();
+        ui->label_title->setText(failure);
+        tellOnRow(cell, failure);
+        return;
+    }
+    // The subject opened at the end takes the bank from under an exam
+    // room: the room asks first, and the row waits for its answer.
+    QPointer<SelectSubjectCell> row = cell;
+    m_askingRow = cell;
+    ExamRooms::closeAll(this, [this, row, installed, text](bool closed) {
+        m_askingRow = nullptr;
+        if (closed) {
+            openOrDownload(row, installed, text);
+            return;
+        }
+        if (row && !installed)
+            row->resetButton();
+        ui->label_title->setText(ExamRooms::stayedText());
+        tellOnRow(row, ExamRooms::stayedText());
+        // The row tells a reader on the list; one on the row's button
+        // hears it there once the focus is back.
+        QWidget* focus = focusWidget();
+        if (row && focus && row->isAncestorOf(focus)) {
+            ExamRooms::tellStayed(focus);
+        } else {
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+QString SelectSubjectsDialog::foreseenFailure(const QString& link) const
+{
+    const QString address = SubjectCatalogue::changedLink(link);
+    if (SubjectCatalogue::packageFileName(address).isEmpty() || SubjectCatalogue::subjectFolder(address).isEmpty())
+        return QStringLiteral("科目下载地址无效.");
+    if (FreeSpace::lacks(m_downloadDir, 1))
+        return QStringLiteral("下载科目失败：%1，请释放磁盘空间后重试。").arg(DiskFull::words());
+    return QString();
+}
+
+void SelectSubjectsDialog::openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text)
+{
     if (installed) {
         if (cell)
             PublicData::getPublicData()->subjectNews = SubjectRowReading::opened(cell->name(), false);

@@ -120,6 +120,11 @@ private:
     void nameRow(SelectSubjectCell* cell);
     // `text` heard on the row of `cell`, else where the focus is.
     void tellOnRow(SelectSubjectCell* cell, const QString& text);
+    // Why a package of `link` cannot be downloaded and installed, seen
+    // before anything is asked: a link it cannot use, a disk with no room.
+    QString foreseenFailure(const QString& link) const;
+    // The row's 学习 or 下载, once no exam room stands in the way.
+    void openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text);
     QTreeWidgetItem* itemOf(const SelectSubjectCell* cell) const;
 
     SqliteClass& m_store;
@@ -144,6 +149,8 @@ private:
     QPointer<ChoiceDialog> m_exitDialog;
     int m_startMode = 0;
     QPointer<SelectSubjectCell> m_requestingCell;
+    // The row whose step waits for an exam room's answer.
+    QPointer<SelectSubjectCell> m_askingRow;
     QString m_errorText;
     int m_stallMs = 30000;
     // The folder to download again when the catalogue comes.

@@ -29,7 +29,6 @@
 #include "StartProblemReport.h"
 #include "StartUpStep.h"
 #include "StartupProbe.h"
-#include "StatusAnnouncer.h"
 #include "SubjectNews.h"
 #include "WelcomeWidget.h"
 #include "WindowTitleBar.h"
@@ -240,12 +239,19 @@ void MainWidget::receiveCurrentDBPath(QString folder)
     // A room left open (or opened during a download) would go on over
     // another subject's bank: it asks first, and while it stays the
     // program keeps its subject and the chooser stays open.
-    if (!ExamRooms::closeAll()) {
+    ExamRooms::closeAll(this, [this, folder](bool closed) {
+        if (closed) {
+            openSubject(folder);
+            return;
+        }
         PublicData::getPublicData()->subjectNews.clear();
         if (QWidget* chooser = m_openers->subjectChooser())
-            StatusAnnouncer::tell(chooser, ExamRooms::stayedText());
-        return;
-    }
+            ExamRooms::tellStayed(chooser->focusWidget() ? chooser->focusWidget() : chooser);
+    });
+}
+
+void MainWidget::openSubject(const QString& folder)
+{
     // After a start that stopped at its bank, the notice goes with the
     // chooser: the start runs again on the subject chosen.
     if (!isVisible())
@@ -309,8 +315,18 @@ void MainWidget::receiveChoiceDialogOk()
 {
     // An exam left open would lose its answers with the program: it asks
     // first, and while it stays the program does.
-    if (!m_exit->closeOthers())
-        return;
+    m_exit->closeOthers([this](bool closed) {
+        if (closed) {
+            leave();
+            return;
+        }
+        // Heard on 关闭 unless the focus stands elsewhere in the window.
+        ExamRooms::tellStayed(focusWidget() ? focusWidget() : ui->pushButton_exit);
+    });
+}
+
+void MainWidget::leave()
+{
     m_exit->begin();
     // With automatic synchronisation a last one runs; its closing ends.
     if (ui->checkBox->isChecked()) {

@@ -124,6 +124,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // With no exam room in the way: the subject of `folder` opens, in a
+    // new window.
+    void openSubject(const QString& folder);
+    // With no exam room in the way: the program ends.
+    void leave();
+
     SqliteClass& m_store;
     Ui::MainWidget* ui;
     PageArea* m_pageArea = nullptr;

@@ -1,6 +1,7 @@
 #include "ProgramExit.h"
 
 #include "ChoiceDialog.h"
+#include "ExamRooms.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -20,19 +21,28 @@ void ProgramExit::ask(const QString& skinColor)
     m_question->show();
 }
 
-bool ProgramExit::closeOthers()
+void ProgramExit::closeOthers(std::function<void(bool closed)> then)
 {
-    // Held weakly: closing one window may take another with it.
-    QList<QPointer<QWidget>> others;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != m_window && window != m_question.data() && window->isVisible())
-            others << window;
-    }
-    for (const QPointer<QWidget>& window : qAsConst(others)) {
-        if (window && window->isVisible() && !window->close())
-            return false;
-    }
-    return true;
+    // The exam rooms first: each may ask, and is waited for.
+    ExamRooms::closeAll(this, [this, then](bool roomsClosed) {
+        if (!roomsClosed) {
+            then(false);
+            return;
+        }
+        // Held weakly: closing one window may take another with it.
+        QList<QPointer<QWidget>> others;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != m_window && window != m_question.data() && window->isVisible())
+                others << window;
+        }
+        for (const QPointer<QWidget>& window : qAsConst(others)) {
+            if (window && window->isVisible() && !window->close()) {
+                then(false);
+                return;
+            }
+        }
+        then(true);
+    });
 }
 
 void ProgramExit::begin()

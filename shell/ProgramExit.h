@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class ChoiceDialog;
 class QWidget;
 
@@ -20,9 +22,9 @@ public:
     void ask(const QString& skinColor);
     // Closes every other window as its own close would, so that each may
     // keep what it holds or ask first (an exam with answers not handed in
-    // asks whether to leave it): false when one stays open, and the
-    // program with it.
-    bool closeOthers();
+    // asks whether to leave it, and is waited for), then calls `then`:
+    // false when one stays open, and the program with it.
+    void closeOthers(std::function<void(bool closed)> then);
     // From the confirmation on: the program is leaving and never turns back.
     void begin();
     bool isExiting() const;

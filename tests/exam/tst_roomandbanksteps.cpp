@@ -1,11 +1,14 @@
 #include "AccessibleNames.h"
 #include "ConfigFile.h"
+#include "ChoiceDialog.h"
 #include "ConfigMenu.h"
 #include "DataRecoveryWidget.h"
 #include "DataServicesInstaller.h"
 #include "ExamPagesFixture.h"
 #include "ExamRoomFixture.h"
 #include "ExamRoomOpener.h"
+#include "ExamRooms.h"
+#include "FreeSpace.h"
 #include "HttpStandIn.h"
 #include "MainObject.h"
 #include "MainWidget.h"
@@ -27,9 +30,12 @@
 #include "TestStore.h"
 #include "ZipFixture.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ExamRoomFixture;
@@ -38,6 +44,8 @@ namespace {
 
 const char kStepRepair[] = "repair";
 const char kStepDownload[] = "download";
+const char kStepSwitch[] = "switch";
+const char kStepLeave[] = "leave";
 
 // A subject package: the sample bank.
 QByteArray samplePackage()
@@ -63,6 +71,145 @@ QuestionTypeTipDialog3* leaveQuestion()
     }
     return nullptr;
 }
+
+// What a reader on the focus in `window` hears told: the current row's
+// description in a list, else the focused widget's.
+QString heardIn(const QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!window || !focus || focus->window() != window)
+        return QString();
+    if (auto* tree = qobject_cast<QTreeWidget*>(focus))
+        return tree->currentItem() ? tree->currentItem()->data(0, Qt::AccessibleDescriptionRole).toString() : QString();
+    return StatusAnnouncer::toldOn(focus);
+}
+
+// A program started in a folder laid out as installed, on a stand-in
+// server, with a mock exam room holding one answer: the subject in use,
+// a second subject installed (内科学) and one to download (外科学).
+struct RoomScene
+{
+    TempProgramFolder folder{TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n")};
+    HttpStandIn server;
+    std::unique_ptr<MainObject> owner;
+    QPointer<MainWidget> window;
+    QPointer<NewTalkExamForm> room;
+    QPointer<QWidget> dialog;
+
+    static QString installedSubject() { return QStringLiteral("data/installnew_neike"); }
+    // Started, QVERIFY-checked: the caller stops on a failed check.
+    void start();
+    // The step as the student starts it, by keys where the program has them.
+    void startStep(const QString& step);
+    SelectSubjectCell* row(const QString& name) const;
+};
+
+void RoomScene::start()
+{
+    {
+        // The updater beside the program, which has just run.
+        QFile updater(folder.filePath(QStringLiteral("UpdateTarnel")));
+        QVERIFY(updater.open(QIODevice::WriteOnly));
+        updater.write("#!/bin/sh\n");
+        updater.close();
+        QVERIFY(updater.setPermissions(updater.permissions() | QFile::ExeOwner));
+    }
+    StartUpStep::setUpdaterFolder(folder.path());
+    QVERIFY(SampleBank::installInto(folder.path()));
+    const QString second = folder.filePath(installedSubject() + QStringLiteral("/MedicalDB.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(second).path()));
+    QVERIFY(QFile::copy(SampleBank::builtFile(), second));
+    QVERIFY(QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner));
+
+    QVERIFY(server.isListening());
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
+    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/PackageUrl"), server.baseUrlText()));
+    const QByteArray package = samplePackage();
+    QVERIFY(!package.isEmpty());
+    server.route("GET", "/mobi/verDb.php",
+                 HttpStandIn::Reply::json(
+                     QStringLiteral("{\"downlink\":\"%1/installnew_LCYS.zip\"}").arg(server.baseUrlText()).toUtf8()));
+    server.route("GET", "/installnew_LCYS.zip", HttpStandIn::Reply::ok(package));
+    server.route("GET", "/courseMenu/cataData.php",
+                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
+                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/install_waike.zip\"},"
+                                                         "{\"Subname\":\"内科学\",\"downlink\":\"%1/install_neike.zip\"}]}]}]")
+                                              .arg(server.baseUrlText())
+                                              .toUtf8()));
+    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package));
+
+    ExamPagesFixture::installStudyPages();
+    DataServicesInstaller::install(*TestStore::shared());
+    // The clean-up after a subject change is not what this is about.
+    ServiceDialogFactory::setBankCleanUp([] { return 0; });
+    owner.reset(new MainObject(*TestStore::shared()));
+    QCOMPARE(owner->start(), 0);
+    window = owner->mainWidget();
+    QVERIFY(window->isVisible());
+    window->findChild<QCheckBox*>(QStringLiteral("checkBox"))->setChecked(false);
+
+    QList<PaperPart*> rows = mockRows({{1, 3}});
+    room = qobject_cast<NewTalkExamForm*>(ExamRoomOpener::openMockExam(*TestStore::shared(), window->skinColor(), rows));
+    freeRows(rows);
+    QVERIFY(room);
+    QTRY_VERIFY_WITH_TIMEOUT(room->isReady(), 30000);
+    qDeleteAll(shown<QuestionTypeTipDialog>());
+    QVERIFY(activate(room));
+    pickOption(room, 0);
+    QCOMPARE(room->answeredCount(), 1);
+}
+
+SelectSubjectCell* RoomScene::row(const QString& name) const
+{
+    auto* chooser = qobject_cast<SelectSubjectsDialog*>(dialog.data());
+    if (!chooser)
+        return nullptr;
+    for (SelectSubjectCell* cell : chooser->subjectCells()) {
+        if (cell->name() == name)
+            return cell;
+    }
+    return nullptr;
+}
+
+void RoomScene::startStep(const QString& step)
+{
+    if (step == QLatin1String(kStepRepair)) {
+        window->receiveMoveFunctionOutOutline(5);
+        dialog = shown<DataRecoveryWidget>().value(0);
+        QVERIFY(dialog && activate(dialog));
+        auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(start, Qt::Key_Return);
+        return;
+    }
+    if (step == QLatin1String(kStepLeave)) {
+        window->on_pushButton_exit_clicked();
+        ChoiceDialog* sure = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ChoiceDialog*>(top) && top->isVisible())
+                sure = static_cast<ChoiceDialog*>(top);
+        }
+        QVERIFY(sure);
+        dialog = window;
+        press(sure, "pushButton_save");
+        return;
+    }
+    window->receiveConfigAction(ConfigMenu::Subjects);
+    dialog = shown<SelectSubjectsDialog>().value(0);
+    QVERIFY(dialog && activate(dialog));
+    const QString name = step == QLatin1String(kStepSwitch) ? QStringLiteral("内科学") : QStringLiteral("外科学");
+    QTRY_VERIFY_WITH_TIMEOUT(row(name), 30000);
+    // Enter on the subject's row, as by keys.
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (tree->itemWidget(*it, 0) == row(name))
+            tree->setCurrentItem(*it);
+    }
+    QCOMPARE(tree->itemWidget(tree->currentItem(), 0), row(name));
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_Return);
+}
 } // namespace
 
 // A room with answers stays while the program replaces the bank under it
@@ -79,6 +226,10 @@ private slots:
     void cleanup();
     void roomAsksAndTheOutcomeIsTold_data();
     void roomAsksAndTheOutcomeIsTold();
+    void stepWaitsForTheRoomsAnswer_data();
+    void stepWaitsForTheRoomsAnswer();
+    void stepBoundToFailKeepsTheRoom_data();
+    void stepBoundToFailKeepsTheRoom();
 };
 
 void TstRoomAndBankSteps::initTestCase()
@@ -90,6 +241,7 @@ void TstRoomAndBankSteps::cleanup()
 {
     closeEverything();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FreeSpace::setMeasure({});
     StartUpStep::setUpdaterFolder(QString());
     for (int entry = ServiceDialogFactory::SubjectChooser; entry <= ServiceDialogFactory::ServerSettings; ++entry)
         ServiceDialogFactory::setOpener(ServiceDialogFactory::Entry(entry), ServiceDialogFactory::Opener());
@@ -209,7 +361,6 @@ void TstRoomAndBankSteps::roomAsksAndTheOutcomeIsTold()
     QTRY_VERIFY(leaveQuestion());
     press(leaveQuestion(), "btn_confirm");
     QTRY_VERIFY(!opened);
-    startStep();
     QTRY_VERIFY_WITH_TIMEOUT(owner.mainWidget() != window.data(), 30000);
     QCOMPARE(server.requestsTo(packagePath).size(), 1);
 
@@ -224,6 +375,125 @@ void TstRoomAndBankSteps::roomAsksAndTheOutcomeIsTold()
     QVERIFY(focus && rebuilt->page(0)->isAncestorOf(focus));
     QCOMPARE(StatusAnnouncer::toldOn(focus), news);
     QVERIFY(!QFile::exists(handedOver));
+}
+
+void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("leave");   // the room's 确定, else 取消
+
+    for (const char* step : {kStepRepair, kStepDownload, kStepSwitch, kStepLeave}) {
+        QTest::addRow("%s 确定", step) << QString::fromLatin1(step) << true;
+        QTest::addRow("%s 取消", step) << QString::fromLatin1(step) << false;
+    }
+}
+
+// The room asks 退出考试 and the step waits for the answer: 确定 runs it at
+// once, with no second start; 取消 keeps the room and its answers, runs
+// nothing and says why where the focus comes back.
+void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, leave);
+    RoomScene scene;
+    scene.start();
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
+
+    scene.startStep(step);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(leaveQuestion());
+    // Started again while the question is up, it still runs once.
+    if (step == kStepRepair) {
+        QTest::keyClick(scene.dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery")),
+                        Qt::Key_Return);
+    } else if (step == kStepDownload) {
+        QTest::keyClick(scene.dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget")), Qt::Key_Return);
+        QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("正在下载"));
+    }
+    QVERIFY(leaveQuestion());
+    press(leaveQuestion(), leave ? "btn_confirm" : "btn_cancel");
+
+    if (leave) {
+        QTRY_VERIFY(!scene.room);
+        if (step == kStepRepair) {
+            QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).isEmpty(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/installnew_LCYS.zip")).isEmpty(), 30000);
+            QCOMPARE(scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).size(), 1);
+        } else if (step == kStepDownload) {
+            QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).isEmpty(), 30000);
+            QTRY_COMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
+            QCOMPARE(scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).size(), 1);
+        }
+        else if (step == kStepSwitch)
+            QTRY_COMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), RoomScene::installedSubject());
+        else
+            QTRY_VERIFY(scene.window->isExiting() && !scene.window->isVisible());
+        return;
+    }
+
+    // Nothing ran: no request, the subject and the program as they were.
+    QTRY_COMPARE(heardIn(scene.dialog), ExamRooms::stayedText());
+    QVERIFY(scene.room && scene.room->isVisible());
+    QCOMPARE(scene.room->answeredCount(), 1);
+    QVERIFY(scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).isEmpty());
+    QVERIFY(scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).isEmpty());
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
+    QCOMPARE(scene.owner->mainWidget(), scene.window.data());
+    QVERIFY(scene.window->isVisible() && !scene.window->isExiting());
+    // Seen too, where the step shows its state.
+    if (auto* repair = qobject_cast<DataRecoveryWidget*>(scene.dialog.data()))
+        QCOMPARE(repair->statusText(), ExamRooms::stayedText());
+    if (auto* chooser = qobject_cast<SelectSubjectsDialog*>(scene.dialog.data())) {
+        QCOMPARE(chooser->titleText(), ExamRooms::stayedText());
+        QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("下载"));
+    }
+}
+
+void TstRoomAndBankSteps::stepBoundToFailKeepsTheRoom_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("数据修复, offline") << kStepRepair << true << QStringLiteral("无法连接网络，请检查网络设置后再试。");
+    QTest::newRow("数据修复, disk full") << kStepRepair << false
+                                      << QStringLiteral("数据修复失败：磁盘空间不足，题库没有改动。请释放磁盘空间后重试。");
+    QTest::newRow("下载, disk full") << kStepDownload << false
+                                   << QStringLiteral("下载科目失败：磁盘空间不足，请释放磁盘空间后重试。");
+}
+
+// A step that can see it will fail says so before it asks the room: the
+// room is not asked, and keeps its paper.
+void TstRoomAndBankSteps::stepBoundToFailKeepsTheRoom()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, offline);
+    QFETCH(QString, told);
+    RoomScene scene;
+    scene.start();
+    if (QTest::currentTestFailed())
+        return;
+    if (offline)
+        QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), QString()));
+    else
+        FreeSpace::setMeasure([](const QString&) { return qint64(0); });
+
+    scene.startStep(step);
+    if (QTest::currentTestFailed())
+        return;
+    if (auto* repair = qobject_cast<DataRecoveryWidget*>(scene.dialog.data()))
+        QTRY_COMPARE(repair->statusText(), told);
+    if (auto* chooser = qobject_cast<SelectSubjectsDialog*>(scene.dialog.data()))
+        QTRY_COMPARE(chooser->titleText(), told);
+    QCOMPARE(heardIn(scene.dialog), told);
+    QVERIFY(!leaveQuestion());
+    QVERIFY(scene.room && scene.room->isVisible());
+    QCOMPARE(scene.room->answeredCount(), 1);
+    QVERIFY(scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).isEmpty());
+    QVERIFY(scene.server.requestsTo(QStringLiteral("/installnew_LCYS.zip")).isEmpty());
 }
 
 QTEST_MAIN(TstRoomAndBankSteps)

@@ -1055,17 +1055,19 @@ void TestStartUp::subjectChangeWaitsForTheExamRoom()
     StayingWindow exam;
     exam.show();
     ExamRooms::add(&exam);
+    // In front, as the room is when its question is answered.
+    QVERIFY(QTest::qWaitForWindowActive(&exam));
     const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
     PublicData::getPublicData()->subjectNews = QStringLiteral("科目“外科学”下载完成，已打开");
 
     window->receiveCurrentDBPath(QStringLiteral("./外科学"));
     QCOMPARE(exam.asked, 1);
+    QTRY_COMPARE(StatusAnnouncer::toldOn(chooser), ExamRooms::stayedText());
     QVERIFY(exam.isVisible());
     QCOMPARE(owner.mainWidget(), window.data());
     QVERIFY(window->isVisible());
     QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
     QVERIFY(chooser && chooser->isVisible());
-    QCOMPARE(StatusAnnouncer::toldOn(chooser), ExamRooms::stayedText());
     // Not told later, by a window that opens something else.
     QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
 

@@ -585,7 +585,15 @@ void TestShellDialogs::exitClosesOtherWindowsFirst()
     exam.show();
     other.show();
     const bool examFirst = QApplication::topLevelWidgets().indexOf(&exam) < QApplication::topLevelWidgets().indexOf(&other);
-    QVERIFY(!exit->closeOthers());
+    int answers = 0;
+    bool closed = true;
+    const auto answer = [&](bool all) {
+        ++answers;
+        closed = all;
+    };
+    exit->closeOthers(answer);
+    QCOMPARE(answers, 1);
+    QVERIFY(!closed);
     QCOMPARE(exam.asked, 1);
     QVERIFY(exam.isVisible());
     QVERIFY(main.isVisible());
@@ -593,7 +601,9 @@ void TestShellDialogs::exitClosesOtherWindowsFirst()
     QCOMPARE(other.isVisible(), examFirst);
     other.show();
     exam.stay = false;
-    QVERIFY(exit->closeOthers());
+    exit->closeOthers(answer);
+    QCOMPARE(answers, 2);
+    QVERIFY(closed);
     QVERIFY(!exam.isVisible());
     QVERIFY(!other.isVisible());
     QVERIFY(main.isVisible());
