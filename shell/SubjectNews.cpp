@@ -13,9 +13,11 @@
 
 namespace {
 
-QPointer<MyMessageBox>& shownNotice()
+// Watched as widgets: a box being destroyed is one no more, and its
+// children's focus changes still come while it goes.
+QPointer<QWidget>& shownNotice()
 {
-    static QPointer<MyMessageBox> box;
+    static QPointer<QWidget> box;
     return box;
 }
 
@@ -45,13 +47,13 @@ protected:
     }
 
 private:
-    QPointer<MyMessageBox> m_box;
+    QPointer<QWidget> m_box;
     QPointer<QWidget> m_window;
 };
 
 MyMessageBox* showNotice(QWidget* window, const QString& news, const QString& skinColour)
 {
-    if (MyMessageBox* old = shownNotice())
+    if (QWidget* old = shownNotice())
         old->close();
     auto* box = new MyMessageBox(nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -81,7 +83,7 @@ void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& ski
     if (news.isEmpty() || !window)
         return;
     data->subjectNews.clear();
-    QPointer<MyMessageBox> box = showNotice(window, news, skinColour);
+    const QPointer<QWidget> box = showNotice(window, news, skinColour);
     ShellKeys::focusPage(firstPage);
     // Heard where the focus is in the window, now or once it arrives, and
     // again should it come back (from a window system that gave the notice
