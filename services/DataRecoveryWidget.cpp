@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace {
 
@@ -448,11 +449,9 @@ void DataRecoveryWidget::askRooms(std::function<void()> next, std::function<void
         return;
     }
     // Kept over every window, this dialog would hide the room's question.
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
+    keepOnTop(false);
     ExamRooms::closeAll(this, [this, next, stayed](bool closed) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        show();
+        keepOnTop(true);
         raise();
         activateWindow();
         if (closed)
@@ -460,6 +459,19 @@ void DataRecoveryWidget::askRooms(std::function<void()> next, std::function<void
         else
             stayed();
     });
+}
+
+void DataRecoveryWidget::keepOnTop(bool onTop)
+{
+    // Told to the shown window in place: setWindowFlag() hides and shows
+    // the dialog again, and one shown again while the room's question goes
+    // is left inactive, its focused button read as not focused.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    show();
 }
 
 void DataRecoveryWidget::tellStayed()

@@ -77,6 +77,8 @@ private:
     // one stays (its question answered 取消), `stayed` instead. The
     // question is shown over this dialog and waited for.
     void askRooms(std::function<void()> next, std::function<void()> stayed);
+    // Over every window or not, without hiding the dialog.
+    void keepOnTop(bool onTop);
     // Why the repair cannot succeed, seen before anything is asked or
     // taken: no bank, no network, no room for the merge's copy.
     QString foreseenFailure(const QString& bank) const;

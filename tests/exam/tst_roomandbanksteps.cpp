@@ -72,6 +72,23 @@ QuestionTypeTipDialog3* leaveQuestion()
     return nullptr;
 }
 
+// Counts the times a window is hidden.
+struct HideCounter : QObject
+{
+    int count = 0;
+    explicit HideCounter(QWidget* window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
 // What a reader on the focus in `window` hears told: the current row's
 // description in a list, else the focused widget's.
 QString heardIn(const QWidget* window)
@@ -413,7 +430,12 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
         QTest::keyClick(scene.dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget")), Qt::Key_Return);
         QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("正在下载"));
     }
-    QVERIFY(leaveQuestion());
+    // Answered once in front, as the student sees it.
+    QTRY_VERIFY(leaveQuestion() && leaveQuestion()->isActiveWindow());
+    // The step's window stays on screen while the room answers: one hidden
+    // and shown again inside the answer is left inactive by the window
+    // system, its focused button read as not focused.
+    HideCounter hides(scene.dialog);
     press(leaveQuestion(), leave ? "btn_confirm" : "btn_cancel");
 
     if (leave) {
@@ -436,6 +458,7 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
 
     // Nothing ran: no request, the subject and the program as they were.
     QTRY_COMPARE(heardIn(scene.dialog), ExamRooms::stayedText());
+    QCOMPARE(hides.count, 0);
     QVERIFY(scene.room && scene.room->isVisible());
     QCOMPARE(scene.room->answeredCount(), 1);
     QVERIFY(scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).isEmpty());
