@@ -32,6 +32,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPair>
+#include <QStringList>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +58,44 @@ QByteArray samplePackage()
     ZipFixture zip;
     zip.addFile(QStringLiteral("MedicalDB.db"), bank.readAll());
     return zip.bytes();
+}
+
+// The updater beside the program, as installed: `script` is what it runs.
+bool writeUpdater(const QString& folder, const QByteArray& script)
+{
+    QFile updater(QDir(folder).filePath(QStringLiteral("UpdateTarnel")));
+    if (!updater.open(QIODevice::WriteOnly) || updater.write(script) != script.size())
+        return false;
+    updater.close();
+    return updater.setPermissions(updater.permissions() | QFile::ExeOwner);
+}
+
+// The repair's package and a catalogue of `subjects` (each downloadable as
+// install_<name>.zip), all served from the sample bank.
+bool serveSteps(HttpStandIn& server, const QList<QPair<QString, QString>>& subjects)
+{
+    if (!server.isListening()
+        || !ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText())
+        || !ConfigFile::setValue(QStringLiteral("Server/PackageUrl"), server.baseUrlText()))
+        return false;
+    const QByteArray package = samplePackage();
+    if (package.isEmpty())
+        return false;
+    server.route("GET", "/mobi/verDb.php",
+                 HttpStandIn::Reply::json(
+                     QStringLiteral("{\"downlink\":\"%1/installnew_LCYS.zip\"}").arg(server.baseUrlText()).toUtf8()));
+    server.route("GET", "/installnew_LCYS.zip", HttpStandIn::Reply::ok(package));
+    QStringList rows;
+    for (const auto& subject : subjects)
+        rows << QStringLiteral("{\"Subname\":\"%1\",\"downlink\":\"%2/install_%3.zip\"}")
+                    .arg(subject.first, server.baseUrlText(), subject.second);
+    server.route("GET", "/courseMenu/cataData.php",
+                 HttpStandIn::Reply::json(
+                     QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":[%1]}]}]")
+                         .arg(rows.join(QLatin1Char(',')))
+                         .toUtf8()));
+    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package));
+    return true;
 }
 
 void press(QWidget* dialog, const char* name)
@@ -124,14 +164,8 @@ struct RoomScene
 
 void RoomScene::start()
 {
-    {
-        // The updater beside the program, which has just run.
-        QFile updater(folder.filePath(QStringLiteral("UpdateTarnel")));
-        QVERIFY(updater.open(QIODevice::WriteOnly));
-        updater.write("#!/bin/sh\n");
-        updater.close();
-        QVERIFY(updater.setPermissions(updater.permissions() | QFile::ExeOwner));
-    }
+    // The updater beside the program, which has just run.
+    QVERIFY(writeUpdater(folder.path(), "#!/bin/sh\n"));
     StartUpStep::setUpdaterFolder(folder.path());
     QVERIFY(SampleBank::installInto(folder.path()));
     const QString second = folder.filePath(installedSubject() + QStringLiteral("/MedicalDB.db"));
@@ -139,22 +173,8 @@ void RoomScene::start()
     QVERIFY(QFile::copy(SampleBank::builtFile(), second));
     QVERIFY(QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner));
 
-    QVERIFY(server.isListening());
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/PackageUrl"), server.baseUrlText()));
-    const QByteArray package = samplePackage();
-    QVERIFY(!package.isEmpty());
-    server.route("GET", "/mobi/verDb.php",
-                 HttpStandIn::Reply::json(
-                     QStringLiteral("{\"downlink\":\"%1/installnew_LCYS.zip\"}").arg(server.baseUrlText()).toUtf8()));
-    server.route("GET", "/installnew_LCYS.zip", HttpStandIn::Reply::ok(package));
-    server.route("GET", "/courseMenu/cataData.php",
-                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
-                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/install_waike.zip\"},"
-                                                         "{\"Subname\":\"内科学\",\"downlink\":\"%1/install_neike.zip\"}]}]}]")
-                                              .arg(server.baseUrlText())
-                                              .toUtf8()));
-    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package));
+    QVERIFY(serveSteps(server, {{QStringLiteral("外科学"), QStringLiteral("waike")},
+                                {QStringLiteral("内科学"), QStringLiteral("neike")}}));
 
     ExamPagesFixture::installStudyPages();
     DataServicesInstaller::install(*TestStore::shared());
@@ -288,32 +308,12 @@ void TstRoomAndBankSteps::roomAsksAndTheOutcomeIsTold()
     TempProgramFolder folder(TempProgramFolder::defaultConfig()
                              + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
     const QString handedOver = folder.filePath(QStringLiteral("handed-over.txt"));
-    {
-        QFile updater(folder.filePath(QStringLiteral("UpdateTarnel")));
-        QVERIFY(updater.open(QIODevice::WriteOnly));
-        updater.write("#!/bin/sh\necho started > \"$(dirname \"$0\")/handed-over.txt\"\n");
-        updater.close();
-        QVERIFY(updater.setPermissions(updater.permissions() | QFile::ExeOwner));
-    }
+    QVERIFY(writeUpdater(folder.path(), "#!/bin/sh\necho started > \"$(dirname \"$0\")/handed-over.txt\"\n"));
     StartUpStep::setUpdaterFolder(folder.path());
     QVERIFY(SampleBank::installInto(folder.path()));
 
     HttpStandIn server;
-    QVERIFY(server.isListening());
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/ApiUrl"), server.baseUrlText()));
-    QVERIFY(ConfigFile::setValue(QStringLiteral("Server/PackageUrl"), server.baseUrlText()));
-    const QByteArray package = samplePackage();
-    QVERIFY(!package.isEmpty());
-    server.route("GET", "/mobi/verDb.php",
-                 HttpStandIn::Reply::json(
-                     QStringLiteral("{\"downlink\":\"%1/installnew_LCYS.zip\"}").arg(server.baseUrlText()).toUtf8()));
-    server.route("GET", "/installnew_LCYS.zip", HttpStandIn::Reply::ok(package));
-    server.route("GET", "/courseMenu/cataData.php",
-                 HttpStandIn::Reply::json(QStringLiteral("[{\"name\":\"医师\",\"address\":[{\"DQname\":\"临床\",\"subject\":["
-                                                         "{\"Subname\":\"外科学\",\"downlink\":\"%1/install_waike.zip\"}]}]}]")
-                                              .arg(server.baseUrlText())
-                                              .toUtf8()));
-    server.route("GET", "/installnew_waike.zip", HttpStandIn::Reply::ok(package));
+    QVERIFY(serveSteps(server, {{QStringLiteral("外科学"), QStringLiteral("waike")}}));
     const QString packagePath = step == kStepRepair ? QStringLiteral("/installnew_LCYS.zip")
                                                     : QStringLiteral("/installnew_waike.zip");
 
