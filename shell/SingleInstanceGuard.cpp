@@ -53,6 +53,15 @@ QString SingleInstanceGuard::lockFileName()
     return QStringLiteral("Kestrova.lock");
 }
 
+bool SingleInstanceGuard::leftBehind(const QString& folder)
+{
+    const QFileInfo lock(QDir(folder).filePath(lockFileName()));
+    if (!lock.exists() && !lock.isSymLink())
+        return false;
+    const SingleInstanceGuard guard(folder);
+    return guard.holder() == Holder::Gone;
+}
+
 QString SingleInstanceGuard::socketName(const QString& folder)
 {
     const QFileInfo info(folder);
