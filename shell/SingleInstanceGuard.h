@@ -28,6 +28,11 @@ public:
     // user; empty when that program came to the front.
     QString problem() const { return m_problem; }
 
+    // True while a guard of this process holds its folder's lock: no other
+    // start of the program runs in the folder (one that started unguarded
+    // does not count).
+    static bool heldHere();
+
     static QString lockFileName();
     // True when `folder` holds a lock file whose owner cannot be shown alive
     // on this host (a program killed or logged out left it): a start may go
