@@ -7,14 +7,16 @@
 // user's first start after laying out the bank, so that the runs measured
 // are the starts that follow, with the home page's kept figures valid.
 //
-// Three starts of each program:
+// Four starts of each program:
 // - direct: as the updater starts it (AppModel/model = 1, the hand-over
 //   mark set), the program alone;
 // - the real start, offline: as a user starts it (AppModel/model = 0 as
 //   every start leaves it), so through the hand-over Kestrova -> UpdateTarnel
 //   -> Kestrova, with no server set;
 // - the real start against a local server whose version routes answer
-//   that there is no update.
+//   that there is no update;
+// - the real start, offline, after an unclean end: the folder holds the
+//   lock of a program that is gone (a kill or a logout leaves it).
 // The real starts are held against the direct one.
 //
 // The floor is a bare Qt window of the main window's size (bench_startup_bare)
@@ -48,6 +50,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QTextStream>
 #include <QThread>
 #include <QVector>
@@ -88,7 +91,7 @@ const int kSettleMs = 2000;
 const int kCpuWindowMs = 5000;
 
 // How a program is started for one sample.
-enum class Start { Direct, HandOverOffline, HandOverServer };
+enum class Start { Direct, HandOverOffline, HandOverServer, HandOverAfterUncleanEnd };
 
 using BenchSupport::median;
 
@@ -157,6 +160,23 @@ bool setModel(const QString& folder, const QByteArray& model)
     return file.write(text) == text.size();
 }
 
+// The lock a program leaves when it is killed: as QLockFile writes it, naming
+// a process that has ended.
+bool leaveStaleLock(const QString& folder)
+{
+    pid_t gone = -1;
+    char truePath[] = "/bin/true";
+    char* argv[] = {truePath, nullptr};
+    if (posix_spawn(&gone, truePath, nullptr, nullptr, argv, environ) != 0 || ::waitpid(gone, nullptr, 0) != gone)
+        return false;
+    QFile lock(folder + QStringLiteral("/Kestrova.lock"));
+    if (!lock.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray text = QByteArray::number(qint64(gone)) + '\n' + QFile::encodeName(folder + QStringLiteral("/Kestrova"))
+                            + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    return lock.write(text) == text.size();
+}
+
 // Starts `program` with its standard error on a pipe of ours, which the
 // programs it starts (the updater, then the program again) inherit: their
 // probe lines arrive on it as the direct start's do. Reads them until the
@@ -169,6 +189,8 @@ Sample measure(const QString& program, const QString& folder, Start how, bool cp
     Sample sample;
     const bool handOver = how != Start::Direct;
     if (program.endsWith(QLatin1String("/Kestrova")) && !setModel(folder, handOver ? "0" : "1"))
+        return sample;
+    if (how == Start::HandOverAfterUncleanEnd && !leaveStaleLock(folder))
         return sample;
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -453,9 +475,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not start the local version service\n");
         return 1;
     }
-    const QList<Start> hows{Start::Direct, Start::HandOverOffline, Start::HandOverServer};
+    const QList<Start> hows{Start::Direct, Start::HandOverOffline, Start::HandOverServer, Start::HandOverAfterUncleanEnd};
     const QStringList howNames{QStringLiteral("direct start"), QStringLiteral("real start through the hand-over, offline"),
-                               QStringLiteral("real start through the hand-over, server answering no update")};
+                               QStringLiteral("real start through the hand-over, server answering no update"),
+                               QStringLiteral("real start through the hand-over, offline, after an unclean end")};
     // folders[bank][program][how]: each its own copy, so that no run sees
     // another's records, kept figures or lock.
     QVector<QVector<QStringList>> folders(banks.size(), QVector<QStringList>(programs.size()));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -216,7 +217,7 @@ bool RenameJournal::setAside(const QString& folder, QString* setAsideAs)
 {
     const QString journal = fileName(folder);
     const QString base = journal + QStringLiteral(".set-aside-")
-                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+                       + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMddhhmmss"));
     QString aside = base;
     for (int n = 2; present(aside) && n < 100; ++n)
         aside = base + QLatin1Char('-') + QString::number(n);

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QFile>
 #include <QTextStream>
@@ -223,7 +224,7 @@ void ReadAndWriteAddDataXML::setTimerSpec(Qt::TimeSpec spec)
 QDateTime ReadAndWriteAddDataXML::timerFromText(const QString& text, Qt::TimeSpec spec)
 {
     if (spec == Qt::LocalTime)
-        return QDateTime::fromString(text, QLatin1String(kTimeFormat));
+        return QLocale::c().toDateTime(text, QLatin1String(kTimeFormat));
     // The one shape kTimeFormat accepts, digit by digit.
     static const char shape[] = "dddd-dd-dd dd:dd:dd:ddd";
     if (text.size() != int(sizeof shape) - 1)
@@ -245,7 +246,7 @@ QString ReadAndWriteAddDataXML::timerText(const QDateTime& time)
 {
     const QDate date = time.date();
     if (date.year() < 1000 || date.year() > 9999)
-        return time.toString(QLatin1String(kTimeFormat));
+        return QLocale::c().toString(time, QLatin1String(kTimeFormat));
     const QTime clock = time.time();
     char text[32];
     const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d:%03d", date.year(), date.month(),

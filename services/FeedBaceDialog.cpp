@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
+#include <QLocale>
 #include <QRegExpValidator>
 #include <QShortcut>
 
@@ -132,7 +133,7 @@ void FeedBaceDialog::on_pushButton_submit_clicked()
         connect(m_client, &LoginBaseClass::sendoffline, this, &FeedBaceDialog::receiveOFFLine);
         connect(m_client, &LoginBaseClass::sendUserFinish, this, &FeedBaceDialog::receiveUserFinish);
     }
-    m_submitTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    m_submitTime = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     PublicData::getPublicData()->userMobile = ui->lineEdit_userphonenumber->text();
     m_waiting = true;
     if (m_mode == 0) {

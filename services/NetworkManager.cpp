@@ -87,7 +87,7 @@ void NetworkManager::setFileName(const QString& folder)
 {
     m_folder = folder;
     m_fileName = QStringLiteral("%1/%2.tmp")
-                     .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss-zzz")));
+                     .arg(folder, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd-hh-mm-ss-zzz")));
 }
 
 void NetworkManager::setBearerToken(const QByteArray& token)

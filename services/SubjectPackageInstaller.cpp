@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 
 #include <cstdio>
@@ -121,7 +122,8 @@ bool SubjectPackageInstaller::install(const QString& archive, const QString& sub
     if (!FolderTree::copy(unpacked, staged.path(), true) || !staged.keepExistingFiles())
         return fail(QStringLiteral("科目数据无法复制."), staged.path());
     QMap<QString, QString> keptAside;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    // The journal takes only the names the program writes: ASCII digits.
+    const QString stamp = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMddhhmmsszzz"));
     QString aside;
     if (onDisk(target)) {
         aside = QStringLiteral("%1/MedicalDB-%2.db").arg(subjectFolder, stamp);

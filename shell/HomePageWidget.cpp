@@ -21,6 +21,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLocale>
 #include <QUrl>
 
 namespace {
@@ -307,7 +308,7 @@ int HomePageWidget::updateStudyState()
         ui->stackedWidget->setCurrentIndex(1);
     } else {
         ui->stackedWidget->setCurrentIndex(0);
-        const QString lastDay = m_history.first().section.lastAnswered.toString(QLatin1String(kDateFormat));
+        const QString lastDay = QLocale::c().toString(m_history.first().section.lastAnswered, QLatin1String(kDateFormat));
         ui->label_studystate->setText(StudyDays::studySentence(daysFromToday(lastDay)));
     }
 
@@ -395,7 +396,7 @@ void HomePageWidget::on_pushbutton_examtime_clicked()
 
 void HomePageWidget::receiveDateTime(QDate date)
 {
-    const QString text = date.toString(QLatin1String(kDateFormat));
+    const QString text = QLocale::c().toString(date, QLatin1String(kDateFormat));
     const int days = daysFromToday(text);
     if (days < 1) {
         delete m_expiredMessage;

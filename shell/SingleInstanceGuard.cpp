@@ -29,6 +29,8 @@ const int kWritingMs = 2000;
 const int kRetryMs = 100;
 const char kRaise[] = "raise\n";
 const char kRaised[] = "raised\n";
+// The guard of this process that holds its folder's lock.
+const SingleInstanceGuard* g_holder = nullptr;
 }
 
 SingleInstanceGuard::SingleInstanceGuard(const QString& folder, QObject* parent)
@@ -43,6 +45,8 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& folder, QObject* parent)
 
 SingleInstanceGuard::~SingleInstanceGuard()
 {
+    if (g_holder == this)
+        g_holder = nullptr;
     if (m_server)
         m_server->close();
     delete m_server;
@@ -51,6 +55,20 @@ SingleInstanceGuard::~SingleInstanceGuard()
 QString SingleInstanceGuard::lockFileName()
 {
     return QStringLiteral("Kestrova.lock");
+}
+
+bool SingleInstanceGuard::heldHere()
+{
+    return g_holder && g_holder->m_lock.isLocked();
+}
+
+bool SingleInstanceGuard::leftBehind(const QString& folder)
+{
+    const QFileInfo lock(QDir(folder).filePath(lockFileName()));
+    if (!lock.exists() && !lock.isSymLink())
+        return false;
+    const SingleInstanceGuard guard(folder);
+    return guard.holder() == Holder::Gone;
 }
 
 QString SingleInstanceGuard::socketName(const QString& folder)
@@ -75,6 +93,7 @@ bool SingleInstanceGuard::claim()
     bool asked = false;
     while (true) {
         if (m_lock.tryLock(0)) {
+            g_holder = this;
             listen();
             return true;
         }
@@ -101,6 +120,7 @@ bool SingleInstanceGuard::claim()
         if (waited.elapsed() >= kHandOverWaitMs)
             break;
         if (m_lock.tryLock(kRetryMs)) {
+            g_holder = this;
             listen();
             return true;
         }

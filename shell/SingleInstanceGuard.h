@@ -28,7 +28,16 @@ public:
     // user; empty when that program came to the front.
     QString problem() const { return m_problem; }
 
+    // True while a guard of this process holds its folder's lock: no other
+    // start of the program runs in the folder (one that started unguarded
+    // does not count).
+    static bool heldHere();
+
     static QString lockFileName();
+    // True when `folder` holds a lock file whose owner cannot be shown alive
+    // on this host (a program killed or logged out left it): a start may go
+    // on as if it were not there, and claim() replaces it. Only looked at.
+    static bool leftBehind(const QString& folder);
     // Per user, from a hash of the folder's path: two folders never share one.
     static QString socketName(const QString& folder);
     // Shows the program's windows in front; a minimised one comes back.

@@ -116,14 +116,14 @@ bool StartUpStep::handOverBeforeWindow()
 {
     if (!StartCheck::configProblem().isEmpty())
         return false;
-    // A program already running in this folder is brought to the front by
-    // the window's start; nothing is handed over beside it.
-    // Any lock in the folder, a live program's or one left behind, is for
-    // the window's start to settle (it brings a live one to the front and
-    // takes over a stale one). Only looked at: taking the lock would write
-    // and sync it, which costs more than the rest of this step.
+    // A program already running in this folder (or one writing its lock
+    // now) is brought to the front by the window's start; nothing is handed
+    // over beside it. A lock left by a program that is gone is no reason to
+    // connect to the display first: the start the updater makes takes it
+    // over. Only looked at: taking the lock would write and sync it, which
+    // costs more than the rest of this step.
     const QFileInfo lock(QDir::current().filePath(SingleInstanceGuard::lockFileName()));
-    if (lock.exists() || lock.isSymLink())
+    if ((lock.exists() || lock.isSymLink()) && !SingleInstanceGuard::leftBehind(QDir::currentPath()))
         return false;
     // The updater takes this process's place: nothing here needs ending.
     if (handOverIfDue(true))

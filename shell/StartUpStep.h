@@ -48,9 +48,10 @@ public:
     static Outcome run(Occasion occasion = ProgramStart);
     // The hand-over alone, before the application sets up its window: true
     // when the updater was started and the program is to end. Nothing is
-    // decided when the settings cannot be read or the folder holds a lock
-    // (a running program's, or one left behind); otherwise the decision
-    // holds for this start's run().
+    // decided when the settings cannot be read or the folder holds a live
+    // program's lock (or one being written); a lock left by a program that
+    // is gone does not count. Otherwise the decision holds for this start's
+    // run().
     static bool handOverBeforeWindow();
     // After the window has tried the bank: the updater's hand-back is used up.
     static void finish();

@@ -57,7 +57,9 @@ inline const QString kLogErrorReport = QStringLiteral("003");
 inline const QString kLogNote = QStringLiteral("004");
 inline const QString kLogFavourite = QStringLiteral("005");
 
-// Time formats (local time).
+// Time formats (local time), written and read through QLocale::c(): Qt 5's
+// QDateTime::toString(format) writes the system locale's digits (Arabic or
+// Persian ones under ar_EG or fa_IR), which no reader takes back.
 inline const QString kAnswerTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"); // userTime of questions and rows 001/004/005
 inline const QString kRecordTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");     // rows 002, exam records
 inline const QString kExamDateFormat = QStringLiteral("yyyy-MM-dd");                 // the ExamTime row

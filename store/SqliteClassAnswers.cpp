@@ -10,12 +10,13 @@
 #include "StoreTransaction.h"
 #include "UploadedJournal.h"
 
+#include <QLocale>
 
 namespace {
 
 QString timeText()
 {
-    return StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
+    return QLocale::c().toString(StoreClock::now(), BankSchema::kAnswerTimeFormat);
 }
 
 // The reason of the piece that failed, for the caller.

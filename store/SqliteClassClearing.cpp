@@ -14,6 +14,7 @@
 #include "UploadedJournal.h"
 
 #include <QDebug>
+#include <QLocale>
 
 namespace {
 
@@ -167,7 +168,7 @@ int SqliteClass::clearCateRecords(const QString& flagText, int cateId, QString* 
                                                    "values (?, ?, ?, '', ?)"));
     StoreStatement favouriteRow(*this, QStringLiteral("insert into tQueLog (queId, type, userFav, userTime) values (?, ?, ?, ?)"));
     StoreStatement noteRow(*this, QStringLiteral("insert into tQueLog (queId, type, userNote, userTime) values (?, ?, '', ?)"));
-    const QString time = StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
+    const QString time = QLocale::c().toString(StoreClock::now(), BankSchema::kAnswerTimeFormat);
     // Cleared answers leave the review schedule with them.
     QVector<int> cleared;
     const int total = groups.size();

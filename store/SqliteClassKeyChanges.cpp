@@ -15,6 +15,7 @@
 #include "UpgradeSql.h"
 
 #include <QDebug>
+#include <QLocale>
 
 namespace {
 
@@ -99,7 +100,7 @@ int SqliteClass::rejudgeAnswers(const QString& file, const QString& table, const
                                                  "values (?, ?, ?, ?, ?)"));
     // An answer kept without its time is journalled as of now: a row
     // without one is no record to the other computers.
-    const QString now = StoreClock::now().toString(BankSchema::kAnswerTimeFormat);
+    const QString now = QLocale::c().toString(StoreClock::now(), BankSchema::kAnswerTimeFormat);
     for (int i = 0; i < changed.size(); ++i) {
         const QPair<int, bool>& verdict = changed.at(i);
         if (!update.exec({statusText(verdict.second), verdict.first}))

@@ -6,6 +6,7 @@
 #include "StoreStatement.h"
 #include "SubQuestion.h"
 
+#include <QLocale>
 #include <QThread>
 
 namespace {
@@ -136,7 +137,7 @@ int SqliteClass::selectNewKnowQuestionsRecentFirst(const QDate& recentFrom, QStr
     // Both parts split on the comparison the order uses, so together they
     // hold every row once and in the same order. Stored times begin with
     // their day, so every time read as that day or later is in the first.
-    const QVariantList from{recentFrom.toString(QStringLiteral("yyyy-MM-dd"))};
+    const QVariantList from{QLocale::c().toString(recentFrom, QStringLiteral("yyyy-MM-dd"))};
     if (readAnswered(this, QStringLiteral("and a.userTime >= ? "), from, error) != 0)
         return -1;
     return readAnswered(this, QStringLiteral("and (a.userTime < ? or a.userTime is null) "), from, error);

@@ -3,6 +3,7 @@
 #include "BankSchema.h"
 
 #include <QDebug>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -125,9 +126,9 @@ QDateTime StoreClock::parseAnswerTime(const QString& text)
     const QDateTime fixed = readFixedTime(text);
     if (fixed.isValid())
         return fixed;
-    QDateTime time = QDateTime::fromString(text, BankSchema::kAnswerTimeFormat);
+    QDateTime time = QLocale::c().toDateTime(text, BankSchema::kAnswerTimeFormat);
     if (!time.isValid())
-        time = QDateTime::fromString(text, BankSchema::kRecordTimeFormat);
+        time = QLocale::c().toDateTime(text, BankSchema::kRecordTimeFormat);
     return time;
 }
 
@@ -144,5 +145,5 @@ QDateTime StoreClock::parseRecordTime(const QString& text)
 {
     if (text.isEmpty())
         return QDateTime();
-    return QDateTime::fromString(text, BankSchema::kRecordTimeFormat);
+    return QLocale::c().toDateTime(text, BankSchema::kRecordTimeFormat);
 }

@@ -12,6 +12,7 @@
 #include "SyncRow.h"
 
 #include <QDebug>
+#include <QLocale>
 
 namespace {
 
@@ -54,7 +55,7 @@ bool replaces(const SyncRecord& r, const QDateTime& local, bool held)
 
 QString timeText(const QDateTime& time)
 {
-    return time.toString(BankSchema::kAnswerTimeFormat);
+    return QLocale::c().toString(time, BankSchema::kAnswerTimeFormat);
 }
 
 // The verdict of a downloaded answer as this bank's own key gives it, for

@@ -11,6 +11,8 @@
 #          starts it with one empty argument and ends without a window.
 # twice:   as window, and a second start in the same folder ends at once
 #          with exit code 0 without opening the bank; the first goes on.
+#          The first removes the work folder a killed repair left; the
+#          second leaves the running one's.
 # screenshots: the home page, the practice page (one question answered),
 #          recent learning (a review page) and the exam room are saved as
 #          home.png, practice.png, review.png and exam.png in <folder>; the
@@ -56,6 +58,14 @@ EOF
   exit 0
 fi
 
+if [ "$variant" = twice ]; then
+  # What a repair killed part-way leaves: the start removes it, a link
+  # inside as a link.
+  mkdir -p "$prog/DataRecovery/package"
+  echo kept > "$prog/kept.txt"
+  ln -s "$prog/kept.txt" "$prog/DataRecovery/package/link"
+fi
+
 scale=1
 [ "$variant" = screenshots ] && scale=${6:-1}
 if [ "$scale" = 1 ]; then
@@ -73,6 +83,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq $((1024 * scale)) ] && [ "$HEIGHT" -eq $((700 * scale)) ] || fail "main window is ${WIDTH}x${HEIGHT}"
 
 if [ "$variant" = twice ]; then
+  [ ! -e "$prog/DataRecovery" ] || fail "the work folder of an interrupted repair was left"
+  [ "$(cat "$prog/kept.txt")" = kept ] || fail "a file linked from the repair's work folder was removed"
+  # As if the first program's repair were running: the second start leaves it.
+  mkdir -p "$prog/DataRecovery" && echo copy > "$prog/DataRecovery/BKMedicalDB.db"
   config_before=$(md5sum < "$prog/Config.ini")
   opened_before=$(grep -c "filePath" "$prog/quillomarlogs.txt")
   (cd / && exec "$prog/Kestrova") &
@@ -85,6 +99,7 @@ if [ "$variant" = twice ]; then
   [ "$(md5sum < "$prog/Config.ini")" = "$config_before" ] || fail "the second start wrote Config.ini"
   [ "$(grep -c "filePath" "$prog/quillomarlogs.txt")" = "$opened_before" ] || fail "the second start opened the bank"
   [ "$(xdotool search --onlyvisible --name '^Kestrova$' | wc -l)" -eq 1 ] || fail "more than one main window"
+  [ -f "$prog/DataRecovery/BKMedicalDB.db" ] || fail "the second start removed the running program's repair folder"
 fi
 
 if [ "$variant" = screenshots ]; then

@@ -272,7 +272,7 @@ void TestStartUp::handOffBeforeTheWindow_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("afterHandOver");
-    QTest::addColumn<QString>("lockHolder");   // "": no lock file
+    QTest::addColumn<QString>("lockHolder");   // "": no lock file; alive, gone, empty
     QTest::addColumn<bool>("handedOver");
     QTest::addColumn<int>("launchesInTheWindowsStep");
 
@@ -284,8 +284,12 @@ void TestStartUp::handOffBeforeTheWindow_data()
     // A program already holds the folder: nothing decided here; the
     // window's start brings that one to the front.
     QTest::newRow("folder held by a running program") << "0" << false << "alive" << false << 1;
-    // One left behind is for the guard to take over, at the window's start.
-    QTest::newRow("lock left by a program that is gone") << "0" << false << "gone" << false << 1;
+    // One left behind (a kill, a logout) is no reason to set up the
+    // display first: the start the updater makes takes it over.
+    QTest::newRow("lock left by a program that is gone") << "0" << false << "gone" << true << 0;
+    QTest::newRow("lock left by a program that is gone, model 1") << "1" << false << "gone" << false << 0;
+    // Just made by a start that has not written it yet.
+    QTest::newRow("lock being written") << "0" << false << "empty" << false << 1;
 }
 
 void TestStartUp::handOffBeforeTheWindow()
@@ -302,8 +306,11 @@ void TestStartUp::handOffBeforeTheWindow()
         // As QLockFile writes it: pid, application, host.
         QFile lock(folder.filePath(QStringLiteral("Kestrova.lock")));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        const qint64 pid = lockHolder == QLatin1String("alive") ? QCoreApplication::applicationPid() : 999999999;
-        lock.write(QByteArray::number(pid) + "\nKestrova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        const bool alive = lockHolder == QLatin1String("alive");
+        const qint64 pid = alive ? QCoreApplication::applicationPid() : 999999999;
+        const QByteArray program = alive ? QFile::encodeName(QCoreApplication::applicationFilePath()) : "Kestrova";
+        if (lockHolder != QLatin1String("empty"))
+            lock.write(QByteArray::number(pid) + "\n" + program + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     LaunchRecord launched;
     recordLaunches(&launched, true);

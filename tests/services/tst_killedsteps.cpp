@@ -6,6 +6,7 @@
 #include "JobsBank.h"
 #include "PackageFixture.h"
 #include "RenameJournal.h"
+#include "RepairLeftovers.h"
 #include "ReviewBook.h"
 #include "ReviewSchedule.h"
 #include "SqliteClass.h"
@@ -111,6 +112,8 @@ private slots:
     void killedAtEachRename();
     void journalNotTheProgramsIsSetAside_data();
     void journalNotTheProgramsIsSetAside();
+    void repairWorkFolderGoesAtTheNextStart_data();
+    void repairWorkFolderGoesAtTheNextStart();
 
 private:
     // The bank answered 'after' with two reviews of question 1; its backup
@@ -472,6 +475,55 @@ void TstKilledSteps::journalNotTheProgramsIsSetAside()
     QVERIFY(BankLeftovers::sweep(folder) >= 1);
     QVERIFY(!QFileInfo::exists(leftover));
     untouched();
+}
+
+// A repair killed part-way leaves its work folder (about three times the
+// bank) in the program folder; the next start removes it.
+void TstKilledSteps::repairWorkFolderGoesAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("left");   // what stands at DataRecovery
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("nothing") << "" << true;
+    // The package, the unpacked bank and the merge's copy, with a link out.
+    QTest::newRow("the work folder of a killed repair") << "folder" << true;
+    QTest::newRow("a link in its place") << "link" << false;
+    QTest::newRow("a file in its place") << "file" << false;
+}
+
+void TstKilledSteps::repairWorkFolderGoesAtTheNextStart()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, removed);
+    const QString program = m_folder->filePath(QStringLiteral("program"));
+    const QString work = program + QStringLiteral("/DataRecovery");
+    const QString outside = m_folder->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside + QStringLiteral("/inside")));
+    QVERIFY(QDir().mkpath(program));
+    const QByteArray kept("kept");
+    QFile keptFile(outside + QStringLiteral("/inside/kept.txt"));
+    QVERIFY(keptFile.open(QIODevice::WriteOnly) && keptFile.write(kept) == kept.size());
+    keptFile.close();
+    if (left == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/package")));
+        for (const QString& name : {QStringLiteral("installnew_LCYS.zip"), QStringLiteral("BKMedicalDB.db"),
+                                    QStringLiteral("package/MedicalDB.db")}) {
+            QFile file(work + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("copy") == 4);
+        }
+        QVERIFY(QFile::link(outside + QStringLiteral("/inside"), work + QStringLiteral("/package/linked")));
+    } else if (left == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, work));
+    } else if (left == QLatin1String("file")) {
+        QFile file(work);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+    }
+
+    QCOMPARE(RepairLeftovers::sweep(program), removed);
+    const QFileInfo after(work);
+    QCOMPARE(after.exists() || after.isSymLink(), !left.isEmpty() && !removed);
+    QCOMPARE(after.isSymLink(), left == QLatin1String("link"));
+    // Nothing a link names is touched.
+    QCOMPARE(PackageFixture::fileBytes(outside + QStringLiteral("/inside/kept.txt")), kept);
 }
 
 QTEST_GUILESS_MAIN(TstKilledSteps)

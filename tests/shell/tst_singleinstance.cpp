@@ -17,6 +17,7 @@ private slots:
     void startGoesOnWhereTheFolderIsFree();
     void twoFoldersTwoPrograms();
     void liveOwnerThatDoesNotAnswerIsTold();
+    void heldHereOnlyWhileClaimed();
 
 private:
     // Kestrova and a stand-in UpdateTarnel that records its start. The
@@ -152,13 +153,32 @@ void TestSingleInstance::startGoesOnWhereTheFolderIsFree()
     int code = -1;
     QVERIFY(runProgram(folder.path(), &code));
     QCOMPARE(code, 0);
-    // Past the guard: it wrote its hand-over and started the updater.
+    // It went on: it wrote its hand-over and started the updater.
     QTRY_VERIFY(QFile::exists(folder.filePath(QStringLiteral("handed-over.txt"))));
     QVERIFY(bytesOf(folder.filePath(QStringLiteral("Config.ini"))).contains("model=0"));
     QVERIFY(bytesOf(folder.filePath(QStringLiteral("Config.ini"))).contains("SkinColor=80,153,2,255\r\n"));
-    QVERIFY(!QFileInfo::exists(folder.filePath(SingleInstanceGuard::lockFileName())));
+    // A lock left behind is only looked at before the hand-over: the guard
+    // of the start the updater makes takes it over.
+    SingleInstanceGuard next(folder.path());
+    QVERIFY(next.claim());
+    QVERIFY(SingleInstanceGuard::heldHere());
     if (lockHolder == QLatin1String("symlink"))
         QVERIFY(QFile::exists(other.filePath(SingleInstanceGuard::lockFileName())));
+}
+
+// Whether this process holds its folder: a guard that has not claimed it,
+// or has gone, does not.
+void TestSingleInstance::heldHereOnlyWhileClaimed()
+{
+    QTemporaryDir folder;
+    QVERIFY(!SingleInstanceGuard::heldHere());
+    {
+        SingleInstanceGuard first(folder.path());
+        QVERIFY(!SingleInstanceGuard::heldHere());
+        QVERIFY(first.claim());
+        QVERIFY(SingleInstanceGuard::heldHere());
+    }
+    QVERIFY(!SingleInstanceGuard::heldHere());
 }
 
 // Each folder has its own lock and its own socket.
