@@ -522,6 +522,9 @@ void ConnectionGate::refuse(Connection* c, const char* status)
 
 void ConnectionGate::toWorkers(Connection* c)
 {
+    // A client sends its next request once it has read the last reply: what
+    // that reply held (a download's slot) is free for this one.
+    c->out.releaseTaken(c->fd);
     become(c, Connection::Queued);
     watch(c, 0);
     m_budgets.queued(*c);
@@ -574,6 +577,7 @@ void ConnectionGate::sweep()
         Connection* c = *it++;
         if (c->state == Connection::Sending)
             m_replies->noteTaken(c);
+        c->out.releaseTaken(c->fd);
         switch (m_sweep.verdict(*c, now)) {
         case GateSweep::Close:
             if (c->state == Connection::Sending) {

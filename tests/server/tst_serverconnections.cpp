@@ -62,6 +62,17 @@ int pingFrom(int port, const char* from)
     return r.send(RawClient::head("GET", "/ping")) ? RawClient::status(r.reply(30000)) : 0;
 }
 
+// The status of the reply `r` has begun to receive within `ms`, read
+// without taking any of it: a reader that never reads.
+int peekedStatus(RawClient& r, int ms)
+{
+    if (!r.replying(ms))
+        return 0;
+    char start[12];
+    const ssize_t n = ::recv(r.fd(), start, sizeof start, MSG_PEEK);
+    return n == ssize_t(sizeof start) ? RawClient::status(QByteArray(start, int(n))) : 0;
+}
+
 QByteArray chunkedBody(int total)
 {
     QByteArray body;
@@ -239,6 +250,8 @@ private slots:
     void fullTableGivesWayToFewest();
     void fullTableKeepsAClassConnected();
     void fullTableOfKeptOpenLetsNewcomersIn();
+    void downloadsCountUntilTaken();
+    void stalledDownloadsGiveWay();
     void idleTlsSessionsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
@@ -1055,6 +1068,72 @@ void TstServerConnections::fullTableOfKeptOpenLetsNewcomersIn()
     };
     QTRY_COMPARE(closed(), 3L);
     QVERIFY(!body.closedByServer(0));
+}
+
+void TstServerConnections::downloadsCountUntilTaken()
+{
+    // A download's slot went back once its reply was written: one account's
+    // downloads never read, each under the "large" bound, held a thousand
+    // connections and their spools. Now each counts until its client has
+    // it, whatever its size.
+    startServer(ServerFixture::settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // About 700 KB: more than the sockets' buffers hold, less than 1 MiB.
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 300), 200);
+    const QByteArray request =
+        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+             "Authorization: Bearer " + token + "\r\n");
+    const int bound = m_server->context().settings.downloadsPerAccount;
+    std::vector<std::unique_ptr<Raw>> readers;
+    for (int i = 0; i < bound + 1; ++i) {
+        readers.push_back(std::make_unique<Raw>(m_server->port(), "127.0.16.1", 4096));
+        QVERIFY(readers.back()->send(request));
+        QCOMPARE(peekedStatus(*readers.back(), 60000), i < bound ? 200 : 503);
+    }
+    // One reader takes its reply to its end: its slot is free again.
+    const QByteArray whole = readers.front()->reply(30000);
+    QCOMPARE(Raw::status(whole), 200);
+    QVERIFY2(whole.trimmed().endsWith("</root>"), whole.right(64).constData());
+    QVERIFY(readers.front()->send(request));
+    QCOMPARE(peekedStatus(*readers.front(), 60000), 200);
+}
+
+void TstServerConnections::stalledDownloadsGiveWay()
+{
+    // Downloads never read filled the table: a reply being sent never gave
+    // way, and every newcomer was refused for as long as they stood still
+    // (minutes). A reply goes by what its client has taken: once a stalled
+    // one's grace is over, a newcomer pushes it out.
+    ServerSettings s = ServerFixture::settings();
+    s.connections = 4;
+    // The table alone: the account's bound would keep most of them out,
+    // and the sweep would cut them for their pace after an I/O timeout.
+    s.downloadsPerAccount = 64;
+    s.ioTimeoutSeconds = 300;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // About 7 MB: more than a socket's queue takes, so the reply waits in
+    // the spool.
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 3000), 200);
+    const QByteArray request =
+        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+             "Authorization: Bearer " + token + "\r\n");
+    // Until the table refuses one: every connection held is a reply just
+    // begun, within its grace.
+    std::vector<std::unique_ptr<Raw>> stalled;
+    bool refused = false;
+    for (int i = 0; i < 3 * s.connections && !refused; ++i) {
+        stalled.push_back(
+            std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.17.%1").arg(i % 4 + 1)), 4096));
+        QVERIFY(stalled.back()->send(request));
+        const int status = peekedStatus(*stalled.back(), 60000);
+        QVERIFY2(status == 200 || status == 503, qPrintable(QString::number(status)));
+        refused = status == 503;
+    }
+    QVERIFY(refused);
+    // A newcomer is answered once the first stalled reply's grace is over:
+    // a second and what its client took, at 1 KiB a second.
+    QTRY_COMPARE_WITH_TIMEOUT(pingFrom(m_server->port(), "127.0.0.1"), 200, 30000);
 }
 
 void TstServerConnections::idleTlsSessionsBounded()
