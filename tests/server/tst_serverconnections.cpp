@@ -1132,8 +1132,14 @@ void TstServerConnections::stalledDownloadsGiveWay()
     }
     QVERIFY(refused);
     // A newcomer is answered once the first stalled reply's grace is over:
-    // a second and what its client took, at 1 KiB a second.
-    QTRY_COMPARE_WITH_TIMEOUT(pingFrom(m_server->port(), "127.0.0.1"), 200, 30000);
+    // a second and what its client took, at 1 KiB a second. Tried as a
+    // client tries, each answer read once.
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while ((status = pingFrom(m_server->port(), "127.0.0.1")) != 200 && waited.elapsed() < 30000)
+        QTest::qWait(50);
+    QCOMPARE(status, 200);
 }
 
 void TstServerConnections::idleTlsSessionsBounded()
