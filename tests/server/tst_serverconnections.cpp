@@ -946,7 +946,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
     // Slow bodies from 20 addresses, each well under its own bound, filled
     // the table, and a newcomer could push out only an idle connection:
     // everyone else got 503. Once they are behind the slowest pace, a
-    // newcomer pushes out one of the address that holds the most.
+    // newcomer pushes out the slowest.
     QFETCH(QByteArray, attack);
 
     ServerSettings s = ServerFixture::settings();
@@ -1037,8 +1037,8 @@ void TstServerConnections::fullTableOfKeptOpenLetsNewcomersIn()
 {
     // Kept-open connections between their requests filled the table, and
     // one body that had not completed a request was held: every newcomer
-    // was refused, whatever address it came from. The longest idle of the
-    // address holding the most gives way now; the body, moving, stays.
+    // was refused, whatever address it came from. The longest idle gives
+    // way now; the body, moving, stays.
     ServerSettings s = ServerFixture::settings();
     s.connections = 40;
     s.headTimeoutSeconds = 120;
