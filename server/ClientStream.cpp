@@ -146,6 +146,14 @@ bool ClientStream::whenReplySent(std::function<void(bool whole)> told)
     return true;
 }
 
+bool ClientStream::holdWithReply(std::shared_ptr<void> held)
+{
+    if (!t_current)
+        return false;
+    t_current->m_reply.hold(std::move(held));
+    return true;
+}
+
 void ClientStream::get_remote_ip_and_port(std::string& ip, int& port) const
 {
     ip = m_peer.address;

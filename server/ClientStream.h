@@ -53,6 +53,10 @@ public:
     // serves has gone whole (true) or was cut (false), as ReplySpool::whenSent
     // says; false when the worker serves no stream.
     static bool whenReplySent(std::function<void(bool whole)> told);
+    // Keeps `held` with the reply of the stream that the calling worker
+    // serves until the reply has gone or its connection closes; false
+    // when the worker serves no stream.
+    static bool holdWithReply(std::shared_ptr<void> held);
     // Whether this worker's request waited past its lane's bound: it is
     // to be answered at once, without its work.
     static bool overdue();

@@ -281,12 +281,14 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     }
     if (m_table.size() < m_limits.connections)
         return true;
-    // A full table gives way where it costs least: a head or body behind
-    // the slowest pace, then an idle kept-open connection, each of the
-    // address that holds the most of them. A request moving at a client's
-    // pace is never cut for a newcomer: a class whose students reconnect
-    // keeps going however many slow bodies are renewed, and a table of
-    // kept-open connections still lets newcomers in.
+    // A full table gives way by what each connection does, whoever holds
+    // it: the slowest of the heads, bodies and replies behind the slowest
+    // pace, then the longest idle kept-open connection. A request moving
+    // at a client's pace, or a newcomer's first head, is never cut for a
+    // newcomer: a class whose students reconnect, or whose slow lines
+    // upload, keeps going however many slow bodies or stalled readers are
+    // renewed, and a table of kept-open connections still lets newcomers
+    // in.
     Connection* other = m_table.pushOutFor(share, proxy, Clock::now());
     if (!other)
         return false;
@@ -520,6 +522,9 @@ void ConnectionGate::refuse(Connection* c, const char* status)
 
 void ConnectionGate::toWorkers(Connection* c)
 {
+    // A client sends its next request once it has read the last reply: what
+    // that reply held (a download's slot) is free for this one.
+    c->out.releaseTaken(c->fd);
     become(c, Connection::Queued);
     watch(c, 0);
     m_budgets.queued(*c);
@@ -572,6 +577,7 @@ void ConnectionGate::sweep()
         Connection* c = *it++;
         if (c->state == Connection::Sending)
             m_replies->noteTaken(c);
+        c->out.releaseTaken(c->fd);
         switch (m_sweep.verdict(*c, now)) {
         case GateSweep::Close:
             if (c->state == Connection::Sending) {

@@ -11,6 +11,9 @@ namespace {
 
 // Connections looked at for one newcomer, at most.
 constexpr int kMostLooked = 4096;
+// Of those as slow, or as long idle, looked at for the address that holds
+// the most.
+constexpr int kMostTies = 64;
 
 } // namespace
 
@@ -18,6 +21,7 @@ void ConnectionTable::add(GateConnection* c)
 {
     assert(!c->listed);
     c->listed = true;
+    c->order = ++m_added;
     c->place = m_all.insert(m_all.end(), c);
     auto s = m_shares.try_emplace(c->share).first;
     c->sharePlace = s->second.connections.insert(s->second.connections.end(), c);
@@ -34,7 +38,7 @@ void ConnectionTable::remove(GateConnection* c)
     if (c->again)
         m_again.erase(c->againPlace);
     c->again = false;
-    place(c, -1);
+    place(c, -1, std::chrono::steady_clock::time_point());
     auto s = m_shares.find(c->share);
     assert(s != m_shares.end());
     s->second.connections.erase(c->sharePlace);
@@ -138,13 +142,20 @@ int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::
 {
     switch (c.state) {
     case GateConnection::Head:
+        // A new connection waits for its first head within the head's
+        // time, which the sweep keeps: on a loaded machine its first bytes
+        // may be read late, and it is neither idle nor behind meanwhile.
+        if (!c.proven)
+            return -1;
         // Between requests nothing is moving: its client opens another
         // connection when this one is gone, as after an idle close.
-        if (c.proven && c.progress == 0 && c.in.empty())
+        if (c.progress == 0 && c.in.empty())
             return Idle;
         [[fallthrough]];
-    case GateConnection::Handshake:
     case GateConnection::Body:
+    case GateConnection::Sending:
+        // A reply by what its client has taken: a stalled reader took
+        // nothing since its window filled.
         return GateSweep::behindPace(c, now) ? Behind : Pacing;
     case GateConnection::Paused:
         return GateSweep::behindPace(c, now) ? Behind : -1;
@@ -158,39 +169,56 @@ int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::
 void ConnectionTable::judge(GateConnection* c, std::chrono::steady_clock::time_point now)
 {
     assert(c->listed);
-    place(c, c->proxy ? -1 : kindAt(*c, now));
+    place(c, c->proxy ? -1 : kindAt(*c, now), now);
 }
 
-void ConnectionTable::place(GateConnection* c, int kind)
+void ConnectionTable::place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now)
 {
     const auto due = kind == Pacing ? GateSweep::behindFrom(*c, GateSweep::kStartMs)
                                     : std::chrono::steady_clock::time_point();
-    if (c->givesWay == kind && (kind != Pacing || c->duePlace->first == due))
+    const double pace = kind == Behind ? GateSweep::bytesPerSecond(*c, now) : 0.0;
+    if (c->givesWay == kind && (kind != Pacing || c->duePlace->first == due)
+        && (kind != Behind || std::get<0>(*c->behindPlace) == pace))
         return;
-    auto s = m_shares.find(c->share);
-    assert(s != m_shares.end());
-    if (c->givesWay == Pacing) {
+    switch (c->givesWay) {
+    case Pacing:
         m_pacing.erase(c->duePlace);
-    } else if (c->givesWay >= 0) {
-        std::list<GateConnection*>& from = s->second.givingWay[c->givesWay];
-        from.erase(c->givesWayPlace);
-        reindex(m_byGivingWay[c->givesWay], s, (long long)from.size() + 1, (long long)from.size());
+        break;
+    case Behind:
+        m_behind.erase(c->behindPlace);
+        break;
+    case Idle:
+        m_idleKind.erase(c->givesWayPlace);
+        break;
+    case Told:
+        m_told.erase(c->givesWayPlace);
+        break;
+    default:
+        break;
     }
     c->givesWay = kind;
-    if (kind == Pacing) {
+    switch (kind) {
+    case Pacing:
         c->duePlace = m_pacing.insert({due, c}).first;
-        return;
+        break;
+    case Behind:
+        c->behindPlace = m_behind.insert({pace, c->order, c}).first;
+        break;
+    case Idle: {
+        // In the order they became idle: each becomes so as its reply
+        // ends, so this stops at the end.
+        auto at = m_idleKind.end();
+        while (at != m_idleKind.begin() && (*std::prev(at))->since > c->since)
+            --at;
+        c->givesWayPlace = m_idleKind.insert(at, c);
+        break;
     }
-    if (kind < 0)
-        return;
-    std::list<GateConnection*>& to = s->second.givingWay[kind];
-    // The idle in the order they became idle: each becomes so as its reply
-    // ends, so this stops at the end.
-    auto at = to.end();
-    while (kind == Idle && at != to.begin() && (*std::prev(at))->since > c->since)
-        --at;
-    c->givesWayPlace = to.insert(at, c);
-    reindex(m_byGivingWay[kind], s, (long long)to.size() - 1, (long long)to.size());
+    case Told:
+        c->givesWayPlace = m_told.insert(m_told.end(), c);
+        break;
+    default:
+        break;
+    }
 }
 
 void ConnectionTable::fallenBehind(std::chrono::steady_clock::time_point now, int& looked)
@@ -198,8 +226,30 @@ void ConnectionTable::fallenBehind(std::chrono::steady_clock::time_point now, in
     // One still pacing is due later than now, so each is looked at once.
     while (!m_pacing.empty() && m_pacing.begin()->first < now && looked++ < kMostLooked) {
         GateConnection* c = m_pacing.begin()->second;
-        place(c, kindAt(*c, now));
+        place(c, kindAt(*c, now), now);
     }
+}
+
+template <typename It, typename Of>
+GateConnection* ConnectionTable::ofTheMost(It first, It end, Of of, int& looked) const
+{
+    // The address only breaks a tie, among a few of those as slow or as
+    // long idle.
+    const auto tie = of(*first).first;
+    GateConnection* chosen = of(*first).second;
+    int most = heldBy(chosen->share);
+    int ties = 0;
+    for (It it = std::next(first); it != end && ++ties < kMostTies && looked++ < kMostLooked; ++it) {
+        const auto next = of(*it);
+        if (next.first != tie)
+            break;
+        const int held = heldBy(next.second->share);
+        if (held > most) {
+            chosen = next.second;
+            most = held;
+        }
+    }
+    return chosen;
 }
 
 GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy,
@@ -210,40 +260,48 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
     // are judged now, and one that has moved on is put where it stands.
     int looked = 0;
     fallenBehind(now, looked);
-    const auto own = m_shares.find(share);
-    for (int kind = Behind; kind < kGivesWayKinds; ++kind) {
-        while (!m_byGivingWay[kind].empty() && looked++ < kMostLooked) {
-            // An address that holds about as many slow requests as any
-            // renews none by pushing out another's: attackers that open
-            // again what is pushed out would otherwise push out each other
-            // as fast as they connect, and what is behind would run out. A
-            // proxy is many clients, and holds none of its own here.
-            const long long mine = proxy || own == m_shares.end() ? 0 : own->second.givingWay[Behind].size();
-            if (kind == Behind && mine > 0 && m_byGivingWay[Behind].rbegin()->first < mine + 2)
-                return nullptr;
-            const auto most = m_shares.find(*m_byGivingWay[kind].rbegin()->second);
-            GateConnection* c = most->second.givingWay[kind].front();
-            const int stands = kindAt(*c, now);
-            if (stands == kind)
-                return c;
-            place(c, stands);
+    while (looked++ < kMostLooked) {
+        GateConnection* c;
+        int kind;
+        if (!m_behind.empty()) {
+            kind = Behind;
+            c = ofTheMost(m_behind.begin(), m_behind.end(),
+                          [](const auto& b) { return std::make_pair(std::get<0>(b), std::get<2>(b)); }, looked);
+        } else if (!m_idleKind.empty()) {
+            kind = Idle;
+            c = ofTheMost(m_idleKind.begin(), m_idleKind.end(),
+                          [](GateConnection* i) { return std::make_pair(i->since, i); }, looked);
+        } else if (!m_told.empty()) {
+            kind = Told;
+            c = m_told.front();
+        } else {
+            break;
         }
+        const int stands = kindAt(*c, now);
+        if (stands == kind)
+            return c;
+        place(c, stands, now);
     }
     // A proxy's own connections give way to a newcomer of its own, in the
     // same order.
+    const auto own = m_shares.find(share);
     if (!proxy || own == m_shares.end())
         return nullptr;
     GateConnection* best = nullptr;
     int bestKind = kGivesWayKinds;
+    double bestPace = 0;
     for (GateConnection* c : own->second.connections) {
         if (looked++ >= kMostLooked)
             break;
         const int kind = kindAt(*c, now);
         if (kind < 0 || kind == Pacing)
             continue;
-        if (kind < bestKind || (kind == Idle && bestKind == Idle && c->since < best->since)) {
+        const double pace = kind == Behind ? GateSweep::bytesPerSecond(*c, now) : 0.0;
+        if (kind < bestKind || (kind == bestKind && kind == Behind && pace < bestPace)
+            || (kind == bestKind && kind == Idle && c->since < best->since)) {
             best = c;
             bestKind = kind;
+            bestPace = pace;
         }
     }
     return best;
@@ -289,17 +347,16 @@ bool ConnectionTable::names(const GateConnection* c) const
     const auto in = [c](const std::list<GateConnection*>& list) {
         return std::find(list.begin(), list.end(), c) != list.end();
     };
-    if (in(m_all) || in(m_idle) || in(m_paused) || in(m_again))
+    if (in(m_all) || in(m_idle) || in(m_paused) || in(m_again) || in(m_idleKind) || in(m_told))
         return true;
     for (const auto& due : m_pacing)
         if (due.second == c)
             return true;
-    for (const auto& s : m_shares) {
+    for (const auto& behind : m_behind)
+        if (std::get<2>(behind) == c)
+            return true;
+    for (const auto& s : m_shares)
         if (in(s.second.connections))
             return true;
-        for (const auto& kind : s.second.givingWay)
-            if (in(kind))
-                return true;
-    }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -53,22 +54,24 @@ public:
     // A whole request of `c` has reached the workers (GateConnection::proven).
     void proven(GateConnection* c);
 
-    // What gives way to a full table's newcomer, slowest or cheapest first:
-    // a head or body behind the slowest pace for its age (GateSweep), an
-    // idle kept-open connection, a reply told whose client may still be
-    // reading. Never a request moving at a client's pace, one with a
-    // worker, or a reply being sent.
+    // What gives way to a full table's newcomer, by what each connection is
+    // doing: a head, body or reply behind the slowest pace for its age
+    // (GateSweep), then an idle kept-open connection, then a reply told
+    // whose client may still be reading. Never a request moving at a
+    // client's pace, one with a worker, or a new connection whose first
+    // head has not come (the sweep ends it at its head's time).
     enum GivesWay { Behind, Idle, Told, kGivesWayKinds, Pacing = kGivesWayKinds };
     // Where `c` stands at `now`: the gate's sweep asks for each connection,
-    // since a request falls behind its pace as time goes.
+    // since a request falls behind its pace as time goes, and one behind
+    // goes slower for its age.
     void judge(GateConnection* c, std::chrono::steady_clock::time_point now);
     // The table is full and a newcomer of `share` (a named proxy when
     // `proxy`) knocks: the connection to give way; null when every one
-    // held has a request moving, or when the newcomer's share holds heads
-    // or bodies behind pace itself, within one of the most. Of the first
-    // kind there is, one of the share that holds the most of that kind: of
-    // those behind pace, the one found behind first; of the idle ones, the
-    // longest idle. Never a proxy's but to a newcomer of the proxy.
+    // held is moving, with a worker or new. Of those behind, the one that
+    // went at the fewest bytes a second; then the longest idle; then the
+    // first told. Whoever holds them: of as slow or as long idle, the one
+    // of the address that holds the most. Never a proxy's but to a
+    // newcomer of the proxy.
     GateConnection* pushOutFor(const std::string& share, bool proxy, std::chrono::steady_clock::time_point now);
     // A newcomer of `share` over its own bound: the share's oldest
     // connection waiting for its head, one that has sent nothing before one
@@ -90,18 +93,19 @@ private:
         std::list<GateConnection*> connections;
         int held = 0;
         long long headBytes = 0;
-        // Those that give way, by kind; the idle ones in the order they
-        // became idle.
-        std::list<GateConnection*> givingWay[kGivesWayKinds];
     };
     using Shares = std::map<std::string, Share>;
     using ByCount = std::set<std::pair<long long, const std::string*>>;
 
-    // What `c` gives way as at `now`, a proxy's too; Pacing: a head or
-    // body that does once behind its pace; -1: nothing.
+    // What `c` gives way as at `now`, a proxy's too; Pacing: a head, body
+    // or reply that does once behind its pace; -1: nothing.
     static int kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now);
-    // Moves `c` to the list of `kind` (-1: none).
-    void place(GateConnection* c, int kind);
+    // Moves `c` to the list of `kind` (-1: none), as it stands at `now`.
+    void place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now);
+    // Of those as slow (or as long idle) as `first`, from it on, the one of
+    // the address that holds the most.
+    template <typename It, typename Same>
+    GateConnection* ofTheMost(It first, It end, Same same, int& looked) const;
     // Those pacing whose time to fall behind has come, to where they stand.
     void fallenBehind(std::chrono::steady_clock::time_point now, int& looked);
     static void reindex(ByCount& by, Shares::iterator s, long long before, long long after);
@@ -115,9 +119,12 @@ private:
     std::list<GateConnection*> m_paused;
     std::list<GateConnection*> m_again;
     Shares m_shares;
-    // The shares by how many of each kind give way, and by their heads'
-    // bytes.
-    ByCount m_byGivingWay[kGivesWayKinds];
+    unsigned long long m_added = 0;
+    // Those behind, by the bytes a second they went at when judged last,
+    // the slowest first; the idle, the longest idle first; the told.
+    std::set<std::tuple<double, unsigned long long, GateConnection*>> m_behind;
+    std::list<GateConnection*> m_idleKind;
+    std::list<GateConnection*> m_told;
     ByCount m_byHeadBytes;
     // Those pacing, by when they fall behind as judged last: it only moves
     // later as their bytes come, so none is behind before its turn here.

@@ -4,12 +4,13 @@
 
 #include <memory>
 
-// How many downloads are written at once: of one account, and of all
-// accounts those too large to answer from memory. A download holds its
-// slots while a worker writes it into its reply's spool; the spool then
-// sends it at the client's pace without them. One account's many
-// downloads, or many accounts' large ones, would otherwise keep every
-// worker writing them. Knows no HTTP.
+// How many downloads are under way at once: of one account, and of all
+// accounts those too large to answer from memory. An account's slot is
+// held for as long as whoever holds it (a download being written, then
+// its reply until its client has taken it); a large one's while a worker
+// writes it into its reply's spool. One account's many downloads never
+// read, or many accounts' large ones, would otherwise hold the
+// connections or keep every worker writing them. Knows no HTTP.
 class DownloadSlots
 {
 public:

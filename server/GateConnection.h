@@ -13,6 +13,7 @@
 #include <list>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 // One client connection as the gate holds it: its socket, the request it
@@ -76,10 +77,12 @@ struct GateConnection
     bool idle = false;
     bool paused = false;
     bool again = false;
-    // Which of its share's lists of those that give way to a full table's
-    // newcomer holds it (a ConnectionTable::GivesWay), or the table's list
-    // of those that will when behind their pace; -1 for none.
+    // Which of the table's lists of those that give way to a full table's
+    // newcomer holds it (a ConnectionTable::GivesWay), or its list of those
+    // that will when behind their pace; -1 for none.
     int givesWay = -1;
+    // Its place among all the table has held, the first first.
+    unsigned long long order = 0;
     std::list<GateConnection*>::iterator place;
     std::list<GateConnection*>::iterator sharePlace;
     std::list<GateConnection*>::iterator idlePlace;
@@ -87,6 +90,8 @@ struct GateConnection
     std::list<GateConnection*>::iterator againPlace;
     std::list<GateConnection*>::iterator givesWayPlace;
     std::set<std::pair<Clock::time_point, GateConnection*>>::iterator duePlace;
+    // Among those behind: the bytes a second it went at when judged last.
+    std::set<std::tuple<double, unsigned long long, GateConnection*>>::iterator behindPlace;
 
     // What one read from its socket (or TLS session) brought: bytes,
     // nothing yet (the socket stays watched as it is), nothing until the

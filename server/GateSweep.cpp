@@ -58,3 +58,9 @@ bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::t
 {
     return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindFrom(c, kStartMs);
 }
+
+double GateSweep::bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now)
+{
+    const long long ms = msBetween(c.since, c.state == GateConnection::Paused ? c.pausedAt : now);
+    return ms > 0 ? double(c.progress) * 1000.0 / double(ms) : double(c.progress) * 1000.0;
+}

@@ -16,14 +16,18 @@ public:
 
     Verdict verdict(const GateConnection& c, std::chrono::steady_clock::time_point now) const;
 
-    // When a head or body falls behind the slowest pace a client sends at:
+    // When a head, body or reply falls behind the slowest pace a client
+    // sends or reads at:
     // `allowanceMs` after it began, and later by what its bytes so far take
     // at that pace, so that it only moves later as they come.
     static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs);
-    // Whether a head or body is behind that pace at `now` with only its
-    // first second allowed (kStartMs): a request just begun is behind
+    // Whether a head, body or reply is behind that pace at `now` with only
+    // its first second allowed (kStartMs): a request just begun is behind
     // nothing. A paused body as when it paused: its wait is the server's.
     static bool behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now);
+    // What it went at since it began: its bytes (a reply's, those its
+    // client has taken) a second, a paused body's until it paused.
+    static double bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now);
     static constexpr long long kStartMs = 1000;
 
     // A connection closed after its reply reads what the client still

@@ -32,8 +32,12 @@ public:
     // `bytes` of it are read (Piece); next() gives them first.
     Step readAhead(int bytes);
 
-    // A download slot this download holds while it lives.
+    // A download slot this download holds while it lives; the first is
+    // its account's.
     void holdSlot(std::shared_ptr<void> slot) { m_slots.push_back(std::move(slot)); }
+    // The account's slot, for whatever keeps the download under way after
+    // this is gone (its reply, until its client has it).
+    std::shared_ptr<void> accountSlot() const { return m_slots.empty() ? nullptr : m_slots.front(); }
 
     static const int kPageSize = 1000;
 

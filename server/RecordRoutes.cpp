@@ -82,10 +82,11 @@ void install(httplib::Server& server, ServerContext& context)
             return;
         // A download larger than a student's everyday one also needs one of
         // the large downloads' slots; over their bound it is told at once to
-        // come back, so that the workers are never all writing them. The
-        // slots go back once the reply is written: the spool sends the rest
-        // at the client's pace, and one student's slow readers never keep
-        // the other computers out.
+        // come back, so that the workers are never all writing them. That
+        // slot goes back once the reply is written: the spool sends the rest
+        // at the client's pace. The account's slot stays with the reply
+        // until it has gone, whatever its size: one account's downloads
+        // never read would otherwise each hold a connection and a spool.
         std::unique_ptr<RecordDownload> download;
         const RecordService::Result read = context.records->download(
             account, kept, RouteReply::query(req, SyncRequest::kMachine), RouteReply::query(req, SyncRequest::kSysTime),
@@ -108,6 +109,7 @@ void install(httplib::Server& server, ServerContext& context)
             RouteReply::json(res, 503, UploadReply::refused(QStringLiteral("服务器暂时不可用，请稍后再试")));
             return;
         }
+        ClientStream::holdWithReply(download->accountSlot());
         QByteArray piece;
         if (download->next(piece) == RecordDownload::Finished) {
             RouteReply::text(res, 200, first, "text/xml; charset=utf-8");

@@ -17,8 +17,8 @@ public:
     enum Result { Ok, Invalid, Unavailable, Busy, Crowded };
 
     // An account keeps at most `rowLimit` rows, and has at most
-    // `downloadsPerAccount` downloads being written; of all accounts at
-    // most `largeDownloadsAtOnce` large ones are (0: no limit).
+    // `downloadsPerAccount` downloads under way; of all accounts at most
+    // `largeDownloadsAtOnce` large ones are being written (0: no limit).
     explicit RecordService(RecordStore& records, qint64 rowLimit = 0, int downloadsPerAccount = 0,
                            int largeDownloadsAtOnce = 0);
 
@@ -28,9 +28,9 @@ public:
     // fixes what the download reads up to, so that however long the reply
     // takes, a record stored after the mark comes with the next download.
     // Invalid for a subject or machine longer than the store keeps; Busy,
-    // with nothing read or marked, while the account's downloads being
-    // written hold all its slots (the download holds one as long as it
-    // lives). With `largeAfter`, a download of more bytes than that is
+    // with nothing read or marked, while the account's downloads under way
+    // hold all its slots (the download holds one as long as it lives, and
+    // its reply as long as RecordDownload::accountSlot is kept). With `largeAfter`, a download of more bytes than that is
     // large: it also holds one of all accounts' large downloads' slots, or
     // is Crowded, with nothing marked; what was read to find out comes
     // first from next(). `named` is the code the request gave, when the

@@ -27,6 +27,7 @@ ReplySpool::ReplySpool(Disk& disk) : m_disk(disk)
 ReplySpool::~ReplySpool()
 {
     clear();
+    m_untaken.clear();
 }
 
 void ReplySpool::clear()
@@ -64,6 +65,23 @@ void ReplySpool::clear()
     m_touched = false;
     m_broken = false;
     m_ready = nullptr;
+    // The socket may still hold the end of it for a reader that stopped.
+    for (auto& held : m_held)
+        m_untaken.push_back(std::move(held));
+    m_held.clear();
+}
+
+void ReplySpool::hold(std::shared_ptr<void> held)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held.push_back(std::move(held));
+}
+
+void ReplySpool::releaseTaken(int fd)
+{
+    int unacknowledged = 0;
+    if (!m_untaken.empty() && (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0))
+        m_untaken.clear();
 }
 
 void ReplySpool::setHolder(const std::string& holder)

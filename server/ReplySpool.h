@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 // A reply as a worker writes it, kept until the client has taken it: the
 // worker never waits on the client, and the event loop sends the reply at
@@ -90,6 +91,13 @@ public:
     // Forgets the reply, and lets go of what was held for it. Only when no
     // writer is at work.
     void clear();
+    // Keeps `held` (a slot the reply counts in) until its client has taken
+    // the whole reply: past the reply's end while the socket still holds
+    // some of it unacknowledged (releaseTaken), or until the spool goes.
+    void hold(std::shared_ptr<void> held);
+    // Lets go of what ended replies held once their client has taken all
+    // that went to `fd`. Only on the sender's thread.
+    void releaseTaken(int fd);
     // Whose replies these are, for the cut when the disk's bound is reached.
     void setHolder(const std::string& holder);
 
@@ -139,6 +147,9 @@ private:
     bool m_touched = false;
     std::function<void()> m_ready;
     std::function<void(bool whole)> m_whenSent;
+    std::vector<std::shared_ptr<void>> m_held;
+    // The sender's: what ended replies held, until their client has them.
+    std::vector<std::shared_ptr<void>> m_untaken;
     std::atomic<long long> m_sent{0};
     // A TLS write that must be repeated with the same bytes.
     std::string m_tlsPiece;

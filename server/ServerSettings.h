@@ -52,8 +52,8 @@ struct ServerSettings
     // refused. A student who answers 200 questions a day for five years
     // makes about 365,000.
     qint64 maxRowsPerAccount = 1000000;
-    // Downloads of one account being written at once: more would keep the
-    // workers writing them.
+    // Downloads of one account under way at once, each until its client
+    // has taken it: more would hold connections, the spool and workers.
     int downloadsPerAccount = 2;
     // Downloads past 1 MiB being written at once, all accounts together;
     // kept below `workers`, so that some are always left for the rest.

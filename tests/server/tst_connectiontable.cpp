@@ -17,8 +17,8 @@ class TstConnectionTable : public QObject
 private slots:
     void closedConnectionLeavesEveryList_data();
     void closedConnectionLeavesEveryList();
-    void fullTableGivesWayWhereMostAre_data();
-    void fullTableGivesWayWhereMostAre();
+    void fullTableGivesWayByWhatEachDoes_data();
+    void fullTableGivesWayByWhatEachDoes();
     void ownBoundGivesWayItself_data();
     void ownBoundGivesWayItself();
 
@@ -92,8 +92,8 @@ void TstConnectionTable::closedConnectionLeavesEveryList_data()
     QTest::addColumn<long long>("headBytes");
     QTest::addColumn<bool>("kept");
 
-    // Each also listed as giving way to a full table: one that has sent
-    // nothing for long as behind pace, a kept-open one as idle.
+    // Each also listed as giving way to a full table where it does: a
+    // kept-open one as idle, a new one waiting for its head as nothing.
     QTest::newRow("waiting for a head") << true << false << false << 0LL << false;
     QTest::newRow("kept open, waiting for its next head") << true << false << false << 0LL << true;
     QTest::newRow("part of a head") << true << false << false << 500LL << false;
@@ -131,7 +131,7 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
     table.headBytesChanged(c, 0);
     table.judge(c, GateConnection::Clock::now());
     QVERIFY(table.names(c));
-    QCOMPARE(c->givesWay, int(kept ? ConnectionTable::Idle : idle ? ConnectionTable::Behind : c->givesWay));
+    QCOMPARE(c->givesWay, kept ? int(ConnectionTable::Idle) : idle ? -1 : c->givesWay);
 
     table.remove(c);
     QVERIFY(!table.names(c));
@@ -150,7 +150,7 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
     QCOMPARE(table.size(), 0);
 }
 
-void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
+void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
 {
     // The connections (as fill() reads them); the newcomer's share ("@s":
     // that many seconds after they were judged) and whether it is the
@@ -161,28 +161,44 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
     QTest::addColumn<int>("givesWay");
 
     // Kept-open connections pinging now and then from a few addresses
-    // filled the table: every newcomer was refused.
-    QTest::newRow("kept open: the longest idle, of the address with the most")
-        << QStringList{"a:kept:1", "b:kept:4", "a:kept:3", "a:kept:2", "b:kept:1"} << "n" << false << 2;
+    // filled the table: every newcomer was refused. Then the longest idle
+    // of the address holding the most gave way: between requests a school
+    // holds the most, and its reconnecting students pushed out classmates.
+    QTest::newRow("kept open: the longest idle, whoever holds it")
+        << QStringList{"a:kept:1", "b:kept:4", "a:kept:3", "a:kept:2", "b:kept:1"} << "n" << false << 1;
+    QTest::newRow("a school's idle ones outlast attackers idle longer")
+        << QStringList{"s:kept:1", "s:kept:1", "s:kept:1", "a:kept:3", "b:kept:2"} << "s" << false << 3;
     QTest::newRow("a body that may never end holds no kept-open one: the longest idle gives way")
         << QStringList{"a:kept:2", "a:kept:3", "a:kept:1", "b:body"} << "n" << false << 1;
     QTest::newRow("a body behind pace before any idle one")
         << QStringList{"a:kept:4", "a:kept:4", "b:body:10"} << "n" << false << 2;
-    QTest::newRow("behind pace: of the address that holds the most")
+    QTest::newRow("behind pace: of as slow, the address that holds the most")
         << QStringList{"a:body:10", "b:body:10", "b:body:10:100", "c:kept:5", "c:kept:5", "c:kept:5"} << "n"
         << false << 1;
-    QTest::newRow("a socket silent for seconds is behind; one just come is not")
-        << QStringList{"a:head", "a:head:3", "a:part"} << "n" << false << 1;
+    // On a loaded machine a new connection's head, read late, counted as
+    // behind after a second, and newcomers pushed out each other.
+    QTest::newRow("a newcomer within its head time is neither idle nor behind")
+        << QStringList{"a:head", "a:head:3", "a:part:4", "b:kept:1"} << "n" << false << 3;
     QTest::newRow("a body falls behind between the sweep's looks")
         << QStringList{"a:kept:1", "b:body", "b:body:0:20000"} << "n@5" << false << 1;
     QTest::newRow("a paused body is judged as it paused: its wait is the server's")
         << QStringList{"a:paused:10", "b:kept:1"} << "n" << false << 1;
     QTest::newRow("a told reply gives way after the idle")
         << QStringList{"a:draining:1", "b:kept:1"} << "n" << false << 1;
-    QTest::newRow("a told reply gives way, one being sent does not") << QStringList{"a:sending", "a:draining:1"} << "n" << false << 1;
-    QTest::newRow("moving at a client's pace, with a worker, being sent: refused")
-        << QStringList{"a:body", "a:body:10:20000", "a:queued", "a:sending", "a:part", "a:head", "n:queued"} << "n"
-        << false << -1;
+    QTest::newRow("a told reply gives way, one just begun does not")
+        << QStringList{"a:sending", "a:draining:1"} << "n" << false << 1;
+    // Downloads never read were never cut for a newcomer, and their
+    // replies held the table for minutes.
+    QTest::newRow("a stalled reply gives way once its grace is over")
+        << QStringList{"a:sending:10:4096", "b:kept:1"} << "n" << false << 0;
+    QTest::newRow("a stalled reply within its grace does not")
+        << QStringList{"a:sending:3:4096", "b:kept:1"} << "n" << false << 1;
+    QTest::newRow("a reply its client takes at a client's pace does not")
+        << QStringList{"a:sending:60:200000", "b:draining:1"} << "n" << false << 1;
+    QTest::newRow("moving at a client's pace, with a worker or new: refused")
+        << QStringList{"a:body", "a:body:10:20000", "a:queued", "a:sending", "a:sending:10:20000", "a:part",
+                       "a:head:3", "n:queued"}
+        << "n" << false << -1;
 
     // A school behind one address whose students reconnect, among slow
     // bodies renewed from many addresses: its new connections, not yet
@@ -191,21 +207,36 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre_data()
     const QStringList school{"s:part",     "s:body", "s:body:1:5000", "s:head", "s:kept:1",
                              "a:body:5",   "a:body:5", "b:body:5"};
     QTest::newRow("a school's new connections outlast renewed slow bodies") << school << "c" << false << 5;
-    // Attackers opening again what is pushed out pushed out each other as
-    // fast as they connected, and nothing was left behind for a student.
-    QTest::newRow("an address with as many slow ones as any renews none") << school << "b" << false << -1;
-    QTest::newRow("one with two fewer slow ones than the most pushes one out")
+    // An address holding about as many slow ones as any was refused, or
+    // slow bodies one to an address pushed out the school's.
+    QTest::newRow("a renewed slow body pushes out the slowest, whoever's") << school << "b" << false << 5;
+    QTest::newRow("as slow: of the address that holds the most")
         << QStringList{"a:body:5", "a:body:5", "a:body:5", "b:body:5", "b:kept:1"} << "b" << false << 0;
     QTest::newRow("a student reconnecting pushes out a slow body, not a classmate")
         << QStringList{"s:kept:1", "s:kept:1", "s:kept:1", "a:body:5", "b:body:5", "b:body:5"} << "s" << false << 4;
+    // Students uploading at 300 and 800 B/s on a congested line: the
+    // school held the most behind pace, so its newcomers were refused and
+    // every renewed slow body pushed out a student's upload.
+    const QStringList slowLines{"s:body:20:6000", "s:body:20:16000", "s:kept:1", "a:body:20:1", "b:body:20:3"};
+    QTest::newRow("slow lines: the school's newcomer pushes out a slower body") << slowLines << "s" << false << 3;
+    QTest::newRow("slow lines: a renewed slow body pushes out a slower one") << slowLines << "c" << false << 3;
+    // 19 kept-open connections of one address and a slow body of another:
+    // that address's newcomer was refused before the idle were looked at.
+    QStringList nineteen;
+    for (int i = 1; i <= 19; ++i)
+        nineteen << QStringLiteral("a:kept:%1").arg(i % 10 == 0 ? 30 : i);
+    QTest::newRow("an address with a body behind pushes that one out, not refused")
+        << (QStringList(nineteen) << "s:body:10:1") << "s" << false << 19;
+    QTest::newRow("an address with a body moving pushes out the longest idle")
+        << (QStringList(nineteen) << "s:body:10:20000") << "s" << false << 9;
 
     QTest::newRow("never a proxy's to another")
         << QStringList{"proxy:kept:5", "proxy:head:5", "a:body"} << "n" << false << -1;
-    QTest::newRow("a proxy's own to a newcomer of the proxy")
-        << QStringList{"proxy:kept:5", "proxy:head:5", "a:body"} << "proxy" << true << 1;
+    QTest::newRow("a proxy's own to a newcomer of the proxy, slowest first")
+        << QStringList{"proxy:kept:5", "proxy:body:5", "proxy:body:5:3", "a:body"} << "proxy" << true << 1;
 }
 
-void TstConnectionTable::fullTableGivesWayWhereMostAre()
+void TstConnectionTable::fullTableGivesWayByWhatEachDoes()
 {
     QFETCH(QStringList, held);
     QFETCH(QString, newcomer);
@@ -219,8 +250,10 @@ void TstConnectionTable::fullTableGivesWayWhereMostAre()
     GateConnection* chosen =
         table.pushOutFor(knock[0].toStdString(), proxy, now + std::chrono::seconds(knock.value(1).toInt()));
     QCOMPARE(chosen, givesWay < 0 ? nullptr : connections[size_t(givesWay)]);
-    for (GateConnection* c : connections)
+    for (GateConnection* c : connections) {
         table.remove(c);
+        QVERIFY(!table.names(c));
+    }
 }
 
 void TstConnectionTable::ownBoundGivesWayItself_data()

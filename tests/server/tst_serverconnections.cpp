@@ -62,6 +62,17 @@ int pingFrom(int port, const char* from)
     return r.send(RawClient::head("GET", "/ping")) ? RawClient::status(r.reply(30000)) : 0;
 }
 
+// The status of the reply `r` has begun to receive within `ms`, read
+// without taking any of it: a reader that never reads.
+int peekedStatus(RawClient& r, int ms)
+{
+    if (!r.replying(ms))
+        return 0;
+    char start[12];
+    const ssize_t n = ::recv(r.fd(), start, sizeof start, MSG_PEEK);
+    return n == ssize_t(sizeof start) ? RawClient::status(QByteArray(start, int(n))) : 0;
+}
+
 QByteArray chunkedBody(int total)
 {
     QByteArray body;
@@ -239,6 +250,8 @@ private slots:
     void fullTableGivesWayToFewest();
     void fullTableKeepsAClassConnected();
     void fullTableOfKeptOpenLetsNewcomersIn();
+    void downloadsCountUntilTaken();
+    void stalledDownloadsGiveWay();
     void idleTlsSessionsBounded();
     void manyClientsBehindOneAddress();
     void proxyNamesItsClients();
@@ -933,7 +946,7 @@ void TstServerConnections::fullTableGivesWayToFewest()
     // Slow bodies from 20 addresses, each well under its own bound, filled
     // the table, and a newcomer could push out only an idle connection:
     // everyone else got 503. Once they are behind the slowest pace, a
-    // newcomer pushes out one of the address that holds the most.
+    // newcomer pushes out the slowest.
     QFETCH(QByteArray, attack);
 
     ServerSettings s = ServerFixture::settings();
@@ -1024,8 +1037,8 @@ void TstServerConnections::fullTableOfKeptOpenLetsNewcomersIn()
 {
     // Kept-open connections between their requests filled the table, and
     // one body that had not completed a request was held: every newcomer
-    // was refused, whatever address it came from. The longest idle of the
-    // address holding the most gives way now; the body, moving, stays.
+    // was refused, whatever address it came from. The longest idle gives
+    // way now; the body, moving, stays.
     ServerSettings s = ServerFixture::settings();
     s.connections = 40;
     s.headTimeoutSeconds = 120;
@@ -1055,6 +1068,78 @@ void TstServerConnections::fullTableOfKeptOpenLetsNewcomersIn()
     };
     QTRY_COMPARE(closed(), 3L);
     QVERIFY(!body.closedByServer(0));
+}
+
+void TstServerConnections::downloadsCountUntilTaken()
+{
+    // A download's slot went back once its reply was written: one account's
+    // downloads never read, each under the "large" bound, held a thousand
+    // connections and their spools. Now each counts until its client has
+    // it, whatever its size.
+    startServer(ServerFixture::settings());
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // About 700 KB: more than the sockets' buffers hold, less than 1 MiB.
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 300), 200);
+    const QByteArray request =
+        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+             "Authorization: Bearer " + token + "\r\n");
+    const int bound = m_server->context().settings.downloadsPerAccount;
+    std::vector<std::unique_ptr<Raw>> readers;
+    for (int i = 0; i < bound + 1; ++i) {
+        readers.push_back(std::make_unique<Raw>(m_server->port(), "127.0.16.1", 4096));
+        QVERIFY(readers.back()->send(request));
+        QCOMPARE(peekedStatus(*readers.back(), 60000), i < bound ? 200 : 503);
+    }
+    // One reader takes its reply to its end: its slot is free again.
+    const QByteArray whole = readers.front()->reply(30000);
+    QCOMPARE(Raw::status(whole), 200);
+    QVERIFY2(whole.trimmed().endsWith("</root>"), whole.right(64).constData());
+    QVERIFY(readers.front()->send(request));
+    QCOMPARE(peekedStatus(*readers.front(), 60000), 200);
+}
+
+void TstServerConnections::stalledDownloadsGiveWay()
+{
+    // Downloads never read filled the table: a reply being sent never gave
+    // way, and every newcomer was refused for as long as they stood still
+    // (minutes). A reply goes by what its client has taken: once a stalled
+    // one's grace is over, a newcomer pushes it out.
+    ServerSettings s = ServerFixture::settings();
+    s.connections = 4;
+    // The table alone: the account's bound would keep most of them out,
+    // and the sweep would cut them for their pace after an I/O timeout.
+    s.downloadsPerAccount = 64;
+    s.ioTimeoutSeconds = 300;
+    startServer(s);
+    const QByteArray token = m_server->login(QLatin1String(kPhone));
+    // About 7 MB: more than a socket's queue takes, so the reply waits in
+    // the spool.
+    QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 3000), 200);
+    const QByteArray request =
+        head("GET", "/getRec.php?type=client&macId=mac-2&keMu=301&sysTime=0&mobi=" + QByteArray(kPhone),
+             "Authorization: Bearer " + token + "\r\n");
+    // Past the table, renewed: a knock is refused while every connection
+    // held is a reply being written or within its grace (a slow machine
+    // writes them slower than they pass it).
+    std::vector<std::unique_ptr<Raw>> stalled;
+    bool refused = false;
+    for (int i = 0; i < s.connections + 2 && !refused; ++i) {
+        stalled.push_back(
+            std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.17.%1").arg(i % 4 + 1)), 4096));
+        QVERIFY(stalled.back()->send(request));
+        const int status = peekedStatus(*stalled.back(), 60000);
+        QVERIFY2(status == 200 || status == 503, qPrintable(QString::number(status)));
+        refused = status == 503;
+    }
+    // A newcomer is answered once the first stalled reply's grace is over:
+    // a second and what its client took, at 1 KiB a second. Tried as a
+    // client tries, each answer read once.
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while ((status = pingFrom(m_server->port(), "127.0.0.1")) != 200 && waited.elapsed() < 30000)
+        QTest::qWait(50);
+    QCOMPARE(status, 200);
 }
 
 void TstServerConnections::idleTlsSessionsBounded()

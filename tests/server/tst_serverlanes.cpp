@@ -101,7 +101,7 @@ private slots:
     void spoolCutsTheLargestHolder();
     void spoolHolderIsTheShare_data();
     void spoolHolderIsTheShare();
-    void slowReadersKeepNoComputerOut();
+    void slowReadersHoldTheirAccountsSlots();
 
 private:
     void startServer(const ServerSettings& s);
@@ -547,12 +547,13 @@ void TstServerLanes::spoolHolderIsTheShare()
     QCOMPARE(disk.used.load(), 0LL);
 }
 
-void TstServerLanes::slowReadersKeepNoComputerOut()
+void TstServerLanes::slowReadersHoldTheirAccountsSlots()
 {
-    // One student's two slow readers kept the account's slots until their
-    // replies had gone, which at 1 KiB/s is hours: the student's other
-    // computers got 503 all that time. The slots go back once the replies
-    // are written, and the replies wait in the data folder, not in /tmp.
+    // A download's slot went back once its reply was written: one
+    // account's downloads never read held a thousand connections and their
+    // spools. Each holds its slot until its computer has taken it, and its
+    // reply waits in the data folder, not in /tmp; another computer of the
+    // account is told at once, and gets in once a reader has gone.
     startServer(ServerFixture::settings());
     const QByteArray token = m_server->login(QLatin1String(kPhone));
     QCOMPARE(m_server->storeRecords(QLatin1String(kPhone), token, 3000), 200);
@@ -564,10 +565,20 @@ void TstServerLanes::slowReadersKeepNoComputerOut()
         slow.push_back(std::move(r));
     }
     QTRY_COMPARE_WITH_TIMEOUT(spoolFilesIn(m_server->dataDir()), 2, 30000);
-    Raw other(m_server->port(), "127.0.12.9");
-    QVERIFY(other.send(downloadRequest(kPhone, token, "mac-9")));
-    QVERIFY(other.replying(60000));
-    QCOMPARE(Raw::status(other.reply(60000)), 200);
+    const auto other = [&] {
+        Raw r(m_server->port(), "127.0.12.9");
+        return r.send(downloadRequest(kPhone, token, "mac-9")) ? r.reply(60000) : QByteArray();
+    };
+    const QByteArray told = other();
+    QCOMPARE(Raw::status(told), 503);
+    QVERIFY2(told.contains("此账号的记录正在下载"), told.constData());
+    slow.front().reset();
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while ((status = Raw::status(other())) != 200 && waited.elapsed() < 30000)
+        QTest::qWait(100);
+    QCOMPARE(status, 200);
 }
 
 QTEST_GUILESS_MAIN(TstServerLanes)
