@@ -302,3 +302,36 @@ def newcomers(port, count, every, seconds, third=50, timeout=30):
     for t in threads:
         t.join()
     return done
+
+
+def timed_download(port, phone, token, source):
+    """One full download read at full speed: (status, seconds to the first
+    byte, seconds to the last, bytes, whether the body came whole)."""
+    started = time.monotonic()
+    first = None
+    head = b""
+    tail = b""
+    total = 0
+    try:
+        s = connect(port, source, 600)
+        s.sendall(f"GET {download_path(phone)} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                  f"Authorization: Bearer {token}\r\n\r\n".encode())
+        while True:
+            chunk = s.recv(1 << 20)
+            if not chunk:
+                break
+            if first is None:
+                first = time.monotonic() - started
+            if len(head) < 4096:
+                head += chunk[:4096]
+            tail = (tail + chunk)[-16:]
+            total += len(chunk)
+        s.close()
+    except OSError:
+        pass
+    whole = time.monotonic() - started
+    status = int(head.split(b" ", 2)[1]) if head.startswith(b"HTTP/1.1 ") else 0
+    end = head.find(b"\r\n\r\n")
+    m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", head[:end])
+    complete = end >= 0 and (total - end - 4 == int(m.group(1)) if m else tail.endswith(b"0\r\n\r\n"))
+    return status, first if first is not None else whole, whole, total, complete

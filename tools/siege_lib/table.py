@@ -48,8 +48,8 @@ import sys
 import threading
 import time
 
-from siege_lib.common import (form, journal, login_reply, newcomers, Postgres, raise_file_limit, request, Server,
-                              upload)
+from siege_lib.common import (download_path, form, journal, login_reply, newcomers, Postgres, raise_file_limit,
+                              request, Server, timed_download, upload)
 from siege_lib.flood import Flood, Kind
 from siege_lib.school import School
 
@@ -69,13 +69,15 @@ class LoggedServer(Server):
 
     def start(self):
         self.log = os.path.join(self.data, "server.log")
+        offset = os.path.getsize(self.log) if os.path.exists(self.log) else 0
         with open(self.log, "ab") as out:
             self.process = subprocess.Popen([self.binary, "--config", self.config, "--data", self.folder,
                                              "--listen", "127.0.0.1:0"], stderr=out)
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
-            with open(self.log, errors="replace") as f:
-                said = f.read()
+            with open(self.log, "rb") as f:
+                f.seek(offset)
+                said = f.read().decode(errors="replace")
             found = [w for w in said.split() if w.startswith("127.0.0.1:")]
             if found:
                 self.port = int(found[0].split(":")[1])
@@ -84,6 +86,12 @@ class LoggedServer(Server):
                 break
             time.sleep(0.1)
         raise SystemExit("kestrova-server did not start: " + said)
+
+    def restart(self):
+        """Killed and started again on the same store (on a new port)."""
+        self.process.kill()
+        self.process.wait()
+        self.start()
 
     def log_size(self):
         return os.path.getsize(self.log)
@@ -162,14 +170,12 @@ def download_accounts(server, count=16, rows=3000):
     for i, (phone, password) in enumerate(made):
         source = f"127.3.200.{i + 1}"
         token, _ = log_in(server.port, phone, password, source)
-        status, reply, _ = upload(server.port, phone, token, journal(rows, "n" * 60), source, 300)
+        status, reply, _ = upload(server.port, phone, token, journal(rows), source, 300)
         if status != 200:
             raise SystemExit(f"the {rows} rows of {phone} were not stored ({status})")
-        path = f"/getRec.php?type=client&macId=reader&keMu=301&sysTime=0&mobi={phone}&IDCard="
+        path = download_path(phone)
         if not size:
-            status, body, _ = request(server.port, "GET", path, headers={"Authorization": "Bearer " + token},
-                                      source=source, timeout=120)
-            size = len(body)
+            size = timed_download(server.port, phone, token, source)[3]
         openings[f"127.4.0.{i + 1}"] = (f"GET {path} HTTP/1.1\r\nHost: x\r\n"
                                         f"Authorization: Bearer {token}\r\n\r\n").encode()
     return openings, size
@@ -214,12 +220,22 @@ def fill(floods, most):
         time.sleep(0.5)
 
 
-def settle(server, baseline, most=60):
-    """Waits until the server holds about what it held idle."""
-    started = time.monotonic()
-    while descriptors(server.process.pid) > baseline + 64 and time.monotonic() - started < most:
+def back_to_normal(server, student, baseline, since, most=60):
+    """Seconds from `since` until the server holds about the descriptors it
+    held idle and a student's ping, upload and download on new connections
+    are each answered within 3 s; None if not within `most`."""
+    phone, token = student
+    while time.monotonic() - since < most:
+        if descriptors(server.process.pid) <= baseline + 64:
+            ping, _, ping_s = request(server.port, "GET", "/ping", source="127.0.51.1", timeout=10)
+            up, body, up_s = upload(server.port, phone, token, journal(1), "127.0.51.1", 10)
+            down, _, down_s = request(server.port, "GET", download_path(phone, "school"),
+                                      headers={"Authorization": "Bearer " + token}, source="127.0.51.1", timeout=10)
+            if (ping == 200 and up == 200 and b'"Y"' in body and down == 200
+                    and max(ping_s, up_s, down_s) <= 3.0):
+                return time.monotonic() - since
         time.sleep(0.5)
-    time.sleep(2.0)
+    return None
 
 
 def share(part, whole):
@@ -264,10 +280,15 @@ def run_shape(server, school, shape, into, hold):
     for f in floods:
         f.end()
     arrivals.join(30)
+    attack_to = time.monotonic()
     normal, slow_out = students.collect()
     most_fds = watch.end()
-    settle(server, baseline)
+    limit = descriptor_limit(pid)
+    back = back_to_normal(server, school[-1], baseline, attack_to)
     lines = server.log_between(log_from, server.log_size())
+    if back is None:
+        # What comes next needs a server that is itself again.
+        server.restart()
     storage = sum(1 for line in lines if "storage:" in line)
     refused_uploads = sum(1 for line in lines if line.startswith("POST /recInput.php 503"))
     during = [(sec, bad) for when, sec, bad in normal if measured_from <= when < attack_until]
@@ -276,7 +297,6 @@ def run_shape(server, school, shape, into, hold):
     within = sum(1 for status, took in came if status == 200 and took <= 3)
     slow_begun = [(sec, done) for when, sec, done in slow_out if when < attack_until]
     slow_done = sum(1 for _, done in slow_begun if done)
-    limit = descriptor_limit(pid)
     missed = []
     if share(failed, len(during)) > 1.0 or not during:
         missed.append("school")
@@ -290,6 +310,8 @@ def run_shape(server, school, shape, into, hold):
         missed.append("store")
     if most_fds >= limit:
         missed.append("descriptors")
+    if back is None:
+        missed.append("back to normal")
     slow_said = (f"slow uploads {slow_done} of {len(slow_begun)} completed"
                  + (f" (slowest {max(sec for sec, done in slow_begun if done):.0f} s)" if slow_done else "")
                  if slow else "slow uploads -")
@@ -298,6 +320,8 @@ def run_shape(server, school, shape, into, hold):
           f"within 3 s ({within} of {len(came)}) | {slow_said} | descriptors at most {most_fds} of {limit} | "
           f"store failures {storage}, uploads 503 {refused_uploads} | attack: {what}, {most_held} held at most, "
           f"{opened} opened, {ended} ended by the server | "
+          + (f"back to normal {back:.0f} s after the end | " if back is not None
+             else "NOT back to normal within 60 s of the end: restarted | ")
           + (("MISSED " + ", ".join(missed)) if missed else "all targets met"), flush=True)
 
 
