@@ -23,7 +23,7 @@ def student_asks(phone, token):
 def normal_student(port, source, phone, token, until, together, out):
     """A round about once a second until `until`; a request that fails is
     tried once more on a new connection. `out` gets (started, seconds,
-    failed after the retry)."""
+    failed after the retry, retried)."""
     asks = student_asks(phone, token)
     s = None
     due = time.monotonic() + (0.0 if together else random.random())
@@ -33,11 +33,12 @@ def normal_student(port, source, phone, token, until, together, out):
         for method, path, body, headers, says in asks:
             started = time.monotonic()
             s, status, reply = kept_open_ask(s, port, source, method, path, body, headers)
-            if status != 200 or says not in reply:
+            retried = status != 200 or says not in reply
+            if retried:
                 if s is not None:
                     s.close()
                 s, status, reply = kept_open_ask(None, port, source, method, path, body, headers)
-            out.append((started, time.monotonic() - started, status != 200 or says not in reply))
+            out.append((started, time.monotonic() - started, status != 200 or says not in reply, retried))
     if s is not None:
         s.close()
 

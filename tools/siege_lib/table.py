@@ -31,14 +31,19 @@ on a new connection) meets each attack, once arriving all at once into it
               5 s, trying again 2 s after a refusal: the slowest until in.
 
 Each attack is held --hold seconds (30) with the school in it. Per shape:
-the school's requests begun during the attack, failed after one retry, and
-its slowest (the slow students' uploads aside); newcomers (20 addresses of
+the school's requests begun during the attack, failed after one retry (and
+the share that needed the retry), and its slowest (the slow students'
+uploads aside); newcomers (20 addresses of
 their own, a ping every 2 s each on a new connection) answered within 3 s;
 the slow students' uploads completed of those begun during the attack
 (each run to its end); the most descriptors the server held
 (/proc/PID/fd) against its limit; store failures (the log's "storage:"
-lines, and uploads the log says were answered 503). The targets are
-printed first, and each line ends with what it missed.
+lines, and uploads the log says were answered 503); how soon after the
+attack's end a student's ping, upload and download on new connections are
+each answered within 3 s again (a server not back within 60 s is killed
+and started again on its store, so that the next shape meets a server that
+is itself). The targets are printed first, and each line ends with what it
+missed.
 """
 import concurrent.futures
 import os
@@ -281,19 +286,26 @@ def run_shape(server, school, shape, into, hold):
         f.end()
     arrivals.join(30)
     attack_to = time.monotonic()
+    # The slow students' last uploads run on meanwhile.
+    recovered = []
+    recovery = threading.Thread(target=lambda: recovered.append(
+        back_to_normal(server, school[-1], baseline + 2 * SLOW_STUDENTS, attack_to)), daemon=True)
+    recovery.start()
     normal, slow_out = students.collect()
     most_fds = watch.end()
     limit = descriptor_limit(pid)
-    back = back_to_normal(server, school[-1], baseline, attack_to)
+    recovery.join()
+    back = recovered[0]
     lines = server.log_between(log_from, server.log_size())
     if back is None:
         # What comes next needs a server that is itself again.
         server.restart()
     storage = sum(1 for line in lines if "storage:" in line)
     refused_uploads = sum(1 for line in lines if line.startswith("POST /recInput.php 503"))
-    during = [(sec, bad) for when, sec, bad in normal if measured_from <= when < attack_until]
-    failed = sum(1 for _, bad in during if bad)
-    slowest = max((sec for sec, _ in during), default=0.0)
+    during = [(sec, bad, again) for when, sec, bad, again in normal if measured_from <= when < attack_until]
+    failed = sum(1 for _, bad, _ in during if bad)
+    retried = sum(1 for _, _, again in during if again)
+    slowest = max((sec for sec, _, _ in during), default=0.0)
     within = sum(1 for status, took in came if status == 200 and took <= 3)
     slow_begun = [(sec, done) for when, sec, done in slow_out if when < attack_until]
     slow_done = sum(1 for _, done in slow_begun if done)
@@ -316,7 +328,7 @@ def run_shape(server, school, shape, into, hold):
                  + (f" (slowest {max(sec for sec, done in slow_begun if done):.0f} s)" if slow_done else "")
                  if slow else "slow uploads -")
     print(f"{name:10} {'into' if into else 'before':6} | school {share(failed, len(during)):5.2f}% failed "
-          f"({failed} of {len(during)}), slowest {slowest:5.2f} s | newcomers {share(within, len(came)):5.1f}% "
+          f"({failed} of {len(during)}; {share(retried, len(during)):.1f}% retried), slowest {slowest:5.2f} s | newcomers {share(within, len(came)):5.1f}% "
           f"within 3 s ({within} of {len(came)}) | {slow_said} | descriptors at most {most_fds} of {limit} | "
           f"store failures {storage}, uploads 503 {refused_uploads} | attack: {what}, {most_held} held at most, "
           f"{opened} opened, {ended} ended by the server | "
