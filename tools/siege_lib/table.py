@@ -44,6 +44,11 @@ each answered within 3 s again (a server not back within 60 s is killed
 and started again on its store, so that the next shape meets a server that
 is itself). The targets are printed first, and each line ends with what it
 missed.
+
+The server raises its open-file limit to the hard one; so does each of
+siege's processes, and the floods are spread over eight of them and the
+school over five, so that none needs more than about 2,100 descriptors
+(their sum is about 17,000: `ulimit -Hn` of 20,000 will do).
 """
 import concurrent.futures
 import os
