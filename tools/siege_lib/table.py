@@ -260,7 +260,6 @@ def run_shape(server, school, shape, into, hold):
     watch = Watch(pid)
     if into:
         floods = start_floods(server.port, plan)
-        attack_from = time.monotonic()
         fill(floods, 25)
         time.sleep(5.0)
         school_from = time.monotonic()
@@ -273,8 +272,7 @@ def run_shape(server, school, shape, into, hold):
         students = School(server.port, GATEWAY, school, attack_until, slow)
         time.sleep(5.0)
         floods = start_floods(server.port, plan)
-        attack_from = time.monotonic()
-        measured_from = attack_from
+        measured_from = time.monotonic()
         fill(floods, min(25, hold / 2))
     most_held = held(floods)
     came = []
@@ -289,8 +287,8 @@ def run_shape(server, school, shape, into, hold):
     ended = sum(f.ended() for f in floods)
     for f in floods:
         f.end()
-    arrivals.join(30)
     attack_to = time.monotonic()
+    arrivals.join(30)
     # The slow students' last uploads run on meanwhile.
     recovered = []
     recovery = threading.Thread(target=lambda: recovered.append(
@@ -403,6 +401,9 @@ def main(args):
     hold = int(option("--hold", "30"))
     names = option("--shapes", "downloads,slowbodies,spread,pings,reconnect,logins").split(",")
     orders = option("--orders", "into,before").split(",")
+    known_names = [shape[0] for shape in attacks({})] + ["logins"]
+    if set(names) - set(known_names) or set(orders) - {"into", "before"}:
+        raise SystemExit(f"shapes: {', '.join(known_names)}; orders: into, before")
     raise_file_limit()
     postgres = Postgres() if "--postgres" in args else None
     server = LoggedServer(binary, postgres.url if postgres else option("--database", ""),
