@@ -1,0 +1,442 @@
+"""`tools/siege table`: the whole matrix of full-table attacks on one server
+and one store, one line per shape.
+
+    python3 tools/siege table [BINARY] [--hold SECONDS] [--shapes NAME,...]
+        [--orders into,before] [--hash-strength STRENGTH] [--postgres | --database URL]
+
+BINARY is build/server/kestrova-server unless given. The server runs with
+its default limits (the hash strength too, unless --hash-strength says
+otherwise) on a new data folder, its log beside it. A school of 256
+students behind 127.0.16.1 (kept-open connections; a ping, a 50-row upload
+and a download about once a second each; a failed request tried once more
+on a new connection) meets each attack, once arriving all at once into it
+("into") and once connected 5 s before it starts ("before"):
+
+  downloads   16 addresses x 1,024 connections, each a download of one of
+              16 accounts of 3,000 rows (GET /getRec.php?...sysTime=0) with
+              a 4 KiB receive buffer, never read, opened again at once when
+              the server ends it;
+  slowbodies  1,020 addresses x 16 slow bodies (a login announced as 8,000
+              bytes, a byte every 5 s, opened again when cut), and 30 of
+              the school's students on lines of 300-800 B/s, uploading only;
+  spread      4,000 addresses x 1 such slow body and 16 x 774 kept-open
+              connections pinging every 3 s (12,384), with the same 30
+              slow students;
+  pings       1,020 addresses x 16 kept-open connections pinging every 3 s;
+  reconnect   1,020 addresses x 16 connections each sending half a head,
+              reset after 0.2-1.5 s and opened again at once;
+  logins      (its own line) 31 wrong logins a minute from the school's
+              address, to numbers nobody has, while 10 of its computers
+              that logged in before (each showing its mark) log in every
+              5 s, trying again 2 s after a refusal: the slowest until in.
+
+Each attack is held --hold seconds (30) with the school in it. Per shape:
+the school's requests begun during the attack, failed after one retry (and
+the share that needed the retry), and its slowest (the slow students'
+uploads aside); newcomers (20 addresses of
+their own, a ping every 2 s each on a new connection) answered within 3 s;
+the slow students' uploads completed of those begun during the attack
+(each run to its end); the most descriptors the server held
+(/proc/PID/fd) against its limit; store failures (the log's "storage:"
+lines, and uploads the log says were answered 503); how soon after the
+attack's end a student's ping, upload and download on new connections are
+each answered within 3 s again (a server not back within 60 s is killed
+and started again on its store, so that the next shape meets a server that
+is itself). The targets are printed first, and each line ends with what it
+missed.
+
+The server raises its open-file limit to the hard one; so does each of
+siege's processes, and the floods are spread over eight of them and the
+school over five, so that none needs more than about 2,100 descriptors
+(their sum is about 17,000: `ulimit -Hn` of 20,000 will do).
+"""
+import concurrent.futures
+import os
+import random
+import subprocess
+import sys
+import threading
+import time
+
+from siege_lib.common import (download_path, form, journal, login_reply, newcomers, Postgres, raise_file_limit,
+                              request, Server, timed_download, upload)
+from siege_lib.flood import Flood, Kind
+from siege_lib.school import School
+
+GATEWAY = "127.0.16.1"
+STUDENTS = 256
+SLOW_STUDENTS = 30
+TARGETS = ("school <= 1% failed after one retry, each request <= 3 s; newcomers >= 95% within 3 s; slow students' "
+           "uploads all completed; no store failure; descriptors below the limit; known computers in <= 6 s")
+LOGIN = (b"POST /client/login.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         b"Content-Length: 8000\r\n\r\nm")
+PING = b"GET /ping HTTP/1.1\r\nHost: x\r\n\r\n"
+
+
+class LoggedServer(Server):
+    """The server with its log written straight to a file: a flood's
+    thousands of lines a second never wait for this interpreter."""
+
+    def start(self):
+        self.log = os.path.join(self.data, "server.log")
+        offset = os.path.getsize(self.log) if os.path.exists(self.log) else 0
+        with open(self.log, "ab") as out:
+            self.process = subprocess.Popen([self.binary, "--config", self.config, "--data", self.folder,
+                                             "--listen", "127.0.0.1:0"], stderr=out)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            with open(self.log, "rb") as f:
+                f.seek(offset)
+                said = f.read().decode(errors="replace")
+            found = [w for w in said.split() if w.startswith("127.0.0.1:")]
+            if found:
+                self.port = int(found[0].split(":")[1])
+                return
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.1)
+        raise SystemExit("kestrova-server did not start: " + said)
+
+    def restart(self):
+        """Killed and started again on the same store (on a new port)."""
+        self.process.kill()
+        self.process.wait()
+        self.start()
+
+    def log_size(self):
+        return os.path.getsize(self.log)
+
+    def log_between(self, start, end):
+        with open(self.log, "rb") as f:
+            f.seek(start)
+            return f.read(end - start).decode(errors="replace").splitlines()
+
+
+def descriptors(pid):
+    try:
+        return len(os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return 0
+
+
+def descriptor_limit(pid):
+    with open(f"/proc/{pid}/limits") as f:
+        for line in f:
+            if line.startswith("Max open files"):
+                return int(line.split()[3])
+    return 0
+
+
+class Watch:
+    """The most descriptors the server holds, sampled every 0.25 s."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.most = descriptors(pid)
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while not self.stop.wait(0.25):
+            self.most = max(self.most, descriptors(self.pid))
+
+    def end(self):
+        self.stop.set()
+        self.thread.join()
+        return self.most
+
+
+def make_accounts(server, prefix, count):
+    """`count` accounts, four made at once: [(phone, password)]."""
+    def one(i):
+        phone = f"{prefix}{i:04d}"
+        for _ in range(5):
+            code, said = server.command("user", "add", phone)
+            if code == 0:
+                return phone, said.strip().splitlines()[-1].strip()
+            time.sleep(0.5)
+        raise SystemExit(f"user add {phone} failed: {said}")
+
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        return list(pool.map(one, range(count)))
+
+
+def log_in(port, phone, password, source, device=""):
+    """(token, mark), trying again while the server is busy."""
+    for _ in range(20):
+        status, reply, _ = login_reply(port, phone, password, source, device)
+        if reply.get("token"):
+            return reply["token"], reply.get("device", "")
+        time.sleep(1.0 if status in (0, 503) else 5.0)
+    raise SystemExit(f"login of {phone} from {source} failed ({status})")
+
+
+def download_accounts(server, count=16, rows=3000):
+    """`count` accounts of `rows` rows each: ({source: download request}, bytes of one download)."""
+    made = make_accounts(server, "1352000", count)
+    openings = {}
+    size = 0
+    for i, (phone, password) in enumerate(made):
+        source = f"127.3.200.{i + 1}"
+        token, _ = log_in(server.port, phone, password, source)
+        status, reply, _ = upload(server.port, phone, token, journal(rows), source, 300)
+        if status != 200:
+            raise SystemExit(f"the {rows} rows of {phone} were not stored ({status})")
+        path = download_path(phone)
+        if not size:
+            size = timed_download(server.port, phone, token, source)[3]
+        openings[f"127.4.0.{i + 1}"] = (f"GET {path} HTTP/1.1\r\nHost: x\r\n"
+                                        f"Authorization: Bearer {token}\r\n\r\n").encode()
+    return openings, size
+
+
+def many(count, second=5):
+    """`count` loopback addresses of their own, 127.`second`.x.y."""
+    return [f"127.{second + i // 62500}.{i // 250 % 250}.{i % 250 + 1}" for i in range(count)]
+
+
+def attacks(downloads):
+    """Each shape: (name, what it is, [(sources, per source, kind, processes)], slow students)."""
+    slow_body = Kind(LOGIN, b"m", 5.0)
+    pinging = Kind(PING, PING, 3.0, kept_open=True)
+    return [
+        ("downloads", "16 x 1,024 downloads never read",
+         [(sorted(downloads), 1024, Kind(downloads, never_read=True, receive_buffer=4096, pause=0.0), 8)], 0),
+        ("slowbodies", "1,020 x 16 slow bodies, 30 slow students",
+         [(many(1020, 5), 16, slow_body, 8)], SLOW_STUDENTS),
+        ("spread", "4,000 x 1 slow body + 16 x 774 kept-open, 30 slow students",
+         [(many(4000, 5), 1, slow_body, 4), (many(16, 7), 774, pinging, 4)], SLOW_STUDENTS),
+        ("pings", "1,020 x 16 kept-open pinging every 3 s",
+         [(many(1020, 5), 16, pinging, 8)], 0),
+        ("reconnect", "1,020 x 16 half heads reset after 0.2-1.5 s",
+         [(many(1020, 5), 16, Kind(b"GET /ping HTTP/1.1\r\nHo", reset=(0.2, 1.5), pause=0.0), 8)], 0),
+    ]
+
+
+def start_floods(port, plan):
+    return [Flood(port, sources, per, kind, processes) for sources, per, kind, processes in plan]
+
+
+def held(floods):
+    return sum(f.held() for f in floods)
+
+
+def fill(floods, most):
+    """Waits up to `most` seconds for the floods to hold what they planned."""
+    planned = sum(f.planned for f in floods)
+    started = time.monotonic()
+    while held(floods) < 0.98 * planned and time.monotonic() - started < most:
+        time.sleep(0.5)
+
+
+def back_to_normal(server, student, baseline, since, most=60):
+    """Seconds from `since` until the server holds about the descriptors it
+    held idle and a student's ping, upload and download on new connections
+    are each answered within 3 s; None if not within `most`."""
+    phone, token = student
+    while time.monotonic() - since < most:
+        if descriptors(server.process.pid) <= baseline + 64:
+            ping, _, ping_s = request(server.port, "GET", "/ping", source="127.0.51.1", timeout=10)
+            up, body, up_s = upload(server.port, phone, token, journal(1), "127.0.51.1", 10)
+            down, _, down_s = request(server.port, "GET", download_path(phone, "school"),
+                                      headers={"Authorization": "Bearer " + token}, source="127.0.51.1", timeout=10)
+            if (ping == 200 and up == 200 and b'"Y"' in body and down == 200
+                    and max(ping_s, up_s, down_s) <= 3.0):
+                return time.monotonic() - since
+        time.sleep(0.5)
+    return None
+
+
+def share(part, whole):
+    return 100.0 * part / whole if whole else 0.0
+
+
+def run_shape(server, school, shape, into, hold):
+    name, what, plan, slow = shape
+    pid = server.process.pid
+    baseline = descriptors(pid)
+    log_from = server.log_size()
+    watch = Watch(pid)
+    if into:
+        floods = start_floods(server.port, plan)
+        fill(floods, 25)
+        time.sleep(5.0)
+        school_from = time.monotonic()
+        attack_until = school_from + hold
+        students = School(server.port, GATEWAY, school, attack_until, slow, together=True)
+        measured_from = school_from
+    else:
+        school_from = time.monotonic()
+        attack_until = school_from + 5.0 + hold
+        students = School(server.port, GATEWAY, school, attack_until, slow)
+        time.sleep(5.0)
+        floods = start_floods(server.port, plan)
+        measured_from = time.monotonic()
+        fill(floods, min(25, hold / 2))
+    most_held = held(floods)
+    came = []
+    arrivals = threading.Thread(target=lambda: came.extend(
+        newcomers(server.port, 20, 2.0, max(2.0, attack_until - time.monotonic()), third=50, timeout=10)),
+        daemon=True)
+    arrivals.start()
+    while time.monotonic() < attack_until:
+        time.sleep(0.5)
+        most_held = max(most_held, held(floods))
+    opened = sum(f.opened() for f in floods)
+    ended = sum(f.ended() for f in floods)
+    for f in floods:
+        f.end()
+    attack_to = time.monotonic()
+    arrivals.join(30)
+    # The slow students' last uploads run on meanwhile.
+    recovered = []
+    recovery = threading.Thread(target=lambda: recovered.append(
+        back_to_normal(server, school[-1], baseline + 2 * SLOW_STUDENTS, attack_to)), daemon=True)
+    recovery.start()
+    normal, slow_out = students.collect()
+    most_fds = watch.end()
+    limit = descriptor_limit(pid)
+    recovery.join()
+    back = recovered[0]
+    lines = server.log_between(log_from, server.log_size())
+    if back is None:
+        # What comes next needs a server that is itself again.
+        server.restart()
+    storage = sum(1 for line in lines if "storage:" in line)
+    refused_uploads = sum(1 for line in lines if line.startswith("POST /recInput.php 503"))
+    during = [(sec, bad, again) for when, sec, bad, again in normal if measured_from <= when < attack_until]
+    failed = sum(1 for _, bad, _ in during if bad)
+    retried = sum(1 for _, _, again in during if again)
+    slowest = max((sec for sec, _, _ in during), default=0.0)
+    within = sum(1 for status, took in came if status == 200 and took <= 3)
+    slow_begun = [(sec, done) for when, sec, done in slow_out if when < attack_until]
+    slow_done = sum(1 for _, done in slow_begun if done)
+    missed = []
+    if share(failed, len(during)) > 1.0 or not during:
+        missed.append("school")
+    if slowest > 3.0:
+        missed.append("slowest")
+    if share(within, len(came)) < 95.0:
+        missed.append("newcomers")
+    if slow and (slow_done < len(slow_begun) or not slow_begun):
+        missed.append("slow uploads")
+    if storage or refused_uploads:
+        missed.append("store")
+    if most_fds >= limit:
+        missed.append("descriptors")
+    if back is None:
+        missed.append("back to normal")
+    slow_said = (f"slow uploads {slow_done} of {len(slow_begun)} completed"
+                 + (f" (slowest {max(sec for sec, done in slow_begun if done):.0f} s)" if slow_done else "")
+                 if slow else "slow uploads -")
+    print(f"{name:10} {'into' if into else 'before':6} | school {share(failed, len(during)):5.2f}% failed "
+          f"({failed} of {len(during)}; {share(retried, len(during)):.1f}% retried), slowest {slowest:5.2f} s | newcomers {share(within, len(came)):5.1f}% "
+          f"within 3 s ({within} of {len(came)}) | {slow_said} | descriptors at most {most_fds} of {limit} | "
+          f"store failures {storage}, uploads 503 {refused_uploads} | attack: {what}, {most_held} held at most, "
+          f"{opened} opened, {ended} ended by the server | "
+          + (f"back to normal {back:.0f} s after the end | " if back is not None
+             else "NOT back to normal within 60 s of the end: restarted | ")
+          + (("MISSED " + ", ".join(missed)) if missed else "all targets met"), flush=True)
+
+
+def wrong_logins(server, known, hold):
+    """31 wrong logins a minute from the school's address beside its
+    computers that logged in before: (slowest until in, logins, not in)."""
+    stop = threading.Event()
+    tally = {}
+    lock = threading.Lock()
+
+    def guesser():
+        while not stop.is_set():
+            for _ in range(31):
+                number = f"148{random.randrange(10 ** 8):08d}"
+                status, _, _ = request(server.port, "POST", "/client/login.php",
+                                       form({"mobi": number, "password": "wrong"}),
+                                       {"Content-Type": "application/x-www-form-urlencoded"}, GATEWAY, 60)
+                with lock:
+                    tally[status] = tally.get(status, 0) + 1
+                if stop.wait(0.1):
+                    return
+            stop.wait(60.0 - 3.1)
+
+    times = []
+
+    def computer(phone, password, mark):
+        stop.wait(5.0 + random.random() * 5)
+        while not stop.is_set():
+            began = time.monotonic()
+            while True:
+                status, reply, _ = login_reply(server.port, phone, password, GATEWAY, mark)
+                if reply.get("token") or time.monotonic() - began >= 60:
+                    break
+                time.sleep(2.0)
+            with lock:
+                times.append((time.monotonic() - began, bool(reply.get("token"))))
+            stop.wait(5.0)
+
+    threads = [threading.Thread(target=guesser, daemon=True)]
+    threads += [threading.Thread(target=computer, args=k, daemon=True) for k in known]
+    for t in threads:
+        t.start()
+    time.sleep(hold + 5.0)
+    stop.set()
+    for t in threads:
+        t.join(90)
+    slowest = max((sec for sec, _ in times), default=0.0)
+    out = sum(1 for _, ok in times if not ok)
+    print(f"{'logins':10} {'':6} | 31 wrong logins a minute from the school's address (replies "
+          f"{dict(sorted(tally.items()))}) | {len(known)} of its computers that logged in before, each every 5 s: "
+          f"{len(times)} logins, the slowest in after {slowest:.2f} s, {out} not in within 60 s | "
+          + ("all targets met" if times and slowest <= 6.0 and not out else "MISSED known computers"), flush=True)
+
+
+def main(args):
+    here = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    binary = args[0] if args and not args[0].startswith("--") else os.path.join(here, "build/server/kestrova-server")
+
+    def option(name, default):
+        return args[args.index(name) + 1] if name in args else default
+
+    hold = int(option("--hold", "30"))
+    names = option("--shapes", "downloads,slowbodies,spread,pings,reconnect,logins").split(",")
+    orders = option("--orders", "into,before").split(",")
+    known_names = [shape[0] for shape in attacks({})] + ["logins"]
+    if set(names) - set(known_names) or set(orders) - {"into", "before"}:
+        raise SystemExit(f"shapes: {', '.join(known_names)}; orders: into, before")
+    raise_file_limit()
+    postgres = Postgres() if "--postgres" in args else None
+    server = LoggedServer(binary, postgres.url if postgres else option("--database", ""),
+                          hash_strength=option("--hash-strength", "interactive"))
+    try:
+        server.start()
+        began = time.monotonic()
+        school_accounts = make_accounts(server, "1362000", STUDENTS)
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            logged = list(pool.map(lambda a: log_in(server.port, a[0], a[1], GATEWAY), school_accounts))
+        school = [(a[0], t) for a, (t, _) in zip(school_accounts, logged)]
+        downloads, size = download_accounts(server) if "downloads" in names else ({}, 0)
+        store = "PostgreSQL" if postgres or "--database" in args else "SQLite"
+        print(f"tools/siege table: {binary}, {store}, pid {server.process.pid}, log {server.log}; hold {hold} s; "
+              f"a school of {STUDENTS} behind {GATEWAY}; one download of 3,000 rows {size / 1000:.0f} KB; "
+              f"made in {time.monotonic() - began:.0f} s; load {os.getloadavg()[0]:.1f}", flush=True)
+        print(f"targets: {TARGETS}", flush=True)
+        for shape in attacks(downloads):
+            if shape[0] not in names:
+                continue
+            for order in orders:
+                run_shape(server, school, shape, order == "into", hold)
+        if "logins" in names:
+            known = [(a[0], a[1], mark) for a, (_, mark) in list(zip(school_accounts, logged))[:10]]
+            wrong_logins(server, known, hold)
+        print(f"the matrix took {time.monotonic() - began:.0f} s; load {os.getloadavg()[0]:.1f}", flush=True)
+    finally:
+        if server.process and server.process.poll() is None:
+            server.process.kill()
+            server.process.wait()
+        for name in os.listdir(server.data):
+            if name.startswith("kestrova-server.db"):
+                os.remove(os.path.join(server.data, name))
+        if postgres:
+            postgres.stop()
+    sys.stdout.flush()
