@@ -4,9 +4,14 @@
 
 namespace {
 
-// After its first I/O timeout a body or reply must average this: a phone
-// line sends many times that; one byte every few seconds is an attack.
+// After its first I/O timeout a reply must average this of what its client
+// took: a phone line reads many times that.
 constexpr long long kSlowestBytesPerSecond = 1024;
+// A body is cut below this: a student's congested uplink sends a few
+// hundred bytes a second and must finish; one byte every few seconds is an
+// attack. Slower than the reply's pace still counts as behind it when a full
+// table chooses (behindPace), the slowest first.
+constexpr long long kSlowestBodyBytesPerSecond = 256;
 // The most a client's window opens by at once: two of the loopback's
 // 64 KiB segments (an Ethernet's are 1.4 KiB).
 constexpr long long kWindowStep = 128 * 1024;
@@ -29,7 +34,7 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
         // No progress for an I/O timeout, or slower on average than any
         // client sends after the first.
         return msBetween(c.progressAt, now) > m_ioMs
-                       || now > behindFrom(c, m_ioMs)
+                       || now > behindFrom(c, m_ioMs, kSlowestBodyBytesPerSecond)
                    ? Close
                    : Keep;
     case GateConnection::Sending:
@@ -51,7 +56,13 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
 
 std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs)
 {
-    return c.since + std::chrono::milliseconds(allowanceMs + c.progress * 1000 / kSlowestBytesPerSecond);
+    return behindFrom(c, allowanceMs, kSlowestBytesPerSecond);
+}
+
+std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs,
+                                                            long long bytesPerSecond)
+{
+    return c.since + std::chrono::milliseconds(allowanceMs + c.progress * 1000 / bytesPerSecond);
 }
 
 bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now)

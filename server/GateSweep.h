@@ -21,6 +21,9 @@ public:
     // `allowanceMs` after it began, and later by what its bytes so far take
     // at that pace, so that it only moves later as they come.
     static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs);
+    // The same at another pace.
+    static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs,
+                                                            long long bytesPerSecond);
     // Whether a head, body or reply is behind that pace at `now` with only
     // its first second allowed (kStartMs): a request just begun is behind
     // nothing. A paused body as when it paused: its wait is the server's.
