@@ -410,6 +410,8 @@ void ConnectionGate::receive(Connection* c)
             return;
         }
         c->in.append(buffer, n);
+        // The read buffer is every connection's: a login's bytes go.
+        OPENSSL_cleanse(buffer, n);
         charge(c);
         c->progressAt = Clock::now();
         // A kept-open connection's next head begins with its first byte:

@@ -211,6 +211,7 @@ void GateReplies::drain(GateConnection* c)
         }
         if (step != GateConnection::Read::Got)
             return;
+        OPENSSL_cleanse(m_scratch, n);
         c->drained += (long long)n;
         if (c->drained > kDrainBytes) {
             m_loop.close(c);
