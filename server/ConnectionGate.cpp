@@ -45,6 +45,15 @@ std::string addressText(const sockaddr_storage& address, int& port)
     return text;
 }
 
+// Told, not reset: the socket's buffer takes this whole.
+void refuseAtOnce(int fd)
+{
+    static const char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
+                                "Connection: close\r\n\r\n";
+    [[maybe_unused]] const ssize_t sent = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(fd);
+}
+
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
     return std::chrono::duration_cast<Ms>(to - from).count();
@@ -60,6 +69,7 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
 {
     m_spoolDisk.folder = m_limits.spoolFolder;
     m_spoolDisk.limit = m_limits.spoolBytes;
+    m_spoolDisk.fileLimit = m_limits.spoolFiles;
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event wakeEvent{};
@@ -93,8 +103,15 @@ void ConnectionGate::admit(int fd)
             ::close(fd);
             return;
         }
-        m_accepted.push_back(fd);
+        // Connections the loop has yet to take hold descriptors beyond the
+        // table: a flood of them must not take those the store needs.
+        if (int(m_accepted.size()) < m_limits.waitingConnections) {
+            m_accepted.push_back(fd);
+            fd = -1;
+        }
     }
+    if (fd >= 0)
+        refuseAtOnce(fd);
     wake();
 }
 
@@ -235,11 +252,7 @@ void ConnectionGate::take(int fd)
     c->peer.localAddress = addressText(local, c->peer.localPort);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     if (m_stopping || !makeRoom(c->share, c->proxy)) {
-        // Told, not reset: the socket's buffer takes this whole.
-        static const char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
-                                    "Connection: close\r\n\r\n";
-        [[maybe_unused]] const ssize_t sent = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::close(fd);
+        refuseAtOnce(fd);
         delete c;
         return;
     }

@@ -4,6 +4,7 @@
 #include "CatalogueRoutes.h"
 #include "ClientStream.h"
 #include "ConnectionGate.h"
+#include "DescriptorRoom.h"
 #include "FeedbackRoutes.h"
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
@@ -25,7 +26,6 @@
 
 #include <malloc.h>
 
-#include <sys/resource.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -122,23 +122,6 @@ private:
     ConnectionGate* m_gate = nullptr;
 };
 
-// Each held connection is a descriptor: the soft limit (often 1,024) is
-// raised to the hard one, and the gate holds what the school set, as far as
-// that leaves room for the store, the log and the packages being sent.
-int connectionsToHold(int workers, int wanted)
-{
-    rlimit files{};
-    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
-        return std::min(wanted, 512);
-    if (files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &files);
-        ::getrlimit(RLIMIT_NOFILE, &files);
-    }
-    const long long usable = (long long)std::min<rlim_t>(files.rlim_cur, 1 << 20) - 64 - 4LL * workers;
-    return int(std::min<long long>(wanted, std::max<long long>(64, usable)));
-}
-
 } // namespace
 
 HttpServer::HttpServer(ServerContext& context) : m_context(context)
@@ -162,7 +145,12 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.headMemoryBytes = limits.bodyMemoryBytes / 4;
     limits.connectionsPerAddress = s.connectionsPerAddress;
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
-    limits.connections = connectionsToHold(limits.workers, s.connections);
+    // Each held connection is a descriptor: the gate holds what the school
+    // set as far as the system's limit leaves room for the rest.
+    const DescriptorRoom room = DescriptorRoom::atStart(limits.workers, s.connections);
+    limits.connections = room.connections;
+    limits.waitingConnections = room.waiting;
+    limits.spoolFiles = room.spoolFiles;
     limits.requestsPerConnection = kRequestsPerConnection;
     limits.spoolFolder = QFile::encodeName(s.spoolDir()).toStdString();
     limits.spoolBytes = s.spoolBytes;

@@ -50,8 +50,10 @@ void ReplySpool::clear()
         m_counted = 0;
         m_cut = false;
     }
-    if (m_spill >= 0)
+    if (m_spill >= 0) {
         ::close(m_spill);
+        giveFile();
+    }
     m_spill = -1;
     m_spillSize = 0;
     m_spillRegions = 0;
@@ -214,11 +216,27 @@ bool ReplySpool::cutAnother(long long mine)
     return true;
 }
 
+bool ReplySpool::takeFile()
+{
+    // The descriptors beyond the connections are the store's too.
+    if (m_disk.files.fetch_add(1) < m_disk.fileLimit)
+        return true;
+    --m_disk.files;
+    return false;
+}
+
+void ReplySpool::giveFile()
+{
+    --m_disk.files;
+}
+
 void ReplySpool::drop()
 {
     Segment& s = m_segments.front();
-    if (s.ownFile && s.file >= 0)
+    if (s.ownFile && s.file >= 0) {
         ::close(s.file);
+        giveFile();
+    }
     else if (s.file >= 0)
         --m_spillRegions;
     m_memory -= std::min(m_memory, s.bytes.size());
@@ -278,10 +296,14 @@ bool ReplySpool::spill(const char* data, size_t size)
     // download and tries again later): the disk is not filled by many
     // large downloads read slowly.
     if (m_spill < 0) {
+        if (!takeFile())
+            return false;
         std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
         m_spill = ::mkostemp(&name[0], O_CLOEXEC);
-        if (m_spill < 0)
+        if (m_spill < 0) {
+            giveFile();
             return false;
+        }
         ::unlink(name.c_str());
     }
     {
@@ -342,9 +364,13 @@ bool ReplySpool::addFile(int file, long long offset, long long length)
         return true;
     if (m_broken)
         return false;
-    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
+    if (!takeFile())
         return false;
+    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        giveFile();
+        return false;
+    }
     Segment s;
     s.file = own;
     s.ownFile = true;

@@ -38,6 +38,10 @@ public:
         std::string folder;  // where a large reply's file is made (and unlinked at once)
         long long limit = 2LL << 30;
         std::atomic<long long> used{0};
+        // Files all spools hold open together (their own and the packages'),
+        // and their bound: past it a reply keeps no more files.
+        int fileLimit = 1 << 20;
+        std::atomic<int> files{0};
         std::mutex mutex;
         // Spools with bytes counted in `used`.
         std::set<ReplySpool*> filed;
@@ -121,6 +125,9 @@ private:
     // The disk's mutex is held: the largest reply of the holder with the
     // most, if it holds more than `mine`; false when there is none such.
     bool cutAnother(long long mine);
+    // A descriptor of the disk's: false when the bound is reached.
+    bool takeFile();
+    void giveFile();
     // The mutex is held: the sender's wake-up when it is due.
     std::function<void()> readyToSend();
     // The mutex is held.
