@@ -5,6 +5,7 @@
 #include "GateReplies.h"
 #include "ReplySpool.h"
 #include "RequestFraming.h"
+#include "RequestLog.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -448,11 +449,11 @@ bool ConnectionGate::advance(Connection* c)
             countHead(c, (long long)c->in.size());
             return roomForHeads(c);
         case RequestFraming::TooLarge:
-            refuse(c, "431 Request Header Fields Too Large");
+            refuse(c, "431 Request Header Fields Too Large", false);
             return false;
         case RequestFraming::Malformed:
             countHead(c, -1);
-            refuse(c, "400 Bad Request");
+            refuse(c, "400 Bad Request", false);
             return false;
         case RequestFraming::Whole:
             break;
@@ -514,8 +515,17 @@ bool ConnectionGate::startBody(Connection* c)
     return true;
 }
 
-void ConnectionGate::refuse(Connection* c, const char* status)
+void ConnectionGate::refuse(Connection* c, const char* status, bool headRead)
 {
+    // Logged as every request is, by its route; one whose head could not
+    // be read by what its request line says.
+    std::string method = c->parsed.method();
+    std::string path = c->parsed.path();
+    if (!headRead && !RequestFraming::line(*c, &method, &path)) {
+        method = "-";
+        path.clear();
+    }
+    RequestLog::write(method, path, std::string(status, std::strcspn(status, " ")), -1);
     const std::string reply = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     c->in.clear();
     charge(c);

@@ -104,7 +104,8 @@ private:
     bool startBody(Connection* c);
     void toWorkers(Connection* c);
     void nextRequest(Connection* c) override;
-    void refuse(Connection* c, const char* status);
+    // `headRead` false: the request's head was refused before it was read.
+    void refuse(Connection* c, const char* status, bool headRead = true);
     void close(Connection* c) override;
     void watch(Connection* c, unsigned events) override;
     void sweep();

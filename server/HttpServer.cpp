@@ -8,8 +8,8 @@
 #include "FeedbackRoutes.h"
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
+#include "RequestLog.h"
 #include "RequestPaths.h"
-#include "RouteMatch.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "StatsRoutes.h"
@@ -32,8 +32,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -47,33 +45,6 @@ constexpr int kRequestsPerConnection = 100;
 // Set as a request reaches its routes, on the worker that serves it.
 thread_local Clock::time_point t_started;
 thread_local bool t_timed = false;
-
-std::mutex g_logMutex;
-
-// The route for the log: one of ours, never the caller's own text. The
-// one the router took, however the path was spelled: its routes are
-// patterns over the whole path.
-const char* routeName(const std::string& path)
-{
-    static const std::vector<RouteMatch> known(RequestPaths::routes().begin(), RequestPaths::routes().end());
-    for (const RouteMatch& route : known) {
-        if (route.matches(path))
-            return route.route();
-    }
-    static const std::string databasePackages = std::string(RequestPaths::kDatabasePackages) + "(package)";
-    static const std::string programPackages = std::string(RequestPaths::kProgramPackages) + "(package)";
-    if (path.rfind(RequestPaths::kDatabasePackages, 0) == 0)
-        return databasePackages.c_str();
-    if (path.rfind(RequestPaths::kProgramPackages, 0) == 0)
-        return programPackages.c_str();
-    // Package files by kind only: their names are the school's.
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0)
-        return "(package)";
-    const size_t suffix = std::strlen(RequestPaths::kSignatureSuffix);
-    if (path.size() > suffix && path.compare(path.size() - suffix, suffix, RequestPaths::kSignatureSuffix) == 0)
-        return "(signature)";
-    return "(other)";
-}
 
 QByteArray httpDate()
 {
@@ -240,13 +211,8 @@ void HttpServer::installRoutes()
         // the line waits for the reply's last byte to leave: a large reply
         // read slowly may still be cut.
         const int status = ClientStream::loggedStatus(res.status);
-        const std::string line = req.method + ' ' + routeName(req.path) + ' ';
-        const std::string time = ms >= 0 ? ' ' + std::to_string(ms) + "ms" : std::string();
-        auto print = [line, time, status](bool whole) {
-            const std::string shown = whole && status >= 0 ? std::to_string(status) : std::string("failed");
-            std::lock_guard<std::mutex> lock(g_logMutex);
-            std::fprintf(stderr, "%s%s%s\n", line.c_str(), shown.c_str(), time.c_str());
-            std::fflush(stderr);
+        auto print = [method = req.method, path = req.path, ms, status](bool whole) {
+            RequestLog::write(method, path, whole && status >= 0 ? std::to_string(status) : std::string("failed"), ms);
         };
         if (status < 0 || !ClientStream::whenReplySent(print))
             print(status >= 0);

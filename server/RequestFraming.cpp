@@ -2,6 +2,7 @@
 
 #include "BodyLimits.h"
 #include "GateConnection.h"
+#include "RequestLine.h"
 
 #include <openssl/crypto.h>
 
@@ -33,6 +34,17 @@ RequestFraming::Step RequestFraming::head(GateConnection& c)
     c.head = c.parsed.expectsContinue() ? RequestHead::withoutExpect(bytes) : bytes;
     c.in.discard(end);
     return Whole;
+}
+
+bool RequestFraming::line(const GateConnection& c, std::string* method, std::string* path)
+{
+    std::string bytes(std::min(c.in.size(), kMaxHead), '\0');
+    const Wiped wiped{bytes};
+    c.in.peek(0, &bytes[0], bytes.size());
+    const size_t end = bytes.find('\n');
+    if (end == std::string::npos)
+        return false;
+    return RequestLine::read(bytes.substr(0, end > 0 && bytes[end - 1] == '\r' ? end - 1 : end), method, path);
 }
 
 RequestFraming::Step RequestFraming::startBody(GateConnection& c, long long maxBodyBytes)

@@ -615,32 +615,51 @@ void TstServerConnections::bodyBoundByItsRoute_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
+    // Every request has its line in the log, a refusal by the gate too.
+    QTest::addColumn<QByteArray>("logged");
 
     // A login is a short form: more is refused at once, declared or not,
     // where it took 32 MiB.
-    QTest::newRow("login, declared past its form") << head("POST", "/client/login.php", "Content-Length: 100000\r\n") << 413;
+    QTest::newRow("login, declared past its form") << head("POST", "/client/login.php", "Content-Length: 100000\r\n")
+                                                   << 413 << QByteArray("POST /client/login.php 413\n");
     QTest::newRow("login, chunked past its form")
-        << head("POST", "/client/login.php", "Transfer-Encoding: chunked\r\n") + chunkedBody(64 * 1024) << 413;
+        << head("POST", "/client/login.php", "Transfer-Encoding: chunked\r\n") + chunkedBody(64 * 1024) << 413
+        << QByteArray("POST /client/login.php 413\n");
     // A route the program sends no body to.
-    QTest::newRow("ping, declared body") << head("POST", "/ping", "Content-Length: 100000\r\n") << 413;
+    QTest::newRow("ping, declared body") << head("POST", "/ping", "Content-Length: 100000\r\n") << 413
+                                         << QByteArray("POST /ping 413\n");
     // The upload takes its document, up to the upload limit.
     QTest::newRow("upload within its limit")
-        << head("POST", "/recInput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
+        << head("POST", "/recInput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401
+        << QByteArray("POST /recInput.php 401 ");
     // The limit was chosen on the path as sent, the route on the decoded
     // one: an upload spelled another way was held to 1 KiB.
     QTest::newRow("upload spelled with an escaped letter")
-        << head("POST", "/rec%49nput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
-    QTest::newRow("upload past its limit") << head("POST", "/recInput.php", "Content-Length: 300000\r\n") << 413;
+        << head("POST", "/rec%49nput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401
+        << QByteArray("POST /recInput.php 401 ");
+    QTest::newRow("upload past its limit") << head("POST", "/recInput.php", "Content-Length: 300000\r\n") << 413
+                                           << QByteArray("POST /recInput.php 413\n");
     QTest::newRow("both framings") << head("POST", "/recInput.php", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n")
                                           + "0\r\n\r\n"
-                                   << 400;
+                                   << 400 << QByteArray("POST /recInput.php 400\n");
+    // Refused before its head was read: by its request line, its query
+    // never shown.
+    QTest::newRow("a head past its bound")
+        << head("GET", "/getRec.php?mobi=13800000001", "X-Pad: " + QByteArray(20000, 'p') + "\r\n") << 431
+        << QByteArray("GET /getRec.php 431\n");
+    QTest::newRow("a header line without its colon") << head("GET", "/ping", "No colon here\r\n") << 400
+                                                     << QByteArray("GET /ping 400\n");
+    QTest::newRow("no request line at all") << QByteArray("\x01\x02 what\r\n\r\n") << 400
+                                            << QByteArray("- (other) 400\n");
 }
 
 void TstServerConnections::bodyBoundByItsRoute()
 {
     QFETCH(QByteArray, request);
     QFETCH(int, status);
+    QFETCH(QByteArray, logged);
 
+    StandardErrorKept log;
     ServerSettings s = ServerFixture::settings();
     s.maxBodyBytes = 256 * 1024;
     startServer(s);
@@ -648,6 +667,8 @@ void TstServerConnections::bodyBoundByItsRoute()
     QVERIFY(client.connected());
     QVERIFY(client.send(request));
     QCOMPARE(Raw::status(client.reply()), status);
+    QTRY_VERIFY2(log.text().contains(logged), log.text().constData());
+    QVERIFY(!log.text().contains("13800000001"));
 }
 
 void TstServerConnections::bodiesOverTheBudgetRefused()
