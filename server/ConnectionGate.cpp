@@ -593,10 +593,15 @@ void ConnectionGate::resumePaused()
 void ConnectionGate::sweep()
 {
     const Clock::time_point now = Clock::now();
+    // Replies all sent whose client may have taken the last bytes since.
+    std::vector<Connection*> sent;
     for (auto it = m_table.all().begin(); it != m_table.all().end();) {
         Connection* c = *it++;
-        if (c->state == Connection::Sending)
+        if (c->state == Connection::Sending) {
             m_replies->noteTaken(c);
+            if (c->out.empty())
+                sent.push_back(c);
+        }
         switch (m_sweep.verdict(*c, now)) {
         case GateSweep::Close:
             if (c->state == Connection::Sending) {
@@ -618,6 +623,10 @@ void ConnectionGate::sweep()
             break;
         }
     }
+    // After the turn over the table: one that goes on may close others.
+    for (Connection* c : sent)
+        if (!c->closed && c->state == Connection::Sending)
+            m_replies->flush(c);
     // Bodies waiting for room while every byte of the budget is held by
     // others that wait too would wait for each other: the latest gives way.
     if (m_table.anyPaused() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())

@@ -398,17 +398,25 @@ long long ReplySpool::taken(int fd) const
 
 ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
 {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return sendLocked(fd, ssl, lock);
+}
+
+bool ReplySpool::delivered(int fd)
+{
     std::function<void(bool)> told;
-    Step step;
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        step = sendLocked(fd, ssl, lock);
-        if (step == Finished)
-            told.swap(m_whenSent);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_writing || !m_segments.empty() || !m_tlsPiece.empty())
+            return false;
+        int unacknowledged = 0;
+        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0)
+            return false;
+        told.swap(m_whenSent);
     }
     if (told)
         told(true);
-    return step;
+    return true;
 }
 
 ReplySpool::Step ReplySpool::sendLocked(int fd, SSL* ssl, std::unique_lock<std::mutex>& lock)

@@ -83,11 +83,15 @@ public:
     // of framing as untaken.
     long long taken(int fd) const;
     // `told` is called once, on the sender's thread: with true when the
-    // last byte of the reply went, with false when the reply is forgotten
-    // before (cut, or its connection closed).
+    // client has taken the reply's last byte (delivered()), with false when
+    // the reply is forgotten before (cut, or its connection closed).
     void whenSent(std::function<void(bool whole)> told);
+    // Whether all of the reply went and the socket holds none of it
+    // unacknowledged: its client has taken it whole. The first time, the
+    // one waiting is told.
+    bool delivered(int fd);
     // Sends what the connection takes now (`ssl` null: plain TCP):
-    // Finished when all of it went, Waiting when all that is written went
+    // Finished when all of it went to the socket, Waiting when all that is written went
     // but the writer is not done, WantWrite/WantRead when the socket must
     // be ready first, Failed when the client is gone or the reply broken.
     Step send(int fd, SSL* ssl);

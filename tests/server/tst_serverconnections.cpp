@@ -7,6 +7,7 @@
 #include "RequestHead.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "StandardErrorKept.h"
 #include "TrustedProxies.h"
 #include "WorkerPool.h"
 
@@ -166,36 +167,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_goOn = false;
-};
-
-// What the server writes on standard error while it lives: its request
-// log. The descriptor itself, where the log goes.
-class StandardErrorKept
-{
-public:
-    StandardErrorKept()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = ::dup(2);
-        ::dup2(m_file.handle(), 2);
-    }
-    ~StandardErrorKept()
-    {
-        std::fflush(stderr);
-        ::dup2(m_saved, 2);
-        ::close(m_saved);
-    }
-    QByteArray text()
-    {
-        std::fflush(stderr);
-        QFile read(m_file.fileName());
-        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 } // namespace
