@@ -41,6 +41,6 @@ DescriptorRoom DescriptorRoom::of(long long limit, int workers, int wanted)
     DescriptorRoom room;
     room.waiting = int(clamp(left / 16, 8, 1024));
     room.spoolFiles = int(clamp(left / 8, 8, 4096));
-    room.connections = int(clamp(left - room.waiting - room.spoolFiles, 16, wanted));
+    room.connections = int(std::min<long long>(wanted, std::max<long long>(16, left - room.waiting - room.spoolFiles)));
     return room;
 }
