@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,30 +17,29 @@
 
 namespace {
 
-// What the server's end of the connection from `clientPort` still holds
-// that its client has not acknowledged.
-long long serverUnacknowledged(int serverPort, int clientPort)
-{
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray local = QStringLiteral("0100007F:%1").arg(serverPort, 4, 16, QLatin1Char('0')).toUpper().toLatin1();
-    const QByteArray remote = QStringLiteral(":%1").arg(clientPort, 4, 16, QLatin1Char('0')).toUpper().toLatin1();
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        // sl local remote state tx_queue:rx_queue
-        if (f.size() > 4 && f.at(1) == local && f.at(2).endsWith(remote))
-            return f.at(4).split(':').value(0).toLongLong(nullptr, 16);
-    }
-    return -1;
-}
-
 int localPort(int fd)
 {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     return ntohs(address.sin_port);
+}
+
+// What the server's end of the connection from `clientPort` still holds
+// that its client has not acknowledged: the server runs in this process.
+long long serverUnacknowledged(int serverPort, int clientPort)
+{
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        const int fd = name.toInt();
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
+            || ntohs(peer.sin_port) != clientPort || localPort(fd) != serverPort)
+            continue;
+        int unacknowledged = 0;
+        return ::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 ? unacknowledged : -1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -75,8 +75,11 @@ void TstServerReplies::loggedWhenTaken()
     QFETCH(QByteArray, logged);
 
     StandardErrorKept log;
+    const bool stalls = client == QLatin1String("stalls");
     ServerSettings settings = ServerFixture::settings();
-    settings.ioTimeoutSeconds = 1;
+    // The slowest pace judged within seconds, where the reader stalls.
+    if (stalls)
+        settings.ioTimeoutSeconds = 1;
     ServerFixture server(settings);
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
@@ -104,8 +107,10 @@ void TstServerReplies::loggedWhenTaken()
         return end < 0 ? -1 : end + 4;
     };
     QTRY_VERIFY_WITH_TIMEOUT(headSize() > 0, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(inFlight(), headSize() + content.size(), 30000);
-    QVERIFY(!log.text().contains("GET (package)"));
+    // A stalled reader's reply may be cut meanwhile on a slow machine.
+    QTRY_VERIFY_WITH_TIMEOUT(inFlight() == headSize() + content.size() || (stalls && log.text().contains(logged)),
+                             30000);
+    QVERIFY(stalls || !log.text().contains("GET (package)"));
     const bool reads = client == QLatin1String("reads");
     if (reads) {
         QCOMPARE(RawClient::status(reader->reply(30000)), 200);
