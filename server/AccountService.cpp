@@ -307,8 +307,13 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     };
-    if (attempt.password.isEmpty())
+    if (attempt.password.isEmpty()) {
+        // Nothing to check: no failure of its address.
+        if (countsOnAddress)
+            m_perAddress.refund(share, now);
+        countsOnAddress = false;
         return refused();
+    }
     if (found == AccountStore::NotFound && m_settings.openAccounts) {
         // An open server: the first login makes the account.
         found = m_accounts.addAccount(attempt.phone, hashPassword(attempt.password));

@@ -556,6 +556,7 @@ void TstServerLogin::addressFailuresSpareMarks_data()
     QTest::newRow("wrong passwords, then a new computer") << "wrong" << "new" << 429;
     QTest::newRow("wrong passwords, then a mark of another number") << "wrong" << "other mark" << 429;
     QTest::newRow("numbers never checked, then a new computer") << "unchecked" << "new" << 200;
+    QTest::newRow("empty passwords, then a new computer") << "empty" << "new" << 200;
     QTest::newRow("a spent account's refusals, then a new computer") << "guarded" << "new" << 200;
 }
 
@@ -581,7 +582,7 @@ void TstServerLogin::addressFailuresSpareMarks()
         attempt.phone = tries == QLatin1String("unchecked") ? QStringLiteral("12ab")
                         : tries == QLatin1String("guarded") ? QLatin1String(kOther)
                                                             : QStringLiteral("1370000%1").arg(1000 + i);
-        attempt.password = QStringLiteral("not-the-password");
+        attempt.password = tries == QLatin1String("empty") ? QString() : QStringLiteral("not-the-password");
         attempt.address = QStringLiteral("127.0.0.1");
         AccountService::Granted granted;
         const AccountService::Result r = accounts.login(attempt, granted);
