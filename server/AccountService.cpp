@@ -197,25 +197,47 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     granted = Granted();
     const qint64 now = nowMs();
     const QString share = AddressShare::of(attempt.address);
+    // A computer showing the mark it was given for this number is bounded
+    // by the account, never by its address's failures: one guesser behind a
+    // school's gateway cannot keep the school's own computers out.
+    const bool marked = markGivenTo(attempt.phone, attempt.device);
     // An address is limited by its failures: each attempt counts while it
     // runs (so parallel ones cannot pass the limit together), and one that
-    // logs in is taken back, since a class behind one gateway logs in
-    // together and a guesser fails.
-    if (!m_perAddress.allow(share, now) || !m_perAddressAll.allow(share, now)) {
+    // logs in, or is refused without a check, is taken back, since a class
+    // behind one gateway logs in together and a guesser fails.
+    bool countsOnAddress = !marked;
+    if (countsOnAddress && !m_perAddress.allow(share, now)) {
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
+    if (!m_perAddressAll.allow(share, now)) {
+        if (countsOnAddress)
+            m_perAddress.refund(share, now);
+        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+        return Limited;
+    }
+    bool countsOnAccount = false;
+    // A refusal without a password check is no failure.
+    const auto unchecked = [&] {
+        if (countsOnAddress)
+            m_perAddress.refund(share, now);
+        if (countsOnAccount)
+            m_perAccount.refund(attempt.phone, now);
+    };
     if (!validPhone(attempt.phone)) {
+        unchecked();
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     }
     // An account whose checks are spent is told so before the store is
     // asked: its flood costs nothing more.
     if (m_perAccount.reached(attempt.phone, now)) {
+        unchecked();
         granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
         return Limited;
     }
     const auto unavailable = [&] {
+        unchecked();
         granted.message = QStringLiteral("服务器暂时无法登录，请稍后再试");
         return Unavailable;
     };
@@ -238,15 +260,14 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     // so that parallel ones cannot pass together; taken back for one not
     // checked, and for a new computer's wrong password, which the guesses
     // per hour count: a guesser never spends the owner's.
-    const bool hasAccount = found == AccountStore::Done;
-    if (hasAccount && !m_perAccount.allow(attempt.phone, now)) {
-        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
-        return Limited;
+    if (found == AccountStore::Done) {
+        if (!m_perAccount.allow(attempt.phone, now)) {
+            unchecked();
+            granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
+            return Limited;
+        }
+        countsOnAccount = true;
     }
-    const auto unchecked = [&] {
-        if (hasAccount)
-            m_perAccount.refund(attempt.phone, now);
-    };
     // A password check takes its hash's memory: only a few run at once, and
     // a login that finds none free in time is told to come back, before
     // it spends one of the account's guesses.
@@ -254,7 +275,6 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     if (!*slot) {
         // No password was checked: nothing of the address's is spent, and
         // a class told to come back is not limited for it.
-        m_perAddress.refund(share, now);
         m_perAddressAll.refund(share, now);
         unchecked();
         return busy(granted);
@@ -274,20 +294,26 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
             granted.message = QString::fromUtf8(kGuarded);
             return Guarded;
         default:
-            unchecked();
             return unavailable();
         }
     }
     const auto refused = [&] {
+        // A new computer's wrong password counts on the account's guesses
+        // per hour, not on its checks a minute.
         if (known)
             m_computerFailures.add(computer, now);
-        else
-            unchecked();
+        else if (countsOnAccount)
+            m_perAccount.refund(attempt.phone, now);
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     };
-    if (attempt.password.isEmpty())
+    if (attempt.password.isEmpty()) {
+        // Nothing to check: no failure of its address.
+        if (countsOnAddress)
+            m_perAddress.refund(share, now);
+        countsOnAddress = false;
         return refused();
+    }
     if (found == AccountStore::NotFound && m_settings.openAccounts) {
         // An open server: the first login makes the account.
         found = m_accounts.addAccount(attempt.phone, hashPassword(attempt.password));
@@ -308,7 +334,10 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     slot.reset();
     // The owner is in: what guessers spent on the account is forgotten.
     m_guards.clearGuesses(attempt.phone);
-    m_perAddress.refund(share, now);
+    if (countsOnAddress)
+        m_perAddress.refund(share, now);
+    // Checked: nothing more is taken back.
+    countsOnAddress = countsOnAccount = false;
     granted.token = randomText();
     const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
     if (m_sessions.addToken(account, tokenHash(granted.token), nowUtc.addDays(m_settings.tokenDays))

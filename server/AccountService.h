@@ -22,7 +22,10 @@
 // of the account) is not held by the second limit, so a guesser cannot lock
 // the owner out. Each account also has its passwords checked per minute,
 // those that log in too, whatever the computer: its own right password
-// from many addresses cannot keep the checks from its classmates.
+// from many addresses cannot keep the checks from its classmates. A login
+// showing a mark given for its number is bounded by its account alone,
+// never by its address's failures, and a login refused without a check is
+// no failure of its address.
 //
 // A mark is signed for its phone number with a key the store keeps: a
 // login that shows one is known at once, without the store, as coming

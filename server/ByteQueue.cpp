@@ -1,5 +1,7 @@
 #include "ByteQueue.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,6 +48,7 @@ void ByteQueue::discard(size_t size)
     while (size > 0) {
         Block& first = m_blocks.front();
         const size_t take = std::min(size, first.end - first.begin);
+        OPENSSL_cleanse(first.data.get() + first.begin, take);
         first.begin += take;
         size -= take;
         if (first.begin == first.end)
@@ -84,6 +87,8 @@ size_t ByteQueue::held() const
 
 void ByteQueue::clear()
 {
+    for (Block& block : m_blocks)
+        OPENSSL_cleanse(block.data.get() + block.begin, block.end - block.begin);
     m_blocks.clear();
     m_size = 0;
 }

@@ -6,10 +6,16 @@
 
 // Bytes read from a client and not yet taken, in blocks that are given
 // back as they are taken: a body read in whole never lives twice, and
-// never in one block that grew by copying itself.
+// never in one block that grew by copying itself. What is taken or cleared
+// is wiped: a login's password does not stay behind in a block.
 class ByteQueue
 {
 public:
+    ByteQueue() = default;
+    ~ByteQueue() { clear(); }
+    ByteQueue(const ByteQueue&) = delete;
+    ByteQueue& operator=(const ByteQueue&) = delete;
+
     void append(const char* data, size_t size);
     // Takes up to `size` bytes from the front; how many.
     size_t read(char* out, size_t size);

@@ -50,7 +50,11 @@ bool ClientStream::sendFile(int file, long long offset, long long length)
     if (!t_current || t_current->m_failed || t_current->m_stopping)
         return false;
     if (!t_current->m_reply.addFile(file, offset, length)) {
+        // No descriptor for it: told 503 when nothing has left, else cut.
         t_current->m_failed = true;
+        t_current->m_closing = true;
+        if (!t_current->m_reply.broken())
+            t_current->cannotKeep();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "GateReplies.h"
 #include "ReplySpool.h"
 #include "RequestFraming.h"
+#include "RequestLog.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -45,6 +46,15 @@ std::string addressText(const sockaddr_storage& address, int& port)
     return text;
 }
 
+// Told, not reset: the socket's buffer takes this whole.
+void refuseAtOnce(int fd)
+{
+    static const char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
+                                "Connection: close\r\n\r\n";
+    [[maybe_unused]] const ssize_t sent = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(fd);
+}
+
 long long msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
     return std::chrono::duration_cast<Ms>(to - from).count();
@@ -60,6 +70,7 @@ ConnectionGate::ConnectionGate(const Limits& limits, SSL_CTX* tls, Serve serve)
 {
     m_spoolDisk.folder = m_limits.spoolFolder;
     m_spoolDisk.limit = m_limits.spoolBytes;
+    m_spoolDisk.fileLimit = m_limits.spoolFiles;
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event wakeEvent{};
@@ -93,8 +104,15 @@ void ConnectionGate::admit(int fd)
             ::close(fd);
             return;
         }
-        m_accepted.push_back(fd);
+        // Connections the loop has yet to take hold descriptors beyond the
+        // table: a flood of them must not take those the store needs.
+        if (int(m_accepted.size()) < m_limits.waitingConnections) {
+            m_accepted.push_back(fd);
+            fd = -1;
+        }
     }
+    if (fd >= 0)
+        refuseAtOnce(fd);
     wake();
 }
 
@@ -235,11 +253,7 @@ void ConnectionGate::take(int fd)
     c->peer.localAddress = addressText(local, c->peer.localPort);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     if (m_stopping || !makeRoom(c->share, c->proxy)) {
-        // Told, not reset: the socket's buffer takes this whole.
-        static const char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
-                                    "Connection: close\r\n\r\n";
-        [[maybe_unused]] const ssize_t sent = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::close(fd);
+        refuseAtOnce(fd);
         delete c;
         return;
     }
@@ -412,6 +426,8 @@ void ConnectionGate::receive(Connection* c)
             return;
         }
         c->in.append(buffer, n);
+        // The read buffer is every connection's: a login's bytes go.
+        OPENSSL_cleanse(buffer, n);
         charge(c);
         c->progressAt = Clock::now();
         // A kept-open connection's next head begins with its first byte:
@@ -435,11 +451,11 @@ bool ConnectionGate::advance(Connection* c)
             countHead(c, (long long)c->in.size());
             return roomForHeads(c);
         case RequestFraming::TooLarge:
-            refuse(c, "431 Request Header Fields Too Large");
+            refuse(c, "431 Request Header Fields Too Large", false);
             return false;
         case RequestFraming::Malformed:
             countHead(c, -1);
-            refuse(c, "400 Bad Request");
+            refuse(c, "400 Bad Request", false);
             return false;
         case RequestFraming::Whole:
             break;
@@ -501,8 +517,17 @@ bool ConnectionGate::startBody(Connection* c)
     return true;
 }
 
-void ConnectionGate::refuse(Connection* c, const char* status)
+void ConnectionGate::refuse(Connection* c, const char* status, bool headRead)
 {
+    // Logged as every request is, by its route; one whose head could not
+    // be read by what its request line says.
+    std::string method = c->parsed.method();
+    std::string path = c->parsed.path();
+    if (!headRead && !RequestFraming::line(*c, &method, &path)) {
+        method = "-";
+        path.clear();
+    }
+    RequestLog::write(method, path, std::string(status, std::strcspn(status, " ")), -1);
     const std::string reply = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     c->in.clear();
     charge(c);
@@ -573,10 +598,15 @@ void ConnectionGate::resumePaused()
 void ConnectionGate::sweep()
 {
     const Clock::time_point now = Clock::now();
+    // Replies all sent whose client may have taken the last bytes since.
+    std::vector<Connection*> sent;
     for (auto it = m_table.all().begin(); it != m_table.all().end();) {
         Connection* c = *it++;
-        if (c->state == Connection::Sending)
+        if (c->state == Connection::Sending) {
             m_replies->noteTaken(c);
+            if (c->out.empty())
+                sent.push_back(c);
+        }
         c->out.releaseTaken(c->fd);
         switch (m_sweep.verdict(*c, now)) {
         case GateSweep::Close:
@@ -599,6 +629,10 @@ void ConnectionGate::sweep()
             break;
         }
     }
+    // After the turn over the table: one that goes on may close others.
+    for (Connection* c : sent)
+        if (!c->closed && c->state == Connection::Sending)
+            m_replies->flush(c);
     // Bodies waiting for room while every byte of the budget is held by
     // others that wait too would wait for each other: the latest gives way.
     if (m_table.anyPaused() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())

@@ -64,13 +64,16 @@ public:
         // takes turns there as their address does.
         std::function<std::string(const std::string& body)> loginGoesAhead;
         int aheadWaitMs = 5000;
-        // Connections held in all.
+        // Connections held in all, and those accepted that wait for the
+        // loop to take them: past it one is refused at once.
         int connections = 4096;
+        int waitingConnections = 1024;
         int requestsPerConnection = 100;
         // Where large replies wait for their client, and how much of the
         // disk they take together.
         std::string spoolFolder;
         long long spoolBytes = 2LL << 30;
+        int spoolFiles = 1024;
         TrustedProxies proxies;
     };
     // Serves one whole request; false when the connection is to be closed.
@@ -101,7 +104,8 @@ private:
     bool startBody(Connection* c);
     void toWorkers(Connection* c);
     void nextRequest(Connection* c) override;
-    void refuse(Connection* c, const char* status);
+    // `headRead` false: the request's head was refused before it was read.
+    void refuse(Connection* c, const char* status, bool headRead = true);
     void close(Connection* c) override;
     void watch(Connection* c, unsigned events) override;
     void sweep();

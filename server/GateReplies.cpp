@@ -31,6 +31,14 @@ bool peerHasGone(int fd)
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
+// Whether the connection was reset or broke: nothing more reaches its
+// client.
+bool brokenOff(int fd)
+{
+    pollfd p{fd, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
 } // namespace
 
 GateReplies::GateReplies(const ConnectionGate::Limits& limits, ConnectionGate::Serve serve,
@@ -155,6 +163,19 @@ void GateReplies::flush(GateConnection* c)
     noteTaken(c);
     switch (step) {
     case ReplySpool::Finished:
+        if (!c->out.delivered(c->fd)) {
+            // Its last bytes are still in the socket: the reply is being
+            // sent until its client has taken them, at the pace every
+            // reply is held to. Looked at again when the client sends
+            // (its next request) and at each sweep; a client gone meanwhile
+            // has not got it.
+            if (brokenOff(c->fd)) {
+                m_loop.close(c);
+                return;
+            }
+            m_loop.watch(c, EPOLLIN | EPOLLET);
+            return;
+        }
         if (c->out.sent() > (long long)ReplySpool::kInMemory)
             m_budgets.freed(c->out.sent());
         c->out.clear();
@@ -211,6 +232,7 @@ void GateReplies::drain(GateConnection* c)
         }
         if (step != GateConnection::Read::Got)
             return;
+        OPENSSL_cleanse(m_scratch, n);
         c->drained += (long long)n;
         if (c->drained > kDrainBytes) {
             m_loop.close(c);

@@ -4,11 +4,12 @@
 #include "CatalogueRoutes.h"
 #include "ClientStream.h"
 #include "ConnectionGate.h"
+#include "DescriptorRoom.h"
 #include "FeedbackRoutes.h"
 #include "PackageRoutes.h"
 #include "RecordRoutes.h"
+#include "RequestLog.h"
 #include "RequestPaths.h"
-#include "RouteMatch.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "StatsRoutes.h"
@@ -25,15 +26,12 @@
 
 #include <malloc.h>
 
-#include <sys/resource.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -47,33 +45,6 @@ constexpr int kRequestsPerConnection = 100;
 // Set as a request reaches its routes, on the worker that serves it.
 thread_local Clock::time_point t_started;
 thread_local bool t_timed = false;
-
-std::mutex g_logMutex;
-
-// The route for the log: one of ours, never the caller's own text. The
-// one the router took, however the path was spelled: its routes are
-// patterns over the whole path.
-const char* routeName(const std::string& path)
-{
-    static const std::vector<RouteMatch> known(RequestPaths::routes().begin(), RequestPaths::routes().end());
-    for (const RouteMatch& route : known) {
-        if (route.matches(path))
-            return route.route();
-    }
-    static const std::string databasePackages = std::string(RequestPaths::kDatabasePackages) + "(package)";
-    static const std::string programPackages = std::string(RequestPaths::kProgramPackages) + "(package)";
-    if (path.rfind(RequestPaths::kDatabasePackages, 0) == 0)
-        return databasePackages.c_str();
-    if (path.rfind(RequestPaths::kProgramPackages, 0) == 0)
-        return programPackages.c_str();
-    // Package files by kind only: their names are the school's.
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0)
-        return "(package)";
-    const size_t suffix = std::strlen(RequestPaths::kSignatureSuffix);
-    if (path.size() > suffix && path.compare(path.size() - suffix, suffix, RequestPaths::kSignatureSuffix) == 0)
-        return "(signature)";
-    return "(other)";
-}
 
 QByteArray httpDate()
 {
@@ -122,23 +93,6 @@ private:
     ConnectionGate* m_gate = nullptr;
 };
 
-// Each held connection is a descriptor: the soft limit (often 1,024) is
-// raised to the hard one, and the gate holds what the school set, as far as
-// that leaves room for the store, the log and the packages being sent.
-int connectionsToHold(int workers, int wanted)
-{
-    rlimit files{};
-    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
-        return std::min(wanted, 512);
-    if (files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &files);
-        ::getrlimit(RLIMIT_NOFILE, &files);
-    }
-    const long long usable = (long long)std::min<rlim_t>(files.rlim_cur, 1 << 20) - 64 - 4LL * workers;
-    return int(std::min<long long>(wanted, std::max<long long>(64, usable)));
-}
-
 } // namespace
 
 HttpServer::HttpServer(ServerContext& context) : m_context(context)
@@ -162,7 +116,12 @@ HttpServer::HttpServer(ServerContext& context) : m_context(context)
     limits.headMemoryBytes = limits.bodyMemoryBytes / 4;
     limits.connectionsPerAddress = s.connectionsPerAddress;
     limits.workersPerAddress = qMax(1, (limits.workers + 3) / 4);
-    limits.connections = connectionsToHold(limits.workers, s.connections);
+    // Each held connection is a descriptor: the gate holds what the school
+    // set as far as the system's limit leaves room for the rest.
+    const DescriptorRoom room = DescriptorRoom::atStart(limits.workers, s.connections);
+    limits.connections = room.connections;
+    limits.waitingConnections = room.waiting;
+    limits.spoolFiles = room.spoolFiles;
     limits.requestsPerConnection = kRequestsPerConnection;
     limits.spoolFolder = QFile::encodeName(s.spoolDir()).toStdString();
     limits.spoolBytes = s.spoolBytes;
@@ -252,13 +211,8 @@ void HttpServer::installRoutes()
         // the line waits for the reply's last byte to leave: a large reply
         // read slowly may still be cut.
         const int status = ClientStream::loggedStatus(res.status);
-        const std::string line = req.method + ' ' + routeName(req.path) + ' ';
-        const std::string time = ms >= 0 ? ' ' + std::to_string(ms) + "ms" : std::string();
-        auto print = [line, time, status](bool whole) {
-            const std::string shown = whole && status >= 0 ? std::to_string(status) : std::string("failed");
-            std::lock_guard<std::mutex> lock(g_logMutex);
-            std::fprintf(stderr, "%s%s%s\n", line.c_str(), shown.c_str(), time.c_str());
-            std::fflush(stderr);
+        auto print = [method = req.method, path = req.path, ms, status](bool whole) {
+            RequestLog::write(method, path, whole && status >= 0 ? std::to_string(status) : std::string("failed"), ms);
         };
         if (status < 0 || !ClientStream::whenReplySent(print))
             print(status >= 0);

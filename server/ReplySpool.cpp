@@ -51,8 +51,10 @@ void ReplySpool::clear()
         m_counted = 0;
         m_cut = false;
     }
-    if (m_spill >= 0)
+    if (m_spill >= 0) {
         ::close(m_spill);
+        giveFile();
+    }
     m_spill = -1;
     m_spillSize = 0;
     m_spillRegions = 0;
@@ -232,11 +234,27 @@ bool ReplySpool::cutAnother(long long mine)
     return true;
 }
 
+bool ReplySpool::takeFile()
+{
+    // The descriptors beyond the connections are the store's too.
+    if (m_disk.files.fetch_add(1) < m_disk.fileLimit)
+        return true;
+    --m_disk.files;
+    return false;
+}
+
+void ReplySpool::giveFile()
+{
+    --m_disk.files;
+}
+
 void ReplySpool::drop()
 {
     Segment& s = m_segments.front();
-    if (s.ownFile && s.file >= 0)
+    if (s.ownFile && s.file >= 0) {
         ::close(s.file);
+        giveFile();
+    }
     else if (s.file >= 0)
         --m_spillRegions;
     m_memory -= std::min(m_memory, s.bytes.size());
@@ -296,10 +314,14 @@ bool ReplySpool::spill(const char* data, size_t size)
     // download and tries again later): the disk is not filled by many
     // large downloads read slowly.
     if (m_spill < 0) {
+        if (!takeFile())
+            return false;
         std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
         m_spill = ::mkostemp(&name[0], O_CLOEXEC);
-        if (m_spill < 0)
+        if (m_spill < 0) {
+            giveFile();
             return false;
+        }
         ::unlink(name.c_str());
     }
     {
@@ -360,9 +382,13 @@ bool ReplySpool::addFile(int file, long long offset, long long length)
         return true;
     if (m_broken)
         return false;
-    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
+    if (!takeFile())
         return false;
+    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        giveFile();
+        return false;
+    }
     Segment s;
     s.file = own;
     s.ownFile = true;
@@ -390,17 +416,25 @@ long long ReplySpool::taken(int fd) const
 
 ReplySpool::Step ReplySpool::send(int fd, SSL* ssl)
 {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return sendLocked(fd, ssl, lock);
+}
+
+bool ReplySpool::delivered(int fd)
+{
     std::function<void(bool)> told;
-    Step step;
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        step = sendLocked(fd, ssl, lock);
-        if (step == Finished)
-            told.swap(m_whenSent);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_writing || !m_segments.empty() || !m_tlsPiece.empty())
+            return false;
+        int unacknowledged = 0;
+        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0)
+            return false;
+        told.swap(m_whenSent);
     }
     if (told)
         told(true);
-    return step;
+    return true;
 }
 
 ReplySpool::Step ReplySpool::sendLocked(int fd, SSL* ssl, std::unique_lock<std::mutex>& lock)

@@ -39,6 +39,10 @@ public:
         std::string folder;  // where a large reply's file is made (and unlinked at once)
         long long limit = 2LL << 30;
         std::atomic<long long> used{0};
+        // Files all spools hold open together (their own and the packages'),
+        // and their bound: past it a reply keeps no more files.
+        int fileLimit = 1 << 20;
+        std::atomic<int> files{0};
         std::mutex mutex;
         // Spools with bytes counted in `used`.
         std::set<ReplySpool*> filed;
@@ -80,11 +84,15 @@ public:
     // of framing as untaken.
     long long taken(int fd) const;
     // `told` is called once, on the sender's thread: with true when the
-    // last byte of the reply went, with false when the reply is forgotten
-    // before (cut, or its connection closed).
+    // client has taken the reply's last byte (delivered()), with false when
+    // the reply is forgotten before (cut, or its connection closed).
     void whenSent(std::function<void(bool whole)> told);
+    // Whether all of the reply went and the socket holds none of it
+    // unacknowledged: its client has taken it whole. The first time, the
+    // one waiting is told.
+    bool delivered(int fd);
     // Sends what the connection takes now (`ssl` null: plain TCP):
-    // Finished when all of it went, Waiting when all that is written went
+    // Finished when all of it went to the socket, Waiting when all that is written went
     // but the writer is not done, WantWrite/WantRead when the socket must
     // be ready first, Failed when the client is gone or the reply broken.
     Step send(int fd, SSL* ssl);
@@ -129,6 +137,9 @@ private:
     // The disk's mutex is held: the largest reply of the holder with the
     // most, if it holds more than `mine`; false when there is none such.
     bool cutAnother(long long mine);
+    // A descriptor of the disk's: false when the bound is reached.
+    bool takeFile();
+    void giveFile();
     // The mutex is held: the sender's wake-up when it is due.
     std::function<void()> readyToSend();
     // The mutex is held.

@@ -2,22 +2,49 @@
 
 #include "BodyLimits.h"
 #include "GateConnection.h"
+#include "RequestLine.h"
+
+#include <openssl/crypto.h>
 
 #include <algorithm>
+
+namespace {
+
+// The copy of a head may hold the start of its body: a login's password.
+struct Wiped
+{
+    std::string& bytes;
+    ~Wiped() { OPENSSL_cleanse(&bytes[0], bytes.size()); }
+};
+
+} // namespace
 
 RequestFraming::Step RequestFraming::head(GateConnection& c)
 {
     std::string bytes(std::min(c.in.size(), kMaxHead), '\0');
+    const Wiped wiped{bytes};
     c.in.peek(0, &bytes[0], bytes.size());
     const size_t end = RequestHead::end(bytes);
     if (end == 0)
         return c.in.size() >= kMaxHead ? TooLarge : More;
+    OPENSSL_cleanse(&bytes[end], bytes.size() - end);
     bytes.resize(end);
     if (!c.parsed.parse(bytes))
         return Malformed;
     c.head = c.parsed.expectsContinue() ? RequestHead::withoutExpect(bytes) : bytes;
     c.in.discard(end);
     return Whole;
+}
+
+bool RequestFraming::line(const GateConnection& c, std::string* method, std::string* path)
+{
+    std::string bytes(std::min(c.in.size(), kMaxHead), '\0');
+    const Wiped wiped{bytes};
+    c.in.peek(0, &bytes[0], bytes.size());
+    const size_t end = bytes.find('\n');
+    if (end == std::string::npos)
+        return false;
+    return RequestLine::read(bytes.substr(0, end > 0 && bytes[end - 1] == '\r' ? end - 1 : end), method, path);
 }
 
 RequestFraming::Step RequestFraming::startBody(GateConnection& c, long long maxBodyBytes)
@@ -53,6 +80,7 @@ RequestFraming::Step RequestFraming::body(GateConnection& c, char* scratch, size
     while (c.scanned < (long long)c.in.size() && c.chunked.state() == ChunkedBody::More) {
         const size_t got = c.in.peek(size_t(c.scanned), scratch, scratchSize);
         c.scanned += (long long)c.chunked.feed(scratch, got);
+        OPENSSL_cleanse(scratch, got);
         if (c.chunked.carried() > c.bodyLimit)
             return TooLarge;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 struct GateConnection;
 
@@ -19,6 +20,9 @@ public:
     // Whole: the head is parsed into the connection and its bytes are
     // taken from the input, which now starts with the body.
     static Step head(GateConnection& c);
+    // The method and routed path of the request line the input starts
+    // with; false when there is none the library would read.
+    static bool line(const GateConnection& c, std::string* method, std::string* path);
     // Prepares for the body the parsed head announces: Whole when it has
     // none, TooLarge when its length is over the route's limit.
     static Step startBody(GateConnection& c, long long maxBodyBytes);

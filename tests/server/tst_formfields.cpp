@@ -1,4 +1,5 @@
 #include "AccountRoutes.h"
+#include "RawClient.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
@@ -7,6 +8,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,19 +22,23 @@ extern "C" void __libc_free(void* block);
 
 namespace {
 
-thread_local bool t_watching = false;
-thread_local int t_found = 0;
+// Every thread's frees: the gate reads on a loop of its own.
+std::atomic<bool> g_watching{false};
+std::atomic<int> g_found{0};
 const char kSecret[] = "Secret pass!";
 const char16_t kSecretWide[] = u"Secret pass!";
+// As a form sends it.
+const char kSecretSent[] = "Secret+pass!";
 
 } // namespace
 
 extern "C" void free(void* block)
 {
-    if (block && t_watching) {
+    if (block && g_watching) {
         const size_t size = malloc_usable_size(block);
-        if (memmem(block, size, kSecret, sizeof kSecret - 1) || memmem(block, size, kSecretWide, sizeof kSecretWide - 2))
-            ++t_found;
+        if (memmem(block, size, kSecret, sizeof kSecret - 1) || memmem(block, size, kSecretWide, sizeof kSecretWide - 2)
+            || memmem(block, size, kSecretSent, sizeof kSecretSent - 1))
+            ++g_found;
     }
     __libc_free(block);
 }
@@ -88,6 +94,9 @@ void TstFormFields::passwordLeftNowhere_data()
     // The mark check that puts a known computer's login ahead, on the
     // gate's loop.
     QTest::newRow("the mark check") << "mark";
+    // The raw request in the gate's read buffer and input blocks, freed
+    // with the gate.
+    QTest::newRow("the gate's buffers") << "gate";
 }
 
 void TstFormFields::passwordLeftNowhere()
@@ -98,16 +107,30 @@ void TstFormFields::passwordLeftNowhere()
     QFETCH(QString, reader);
 
     std::unique_ptr<ServerFixture> server;
-    if (reader == QLatin1String("mark")) {
+    if (reader != QLatin1String("form")) {
         server = std::make_unique<ServerFixture>(ServerFixture::settings());
         QString error;
         QVERIFY2(server->start(&error), qPrintable(error));
     }
     const std::string body = "mobi=13800000001&password=Se%63ret+pass%21&device=m1";
+    // Sent as a form sends it; the test's own copy is made before the
+    // watch and wiped.
+    const QByteArray sent = "mobi=13800000001&password=" + QByteArray(kSecretSent) + "&device=m1";
+    QByteArray request = RawClient::head("POST", "/client/login.php",
+                                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                             + QByteArray::number(sent.size()) + "\r\n")
+                         + sent;
     bool read = false;
-    t_found = 0;
-    t_watching = true;
-    if (server) {
+    g_found = 0;
+    g_watching = true;
+    if (reader == QLatin1String("gate")) {
+        {
+            RawClient client(server->port(), "127.0.0.1");
+            read = client.send(request) && RawClient::status(client.reply(30000)) == 200;
+        }
+        // The gate, its buffers and its connections go with the server.
+        server.reset();
+    } else if (server) {
         AccountRoutes::knownComputerAccount(server->context(), body);
         read = true;
     } else {
@@ -115,9 +138,10 @@ void TstFormFields::passwordLeftNowhere()
         read = form.value(QStringLiteral("password")) == QLatin1String(kSecret);
         RouteReply::wipe(form.value(QStringLiteral("password")));
     }
-    t_watching = false;
+    std::memset(request.data(), 0, size_t(request.size()));
+    g_watching = false;
     QVERIFY(read);
-    QCOMPARE(t_found, 0);
+    QCOMPARE(g_found.load(), 0);
 #endif
 }
 

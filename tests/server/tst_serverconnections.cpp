@@ -7,6 +7,7 @@
 #include "RequestHead.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "StandardErrorKept.h"
 #include "TrustedProxies.h"
 #include "WorkerPool.h"
 
@@ -177,36 +178,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_goOn = false;
-};
-
-// What the server writes on standard error while it lives: its request
-// log. The descriptor itself, where the log goes.
-class StandardErrorKept
-{
-public:
-    StandardErrorKept()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = ::dup(2);
-        ::dup2(m_file.handle(), 2);
-    }
-    ~StandardErrorKept()
-    {
-        std::fflush(stderr);
-        ::dup2(m_saved, 2);
-        ::close(m_saved);
-    }
-    QByteArray text()
-    {
-        std::fflush(stderr);
-        QFile read(m_file.fileName());
-        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 } // namespace
@@ -628,32 +599,51 @@ void TstServerConnections::bodyBoundByItsRoute_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
+    // Every request has its line in the log, a refusal by the gate too.
+    QTest::addColumn<QByteArray>("logged");
 
     // A login is a short form: more is refused at once, declared or not,
     // where it took 32 MiB.
-    QTest::newRow("login, declared past its form") << head("POST", "/client/login.php", "Content-Length: 100000\r\n") << 413;
+    QTest::newRow("login, declared past its form") << head("POST", "/client/login.php", "Content-Length: 100000\r\n")
+                                                   << 413 << QByteArray("POST /client/login.php 413\n");
     QTest::newRow("login, chunked past its form")
-        << head("POST", "/client/login.php", "Transfer-Encoding: chunked\r\n") + chunkedBody(64 * 1024) << 413;
+        << head("POST", "/client/login.php", "Transfer-Encoding: chunked\r\n") + chunkedBody(64 * 1024) << 413
+        << QByteArray("POST /client/login.php 413\n");
     // A route the program sends no body to.
-    QTest::newRow("ping, declared body") << head("POST", "/ping", "Content-Length: 100000\r\n") << 413;
+    QTest::newRow("ping, declared body") << head("POST", "/ping", "Content-Length: 100000\r\n") << 413
+                                         << QByteArray("POST /ping 413\n");
     // The upload takes its document, up to the upload limit.
     QTest::newRow("upload within its limit")
-        << head("POST", "/recInput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
+        << head("POST", "/recInput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401
+        << QByteArray("POST /recInput.php 401 ");
     // The limit was chosen on the path as sent, the route on the decoded
     // one: an upload spelled another way was held to 1 KiB.
     QTest::newRow("upload spelled with an escaped letter")
-        << head("POST", "/rec%49nput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401;
-    QTest::newRow("upload past its limit") << head("POST", "/recInput.php", "Content-Length: 300000\r\n") << 413;
+        << head("POST", "/rec%49nput.php", "Content-Length: 200000\r\n") + QByteArray(200000, 'a') << 401
+        << QByteArray("POST /recInput.php 401 ");
+    QTest::newRow("upload past its limit") << head("POST", "/recInput.php", "Content-Length: 300000\r\n") << 413
+                                           << QByteArray("POST /recInput.php 413\n");
     QTest::newRow("both framings") << head("POST", "/recInput.php", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n")
                                           + "0\r\n\r\n"
-                                   << 400;
+                                   << 400 << QByteArray("POST /recInput.php 400\n");
+    // Refused before its head was read: by its request line, its query
+    // never shown.
+    QTest::newRow("a head past its bound")
+        << head("GET", "/getRec.php?mobi=13800000001", "X-Pad: " + QByteArray(20000, 'p') + "\r\n") << 431
+        << QByteArray("GET /getRec.php 431\n");
+    QTest::newRow("a header line without its colon") << head("GET", "/ping", "No colon here\r\n") << 400
+                                                     << QByteArray("GET /ping 400\n");
+    QTest::newRow("no request line at all") << QByteArray("\x01\x02 what\r\n\r\n") << 400
+                                            << QByteArray("- (other) 400\n");
 }
 
 void TstServerConnections::bodyBoundByItsRoute()
 {
     QFETCH(QByteArray, request);
     QFETCH(int, status);
+    QFETCH(QByteArray, logged);
 
+    StandardErrorKept log;
     ServerSettings s = ServerFixture::settings();
     s.maxBodyBytes = 256 * 1024;
     startServer(s);
@@ -661,6 +651,8 @@ void TstServerConnections::bodyBoundByItsRoute()
     QVERIFY(client.connected());
     QVERIFY(client.send(request));
     QCOMPARE(Raw::status(client.reply()), status);
+    QTRY_VERIFY2(log.text().contains(logged), log.text().constData());
+    QVERIFY(!log.text().contains("13800000001"));
 }
 
 void TstServerConnections::bodiesOverTheBudgetRefused()

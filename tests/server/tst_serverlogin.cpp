@@ -58,6 +58,8 @@ private slots:
     void strangersLookAlike();
     void accountChecksBounded_data();
     void accountChecksBounded();
+    void addressFailuresSpareMarks_data();
+    void addressFailuresSpareMarks();
 
 private:
     // `loginPerMinute` 0: the fixture's.
@@ -494,7 +496,6 @@ void TstServerLogin::strangersLookAlike()
     QCOMPARE(counted, mark != QLatin1String("mine"));
 }
 
-QTEST_GUILESS_MAIN(TstServerLogin)
 void TstServerLogin::accountChecksBounded_data()
 {
     QTest::addColumn<int>("guesses");  // wrong passwords from new addresses first
@@ -545,4 +546,57 @@ void TstServerLogin::accountChecksBounded()
     QVERIFY(!jsonOf(other).value(QStringLiteral("token")).toString().isEmpty());
 }
 
+void TstServerLogin::addressFailuresSpareMarks_data()
+{
+    QTest::addColumn<QString>("tries");  // what the address sent first, one more than it may fail
+    QTest::addColumn<QString>("who");    // the login over HTTP from that address then
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("wrong passwords, then the computer with its mark") << "wrong" << "mark" << 200;
+    QTest::newRow("wrong passwords, then a new computer") << "wrong" << "new" << 429;
+    QTest::newRow("wrong passwords, then a mark of another number") << "wrong" << "other mark" << 429;
+    QTest::newRow("numbers never checked, then a new computer") << "unchecked" << "new" << 200;
+    QTest::newRow("empty passwords, then a new computer") << "empty" << "new" << 200;
+    QTest::newRow("a spent account's refusals, then a new computer") << "guarded" << "new" << 200;
+}
+
+// One computer behind a school's gateway failing its logins: its address is
+// limited, but not the school's computers that show their mark, and a
+// refusal without a check is no failure.
+void TstServerLogin::addressFailuresSpareMarks()
+{
+    QFETCH(QString, tries);
+    QFETCH(QString, who);
+    QFETCH(int, status);
+
+    const Owners owners = startWithOwners(2);
+    if (QTest::currentTestFailed())
+        return;
+    AccountService& accounts = *m_server->context().accounts;
+    if (tries == QLatin1String("guarded"))
+        QCOMPARE(guessFromNewAddresses(QLatin1String(kOther), kBudget, 1), kBudget);
+    // The fixture's requests come from the loopback.
+    const int failures = 3 * 2;
+    for (int i = 0; i <= failures; ++i) {
+        AccountService::Attempt attempt;
+        attempt.phone = tries == QLatin1String("unchecked") ? QStringLiteral("12ab")
+                        : tries == QLatin1String("guarded") ? QLatin1String(kOther)
+                                                            : QStringLiteral("1370000%1").arg(1000 + i);
+        attempt.password = tries == QLatin1String("empty") ? QString() : QStringLiteral("not-the-password");
+        attempt.address = QStringLiteral("127.0.0.1");
+        AccountService::Granted granted;
+        const AccountService::Result r = accounts.login(attempt, granted);
+        QCOMPARE(r, tries == QLatin1String("guarded") ? AccountService::Guarded
+                     : i < failures || tries != QLatin1String("wrong") ? AccountService::Refused
+                                                                       : AccountService::Limited);
+    }
+    const QString mark = who == QLatin1String("mark")         ? owners.mine.value(QStringLiteral("device")).toString()
+                         : who == QLatin1String("other mark") ? owners.theirs.value(QStringLiteral("device")).toString()
+                                                              : QString();
+    const ServerFixture::Reply reply = login(QLatin1String(kPhone), owners.password, mark);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(jsonOf(reply).value(QStringLiteral("token")).toString().isEmpty(), status != 200);
+}
+
+QTEST_GUILESS_MAIN(TstServerLogin)
 #include "tst_serverlogin.moc"

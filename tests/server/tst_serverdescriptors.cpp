@@ -1,0 +1,182 @@
+#include "OwnedProcess.h"
+#include "RawClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kPhone[] = "13800000001";
+
+// Clients that send half a head, reset after a moment and connect again at
+// once, from many addresses, until told to stop.
+class ReconnectFlood
+{
+public:
+    ReconnectFlood(int port, int sockets, int threads)
+    {
+        for (int t = 0; t < threads; ++t)
+            m_threads.emplace_back([this, port, sockets, t] { run(port, sockets, t); });
+    }
+    ~ReconnectFlood()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    long long connections() const { return m_connections; }
+
+private:
+    struct Held
+    {
+        int fd = -1;
+        std::chrono::steady_clock::time_point until;
+    };
+
+    void run(int port, int sockets, int thread)
+    {
+        std::mt19937 random(unsigned(thread + 1));
+        std::uniform_int_distribution<int> holdMs(0, 20);
+        std::vector<Held> held(static_cast<size_t>(sockets));
+        static const char kHalf[] = "GET /ping HTTP/1.1\r\nHost: x\r\nX-Half: ";
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(quint16(port));
+        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        while (!m_stop) {
+            for (size_t i = 0; i < held.size() && !m_stop; ++i) {
+                Held& h = held[i];
+                const auto now = std::chrono::steady_clock::now();
+                if (h.fd >= 0 && now < h.until)
+                    continue;
+                if (h.fd >= 0) {
+                    const linger reset{1, 0};
+                    ::setsockopt(h.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    ::close(h.fd);
+                }
+                h.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                // A listen queue that is full is not waited for long.
+                const timeval wait{0, 200 * 1000};
+                ::setsockopt(h.fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+                sockaddr_in source{};
+                source.sin_family = AF_INET;
+                source.sin_addr.s_addr = htonl(0x7f000000u | (uint32_t(10 + thread) << 16) | uint32_t(1 + i % 250));
+                if (::bind(h.fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0
+                    && ::connect(h.fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
+                    ::send(h.fd, kHalf, sizeof kHalf - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    ++m_connections;
+                }
+                h.until = now + std::chrono::milliseconds(holdMs(random));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (Held& h : held)
+            if (h.fd >= 0)
+                ::close(h.fd);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_connections{0};
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+// kestrova-server under a low limit on open files: what it holds beyond
+// its connections leaves the store its files.
+class TstServerDescriptors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storeOpensUnderReconnectFlood();
+};
+
+void TstServerDescriptors::storeOpensUnderReconnectFlood()
+{
+    // The flood's own sockets.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    QVERIFY(files.rlim_cur >= 1024);
+
+    QTemporaryDir data;
+    QFile config(data.filePath(QStringLiteral("server.ini")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[Limits]\nWorkers=4\n[Accounts]\nHashStrength=minimum\n[Records]\nAllowUnauthenticated=1\n");
+    config.close();
+    // The limit is the server's alone: its shell lowers it, soft and hard.
+    OwnedProcess server;
+    server.setReadChannel(QProcess::StandardError);
+    server.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("ulimit -n 256 && exec \"$0\" \"$@\""),
+                  QStringLiteral(KESTROVA_SERVER_PROGRAM), QStringLiteral("--config"), config.fileName(),
+                  QStringLiteral("--data"), data.path(), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+    QByteArray said;
+    int port = 0;
+    static const QRegularExpression served(QStringLiteral("127\\.0\\.0\\.1:(\\d+) 上服务"));
+    while (port == 0 && server.waitForReadyRead(30000)) {
+        said += server.readAllStandardError();
+        const QRegularExpressionMatch m = served.match(QString::fromUtf8(said));
+        if (m.hasMatch())
+            port = m.captured(1).toInt();
+    }
+    QVERIFY2(port > 0, said.constData());
+
+    // Every worker meets the store for the first time under the flood.
+    const ReconnectFlood flood(port, 200, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(flood.connections() > 2000, 60000);
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Table Table_Name=\"tQueLog\">"
+                                "<TableDataList id=\"1\"><queId>7</queId><type>001</type><userStatus>3</userStatus>"
+                                "<userAnswer>A</userAnswer><userTimer>2024-03-05 07:08:09:045</userTimer>"
+                                "<userNote></userNote><userFav>0</userFav></TableDataList></Table></root>";
+    const QByteArray body = "type=client&macId=mac-1&keMu=301&mobi=" + QByteArray(kPhone) + "&IDCard=&data="
+                            + document.toPercentEncoding();
+    const QByteArray request =
+        RawClient::head("POST", "/recInput.php",
+                        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                            + QByteArray::number(body.size()) + "\r\n")
+        + body;
+    // Each upload on a connection of its own, again when the full table
+    // turned it away; answered by the store every time.
+    for (int upload = 0; upload < 12; ++upload) {
+        QByteArray reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            RawClient client(port, "127.0.0.1");
+            reply = client.connected() && client.send(request) ? client.reply(30000) : QByteArray();
+            if (RawClient::status(reply) != 0 && !reply.endsWith("\r\n\r\n"))
+                break;
+            // Its log, so that the pipe never fills.
+            server.waitForReadyRead(0);
+            said += server.readAllStandardError();
+        }
+        QVERIFY2(RawClient::status(reply) == 200, reply.constData());
+    }
+    server.waitForReadyRead(1000);
+    said += server.readAllStandardError();
+    QVERIFY2(!said.contains("storage:"), said.right(2000).constData());
+    server.kill();
+    server.waitForFinished(10000);
+}
+
+QTEST_GUILESS_MAIN(TstServerDescriptors)
+#include "tst_serverdescriptors.moc"
