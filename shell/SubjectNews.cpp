@@ -98,3 +98,9 @@ void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& ski
             tell(now);
     });
 }
+
+void SubjectNews::showOver(QWidget* window, const QString& text, const QString& skinColour)
+{
+    if (window && !text.isEmpty())
+        showNotice(window, text, skinColour);
+}
