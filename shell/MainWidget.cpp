@@ -323,8 +323,8 @@ void MainWidget::closeEvent(QCloseEvent* event)
 {
     // Alt+F4 and the window manager's close leave as 关闭 does: asked,
     // the rooms asked, the last synchronisation run. Only the way out
-    // itself closes the window.
-    if (m_exit->isExiting()) {
+    // closes the window, once it has hidden it.
+    if (m_exit->isExiting() && !isVisible()) {
         QWidget::closeEvent(event);
         return;
     }
