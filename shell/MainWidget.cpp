@@ -335,9 +335,12 @@ void MainWidget::closeEvent(QCloseEvent* event)
 void MainWidget::leave()
 {
     m_exit->begin();
-    // With automatic synchronisation a last one runs; its closing ends.
+    // With automatic synchronisation a last one runs; its closing ends,
+    // however its window goes (the window manager's close too).
     if (ui->checkBox->isChecked()) {
         on_pushButton_clicked();
+        if (QWidget* synchronisation = m_openers->synchronization())
+            connect(synchronisation, &QObject::destroyed, this, [this] { m_exit->end(); });
         return;
     }
     m_exit->end();

@@ -63,6 +63,9 @@ bool ProgramExit::isExiting() const
 
 void ProgramExit::end(QWidget* synchronisation)
 {
+    if (m_ended)
+        return;
+    m_ended = true;
     if (synchronisation)
         synchronisation->close();
     m_window->hide();

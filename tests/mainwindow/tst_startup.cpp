@@ -904,10 +904,13 @@ void TestStartUp::exitConfirmed_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("synchronisationOpens");
+    QTest::addColumn<bool>("synchronisationClosedByWindowManager");
     for (const QString way : {QStringLiteral("关闭"), QStringLiteral("Alt+F4")}) {
-        QTest::addRow("%s, no synchronisation", qPrintable(way)) << way << false << false;
-        QTest::addRow("%s, synchronisation first", qPrintable(way)) << way << true << true;
-        QTest::addRow("%s, synchronisation not available", qPrintable(way)) << way << true << false;
+        QTest::addRow("%s, no synchronisation", qPrintable(way)) << way << false << false << false;
+        QTest::addRow("%s, synchronisation first", qPrintable(way)) << way << true << true << false;
+        QTest::addRow("%s, synchronisation closed by the window manager", qPrintable(way))
+            << way << true << true << true;
+        QTest::addRow("%s, synchronisation not available", qPrintable(way)) << way << true << false << false;
     }
 }
 
@@ -918,6 +921,7 @@ void TestStartUp::exitConfirmed()
     QFETCH(QString, way);
     QFETCH(bool, automatic);
     QFETCH(bool, synchronisationOpens);
+    QFETCH(bool, synchronisationClosedByWindowManager);
     TempProgramFolder folder(TempProgramFolder::defaultConfig()
                              + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs(synchronisationOpens ? QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization}
@@ -945,7 +949,11 @@ void TestStartUp::exitConfirmed()
         QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization});
         QVERIFY(dialogs.calls.first().request.automatic);
         QVERIFY(window->isVisible());
-        QVERIFY(quitsDuring([&] { window->receiveDataSynchronization(); }));
+        // Its window gone without its ×, the program does not wait on.
+        if (synchronisationClosedByWindowManager)
+            QVERIFY(quitsDuring([&] { delete dialogs.dialogs.first().data(); }));
+        else
+            QVERIFY(quitsDuring([&] { window->receiveDataSynchronization(); }));
     } else {
         QVERIFY(quitsDuring([&] { ok->click(); }));
     }
