@@ -21,6 +21,7 @@
 #include "NetworkFailureText.h"
 #include "PublicData.h"
 #include "RepairedSubject.h"
+#include "ReplacingStep.h"
 #include "ReviewBook.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QWindow>
 
 namespace {
 
@@ -155,6 +155,9 @@ void DataRecoveryWidget::on_pushButton_clicked()
 
 void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
 {
+    // The merged bank waits for a room's answer: only the question comes.
+    if (ReplacingStep::askingAgain(this))
+        return;
     if (m_state == 1 || m_state == 2) {
         close();
         return;
@@ -169,15 +172,11 @@ void DataRecoveryWidget::on_pushButton_startdatarecovery_clicked()
         setStatus(failure);
         return;
     }
-    // The repair takes the bank from under an exam room: the room asks
-    // first, and while it stays nothing starts.
-    askRooms(
-        [this] {
-            QString why;
-            if (getDbJson(&why) == -1)
-                qDebug() << "[Error:]" << why;
-        },
-        [this] { tellStayed(); });
+    // The package and the merge come first, on copies: an exam room is
+    // asked only once the merged bank is ready to replace the bank in use.
+    QString why;
+    if (getDbJson(&why) == -1)
+        qDebug() << "[Error:]" << why;
 }
 
 QString DataRecoveryWidget::foreseenFailure(const QString& bank) const
@@ -340,12 +339,7 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
-    // A room opened while the package came asks before the bank is taken.
-    askRooms([this, bank, newBank] { takeBank(bank, newBank); },
-             [this] {
-                 retry();
-                 tellStayed();
-             });
+    takeBank(bank, newBank);
 }
 
 void DataRecoveryWidget::takeBank(const QString& bank, const QString& newBank)
@@ -387,15 +381,15 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
         retry(failureText(m_worker->jobError(), QStringLiteral("数据修复失败：题库合并没有完成，题库没有改动。")));
         return;
     }
-    // And one opened during the merge asks before the bank is replaced,
-    // meanwhile on the bank it was opened on.
+    // Ready to replace: an exam room asks now, meanwhile on the bank it
+    // was opened on, and one that stays keeps it.
     if (ExamRooms::anyOpen())
         reopenBank();
-    askRooms([this] { installMerged(); },
-             [this] {
-                 retry();
-                 tellStayed();
-             });
+    ReplacingStep::ready(this, [this] { installMerged(); },
+                         [this] {
+                             retry();
+                             tellStayed();
+                         });
 }
 
 void DataRecoveryWidget::installMerged()
@@ -435,43 +429,6 @@ void DataRecoveryWidget::installMerged()
     // Heard in the window that reopens the repaired bank: this one goes.
     PublicData::getPublicData()->subjectNews = repairedText();
     emit sendDataRecovery();
-}
-
-void DataRecoveryWidget::askRooms(std::function<void()> next, std::function<void()> stayed)
-{
-    if (ExamRooms::isAsking(this)) {
-        // Asked already: its question comes in front again.
-        ExamRooms::closeAll(this, [](bool) {});
-        return;
-    }
-    if (!ExamRooms::anyOpen()) {
-        next();
-        return;
-    }
-    // Kept over every window, this dialog would hide the room's question.
-    keepOnTop(false);
-    ExamRooms::closeAll(this, [this, next, stayed](bool closed) {
-        keepOnTop(true);
-        raise();
-        activateWindow();
-        if (closed)
-            next();
-        else
-            stayed();
-    });
-}
-
-void DataRecoveryWidget::keepOnTop(bool onTop)
-{
-    // Told to the shown window in place: setWindowFlag() hides and shows
-    // the dialog again, and one shown again while the room's question goes
-    // is left inactive, its focused button read as not focused.
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    overrideWindowFlags(flags);
-    if (QWindow* handle = windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
-    show();
 }
 
 void DataRecoveryWidget::tellStayed()

@@ -5,8 +5,6 @@
 #include <QNetworkReply>
 #include <QString>
 
-#include <functional>
-
 namespace Ui {
 class DataRecoveryWidget;
 }
@@ -22,8 +20,9 @@ class SqliteClass;
 // after the bank it replaces (with its review schedule) has become the
 // backup "BKMedicalDB.db", so that 还原备份 undoes the repair. A failure at
 // any step before the bank is replaced leaves the bank as it was (and the
-// earlier backup, up to that step); the dialog then offers "重新尝试".
-// Closing always reopens the bank.
+// earlier backup, up to that step); the dialog then offers "重新尝试". An
+// open exam room is asked only once the merged bank is ready: a repair that
+// fails before never takes its paper. Closing always reopens the bank.
 class DataRecoveryWidget : public QDialog
 {
     Q_OBJECT
@@ -73,18 +72,13 @@ private:
     void retry(const QString& status = QString());
     void emptyBar();
     void reopenBank();
-    // Every exam room closed as its own close would, then `next`; while
-    // one stays (its question answered 取消), `stayed` instead. The
-    // question is shown over this dialog and waited for.
-    void askRooms(std::function<void()> next, std::function<void()> stayed);
-    // Over every window or not, without hiding the dialog.
-    void keepOnTop(bool onTop);
     // Why the repair cannot succeed, seen before anything is asked or
     // taken: no bank, no network, no room for the merge's copy.
     QString foreseenFailure(const QString& bank) const;
     // After the package is in: a copy of the bank is merged with it.
     void takeBank(const QString& bank, const QString& newBank);
-    // After the merge: the repaired bank replaces the one in use.
+    // After the merge, the rooms asked: the repaired bank replaces the one
+    // in use.
     void installMerged();
     // A room stayed: said on 开始修复, where the focus comes back.
     void tellStayed();

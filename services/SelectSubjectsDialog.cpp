@@ -9,6 +9,7 @@
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "PublicData.h"
+#include "ReplacingStep.h"
 #include "DownloadWatch.h"
 #include "ExamRooms.h"
 #include "DiskFull.h"
@@ -459,14 +460,13 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         MyMessageBox::tell(this, QStringLiteral("提示"), QStringLiteral("操作还未完成,请等待."), m_skinColor);
         return;
     }
-    if (ExamRooms::isAsking(this)) {
+    if (ReplacingStep::askingAgain(this)) {
         // A room's question is up for a row: it is answered first.
         if (cell && !installed && cell != m_askingRow)
             cell->resetButton();
-        ExamRooms::closeAll(this, [](bool) {});
         return;
     }
-    // A download bound to fail says so before a room gives up its paper.
+    // A download bound to fail says so at once.
     const QString failure = installed ? QString() : foreseenFailure(text);
     if (!failure.isEmpty()) {
         if (cell)
@@ -475,30 +475,36 @@ void SelectSubjectsDialog::receiveLocalSubject(bool installed, QString text)
         tellOnRow(cell, failure);
         return;
     }
-    // The subject opened at the end takes the bank from under an exam
-    // room: the room asks first, and the row waits for its answer.
+    openOrDownload(cell, installed, text);
+}
+
+void SelectSubjectsDialog::switchTo(SelectSubjectCell* cell, const QString& folder, const QString& news)
+{
+    // The subject opened takes the bank from under an exam room: the room
+    // asks now, once the subject is on disk, and the row waits for it.
     QPointer<SelectSubjectCell> row = cell;
     m_askingRow = cell;
-    ExamRooms::closeAll(this, [this, row, installed, text](bool closed) {
-        m_askingRow = nullptr;
-        if (closed) {
-            openOrDownload(row, installed, text);
-            return;
-        }
-        if (row && !installed)
-            row->resetButton();
-        ui->label_title->setText(ExamRooms::stayedText());
-        tellOnRow(row, ExamRooms::stayedText());
-        // The row tells a reader on the list; one on the row's button
-        // hears it there once the focus is back.
-        QWidget* focus = focusWidget();
-        if (row && focus && row->isAncestorOf(focus)) {
-            ExamRooms::tellStayed(focus);
-        } else {
-            raise();
-            activateWindow();
-        }
-    });
+    ReplacingStep::ready(
+        this,
+        [this, folder, news] {
+            m_askingRow = nullptr;
+            PublicData::getPublicData()->subjectNews = news;
+            emit sendCurrentDBPath(folder);
+        },
+        [this, row, folder] {
+            m_askingRow = nullptr;
+            // A subject downloaded stays, offered for 学习.
+            refreshRows(row ? row->folder() : folder);
+            if (row)
+                row->resetButton();
+            ui->label_title->setText(ExamRooms::stayedText());
+            tellOnRow(row, ExamRooms::stayedText());
+            // The row tells a reader on the list; one on the row's button
+            // hears it there once the focus is back.
+            QWidget* focus = focusWidget();
+            if (row && focus && row->isAncestorOf(focus))
+                ExamRooms::tellStayed(focus);
+        });
 }
 
 QString SelectSubjectsDialog::foreseenFailure(const QString& link) const
@@ -514,9 +520,7 @@ QString SelectSubjectsDialog::foreseenFailure(const QString& link) const
 void SelectSubjectsDialog::openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text)
 {
     if (installed) {
-        if (cell)
-            PublicData::getPublicData()->subjectNews = SubjectRowReading::opened(cell->name(), false);
-        emit sendCurrentDBPath(text);
+        switchTo(cell, text, cell ? SubjectRowReading::opened(cell->name(), false) : QString());
         return;
     }
     m_requestingCell = cell;
@@ -541,7 +545,7 @@ void SelectSubjectsDialog::receiveDeleteSubject(QString folder)
         const QString next = SubjectFolders::goOnWith();
         if (!next.isEmpty()) {
             refreshRows(folder);
-            emit sendCurrentDBPath(next);
+            switchTo(nullptr, next, QString());
             return;
         }
         ui->label_title->setText(QStringLiteral("科目已删除，本机没有其他可以使用的题库，请下载一个科目。"));

@@ -123,8 +123,12 @@ private:
     // Why a package of `link` cannot be downloaded and installed, seen
     // before anything is asked: a link it cannot use, a disk with no room.
     QString foreseenFailure(const QString& link) const;
-    // The row's 学习 or 下载, once no exam room stands in the way.
+    // The row's 学习, or its 下载 and then the switch.
     void openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text);
+    // The subject of `folder`, on disk, is to be opened: asked of the exam
+    // rooms, then handed over with `news` to tell in the window that opens
+    // it; while a room stays, the chooser says why on the row of `cell`.
+    void switchTo(SelectSubjectCell* cell, const QString& folder, const QString& news);
     QTreeWidgetItem* itemOf(const SelectSubjectCell* cell) const;
 
     SqliteClass& m_store;

@@ -5,7 +5,6 @@
 #include "ConfigFile.h"
 #include "DownloadWatch.h"
 #include "NetworkFailureText.h"
-#include "PublicData.h"
 #include "StatusAnnouncer.h"
 #include "SelectSubjectCell.h"
 #include "SubjectCatalogue.h"
@@ -134,10 +133,10 @@ void SelectSubjectsDialog::httpFinished()
     if (direct)
         ConfigFile::remove(QStringLiteral("DownLoadUrl/Url"));
     // Heard in the window that opens the subject: this one goes with it.
-    if (m_requestingCell)
-        PublicData::getPublicData()->subjectNews = SubjectRowReading::opened(m_requestingCell->name(), true);
+    SelectSubjectCell* row = m_requestingCell;
+    const QString news = row ? SubjectRowReading::opened(row->name(), true) : QString();
     finishDownload();
-    emit sendCurrentDBPath(folder);
+    switchTo(row, folder, news);
 }
 
 void SelectSubjectsDialog::finishDownload()

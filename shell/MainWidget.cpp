@@ -34,6 +34,7 @@
 #include "WindowTitleBar.h"
 #include "ui_MainWidget.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QLayout>
@@ -236,18 +237,8 @@ void MainWidget::showSelectSubjects()
 
 void MainWidget::receiveCurrentDBPath(QString folder)
 {
-    // A room left open (or opened during a download) would go on over
-    // another subject's bank: it asks first, and while it stays the
-    // program keeps its subject and the chooser stays open.
-    ExamRooms::closeAll(this, [this, folder](bool closed) {
-        if (closed) {
-            openSubject(folder);
-            return;
-        }
-        PublicData::getPublicData()->subjectNews.clear();
-        if (QWidget* chooser = m_openers->subjectChooser())
-            ExamRooms::tellStayed(chooser->focusWidget() ? chooser->focusWidget() : chooser);
-    });
+    // The chooser hands a subject over once the exam rooms have let it go.
+    openSubject(folder);
 }
 
 void MainWidget::openSubject(const QString& folder)
@@ -308,7 +299,8 @@ void MainWidget::receiveDataSynchronized()
 
 void MainWidget::on_pushButton_exit_clicked()
 {
-    m_exit->ask(m_skin->colour());
+    if (!m_exit->isExiting())
+        m_exit->ask(m_skin->colour());
 }
 
 void MainWidget::receiveChoiceDialogOk()
@@ -320,17 +312,35 @@ void MainWidget::receiveChoiceDialogOk()
             leave();
             return;
         }
-        // Heard on 关闭 unless the focus stands elsewhere in the window.
+        // Seen over the window, as the repair and the chooser show it in
+        // theirs, and heard on 关闭 unless the focus stands elsewhere.
+        SubjectNews::showOver(this, ExamRooms::stayedText(), m_skin->colour());
         ExamRooms::tellStayed(focusWidget() ? focusWidget() : ui->pushButton_exit);
     });
+}
+
+void MainWidget::closeEvent(QCloseEvent* event)
+{
+    // Alt+F4 and the window manager's close leave as 关闭 does: asked,
+    // the rooms asked, the last synchronisation run. Only the way out
+    // closes the window, once it has hidden it.
+    if (m_exit->isExiting() && !isVisible()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    on_pushButton_exit_clicked();
 }
 
 void MainWidget::leave()
 {
     m_exit->begin();
-    // With automatic synchronisation a last one runs; its closing ends.
+    // With automatic synchronisation a last one runs; its closing ends,
+    // however its window goes (the window manager's close too).
     if (ui->checkBox->isChecked()) {
         on_pushButton_clicked();
+        if (QWidget* synchronisation = m_openers->synchronization())
+            connect(synchronisation, &QObject::destroyed, this, [this] { m_exit->end(); });
         return;
     }
     m_exit->end();

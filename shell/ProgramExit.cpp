@@ -1,7 +1,7 @@
 #include "ProgramExit.h"
 
 #include "ChoiceDialog.h"
-#include "ExamRooms.h"
+#include "ReplacingStep.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -14,6 +14,12 @@ ProgramExit::ProgramExit(QWidget* window)
 
 void ProgramExit::ask(const QString& skinColor)
 {
+    // Asked once: a second Alt+F4 or 关闭 brings the question in front.
+    if (m_question && m_question->isVisible()) {
+        m_question->raise();
+        m_question->activateWindow();
+        return;
+    }
     m_question = new ChoiceDialog(nullptr);
     m_question->setSkinColor(skinColor);
     connect(m_question, &ChoiceDialog::sendOk, this, &ProgramExit::confirmed);
@@ -23,26 +29,26 @@ void ProgramExit::ask(const QString& skinColor)
 
 void ProgramExit::closeOthers(std::function<void(bool closed)> then)
 {
-    // The exam rooms first: each may ask, and is waited for.
-    ExamRooms::closeAll(this, [this, then](bool roomsClosed) {
-        if (!roomsClosed) {
-            then(false);
-            return;
-        }
-        // Held weakly: closing one window may take another with it.
-        QList<QPointer<QWidget>> others;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window != m_window && window != m_question.data() && window->isVisible())
-                others << window;
-        }
-        for (const QPointer<QWidget>& window : qAsConst(others)) {
-            if (window && window->isVisible() && !window->close()) {
-                then(false);
-                return;
+    // Leaving ends the bank's use: the exam rooms are asked first, each
+    // waited for, in the order every such step keeps.
+    ReplacingStep::ready(
+        m_window,
+        [this, then] {
+            // Held weakly: closing one window may take another with it.
+            QList<QPointer<QWidget>> others;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window != m_window && window != m_question.data() && window->isVisible())
+                    others << window;
             }
-        }
-        then(true);
-    });
+            for (const QPointer<QWidget>& window : qAsConst(others)) {
+                if (window && window->isVisible() && !window->close()) {
+                    then(false);
+                    return;
+                }
+            }
+            then(true);
+        },
+        [then] { then(false); });
 }
 
 void ProgramExit::begin()
@@ -57,6 +63,9 @@ bool ProgramExit::isExiting() const
 
 void ProgramExit::end(QWidget* synchronisation)
 {
+    if (m_ended)
+        return;
+    m_ended = true;
     if (synchronisation)
         synchronisation->close();
     m_window->hide();

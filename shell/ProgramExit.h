@@ -29,7 +29,7 @@ public:
     void begin();
     bool isExiting() const;
     // Closes `synchronisation` (its thread stops before the program ends),
-    // hides and closes the window and quits the application.
+    // hides and closes the window and quits the application; once.
     void end(QWidget* synchronisation = nullptr);
 
 signals:
@@ -39,4 +39,5 @@ private:
     QWidget* m_window;
     QPointer<ChoiceDialog> m_question;
     bool m_exiting = false;
+    bool m_ended = false;
 };

@@ -98,3 +98,16 @@ void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& ski
             tell(now);
     });
 }
+
+void SubjectNews::showOver(QWidget* window, const QString& text, const QString& skinColour)
+{
+    if (!window || text.isEmpty())
+        return;
+    const QPointer<QWidget> box = showNotice(window, text, skinColour);
+    // Heard again should the focus come back from a window system that gave
+    // the notice the focus after all.
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box, window, text](QWidget*, QWidget* now) {
+        if (box && box->isVisible() && now && now->window() == window && StatusAnnouncer::toldOn(now) != text)
+            StatusAnnouncer::tell(now, text);
+    });
+}

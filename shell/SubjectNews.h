@@ -15,4 +15,8 @@ class SubjectNews
 {
 public:
     static void tellIn(QWidget* window, QWidget* firstPage, const QString& skinColour = QString());
+    // `text` in the same notice over `window`, the focus left where it is:
+    // the caller tells it there, and it is told again where the focus comes
+    // back to the window while the notice stands.
+    static void showOver(QWidget* window, const QString& text, const QString& skinColour = QString());
 };

@@ -12,6 +12,7 @@
 #include "HttpStandIn.h"
 #include "MainObject.h"
 #include "MainWidget.h"
+#include "NetworkFailureText.h"
 #include "NewTalkExamForm.h"
 #include "PageFactory.h"
 #include "PaperPart.h"
@@ -36,6 +37,7 @@
 #include <QStringList>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -154,9 +156,21 @@ struct RoomScene
     QPointer<NewTalkExamForm> room;
     QPointer<QWidget> dialog;
 
+    // Milliseconds without a byte before the step's download fails; 0
+    // leaves the step's own.
+    int stallMs = 0;
+    // Run as the step is about to be pressed, its window open.
+    std::function<void()> beforePress;
+
     static QString installedSubject() { return QStringLiteral("data/installnew_neike"); }
     // Started, QVERIFY-checked: the caller stops on a failed check.
     void start();
+    // Whether a repair has replaced the bank in use: the one it replaced
+    // becomes the backup.
+    static bool bankReplaced()
+    {
+        return QFileInfo::exists(QDir(TestStore::shared()->getDBPath()).filePath(QStringLiteral("BKMedicalDB.db")));
+    }
     // The step as the student starts it, by keys where the program has them.
     void startStep(const QString& step);
     SelectSubjectCell* row(const QString& name) const;
@@ -215,6 +229,10 @@ void RoomScene::startStep(const QString& step)
         window->receiveMoveFunctionOutOutline(5);
         dialog = shown<DataRecoveryWidget>().value(0);
         QVERIFY(dialog && activate(dialog));
+        if (stallMs > 0)
+            static_cast<DataRecoveryWidget*>(dialog.data())->setStallMs(stallMs);
+        if (beforePress)
+            beforePress();
         auto* start = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery"));
         start->setFocus(Qt::TabFocusReason);
         QTest::keyClick(start, Qt::Key_Return);
@@ -235,6 +253,8 @@ void RoomScene::startStep(const QString& step)
     window->receiveConfigAction(ConfigMenu::Subjects);
     dialog = shown<SelectSubjectsDialog>().value(0);
     QVERIFY(dialog && activate(dialog));
+    if (stallMs > 0)
+        static_cast<SelectSubjectsDialog*>(dialog.data())->setStallMs(stallMs);
     const QString name = step == QLatin1String(kStepSwitch) ? QStringLiteral("内科学") : QStringLiteral("外科学");
     QTRY_VERIFY_WITH_TIMEOUT(row(name), 30000);
     // Enter on the subject's row, as by keys.
@@ -244,6 +264,8 @@ void RoomScene::startStep(const QString& step)
             tree->setCurrentItem(*it);
     }
     QCOMPARE(tree->itemWidget(tree->currentItem(), 0), row(name));
+    if (beforePress)
+        beforePress();
     tree->setFocus(Qt::TabFocusReason);
     QTest::keyClick(tree, Qt::Key_Return);
 }
@@ -251,8 +273,8 @@ void RoomScene::startStep(const QString& step)
 
 // A room with answers stays while the program replaces the bank under it
 // (数据修复, a subject downloaded from 在线下载科目) in a folder laid out as
-// installed, with the updater beside the program: the room asks first and
-// the step waits for it; the step done, the program goes on in a rebuilt
+// installed, with the updater beside the program: the step fetches first,
+// then the room asks and the step waits for it; the step done, the program goes on in a rebuilt
 // window (the updater had its turn at the start) and tells what was done
 // where the focus is.
 class TstRoomAndBankSteps : public QObject
@@ -265,6 +287,8 @@ private slots:
     void roomAsksAndTheOutcomeIsTold();
     void stepWaitsForTheRoomsAnswer_data();
     void stepWaitsForTheRoomsAnswer();
+    void failedStepNeverAsks_data();
+    void failedStepNeverAsks();
     void stepBoundToFailKeepsTheRoom_data();
     void stepBoundToFailKeepsTheRoom();
 };
@@ -360,22 +384,13 @@ void TstRoomAndBankSteps::roomAsksAndTheOutcomeIsTold()
         press(chooser->subjectCells().first(), "pushButton_save");
     };
 
-    // The room asks 退出考试; on 取消 it stays with its answer and the step
-    // has not gone ahead.
+    // Fetched first, then the room asks 退出考试; left, the step goes ahead.
     startStep();
     QVERIFY(dialog);
-    QTRY_VERIFY(leaveQuestion());
+    QTRY_VERIFY_WITH_TIMEOUT(leaveQuestion(), 30000);
+    QCOMPARE(server.requestsTo(packagePath).size(), 1);
     // Nothing of the step stays over the question.
     QVERIFY(!(dialog->windowFlags() & Qt::WindowStaysOnTopHint));
-    press(leaveQuestion(), "btn_cancel");
-    QVERIFY(room->isVisible());
-    QCOMPARE(room->answeredCount(), 1);
-    QVERIFY(server.requestsTo(packagePath).isEmpty());
-    QCOMPARE(owner.mainWidget(), window.data());
-
-    // Asked again and left: the step goes ahead.
-    startStep();
-    QTRY_VERIFY(leaveQuestion());
     press(leaveQuestion(), "btn_confirm");
     QTRY_VERIFY(!opened);
     QTRY_VERIFY_WITH_TIMEOUT(owner.mainWidget() != window.data(), 30000);
@@ -405,9 +420,10 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer_data()
     }
 }
 
-// The room asks 退出考试 and the step waits for the answer: 确定 runs it at
-// once, with no second start; 取消 keeps the room and its answers, runs
-// nothing and says why where the focus comes back.
+// Once the step is ready to replace, the room asks 退出考试 and the step
+// waits for the answer: 确定 runs it at once, with no second start; 取消
+// keeps the room and its answers, replaces nothing and says why where the
+// focus comes back.
 void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
 {
     QFETCH(QString, step);
@@ -427,7 +443,7 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
         QTest::keyClick(scene.dialog->findChild<QPushButton*>(QStringLiteral("pushButton_startdatarecovery")),
                         Qt::Key_Return);
     } else if (step == kStepDownload) {
-        QTest::keyClick(scene.dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget")), Qt::Key_Return);
+        scene.row(QStringLiteral("外科学"))->pressButton();
         QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("正在下载"));
     }
     // Answered once in front, as the student sees it.
@@ -456,23 +472,105 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
         return;
     }
 
-    // Nothing ran: no request, the subject and the program as they were.
-    QTRY_COMPARE(heardIn(scene.dialog), ExamRooms::stayedText());
+    // Nothing replaced: the room, the bank, the subject and the program as
+    // they were.
+    if (step == kStepDownload) {
+        // Told on the row, now offered for 学习.
+        QTRY_COMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("学习"));
+        QCOMPARE(scene.dialog->findChild<QTreeWidget*>()->topLevelItem(0)->child(0)->child(0)->data(0, Qt::AccessibleDescriptionRole).toString(),
+                 ExamRooms::stayedText());
+    } else {
+        QTRY_COMPARE(heardIn(scene.dialog), ExamRooms::stayedText());
+    }
     QCOMPARE(hides.count, 0);
     QVERIFY(scene.room && scene.room->isVisible());
     QCOMPARE(scene.room->answeredCount(), 1);
-    QVERIFY(scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).isEmpty());
-    QVERIFY(scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).isEmpty());
+    QVERIFY(!RoomScene::bankReplaced());
     QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
     QCOMPARE(scene.owner->mainWidget(), scene.window.data());
     QVERIFY(scene.window->isVisible() && !scene.window->isExiting());
     // Seen too, where the step shows its state.
-    if (auto* repair = qobject_cast<DataRecoveryWidget*>(scene.dialog.data()))
+    if (auto* repair = qobject_cast<DataRecoveryWidget*>(scene.dialog.data())) {
         QCOMPARE(repair->statusText(), ExamRooms::stayedText());
+        QCOMPARE(repair->buttonText(), QStringLiteral("重新尝试"));
+        QVERIFY(!QFileInfo::exists(DataRecoveryWidget::workFolder()));
+    }
     if (auto* chooser = qobject_cast<SelectSubjectsDialog*>(scene.dialog.data())) {
         QCOMPARE(chooser->titleText(), ExamRooms::stayedText());
+    }
+    if (step == kStepLeave) {
+        QWidget* notice = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowTitle() == ExamRooms::stayedText())
+                notice = top;
+        }
+        QVERIFY2(notice, "the reason is not shown over the main window");
+    }
+}
+
+void TstRoomAndBankSteps::failedStepNeverAsks_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("told");
+
+    const QString refused = NetworkFailureText::sentence(QNetworkReply::ConnectionRefusedError);
+    const QString cut = NetworkFailureText::sentence(QNetworkReply::RemoteHostClosedError);
+    const QString late = NetworkFailureText::sentence(QNetworkReply::TimeoutError);
+    const QString download = QStringLiteral("下载科目失败：");
+    QTest::newRow("数据修复, server stopped before") << kStepRepair << "stopped" << refused;
+    QTest::newRow("数据修复, dropped during") << kStepRepair << "drop" << cut;
+    QTest::newRow("数据修复, stalled during") << kStepRepair << "stall" << late;
+    QTest::newRow("下载, server stopped before") << kStepDownload << "stopped" << download + refused;
+    QTest::newRow("下载, dropped during") << kStepDownload << "drop" << download + cut;
+    QTest::newRow("下载, stalled during") << kStepDownload << "stall" << download + late;
+}
+
+// A step whose download fails never asks the room: the room keeps its
+// paper and answers, the bank and the subject stay, and the step says why.
+void TstRoomAndBankSteps::failedStepNeverAsks()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, fault);
+    QFETCH(QString, told);
+    RoomScene scene;
+    scene.start();
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
+    const QString package = step == kStepRepair ? QStringLiteral("/installnew_LCYS.zip")
+                                                : QStringLiteral("/installnew_waike.zip");
+    if (fault == QLatin1String("stopped")) {
+        scene.beforePress = [&scene] { scene.server.stop(); };
+    } else if (fault == QLatin1String("drop")) {
+        scene.server.route("GET", package, HttpStandIn::Reply::drop());
+    } else {
+        // Part of the package, then nothing more.
+        scene.stallMs = 1500;
+        scene.server.route("GET", package,
+                           HttpStandIn::Reply::stallAfter("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nPK"));
+    }
+
+    scene.startStep(step);
+    if (QTest::currentTestFailed())
+        return;
+    if (auto* repair = qobject_cast<DataRecoveryWidget*>(scene.dialog.data())) {
+        QTRY_COMPARE_WITH_TIMEOUT(repair->buttonText(), QStringLiteral("重新尝试"), 30000);
+        QCOMPARE(repair->statusText(), told);
+    }
+    if (auto* chooser = qobject_cast<SelectSubjectsDialog*>(scene.dialog.data())) {
+        QTRY_COMPARE_WITH_TIMEOUT(chooser->titleText(), told, 30000);
+        QVERIFY(!chooser->isDownloading());
         QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("下载"));
     }
+    if (fault != QLatin1String("stopped"))
+        QVERIFY(!scene.server.requestsTo(package).isEmpty());
+    QVERIFY(!leaveQuestion());
+    QVERIFY(scene.room && scene.room->isVisible());
+    QCOMPARE(scene.room->answeredCount(), 1);
+    QVERIFY(!RoomScene::bankReplaced());
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
+    QCOMPARE(scene.owner->mainWidget(), scene.window.data());
 }
 
 void TstRoomAndBankSteps::stepBoundToFailKeepsTheRoom_data()

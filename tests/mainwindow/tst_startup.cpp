@@ -4,7 +4,6 @@
 #include "BankLeftovers.h"
 #include "ConfigFile.h"
 #include "ConfigMenu.h"
-#include "ExamRooms.h"
 #include "HomePageWidget.h"
 #include "HttpStandIn.h"
 #include "MainObject.h"
@@ -29,6 +28,7 @@
 #include "WelcomeWidget.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -104,6 +104,22 @@ bool quitsDuring(const std::function<void()>& action)
     return code == 0;
 }
 
+// Asks to leave the main window the way a student does: 关闭, or the
+// window manager's close (Alt+F4), which the window declines while it asks.
+void askToLeave(MainWidget* window, const QString& way)
+{
+    if (way == QStringLiteral("关闭")) {
+        window->on_pushButton_exit_clicked();
+        return;
+    }
+    // As the window system delivers it to the window.
+    QVERIFY(window->windowHandle());
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(window->isVisible());
+}
+
 ChoiceDialog* openChoiceDialog()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -165,12 +181,12 @@ private slots:
     void exitCancelledKeepsRunning();
     void exitConfirmed_data();
     void exitConfirmed();
+    void exitWaitsForAnExamThatStays_data();
     void exitWaitsForAnExamThatStays();
     void rebuildReplacesTheWindow();
     void chosenSubjectIsToldOnTheHomePage();
     void rebuildKeepsTheProgram_data();
     void rebuildKeepsTheProgram();
-    void subjectChangeWaitsForTheExamRoom();
     void firstRunChoiceOpensTheNewSubject();
 
 private:
@@ -892,17 +908,27 @@ void TestStartUp::exitCancelledKeepsRunning()
 
 void TestStartUp::exitConfirmed_data()
 {
+    QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("synchronisationOpens");
-    QTest::newRow("no synchronisation") << false << false;
-    QTest::newRow("synchronisation first") << true << true;
-    QTest::newRow("synchronisation not available") << true << false;
+    QTest::addColumn<bool>("synchronisationClosedByWindowManager");
+    for (const QString way : {QStringLiteral("关闭"), QStringLiteral("Alt+F4")}) {
+        QTest::addRow("%s, no synchronisation", qPrintable(way)) << way << false << false << false;
+        QTest::addRow("%s, synchronisation first", qPrintable(way)) << way << true << true << false;
+        QTest::addRow("%s, synchronisation closed by the window manager", qPrintable(way))
+            << way << true << true << true;
+        QTest::addRow("%s, synchronisation not available", qPrintable(way)) << way << true << false << false;
+    }
 }
 
+// Every way out asks "确定要退出程序吗？" and, confirmed, runs the last
+// synchronisation before the program ends.
 void TestStartUp::exitConfirmed()
 {
+    QFETCH(QString, way);
     QFETCH(bool, automatic);
     QFETCH(bool, synchronisationOpens);
+    QFETCH(bool, synchronisationClosedByWindowManager);
     TempProgramFolder folder(TempProgramFolder::defaultConfig()
                              + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs(synchronisationOpens ? QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization}
@@ -911,9 +937,17 @@ void TestStartUp::exitConfirmed()
     QVERIFY(window);
     child<QCheckBox>(window.get(), "checkBox")->setChecked(automatic);
 
-    window->on_pushButton_exit_clicked();
+    askToLeave(window.get(), way);
     ChoiceDialog* dialog = openChoiceDialog();
     QVERIFY(dialog);
+    QVERIFY(ModalDialogHandler::textsOf(dialog).contains(QStringLiteral("确定要退出程序吗？")));
+    // Asked again, the one question comes in front.
+    askToLeave(window.get(), way);
+    QCOMPARE(openChoiceDialog(), dialog);
+    int questions = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        questions += qobject_cast<ChoiceDialog*>(widget) && widget->isVisible() ? 1 : 0;
+    QCOMPARE(questions, 1);
     QPushButton* ok = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_save"));
     if (synchronisationOpens) {
         // The program waits for the synchronisation dialog to close.
@@ -922,7 +956,11 @@ void TestStartUp::exitConfirmed()
         QCOMPARE(dialogs.entriesAsked(), QList<ServiceDialogFactory::Entry>{ServiceDialogFactory::Synchronization});
         QVERIFY(dialogs.calls.first().request.automatic);
         QVERIFY(window->isVisible());
-        QVERIFY(quitsDuring([&] { window->receiveDataSynchronization(); }));
+        // Its window gone without its ×, the program does not wait on.
+        if (synchronisationClosedByWindowManager)
+            QVERIFY(quitsDuring([&] { delete dialogs.dialogs.first().data(); }));
+        else
+            QVERIFY(quitsDuring([&] { window->receiveDataSynchronization(); }));
     } else {
         QVERIFY(quitsDuring([&] { ok->click(); }));
     }
@@ -932,8 +970,16 @@ void TestStartUp::exitConfirmed()
 // 确定 on leaving the program asks the open exam first: while it stays, so
 // do the program and its window; once the student leaves it, the program
 // ends.
+void TestStartUp::exitWaitsForAnExamThatStays_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("关闭") << QStringLiteral("关闭");
+    QTest::newRow("Alt+F4") << QStringLiteral("Alt+F4");
+}
+
 void TestStartUp::exitWaitsForAnExamThatStays()
 {
+    QFETCH(QString, way);
     TempProgramFolder folder(TempProgramFolder::defaultConfig()
                              + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n"));
     ServiceDialogRecorder dialogs;
@@ -943,7 +989,7 @@ void TestStartUp::exitWaitsForAnExamThatStays()
     StayingWindow exam;
     exam.show();
 
-    window->on_pushButton_exit_clicked();
+    askToLeave(window.get(), way);
     ChoiceDialog* dialog = openChoiceDialog();
     QVERIFY(dialog);
     QVERIFY(!quitsDuring([&] {
@@ -956,7 +1002,7 @@ void TestStartUp::exitWaitsForAnExamThatStays()
     QVERIFY(!window->isExiting());
 
     exam.stay = false;
-    window->on_pushButton_exit_clicked();
+    askToLeave(window.get(), way);
     dialog = openChoiceDialog();
     QVERIFY(dialog);
     QVERIFY(quitsDuring([&] { dialog->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click(); }));
@@ -1043,48 +1089,6 @@ void TestStartUp::rebuildKeepsTheProgram()
     QVERIFY(owner.mainWidget()->isVisible());
     QVERIFY(exam.isVisible());
     QCOMPARE(ConfigFile::value(QStringLiteral("AppModel/model")), QStringLiteral("0"));
-}
-
-// Another subject takes the bank from under an exam room: a room that
-// stays (its 退出考试 answered 取消) keeps the program on its subject.
-void TestStartUp::subjectChangeWaitsForTheExamRoom()
-{
-    TempProgramFolder folder(TempProgramFolder::defaultConfig()
-                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
-    QVERIFY(SampleBank::installInto(folder.path()));
-    ServiceDialogRecorder dialogs;
-    MainObject owner(*TestStore::shared());
-    QCOMPARE(owner.start(), 0);
-    QPointer<MainWidget> window = owner.mainWidget();
-    window->receiveConfigAction(ConfigMenu::Subjects);
-    QCOMPARE(dialogs.dialogs.size(), 1);
-    QPointer<QWidget> chooser = dialogs.dialogs.first();
-    StayingWindow exam;
-    exam.show();
-    ExamRooms::add(&exam);
-    // In front, as the room is when its question is answered.
-    QVERIFY(QTest::qWaitForWindowActive(&exam));
-    const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
-    PublicData::getPublicData()->subjectNews = QStringLiteral("科目“外科学”下载完成，已打开");
-
-    window->receiveCurrentDBPath(QStringLiteral("./外科学"));
-    QCOMPARE(exam.asked, 1);
-    QTRY_COMPARE(StatusAnnouncer::toldOn(chooser), ExamRooms::stayedText());
-    QVERIFY(exam.isVisible());
-    QCOMPARE(owner.mainWidget(), window.data());
-    QVERIFY(window->isVisible());
-    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
-    QVERIFY(chooser && chooser->isVisible());
-    // Not told later, by a window that opens something else.
-    QVERIFY(PublicData::getPublicData()->subjectNews.isEmpty());
-
-    // Left, the room lets the subject open.
-    exam.stay = false;
-    window->receiveCurrentDBPath(folder.filePath(QStringLiteral("data")));
-    QCOMPARE(exam.asked, 2);
-    QVERIFY(!exam.isVisible());
-    QVERIFY(owner.mainWidget() != window.data());
-    QVERIFY(owner.mainWidget()->isVisible());
 }
 
 void TestStartUp::firstRunChoiceOpensTheNewSubject()

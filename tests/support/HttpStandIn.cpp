@@ -135,11 +135,19 @@ HttpStandIn::HttpStandIn(QObject* parent)
 
 HttpStandIn::~HttpStandIn()
 {
+    stop();
+}
+
+void HttpStandIn::stop()
+{
     m_server->close();
     for (QTcpSocket* socket : m_buffers.keys()) {
         socket->disconnect(this);
         socket->abort();
+        socket->deleteLater();
     }
+    m_buffers.clear();
+    m_stalled.clear();
 }
 
 bool HttpStandIn::isListening() const { return m_server->isListening(); }

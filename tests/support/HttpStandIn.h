@@ -115,6 +115,9 @@ public:
 
     // Connections currently open (stalled ones included).
     int openConnections() const;
+    // A server stopped: it listens no more and ends every connection, so a
+    // client is refused from then on.
+    void stop();
 
 signals:
     void requestReceived(int index);
