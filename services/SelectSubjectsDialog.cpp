@@ -21,6 +21,7 @@
 #include "ServiceHosts.h"
 #include "SkinColor.h"
 #include "StatusAnnouncer.h"
+#include "StreamedFile.h"
 #include "SubjectCatalogue.h"
 #include "SubjectFolders.h"
 #include "SubjectPackageInstaller.h"
@@ -507,8 +508,13 @@ QString SelectSubjectsDialog::foreseenFailure(const QString& link) const
     if (SubjectCatalogue::packageFileName(address).isEmpty() || SubjectCatalogue::subjectFolder(address).isEmpty())
         return QStringLiteral("科目下载地址无效.");
     if (FreeSpace::lacks(m_downloadDir, 1))
-        return QStringLiteral("下载科目失败：%1，请释放磁盘空间后重试。").arg(DiskFull::words());
+        return noRoomText();
     return QString();
+}
+
+QString SelectSubjectsDialog::noRoomText()
+{
+    return QStringLiteral("下载科目失败：%1，请释放磁盘空间后重试。").arg(DiskFull::words());
 }
 
 void SelectSubjectsDialog::openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace Ui {
 class SelectSubjectsDialog;
 }
@@ -21,6 +23,7 @@ class QThread;
 class QTreeWidgetItem;
 class SelectSubjectCell;
 class SqliteClass;
+class StreamedFile;
 
 // The subject chooser. Catalogue mode (0) lists the maker's subjects as a
 // tree (category, sub-category, subject rows) with a search tab; a row
@@ -123,6 +126,8 @@ private:
     // Why a package of `link` cannot be downloaded and installed, seen
     // before anything is asked: a link it cannot use, a disk with no room.
     QString foreseenFailure(const QString& link) const;
+    // A package that finds no room on the disk, before or while it comes.
+    static QString noRoomText();
     // The row's 学习 or 下载, once no exam room stands in the way.
     void openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text);
     QTreeWidgetItem* itemOf(const SelectSubjectCell* cell) const;
@@ -135,6 +140,8 @@ private:
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
     QFile* m_file = nullptr;
+    // Writes m_file, keeping its first failure.
+    std::unique_ptr<StreamedFile> m_package;
     int m_downloadMode = 0;
     QString m_downloadDir;
     bool m_downloading = false;

@@ -1,3 +1,4 @@
+#include "ChineseLocale.h"
 #include "ChoiceDialog.h"
 #include "ConfigFile.h"
 #include "FileFaults.h"
@@ -147,6 +148,8 @@ private slots:
     void downloadInstallsAndSwitches();
     void failedDownloadsChangeNothing_data();
     void failedDownloadsChangeNothing();
+    void packageThatFindsNoRoom_data();
+    void packageThatFindsNoRoom();
     void directModeNeverSetsAsideAHealthyBank_data();
     void directModeNeverSetsAsideAHealthyBank();
     void failedInstallRestoresEarlierState_data();
@@ -471,6 +474,52 @@ void TstSubjectChooser::failedDownloadsChangeNothing()
     QStringList expected = before;
     expected.removeAll(QStringLiteral("IniFilePath"));
     QCOMPARE(after, expected);
+    QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
+    delete dialog;
+}
+
+// A package that fills the disk as it comes is told as a full disk, not as
+// a failed save or download, and leaves nothing behind.
+void TstSubjectChooser::packageThatFindsNoRoom_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("errorNumber");   // 0: the package goes to a device that is always full
+    QTest::addColumn<int>("afterWrites");   // that many writes go through first
+    QTest::addColumn<QString>("message");
+
+    const QString full = QStringLiteral("下载科目失败：磁盘空间不足，请释放磁盘空间后重试。");
+    QTest::newRow("no room at all, a small package") << 200 << 0 << 0 << full;
+    QTest::newRow("no room at all, a large package") << 3 * 1024 * 1024 << 0 << 0 << full;
+    QTest::newRow("the disk fills part way") << 3 * 1024 * 1024 << ENOSPC << 1 << full;
+    QTest::newRow("a write that fails otherwise") << 3 * 1024 * 1024 << EIO << 1
+                                                  << QStringLiteral("保存科目数据包失败.");
+}
+
+void TstSubjectChooser::packageThatFindsNoRoom()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, errorNumber);
+    QFETCH(int, afterWrites);
+    QFETCH(QString, message);
+    m_server->route("GET", "/installnew_neike.zip", Reply::ok(QByteArray(bytes, 'z')));
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    const QString package = QStringLiteral("IniFilePath/installnew_neike.zip");
+    if (!errorNumber && !QFile::link(QStringLiteral("/dev/full"), package))
+        QSKIP("no /dev/full to link to");
+    ChineseLocale chinese;
+    QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
+    int writes = 0;
+    FileFaults::Scope faults([&](FileFaults::Step step, const QString& path) {
+        return errorNumber && step == FileFaults::Step::Write && path.endsWith(package) && ++writes > afterWrites;
+    }, errorNumber);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("内科学"));
+    button(cell, "pushButton_save")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->isDownloading(); }, 15000));
+    QCOMPARE(dialog->titleText(), message);
+    QCOMPARE(cell->buttonText(), QStringLiteral("下载"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/installnew_neike")));
     QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
     delete dialog;
 }
