@@ -17,6 +17,7 @@
 #include "MyMessageBox.h"
 #include "NetworkFailureText.h"
 #include "AccessibleNames.h"
+#include "CellAccessible.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
@@ -216,8 +217,14 @@ void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
 {
     const QString name = cell->readerName();
     if (QTreeWidgetItem* item = itemOf(cell)) {
-        if (item->data(0, Qt::AccessibleTextRole).toString() != name)
-            item->setData(0, Qt::AccessibleTextRole, name);
+        if (item->data(0, Qt::AccessibleTextRole).toString() == name)
+            return;
+        item->setData(0, Qt::AccessibleTextRole, name);
+        // Heard on the row in focus ("正在下载"), whose old name a reader
+        // still holds.
+        QTreeWidget* tree = ui->treeWidget;
+        if (tree->hasFocus() && tree->currentItem() == item)
+            CellAccessible::announce(tree, tree->currentIndex(), QAccessible::NameChanged);
         return;
     }
     QTableWidget* table = ui->tableWidget;
@@ -246,15 +253,27 @@ void SelectSubjectsDialog::tellOnRow(SelectSubjectCell* cell, const QString& tex
     // list tells a reader which row has the focus, now or when the focus
     // comes back from the question asked on the way.
     item->setData(0, Qt::AccessibleDescriptionRole, text);
-    if (!tree->hasFocus() || tree->currentItem() != item)
+    if (!tree->hasFocus() || tree->currentItem() != item) {
+        // Told after the focus, on the row, when it comes back.
+        m_untoldRow = cell;
         return;
-    int row = 0;
-    for (QTreeWidgetItem* above = tree->itemAbove(item); above; above = tree->itemAbove(above))
-        ++row;
-    const int child = (row + (tree->header()->isHidden() ? 0 : 1)) * tree->columnCount();
-    QAccessibleEvent event(tree, QAccessible::DescriptionChanged);
-    event.setChild(child);
-    QAccessible::updateAccessibility(&event);
+    }
+    m_untoldRow = nullptr;
+    CellAccessible::announce(tree, tree->currentIndex(), QAccessible::DescriptionChanged);
+}
+
+void SelectSubjectsDialog::focusCurrentRow()
+{
+    QTreeWidget* tree = ui->treeWidget;
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!tree->hasFocus() || !item)
+        return;
+    // After the list's own focus event, which names the list alone.
+    CellAccessible::announce(tree, tree->currentIndex(), QAccessible::Focus);
+    if (m_untoldRow && itemOf(m_untoldRow) == item
+        && !item->data(0, Qt::AccessibleDescriptionRole).toString().isEmpty())
+        CellAccessible::announce(tree, tree->currentIndex(), QAccessible::DescriptionChanged);
+    m_untoldRow = nullptr;
 }
 
 void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)
@@ -599,6 +618,8 @@ bool SelectSubjectsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->treeWidget->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &SelectSubjectsDialog::makeCellsInSight, Qt::QueuedConnection);
+    if (watched == ui->treeWidget && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &SelectSubjectsDialog::focusCurrentRow, Qt::QueuedConnection);
     if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
         const auto* press = static_cast<QKeyEvent*>(event);
         QTreeWidgetItem* item = ui->treeWidget->currentItem();

@@ -121,8 +121,12 @@ private:
     // The row of `cell` in the tree (or the search results) is named as
     // the cell reads; a row in focus is heard again.
     void nameRow(SelectSubjectCell* cell);
-    // `text` heard on the row of `cell`, else where the focus is.
+    // `text` heard on the row of `cell`, else where the focus is. A row
+    // the focus is not on yet tells it once the focus has come to it.
     void tellOnRow(SelectSubjectCell* cell, const QString& text);
+    // The list has taken the focus: its row takes it, then tells what it
+    // was left to tell.
+    void focusCurrentRow();
     // Why a package of `link` cannot be downloaded and installed, seen
     // before anything is asked: a link it cannot use, a disk with no room.
     QString foreseenFailure(const QString& link) const;
@@ -158,6 +162,8 @@ private:
     QPointer<SelectSubjectCell> m_requestingCell;
     // The row whose step waits for an exam room's answer.
     QPointer<SelectSubjectCell> m_askingRow;
+    // The row whose text waits for the focus to be heard.
+    QPointer<SelectSubjectCell> m_untoldRow;
     QString m_errorText;
     int m_stallMs = 30000;
     // The folder to download again when the catalogue comes.

@@ -55,6 +55,8 @@ class Reader:
     def __init__(self):
         self.focus = None
         self.heard = []
+        # Whether each description heard was on the object in focus then.
+        self.on_focus = []
         # The names of the objects the focus went to, in turn.
         self.trail = []
         pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
@@ -70,7 +72,9 @@ class Reader:
 
     def _described(self, event):
         try:
-            self.heard.append((same_key(event.source), event.source.description or ""))
+            key = same_key(event.source)
+            self.heard.append((key, event.source.description or ""))
+            self.on_focus.append((key == same_key(self.focus), event.source.description or ""))
         except Exception:
             pass
 
@@ -85,6 +89,18 @@ class Reader:
     def forget(self):
         self.pump(0.5)
         self.heard = []
+        self.on_focus = []
+
+    def heard_on_focus(self, predicate, timeout=PATIENCE):
+        """A description spoken for the object in focus as it was spoken
+        (the focus may have moved on since), else None."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.pump(0.2)
+            for focused, text in self.on_focus:
+                if focused and predicate(text):
+                    return text
+        return None
 
     def hears(self, predicate, timeout=PATIENCE):
         """The description spoken for the object in focus once predicate
@@ -572,6 +588,13 @@ def walk_subject_chooser(app, reader):
     check("chooser", app)
     reader.forget()
     key("Return")
+    # Told on the row in focus, not on the row above it.
+    said = reader.heard_on_focus(lambda t: t == "正在下载科目“六项测试”，请稍候", 30)
+    if said is None:
+        faults.append("chooser: 正在下载 is not heard on the row in focus (%s); heard: %s"
+                      % (reader.where(), [t for _, t in reader.heard][-4:]))
+    else:
+        print("chooser: heard on the row: %s" % said)
     said = reader.hears(lambda t: t == "科目“六项测试”下载完成，已打开", 120)
     if said is None:
         faults.append("chooser: the download's outcome is not heard where the focus is (%s); heard: %s"

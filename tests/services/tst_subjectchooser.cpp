@@ -1,5 +1,6 @@
 #include "ChineseLocale.h"
 #include "ChoiceDialog.h"
+#include "CellAccessible.h"
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "HttpStandIn.h"
@@ -16,7 +17,9 @@
 #include "TestStore.h"
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -166,6 +169,7 @@ private slots:
     void rowsAreReadWithStateAndKeys();
     void deleteKeyOnTheRowDeletes();
     void downloadOutcomeIsTold();
+    void rowsAreTheirOwnAccessibleObjects();
 
 private:
     SelectSubjectsDialog* openCatalogue();
@@ -985,6 +989,35 @@ void TstSubjectChooser::downloadOutcomeIsTold()
     QVERIFY(switched.wait(15000));
     QCOMPARE(PublicData::getPublicData()->subjectNews, QStringLiteral("科目“内科学”下载完成，已打开"));
     PublicData::getPublicData()->subjectNews.clear();
+    delete dialog;
+}
+
+// The list reads its hidden header as its first child: the row's own
+// object is found as Qt numbers them, so what is told on the focused row
+// reaches that row, never the one above it; a row in a closed group has
+// none.
+void TstSubjectChooser::rowsAreTheirOwnAccessibleObjects()
+{
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY(tree->header()->isHidden());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tree);
+    for (const QString& name : {QStringLiteral("内科学"), QStringLiteral("外科学")}) {
+        QVERIFY(keyToRow(tree, row(dialog, name)));
+        QAccessibleInterface* cell = CellAccessible::of(tree, tree->currentIndex());
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), tree->currentItem()->data(0, Qt::AccessibleTextRole).toString());
+        QVERIFY(cell->text(QAccessible::Name).startsWith(name + QStringLiteral("，")));
+        // The number an event carries names the same object.
+        QCOMPARE(list->child(list->indexOfChild(cell))->text(QAccessible::Name), cell->text(QAccessible::Name));
+        QVERIFY(cell->state().focused);
+    }
+    const QModelIndex inside = tree->currentIndex();
+    tree->collapseAll();
+    QVERIFY(!CellAccessible::of(tree, inside));
     delete dialog;
 }
 
