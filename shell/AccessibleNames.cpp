@@ -101,7 +101,13 @@ protected:
             describeFromToolTip(widget);
             AccessibleNames::reachByKeys(widget);
         } else if (event->type() == QEvent::ToolTipChange && watched->isWidgetType()) {
-            describeFromToolTip(static_cast<QWidget*>(watched));
+            auto* widget = static_cast<QWidget*>(watched);
+            describeFromToolTip(widget);
+            // Read as the description, which a reader keeps until it is
+            // told of a change (开始今日复习's "今天没有到期的复习题" once a
+            // question is due).
+            if (widget->accessibleDescription().isEmpty())
+                AccessibleNames::announce(widget, QAccessible::DescriptionChanged);
         }
         return false;
     }
