@@ -220,11 +220,6 @@ void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
         if (item->data(0, Qt::AccessibleTextRole).toString() == name)
             return;
         item->setData(0, Qt::AccessibleTextRole, name);
-        // Heard on the row in focus ("正在下载"), whose old name a reader
-        // still holds.
-        QTreeWidget* tree = ui->treeWidget;
-        if (tree->hasFocus() && tree->currentItem() == item)
-            CellAccessible::announce(tree, tree->currentIndex(), QAccessible::NameChanged);
         return;
     }
     QTableWidget* table = ui->tableWidget;
@@ -259,7 +254,9 @@ void SelectSubjectsDialog::tellOnRow(SelectSubjectCell* cell, const QString& tex
         return;
     }
     m_untoldRow = nullptr;
-    CellAccessible::announce(tree, tree->currentIndex(), QAccessible::DescriptionChanged);
+    // The row in focus is named again, with its new name ("正在下载"), on
+    // the object that then tells the text.
+    CellAccessible::announce(tree, tree->currentIndex(), {QAccessible::Focus, QAccessible::DescriptionChanged});
 }
 
 void SelectSubjectsDialog::focusCurrentRow()
@@ -269,11 +266,13 @@ void SelectSubjectsDialog::focusCurrentRow()
     if (!tree->hasFocus() || !item)
         return;
     // After the list's own focus event, which names the list alone.
-    CellAccessible::announce(tree, tree->currentIndex(), QAccessible::Focus);
-    if (m_untoldRow && itemOf(m_untoldRow) == item
-        && !item->data(0, Qt::AccessibleDescriptionRole).toString().isEmpty())
-        CellAccessible::announce(tree, tree->currentIndex(), QAccessible::DescriptionChanged);
+    const bool untold = m_untoldRow && itemOf(m_untoldRow) == item
+        && !item->data(0, Qt::AccessibleDescriptionRole).toString().isEmpty();
     m_untoldRow = nullptr;
+    if (untold)
+        CellAccessible::announce(tree, tree->currentIndex(), {QAccessible::Focus, QAccessible::DescriptionChanged});
+    else
+        CellAccessible::announce(tree, tree->currentIndex(), {QAccessible::Focus});
 }
 
 void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)

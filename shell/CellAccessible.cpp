@@ -40,15 +40,14 @@ QAccessibleInterface* CellAccessible::of(QAbstractItemView* view, const QModelIn
     return table->cellAt(row, index.column());
 }
 
-void CellAccessible::announce(QAbstractItemView* view, const QModelIndex& index, QAccessible::Event type)
+void CellAccessible::announce(QAbstractItemView* view, const QModelIndex& index,
+                              std::initializer_list<QAccessible::Event> types)
 {
     QAccessibleInterface* cell = of(view, index);
     if (!cell)
         return;
-    const int child = QAccessible::queryAccessibleInterface(view)->indexOfChild(cell);
-    if (child < 0)
-        return;
-    QAccessibleEvent event(view, type);
-    event.setChild(child);
-    QAccessible::updateAccessibility(&event);
+    for (const QAccessible::Event type : types) {
+        QAccessibleEvent event(cell, type);
+        QAccessible::updateAccessibility(&event);
+    }
 }
