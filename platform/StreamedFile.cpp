@@ -12,16 +12,23 @@ StreamedFile::StreamedFile(QFileDevice* file)
 {
 }
 
+bool StreamedFile::faulted(FileFaults::Step step)
+{
+    // Not named without a rule: a temporary file made unnamed would be
+    // given a name in its folder, where a stopped program leaves it.
+    return FileFaults::active() && FileFaults::fails(step, m_file->fileName(), &m_error);
+}
+
 bool StreamedFile::write(const QByteArray& bytes)
 {
-    if (failed() || FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_error))
+    if (failed() || faulted(FileFaults::Step::Write))
         return false;
     return AtomicFile::writeAll(*m_file, bytes.constData(), bytes.size(), &m_error);
 }
 
 bool StreamedFile::flush()
 {
-    if (failed() || FileFaults::fails(FileFaults::Step::Sync, m_file->fileName(), &m_error))
+    if (failed() || faulted(FileFaults::Step::Sync))
         return false;
     if (m_file->flush())
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileFaults.h"
 #include "SystemError.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ public:
     SystemError error() const { return m_error; }
 
 private:
+    // The test seam's failure of `step`, kept as a real one would be.
+    bool faulted(FileFaults::Step step);
+
     QFileDevice* m_file;
     SystemError m_error;
 };
