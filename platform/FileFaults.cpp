@@ -13,6 +13,11 @@ int& FileFaults::errorNumber()
     return current;
 }
 
+bool FileFaults::active()
+{
+    return bool(rule());
+}
+
 bool FileFaults::fails(Step step, const QString& path)
 {
     const Rule& r = rule();

@@ -28,6 +28,9 @@ public:
     // True: the step on `path` fails.
     using Rule = std::function<bool(Step step, const QString& path)>;
 
+    // Whether a rule is set: a caller whose path costs something to make
+    // (an unnamed temporary file gets a name in its folder) asks first.
+    static bool active();
     static bool fails(Step step, const QString& path);
     // The same, with the failure in `error` as a real one would give it.
     static bool fails(Step step, const QString& path, SystemError* error);

@@ -6,6 +6,7 @@
 #include "ReviewByHand.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
+#include "StatusAnnouncer.h"
 #include "SubQuestion.h"
 #include "ui_CollectionWidget.h"
 
@@ -78,6 +79,9 @@ void CollectionWidget::addShownToReview()
         return;
     const ReviewByHand::Result result = ReviewByHand::add(store().reviewBook(), group->subQuestions.first()->queId);
     m_reviewMessage->setText(ReviewByHand::message(result));
+    // Heard where the focus is: on 加入复习, or on the list its menu was
+    // opened from.
+    StatusAnnouncer::tell(m_reviewMessage, m_reviewMessage->text());
 }
 
 CollectionWidget::~CollectionWidget()

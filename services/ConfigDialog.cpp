@@ -110,15 +110,15 @@ bool ConfigDialog::isBusy() const
 }
 
 template <typename Job, typename Done>
-void ConfigDialog::runJob(Job job, Done done)
+void ConfigDialog::runJob(QWidget* pressed, Job job, Done done)
 {
     auto result = std::make_shared<bool>(false);
     auto error = std::make_shared<QString>();
     m_worker = QThread::create([job, result, error] { *result = job(error.get()); });
     // The pressed button, disabled while the copy runs, hands the focus to
     // 关闭; it has it back afterwards, where a second Enter would have
-    // closed the dialog.
-    QPointer<QWidget> pressed = QApplication::focusWidget();
+    // closed the dialog. The restore's button is pressed through its
+    // question, another window, to which the focus went meanwhile.
     ui->pushButton_databk->setEnabled(false);
     ui->pushButton_Reduction->setEnabled(false);
     connect(m_worker, &QThread::finished, this, [this, done, result, error, pressed] {
@@ -126,8 +126,7 @@ void ConfigDialog::runJob(Job job, Done done)
         m_worker = nullptr;
         ui->pushButton_databk->setEnabled(true);
         ui->pushButton_Reduction->setEnabled(true);
-        if (pressed && (pressed == ui->pushButton_databk || pressed == ui->pushButton_Reduction)
-            && QApplication::focusWidget() == ui->pushButton)
+        if (!focusWidget() || focusWidget() == ui->pushButton)
             pressed->setFocus(Qt::OtherFocusReason);
         done(*result, *error);
     });
@@ -141,7 +140,7 @@ void ConfigDialog::on_pushButton_databk_clicked()
     const QString folder = m_folder;
     setStatus(QStringLiteral("正在备份..."));
     SqliteClass* store = &m_store;
-    runJob([store, folder](QString* error) { return BankBackup::backup(*store, folder, error); },
+    runJob(ui->pushButton_databk, [store, folder](QString* error) { return BankBackup::backup(*store, folder, error); },
            [this, folder](bool ok, const QString& error) {
                if (!ok) {
                    qDebug("%s", qPrintable(error));
@@ -183,7 +182,8 @@ void ConfigDialog::receiveChoiceDialog()
     // What the restore skipped, told with its success.
     auto note = std::make_shared<QString>();
     SqliteClass* store = &m_store;
-    runJob([store, folder, note](QString* error) { return BankBackup::restore(*store, folder, error, note.get()); },
+    runJob(ui->pushButton_Reduction,
+           [store, folder, note](QString* error) { return BankBackup::restore(*store, folder, error, note.get()); },
            [this, note](bool ok, const QString& error) {
                if (!ok) {
                    setStatus(QStringLiteral("还原失败：") + error);

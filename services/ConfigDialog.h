@@ -46,8 +46,9 @@ protected:
 
 private:
     // Runs `job` on a worker; `done` gets its result on the GUI thread.
+    // `pressed`, the button that started it, has the focus back after it.
     template <typename Job, typename Done>
-    void runJob(Job job, Done done);
+    void runJob(QWidget* pressed, Job job, Done done);
     static QString backupTime(const QString& folder);
     // What the backup copy is, before its time; empty when not known.
     static QString backupLabel(const QString& folder);

@@ -6,6 +6,7 @@
 #include "BankSchema.h"
 #include "DataSynchronizationThread.h"
 #include "DiskFull.h"
+#include "FileFaults.h"
 #include "WindowPlacement.h"
 #include "FramelessDialogLook.h"
 #include "LabelElider.h"
@@ -29,6 +30,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -238,9 +241,10 @@ void DataSynchronizationDialog::run()
     // The body goes to a file as it arrives and is read from there in
     // batches: an account's records may be hundreds of megabytes.
     delete m_download;
-    m_download = newDownloadFile();
+    SystemError why;
+    m_download = newDownloadFile(&why);
     if (!m_download) {
-        fail(QStringLiteral("数据同步失败：无法在程序文件夹中写入临时文件，请检查磁盘空间和文件夹权限。"));
+        fail(notKeptText(why));
         return;
     }
     m_manager->setReplySink(m_download, qint64(g_maxDownloadMegabytes) * 1024 * 1024);
@@ -250,7 +254,7 @@ void DataSynchronizationDialog::run()
     m_manager->getData();
 }
 
-QTemporaryFile* DataSynchronizationDialog::newDownloadFile()
+QTemporaryFile* DataSynchronizationDialog::newDownloadFile(SystemError* why)
 {
     // Files a stopped program left behind (one still open elsewhere stays
     // readable to its owner).
@@ -258,10 +262,15 @@ QTemporaryFile* DataSynchronizationDialog::newDownloadFile()
     const QString pattern = QString::fromLatin1(kDownloadPattern).replace(QLatin1String("XXXXXX"), QLatin1String("*"));
     for (const QString& name : folder.entryList({pattern}, QDir::Files))
         folder.remove(name);
-    auto* file = new QTemporaryFile(folder.filePath(QLatin1String(kDownloadPattern)));
+    const QString path = folder.filePath(QLatin1String(kDownloadPattern));
+    if (FileFaults::fails(FileFaults::Step::CreateFile, path, why))
+        return nullptr;
+    auto* file = new QTemporaryFile(path);
     if (file->open())
         return file;
-    qDebug() << "[Error:] no download file in the program folder:" << file->errorString();
+    const int number = errno;
+    *why = SystemError::ofFile(*file, number);
+    qDebug() << "[Error:] no download file in the program folder:" << why->words();
     delete file;
     return nullptr;
 }
@@ -317,12 +326,21 @@ void DataSynchronizationDialog::slotError(QNetworkReply::NetworkError code)
         return;
     m_replyFailed = true;
     qDebug() << "[Error:]" << NetworkFailureText::logText(code);
-    fail(failureText(code, 0));
+    // Given up because this computer could not keep what came.
+    const SystemError why = m_manager ? m_manager->sinkError() : SystemError();
+    fail(why.isEmpty() ? failureText(code, 0) : notKeptText(why));
 }
 
 QString DataSynchronizationDialog::failureText(QNetworkReply::NetworkError error, int status)
 {
     return QStringLiteral("数据同步失败：") + NetworkFailureText::sentence(error, status);
+}
+
+QString DataSynchronizationDialog::notKeptText(const SystemError& why)
+{
+    if (DiskFull::in(why))
+        return QStringLiteral("数据同步失败：%1，服务器发来的记录无法保存。请释放空间后重试。").arg(DiskFull::words());
+    return QStringLiteral("数据同步失败：无法在程序文件夹中写入临时文件，请检查磁盘空间和文件夹权限。");
 }
 
 void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
@@ -353,6 +371,8 @@ void DataSynchronizationDialog::receiveReplyFinished(int status, QString body)
         if (m_manager && m_manager->replyTooLarge())
             fail(QStringLiteral("数据同步失败：服务器发来的记录过多（超过 %1 MB），无法接收。请联系学校的管理员。")
                      .arg(g_maxDownloadMegabytes));
+        else if (m_manager && !m_manager->sinkError().isEmpty())
+            fail(notKeptText(m_manager->sinkError()));
         else
             fail(failureText(m_networkError, status));
         return;

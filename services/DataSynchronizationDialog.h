@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "SystemError.h"
+
 namespace Ui {
 class DataSynchronizationDialog;
 }
@@ -86,12 +88,16 @@ private:
     void fail(const QString& text);
     // What the user reads about a failed request; the numbers go to the log.
     static QString failureText(QNetworkReply::NetworkError error, int status);
+    // The download's body that this computer could not keep (`why`: a
+    // full disk, a folder not writable), told as that, never as the
+    // network failure that ends the request.
+    static QString notKeptText(const SystemError& why);
     void setStatus(const QString& text);
     void clearEntries();
     void shutDown();
     // A file for the download's body, in the program folder (a temporary
-    // folder may be memory); nullptr when none can be made.
-    static QTemporaryFile* newDownloadFile();
+    // folder may be memory); nullptr when none can be made (`why` then).
+    static QTemporaryFile* newDownloadFile(SystemError* why);
     // type, macId, keMu then the given field, then mobi and IDCard.
     QList<QPair<QString, QString>> requestFields(const QString& key, const QString& value) const;
     // The serial of the last journal row sent, as the entries say.

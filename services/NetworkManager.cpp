@@ -5,6 +5,7 @@
 #include "ReplyDrop.h"
 #include "ReplyLength.h"
 #include "ServiceHosts.h"
+#include "StreamedFile.h"
 
 #include <QAuthenticator>
 #include <QDateTime>
@@ -95,7 +96,7 @@ void NetworkManager::setBearerToken(const QByteArray& token)
     m_bearer = token;
 }
 
-void NetworkManager::setReplySink(QIODevice* sink, qint64 maxBytes)
+void NetworkManager::setReplySink(QFileDevice* sink, qint64 maxBytes)
 {
     m_sink = sink;
     m_sinkLimit = maxBytes;
@@ -117,9 +118,10 @@ bool NetworkManager::drainToSink(QNetworkReply* reply)
             m_tooLarge = true;
             return false;
         }
-        if (m_sink->write(bytes) != bytes.size()) {
+        if (!m_sinkWriter->write(bytes)) {
             // A full disk: what arrived is not all there.
-            qDebug() << "[Error:] the reply could not be kept:" << m_sink->errorString();
+            m_sinkError = m_sinkWriter->error();
+            qDebug() << "[Error:] the reply could not be kept:" << m_sinkError.words();
             return false;
         }
     }
@@ -135,6 +137,8 @@ void NetworkManager::postData()
 {
     dropCurrent();
     m_sink = nullptr;
+    m_sinkWriter.reset();
+    m_sinkError = SystemError();
     QNetworkRequest request(QUrl(m_url.toString(QUrl::FullyEncoded), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     authorise(request);
@@ -163,6 +167,8 @@ void NetworkManager::getData()
     }
     m_sunk = 0;
     m_tooLarge = false;
+    m_sinkError = SystemError();
+    m_sinkWriter.reset(m_sink && m_type != 2 ? new StreamedFile(m_sink) : nullptr);
     track(get(request));
     if (m_type == 2) {
         connect(m_reply.data(), &QNetworkReply::readyRead, this, &NetworkManager::readyRead);
@@ -268,10 +274,17 @@ void NetworkManager::replyFinished(QNetworkReply* reply)
     QByteArray bytes;
     qint64 sunk = 0;
     if (m_type != 2 && m_sink) {
-        // The sink serves one request.
-        const bool kept = !m_tooLarge && drainToSink(reply);
+        // The sink serves one request. What Qt still buffers reaches the
+        // file now: a disk with no room at all refuses only this.
+        bool kept = !m_tooLarge && m_sinkError.isEmpty() && drainToSink(reply);
+        if (kept && !m_sinkWriter->flush()) {
+            m_sinkError = m_sinkWriter->error();
+            qDebug() << "[Error:] the reply could not be kept:" << m_sinkError.words();
+            kept = false;
+        }
         sunk = m_sunk;
         m_sink = nullptr;
+        m_sinkWriter.reset();
         if (!kept) {
             if (m_tooLarge)
                 qDebug() << "[Error:] the reply is longer than" << m_sinkLimit << "bytes";

@@ -7,10 +7,15 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
+#include "SystemError.h"
+
 class QAuthenticator;
 class QFile;
-class QIODevice;
+class QFileDevice;
 class QTimer;
+class StreamedFile;
 
 // The HTTP client of record synchronisation: one request at a time, a GET
 // (type 3) or a form POST (type 4), reported as (HTTP status, body) through
@@ -44,10 +49,14 @@ public:
 
     // The body of the next GET goes into `sink` as it arrives, never into
     // memory, and the finished report carries an empty body. A body longer
-    // than `maxBytes` aborts the request (replyTooLarge() then says so).
+    // than `maxBytes` aborts the request (replyTooLarge() then says so), and
+    // so does one the sink cannot keep (sinkError() then says why).
     // While the body arrives, the timeout counts from its last bytes.
-    void setReplySink(QIODevice* sink, qint64 maxBytes);
+    void setReplySink(QFileDevice* sink, qint64 maxBytes);
     bool replyTooLarge() const;
+    // Why the last reply could not be kept in its sink (a full disk:
+    // ENOSPC); empty when it was, or had no sink.
+    SystemError sinkError() const { return m_sinkError; }
 
     // The Date header of the reply reported last, in UTC; null when it had
     // none or one that is no HTTP date.
@@ -85,7 +94,9 @@ private:
     QByteArray m_bearer;
     QFile* m_file = nullptr;
     qint64 m_received = 0;   // type 2: body bytes already written
-    QIODevice* m_sink = nullptr;
+    QFileDevice* m_sink = nullptr;
+    std::unique_ptr<StreamedFile> m_sinkWriter;
+    SystemError m_sinkError;
     qint64 m_sinkLimit = 0;
     qint64 m_sunk = 0;       // body bytes already in the sink
     bool m_tooLarge = false;

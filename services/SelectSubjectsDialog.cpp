@@ -18,10 +18,12 @@
 #include "MyMessageBox.h"
 #include "NetworkFailureText.h"
 #include "AccessibleNames.h"
+#include "CellAccessible.h"
 #include "SelectSubjectCell.h"
 #include "ServiceHosts.h"
 #include "SkinColor.h"
 #include "StatusAnnouncer.h"
+#include "StreamedFile.h"
 #include "SubjectCatalogue.h"
 #include "SubjectFolders.h"
 #include "SubjectPackageInstaller.h"
@@ -216,8 +218,9 @@ void SelectSubjectsDialog::nameRow(SelectSubjectCell* cell)
 {
     const QString name = cell->readerName();
     if (QTreeWidgetItem* item = itemOf(cell)) {
-        if (item->data(0, Qt::AccessibleTextRole).toString() != name)
-            item->setData(0, Qt::AccessibleTextRole, name);
+        if (item->data(0, Qt::AccessibleTextRole).toString() == name)
+            return;
+        item->setData(0, Qt::AccessibleTextRole, name);
         return;
     }
     QTableWidget* table = ui->tableWidget;
@@ -246,15 +249,31 @@ void SelectSubjectsDialog::tellOnRow(SelectSubjectCell* cell, const QString& tex
     // list tells a reader which row has the focus, now or when the focus
     // comes back from the question asked on the way.
     item->setData(0, Qt::AccessibleDescriptionRole, text);
-    if (!tree->hasFocus() || tree->currentItem() != item)
+    if (!tree->hasFocus() || tree->currentItem() != item) {
+        // Told after the focus, on the row, when it comes back.
+        m_untoldRow = cell;
         return;
-    int row = 0;
-    for (QTreeWidgetItem* above = tree->itemAbove(item); above; above = tree->itemAbove(above))
-        ++row;
-    const int child = (row + (tree->header()->isHidden() ? 0 : 1)) * tree->columnCount();
-    QAccessibleEvent event(tree, QAccessible::DescriptionChanged);
-    event.setChild(child);
-    QAccessible::updateAccessibility(&event);
+    }
+    m_untoldRow = nullptr;
+    // The row in focus is named again, with its new name ("正在下载"), on
+    // the object that then tells the text.
+    CellAccessible::announce(tree, tree->currentIndex(), {QAccessible::Focus, QAccessible::DescriptionChanged});
+}
+
+void SelectSubjectsDialog::focusCurrentRow()
+{
+    QTreeWidget* tree = ui->treeWidget;
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!tree->hasFocus() || !item)
+        return;
+    // After the list's own focus event, which names the list alone.
+    const bool untold = m_untoldRow && itemOf(m_untoldRow) == item
+        && !item->data(0, Qt::AccessibleDescriptionRole).toString().isEmpty();
+    m_untoldRow = nullptr;
+    if (untold)
+        CellAccessible::announce(tree, tree->currentIndex(), {QAccessible::Focus, QAccessible::DescriptionChanged});
+    else
+        CellAccessible::announce(tree, tree->currentIndex(), {QAccessible::Focus});
 }
 
 void SelectSubjectsDialog::parseSubjectJson(const QByteArray& body)
@@ -513,8 +532,13 @@ QString SelectSubjectsDialog::foreseenFailure(const QString& link) const
     if (SubjectCatalogue::packageFileName(address).isEmpty() || SubjectCatalogue::subjectFolder(address).isEmpty())
         return QStringLiteral("科目下载地址无效.");
     if (FreeSpace::lacks(m_downloadDir, 1))
-        return QStringLiteral("下载科目失败：%1，请释放磁盘空间后重试。").arg(DiskFull::words());
+        return noRoomText();
     return QString();
+}
+
+QString SelectSubjectsDialog::noRoomText()
+{
+    return QStringLiteral("下载科目失败：%1，请释放磁盘空间后重试。").arg(DiskFull::words());
 }
 
 void SelectSubjectsDialog::openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text)
@@ -597,6 +621,8 @@ bool SelectSubjectsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->treeWidget->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &SelectSubjectsDialog::makeCellsInSight, Qt::QueuedConnection);
+    if (watched == ui->treeWidget && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &SelectSubjectsDialog::focusCurrentRow, Qt::QueuedConnection);
     if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
         const auto* press = static_cast<QKeyEvent*>(event);
         QTreeWidgetItem* item = ui->treeWidget->currentItem();

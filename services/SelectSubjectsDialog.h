@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace Ui {
 class SelectSubjectsDialog;
 }
@@ -21,6 +23,7 @@ class QThread;
 class QTreeWidgetItem;
 class SelectSubjectCell;
 class SqliteClass;
+class StreamedFile;
 
 // The subject chooser. Catalogue mode (0) lists the maker's subjects as a
 // tree (category, sub-category, subject rows) with a search tab; a row
@@ -118,11 +121,17 @@ private:
     // The row of `cell` in the tree (or the search results) is named as
     // the cell reads; a row in focus is heard again.
     void nameRow(SelectSubjectCell* cell);
-    // `text` heard on the row of `cell`, else where the focus is.
+    // `text` heard on the row of `cell`, else where the focus is. A row
+    // the focus is not on yet tells it once the focus has come to it.
     void tellOnRow(SelectSubjectCell* cell, const QString& text);
+    // The list has taken the focus: its row takes it, then tells what it
+    // was left to tell.
+    void focusCurrentRow();
     // Why a package of `link` cannot be downloaded and installed, seen
     // before anything is asked: a link it cannot use, a disk with no room.
     QString foreseenFailure(const QString& link) const;
+    // A package that finds no room on the disk, before or while it comes.
+    static QString noRoomText();
     // The row's 学习, or its 下载 and then the switch.
     void openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text);
     // The subject of `folder`, on disk, is to be opened: asked of the exam
@@ -139,6 +148,8 @@ private:
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
     QFile* m_file = nullptr;
+    // Writes m_file, keeping its first failure.
+    std::unique_ptr<StreamedFile> m_package;
     int m_downloadMode = 0;
     QString m_downloadDir;
     bool m_downloading = false;
@@ -155,6 +166,8 @@ private:
     QPointer<SelectSubjectCell> m_requestingCell;
     // The row whose step waits for an exam room's answer.
     QPointer<SelectSubjectCell> m_askingRow;
+    // The row whose text waits for the focus to be heard.
+    QPointer<SelectSubjectCell> m_untoldRow;
     QString m_errorText;
     int m_stallMs = 30000;
     // The folder to download again when the catalogue comes.

@@ -3,10 +3,12 @@
 #include "ui_SelectSubjectsDialog.h"
 
 #include "ConfigFile.h"
+#include "DiskFull.h"
 #include "DownloadWatch.h"
 #include "NetworkFailureText.h"
 #include "StatusAnnouncer.h"
 #include "SelectSubjectCell.h"
+#include "StreamedFile.h"
 #include "SubjectCatalogue.h"
 #include "SubjectPackageInstaller.h"
 
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkRequest>
+
+#include <cerrno>
 
 void SelectSubjectsDialog::downloadFile(const QString& link, int mode)
 {
@@ -36,12 +40,15 @@ void SelectSubjectsDialog::downloadFile(const QString& link, int mode)
     QDir().mkpath(m_downloadDir);
     auto* file = new QFile(m_downloadDir + QLatin1Char('/') + m_fileName);
     if (!file->open(QIODevice::WriteOnly)) {
-        qDebug() << "[Error:]" << "cannot write" << file->fileName() << file->errorString();
+        const int number = errno;
+        const SystemError why = SystemError::ofFile(*file, number);
+        qDebug() << "[Error:]" << "cannot write" << file->fileName() << why.words();
         delete file;
-        downloadFailed(QStringLiteral("无法创建下载文件."));
+        downloadFailed(DiskFull::in(why) ? noRoomText() : QStringLiteral("无法创建下载文件."));
         return;
     }
     m_file = file;
+    m_package = std::make_unique<StreamedFile>(file);
     startRequest(m_url);
 }
 
@@ -57,8 +64,9 @@ void SelectSubjectsDialog::startRequest(const QUrl& url)
 
 void SelectSubjectsDialog::httpReadyRead()
 {
-    if (m_file && m_reply)
-        m_file->write(m_reply->readAll());
+    // A disk that has filled up takes no more: the rest is not fetched.
+    if (m_file && m_reply && !m_package->write(m_reply->readAll()))
+        m_reply->abort();
 }
 
 void SelectSubjectsDialog::updateDataReadProgress(qint64 received, qint64 total)
@@ -88,8 +96,11 @@ void SelectSubjectsDialog::httpFinished()
     QNetworkReply::NetworkError error = watch ? watch->error(reply->error()) : reply->error();
     QString archive;
     bool written = true;
+    SystemError why;
     if (m_file) {
-        written = m_file->write(reply->readAll()) >= 0 && m_file->flush();
+        written = m_package->write(reply->readAll()) && m_package->flush();
+        why = m_package->error();
+        m_package.reset();
         m_file->close();
         written = written && m_file->error() == QFileDevice::NoError;
         // What was saved is what arrived: a package cut short is a network failure.
@@ -103,12 +114,16 @@ void SelectSubjectsDialog::httpFinished()
 
     if (error != QNetworkReply::NoError || status != 200 || !written || archive.isEmpty()) {
         qDebug() << "[Error:]" << "package download failed:" << m_url.toString(QUrl::RemoveQuery)
-                 << NetworkFailureText::logText(error, status);
+                 << NetworkFailureText::logText(error, status) << why.words();
         if (!archive.isEmpty())
             QFile::remove(archive);
-        downloadFailed(error != QNetworkReply::NoError || status != 200
-                           ? QStringLiteral("下载科目失败：") + NetworkFailureText::sentence(error, status)
-                           : QStringLiteral("保存科目数据包失败."));
+        // A package that could not be kept was given up for that.
+        if (DiskFull::in(why))
+            downloadFailed(noRoomText());
+        else if (written && (error != QNetworkReply::NoError || status != 200))
+            downloadFailed(QStringLiteral("下载科目失败：") + NetworkFailureText::sentence(error, status));
+        else
+            downloadFailed(QStringLiteral("保存科目数据包失败."));
         return;
     }
     if (m_downloadMode != kPackageMode) {

@@ -71,6 +71,8 @@ void trimLabelName(QWidget* widget)
 // be read out as markup. The plain text it shows is kept as the description,
 // marked so that a later tip replaces it.
 const char* const kDescriptionFromTip = "kestrovaDescriptionFromTip";
+// The tip a reader may have read as the description, from the first show on.
+const char* const kToldTip = "kestrovaToldTip";
 
 void describeFromToolTip(QWidget* widget)
 {
@@ -99,9 +101,21 @@ protected:
             trimButtonName(widget);
             trimLabelName(widget);
             describeFromToolTip(widget);
+            widget->setProperty(kToldTip, widget->toolTip());
             AccessibleNames::reachByKeys(widget);
         } else if (event->type() == QEvent::ToolTipChange && watched->isWidgetType()) {
-            describeFromToolTip(static_cast<QWidget*>(watched));
+            auto* widget = static_cast<QWidget*>(watched);
+            describeFromToolTip(widget);
+            // Read as the description, which a reader keeps until it is
+            // told of a change (开始今日复习's "今天没有到期的复习题" once a
+            // question is due). A tip set before the widget was first
+            // shown, or set again the same, changes nothing it was told.
+            const QVariant before = widget->property(kToldTip);
+            if (!before.isValid())
+                return false;
+            widget->setProperty(kToldTip, widget->toolTip());
+            if (before.toString() != widget->toolTip() && widget->accessibleDescription().isEmpty())
+                AccessibleNames::announce(widget, QAccessible::DescriptionChanged);
         }
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,7 +23,9 @@ QPointer<QWidget>& shownNotice()
 }
 
 // Closes the notice once the student goes on in the window it stands over:
-// it takes no focus, so keys never reach it.
+// it takes no focus, so keys never reach it. The keys of its 确定 (Enter,
+// Space) and Esc close it and do nothing else: they are meant for the
+// notice in sight, not for the control in focus under it.
 class GoesOnInput : public QObject
 {
 public:
@@ -38,12 +41,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && m_window && widget->window() == m_window && m_box)
-            m_box->close();
-        return false;
+        if (!widget || !m_window || widget->window() != m_window || !m_box)
+            return false;
+        const bool noticeKey = type != QEvent::MouseButtonPress && isNoticeKey(static_cast<QKeyEvent*>(event));
+        if (type == QEvent::ShortcutOverride) {
+            // No shortcut of the window takes them first.
+            if (noticeKey)
+                event->accept();
+            return noticeKey;
+        }
+        m_box->close();
+        return noticeKey;
+    }
+
+private:
+    static bool isNoticeKey(const QKeyEvent* key)
+    {
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+        case Qt::Key_Escape:
+            return true;
+        default:
+            return false;
+        }
     }
 
 private:

@@ -55,6 +55,8 @@ class Reader:
     def __init__(self):
         self.focus = None
         self.heard = []
+        # Whether each description heard was on the object in focus then.
+        self.on_focus = []
         # The names of the objects the focus went to, in turn.
         self.trail = []
         pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
@@ -69,10 +71,15 @@ class Reader:
                 pass
 
     def _described(self, event):
+        key = same_key(event.source)
         try:
-            self.heard.append((same_key(event.source), event.source.description or ""))
+            text = event.source.description or ""
         except Exception:
-            pass
+            # Gone before it was read (a window that closed at once).
+            self.on_focus.append((key is not None and key == same_key(self.focus), None))
+            return
+        self.heard.append((key, text))
+        self.on_focus.append((key is not None and key == same_key(self.focus), text))
 
     def pump(self, seconds):
         deadline = time.time() + seconds
@@ -85,6 +92,19 @@ class Reader:
     def forget(self):
         self.pump(0.5)
         self.heard = []
+        self.on_focus = []
+
+    def heard_on_focus(self, predicate, timeout=PATIENCE):
+        """A description spoken for the object in focus as it was spoken
+        (the focus may have moved on since), else None; "" for one whose
+        object went, or was emptied, before its text could be read."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.pump(0.2)
+            for focused, text in self.on_focus:
+                if focused and (not text or predicate(text)):
+                    return text or ""
+        return None
 
     def hears(self, predicate, timeout=PATIENCE):
         """The description spoken for the object in focus once predicate
@@ -572,6 +592,14 @@ def walk_subject_chooser(app, reader):
     check("chooser", app)
     reader.forget()
     key("Return")
+    # Told on the row in focus, not on the row above it (nor on another
+    # object of the row): the chooser may close before it is read.
+    said = reader.heard_on_focus(lambda t: t == "正在下载科目“六项测试”，请稍候", 30)
+    if said is None:
+        faults.append("chooser: 正在下载 is not heard on the row in focus (%s); heard: %s"
+                      % (reader.where(), reader.on_focus[:4]))
+    else:
+        print("chooser: heard on the row: %s" % said)
     said = reader.hears(lambda t: t == "科目“六项测试”下载完成，已打开", 120)
     if said is None:
         faults.append("chooser: the download's outcome is not heard where the focus is (%s); heard: %s"

@@ -163,6 +163,8 @@ private slots:
     void reopenReadsWhatAFreshStartReads();
     void outcomeIsSeenAndHeard_data();
     void outcomeIsSeenAndHeard();
+    void noticeKeysCloseTheNotice_data();
+    void noticeKeysCloseTheNotice();
 };
 
 void TstBankReopen::initTestCase()
@@ -314,6 +316,58 @@ void TstBankReopen::outcomeIsSeenAndHeard()
     QTest::keyClick(focus, Qt::Key_Shift);
     QTRY_VERIFY(!notice);
     QVERIFY(window->isVisible());
+}
+
+void TstBankReopen::noticeKeysCloseTheNotice_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+// The notice shows a 确定: its keys close it and reach nothing under it
+// (Enter pressed the page's button, Esc asked to leave the program).
+void TstBankReopen::noticeKeysCloseTheNotice()
+{
+    QFETCH(int, key);
+    TempProgramFolder folder(TempProgramFolder::defaultConfig()
+                             + QStringLiteral("[AppModel]\r\nIsDataSycnchronization=0\r\n[Remove]\r\nType=2\r\n"));
+    QVERIFY(SampleBank::installInto(folder.path()));
+    ServiceDialogFactory::setBankCleanUp([] { return 0; });
+    MainObject owner(*TestStore::shared());
+    QCOMPARE(owner.start(), 0);
+    const QString news = DataRecoveryWidget::repairedText();
+    PublicData::getPublicData()->subjectNews = news;
+    owner.mainWidget()->receiveDataRecovery();
+    MainWidget* window = owner.mainWidget();
+    QPointer<MyMessageBox> notice = shownBox(news);
+    QVERIFY(notice);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && window->page(0)->isAncestorOf(focus));
+    QList<QWidget*> shownBefore;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w != notice)
+            shownBefore << w;
+    }
+
+    QTest::keyClick(focus, Qt::Key(key));
+    QTRY_VERIFY(!notice);
+    // Whatever the key set going runs now.
+    QCoreApplication::processEvents();
+    QStringList opened;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !shownBefore.contains(w))
+            opened << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->windowTitle();
+    }
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QStringLiteral(", "))));
+    QVERIFY(window->isVisible() && !window->isExiting());
+    // The window's focus stays where it was (a window system may take the
+    // whole window's focus for a moment as the notice goes).
+    QCOMPARE(window->focusWidget(), focus);
 }
 
 int main(int argc, char** argv)

@@ -14,6 +14,7 @@
 #include "ReviewBank.h"
 #include "ReviewBook.h"
 #include "ReviewByHand.h"
+#include "StatusAnnouncer.h"
 #include "ReviewInstaller.h"
 #include "ReviewSchedule.h"
 #include "SaveFailureNotice.h"
@@ -243,9 +244,14 @@ void TstReviewEntry::favouriteAddedByHand()
     QCOMPARE(add->text(), QStringLiteral("加入复习"));
     QVERIFY(add->isVisible());
 
-    // Row 0 is question 1: due today, never reviewed.
-    QTest::mouseClick(add, Qt::LeftButton);
+    // Row 0 is question 1: due today, never reviewed. Pressed by keys, it
+    // says so on itself, where the focus is.
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
     QCOMPARE(said->text(), ReviewByHand::message(ReviewByHand::Added));
+    QCOMPARE(StatusAnnouncer::toldOn(QApplication::focusWidget()), ReviewByHand::message(ReviewByHand::Added));
     ReviewItem it = scheduled(1);
     QCOMPARE(it.due, kNow.date());
     QCOMPARE(it.reviews, 0);

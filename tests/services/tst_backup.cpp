@@ -56,6 +56,8 @@ private slots:
     void backupAndRestore();
     void restoreWithoutBackup();
     void tabFollowsWhatIsDrawn();
+    void restoreKeepsTheFocusOnItsButton_data();
+    void restoreKeepsTheFocusOnItsButton();
     void scheduleTravelsWithTheBank();
     void backupWithoutScheduleKeepsTheCurrentOne();
     void restoreCancelled();
@@ -185,6 +187,50 @@ void TstBackup::tabFollowsWhatIsDrawn()
     waitIdle(dialog.data());
     QCOMPARE(statusText(dialog.data()).left(7), QStringLiteral("您已备份成功!"));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("pushButton_databk"));
+}
+
+void TstBackup::restoreKeepsTheFocusOnItsButton_data()
+{
+    QTest::addColumn<int>("errorNumber");   // of the restore's copy; 0: none
+    QTest::addColumn<QString>("status");
+    QTest::newRow("restored") << 0 << QString();
+    QTest::newRow("the disk is full") << ENOSPC
+                                      << QStringLiteral("还原失败：磁盘空间不足，题库没有改动。请释放磁盘空间后重试。");
+}
+
+// 数据还原 by keys, through its question: the focus comes back to it, not
+// to 关闭, where the next Enter would close the dialog.
+void TstBackup::restoreKeepsTheFocusOnItsButton()
+{
+    QFETCH(int, errorNumber);
+    QFETCH(QString, status);
+    QScopedPointer<ConfigDialog> dialog(new ConfigDialog(*TestStore::shared(), nullptr));
+    dialog->on_pushButton_databk_clicked();
+    waitIdle(dialog.data());
+    dialog->show();
+    QApplication::setActiveWindow(dialog.data());
+    QVERIFY(QTest::qWaitForWindowActive(dialog.data()));
+    auto* restore = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_Reduction"));
+    restore->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(restore, Qt::Key_Return);
+    ChoiceDialog* choice = nullptr;
+    QTRY_VERIFY((choice = shownChoice()));
+    QApplication::setActiveWindow(choice);
+    {
+        FileFaults::Scope faults([&](FileFaults::Step s, const QString& path) {
+            return errorNumber && s == FileFaults::Step::Write && QFileInfo(path).fileName() == "MedicalDB.db.part";
+        }, errorNumber);
+        choice->findChild<QPushButton*>(QStringLiteral("pushButton_save"))->click();
+        QTRY_VERIFY(!shownChoice());
+        QApplication::setActiveWindow(dialog.data());
+        waitIdle(dialog.data());
+    }
+    if (!status.isEmpty())
+        QCOMPARE(statusText(dialog.data()), status);
+    // As the window system gives the dialog the keys again.
+    QApplication::setActiveWindow(dialog.data());
+    QVERIFY(QTest::qWaitForWindowActive(dialog.data()));
+    QCOMPARE(QApplication::focusWidget(), restore);
 }
 
 namespace {

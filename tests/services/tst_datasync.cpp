@@ -1,7 +1,9 @@
 #include "BankFixture.h"
+#include "ChineseLocale.h"
 #include "ConfigFile.h"
 #include "DataSynchronizationDialog.h"
 #include "DataSynchronizationThread.h"
+#include "FileFaults.h"
 #include "FullDisk.h"
 #include "HttpStandIn.h"
 #include "JobsBank.h"
@@ -117,6 +119,10 @@ private slots:
     void fullDiskStopsTheRun_data();
     void fullDiskStopsTheRun();
     void fullDiskStopsTheApplyWhereItFails();
+    void replyThatCannotBeKept_data();
+    void replyThatCannotBeKept();
+    void replySinkOnAFullDevice_data();
+    void replySinkOnAFullDevice();
     void automaticClosesOnlyAfterSuccess_data();
     void automaticClosesOnlyAfterSuccess();
     void destroyedWhileApplying();
@@ -506,6 +512,100 @@ void TstDataSync::fullDiskStopsTheApplyWhereItFails()
     QVERIFY2(thread.getText().contains(QStringLiteral("database or disk is full")), qPrintable(thread.getText()));
     QCOMPARE(progress.last().at(0).toInt(), 1000);
     QCOMPARE(JobsBank::one("select userAnswer from tQue where queId = 3"), QStringLiteral("B"));
+}
+
+// The download's body finds no room in the program folder: told as a full
+// disk whatever language the system speaks, never as the network failure
+// that ends the request, and nothing of the run is kept.
+void TstDataSync::replyThatCannotBeKept_data()
+{
+    QTest::addColumn<int>("rows");           // in the download
+    QTest::addColumn<int>("step");           // of the body's file that fails
+    QTest::addColumn<int>("afterWrites");    // that many writes go through first
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("status");
+
+    const QString full = QStringLiteral("数据同步失败：磁盘空间不足，服务器发来的记录无法保存。请释放空间后重试。");
+    const int create = int(FileFaults::Step::CreateFile);
+    const int write = int(FileFaults::Step::Write);
+    QTest::newRow("no room for the file") << 1 << create << 0 << ENOSPC << full;
+    // Qt keeps a small body until the file is flushed.
+    QTest::newRow("no room at all") << 1 << int(FileFaults::Step::Sync) << 0 << ENOSPC << full;
+    QTest::newRow("the disk fills part way") << 3000 << write << 1 << ENOSPC << full;
+    QTest::newRow("over the quota") << 3000 << write << 0 << EDQUOT << full;
+    QTest::newRow("a folder that takes no file")
+        << 1 << create << 0 << EACCES
+        << "数据同步失败：无法在程序文件夹中写入临时文件，请检查磁盘空间和文件夹权限。";
+}
+
+void TstDataSync::replyThatCannotBeKept()
+{
+    QFETCH(int, rows);
+    QFETCH(int, step);
+    QFETCH(int, afterWrites);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, status);
+
+    const QString before = QStringLiteral("[{\"id\":0,\"sysTime\":\"T0\",\"tableName\":\"tQueLog\"}]");
+    QCOMPARE(TestStore::shared()->setSysConfig(QStringLiteral("sysDataSynchronization"), before), 0);
+    PublicData::getPublicData()->dataSynchronization = before;
+    // Megabytes when many: the body reaches the file a piece at a time.
+    const QString note(1000, QLatin1Char('x'));
+    QStringList remote;
+    for (int i = 0; i < rows; ++i)
+        remote << QStringLiteral("%1|%2|004|||%3|0").arg(900 + i).arg(i % 3 + 1).arg(note);
+    m_server->route("GET", "/getRec.php", Reply::ok(document(remote)));
+    m_server->route("POST", "/recInput.php", Reply::json(accepted()));
+
+    ChineseLocale chinese;
+    QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
+    int writes = 0;
+    FileFaults::Scope faults([&](FileFaults::Step s, const QString& path) {
+        if (int(s) != step || !QFileInfo(path).fileName().startsWith(QLatin1String("syncdownload-")))
+            return false;
+        return ++writes > afterWrites;
+    }, errorNumber);
+    QScopedPointer<DataSynchronizationDialog> dialog(SyncProgram::startDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 30000);
+    QCOMPARE(SyncProgram::statusText(dialog.data()), status);
+    QCOMPARE(buttonText(dialog.data()), QStringLiteral("开始同步数据"));
+    QVERIFY(m_server->requestsTo(QStringLiteral("/recInput.php")).isEmpty());
+    QCOMPARE(SyncProgram::storedTimes(), before);
+    QCOMPARE(JobsBank::one("select ifnull(userNote, '') from tQue where queId = 1"), QString());
+}
+
+// A device with no room at all: the system's own failure reaches the
+// sink's error, for a body Qt writes at once and for one it keeps until
+// the end.
+void TstDataSync::replySinkOnAFullDevice_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("a small body") << 100;
+    QTest::newRow("a large body") << 3 * 1024 * 1024;
+}
+
+void TstDataSync::replySinkOnAFullDevice()
+{
+    QFETCH(int, bytes);
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("no /dev/full here");
+    m_server->route("GET", "/records", Reply::ok(QByteArray(bytes, 'r')));
+    NetworkManager manager;
+    QSignalSpy finished(&manager, &NetworkManager::sendReplyFinished);
+    manager.setNetWorkType(3, m_server->url(QStringLiteral("/records")));
+    manager.setReplySink(&full, qint64(16) * 1024 * 1024);
+    manager.getData();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(0).toInt(), 0);
+    QVERIFY2(manager.sinkError().number() == ENOSPC, qPrintable(manager.sinkError().words()));
+
+    // The next request without a sink starts clean.
+    manager.setNetWorkType(3, m_server->url(QStringLiteral("/records")));
+    manager.setReplySink(nullptr, 0);
+    manager.getData();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(manager.sinkError().isEmpty());
 }
 
 void TstDataSync::automaticClosesOnlyAfterSuccess_data()

@@ -1,4 +1,6 @@
+#include "ChineseLocale.h"
 #include "ChoiceDialog.h"
+#include "CellAccessible.h"
 #include "ConfigFile.h"
 #include "FileFaults.h"
 #include "HttpStandIn.h"
@@ -15,7 +17,9 @@
 #include "TestStore.h"
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -147,6 +151,8 @@ private slots:
     void downloadInstallsAndSwitches();
     void failedDownloadsChangeNothing_data();
     void failedDownloadsChangeNothing();
+    void packageThatFindsNoRoom_data();
+    void packageThatFindsNoRoom();
     void directModeNeverSetsAsideAHealthyBank_data();
     void directModeNeverSetsAsideAHealthyBank();
     void failedInstallRestoresEarlierState_data();
@@ -163,6 +169,7 @@ private slots:
     void rowsAreReadWithStateAndKeys();
     void deleteKeyOnTheRowDeletes();
     void downloadOutcomeIsTold();
+    void rowsAreTheirOwnAccessibleObjects();
 
 private:
     SelectSubjectsDialog* openCatalogue();
@@ -471,6 +478,52 @@ void TstSubjectChooser::failedDownloadsChangeNothing()
     QStringList expected = before;
     expected.removeAll(QStringLiteral("IniFilePath"));
     QCOMPARE(after, expected);
+    QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
+    delete dialog;
+}
+
+// A package that fills the disk as it comes is told as a full disk, not as
+// a failed save or download, and leaves nothing behind.
+void TstSubjectChooser::packageThatFindsNoRoom_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("errorNumber");   // 0: the package goes to a device that is always full
+    QTest::addColumn<int>("afterWrites");   // that many writes go through first
+    QTest::addColumn<QString>("message");
+
+    const QString full = QStringLiteral("下载科目失败：磁盘空间不足，请释放磁盘空间后重试。");
+    QTest::newRow("no room at all, a small package") << 200 << 0 << 0 << full;
+    QTest::newRow("no room at all, a large package") << 3 * 1024 * 1024 << 0 << 0 << full;
+    QTest::newRow("the disk fills part way") << 3 * 1024 * 1024 << ENOSPC << 1 << full;
+    QTest::newRow("a write that fails otherwise") << 3 * 1024 * 1024 << EIO << 1
+                                                  << QStringLiteral("保存科目数据包失败.");
+}
+
+void TstSubjectChooser::packageThatFindsNoRoom()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, errorNumber);
+    QFETCH(int, afterWrites);
+    QFETCH(QString, message);
+    m_server->route("GET", "/installnew_neike.zip", Reply::ok(QByteArray(bytes, 'z')));
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    const QString package = QStringLiteral("IniFilePath/installnew_neike.zip");
+    if (!errorNumber && !QFile::link(QStringLiteral("/dev/full"), package))
+        QSKIP("no /dev/full to link to");
+    ChineseLocale chinese;
+    QVERIFY2(chinese.isSet(), "no zh_CN.UTF-8 locale (tools/setup-deps makes it)");
+    int writes = 0;
+    FileFaults::Scope faults([&](FileFaults::Step step, const QString& path) {
+        return errorNumber && step == FileFaults::Step::Write && path.endsWith(package) && ++writes > afterWrites;
+    }, errorNumber);
+    SelectSubjectCell* cell = row(dialog, QStringLiteral("内科学"));
+    button(cell, "pushButton_save")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->isDownloading(); }, 15000));
+    QCOMPARE(dialog->titleText(), message);
+    QCOMPARE(cell->buttonText(), QStringLiteral("下载"));
+    QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/installnew_neike")));
     QCOMPARE(PackageFixture::tree(QStringLiteral("IniFilePath")), QStringList());
     delete dialog;
 }
@@ -936,6 +989,35 @@ void TstSubjectChooser::downloadOutcomeIsTold()
     QVERIFY(switched.wait(15000));
     QCOMPARE(PublicData::getPublicData()->subjectNews, QStringLiteral("科目“内科学”下载完成，已打开"));
     PublicData::getPublicData()->subjectNews.clear();
+    delete dialog;
+}
+
+// The list reads its hidden header as its first child: the row's own
+// object is found as Qt numbers them, so what is told on the focused row
+// reaches that row, never the one above it; a row in a closed group has
+// none.
+void TstSubjectChooser::rowsAreTheirOwnAccessibleObjects()
+{
+    SelectSubjectsDialog* dialog = openCatalogue();
+    QVERIFY(dialog);
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY(tree->header()->isHidden());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tree);
+    for (const QString& name : {QStringLiteral("内科学"), QStringLiteral("外科学")}) {
+        QVERIFY(keyToRow(tree, row(dialog, name)));
+        QAccessibleInterface* cell = CellAccessible::of(tree, tree->currentIndex());
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), tree->currentItem()->data(0, Qt::AccessibleTextRole).toString());
+        QVERIFY(cell->text(QAccessible::Name).startsWith(name + QStringLiteral("，")));
+        // The number an event carries names the same object.
+        QCOMPARE(list->child(list->indexOfChild(cell))->text(QAccessible::Name), cell->text(QAccessible::Name));
+        QVERIFY(cell->state().focused);
+    }
+    const QModelIndex inside = tree->currentIndex();
+    tree->collapseAll();
+    QVERIFY(!CellAccessible::of(tree, inside));
     delete dialog;
 }
 
