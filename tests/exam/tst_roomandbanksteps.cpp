@@ -497,6 +497,11 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
     }
     if (auto* chooser = qobject_cast<SelectSubjectsDialog*>(scene.dialog.data())) {
         QCOMPARE(chooser->titleText(), ExamRooms::stayedText());
+        // The list has a current row that holds why: Enter on it never
+        // falls through to the window's 关闭.
+        auto* tree = chooser->findChild<QTreeWidget*>();
+        QVERIFY(tree && tree->currentItem());
+        QCOMPARE(tree->currentItem()->data(0, Qt::AccessibleDescriptionRole).toString(), ExamRooms::stayedText());
     }
     if (step == kStepLeave) {
         QWidget* notice = nullptr;
