@@ -31,7 +31,11 @@ if(KESTROVA_PCH)
     <QtCore> <QtWidgets> <QNetworkRequest> <QNetworkReply>
     <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>)
   set(_tests_headers ${_widgets_headers} <QtTest>)
-  foreach(_set core widgets tests)
+  set(_sets core widgets)
+  if(KESTROVA_TESTS)
+    list(APPEND _sets tests)
+  endif()
+  foreach(_set ${_sets})
     add_library(kestrova_pch_${_set} STATIC ${_pch_dir}/pch.cpp)
     target_link_libraries(kestrova_pch_${_set} PRIVATE ${_${_set}_modules})
     target_precompile_headers(kestrova_pch_${_set} PRIVATE ${_${_set}_headers})
@@ -134,10 +138,22 @@ endfunction()
 
 # kestrova_test_waits(<target>)
 # Every test source waits for its events with the suite's own generous
-# default (tests/support/TestWaits.h), not Qt's 5 s.
+# default (tests/support/TestWaits.h), not Qt's 5 s. Given to the target's
+# own sources only: the moc collection CMake adds is empty in most tests,
+# and with the header it cost a second and a half a test under the
+# sanitizers.
 function(kestrova_test_waits name)
-  target_compile_options(${name} PRIVATE
-    "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h")
+  set(_waits ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
+  get_target_property(_sources ${name} SOURCES)
+  foreach(_s ${_sources})
+    if(_s MATCHES "\\.cpp$")
+      # A source two targets share (one test against two stores) takes it once.
+      get_source_file_property(_options ${_s} COMPILE_OPTIONS)
+      if(NOT _options OR NOT _waits IN_LIST _options)
+        set_property(SOURCE ${_s} APPEND PROPERTY COMPILE_OPTIONS -include ${_waits})
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # kestrova_test(<name> SOURCES ... LIBS ...)
