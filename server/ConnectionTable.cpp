@@ -174,7 +174,7 @@ void ConnectionTable::judge(GateConnection* c, std::chrono::steady_clock::time_p
 
 void ConnectionTable::place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now)
 {
-    const auto due = kind == Pacing ? GateSweep::behindFrom(*c, GateSweep::kStartMs)
+    const auto due = kind == Pacing ? GateSweep::behindPaceFrom(*c)
                                     : std::chrono::steady_clock::time_point();
     const double pace = kind == Behind ? GateSweep::bytesPerSecond(*c, now) : 0.0;
     if (c->givesWay == kind && (kind != Pacing || c->duePlace->first == due)

@@ -9,8 +9,8 @@ namespace {
 constexpr long long kSlowestBytesPerSecond = 1024;
 // A body is cut below this: a student's congested uplink sends a few
 // hundred bytes a second and must finish; one byte every few seconds is an
-// attack. Slower than the reply's pace still counts as behind it when a full
-// table chooses (behindPace), the slowest first.
+// attack. A full table's newcomer pushes out no head or body sent faster
+// (behindPace): a student's upload on such a line outlasts idle ones.
 constexpr long long kSlowestBodyBytesPerSecond = 256;
 // The most a client's window opens by at once: two of the loopback's
 // 64 KiB segments (an Ethernet's are 1.4 KiB).
@@ -65,9 +65,15 @@ std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection
     return c.since + std::chrono::milliseconds(allowanceMs + c.progress * 1000 / bytesPerSecond);
 }
 
+std::chrono::steady_clock::time_point GateSweep::behindPaceFrom(const GateConnection& c)
+{
+    return behindFrom(c, kStartMs,
+                      c.state == GateConnection::Sending ? kSlowestBytesPerSecond : kSlowestBodyBytesPerSecond);
+}
+
 bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now)
 {
-    return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindFrom(c, kStartMs);
+    return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindPaceFrom(c);
 }
 
 double GateSweep::bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now)

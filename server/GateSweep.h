@@ -24,9 +24,13 @@ public:
     // The same at another pace.
     static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs,
                                                             long long bytesPerSecond);
-    // Whether a head, body or reply is behind that pace at `now` with only
-    // its first second allowed (kStartMs): a request just begun is behind
-    // nothing. A paused body as when it paused: its wait is the server's.
+    // When a head, body or reply falls behind the slowest pace a client
+    // sends (a head or body: the pace below which a body is cut) or reads
+    // at (a reply), with only its first second allowed (kStartMs): a
+    // request just begun is behind nothing.
+    static std::chrono::steady_clock::time_point behindPaceFrom(const GateConnection& c);
+    // Whether it is behind that pace at `now`. A paused body as when it
+    // paused: its wait is the server's.
     static bool behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now);
     // What it went at since it began: its bytes (a reply's, those its
     // client has taken) a second, a paused body's until it paused.

@@ -220,6 +220,12 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
     const QStringList slowLines{"s:body:20:6000", "s:body:20:16000", "s:kept:1", "a:body:20:1", "b:body:20:3"};
     QTest::newRow("slow lines: the school's newcomer pushes out a slower body") << slowLines << "s" << false << 3;
     QTest::newRow("slow lines: a renewed slow body pushes out a slower one") << slowLines << "c" << false << 3;
+    // Slow bodies renewed faster than each fell behind left the students'
+    // uploads at 300 B/s the slowest behind, before the idle: cut mid-upload.
+    QTest::newRow("slow lines: a student's upload outlasts the idle")
+        << QStringList{"s:body:20:6000", "a:kept:1"} << "n" << false << 1;
+    QTest::newRow("a body slower than any line sends gives way before the idle")
+        << QStringList{"s:body:20:4000", "a:kept:1"} << "n" << false << 0;
     // 19 kept-open connections of one address and a slow body of another:
     // that address's newcomer was refused before the idle were looked at.
     QStringList nineteen;
