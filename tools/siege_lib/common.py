@@ -244,6 +244,24 @@ def raise_file_limit():
     return hard
 
 
+def read_whole(s):
+    """One reply read whole from `s`, OSError when cut: (head, body)."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = s.recv(65536)
+        if not chunk:
+            raise OSError("closed")
+        data += chunk
+    top, _, reply = data.partition(b"\r\n\r\n")
+    m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", top)
+    while len(reply) < (int(m.group(1)) if m else 0):
+        chunk = s.recv(65536)
+        if not chunk:
+            raise OSError("closed")
+        reply += chunk
+    return top, reply
+
+
 def kept_open_ask(s, port, source, method, path, body, headers):
     """One request on the kept-open socket `s` (a new one when None):
     (socket to go on with or None, status, body)."""
@@ -252,19 +270,7 @@ def kept_open_ask(s, port, source, method, path, body, headers):
             s = connect(port, source, 10)
         head = f"{method} {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: {len(body)}\r\n"
         s.sendall(head.encode() + "".join(f"{k}: {v}\r\n" for k, v in headers.items()).encode() + b"\r\n" + body)
-        data = b""
-        while b"\r\n\r\n" not in data:
-            chunk = s.recv(65536)
-            if not chunk:
-                raise OSError("closed")
-            data += chunk
-        top, _, reply = data.partition(b"\r\n\r\n")
-        m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", top)
-        while len(reply) < (int(m.group(1)) if m else 0):
-            chunk = s.recv(65536)
-            if not chunk:
-                raise OSError("closed")
-            reply += chunk
+        top, reply = read_whole(s)
         status = int(top.split(b" ", 2)[1])
         if re.search(rb"(?i)\r\nconnection:\s*close", top):
             s.close()

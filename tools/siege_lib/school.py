@@ -6,7 +6,7 @@ import re
 import threading
 import time
 
-from siege_lib.common import connect, download_path, form, journal, kept_open_ask
+from siege_lib.common import connect, download_path, form, journal, kept_open_ask, read_whole
 
 
 def student_asks(phone, token):
@@ -58,19 +58,7 @@ def paced_upload(s, port, source, request, pace):
                 continue
             s.sendall(request[sent:sent + due])
             sent += due
-        data = b""
-        while b"\r\n\r\n" not in data:
-            chunk = s.recv(65536)
-            if not chunk:
-                raise OSError("closed")
-            data += chunk
-        top, _, reply = data.partition(b"\r\n\r\n")
-        m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", top)
-        while len(reply) < (int(m.group(1)) if m else 0):
-            chunk = s.recv(65536)
-            if not chunk:
-                raise OSError("closed")
-            reply += chunk
+        top, reply = read_whole(s)
         if re.search(rb"(?i)\r\nconnection:\s*close", top):
             s.close()
             s = None
