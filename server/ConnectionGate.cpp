@@ -99,20 +99,21 @@ void ConnectionGate::enqueue(std::function<void()> fn)
 void ConnectionGate::admit(int fd)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Connections the loop has yet to take hold descriptors beyond the
+        // table. While the loop is behind, the rest wait in the system's
+        // backlog, where they hold none: refusing them instead would only
+        // bring them back at once, faster than the loop could take them,
+        // and the refusals would fall on whoever came, newcomers too.
+        while (!m_quit && int(m_accepted.size()) >= m_limits.waitingConnections)
+            m_taken.wait_for(lock, Ms(50));
         if (m_quit) {
+            lock.unlock();
             ::close(fd);
             return;
         }
-        // Connections the loop has yet to take hold descriptors beyond the
-        // table: a flood of them must not take those the store needs.
-        if (int(m_accepted.size()) < m_limits.waitingConnections) {
-            m_accepted.push_back(fd);
-            fd = -1;
-        }
+        m_accepted.push_back(fd);
     }
-    if (fd >= 0)
-        refuseAtOnce(fd);
     wake();
 }
 
@@ -130,6 +131,7 @@ void ConnectionGate::shutdown()
             return;
         m_quit = true;
     }
+    m_taken.notify_all();
     // A worker's reply now fails at its next write.
     m_stopping = true;
     wake();
@@ -171,6 +173,7 @@ void ConnectionGate::loop()
                     std::lock_guard<std::mutex> lock(m_mutex);
                     accepted.swap(m_accepted);
                 }
+                m_taken.notify_one();
                 for (int fd : accepted)
                     take(fd);
                 continue;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -137,6 +138,7 @@ private:
 
     // Shared with the accept loop.
     std::mutex m_mutex;
+    std::condition_variable m_taken;
     std::vector<int> m_accepted;
     bool m_quit = false;
 

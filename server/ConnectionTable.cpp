@@ -142,10 +142,11 @@ int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::
 {
     switch (c.state) {
     case GateConnection::Head:
-        // A new connection waits for its first head within the head's
-        // time, which the sweep keeps: on a loaded machine its first bytes
-        // may be read late, and it is neither idle nor behind meanwhile.
-        if (!c.proven)
+        // A new connection waits for its first bytes within the head's
+        // time, which the sweep keeps: on a loaded machine they may be read
+        // late, and it is neither idle nor behind meanwhile. Once its head
+        // has begun, it goes at its client's pace like any other.
+        if (!c.proven && c.progress == 0)
             return -1;
         // Between requests nothing is moving: its client opens another
         // connection when this one is gone, as after an idle close.

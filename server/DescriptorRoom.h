@@ -9,8 +9,8 @@ struct DescriptorRoom
 {
     // Connections the table holds at once.
     int connections = 0;
-    // Connections accepted and not yet taken by the gate; past it one is
-    // refused at once.
+    // Connections accepted and not yet taken by the gate; past it the rest
+    // wait in the system's backlog.
     int waiting = 0;
     // Files the reply spool holds open at once.
     int spoolFiles = 0;

@@ -67,7 +67,7 @@ std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection
 
 std::chrono::steady_clock::time_point GateSweep::behindPaceFrom(const GateConnection& c)
 {
-    return behindFrom(c, kStartMs,
+    return behindFrom(c, c.state == GateConnection::Head ? kHeadStartMs : kStartMs,
                       c.state == GateConnection::Sending ? kSlowestBytesPerSecond : kSlowestBodyBytesPerSecond);
 }
 

@@ -36,6 +36,7 @@ public:
     // client has taken) a second, a paused body's until it paused.
     static double bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now);
     static constexpr long long kStartMs = 1000;
+    static constexpr long long kHeadStartMs = 250;
 
     // A connection closed after its reply reads what the client still
     // sends for this long, so that the reply is not lost to a reset.
