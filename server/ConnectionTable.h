@@ -58,8 +58,8 @@ public:
     // doing: a head, body or reply behind the slowest pace for its age
     // (GateSweep), then an idle kept-open connection, then a reply told
     // whose client may still be reading. Never a request moving at a
-    // client's pace, one with a worker, or a new connection whose first
-    // head has not come (the sweep ends it at its head's time).
+    // client's pace, one with a worker, or a new connection of which
+    // nothing has come (the sweep ends it at its head's time).
     enum GivesWay { Behind, Idle, Told, kGivesWayKinds, Pacing = kGivesWayKinds };
     // Where `c` stands at `now`: the gate's sweep asks for each connection,
     // since a request falls behind its pace as time goes, and one behind

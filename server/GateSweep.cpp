@@ -67,8 +67,9 @@ std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection
 
 std::chrono::steady_clock::time_point GateSweep::behindPaceFrom(const GateConnection& c)
 {
-    return behindFrom(c, c.state == GateConnection::Head ? kHeadStartMs : kStartMs,
-                      c.state == GateConnection::Sending ? kSlowestBytesPerSecond : kSlowestBodyBytesPerSecond);
+    if (c.state == GateConnection::Sending)
+        return behindFrom(c, kStartMs, kSlowestBytesPerSecond);
+    return behindFrom(c, kSendStartMs, kSlowestBodyBytesPerSecond);
 }
 
 bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now)

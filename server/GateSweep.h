@@ -26,8 +26,8 @@ public:
                                                             long long bytesPerSecond);
     // When a head, body or reply falls behind the slowest pace a client
     // sends (a head or body: the pace below which a body is cut) or reads
-    // at (a reply), with only its first second allowed (kStartMs): a
-    // request just begun is behind nothing.
+    // at (a reply), with only its start allowed: a request just begun is
+    // behind nothing.
     static std::chrono::steady_clock::time_point behindPaceFrom(const GateConnection& c);
     // Whether it is behind that pace at `now`. A paused body as when it
     // paused: its wait is the server's.
@@ -35,8 +35,12 @@ public:
     // What it went at since it began: its bytes (a reply's, those its
     // client has taken) a second, a paused body's until it paused.
     static double bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now);
+    // A reply's first second: its client's window opens as it reads.
     static constexpr long long kStartMs = 1000;
-    static constexpr long long kHeadStartMs = 250;
+    // What a client sends follows at once: a head comes whole in a packet
+    // or two and its body right after it. Renewed at a loop's pace, bodies
+    // that send nothing must fall behind well before they fill a table.
+    static constexpr long long kSendStartMs = 250;
 
     // A connection closed after its reply reads what the client still
     // sends for this long, so that the reply is not lost to a reset.

@@ -178,7 +178,15 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
     // On a loaded machine a new connection's head, read late, counted as
     // behind after a second, and newcomers pushed out each other.
     QTest::newRow("a newcomer within its head time is neither idle nor behind")
-        << QStringList{"a:head", "a:head:3", "a:part:4", "b:kept:1"} << "n" << false << 3;
+        << QStringList{"a:head", "a:head:3", "b:kept:1"} << "n" << false << 2;
+    // Half heads that stall and reconnect filled the table, never giving
+    // way: the school's idle connections and its newcomers went instead.
+    QTest::newRow("a begun head that stalled gives way before the idle")
+        << QStringList{"s:kept:1", "a:part:1", "a:head:1"} << "n" << false << 1;
+    QTest::newRow("a head just begun does not")
+        << QStringList{"s:kept:1", "a:part", "a:head:1"} << "n" << false << 0;
+    QTest::newRow("a kept-open connection's next head that stalled, before the idle")
+        << QStringList{"s:kept:1", "a:kept:1:1"} << "n" << false << 1;
     QTest::newRow("a body falls behind between the sweep's looks")
         << QStringList{"a:kept:1", "b:body", "b:body:0:20000"} << "n@5" << false << 1;
     QTest::newRow("a paused body is judged as it paused: its wait is the server's")

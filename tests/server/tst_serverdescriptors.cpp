@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -106,7 +107,35 @@ class TstServerDescriptors : public QObject
 
 private slots:
     void storeOpensUnderReconnectFlood();
+    void burstPastTheAcceptedBoundIsServed();
+
+private:
+    // Starts the server in `data` under a limit of 256 open files; its port.
+    static int startUnderLowLimit(OwnedProcess& server, const QTemporaryDir& data, QByteArray& said);
 };
+
+int TstServerDescriptors::startUnderLowLimit(OwnedProcess& server, const QTemporaryDir& data, QByteArray& said)
+{
+    QFile config(data.filePath(QStringLiteral("server.ini")));
+    if (!config.open(QIODevice::WriteOnly))
+        return 0;
+    config.write("[Limits]\nWorkers=4\n[Accounts]\nHashStrength=minimum\n[Records]\nAllowUnauthenticated=1\n");
+    config.close();
+    // The limit is the server's alone: its shell lowers it, soft and hard.
+    server.setReadChannel(QProcess::StandardError);
+    server.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("ulimit -n 256 && exec \"$0\" \"$@\""),
+                  QStringLiteral(KESTROVA_SERVER_PROGRAM), QStringLiteral("--config"), config.fileName(),
+                  QStringLiteral("--data"), data.path(), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+    static const QRegularExpression served(QStringLiteral("127\\.0\\.0\\.1:(\\d+) 上服务"));
+    while (server.waitForReadyRead(30000)) {
+        said += server.readAllStandardError();
+        const QRegularExpressionMatch m = served.match(QString::fromUtf8(said));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    return 0;
+}
 
 void TstServerDescriptors::storeOpensUnderReconnectFlood()
 {
@@ -118,26 +147,9 @@ void TstServerDescriptors::storeOpensUnderReconnectFlood()
     QVERIFY(files.rlim_cur >= 1024);
 
     QTemporaryDir data;
-    QFile config(data.filePath(QStringLiteral("server.ini")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("[Limits]\nWorkers=4\n[Accounts]\nHashStrength=minimum\n[Records]\nAllowUnauthenticated=1\n");
-    config.close();
-    // The limit is the server's alone: its shell lowers it, soft and hard.
     OwnedProcess server;
-    server.setReadChannel(QProcess::StandardError);
-    server.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), QStringLiteral("ulimit -n 256 && exec \"$0\" \"$@\""),
-                  QStringLiteral(KESTROVA_SERVER_PROGRAM), QStringLiteral("--config"), config.fileName(),
-                  QStringLiteral("--data"), data.path(), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
     QByteArray said;
-    int port = 0;
-    static const QRegularExpression served(QStringLiteral("127\\.0\\.0\\.1:(\\d+) 上服务"));
-    while (port == 0 && server.waitForReadyRead(30000)) {
-        said += server.readAllStandardError();
-        const QRegularExpressionMatch m = served.match(QString::fromUtf8(said));
-        if (m.hasMatch())
-            port = m.captured(1).toInt();
-    }
+    const int port = startUnderLowLimit(server, data, said);
     QVERIFY2(port > 0, said.constData());
 
     // Every worker meets the store for the first time under the flood.
@@ -174,6 +186,33 @@ void TstServerDescriptors::storeOpensUnderReconnectFlood()
     server.waitForReadyRead(1000);
     said += server.readAllStandardError();
     QVERIFY2(!said.contains("storage:"), said.right(2000).constData());
+    server.kill();
+    server.waitForFinished(10000);
+}
+
+void TstServerDescriptors::burstPastTheAcceptedBoundIsServed()
+{
+    QTemporaryDir data;
+    OwnedProcess server;
+    QByteArray said;
+    const int port = startUnderLowLimit(server, data, said);
+    QVERIFY2(port > 0, said.constData());
+
+    // Far more at once than the few accepted sockets the loop may leave
+    // untaken under this limit, and fewer than its table holds: those it
+    // has not taken yet wait their turn. They were refused at once, and a
+    // class arriving together saw 503s with the table half empty.
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 100; ++i) {
+        clients.push_back(std::make_unique<RawClient>(port, "127.0.0.1"));
+        QVERIFY(clients.back()->connected());
+    }
+    for (auto& client : clients)
+        QVERIFY(client->send(RawClient::head("GET", "/ping")));
+    for (auto& client : clients) {
+        const QByteArray reply = client->reply(30000);
+        QVERIFY2(RawClient::status(reply) == 200, reply.constData());
+    }
     server.kill();
     server.waitForFinished(10000);
 }
