@@ -1,11 +1,19 @@
 #include "UploadClock.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMutexLocker>
 
 namespace {
 
 const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
+
+// Stored, compared as text and read by the program: the same digits
+// whatever the system's language.
+QString text(const QDateTime& time)
+{
+    return QLocale::c().toString(time, QLatin1String(kTimeFormat));
+}
 
 // A stored time moved by `ms`, read as the UTC it is (as local time, a
 // change to summer time would move it by an hour).
@@ -13,18 +21,18 @@ QString shifted(const QString& time, int ms)
 {
     const QDateTime t(QDate::fromString(time.left(10), Qt::ISODate),
                       QTime::fromString(time.mid(11), QLatin1String("hh:mm:ss.zzz")), Qt::UTC);
-    return t.addMSecs(ms).toString(QLatin1String(kTimeFormat));
+    return text(t.addMSecs(ms));
 }
 
 } // namespace
 
 QString UploadClock::nextTimeLocked()
 {
-    QString text = QDateTime::currentDateTimeUtc().toString(QLatin1String(kTimeFormat));
-    if (text <= m_lastTime)
-        text = shifted(m_lastTime, 1);
-    m_lastTime = text;
-    return text;
+    QString now = text(QDateTime::currentDateTimeUtc());
+    if (now <= m_lastTime)
+        now = shifted(m_lastTime, 1);
+    m_lastTime = now;
+    return now;
 }
 
 QString UploadClock::begin(qint64& ticket)

@@ -234,6 +234,10 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
         << QStringList{"s:body:20:6000", "a:kept:1"} << "n" << false << 1;
     QTest::newRow("a body slower than any line sends gives way before the idle")
         << QStringList{"s:body:20:4000", "a:kept:1"} << "n" << false << 0;
+    // Slow bodies renewed as fast as the loop took them all stayed within
+    // a second's grace: none was behind, and the school's idle ones went.
+    QTest::newRow("a renewed body that sent nothing is behind after its first quarter second")
+        << QStringList{"s:kept:1", "a:body:1", "a:body"} << "n" << false << 1;
     // 19 kept-open connections of one address and a slow body of another:
     // that address's newcomer was refused before the idle were looked at.
     QStringList nineteen;

@@ -13,6 +13,7 @@
 #include "UploadReply.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTextStream>
 
 namespace {
@@ -82,11 +83,11 @@ void ServicesStandIn::addRecordRoutes()
         if (document.parseSyncXml(request.formValue(QLatin1String(SyncRequest::kData)), entries) < 0)
             return refusedUpload(QStringLiteral("数据格式错误"));
 
-        QString now = QDateTime::currentDateTime().toString(QLatin1String(kServerTimeFormat));
+        const QLocale c = QLocale::c();
+        QString now = c.toString(QDateTime::currentDateTime(), QLatin1String(kServerTimeFormat));
         if (now <= m_lastServerTime)
-            now = QDateTime::fromString(m_lastServerTime, QLatin1String(kServerTimeFormat))
-                      .addSecs(1)
-                      .toString(QLatin1String(kServerTimeFormat));
+            now = c.toString(QDateTime::fromString(m_lastServerTime, QLatin1String(kServerTimeFormat)).addSecs(1),
+                             QLatin1String(kServerTimeFormat));
         m_lastServerTime = now;
         QList<StoredRecord>& kept = m_records[owner];
         int count = 0;
