@@ -42,7 +42,7 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
         // opens, a few segments at a time: a reader at the slowest pace may
         // show nothing for that long.
         return msBetween(c.progressAt, now) > m_ioMs + kWindowStep * 1000 / kSlowestBytesPerSecond
-                       || now > behindFrom(c, m_ioMs)
+                       || now > behindFrom(c, m_ioMs, kSlowestBytesPerSecond)
                    ? Close
                    : Keep;
     case GateConnection::Paused:
@@ -52,11 +52,6 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
     default:
         return Keep;
     }
-}
-
-std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs)
-{
-    return behindFrom(c, allowanceMs, kSlowestBytesPerSecond);
 }
 
 std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs,

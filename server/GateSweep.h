@@ -16,12 +16,9 @@ public:
 
     Verdict verdict(const GateConnection& c, std::chrono::steady_clock::time_point now) const;
 
-    // When a head, body or reply falls behind the slowest pace a client
-    // sends or reads at:
+    // When a head, body or reply falls behind `bytesPerSecond`:
     // `allowanceMs` after it began, and later by what its bytes so far take
     // at that pace, so that it only moves later as they come.
-    static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs);
-    // The same at another pace.
     static std::chrono::steady_clock::time_point behindFrom(const GateConnection& c, long long allowanceMs,
                                                             long long bytesPerSecond);
     // When a head, body or reply falls behind the slowest pace a client

@@ -1,6 +1,7 @@
 #include "HomePageWidget.h"
 
 #include "AccessibleNames.h"
+#include "BankSchema.h"
 #include "ConfigFile.h"
 #include "DataToUiThreadClass.h"
 #include "HomeFiguresCache.h"
@@ -26,7 +27,6 @@
 
 namespace {
 const char kExamTimeKey[] = "ExamTime";
-const char kDateFormat[] = "yyyy-MM-dd";
 
 // The tutorial links and the paths of their default pages on the maker's
 // web site.
@@ -308,7 +308,7 @@ int HomePageWidget::updateStudyState()
         ui->stackedWidget->setCurrentIndex(1);
     } else {
         ui->stackedWidget->setCurrentIndex(0);
-        const QString lastDay = QLocale::c().toString(m_history.first().section.lastAnswered, QLatin1String(kDateFormat));
+        const QString lastDay = QLocale::c().toString(m_history.first().section.lastAnswered, BankSchema::kExamDateFormat);
         ui->label_studystate->setText(StudyDays::studySentence(daysFromToday(lastDay)));
     }
 
@@ -396,7 +396,7 @@ void HomePageWidget::on_pushbutton_examtime_clicked()
 
 void HomePageWidget::receiveDateTime(QDate date)
 {
-    const QString text = QLocale::c().toString(date, QLatin1String(kDateFormat));
+    const QString text = QLocale::c().toString(date, BankSchema::kExamDateFormat);
     const int days = daysFromToday(text);
     if (days < 1) {
         delete m_expiredMessage;

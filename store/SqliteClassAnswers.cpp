@@ -10,13 +10,12 @@
 #include "StoreTransaction.h"
 #include "UploadedJournal.h"
 
-#include <QLocale>
 
 namespace {
 
 QString timeText()
 {
-    return QLocale::c().toString(StoreClock::now(), BankSchema::kAnswerTimeFormat);
+    return StoreClock::answerTimeText(StoreClock::now());
 }
 
 // The reason of the piece that failed, for the caller.

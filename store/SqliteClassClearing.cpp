@@ -14,7 +14,6 @@
 #include "UploadedJournal.h"
 
 #include <QDebug>
-#include <QLocale>
 
 namespace {
 
@@ -168,7 +167,7 @@ int SqliteClass::clearCateRecords(const QString& flagText, int cateId, QString* 
                                                    "values (?, ?, ?, '', ?)"));
     StoreStatement favouriteRow(*this, QStringLiteral("insert into tQueLog (queId, type, userFav, userTime) values (?, ?, ?, ?)"));
     StoreStatement noteRow(*this, QStringLiteral("insert into tQueLog (queId, type, userNote, userTime) values (?, ?, '', ?)"));
-    const QString time = QLocale::c().toString(StoreClock::now(), BankSchema::kAnswerTimeFormat);
+    const QString time = StoreClock::answerTimeText(StoreClock::now());
     // Cleared answers leave the review schedule with them.
     QVector<int> cleared;
     const int total = groups.size();

@@ -8,7 +8,6 @@
 #include "StoreStatement.h"
 
 #include <QDebug>
-#include <QLocale>
 #include <QSqlError>
 
 int SqliteClass::selectSysConfig(const QString& key, QString& value, QString& memo, QString* error)
@@ -100,7 +99,7 @@ int SqliteClass::selectConfigTable(const QString& key, std::optional<ConfigTable
 int SqliteClass::InsertExamTable(int kind, const QString& report, const QString& counts, QString* error)
 {
     StoreLock locker(&m_mutex);
-    const QString time = QLocale::c().toString(StoreClock::now(), BankSchema::kRecordTimeFormat);
+    const QString time = StoreClock::recordTimeText(StoreClock::now());
     auto failed = [error](const QSqlQuery& query) {
         const QString reason = QStringLiteral("InsertExamTable::%1").arg(query.lastError().text());
         if (error)

@@ -15,7 +15,6 @@
 #include "UpgradeSql.h"
 
 #include <QDebug>
-#include <QLocale>
 
 namespace {
 
@@ -100,7 +99,7 @@ int SqliteClass::rejudgeAnswers(const QString& file, const QString& table, const
                                                  "values (?, ?, ?, ?, ?)"));
     // An answer kept without its time is journalled as of now: a row
     // without one is no record to the other computers.
-    const QString now = QLocale::c().toString(StoreClock::now(), BankSchema::kAnswerTimeFormat);
+    const QString now = StoreClock::answerTimeText(StoreClock::now());
     for (int i = 0; i < changed.size(); ++i) {
         const QPair<int, bool>& verdict = changed.at(i);
         if (!update.exec({statusText(verdict.second), verdict.first}))

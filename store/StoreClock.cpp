@@ -147,3 +147,13 @@ QDateTime StoreClock::parseRecordTime(const QString& text)
         return QDateTime();
     return QLocale::c().toDateTime(text, BankSchema::kRecordTimeFormat);
 }
+
+QString StoreClock::answerTimeText(const QDateTime& time)
+{
+    return QLocale::c().toString(time, BankSchema::kAnswerTimeFormat);
+}
+
+QString StoreClock::recordTimeText(const QDateTime& time)
+{
+    return QLocale::c().toString(time, BankSchema::kRecordTimeFormat);
+}

@@ -29,4 +29,9 @@ public:
     static QDateTime parseAnswerTimeToSecond(const QString& text);
     // An exam-record time ("yyyy-MM-dd hh:mm:ss").
     static QDateTime parseRecordTime(const QString& text);
+
+    // The stored forms of those, in ASCII digits whatever the system's
+    // language: the readers above and other programs take no other.
+    static QString answerTimeText(const QDateTime& time);
+    static QString recordTimeText(const QDateTime& time);
 };

@@ -12,7 +12,6 @@
 #include "SyncRow.h"
 
 #include <QDebug>
-#include <QLocale>
 
 namespace {
 
@@ -51,11 +50,6 @@ bool replaces(const SyncRecord& r, const QDateTime& local, bool held)
     if (r.future)
         return !held && !local.isValid();
     return !local.isValid() || r.time >= local;
-}
-
-QString timeText(const QDateTime& time)
-{
-    return QLocale::c().toString(time, BankSchema::kAnswerTimeFormat);
 }
 
 // The verdict of a downloaded answer as this bank's own key gives it, for
@@ -204,7 +198,7 @@ SyncRecordApplier::Outcome SyncRecordApplier::write(const SyncRecord& r)
         const bool answered = !localStatus.isEmpty() && localStatus != BankSchema::kStatusNotAnswered;
         if (replaces(r, later(local, questionTime), answered)) {
             StoreStatement st(m_store, QStringLiteral("update tQue set userStatus = ?, userAnswer = ?, userTime = ? where queId = ?"),
-                              {status, StoreStatement::nonNull(r.answer), timeText(r.time), r.questionId});
+                              {status, StoreStatement::nonNull(r.answer), StoreClock::answerTimeText(r.time), r.questionId});
             if (!st.exec())
                 return fail(st.errorText());
             m_applied.insert(keyOf(r.questionId, SyncRecord::Answer), r.time);

@@ -86,7 +86,7 @@ void ServicesStandIn::addRecordRoutes()
         const QLocale c = QLocale::c();
         QString now = c.toString(QDateTime::currentDateTime(), QLatin1String(kServerTimeFormat));
         if (now <= m_lastServerTime)
-            now = c.toString(QDateTime::fromString(m_lastServerTime, QLatin1String(kServerTimeFormat)).addSecs(1),
+            now = c.toString(c.toDateTime(m_lastServerTime, QLatin1String(kServerTimeFormat)).addSecs(1),
                              QLatin1String(kServerTimeFormat));
         m_lastServerTime = now;
         QList<StoredRecord>& kept = m_records[owner];
