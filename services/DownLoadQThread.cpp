@@ -1,11 +1,10 @@
 #include "DownLoadQThread.h"
 
-#include "AtomicFile.h"
 #include "DownloadWatch.h"
-#include "FileFaults.h"
 #include "FolderTree.h"
 #include "PublicData.h"
 #include "ServiceHosts.h"
+#include "StreamedFile.h"
 #include "SubjectCatalogue.h"
 
 #include <QDebug>
@@ -36,6 +35,7 @@ DownLoadQThread::~DownLoadQThread()
         m_reply->disconnect(this);
         m_reply->abort();
     }
+    m_writer.reset();
     if (m_file) {
         m_file->close();
         m_file->remove();
@@ -101,6 +101,7 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
     qDebug() << "url:" << ServiceHosts::forLog(m_url);
     m_fileName = SubjectCatalogue::packageFileName(url);
     const QString path = folder + QLatin1Char('/') + m_fileName;
+    m_writer.reset();
     if (m_file) {
         m_file->remove();
         delete m_file;
@@ -119,6 +120,7 @@ int DownLoadQThread::downloadFile(const QString& url, const QString& folder)
         return -1;
     }
     m_file = file;
+    m_writer = std::make_unique<StreamedFile>(file);
     QNetworkReply* reply = get(m_url, true);
     connect(reply, &QNetworkReply::finished, this, &DownLoadQThread::httpFinished);
     connect(reply, &QNetworkReply::readyRead, this, &DownLoadQThread::httpReadyRead);
@@ -133,11 +135,10 @@ void DownLoadQThread::httpReadyRead()
 
 bool DownLoadQThread::save(const QByteArray& data)
 {
-    // The first failure is kept as it happens: the file forgets its error
-    // at its next write.
-    if (!m_fileError.isEmpty() || FileFaults::fails(FileFaults::Step::Write, m_file->fileName(), &m_fileError))
-        return false;
-    return AtomicFile::writeAll(*m_file, data.constData(), data.size(), &m_fileError);
+    if (m_writer->write(data))
+        return true;
+    m_fileError = m_writer->error();
+    return false;
 }
 
 void DownLoadQThread::httpFinished()
@@ -152,9 +153,8 @@ void DownLoadQThread::httpFinished()
     QString path;
     if (m_file) {
         bool saved = save(reply->readAll());
-        if (saved && !m_file->flush()) {
-            const int number = errno;
-            m_fileError = SystemError::ofFile(*m_file, number);
+        if (saved && !m_writer->flush()) {
+            m_fileError = m_writer->error();
             saved = false;
         }
         // What was saved is what arrived.
@@ -168,6 +168,7 @@ void DownLoadQThread::httpFinished()
         path = m_file->fileName();
         if (!ok)
             m_file->remove();
+        m_writer.reset();
         delete m_file;
         m_file = nullptr;
     }

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QFile;
 class QNetworkAccessManager;
+class StreamedFile;
 
 // The data repair's downloader and folder operations. Not a thread: it
 // lives on the GUI thread and every request is asynchronous, one at a time.
@@ -78,6 +81,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QString m_fileName;
     QFile* m_file = nullptr;
+    // Writes m_file, keeping its first failure.
+    std::unique_ptr<StreamedFile> m_writer;
     QString m_errorText;
     SystemError m_fileError;
     int m_stallMs = 30000;
