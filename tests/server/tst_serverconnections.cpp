@@ -1123,6 +1123,9 @@ void TstServerConnections::stalledDownloadsGiveWay()
         QVERIFY2(status == 200 || status == 503, qPrintable(QString::number(status)));
         refused = status == 503;
     }
+    // Whether or not a knock met a table of replies all within their grace,
+    // none was refused before the table was full.
+    QVERIFY(stalled.size() > size_t(s.connections));
     // A newcomer is answered once the first stalled reply's grace is over:
     // a second and what its client took, at 1 KiB a second. Tried as a
     // client tries, each answer read once.
