@@ -42,6 +42,7 @@
 #include "BankTool.h"
 #include "SqliteClass.h"
 #include "BenchSupport.h"
+#include "SingleInstanceGuard.h"
 #include "StartupProbe.h"
 
 #include <QCoreApplication>
@@ -161,18 +162,13 @@ bool setModel(const QString& folder, const QByteArray& model)
 }
 
 // The lock a program leaves when it is killed: as QLockFile writes it, naming
-// a process that has ended.
+// a process that is gone (no system gives out a number this high).
 bool leaveStaleLock(const QString& folder)
 {
-    pid_t gone = -1;
-    char truePath[] = "/bin/true";
-    char* argv[] = {truePath, nullptr};
-    if (posix_spawn(&gone, truePath, nullptr, nullptr, argv, environ) != 0 || ::waitpid(gone, nullptr, 0) != gone)
-        return false;
-    QFile lock(folder + QStringLiteral("/Kestrova.lock"));
+    QFile lock(folder + QLatin1Char('/') + SingleInstanceGuard::lockFileName());
     if (!lock.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray text = QByteArray::number(qint64(gone)) + '\n' + QFile::encodeName(folder + QStringLiteral("/Kestrova"))
+    const QByteArray text = QByteArrayLiteral("2147483000\n") + QFile::encodeName(folder + QStringLiteral("/Kestrova"))
                             + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
     return lock.write(text) == text.size();
 }
