@@ -101,6 +101,24 @@ MyMessageBox* showNotice(QWidget* window, const QString& news, const QString& sk
     return box;
 }
 
+// Tells `text` where the focus `now` is, when it is in `window` and has
+// not been told it already.
+void tellAt(QWidget* now, QWidget* window, const QString& text)
+{
+    if (now && now->window() == window && StatusAnnouncer::toldOn(now) != text)
+        StatusAnnouncer::tell(now, text);
+}
+
+// Tells it again while `box` stands, should the focus come back to the
+// window (from a window system that gave the notice the focus after all).
+void retellWhileShown(const QPointer<QWidget>& box, QWidget* window, const QString& text)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box, window, text](QWidget*, QWidget* now) {
+        if (box && box->isVisible())
+            tellAt(now, window, text);
+    });
+}
+
 } // namespace
 
 void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& skinColour)
@@ -113,28 +131,14 @@ void SubjectNews::tellIn(QWidget* window, QWidget* firstPage, const QString& ski
     const QPointer<QWidget> box = showNotice(window, news, skinColour);
     ShellKeys::focusPage(firstPage);
     // Heard where the focus is in the window, now or once it arrives, and
-    // again should it come back (from a window system that gave the notice
-    // the focus after all) while the notice stands.
-    const auto tell = [window, news](QWidget* now) {
-        if (now && now->window() == window && StatusAnnouncer::toldOn(now) != news)
-            StatusAnnouncer::tell(now, news);
-    };
-    tell(QApplication::focusWidget());
-    QObject::connect(qApp, &QApplication::focusChanged, box, [box, tell](QWidget*, QWidget* now) {
-        if (box && box->isVisible())
-            tell(now);
-    });
+    // again should it come back while the notice stands.
+    tellAt(QApplication::focusWidget(), window, news);
+    retellWhileShown(box, window, news);
 }
 
 void SubjectNews::showOver(QWidget* window, const QString& text, const QString& skinColour)
 {
     if (!window || text.isEmpty())
         return;
-    const QPointer<QWidget> box = showNotice(window, text, skinColour);
-    // Heard again should the focus come back from a window system that gave
-    // the notice the focus after all.
-    QObject::connect(qApp, &QApplication::focusChanged, box, [box, window, text](QWidget*, QWidget* now) {
-        if (box && box->isVisible() && now && now->window() == window && StatusAnnouncer::toldOn(now) != text)
-            StatusAnnouncer::tell(now, text);
-    });
+    retellWhileShown(showNotice(window, text, skinColour), window, text);
 }
