@@ -1,7 +1,9 @@
 #include "ExamGrading.h"
 
+#include "DiskFull.h"
 #include "MainQuestion.h"
 #include "PaperPart.h"
+#include "SaveFailureNotice.h"
 #include "SubQuestion.h"
 
 namespace {
@@ -81,6 +83,13 @@ QString ExamGrading::resultText(const Counts& counts)
         .arg(counts.right)
         .arg(counts.wrong)
         .arg(counts.notAnswered);
+}
+
+QString ExamGrading::handInFailed(const QString& storeError)
+{
+    if (DiskFull::in(storeError))
+        return QStringLiteral("交卷失败：%1，试卷还在，释放空间后请再次交卷。").arg(DiskFull::words());
+    return QStringLiteral("交卷失败：%1试卷还在，问题排除后请再次交卷。").arg(SaveFailureNotice::reason(storeError));
 }
 
 QString ExamGrading::leaveQuestion(int answered)

@@ -33,6 +33,9 @@ public:
     // The submission question, naming the numbers left unanswered.
     static QString submitQuestion(const QStringList& unansweredNumbers);
     static QString resultText(const Counts& counts);
+    // A paper that could not be stored, by the store's reason: it stays in
+    // the room to be handed in again.
+    static QString handInFailed(const QString& storeError);
     // Asked before a room whose paper is not handed in closes with
     // `answered` questions answered: the answers go with it.
     static QString leaveQuestion(int answered);

@@ -105,13 +105,17 @@ QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<
     return result;
 }
 
-void storeRecord(SqliteClass& store, QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode)
+int storeRecord(SqliteClass& store, QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode,
+                QString* error)
 {
     if (paperMode < 0 || paperMode > 2)
-        return;
+        return 0;
     if (!viewer)
         viewer = new ViewReport(store);
-    viewer->showTalkExamReport(parts, paperMode);
+    const int result = viewer->showTalkExamReport(parts, paperMode, error);
+    if (result != 0)
+        delete viewer.data();
+    return result;
 }
 
 void openHelp(QPointer<HelpDialog>& help, const PaperPart* part)

@@ -43,8 +43,12 @@ QString submitQuestion(const QList<PaperPart*>& parts, const QList<NewTalkExamCe
 QuestionTypeTipDialog4* showGrading(const QList<PaperPart*>& parts, const QList<NewTalkExamCell*>& cards,
                                     QLabel* legend);
 // Stores the exam record of paper mode 0, 1 or 2 through an unseen report
-// viewer on `store`, created when there is none.
-void storeRecord(SqliteClass& store, QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode);
+// viewer on `store`, created when there is none: 0 when stored (or, for a
+// mode that keeps no record, nothing to store), -1 with the store's reason
+// in `error`. A viewer that failed is dropped, so that the next try writes
+// its report into a fresh one, as the first did.
+int storeRecord(SqliteClass& store, QPointer<ViewReport>& viewer, const QList<PaperPart*>& parts, int paperMode,
+                QString* error = nullptr);
 
 // Replaces the help dialog with one on `part`'s description.
 void openHelp(QPointer<HelpDialog>& help, const PaperPart* part);

@@ -66,7 +66,8 @@ ExamPaperWindow::~ExamPaperWindow()
     // speak of an exam that is gone.
     for (QDialog* tip : {static_cast<QDialog*>(m_tipDialog.data()), static_cast<QDialog*>(m_tipDialog2.data()),
                          static_cast<QDialog*>(m_tipDialog3.data()), static_cast<QDialog*>(m_tipDialog4.data()),
-                         static_cast<QDialog*>(m_tipDialog5.data()), static_cast<QDialog*>(m_leaveDialog.data())}) {
+                         static_cast<QDialog*>(m_tipDialog5.data()), static_cast<QDialog*>(m_leaveDialog.data()),
+                         static_cast<QDialog*>(m_handInNotice.data())}) {
         if (tip)
             tip->close();
     }
@@ -261,6 +262,14 @@ void ExamPaperWindow::answerSecondHandIn()
         showNotice(QStringLiteral("您已经提交过了。"));
 }
 
+void ExamPaperWindow::tellHandInFailed(const QString& text)
+{
+    if (m_handInNotice)
+        m_handInNotice->close();
+    showNotice(text);
+    m_handInNotice = m_tipDialog5;
+}
+
 void ExamPaperWindow::askToLeave(int answered)
 {
     if (!m_leaveDialog) {
@@ -359,6 +368,16 @@ void ExamPaperWindow::receiveDialog3(int)
     // and stores nothing more.
     if (!m_ready || m_submitted)
         return;
+    // The paper is stored before anything says it is in: one that cannot be
+    // stored stays as it was, answers open, to be handed in again, and the
+    // room still asks before it closes on it.
+    QString error;
+    if (ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode, &error) != 0) {
+        tellHandInFailed(ExamGrading::handInFailed(error));
+        return;
+    }
+    if (m_handInNotice)
+        m_handInNotice->close();
     m_submitted = true;
     m_view.questions->showCurrentAnswer();
     // The graded question holds the room's focus, to be read with its
@@ -366,7 +385,7 @@ void ExamPaperWindow::receiveDialog3(int)
     if (QWidget* question = m_view.questions->currentCell())
         question->setFocus(Qt::OtherFocusReason);
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
-    ExamPaperSteps::storeRecord(m_store, m_viewer, m_keptParts, m_paperMode);
+    // Only a paper that is in enters the schedule, once.
     ExamReviewNotes::note(m_store.reviewBook(), m_keptParts, m_paperMode);
 }
 

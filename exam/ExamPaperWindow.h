@@ -153,6 +153,8 @@ private:
     void showClock();
     // 交卷 after grading: the paper is in, the room stays open.
     void answerSecondHandIn();
+    // A paper that could not be stored: told, in one notice at a time.
+    void tellHandInFailed(const QString& text);
     // The question before the room closes with `answered` answers not
     // handed in; a yes closes it.
     void askToLeave(int answered);
@@ -175,6 +177,7 @@ private:
     QPointer<QuestionTypeTipDialog4> m_tipDialog4;
     QPointer<QuestionTypeTipDialog5> m_tipDialog5;
     QPointer<QuestionTypeTipDialog3> m_leaveDialog;
+    QPointer<QuestionTypeTipDialog5> m_handInNotice;
     bool m_leaving = false;   // the candidate said yes to leaving
     QPointer<ViewReport> m_viewer;
     QPointer<HelpDialog> m_help;

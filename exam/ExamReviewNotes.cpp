@@ -53,10 +53,16 @@ QVector<QPair<int, bool>> ExamReviewNotes::judged(const QList<MainQuestion*>& en
 
 void ExamReviewNotes::note(ReviewBook& book, const QList<PaperPart*>& parts, int paperMode)
 {
-    book.noteGraded(judged(parts, paperMode));
+    // A paper that tells nothing does not open the schedule either: on a
+    // full disk that alone would fail and be told.
+    const QVector<QPair<int, bool>> answers = judged(parts, paperMode);
+    if (!answers.isEmpty())
+        book.noteGraded(answers);
 }
 
 void ExamReviewNotes::note(ReviewBook& book, const QList<MainQuestion*>& entries)
 {
-    book.noteGraded(judged(entries));
+    const QVector<QPair<int, bool>> answers = judged(entries);
+    if (!answers.isEmpty())
+        book.noteGraded(answers);
 }

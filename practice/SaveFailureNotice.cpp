@@ -23,22 +23,27 @@ QString driverText(const QString& storeError)
 
 QString SaveFailureNotice::message(const QString& storeError)
 {
+    return QStringLiteral("保存失败：") + reason(storeError);
+}
+
+QString SaveFailureNotice::reason(const QString& storeError)
+{
     const QString driver = driverText(storeError);
     const QString lower = driver.toLower();
-    QString reason;
+    QString words;
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))
-        reason = QStringLiteral("题库文件只读，无法写入。");
+        words = QStringLiteral("题库文件只读，无法写入。");
     else if (DiskFull::in(driver))
-        reason = DiskFull::words() + QStringLiteral("。");
+        words = DiskFull::words() + QStringLiteral("。");
     else if (lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy")))
-        reason = QStringLiteral("题库正被其他程序占用，请稍后再试。");
+        words = QStringLiteral("题库正被其他程序占用，请稍后再试。");
     else if (lower.contains(QLatin1String("not open")))
-        reason = QStringLiteral("题库没有打开。");
+        words = QStringLiteral("题库没有打开。");
     else if (driver.isEmpty())
-        reason = QStringLiteral("写入题库出错。");
+        words = QStringLiteral("写入题库出错。");
     else
-        reason = QStringLiteral("写入题库出错（%1）。").arg(driver.left(200));
-    return QStringLiteral("保存失败：") + reason;
+        words = QStringLiteral("写入题库出错（%1）。").arg(driver.left(200));
+    return words;
 }
 
 void SaveFailureNotice::show(const QString& storeError)

@@ -13,6 +13,9 @@ public:
     // "保存失败：" and the reason in the user's words, from the store's
     // error text ("<statement>:<driver text>").
     static QString message(const QString& storeError);
+    // The reason alone, a sentence ending in "。" ("磁盘空间不足。"), for a
+    // notice that tells another write.
+    static QString reason(const QString& storeError);
     // Shows the notice (or updates the one on the screen).
     static void show(const QString& storeError);
     // The same notice with a text of the caller's own (what else was not

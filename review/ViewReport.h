@@ -52,11 +52,14 @@ public:
     void setCounts(const QString& counts);
 
     // Writes the report of a graded paper, stores it for paper modes 0 and 1
-    // and closes the viewer. Parts and groups stay the caller's.
-    void showTalkExamReport(const QList<PaperPart*>& parts, int paperMode);
-    // Stores the text as an exam record of kind 0 or 1; the store's result,
-    // 0 without storing for any other kind.
-    int saveExamRecord(int kind);
+    // and closes the viewer; returns what saveExamRecord() returns. Parts and
+    // groups stay the caller's. A viewer writes one report: after a failure
+    // the caller takes a new viewer for the next try.
+    int showTalkExamReport(const QList<PaperPart*>& parts, int paperMode, QString* error = nullptr);
+    // Stores the text as an exam record of kind 0 or 1; the store's result
+    // (-1 with the store's reason in `error`), 0 without storing for any
+    // other kind.
+    int saveExamRecord(int kind, QString* error = nullptr);
     // The earlier report of a plain list of groups, stored as kind 1.
     void showExamReport(const QList<MainQuestion*>& groups);
 

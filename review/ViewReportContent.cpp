@@ -35,7 +35,7 @@ ReportLines::Counts ViewReport::writeReport(const ReportBuilder& build)
     return counts;
 }
 
-void ViewReport::showTalkExamReport(const QList<PaperPart*>& parts, int paperMode)
+int ViewReport::showTalkExamReport(const QList<PaperPart*>& parts, int paperMode, QString* error)
 {
     const ReportLines::Counts counts = writeReport([&parts](ReportLines::Position& position, ReportLines::Counts& c) {
         return ReportLines::examReport(parts, position, c);
@@ -43,24 +43,30 @@ void ViewReport::showTalkExamReport(const QList<PaperPart*>& parts, int paperMod
     m_notDone = counts.notDone;
     ui->label->setText(ReportLines::examSummary(counts));
     ui->textEdit->moveCursor(QTextCursor::Start);
-    saveExamRecord(paperMode);
+    const int result = saveExamRecord(paperMode, error);
     close();
+    return result;
 }
 
-int ViewReport::saveExamRecord(int kind)
+int ViewReport::saveExamRecord(int kind, QString* error)
 {
     if (kind != 0 && kind != 1)
         return 0;
     if (!m_store) {
         qDebug() << "a viewer without a store keeps no exam record";
+        if (error)
+            *error = QStringLiteral("saveExamRecord:not open");
         return -1;
     }
     QuestionTextRendering rendering(m_store->getDBPath());
-    QString error;
+    QString reason;
     const int result = m_store->InsertExamTable(kind, rendering.imageTagsToReportHtml(ui->textEdit->toHtml()),
-                                                ReportLines::countsText(m_total, m_right, m_notDone), &error);
-    if (result == -1)
-        qDebug() << "[Error:]" << error;
+                                                ReportLines::countsText(m_total, m_right, m_notDone), &reason);
+    if (result == -1) {
+        qDebug() << "[Error:]" << reason;
+        if (error)
+            *error = reason;
+    }
     return result;
 }
 
