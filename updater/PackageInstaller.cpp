@@ -8,49 +8,48 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+const char* faultName(PackageContents::Fault fault)
+{
+    switch (fault) {
+    case PackageContents::Fault::StudentFile:
+        return "a file the program writes for the student";
+    case PackageContents::Fault::Bank:
+        return "a bank";
+    case PackageContents::Fault::Misplaced:
+        return "a file that would land elsewhere";
+    default:
+        return "";
+    }
+}
+} // namespace
+
 PackageInstaller::PackageInstaller(const QString& stagingFolder, const QString& programFolder)
     : m_staging(stagingFolder), m_program(programFolder)
 {
 }
 
-bool PackageInstaller::isProtected(const QString& entry)
-{
-    const QString name = entry.section(QLatin1Char('/'), -1);
-    return entry.contains(QLatin1String("Config.ini")) || name == QLatin1String("MedicalDB.db")
-        || name == QLatin1String("BKMedicalDB.db");
-}
-
-QString PackageInstaller::targetOf(const QString& entry, QString& subFolder)
-{
-    QStringList parts = entry.split(QLatin1Char('/'));
-    if (entry.endsWith(QLatin1Char('/'))) {
-        for (int i = parts.size() - 1; i >= 0; --i) {
-            if (!parts.at(i).isEmpty() && parts.at(i) != QLatin1String("update")) {
-                subFolder = parts.at(i);
-                break;
-            }
-        }
-        return QString();
-    }
-    const QString name = parts.takeLast();
-    if (!subFolder.isEmpty() && parts.contains(subFolder))
-        return subFolder + QLatin1Char('/') + name;
-    return name;
-}
-
 bool PackageInstaller::install(const QStringList& entries)
 {
+    // Before anything is written: a refused package leaves the folder as
+    // it was.
+    m_refused = !m_contents.check(entries);
+    if (m_refused) {
+        qDebug() << "package refused, nothing installed:" << m_contents.entry() << "is"
+                 << faultName(m_contents.fault()) << m_contents.target();
+        return false;
+    }
     bool complete = true;
     QString subFolder;
     const QDir program(m_program);
     const QStringList executables{ProgramFolder::mainProgramFileName(), ProgramFolder::updaterFileName()};
     for (const QString& entry : entries) {
         qDebug() << QStringLiteral("[UpdateTarnelDialog]:down_zip-files[OK]:%1").arg(entry);
-        if (isProtected(entry)) {
+        if (PackageContents::isNeverInstalled(entry)) {
             qDebug() << "skipped, never installed:" << entry;
             continue;
         }
-        const QString target = targetOf(entry, subFolder);
+        const QString target = PackageContents::targetOf(entry, subFolder);
         if (target.isEmpty()) {
             const QString folder = program.filePath(subFolder);
             qDebug() << "temppath:" << folder;

@@ -89,12 +89,32 @@ void UpdateTarnelDialog::initDialog()
 
 bool UpdateTarnelDialog::takeLock()
 {
-    m_lock = UpdaterFolder::takeLock(rootPath).release();
+    UpdaterFolder::LockState state = UpdaterFolder::LockState::NotWritable;
+    SystemError why = m_options.lockProblem;
+    if (why.isEmpty())
+        m_lock = UpdaterFolder::takeLock(rootPath, &state, &why).release();
     if (m_lock)
         return true;
-    m_ending = true;
-    requestQuit();
+    if (state == UpdaterFolder::LockState::HeldByAnother) {
+        m_ending = true;
+        requestQuit();
+        return false;
+    }
+    // Not another updater: nothing is installed in this start, and the
+    // program starts all the same.
+    if (UpdaterFolder::noRoom(why))
+        tellNoRoom();
+    else
+        startMainProgram();
     return false;
+}
+
+void UpdateTarnelDialog::tellNoRoom()
+{
+    ui->label_text->setText(QStringLiteral("磁盘空间不足：程序文件夹所在的磁盘已没有剩余空间，本次不检查更新，程序照常启动。"
+                                           "空间释放之前新的学习记录可能无法保存，请尽快删除不需要的文件。"));
+    show();
+    QTimer::singleShot(m_options.refusalNoticeMs, this, [this] { startMainProgram(); });
 }
 
 void UpdateTarnelDialog::centreWindow()
@@ -387,12 +407,13 @@ void UpdateTarnelDialog::signatureFinished(QNetworkReply* r)
         return;
     }
     qDebug() << "package signature verified:" << packagePath() << "as" << kindName << version;
-    const QString refusal = installPackage();
+    bool endsRun = false;
+    const QString refusal = installPackage(&endsRun);
     if (refusal.isEmpty()) {
         packageDone(true);
         return;
     }
-    tellRefusal(version, refusal, true);
+    tellRefusal(version, refusal, !endsRun);
 }
 
 void UpdateTarnelDialog::tellRefusal(const QString& version, const QString& reason, bool goOn)
@@ -418,7 +439,7 @@ QString UpdateTarnelDialog::installingVersion() const
     return curType == ProgramStep ? announcedVersion : VerList.value(VerIndex);
 }
 
-QString UpdateTarnelDialog::installPackage()
+QString UpdateTarnelDialog::installPackage(bool* endsRun)
 {
     const QString package = packagePath();
     const QString staging = package + QStringLiteral(".unpacked");
@@ -442,7 +463,28 @@ QString UpdateTarnelDialog::installPackage()
     FolderTree::remove(staging);
     if (!installed)
         qDebug() << "package not installed:" << package << installingVersion();
+    if (installer.refused()) {
+        // Signed, but not what an update may be: as with a bad signature,
+        // nothing more is installed in this run.
+        *endsRun = true;
+        return refusalText(installer.contents());
+    }
     return installed ? QString() : QStringLiteral("更新文件无法写入程序文件夹");
+}
+
+QString UpdateTarnelDialog::refusalText(const PackageContents& contents)
+{
+    switch (contents.fault()) {
+    case PackageContents::Fault::StudentFile:
+        return QStringLiteral("更新包中有本程序为学员保存的文件“%1”（如复习计划、备份、日志），"
+                              "安装会覆盖学员自己的数据").arg(contents.entry());
+    case PackageContents::Fault::Bank:
+        return QStringLiteral("更新包中有题库文件“%1”，更新不能替换学员正在使用的题库（新题库须作为科目发布）")
+            .arg(contents.entry());
+    default:
+        return QStringLiteral("更新包中的“%1”会被安装到“%2”，不是它在更新包中的位置，程序不会在那里读取它")
+            .arg(contents.entry(), contents.target());
+    }
 }
 
 void UpdateTarnelDialog::packageDone(bool installed)

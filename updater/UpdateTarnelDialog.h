@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class PackageContents;
 class QFile;
 class QLockFile;
 class QNetworkAccessManager;
@@ -54,6 +55,9 @@ private:
     void initDialog();
     void centreWindow();
     bool takeLock();
+    // A lock that cannot be written for want of room: told in the window,
+    // then the program starts.
+    void tellNoRoom();
     void readIni();
     void CheckProgramUpdate();
     void CheckDataBaseUpdate();
@@ -70,7 +74,9 @@ private:
     // then goes on (`goOn`: with the next step) or starts the program.
     void tellRefusal(const QString& version, const QString& reason, bool goOn);
     // Empty when installed; otherwise why not, for the student.
-    QString installPackage();
+    // `endsRun`: nothing more is installed in this run.
+    QString installPackage(bool* endsRun);
+    static QString refusalText(const PackageContents& contents);
     void packageDone(bool installed);
     void writeIni();
     void slotError(int code);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ConfigFile.h"
+#include "FileFaults.h"
 #include "FolderTree.h"
 #include "ProgramFolder.h"
 #include "ProgramLauncher.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 namespace {
 // Read by the program's start (StartUpStep).
@@ -26,16 +30,56 @@ QString UpdaterFolder::workFolderName()
     return QStringLiteral("update");
 }
 
-std::unique_ptr<QLockFile> UpdaterFolder::takeLock(const QString& root)
+std::unique_ptr<QLockFile> UpdaterFolder::takeLock(const QString& root, LockState* state, SystemError* why)
 {
-    std::unique_ptr<QLockFile> lock(new QLockFile(QDir(root).filePath(lockFileName())));
+    const QString path = QDir(root).filePath(lockFileName());
+    LockState taken = LockState::Taken;
+    SystemError reason;
+    std::unique_ptr<QLockFile> lock(new QLockFile(path));
     // An update may take longer than any age limit: only a lock whose
     // process is gone counts as left over.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+    if (FileFaults::fails(FileFaults::Step::CreateFile, path, &reason)) {
+        taken = failedLock(QLockFile::UnknownError);
+    } else {
+        errno = 0;
+        if (!lock->tryLock(0)) {
+            const int number = errno;
+            taken = failedLock(lock->error());
+            reason = SystemError(number);
+            // The lock file's own calls may have lost the number on the way
+            // (its write failed, then it was closed and removed): a disk
+            // with no byte left is no room whatever it says.
+            const QStorageInfo disk(root);
+            if (taken == LockState::NotWritable && !noRoom(reason) && disk.isValid() && disk.bytesAvailable() == 0)
+                reason = SystemError(ENOSPC);
+        }
+    }
+    if (state)
+        *state = taken;
+    if (why)
+        *why = reason;
+    switch (taken) {
+    case LockState::Taken:
         return lock;
-    qDebug() << "another UpdateTarnel is running, this one ends";
+    case LockState::HeldByAnother:
+        qDebug() << "another UpdateTarnel is running, this one ends";
+        break;
+    case LockState::NotWritable:
+        qDebug() << "updater lock cannot be written, no update in this start:" << path << reason.words();
+        break;
+    }
     return nullptr;
+}
+
+UpdaterFolder::LockState UpdaterFolder::failedLock(QLockFile::LockError error)
+{
+    return error == QLockFile::LockFailedError ? LockState::HeldByAnother : LockState::NotWritable;
+}
+
+bool UpdaterFolder::noRoom(const SystemError& why)
+{
+    return why.number() == ENOSPC || why.number() == EDQUOT;
 }
 
 void UpdaterFolder::clearLeftovers(const QString& root)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "SystemError.h"
+
+#include <QLockFile>
 #include <QString>
 
 #include <memory>
-
-class QLockFile;
 
 // What an update run does in the program folder outside any package: the
 // lock that keeps one updater per folder, the leftovers of an interrupted
@@ -16,8 +17,21 @@ public:
     static QString lockFileName();    // "UpdateTarnel.lock"
     static QString workFolderName();  // "update"
 
-    // The folder's updater lock, or null when another updater holds it.
-    static std::unique_ptr<QLockFile> takeLock(const QString& root);
+    enum class LockState {
+        Taken,
+        HeldByAnother,  // another updater runs in this folder
+        NotWritable     // the lock file cannot be written (a full disk)
+    };
+    // The folder's updater lock, or null: held by another updater, or not
+    // writable, with the system's reason in `why` (ENOSPC: no room left).
+    static std::unique_ptr<QLockFile> takeLock(const QString& root, LockState* state = nullptr,
+                                               SystemError* why = nullptr);
+    // Only a lock that another process holds is another updater; whatever
+    // else kept it from being written is no reason to keep the program
+    // from starting.
+    static LockState failedLock(QLockFile::LockError error);
+    // A failure for want of room on the disk (ENOSPC, EDQUOT).
+    static bool noRoom(const SystemError& why);
     // Removes the work folder and the temporaries of a replacement that
     // never reached its rename, then makes the work folder afresh.
     static void clearLeftovers(const QString& root);

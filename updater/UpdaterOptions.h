@@ -2,6 +2,7 @@
 
 #include "ArchiveExtractor.h"
 #include "ProgramFolder.h"
+#include "SystemError.h"
 #include "UpdateCheck.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,10 @@ struct UpdaterOptions
     // of its own. Null: the run asks and locks itself.
     std::shared_ptr<const UpdateCheck::Replies> checked;
     std::shared_ptr<QLockFile> heldLock;
+    // Why the check before the window could not write the lock (a full
+    // disk): the window tells it and starts the program, with no update
+    // and no second try. Empty: the run locks as above.
+    SystemError lockProblem;
     // Ends the updater; tests record the call instead.
     std::function<void()> quit = [] { QCoreApplication::quit(); };
 };

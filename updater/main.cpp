@@ -38,29 +38,41 @@ int main(int argc, char** argv)
         if (!laidOut)
             qDebug() << "program folder not laid out:" << layoutProblem;
         const QString root = QDir::currentPath();
-        std::unique_ptr<QLockFile> lock = UpdaterFolder::takeLock(root);
-        if (!lock)
+        UpdaterFolder::LockState lockState = UpdaterFolder::LockState::Taken;
+        SystemError lockProblem;
+        std::unique_ptr<QLockFile> lock = UpdaterFolder::takeLock(root, &lockState, &lockProblem);
+        if (lockState == UpdaterFolder::LockState::HeldByAnother)
             return 0;
-        UpdaterFolder::clearLeftovers(root);
-        QDir::setCurrent(root);
         options = UpdaterOptions();
-        UpdateCheck check(options.checkBoundMs);
-        QObject::connect(&check, &UpdateCheck::done, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-        check.start();
-        if (!check.isDone())
-            app.exec();
-        const QString programVersion = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
-        const QString databaseVersion = ConfigFile::value(QStringLiteral("Version/DATABASE"));
-        if (!UpdateCheck::needsWindow(check.replies(), programVersion, databaseVersion)) {
-            qDebug() << "nothing to install, V_Program:" << programVersion << "V_Database:" << databaseVersion;
-            // The main program takes this process's place; the lock must
-            // not outlive the updater inside it.
-            lock.reset();
-            UpdaterFolder::handBack(root, options.packageManagedFolder, true);
-            return 0;
+        if (!lock) {
+            // Not another updater: the program starts, without an update;
+            // a full disk is told in the window first.
+            if (!UpdaterFolder::noRoom(lockProblem)) {
+                UpdaterFolder::handBack(root, options.packageManagedFolder, true);
+                return 0;
+            }
+            options.lockProblem = lockProblem;
+        } else {
+            UpdaterFolder::clearLeftovers(root);
+            QDir::setCurrent(root);
+            UpdateCheck check(options.checkBoundMs);
+            QObject::connect(&check, &UpdateCheck::done, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+            check.start();
+            if (!check.isDone())
+                app.exec();
+            const QString programVersion = ConfigFile::value(QStringLiteral("Version/PROGRAM"));
+            const QString databaseVersion = ConfigFile::value(QStringLiteral("Version/DATABASE"));
+            if (!UpdateCheck::needsWindow(check.replies(), programVersion, databaseVersion)) {
+                qDebug() << "nothing to install, V_Program:" << programVersion << "V_Database:" << databaseVersion;
+                // The main program takes this process's place; the lock must
+                // not outlive the updater inside it.
+                lock.reset();
+                UpdaterFolder::handBack(root, options.packageManagedFolder, true);
+                return 0;
+            }
+            options.checked = std::make_shared<const UpdateCheck::Replies>(check.replies());
+            options.heldLock = std::move(lock);
         }
-        options.checked = std::make_shared<const UpdateCheck::Replies>(check.replies());
-        options.heldLock = std::move(lock);
     }
     QApplication app(argc, argv);
     // The style sheets name Windows fonts.

@@ -8,6 +8,9 @@
 #include "ZipFixture.h"
 
 #include <QLockFile>
+
+#include <cerrno>
+#include <memory>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,9 +28,13 @@ private slots:
     void replayedPackageInstallsOnlyAsItsOwnVersion();
     void faults_data();
     void faults();
+    void studentFilesRefused_data();
+    void studentFilesRefused();
     void interruptedInstallIsRepairedByTheNextRun();
     void packageManagedProgramIsOnlyAnnounced();
     void secondUpdaterEndsAtOnce();
+    void lockThatCannotBeWrittenStartsTheProgram_data();
+    void lockThatCannotBeWrittenStartsTheProgram();
     void exitDuringDownloadStartsNothing();
     void windowFormAndDrag();
 
@@ -36,6 +43,9 @@ private:
     static bool run(UpdaterStage& stage, UpdaterOptions options = UpdaterOptions(),
                     UpdateTarnelDialog** keep = nullptr);
     static QByteArray zipOf(const QStringList& namesAndData);
+    // The window tells `expected` whole: from its start to its end, wrapped
+    // within the window's width and the label's height.
+    static void checkTold(UpdateTarnelDialog* window, const QString& expected);
 };
 
 bool TestUpdateRun::run(UpdaterStage& stage, UpdaterOptions options, UpdateTarnelDialog** keep)
@@ -64,6 +74,17 @@ QByteArray TestUpdateRun::zipOf(const QStringList& namesAndData)
             zip.addFile(name, item.section(QLatin1Char('='), 1).toUtf8());
     }
     return zip.bytes();
+}
+
+void TestUpdateRun::checkTold(UpdateTarnelDialog* window, const QString& expected)
+{
+    const QLabel* text = window->findChild<QLabel*>(QStringLiteral("label_text"));
+    QVERIFY(window->isVisible());
+    QVERIFY2(text->text().startsWith(expected), qPrintable(text->text()));
+    QVERIFY(text->wordWrap());
+    QVERIFY(window->rect().contains(text->geometry().translated(text->parentWidget()->mapTo(window, QPoint()))));
+    QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(text->heightForWidth(text->width())).arg(text->height())));
 }
 
 void TestUpdateRun::wholeRun()
@@ -300,8 +321,7 @@ void TestUpdateRun::faults()
     } else if (fault == "second package missing") {
         stage.server.route("GET", v2, HttpStandIn::Reply::empty(404));
     } else if (fault == "config entry first") {
-        stage.servePackage(v1, zipOf({"Config.ini=[Server]\nApiUrl=http://evil", "x/", "x/one.txt=1",
-                                      "MedicalDB.db=bank", "after.txt=a"}));
+        stage.servePackage(v1, zipOf({"Config.ini=[Server]\nApiUrl=http://evil", "x/", "x/one.txt=1", "after.txt=a"}));
     }
 
     UpdateTarnelDialog* window = nullptr;
@@ -311,16 +331,10 @@ void TestUpdateRun::faults()
     if (told.isEmpty()) {
         QVERIFY2(!text->text().contains(QStringLiteral("未安装")), qPrintable(text->text()));
     } else {
-        // Told whole: in the window, from its start to its end, wrapped
-        // within the window's width and the label's height.
-        QVERIFY(window->isVisible());
-        const QString expected = QStringLiteral("数据库更新 1.001 未安装：") + told;
-        QVERIFY2(text->text().startsWith(expected), qPrintable(text->text()));
+        checkTold(window, QStringLiteral("数据库更新 1.001 未安装：") + told);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(text->text().endsWith(QStringLiteral("请把此情况告知学校。")), qPrintable(text->text()));
-        QVERIFY(text->wordWrap());
-        QVERIFY(window->rect().contains(text->geometry().translated(text->parentWidget()->mapTo(window, QPoint()))));
-        QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(text->heightForWidth(text->width())).arg(text->height())));
     }
     QCOMPARE(stage.started().size(), 1);
     QCOMPARE(stage.config("Version/DATABASE"), database);
@@ -340,9 +354,82 @@ void TestUpdateRun::faults()
         QCOMPARE(stage.requestPaths(), QStringList());
     if (fault == "config entry first") {
         QCOMPARE(stage.config("Server/ApiUrl"), stage.server.baseUrlText());
-        QVERIFY(!QFileInfo::exists(stage.folder.filePath("MedicalDB.db")));
         QCOMPARE(stage.fileContent("after.txt"), QByteArray("a"));
     }
+}
+
+void TestUpdateRun::studentFilesRefused_data()
+{
+    QTest::addColumn<QStringList>("package");  // as zipOf takes it
+    QTest::addColumn<QString>("kept");         // the student's own file; empty: none
+    QTest::addColumn<QString>("told");
+
+    const QString written = QStringLiteral("更新包中有本程序为学员保存的文件“%1”");
+    // A school that opened its new bank in the program and zipped "data/".
+    QTest::newRow("a school's data folder")
+        << QStringList{"data/", "data/MedicalDB.db=bank", "data/MedicalDB.review.db=school's", "data/images/",
+                       "data/images/a.png=png", "data/notes.txt=n"}
+        << "data/MedicalDB.review.db" << written.arg("data/MedicalDB.review.db");
+    // Beside the bank: schedule, backups, journals, the home page's figures,
+    // the check record, a rename journal, copies in the making.
+    for (const char* name : {"MedicalDB.review.db", "BKMedicalDB.db", "BKMedicalDB.review.db", "BKMedicalDB.origin",
+                             "MedicalDB.db-journal", "MedicalDB.review.db-journal", "MedicalDB.figures",
+                             "MedicalDB.checked", "MedicalDB.db.part", "MedicalDB.review.db.before-restore",
+                             ".kestrova-renames"}) {
+        const QString path = QStringLiteral("data/") + QLatin1String(name);
+        QTest::newRow(qPrintable(path)) << QStringList{"data/", path + "=school's", "data/notes.txt=n"} << path
+                                        << written.arg(path);
+    }
+    // In the program folder: logs, the account's marks, locks.
+    for (const char* name : {"quillomarlogs.txt", "updatetarnellogs.txt", "account.token", "account.device",
+                             "Kestrova.lock", "DataSynchronizationDialog.xml"}) {
+        QTest::newRow(name) << QStringList{QLatin1String(name) + "=school's", "notes.txt=n"} << QString(name)
+                            << written.arg(QLatin1String(name));
+    }
+    QTest::newRow("the repair's work folder")
+        << QStringList{"DataRecovery/", "DataRecovery/MedicalDB.db=school's", "notes.txt=n"}
+        << "DataRecovery/MedicalDB.db" << written.arg("DataRecovery/");
+    // A bank is a subject's: an update would have to skip it and still
+    // raise the version.
+    QTest::newRow("a bank") << QStringList{"data/", "data/MedicalDB.db=school's", "data/notes.txt=n"}
+                            << "data/MedicalDB.db" << "更新包中有题库文件“data/MedicalDB.db”";
+    QTest::newRow("pictures a folder too deep")
+        << QStringList{"data/", "data/images/", "data/images/a.png=png", "data/notes.txt=n"} << QString()
+        << "更新包中的“data/images/a.png”会被安装到“images/a.png”";
+}
+
+void TestUpdateRun::studentFilesRefused()
+{
+    QFETCH(QStringList, package);
+    QFETCH(QString, kept);
+    QFETCH(QString, told);
+    UpdaterStage stage;
+    if (!kept.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(stage.folder.filePath(kept)).path()));
+        QFile own(stage.folder.filePath(kept));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("the student's own");
+    }
+    stage.serveVersions("1.000", "1.002");
+    stage.servePackage(QStringLiteral("/client/dll/v1.001.zip"), zipOf(package));
+    stage.servePackage(QStringLiteral("/client/dll/v1.002.zip"), zipOf({"two.txt=2"}));
+    UpdaterOptions options;
+    options.refusalNoticeMs = 0;
+    UpdateTarnelDialog* window = nullptr;
+    QVERIFY(run(stage, options, &window));
+    QScopedPointer<UpdateTarnelDialog> owner(window);
+    checkTold(window, QStringLiteral("数据库更新 1.001 未安装：") + told);
+    if (QTest::currentTestFailed())
+        return;
+    if (!kept.isEmpty())
+        QCOMPARE(stage.fileContent(kept), QByteArray("the student's own"));
+    // Nothing of it installed, the version not raised, the chain stopped.
+    for (const char* name : {"notes.txt", "data/notes.txt", "images/a.png", "data/images/a.png", "two.txt"})
+        QVERIFY2(!QFileInfo::exists(stage.folder.filePath(name)), name);
+    QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.000"));
+    QVERIFY(!stage.requestPaths().contains("/client/dll/v1.002.zip"));
+    QCOMPARE(stage.started().size(), 1);
+    QVERIFY(!QFileInfo::exists(stage.folder.filePath("update")));
 }
 
 void TestUpdateRun::interruptedInstallIsRepairedByTheNextRun()
@@ -442,6 +529,52 @@ void TestUpdateRun::secondUpdaterEndsAtOnce()
     QCOMPARE(stage.server.requestCount(), 0);
     QCOMPARE(stage.config("AppModel/model"), QStringLiteral("0"));
     QVERIFY(stage.started().isEmpty());
+}
+
+void TestUpdateRun::lockThatCannotBeWrittenStartsTheProgram_data()
+{
+    QTest::addColumn<int>("error");         // of the lock file's creation
+    QTest::addColumn<bool>("beforeWindow");  // found by the check before the window
+    QTest::addColumn<bool>("told");          // as a full disk
+
+    QTest::newRow("no room") << int(ENOSPC) << false << true;
+    QTest::newRow("over quota") << int(EDQUOT) << false << true;
+    QTest::newRow("no room, found before the window") << int(ENOSPC) << true << true;
+    QTest::newRow("read-only") << int(EROFS) << false << false;
+}
+
+void TestUpdateRun::lockThatCannotBeWrittenStartsTheProgram()
+{
+    QFETCH(int, error);
+    QFETCH(bool, beforeWindow);
+    QFETCH(bool, told);
+    UpdaterStage stage;
+    stage.serveVersions("1.000", "1.001");
+    stage.servePackage(QStringLiteral("/client/dll/v1.001.zip"), zipOf({"one.txt=1"}));
+    UpdaterOptions options;
+    options.refusalNoticeMs = 0;
+    std::unique_ptr<FileFaults::Scope> fault;
+    if (beforeWindow) {
+        options.lockProblem = SystemError(error);
+    } else {
+        fault = std::make_unique<FileFaults::Scope>(
+            [](FileFaults::Step step, const QString& path) {
+                return step == FileFaults::Step::CreateFile && path.endsWith(QLatin1String("/UpdateTarnel.lock"));
+            },
+            error);
+    }
+    UpdateTarnelDialog* window = nullptr;
+    QVERIFY(run(stage, options, &window));
+    QScopedPointer<UpdateTarnelDialog> owner(window);
+    // Not another updater: the program starts, without an update.
+    QCOMPARE(stage.started().size(), 1);
+    QCOMPARE(stage.server.requestCount(), 0);
+    QCOMPARE(stage.config("Version/DATABASE"), QStringLiteral("1.000"));
+    QVERIFY(!QFileInfo::exists(stage.folder.filePath("one.txt")));
+    if (told)
+        checkTold(window, QStringLiteral("磁盘空间不足"));
+    else
+        QVERIFY(!window->isVisible());
 }
 
 void TestUpdateRun::exitDuringDownloadStartsNothing()

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "PackageInstaller.h"
+#include "PackageContents.h"
 #include "PackageSignature.h"
 #include "PackageSigner.h"
 #include "VersionAnswer.h"
@@ -72,35 +72,40 @@ void TestVersionList::installTargets_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("targets");  // "" for folder entries
+    QTest::addColumn<bool>("installed");
 
     QTest::newRow("folder then files") << QStringList{"images/", "images/a.png", "readme.txt"}
-                                       << QStringList{"", "images/a.png", "readme.txt"};
+                                       << QStringList{"", "images/a.png", "readme.txt"} << true;
     QTest::newRow("nested folders") << QStringList{"a/", "a/b/", "a/b/x.txt"}
-                                    << QStringList{"", "", "b/x.txt"};
+                                    << QStringList{"", "", "b/x.txt"} << false;
     QTest::newRow("no folder entries") << QStringList{"deep/er/x.txt", "y.txt"}
-                                       << QStringList{"x.txt", "y.txt"};
+                                       << QStringList{"x.txt", "y.txt"} << false;
     // A whole folder part, not a piece of a name, selects the sub-folder.
     QTest::newRow("name holding the folder's name") << QStringList{"images/", "images.txt", "myimages/b.png"}
-                                                   << QStringList{"", "images.txt", "b.png"};
+                                                   << QStringList{"", "images.txt", "b.png"} << false;
     QTest::newRow("work folder name skipped") << QStringList{"fonts/update/", "fonts/update/f.ttf"}
-                                              << QStringList{"", "fonts/f.ttf"};
+                                              << QStringList{"", "fonts/f.ttf"} << false;
 }
 
 void TestVersionList::installTargets()
 {
     QFETCH(QStringList, entries);
     QFETCH(QStringList, targets);
+    QFETCH(bool, installed);
     QString subFolder;
     QStringList got;
     for (const QString& entry : entries)
-        got << PackageInstaller::targetOf(entry, subFolder);
+        got << PackageContents::targetOf(entry, subFolder);
     QCOMPARE(got, targets);
+    // Only a package whose files land at their own paths is installed.
+    PackageContents contents;
+    QCOMPARE(contents.check(entries), installed);
 
-    QVERIFY(PackageInstaller::isProtected(QStringLiteral("Config.ini")));
-    QVERIFY(PackageInstaller::isProtected(QStringLiteral("x/Config.ini")));
-    QVERIFY(PackageInstaller::isProtected(QStringLiteral("data/a/MedicalDB.db")));
-    QVERIFY(PackageInstaller::isProtected(QStringLiteral("BKMedicalDB.db")));
-    QVERIFY(!PackageInstaller::isProtected(QStringLiteral("MedicalDB.db.txt")));
+    QVERIFY(PackageContents::isNeverInstalled(QStringLiteral("Config.ini")));
+    QVERIFY(PackageContents::isNeverInstalled(QStringLiteral("x/Config.ini")));
+    QVERIFY(PackageContents::nameFault(QStringLiteral("MedicalDB.db")) == PackageContents::Fault::Bank);
+    QVERIFY(PackageContents::nameFault(QStringLiteral("BKMedicalDB.db")) == PackageContents::Fault::StudentFile);
+    QVERIFY(PackageContents::nameFault(QStringLiteral("MyMedicalDB.db")) == PackageContents::Fault::None);
 }
 
 void TestVersionList::signatures_data()
