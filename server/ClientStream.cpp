@@ -3,6 +3,7 @@
 #include "AddressShare.h"
 #include "ByteQueue.h"
 #include "ReplySpool.h"
+#include "SharedFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,12 +46,20 @@ bool ClientStream::canSendFile()
     return t_current != nullptr;
 }
 
-bool ClientStream::sendFile(int file, long long offset, long long length)
+std::shared_ptr<SharedFile> ClientStream::openFile(const std::string& path, bool& noRoom)
+{
+    noRoom = false;
+    if (!t_current)
+        return nullptr;
+    return SharedFile::open(t_current->m_reply.disk(), path, noRoom);
+}
+
+bool ClientStream::sendFile(std::shared_ptr<SharedFile> file, long long offset, long long length)
 {
     if (!t_current || t_current->m_failed || t_current->m_stopping)
         return false;
-    if (!t_current->m_reply.addFile(file, offset, length)) {
-        // No descriptor for it: told 503 when nothing has left, else cut.
+    if (!t_current->m_reply.addFile(std::move(file), offset, length)) {
+        // Broken off meanwhile: told 503 when nothing has left, else cut.
         t_current->m_failed = true;
         t_current->m_closing = true;
         if (!t_current->m_reply.broken())

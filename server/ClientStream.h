@@ -9,6 +9,7 @@
 
 class ByteQueue;
 class ReplySpool;
+class SharedFile;
 
 // One whole request as the HTTP library reads it, and its reply as the
 // library writes it. The connection gate has read the head and the whole
@@ -38,9 +39,15 @@ public:
     static void closeAfterReply();
     // Whether a route may hand its reply's bytes over as a file region.
     static bool canSendFile();
+    // The regular file at `path` as the calling worker's reply may send
+    // it, shared with every reply that sends the same file now; null when
+    // it cannot be opened, with `noRoom` set when the reason is the
+    // spool's bound of files.
+    static std::shared_ptr<SharedFile> openFile(const std::string& path, bool& noRoom);
     // `length` bytes of `file` from `offset` as the rest of this reply; the
-    // gate sends them from the file. False when it cannot take them.
-    static bool sendFile(int file, long long offset, long long length);
+    // gate sends them from the file's shared descriptor. False when it
+    // cannot take them.
+    static bool sendFile(std::shared_ptr<SharedFile> file, long long offset, long long length);
     // The reply of the stream that the calling worker serves cannot be
     // completed (its source failed halfway): the connection is cut, never
     // ended as if the reply were whole.

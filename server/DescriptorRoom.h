@@ -2,9 +2,10 @@
 
 // How the descriptors the system lets the server hold are shared. Each
 // connection held is one; beyond the table some are kept in reserve: for
-// connections accepted and not yet taken or refused, for the files of
-// replies waiting in the spool, and for the store's files and sockets, so
-// that however many clients come and go the store still opens.
+// connections accepted and not yet taken or refused, for the spool's files
+// (the backlogs of replies whose clients lag, and each published file being
+// sent, once however many clients read it), and for the store's files and
+// sockets, so that however many clients come and go the store still opens.
 struct DescriptorRoom
 {
     // Connections the table holds at once.
@@ -12,7 +13,7 @@ struct DescriptorRoom
     // Connections accepted and not yet taken by the gate; past it the rest
     // wait in the system's backlog.
     int waiting = 0;
-    // Files the reply spool holds open at once.
+    // Files the reply spool holds open at once, its shared ones included.
     int spoolFiles = 0;
 
     // Raises the soft limit on open files to the hard one, then shares

@@ -4,6 +4,7 @@
 #include "PackageFolder.h"
 #include "RouteReply.h"
 #include "ServerContext.h"
+#include "SharedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,12 +69,36 @@ void install(httplib::Server& server, ServerContext& context)
     }));
     server.Get(R"(/.+\.(zip|sig))", [&context](const httplib::Request& req, httplib::Response& res) {
         const QString file = PackageFolder::serve(context.settings.packageDir(), QString::fromStdString(req.path));
-        auto stream = std::make_shared<QFile>(file);
-        if (file.isEmpty() || !stream->open(QIODevice::ReadOnly)) {
+        if (file.isEmpty()) {
             RouteReply::text(res, 404, QByteArray("not found\n"), "text/plain");
             return;
         }
-        const qint64 size = stream->size();
+        // Through the gate the reply is sent from one descriptor of the
+        // file that all its readers share: a reader that stalls holds no
+        // file of its own, and the size told is that of the very file sent,
+        // whatever is published under its name meanwhile.
+        std::shared_ptr<SharedFile> shared;
+        std::shared_ptr<QFile> stream;
+        qint64 size = -1;
+        if (ClientStream::canSendFile()) {
+            bool noRoom = false;
+            shared = ClientStream::openFile(QFile::encodeName(file).toStdString(), noRoom);
+            if (!shared && noRoom) {
+                res.set_header("Retry-After", "10");
+                RouteReply::text(res, 503, QByteArray(), "text/plain");
+                return;
+            }
+            if (shared)
+                size = shared->size();
+        } else {
+            stream = std::make_shared<QFile>(file);
+            if (stream->open(QIODevice::ReadOnly))
+                size = stream->size();
+        }
+        if (size < 0) {
+            RouteReply::text(res, 404, QByteArray("not found\n"), "text/plain");
+            return;
+        }
         const char* type = file.endsWith(QLatin1String(".zip")) ? "application/zip" : "text/plain";
         res.set_header("Accept-Ranges", "bytes");
         qint64 first = 0;
@@ -90,15 +115,15 @@ void install(httplib::Server& server, ServerContext& context)
         // a class downloading a subject leaves the workers' processor time
         // to the others. A provider without a length: the library sends
         // the head set here and nothing but what the provider sends.
-        if (ClientStream::canSendFile()) {
+        if (shared) {
             const_cast<httplib::Request&>(req).ranges.clear();
             res.status = ranged ? 206 : 200;
             if (ranged)
                 res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
                                                     std::to_string(size));
             res.set_header("Content-Length", std::to_string(last - first + 1));
-            res.set_content_provider(type, [stream, first, last](size_t, httplib::DataSink& sink) {
-                if (!ClientStream::sendFile(stream->handle(), first, last - first + 1))
+            res.set_content_provider(type, [shared, first, last](size_t, httplib::DataSink& sink) {
+                if (!ClientStream::sendFile(shared, first, last - first + 1))
                     return false;
                 sink.done();
                 return true;
@@ -113,7 +138,7 @@ void install(httplib::Server& server, ServerContext& context)
         ranges.clear();
         if (ranged)
             ranges.emplace_back(ssize_t(first), ssize_t(last));
-        // Otherwise (TLS) the file is read piece by piece, never whole.
+        // Otherwise (no gate) the file is read piece by piece, never whole.
         res.set_content_provider(size_t(size), type, [stream](size_t offset, size_t length, httplib::DataSink& sink) {
             if (!stream->seek(qint64(offset)))
                 return false;

@@ -1,5 +1,7 @@
 #include "ReplySpool.h"
 
+#include "SharedFile.h"
+
 #include <openssl/err.h>
 
 #include <fcntl.h>
@@ -53,7 +55,7 @@ void ReplySpool::clear()
     }
     if (m_spill >= 0) {
         ::close(m_spill);
-        giveFile();
+        m_disk.giveFile();
     }
     m_spill = -1;
     m_spillSize = 0;
@@ -234,28 +236,25 @@ bool ReplySpool::cutAnother(long long mine)
     return true;
 }
 
-bool ReplySpool::takeFile()
+bool ReplySpool::Disk::takeFile()
 {
     // The descriptors beyond the connections are the store's too.
-    if (m_disk.files.fetch_add(1) < m_disk.fileLimit)
+    if (files.fetch_add(1) < fileLimit)
         return true;
-    --m_disk.files;
+    --files;
     return false;
 }
 
-void ReplySpool::giveFile()
+void ReplySpool::Disk::giveFile()
 {
-    --m_disk.files;
+    --files;
 }
 
 void ReplySpool::drop()
 {
+    // A published file's region lets go of its share of the descriptor.
     Segment& s = m_segments.front();
-    if (s.ownFile && s.file >= 0) {
-        ::close(s.file);
-        giveFile();
-    }
-    else if (s.file >= 0)
+    if (s.file >= 0 && !s.shared)
         --m_spillRegions;
     m_memory -= std::min(m_memory, s.bytes.size());
     m_segments.pop_front();
@@ -314,12 +313,12 @@ bool ReplySpool::spill(const char* data, size_t size)
     // download and tries again later): the disk is not filled by many
     // large downloads read slowly.
     if (m_spill < 0) {
-        if (!takeFile())
+        if (!m_disk.takeFile())
             return false;
         std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
         m_spill = ::mkostemp(&name[0], O_CLOEXEC);
         if (m_spill < 0) {
-            giveFile();
+            m_disk.giveFile();
             return false;
         }
         ::unlink(name.c_str());
@@ -358,7 +357,7 @@ bool ReplySpool::spill(const char* data, size_t size)
         // The spill file's regions share one descriptor, which the spool
         // closes. One the sender is at is not grown under it.
         Segment* last = m_segments.empty() ? nullptr : &m_segments.back();
-        if (last && last->file == m_spill && !last->ownFile && last->offset + last->length == start
+        if (last && last->file == m_spill && !last->shared && last->offset + last->length == start
             && (m_segments.size() > 1 || !m_touched)) {
             last->length += m_spillSize - start;
         } else {
@@ -376,22 +375,17 @@ bool ReplySpool::spill(const char* data, size_t size)
     return true;
 }
 
-bool ReplySpool::addFile(int file, long long offset, long long length)
+bool ReplySpool::addFile(std::shared_ptr<SharedFile> file, long long offset, long long length)
 {
     if (length <= 0)
         return true;
-    if (m_broken)
+    if (m_broken || !file)
         return false;
-    if (!takeFile())
-        return false;
-    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) {
-        giveFile();
-        return false;
-    }
+    // Read at the reply's own offset (sendfile, pread): the descriptor's
+    // own position is no reply's.
     Segment s;
-    s.file = own;
-    s.ownFile = true;
+    s.file = file->descriptor();
+    s.shared = std::move(file);
     s.offset = offset;
     s.length = length;
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -5,19 +5,24 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+class SharedFile;
 
 // A reply as a worker writes it, kept until the client has taken it: the
 // worker never waits on the client, and the event loop sends the reply at
 // whatever pace the client reads, from its first bytes on, while the worker
 // is still writing the rest. What the client has not taken stays in memory
 // up to a bound; the backlog past it goes to an unlinked file of its own,
-// emptied for reuse once the client has caught up. A package is sent from
-// its own file without a copy.
+// emptied for reuse once the client has caught up. A published file is
+// sent from the descriptor that every reply sending it shares (SharedFile),
+// without a copy.
 //
 // One writer (the worker) and one sender (the loop, or the worker after it
 // wrote) may work at once: a mutex guards the reply's pieces, and the file
@@ -39,13 +44,21 @@ public:
         std::string folder;  // where a large reply's file is made (and unlinked at once)
         long long limit = 2LL << 30;
         std::atomic<long long> used{0};
-        // Files all spools hold open together (their own and the packages'),
-        // and their bound: past it a reply keeps no more files.
+        // Files all spools hold open together (their own, and each published
+        // file being sent once however many replies send it), and their
+        // bound: past it a reply keeps no more files.
         int fileLimit = 1 << 20;
         std::atomic<int> files{0};
         std::mutex mutex;
         // Spools with bytes counted in `used`.
         std::set<ReplySpool*> filed;
+        // The published files open now, by device and inode (SharedFile).
+        std::mutex sharedMutex;
+        std::map<std::pair<unsigned long long, unsigned long long>, std::weak_ptr<SharedFile>> shared;
+
+        // One of the bound's files: false when it is reached.
+        bool takeFile();
+        void giveFile();
     };
 
     explicit ReplySpool(Disk& disk);
@@ -64,9 +77,9 @@ public:
     // False when the reply could not be kept (no room for its file, the
     // folder unusable) or the client is gone.
     bool write(const char* data, size_t size);
-    // `length` bytes of `file` from `offset`; the spool keeps its own
-    // descriptor of the file.
-    bool addFile(int file, long long offset, long long length);
+    // `length` bytes of `file` from `offset`, sent from its shared
+    // descriptor: the reply takes no file of its own for them.
+    bool addFile(std::shared_ptr<SharedFile> file, long long offset, long long length);
     // Forgets what the writer wrote, when nothing of it was tried on the
     // client yet; false when part of it may have left.
     bool restart();
@@ -108,6 +121,7 @@ public:
     void releaseTaken(int fd);
     // Whose replies these are, for the cut when the disk's bound is reached.
     void setHolder(const std::string& holder);
+    Disk& disk() const { return m_disk; }
 
     // Memory a finished reply keeps before the rest goes to its file.
     static constexpr size_t kInMemory = 64 * 1024;
@@ -119,8 +133,8 @@ private:
     struct Segment
     {
         std::string bytes;   // memory, or
-        int file = -1;       // a file's region
-        bool ownFile = false;
+        int file = -1;       // a file's region: the spill file's, or
+        std::shared_ptr<SharedFile> shared;  // a published file's
         long long offset = 0;
         long long length = 0;
         size_t at = 0;       // of `bytes` sent
@@ -137,9 +151,6 @@ private:
     // The disk's mutex is held: the largest reply of the holder with the
     // most, if it holds more than `mine`; false when there is none such.
     bool cutAnother(long long mine);
-    // A descriptor of the disk's: false when the bound is reached.
-    bool takeFile();
-    void giveFile();
     // The mutex is held: the sender's wake-up when it is due.
     std::function<void()> readyToSend();
     // The mutex is held.

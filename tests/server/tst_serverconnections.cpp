@@ -7,6 +7,7 @@
 #include "RequestHead.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "SharedFile.h"
 #include "StandardErrorKept.h"
 #include "TrustedProxies.h"
 #include "WorkerPool.h"
@@ -376,7 +377,15 @@ void TstServerConnections::replySpoolKeepsOrderAndBound()
     QVERIFY(package.open(QIODevice::ReadWrite));
     package.write("0123456789");
     package.flush();
-    QVERIFY(spool.addFile(package.handle(), 2, 5));
+    bool noRoom = false;
+    const std::string path = QFile::encodeName(package.fileName()).toStdString();
+    std::shared_ptr<SharedFile> file = SharedFile::open(disk, path, noRoom);
+    QVERIFY(file);
+    // Its readers share one descriptor.
+    const int files = disk.files;
+    QCOMPARE(SharedFile::open(disk, path, noRoom), file);
+    QCOMPARE(disk.files.load(), files);
+    QVERIFY(spool.addFile(file, 2, 5));
     expected += "23456";
     QVERIFY(spool.write("end", 3));
     expected += "end";
@@ -403,6 +412,8 @@ void TstServerConnections::replySpoolKeepsOrderAndBound()
     QVERIFY(got == expected);
     spool.clear();
     QCOMPARE(disk.used.load(), 0LL);
+    file.reset();
+    QVERIFY(disk.shared.empty());
 }
 
 void TstServerConnections::replySpoolFilesOnlyTheBacklog()

@@ -108,18 +108,23 @@ class TstServerDescriptors : public QObject
 private slots:
     void storeOpensUnderReconnectFlood();
     void burstPastTheAcceptedBoundIsServed();
+    void stalledPackageReadersHoldNoSpoolFile();
 
 private:
-    // Starts the server in `data` under a limit of 256 open files; its port.
-    static int startUnderLowLimit(OwnedProcess& server, const QTemporaryDir& data, QByteArray& said);
+    // Starts the server in `data` under a limit of 256 open files, which
+    // leaves its spool 20 files; its port. `limits`: more lines of [Limits].
+    static int startUnderLowLimit(OwnedProcess& server, const QTemporaryDir& data, QByteArray& said,
+                                  const QByteArray& limits = QByteArray());
 };
 
-int TstServerDescriptors::startUnderLowLimit(OwnedProcess& server, const QTemporaryDir& data, QByteArray& said)
+int TstServerDescriptors::startUnderLowLimit(OwnedProcess& server, const QTemporaryDir& data, QByteArray& said,
+                                             const QByteArray& limits)
 {
     QFile config(data.filePath(QStringLiteral("server.ini")));
     if (!config.open(QIODevice::WriteOnly))
         return 0;
-    config.write("[Limits]\nWorkers=4\n[Accounts]\nHashStrength=minimum\n[Records]\nAllowUnauthenticated=1\n");
+    config.write("[Limits]\nWorkers=4\n" + limits
+                 + "[Accounts]\nHashStrength=minimum\n[Records]\nAllowUnauthenticated=1\n");
     config.close();
     // The limit is the server's alone: its shell lowers it, soft and hard.
     server.setReadChannel(QProcess::StandardError);
@@ -213,6 +218,80 @@ void TstServerDescriptors::burstPastTheAcceptedBoundIsServed()
         const QByteArray reply = client->reply(30000);
         QVERIFY2(RawClient::status(reply) == 200, reply.constData());
     }
+    server.kill();
+    server.waitForFinished(10000);
+}
+
+void TstServerDescriptors::stalledPackageReadersHoldNoSpoolFile()
+{
+    // Each reader of a package held a spool file of its own for as long
+    // as it read: readers that never read spent the spool's bound, and
+    // every other download was answered 503.
+    QTemporaryDir data;
+    const QString packages = data.filePath(QStringLiteral("packages"));
+    QVERIFY(QDir().mkpath(packages));
+    // More than the sockets hold between them: a stalled reader's reply
+    // stays unfinished.
+    const auto publish = [&](const QString& name, const QByteArray& bytes) {
+        QFile made(packages + QStringLiteral("/.") + name);
+        const bool written = made.open(QIODevice::WriteOnly) && made.write(bytes) == bytes.size() && made.flush();
+        made.close();
+        // As a publish does: the new file is renamed over the old one.
+        return written && ::rename(QFile::encodeName(made.fileName()).constData(),
+                                   QFile::encodeName(packages + QLatin1Char('/') + name).constData())
+                              == 0;
+    };
+    QByteArray old(8 << 20, '\0');
+    for (int i = 0; i < old.size(); ++i)
+        old[i] = char('a' + (i / 4096) % 26);
+    const QByteArray oldSignature = "b2xkIHNpZ25hdHVyZQ==\n";
+    QVERIFY(publish(QStringLiteral("v1.002.zip"), old));
+    QVERIFY(publish(QStringLiteral("v1.002.zip.sig"), oldSignature));
+
+    OwnedProcess server;
+    QByteArray said;
+    // The sweep would cut the stalled readers after its time: it is set
+    // past this test's.
+    const int port = startUnderLowLimit(server, data, said, "IoTimeoutSeconds=600\n");
+    QVERIFY2(port > 0, said.constData());
+
+    // More stalled readers than the spool has files, from a few addresses.
+    const char* const addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < 30; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(port, addresses[i % 3], 4096));
+        QVERIFY(stalled.back()->connected());
+        QVERIFY(stalled.back()->send(RawClient::head("GET", "/v1.002.zip")));
+        QVERIFY(stalled.back()->replying(30000));
+        char start[12];
+        const ssize_t n = ::recv(stalled.back()->fd(), start, sizeof start, MSG_PEEK);
+        QCOMPARE(RawClient::status(QByteArray(start, int(std::max<ssize_t>(n, 0)))), 200);
+    }
+
+    // A new release published meanwhile: the stalled readers keep the old
+    // one, a newcomer gets the new one and its signature, whole.
+    QByteArray fresh(old.size() + 1000, '\0');
+    for (int i = 0; i < fresh.size(); ++i)
+        fresh[i] = char('A' + (i / 1000) % 26);
+    const QByteArray freshSignature = "bmV3IHNpZ25hdHVyZQ==\n";
+    QVERIFY(publish(QStringLiteral("v1.002.zip"), fresh));
+    QVERIFY(publish(QStringLiteral("v1.002.zip.sig"), freshSignature));
+    const auto download = [port](const QByteArray& path) {
+        RawClient newcomer(port, "127.0.0.9");
+        return newcomer.send(RawClient::head("GET", path)) ? newcomer.reply(60000) : QByteArray();
+    };
+    const QByteArray package = download("/v1.002.zip");
+    QCOMPARE(RawClient::status(package), 200);
+    QVERIFY(package.endsWith("\r\n\r\n" + fresh));
+    const QByteArray signature = download("/v1.002.zip.sig");
+    QCOMPARE(RawClient::status(signature), 200);
+    QVERIFY(signature.endsWith("\r\n\r\n" + freshSignature));
+
+    // A reader of the old release, stalled until now, reads it to its end.
+    const QByteArray resumed = stalled.front()->reply(60000);
+    QCOMPARE(RawClient::status(resumed), 200);
+    QVERIFY(resumed.contains("Content-Length: " + QByteArray::number(old.size()) + "\r\n"));
+    QVERIFY(resumed.endsWith("\r\n\r\n" + old));
     server.kill();
     server.waitForFinished(10000);
 }
