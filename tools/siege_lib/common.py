@@ -21,6 +21,11 @@ def rss_mb(pid):
     return -1.0
 
 
+# An ssl.SSLContext while siege's clients talk to a server with TLS on
+# (set before the processes that use it are started).
+tls = None
+
+
 def connect(port, source="127.0.0.1", timeout=30, receive_buffer=0):
     s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     if receive_buffer:
@@ -28,7 +33,25 @@ def connect(port, source="127.0.0.1", timeout=30, receive_buffer=0):
     s.bind((source, 0))
     s.settimeout(timeout)
     s.connect(("127.0.0.1", port))
+    if tls is not None:
+        try:
+            return tls.wrap_socket(s)
+        except OSError:
+            s.close()
+            raise
     return s
+
+
+def use_tls(on):
+    """Siege's clients speak TLS (without checking the certificate) or not."""
+    global tls
+    if on:
+        import ssl
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        tls.check_hostname = False
+        tls.verify_mode = ssl.CERT_NONE
+    else:
+        tls = None
 
 
 def read_reply(s):
@@ -282,10 +305,12 @@ def kept_open_ask(s, port, source, method, path, body, headers):
         return None, 0, b""
 
 
-def newcomers(port, count, every, seconds, third=50, timeout=30):
-    """`count` clients from addresses of their own, each a ping on a new
+def newcomers(port, count, every, seconds, third=50, timeout=30, paths=("/ping",), sizes=None):
+    """`count` clients from addresses of their own, each a request on a new
     connection every `every` seconds for `seconds` (each given up after
-    `timeout`): (status, seconds) of each."""
+    `timeout`), a GET of each of `paths` in turn (a ping unless told):
+    (status, seconds, path) of each; a reply shorter than its path's
+    `sizes` counts as status 0."""
     import random
     done = []
     lock = threading.Lock()
@@ -293,13 +318,18 @@ def newcomers(port, count, every, seconds, third=50, timeout=30):
     def one(source):
         until = time.monotonic() + seconds
         due = time.monotonic() + random.random() * every
+        turn = random.randrange(len(paths))
         while True:
             time.sleep(max(0.0, due - time.monotonic()))
             if time.monotonic() >= until:
                 break
-            status, _, took = request(port, "GET", "/ping", source=source, timeout=timeout)
+            path = paths[turn % len(paths)]
+            turn += 1
+            status, reply, took = request(port, "GET", path, source=source, timeout=timeout)
+            if sizes and path in sizes and len(reply) != sizes[path]:
+                status = 0
             with lock:
-                done.append((status, took))
+                done.append((status, took, path))
             due += every
 
     threads = [threading.Thread(target=one, args=(f"127.0.{third}.{i + 1}",), daemon=True) for i in range(count)]

@@ -23,10 +23,13 @@ class Kind:
     connection is opened again as soon as the server ends it; `reset`:
     (least, most) seconds after which the connection is reset and opened
     again; `pause`: seconds before a connection the server answered with a
-    refusal is opened again (one it just closed is opened again at once)."""
+    refusal is opened again (one it just closed is opened again at once);
+    `ask_again`: each whole reply on a connection that stays open, whatever
+    its status, is followed at once by the opening again (a callable
+    `opening` makes each request anew)."""
 
     def __init__(self, opening, drip=b"", every=0.0, kept_open=False, never_read=False, receive_buffer=0,
-                 reset=None, pause=1.0):
+                 reset=None, pause=1.0, ask_again=False):
         self.opening = opening
         self.drip = drip
         self.every = every
@@ -35,9 +38,38 @@ class Kind:
         self.receive_buffer = receive_buffer
         self.reset = reset
         self.pause = pause
+        self.ask_again = ask_again
 
     def opening_for(self, source):
+        if callable(self.opening):
+            return self.opening()
         return self.opening[source] if isinstance(self.opening, dict) else self.opening
+
+
+STATUSES = (200, 429, 503)
+
+
+def whole_replies(buffer, statuses):
+    """(what is left of `buffer` after its whole replies, how many there
+    were, whether one closes the connection); `statuses` counts them by
+    status (200, 429, 503, others)."""
+    count = 0
+    while True:
+        end = buffer.find(b"\r\n\r\n")
+        if end < 0:
+            return buffer, count, False
+        head = buffer[:end]
+        m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", head)
+        length = int(m.group(1)) if m else 0
+        if len(buffer) < end + 4 + length:
+            return buffer, count, False
+        status = head[9:12]
+        slot = STATUSES.index(int(status)) if status.isdigit() and int(status) in STATUSES else len(STATUSES)
+        statuses[slot] += 1
+        count += 1
+        if re.search(rb"(?i)\r\nconnection:\s*close", head):
+            return b"", count, True
+        buffer = buffer[end + 4 + length:]
 
 
 def replies_fine(buffer):
@@ -60,7 +92,8 @@ def replies_fine(buffer):
 def flood_part(port, sources, per_source, kind, stop, counts):
     """One process: `per_source` connections from each of `sources`, kept
     at it until `stop`. `counts` (shared): connections held now, opened in
-    all, ended by the server, reset by this side."""
+    all, ended by the server, reset by this side, then the replies of
+    `ask_again` by status (200, 429, 503, others)."""
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     poller = select.epoll()
@@ -163,7 +196,19 @@ def flood_part(port, sources, per_source, kind, stop, counts):
                 continue
             except OSError:
                 data = b""
-            if data and kind.kept_open:
+            if data and kind.ask_again:
+                statuses = [0] * (len(STATUSES) + 1)
+                c[4], answered, closing = whole_replies(c[4] + data, statuses)
+                for slot, n in enumerate(statuses):
+                    counts[4 + slot] += n
+                if not closing:
+                    if answered:
+                        try:
+                            s.send(kind.opening_for(source))
+                        except OSError:
+                            pass
+                    continue
+            elif data and kind.kept_open:
                 c[4], fine = replies_fine(c[4] + data)
                 if fine:
                     continue
@@ -208,7 +253,7 @@ class Flood:
             mine = sources[n::processes]
             if not mine:
                 continue
-            counts = context.Array("q", 4, lock=False)
+            counts = context.Array("q", 4 + len(STATUSES) + 1, lock=False)
             process = context.Process(target=flood_part, args=(port, mine, per_source, kind, self.stop, counts),
                                       daemon=True)
             process.start()
@@ -228,6 +273,11 @@ class Flood:
 
     def resets(self):
         return self.figure(3)
+
+    def statuses(self):
+        """The replies of `ask_again` so far: {status: count}, "other" for the rest."""
+        names = list(STATUSES) + ["other"]
+        return {names[i]: self.figure(4 + i) for i in range(len(names)) if self.figure(4 + i)}
 
     def end(self):
         self.stop.set()

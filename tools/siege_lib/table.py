@@ -25,16 +25,38 @@ on a new connection) meets each attack, once arriving all at once into it
   pings       1,020 addresses x 16 kept-open connections pinging every 3 s;
   reconnect   1,020 addresses x 16 connections each sending half a head,
               reset after 0.2-1.5 s and opened again at once;
+  silent      16 addresses x 1,024 sockets that connect and send nothing,
+              each opened again as soon as the server closes it;
+  silentwide  the same from 1,020 addresses x 16;
+  tls         the server started again with TLS on (the school and the
+              newcomers speak TLS), and 510 x 16 sockets that send nothing
+              beside 510 x 16 that send one byte of a ClientHello, each
+              opened again as soon as the server closes it;
+  lane        1,020 addresses x 17 kept-open connections, each a wrong
+              password for a number nobody has, the next as soon as the
+              last is answered (the lane of logins waiting for a password
+              check kept full), opened again at once when closed;
+  packages    3 addresses x 1,000 connections asking for a 50 MB package
+              with a 4 KiB receive buffer, never read, opened again at once
+              when the server ends them (past the reply spool's file bound
+              under an open-file limit of 20,000);
   logins      (its own line) 31 wrong logins a minute from the school's
               address, to numbers nobody has, while 10 of its computers
               that logged in before (each showing its mark) log in every
-              5 s, trying again 2 s after a refusal: the slowest until in.
+              5 s, trying again 2 s after a refusal: the slowest until in;
+  unchecked   (its own line) the same computers beside 2,400 logins a
+              minute from the school's address that are refused without a
+              password check (a malformed number and an empty password in
+              turn).
 
 Each attack is held --hold seconds (30) with the school in it. Per shape:
 the school's requests begun during the attack, failed after one retry (and
 the share that needed the retry), and its slowest (the slow students'
-uploads aside); newcomers (20 addresses of
-their own, a ping every 2 s each on a new connection) answered within 3 s;
+uploads aside); newcomers (20 addresses of their own, a request every 2 s
+each on a new connection, a ping and a whole 256 KiB package download in
+turn) answered within 3 s, and of those the package downloads; the
+replies the lane's logins got, by status, and the log's lines (and its
+`POST /client/login.php 503` ones);
 the slow students' uploads completed of those begun during the attack
 (each run to its end); the most descriptors the server held
 (/proc/PID/fd) against its limit; store failures (the log's "storage:"
@@ -59,7 +81,7 @@ import threading
 import time
 
 from siege_lib.common import (download_path, form, journal, login_reply, newcomers, Postgres, raise_file_limit,
-                              request, Server, timed_download, upload)
+                              request, Server, timed_download, upload, use_tls)
 from siege_lib.flood import Flood, Kind
 from siege_lib.school import School
 
@@ -71,6 +93,11 @@ TARGETS = ("school <= 1% failed after one retry, each request <= 3 s; newcomers 
 LOGIN = (b"POST /client/login.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
          b"Content-Length: 8000\r\n\r\nm")
 PING = b"GET /ping HTTP/1.1\r\nHost: x\r\n\r\n"
+# Published in the package folder: what the stalled readers ask for, and
+# what each newcomer downloads whole every other time.
+STALLED_PACKAGE = "installnew_stalled.zip"
+NEWCOMER_PACKAGE = "subject_newcomer.zip"
+NEWCOMER_PACKAGE_SIZE = 256 * 1024
 
 
 class LoggedServer(Server):
@@ -102,6 +129,36 @@ class LoggedServer(Server):
         self.process.kill()
         self.process.wait()
         self.start()
+
+    def use_tls(self, on):
+        """Started again (on the same store) with TLS on or off; siege's
+        own clients follow."""
+        if not hasattr(self, "plain"):
+            with open(self.config) as f:
+                self.plain = f.read()
+        text = self.plain
+        if on:
+            key = os.path.join(self.data, "tls-key.pem")
+            certificate = os.path.join(self.data, "tls-certificate.pem")
+            if not os.path.exists(certificate):
+                subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", certificate,
+                                "-days", "1", "-subj", "/CN=127.0.0.1"], check=True, capture_output=True)
+            text += f"\n[Tls]\nCertificate={certificate}\nKey={key}\n"
+        with open(self.config, "w") as f:
+            f.write(text)
+        self.restart()
+        use_tls(on)
+
+    def publish(self):
+        """The packages the stalled readers and the newcomers ask for."""
+        folder = os.path.join(self.data, "packages")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, STALLED_PACKAGE), "wb") as f:
+            for _ in range(50):
+                f.write(os.urandom(1000 * 1000))
+        with open(os.path.join(folder, NEWCOMER_PACKAGE), "wb") as f:
+            f.write(os.urandom(NEWCOMER_PACKAGE_SIZE))
 
     def log_size(self):
         return os.path.getsize(self.log)
@@ -196,10 +253,21 @@ def many(count, second=5):
     return [f"127.{second + i // 62500}.{i // 250 % 250}.{i % 250 + 1}" for i in range(count)]
 
 
+def wrong_login():
+    """A wrong password for a number nobody has, on a kept-open connection."""
+    body = form({"mobi": f"149{random.randrange(10 ** 8):08d}", "password": "wrong"})
+    return (b"POST /client/login.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+            b"Content-Length: %d\r\n\r\n" % len(body)) + body
+
+
 def attacks(downloads):
-    """Each shape: (name, what it is, [(sources, per source, kind, processes)], slow students)."""
+    """Each shape: (name, what it is, [(sources, per source, kind, processes)], slow students, with TLS)."""
     slow_body = Kind(LOGIN, b"m", 5.0)
     pinging = Kind(PING, PING, 3.0, kept_open=True)
+    # Nothing sent, opened again as soon as the server lets it go.
+    silent = Kind(b"", pause=0.0)
+    stalled = Kind(f"GET /{STALLED_PACKAGE} HTTP/1.1\r\nHost: x\r\n\r\n".encode(), never_read=True,
+                   receive_buffer=4096, pause=0.0)
     return [
         ("downloads", "16 x 1,024 downloads never read",
          [(sorted(downloads), 1024, Kind(downloads, never_read=True, receive_buffer=4096, pause=0.0), 8)], 0),
@@ -211,6 +279,16 @@ def attacks(downloads):
          [(many(1020, 5), 16, pinging, 8)], 0),
         ("reconnect", "1,020 x 16 half heads reset after 0.2-1.5 s",
          [(many(1020, 5), 16, Kind(b"GET /ping HTTP/1.1\r\nHo", reset=(0.2, 1.5), pause=0.0), 8)], 0),
+        ("silent", "16 x 1,024 sockets that send nothing, reopened when closed",
+         [(many(16, 8), 1024, silent, 8)], 0),
+        ("silentwide", "1,020 x 16 sockets that send nothing, reopened when closed",
+         [(many(1020, 5), 16, silent, 8)], 0),
+        ("tls", "TLS on: 510 x 16 sockets that send nothing and 510 x 16 one byte of a ClientHello, reopened",
+         [(many(510, 5), 16, silent, 4), (many(510, 7), 16, Kind(b"\x16", pause=0.0), 4)], 0, True),
+        ("lane", "1,020 x 17 kept-open wrong logins to unknown numbers, the next as soon as one is answered",
+         [(many(1020, 5), 17, Kind(wrong_login, kept_open=True, ask_again=True, pause=0.0), 8)], 0),
+        ("packages", "3 x 1,000 readers of a 50 MB package never read (4 KiB receive buffer)",
+         [([f"127.4.1.{i}" for i in (1, 2, 3)], 1000, stalled, 3)], 0),
     ]
 
 
@@ -253,7 +331,7 @@ def share(part, whole):
 
 
 def run_shape(server, school, shape, into, hold):
-    name, what, plan, slow = shape
+    name, what, plan, slow = shape[:4]
     pid = server.process.pid
     baseline = descriptors(pid)
     log_from = server.log_size()
@@ -277,7 +355,8 @@ def run_shape(server, school, shape, into, hold):
     most_held = held(floods)
     came = []
     arrivals = threading.Thread(target=lambda: came.extend(
-        newcomers(server.port, 20, 2.0, max(2.0, attack_until - time.monotonic()), third=50, timeout=10)),
+        newcomers(server.port, 20, 2.0, max(2.0, attack_until - time.monotonic()), third=50, timeout=10,
+                  paths=("/ping", "/" + NEWCOMER_PACKAGE), sizes={"/" + NEWCOMER_PACKAGE: NEWCOMER_PACKAGE_SIZE})),
         daemon=True)
     arrivals.start()
     while time.monotonic() < attack_until:
@@ -305,11 +384,18 @@ def run_shape(server, school, shape, into, hold):
         server.restart()
     storage = sum(1 for line in lines if "storage:" in line)
     refused_uploads = sum(1 for line in lines if line.startswith("POST /recInput.php 503"))
+    logins_refused = sum(1 for line in lines if line.startswith("POST /client/login.php 503"))
     during = [(sec, bad, again) for when, sec, bad, again in normal if measured_from <= when < attack_until]
     failed = sum(1 for _, bad, _ in during if bad)
     retried = sum(1 for _, _, again in during if again)
     slowest = max((sec for sec, _, _ in during), default=0.0)
-    within = sum(1 for status, took in came if status == 200 and took <= 3)
+    within = sum(1 for status, took, _ in came if status == 200 and took <= 3)
+    fetched = [(status, took) for status, took, path in came if path != "/ping"]
+    fetched_within = sum(1 for status, took in fetched if status == 200 and took <= 3)
+    statuses = {}
+    for f in floods:
+        for status, n in f.statuses().items():
+            statuses[status] = statuses.get(status, 0) + n
     slow_begun = [(sec, done) for when, sec, done in slow_out if when < attack_until]
     slow_done = sum(1 for _, done in slow_begun if done)
     missed = []
@@ -332,34 +418,64 @@ def run_shape(server, school, shape, into, hold):
                  if slow else "slow uploads -")
     print(f"{name:10} {'into' if into else 'before':6} | school {share(failed, len(during)):5.2f}% failed "
           f"({failed} of {len(during)}; {share(retried, len(during)):.1f}% retried), slowest {slowest:5.2f} s | newcomers {share(within, len(came)):5.1f}% "
-          f"within 3 s ({within} of {len(came)}) | {slow_said} | descriptors at most {most_fds} of {limit} | "
+          f"within 3 s ({within} of {len(came)}; packages {fetched_within} of {len(fetched)}) | {slow_said} | "
+          f"descriptors at most {most_fds} of {limit} | "
           f"store failures {storage}, uploads 503 {refused_uploads} | attack: {what}, {most_held} held at most, "
-          f"{opened} opened, {ended} ended by the server | "
+          f"{opened} opened, {ended} ended by the server"
+          + (f", its replies {statuses}" if statuses else "")
+          + f" | log {len(lines)} lines ({logins_refused} login 503) | "
           + (f"back to normal {back:.0f} s after the end | " if back is not None
              else "NOT back to normal within 60 s of the end: restarted | ")
           + (("MISSED " + ", ".join(missed)) if missed else "all targets met"), flush=True)
 
 
-def wrong_logins(server, known, hold):
-    """31 wrong logins a minute from the school's address beside its
-    computers that logged in before: (slowest until in, logins, not in)."""
+def guessing(server, stop, tally, lock):
+    """31 wrong logins a minute to numbers nobody has."""
+    while not stop.is_set():
+        for _ in range(31):
+            number = f"148{random.randrange(10 ** 8):08d}"
+            status, _, _ = request(server.port, "POST", "/client/login.php",
+                                   form({"mobi": number, "password": "wrong"}),
+                                   {"Content-Type": "application/x-www-form-urlencoded"}, GATEWAY, 60)
+            with lock:
+                tally[status] = tally.get(status, 0) + 1
+            if stop.wait(0.1):
+                return
+        stop.wait(60.0 - 3.1)
+
+
+def unchecked(server, stop, tally, lock, per_minute=2400):
+    """Logins refused without a password check, `per_minute` a minute from
+    16 threads: a malformed number and an empty password, in turn."""
+    def one():
+        due = time.monotonic() + random.random()
+        turn = 0
+        while not stop.is_set():
+            stop.wait(max(0.0, due - time.monotonic()))
+            due += 16 * 60.0 / per_minute
+            turn += 1
+            fields = ({"mobi": "abc" + "1" * 8, "password": "wrong"} if turn % 2 else
+                      {"mobi": f"148{random.randrange(10 ** 8):08d}", "password": ""})
+            status, _, _ = request(server.port, "POST", "/client/login.php", form(fields),
+                                   {"Content-Type": "application/x-www-form-urlencoded"}, GATEWAY, 60)
+            with lock:
+                tally[status] = tally.get(status, 0) + 1
+
+    threads = [threading.Thread(target=one, daemon=True) for _ in range(16)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+
+
+def wrong_logins(server, known, hold, shape="logins"):
+    """Logins from the school's address that fail (`shape` "logins": 31
+    wrong ones a minute; "unchecked": 2,400 a minute refused without a
+    check) beside its computers that logged in before: the slowest until
+    in, and how many were not."""
     stop = threading.Event()
     tally = {}
     lock = threading.Lock()
-
-    def guesser():
-        while not stop.is_set():
-            for _ in range(31):
-                number = f"148{random.randrange(10 ** 8):08d}"
-                status, _, _ = request(server.port, "POST", "/client/login.php",
-                                       form({"mobi": number, "password": "wrong"}),
-                                       {"Content-Type": "application/x-www-form-urlencoded"}, GATEWAY, 60)
-                with lock:
-                    tally[status] = tally.get(status, 0) + 1
-                if stop.wait(0.1):
-                    return
-            stop.wait(60.0 - 3.1)
-
     times = []
 
     def computer(phone, password, mark):
@@ -375,17 +491,23 @@ def wrong_logins(server, known, hold):
                 times.append((time.monotonic() - began, bool(reply.get("token"))))
             stop.wait(5.0)
 
-    threads = [threading.Thread(target=guesser, daemon=True)]
+    sender = guessing if shape == "logins" else unchecked
+    threads = [threading.Thread(target=sender, args=(server, stop, tally, lock), daemon=True)]
     threads += [threading.Thread(target=computer, args=k, daemon=True) for k in known]
+    began = time.monotonic()
     for t in threads:
         t.start()
     time.sleep(hold + 5.0)
     stop.set()
     for t in threads:
         t.join(90)
+    seconds = time.monotonic() - began
     slowest = max((sec for sec, _ in times), default=0.0)
     out = sum(1 for _, ok in times if not ok)
-    print(f"{'logins':10} {'':6} | 31 wrong logins a minute from the school's address (replies "
+    what = ("31 wrong logins a minute" if shape == "logins" else
+            f"{sum(tally.values()) * 60 / seconds:.0f} logins a minute refused unchecked (a malformed number, an "
+            "empty password)")
+    print(f"{shape:10} {'':6} | {what} from the school's address (replies "
           f"{dict(sorted(tally.items()))}) | {len(known)} of its computers that logged in before, each every 5 s: "
           f"{len(times)} logins, the slowest in after {slowest:.2f} s, {out} not in within 60 s | "
           + ("all targets met" if times and slowest <= 6.0 and not out else "MISSED known computers"), flush=True)
@@ -399,9 +521,9 @@ def main(args):
         return args[args.index(name) + 1] if name in args else default
 
     hold = int(option("--hold", "30"))
-    names = option("--shapes", "downloads,slowbodies,spread,pings,reconnect,logins").split(",")
+    known_names = [shape[0] for shape in attacks({})] + ["logins", "unchecked"]
+    names = option("--shapes", ",".join(known_names)).split(",")
     orders = option("--orders", "into,before").split(",")
-    known_names = [shape[0] for shape in attacks({})] + ["logins"]
     if set(names) - set(known_names) or set(orders) - {"into", "before"}:
         raise SystemExit(f"shapes: {', '.join(known_names)}; orders: into, before")
     raise_file_limit()
@@ -421,14 +543,21 @@ def main(args):
               f"a school of {STUDENTS} behind {GATEWAY}; one download of 3,000 rows {size / 1000:.0f} KB; "
               f"made in {time.monotonic() - began:.0f} s; load {os.getloadavg()[0]:.1f}", flush=True)
         print(f"targets: {TARGETS}", flush=True)
+        server.publish()
         for shape in attacks(downloads):
             if shape[0] not in names:
                 continue
+            tls = len(shape) > 4 and shape[4]
+            if tls:
+                server.use_tls(True)
             for order in orders:
                 run_shape(server, school, shape, order == "into", hold)
-        if "logins" in names:
-            known = [(a[0], a[1], mark) for a, (_, mark) in list(zip(school_accounts, logged))[:10]]
-            wrong_logins(server, known, hold)
+            if tls:
+                server.use_tls(False)
+        known = [(a[0], a[1], mark) for a, (_, mark) in list(zip(school_accounts, logged))[:10]]
+        for shape in ("logins", "unchecked"):
+            if shape in names:
+                wrong_logins(server, known, hold, shape)
         print(f"the matrix took {time.monotonic() - began:.0f} s; load {os.getloadavg()[0]:.1f}", flush=True)
     finally:
         if server.process and server.process.poll() is None:
