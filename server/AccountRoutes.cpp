@@ -20,7 +20,7 @@ void install(httplib::Server& server, ServerContext& context)
         // gate refuses a login's body past its bound), and it is wiped.
         std::string body;
         body.reserve(size_t(BodyLimits::kLogin));
-        if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body)) {
+        if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body, true)) {
             RouteReply::wipe(body);
             return;
         }
@@ -33,8 +33,9 @@ void install(httplib::Server& server, ServerContext& context)
         attempt.session = RouteReply::bearer(req);
         attempt.address = RouteReply::address(req);
         AccountService::Granted granted;
-        // One that waited past its lane's bound is told to come back, unchecked.
-        const AccountService::Result r = ClientStream::overdue() ? AccountService::busy(granted)
+        // One that waited past its lane's bound, or found no room in it, is
+        // told to come back unchecked, and counted on its address.
+        const AccountService::Result r = ClientStream::overdue() ? context.accounts->busy(attempt, granted)
                                                                  : context.accounts->login(attempt, granted);
         const int status = r == AccountService::Ok        ? LoginReply::LoggedIn
                            : r == AccountService::Limited ? LoginReply::Limited

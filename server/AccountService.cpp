@@ -22,6 +22,7 @@ const int kKeptComputers = 20;
 // its failures: room for a class behind one gateway logging in together.
 const int kAllAttemptsFactor = 30;
 const char kBusy[] = "服务器繁忙，请稍后再试";
+const char kTooOften[] = "登录尝试过于频繁，请稍后再试";
 // A mark: a random part and the first half of its signature, in the shape
 // of the random marks given before marks were signed (43 characters).
 const int kMarkRandom = 16;
@@ -176,11 +177,65 @@ bool AccountService::markGivenTo(const QString& phone, const QString& mark) cons
     return sodium_memcmp(expected, bytes + kMarkRandom, kMarkSigned) == 0;
 }
 
-AccountService::Result AccountService::busy(Granted& granted)
+AccountService::Result AccountService::busyReply(Granted& granted)
 {
     granted = Granted();
     granted.message = QString::fromUtf8(kBusy);
     return Unavailable;
+}
+
+AccountService::Result AccountService::limitedReply(Granted& granted)
+{
+    granted.message = QString::fromUtf8(kTooOften);
+    return Limited;
+}
+
+bool AccountService::checkablePassword(const QString& password)
+{
+    // No password given here holds a NUL, and none can be typed.
+    return !password.isEmpty() && !password.contains(QChar(0));
+}
+
+bool AccountService::refusedUnchecked(const Attempt& attempt, qint64 now, Granted& granted, Result& result)
+{
+    if (!validPhone(attempt.phone) || !checkablePassword(attempt.password)) {
+        granted.message = QString::fromUtf8(kWrongLogin);
+        result = Refused;
+        return true;
+    }
+    // An account whose checks are spent is told so before the store is
+    // asked: its flood costs nothing more.
+    if (m_perAccount.reached(attempt.phone, now)) {
+        result = limitedReply(granted);
+        return true;
+    }
+    return false;
+}
+
+bool AccountService::countOnAddress(const QString& share, qint64 now)
+{
+    if (!m_perAddress.allow(share, now))
+        return false;
+    if (!m_perAddressAll.allow(share, now)) {
+        m_perAddress.refund(share, now);
+        return false;
+    }
+    return true;
+}
+
+AccountService::Result AccountService::busy(const Attempt& attempt, Granted& granted)
+{
+    granted = Granted();
+    const qint64 now = nowMs();
+    Result result = Unavailable;
+    if (refusedUnchecked(attempt, now, granted, result))
+        return result;
+    // Told to come back, it counts on its address as a failure does, so an
+    // address that keeps the checks full is limited as one that fails
+    // them; a computer with its mark is bounded by its account alone.
+    if (!markGivenTo(attempt.phone, attempt.device) && !countOnAddress(AddressShare::of(attempt.address), now))
+        return limitedReply(granted);
+    return busyReply(granted);
 }
 
 bool AccountService::knownComputer(const Attempt& attempt, qint64 account, const QByteArray& markHash)
@@ -196,46 +251,34 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
 {
     granted = Granted();
     const qint64 now = nowMs();
+    // A login refused without a password check (a malformed number, a
+    // password that cannot be right, an account whose checks are spent)
+    // spends nothing: no guess of its number, no allowance of its address.
+    Result early = Refused;
+    if (refusedUnchecked(attempt, now, granted, early))
+        return early;
     const QString share = AddressShare::of(attempt.address);
     // A computer showing the mark it was given for this number is bounded
-    // by the account, never by its address's failures: one guesser behind a
+    // by the account alone, never by its address: one sender behind a
     // school's gateway cannot keep the school's own computers out.
     const bool marked = markGivenTo(attempt.phone, attempt.device);
-    // An address is limited by its failures: each attempt counts while it
-    // runs (so parallel ones cannot pass the limit together), and one that
-    // logs in, or is refused without a check, is taken back, since a class
-    // behind one gateway logs in together and a guesser fails.
+    // Other logins count on their address's failures and on all its
+    // attempts, while they run (so parallel ones cannot pass the limits
+    // together). One that logs in is taken back from the failures, since a
+    // class behind one gateway logs in together and a guesser fails; one
+    // refused without a check from both.
     bool countsOnAddress = !marked;
-    if (countsOnAddress && !m_perAddress.allow(share, now)) {
-        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
-        return Limited;
-    }
-    if (!m_perAddressAll.allow(share, now)) {
-        if (countsOnAddress)
-            m_perAddress.refund(share, now);
-        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
-        return Limited;
-    }
+    if (countsOnAddress && !countOnAddress(share, now))
+        return limitedReply(granted);
     bool countsOnAccount = false;
-    // A refusal without a password check is no failure.
     const auto unchecked = [&] {
-        if (countsOnAddress)
+        if (countsOnAddress) {
             m_perAddress.refund(share, now);
+            m_perAddressAll.refund(share, now);
+        }
         if (countsOnAccount)
             m_perAccount.refund(attempt.phone, now);
     };
-    if (!validPhone(attempt.phone)) {
-        unchecked();
-        granted.message = QString::fromUtf8(kWrongLogin);
-        return Refused;
-    }
-    // An account whose checks are spent is told so before the store is
-    // asked: its flood costs nothing more.
-    if (m_perAccount.reached(attempt.phone, now)) {
-        unchecked();
-        granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
-        return Limited;
-    }
     const auto unavailable = [&] {
         unchecked();
         granted.message = QStringLiteral("服务器暂时无法登录，请稍后再试");
@@ -263,27 +306,25 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
     if (found == AccountStore::Done) {
         if (!m_perAccount.allow(attempt.phone, now)) {
             unchecked();
-            granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
-            return Limited;
+            return limitedReply(granted);
         }
         countsOnAccount = true;
     }
     // A password check takes its hash's memory: only a few run at once, and
     // a login that finds none free in time is told to come back, before
-    // it spends one of the account's guesses.
+    // it spends one of the account's guesses. Its address counts it as a
+    // failure, so that one that keeps the checks full ends limited; the
+    // account, whose checks it did not spend, takes it back.
     auto slot = std::make_unique<PasswordCheckSlots::Held>(m_passwordSlots, kPasswordWaitMs);
     if (!*slot) {
-        // No password was checked: nothing of the address's is spent, and
-        // a class told to come back is not limited for it.
-        m_perAddressAll.refund(share, now);
-        unchecked();
-        return busy(granted);
+        if (countsOnAccount)
+            m_perAccount.refund(attempt.phone, now);
+        return busyReply(granted);
     }
     if (known) {
         if (m_computerFailures.reached(computer, now)) {
             unchecked();
-            granted.message = QStringLiteral("登录尝试过于频繁，请稍后再试");
-            return Limited;
+            return limitedReply(granted);
         }
     } else {
         switch (m_guards.reserveGuess(attempt.phone, now, kGuessWindowMs, m_settings.guessesPerHour)) {
@@ -307,13 +348,6 @@ AccountService::Result AccountService::login(const Attempt& attempt, Granted& gr
         granted.message = QString::fromUtf8(kWrongLogin);
         return Refused;
     };
-    if (attempt.password.isEmpty()) {
-        // Nothing to check: no failure of its address.
-        if (countsOnAddress)
-            m_perAddress.refund(share, now);
-        countsOnAddress = false;
-        return refused();
-    }
     if (found == AccountStore::NotFound && m_settings.openAccounts) {
         // An open server: the first login makes the account.
         found = m_accounts.addAccount(attempt.phone, hashPassword(attempt.password));

@@ -23,9 +23,11 @@
 // the owner out. Each account also has its passwords checked per minute,
 // those that log in too, whatever the computer: its own right password
 // from many addresses cannot keep the checks from its classmates. A login
-// showing a mark given for its number is bounded by its account alone,
-// never by its address's failures, and a login refused without a check is
-// no failure of its address.
+// showing a mark given for its number is bounded by its account alone:
+// nothing its address spent refuses it. A login refused without a check
+// (a malformed number, an empty password) spends nothing, neither a guess
+// of its number nor anything of its address's; one told the checks are
+// busy counts on its address as a failure does.
 //
 // A mark is signed for its phone number with a key the store keeps: a
 // login that shows one is known at once, without the store, as coming
@@ -57,8 +59,11 @@ public:
                    const ServerSettings& settings);
 
     Result login(const Attempt& attempt, Granted& granted);
-    // The answer to a login that waited too long for a password check.
-    static Result busy(Granted& granted);
+    // The answer to a login that found no room to wait for a password
+    // check, or waited too long: Unavailable, counted on its address (but
+    // for a computer with its mark); Limited once its address is; Refused
+    // for one refused without a check anyway.
+    Result busy(const Attempt& attempt, Granted& granted);
     // A login from a computer without a mark or session.
     Result login(const QString& phone, const QString& password, const QString& address, QString& token,
                  QString& message);
@@ -99,6 +104,16 @@ public:
     PasswordCheckSlots& passwordChecks() { return m_passwordSlots; }
 
 private:
+    static Result busyReply(Granted& granted);
+    static Result limitedReply(Granted& granted);
+    // Whether a check could ever find `password` right.
+    static bool checkablePassword(const QString& password);
+    // True with `result` for an attempt refused before anything is
+    // counted or checked.
+    bool refusedUnchecked(const Attempt& attempt, qint64 now, Granted& granted, Result& result);
+    // Counts an attempt on its address's failures and on all its
+    // attempts; false, counting nothing, when either is spent.
+    bool countOnAddress(const QString& share, qint64 now);
     bool verify(const QByteArray& hash, const QString& password) const;
     // A new mark for a computer that logged in to `phone`.
     QString newMark(const QString& phone) const;
@@ -111,10 +126,11 @@ private:
     SessionStore& m_sessions;
     LoginGuardStore& m_guards;
     const ServerSettings& m_settings;
-    // The attempts of an address but those that logged in; all its
-    // attempts, so that what its checks cost is bounded whatever numbers
-    // and passwords it tries; the failures of each known computer; the
-    // passwords checked for each account (by phone number).
+    // An address's attempts without a mark but those that logged in; all
+    // of them, so that what its checks cost is bounded whatever numbers
+    // and passwords it tries (neither counts one refused unchecked); the
+    // failures of each known computer; the passwords checked for each
+    // account (by phone number).
     RateLimiter m_perAddress;
     RateLimiter m_perAddressAll;
     RateLimiter m_computerFailures;

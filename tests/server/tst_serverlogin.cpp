@@ -60,6 +60,13 @@ private slots:
     void accountChecksBounded();
     void addressFailuresSpareMarks_data();
     void addressFailuresSpareMarks();
+    void addressFloodSparesMarks_data();
+    void addressFloodSparesMarks();
+    void uncheckablePasswordsSpendNoGuess_data();
+    void uncheckablePasswordsSpendNoGuess();
+    void busyAnswersCountOnTheAddress_data();
+    void busyAnswersCountOnTheAddress();
+    void timedOutChecksCountOnTheAddress();
 
 private:
     // `loginPerMinute` 0: the fixture's.
@@ -596,6 +603,239 @@ void TstServerLogin::addressFailuresSpareMarks()
     const ServerFixture::Reply reply = login(QLatin1String(kPhone), owners.password, mark);
     QCOMPARE(reply.status, status);
     QCOMPARE(jsonOf(reply).value(QStringLiteral("token")).toString().isEmpty(), status != 200);
+}
+
+void TstServerLogin::addressFloodSparesMarks_data()
+{
+    QTest::addColumn<QString>("flood");  // what the school's address sends first
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("who");    // the login over HTTP from that address then
+    QTest::addColumn<int>("status");
+
+    // Refused without a check, at 3,000 a minute: nothing of the address's
+    // is spent.
+    QTest::newRow("malformed numbers, then the computer with its mark") << "malformed" << 3000 << "mark" << 200;
+    QTest::newRow("malformed numbers, then a new computer") << "malformed" << 3000 << "new" << 200;
+    QTest::newRow("empty passwords, then the computer with its mark") << "empty" << 3000 << "mark" << 200;
+    QTest::newRow("empty passwords, then a new computer") << "empty" << 3000 << "new" << 200;
+    QTest::newRow("a spent account's refusals, then the computer with its mark") << "guarded" << 3000 << "mark" << 200;
+    QTest::newRow("a spent account's refusals, then a new computer") << "guarded" << 3000 << "new" << 200;
+    // Held by its account alone.
+    QTest::newRow("a student's own login repeated, then another's mark") << "repeated" << 3000 << "mark" << 200;
+    QTest::newRow("a student's own login repeated, then a new computer") << "repeated" << 3000 << "new" << 200;
+    // Checked, every one: all the address's attempts a minute (60 here)
+    // are spent, which holds new computers but not marked ones.
+    QTest::newRow("a class's first logins past the address's allowance, then a mark") << "class" << 66 << "mark" << 200;
+    QTest::newRow("a class's first logins past the address's allowance, then a new computer")
+        << "class" << 66 << "new" << 429;
+}
+
+// One sender behind a school's gateway, or a whole class logging in: the
+// school's computers with their mark still get in, and refusals without a
+// check spend nothing of the address's.
+void TstServerLogin::addressFloodSparesMarks()
+{
+    QFETCH(QString, flood);
+    QFETCH(int, count);
+    QFETCH(QString, who);
+    QFETCH(int, status);
+
+    const Owners owners = startWithOwners(2);
+    if (QTest::currentTestFailed())
+        return;
+    AccountService& accounts = *m_server->context().accounts;
+    if (flood == QLatin1String("guarded"))
+        QCOMPARE(guessFromNewAddresses(QLatin1String(kOther), kBudget, 1), kBudget);
+    // A class: 11 students, each logging in from new computers as often as
+    // their account allows.
+    const int students = 11;
+    std::vector<QString> passwords(students);
+    if (flood == QLatin1String("class")) {
+        for (int i = 0; i < students; ++i)
+            QCOMPARE(accounts.addUser(QStringLiteral("1360000%1").arg(1000 + i), passwords[size_t(i)]), Storage::Done);
+    }
+    const QString theirs = owners.theirs.value(QStringLiteral("device")).toString();
+    AccountService::Result last = AccountService::Ok;
+    for (int i = 0; i < count; ++i) {
+        AccountService::Attempt attempt;
+        attempt.address = QStringLiteral("127.0.0.1");
+        attempt.phone = QLatin1String(kOther);
+        attempt.password = QStringLiteral("not-the-password");
+        if (flood == QLatin1String("malformed"))
+            attempt.phone = QStringLiteral("abc%1").arg(i);
+        else if (flood == QLatin1String("empty"))
+            attempt.password.clear();
+        else if (flood == QLatin1String("repeated")) {
+            attempt.password = owners.otherPassword;
+            attempt.device = theirs;
+        } else if (flood == QLatin1String("class")) {
+            attempt.phone = QStringLiteral("1360000%1").arg(1000 + i % students);
+            attempt.password = passwords[size_t(i % students)];
+        }
+        AccountService::Granted granted;
+        last = accounts.login(attempt, granted);
+    }
+    // The class ended held by its address (its first logins, the owners'
+    // among them, all counted).
+    if (flood == QLatin1String("class"))
+        QCOMPARE(last, AccountService::Limited);
+    const QString mark = who == QLatin1String("mark") ? owners.mine.value(QStringLiteral("device")).toString() : QString();
+    const ServerFixture::Reply reply = login(QLatin1String(kPhone), owners.password, mark);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(jsonOf(reply).value(QStringLiteral("token")).toString().isEmpty(), status != 200);
+}
+
+void TstServerLogin::uncheckablePasswordsSpendNoGuess_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("checksBusy");  // every password check taken meanwhile
+
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("NUL only") << QString(2, QChar(0)) << false;
+    QTest::newRow("NUL within") << QStringLiteral("abc") + QChar(0) << false;
+    // Refused at once, without waiting for a check.
+    QTest::newRow("empty, every check busy") << QString() << true;
+}
+
+// A password no check could find right is refused before anything is
+// counted: ten of them from new computers never lock the number's new
+// computers out.
+void TstServerLogin::uncheckablePasswordsSpendNoGuess()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, checksBusy);
+
+    startServer();
+    AccountService& accounts = *m_server->context().accounts;
+    QString right;
+    QCOMPARE(accounts.addUser(QLatin1String(kPhone), right), Storage::Done);
+    {
+        std::vector<std::unique_ptr<PasswordCheckSlots::Held>> taken;
+        while (checksBusy) {
+            auto held = std::make_unique<PasswordCheckSlots::Held>(accounts.passwordChecks(), 0);
+            if (!*held)
+                break;
+            taken.push_back(std::move(held));
+        }
+        for (int i = 0; i < 3 * kBudget; ++i) {
+            AccountService::Attempt attempt;
+            attempt.phone = QLatin1String(kPhone);
+            attempt.password = password;
+            attempt.address = QStringLiteral("10.3.%1.1").arg(i);
+            AccountService::Granted granted;
+            QCOMPARE(accounts.login(attempt, granted), AccountService::Refused);
+            QCOMPARE(granted.message, QStringLiteral("手机号或密码错误"));
+        }
+    }
+    const ServerFixture::Reply stranger = login(QLatin1String(kPhone), right);
+    QCOMPARE(stranger.status, 200);
+    QVERIFY(!jsonOf(stranger).value(QStringLiteral("token")).toString().isEmpty());
+}
+
+void TstServerLogin::busyAnswersCountOnTheAddress_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<int>("limitedAfter");  // busy answers before 429; 0: never
+
+    // As many as the address may fail (3 x LoginPerMinute).
+    QTest::newRow("a new computer") << "new" << 6;
+    QTest::newRow("a mark of another number") << "other mark" << 6;
+    QTest::newRow("the computer with its mark") << "mark" << 0;
+    // Refused without a check: neither busy nor counted.
+    QTest::newRow("a malformed number") << "malformed" << 0;
+}
+
+// A login the password checks had no room for is answered busy: from an
+// address without a mark that counts as a failure, so that one sender's
+// 503s end in 429s; a computer with its mark is never held by it.
+void TstServerLogin::busyAnswersCountOnTheAddress()
+{
+    QFETCH(QString, who);
+    QFETCH(int, limitedAfter);
+
+    const Owners owners = startWithOwners(2);
+    if (QTest::currentTestFailed())
+        return;
+    AccountService& accounts = *m_server->context().accounts;
+    AccountService::Attempt attempt;
+    attempt.phone = who == QLatin1String("malformed") ? QStringLiteral("13x") : QLatin1String(kPhone);
+    attempt.password = QStringLiteral("whatever");
+    attempt.address = QStringLiteral("127.0.0.1");
+    if (who == QLatin1String("mark"))
+        attempt.device = owners.mine.value(QStringLiteral("device")).toString();
+    else if (who == QLatin1String("other mark"))
+        attempt.device = owners.theirs.value(QStringLiteral("device")).toString();
+    const AccountService::Result unlimited = who == QLatin1String("malformed") ? AccountService::Refused
+                                                                               : AccountService::Unavailable;
+    int answered = 0;
+    AccountService::Result r = unlimited;
+    for (; answered < 100; ++answered) {
+        AccountService::Granted granted;
+        r = accounts.busy(attempt, granted);
+        if (r != unlimited)
+            break;
+    }
+    if (limitedAfter == 0) {
+        QCOMPARE(answered, 100);
+    } else {
+        QCOMPARE(r, AccountService::Limited);
+        QCOMPARE(answered, limitedAfter);
+    }
+    // The school's computer with its mark gets in from that address.
+    const ServerFixture::Reply mine =
+        login(QLatin1String(kPhone), owners.password, owners.mine.value(QStringLiteral("device")).toString());
+    QCOMPARE(mine.status, 200);
+}
+
+// A login that waited its time for a password check and found none is
+// answered busy and counts on its address as a failure: the next one
+// from there is limited at once.
+void TstServerLogin::timedOutChecksCountOnTheAddress()
+{
+    const Owners owners = startWithOwners(1);
+    if (QTest::currentTestFailed())
+        return;
+    AccountService& accounts = *m_server->context().accounts;
+    const auto attemptFrom = [](const QString& address, int i) {
+        AccountService::Attempt attempt;
+        attempt.phone = QStringLiteral("1370000%1").arg(1000 + i);
+        attempt.password = QStringLiteral("not-the-password");
+        attempt.address = address;
+        return attempt;
+    };
+    {
+        std::vector<std::unique_ptr<PasswordCheckSlots::Held>> taken;
+        for (;;) {
+            auto held = std::make_unique<PasswordCheckSlots::Held>(accounts.passwordChecks(), 0);
+            if (!*held)
+                break;
+            taken.push_back(std::move(held));
+        }
+        // As many as the address may fail (3 x LoginPerMinute), waiting
+        // together.
+        std::atomic<int> busy{0};
+        std::vector<std::thread> waiting;
+        for (int i = 0; i < 3; ++i) {
+            waiting.emplace_back([&, i] {
+                AccountService::Granted granted;
+                busy += accounts.login(attemptFrom(QStringLiteral("10.4.0.1"), i), granted) == AccountService::Unavailable;
+            });
+        }
+        for (std::thread& t : waiting)
+            t.join();
+        QCOMPARE(busy.load(), 3);
+        AccountService::Granted granted;
+        QCOMPARE(accounts.login(attemptFrom(QStringLiteral("10.4.0.1"), 3), granted), AccountService::Limited);
+    }
+    // Another address was never held, and neither is a marked computer.
+    AccountService::Granted granted;
+    QCOMPARE(accounts.login(attemptFrom(QStringLiteral("10.4.0.2"), 4), granted), AccountService::Refused);
+    AccountService::Attempt mine;
+    mine.phone = QLatin1String(kPhone);
+    mine.password = owners.password;
+    mine.address = QStringLiteral("10.4.0.1");
+    mine.device = owners.mine.value(QStringLiteral("device")).toString();
+    QCOMPARE(accounts.login(mine, granted), AccountService::Ok);
 }
 
 QTEST_GUILESS_MAIN(TstServerLogin)
