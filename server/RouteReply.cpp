@@ -56,11 +56,12 @@ QString bearer(const httplib::Request& req)
 
 namespace {
 
-// The bytes of a copy this file made and alone holds.
+// The bytes of a copy this file made and alone holds, those past its end
+// too: a decoded copy is shorter than the bytes it was decoded over.
 void wipeBytes(QByteArray& bytes)
 {
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(const_cast<char*>(bytes.constData()), size_t(bytes.size()));
+    if (bytes.capacity() > 0)
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.capacity()));
 }
 
 // Decodes body[from, to) over itself ('+' a blank, "%XX" a byte, a '%'
@@ -157,6 +158,12 @@ void wipe(const QString& value)
     // Through the shared data itself: data() would copy it first.
     if (!value.isEmpty())
         OPENSSL_cleanse(const_cast<QChar*>(value.constData()), size_t(value.size()) * sizeof(QChar));
+}
+
+void wipeRead(const char* data, size_t length)
+{
+    if (length > 0)
+        OPENSSL_cleanse(const_cast<char*>(data), length);
 }
 
 void wipe(std::string& body)

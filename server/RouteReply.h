@@ -27,20 +27,25 @@ QString bearer(const httplib::Request& req);
 // 413 for a body over the limit, of which the rest is never read: the
 // connection closes after the reply.
 void refuseRest(httplib::Response& res);
+// Overwrites a piece of a body where the library read it: its own buffer,
+// on the worker's stack, handed over as const.
+void wipeRead(const char* data, size_t length);
 // Reads a form body through httplib's reader, at most `limit` bytes of it
 // however it is framed; false (the reply already set, 413 past the limit)
-// when it could not be read whole.
+// when it could not be read whole. `secret`: a body that carries a
+// password, of which the library's copy is wiped piece by piece.
 template <typename Reader, typename Response>
-bool readBody(const Reader& reader, Response& res, qint64 limit, std::string& body)
+bool readBody(const Reader& reader, Response& res, qint64 limit, std::string& body, bool secret = false)
 {
     bool over = false;
     const bool read = reader([&](const char* data, size_t length) {
-        if (qint64(body.size() + length) > limit) {
+        if (qint64(body.size() + length) > limit)
             over = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
+        else
+            body.append(data, length);
+        if (secret)
+            wipeRead(data, length);
+        return !over;
     });
     if (over) {
         body.clear();

@@ -6,12 +6,103 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
+
+namespace {
+
+// A password held only masked, so that the test's own memory never holds
+// what it looks for: 20 letters and digits, new for each run.
+struct MaskedSecret
+{
+    static const int kSize = 20;
+    unsigned char masked[kSize];
+    unsigned char mask[kSize];
+
+    MaskedSecret()
+    {
+        static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        std::random_device random;
+        for (int i = 0; i < kSize; ++i) {
+            mask[i] = static_cast<unsigned char>(random() | 0x80);
+            masked[i] = static_cast<unsigned char>(alphabet[random() % (sizeof alphabet - 1)]) ^ mask[i];
+        }
+    }
+    unsigned char at(int i) const { return masked[i] ^ mask[i]; }
+    // Appends it to `out` one byte at a time.
+    void appendTo(QByteArray& out) const
+    {
+        for (int i = 0; i < kSize; ++i)
+            out.append(char(at(i)));
+    }
+    // Whether it lies in `bytes`, as UTF-8 (step 1) or UTF-16 (step 2).
+    bool in(const unsigned char* bytes, size_t size, int step) const
+    {
+        const size_t length = size_t(kSize * step);
+        for (size_t i = 0; i + length <= size; ++i) {
+            const void* first = std::memchr(bytes + i, at(0), size - length + 1 - i);
+            if (!first)
+                return false;
+            i = size_t(static_cast<const unsigned char*>(first) - bytes);
+            int k = 1;
+            while (k < kSize && bytes[i + size_t(k * step)] == at(k) && (step == 1 || bytes[i + size_t(k * step) - 1] == 0))
+                ++k;
+            if (k == kSize)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Where the process's writable memory holds `secret`: every thread's stack,
+// the heaps, freed blocks and all.
+QStringList placesHolding(const MaskedSecret& secret)
+{
+    QStringList found;
+    std::ifstream maps("/proc/self/maps");
+    std::vector<std::pair<unsigned long, unsigned long>> ranges;
+    std::vector<std::string> names;
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) == 3 && perms[0] == 'r' && perms[1] == 'w') {
+            ranges.emplace_back(from, to);
+            names.push_back(line);
+        }
+    }
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    std::vector<unsigned char> buffer(1 << 20);
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        bool holds = false;
+        // Overlapping reads, so that nothing is missed at their edges.
+        for (unsigned long at = ranges[r].first; at < ranges[r].second && !holds;) {
+            const size_t want = std::min<size_t>(buffer.size(), ranges[r].second - at);
+            const ssize_t got = ::pread(mem, buffer.data(), want, off_t(at));
+            if (got <= 0)
+                break;
+            holds = secret.in(buffer.data(), size_t(got), 1) || secret.in(buffer.data(), size_t(got), 2);
+            at += size_t(got) > 64 && size_t(got) == want && at + want < ranges[r].second ? size_t(got) - 64 : size_t(got);
+        }
+        if (holds)
+            found << QString::fromStdString(names[r]);
+    }
+    std::memset(buffer.data(), 0, buffer.size());
+    ::close(mem);
+    return found;
+}
+
+} // namespace
 
 // Every block the program frees while `t_watching` is set is searched for
 // the password, as UTF-8 and as UTF-16; AddressSanitizer keeps free() to
@@ -55,6 +146,8 @@ private slots:
     void read();
     void passwordLeftNowhere_data();
     void passwordLeftNowhere();
+    void loginLeavesNoPasswordBehind_data();
+    void loginLeavesNoPasswordBehind();
 };
 
 void TstFormFields::read_data()
@@ -143,6 +236,57 @@ void TstFormFields::passwordLeftNowhere()
     QVERIFY(read);
     QCOMPARE(g_found.load(), 0);
 #endif
+}
+
+void TstFormFields::loginLeavesNoPasswordBehind_data()
+{
+    QTest::addColumn<QByteArray>("phone");
+    QTest::addColumn<bool>("known");  // a computer with a mark, which the gate reads ahead
+
+    QTest::newRow("a new computer, its password checked") << QByteArray("13800000001") << false;
+    QTest::newRow("a computer with a mark, its password checked") << QByteArray("13800000001") << true;
+    // Nothing runs after the body is read that would write over the
+    // worker's stack where it was read.
+    QTest::newRow("refused without a check") << QByteArray("1380000000x") << false;
+}
+
+// Nowhere in the process's memory, a worker's stack and freed blocks
+// included, is a login's password once the login is answered and the
+// server that read it is gone.
+void TstFormFields::loginLeavesNoPasswordBehind()
+{
+    QFETCH(QByteArray, phone);
+    QFETCH(bool, known);
+
+    const MaskedSecret secret;
+    {
+        auto server = std::make_unique<ServerFixture>(ServerFixture::settings());
+        QString error;
+        QVERIFY2(server->start(&error), qPrintable(error));
+        // Built without a copy: room for all of it first.
+        QByteArray request;
+        request.reserve(1024);
+        const QByteArray mark = known ? "&device=" + QByteArray(43, 'A') : QByteArray();
+        const QByteArray fields = "mobi=" + phone + "&password=";
+        const int length = fields.size() + MaskedSecret::kSize + mark.size();
+        request.append(RawClient::head("POST", "/client/login.php",
+                                       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                           + QByteArray::number(length) + "\r\n"));
+        request.append(fields);
+        secret.appendTo(request);
+        request.append(mark);
+        int status = 0;
+        {
+            RawClient client(server->port(), "127.0.0.1");
+            const bool sent = client.send(request);
+            std::memset(request.data(), 0, size_t(request.size()));
+            status = sent ? RawClient::status(client.reply(30000)) : 0;
+        }
+        server.reset();
+        QCOMPARE(status, 200);
+    }
+    const QStringList found = placesHolding(secret);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TstFormFields)
