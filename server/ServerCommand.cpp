@@ -267,6 +267,9 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err << QStringLiteral("错误：") << folders << Qt::endl;
             return 1;
         }
+        const QString open = WorkFolders::othersMayRead(settings.dataDir);
+        if (!open.isEmpty())
+            err << QStringLiteral("警告：") << open << Qt::endl;
         out << QStringLiteral("正常：") << detail << QStringLiteral("，监听 ") << settings.listenHost << ":" << settings.listenPort
             << (settings.tlsCertificate.isEmpty() ? QString() : QStringLiteral("（TLS）"))
             << (context.stats->isOn() ? QString() : QStringLiteral("，安装统计未开启（[Stats] Key）")) << Qt::endl;

@@ -5,6 +5,7 @@
 #include "SqliteWriter.h"
 #include "StorageMigrations.h"
 #include "UploadClock.h"
+#include "WorkFolders.h"
 #include "WriterTurns.h"
 
 #include <QDir>
@@ -15,6 +16,13 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -30,14 +38,33 @@ public:
 
     bool prepare(QString* error) override
     {
-        if (QFileInfo::exists(m_dataDir))
-            return true;
         // It holds password hashes, tokens and every student's records: a
         // folder made here is the owner's only, whatever the umask.
-        if (!QDir().mkpath(m_dataDir)
-            || !QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        if (m_dataDir.isEmpty() || (!QFileInfo::exists(m_dataDir) && !WorkFolders::makeOwnersOnly(m_dataDir))) {
             *error = QStringLiteral("无法创建数据文件夹 %1").arg(m_dataDir);
             return false;
+        }
+        // So is the database: made here with its mode before the engine
+        // makes it with the umask's. The engine gives the files it makes
+        // beside it (journal, log, shared memory) the database's mode; those
+        // an older server left wider are narrowed.
+        const QString database = databasePath();
+        const int fd = ::open(QFile::encodeName(database).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int e = errno;
+            *error = QStringLiteral("无法打开数据库文件 %1：%2").arg(database, QString::fromLocal8Bit(std::strerror(e)));
+            return false;
+        }
+        ownersOnly(fd);
+        ::close(fd);
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const int beside =
+                ::open(QFile::encodeName(database + QLatin1String(suffix)).constData(),
+                       O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (beside >= 0) {
+                ownersOnly(beside);
+                ::close(beside);
+            }
         }
         return true;
     }
@@ -45,7 +72,7 @@ public:
     QSqlDatabase addConnection(const QString& name) const override
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QDir(m_dataDir).filePath(QStringLiteral("kestrova-server.db")));
+        db.setDatabaseName(databasePath());
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         return db;
     }
@@ -129,6 +156,17 @@ public:
     }
 
 private:
+    QString databasePath() const { return QDir(m_dataDir).filePath(QStringLiteral("kestrova-server.db")); }
+
+    // A regular file of ours that others than its owner may read or write
+    // is made the owner's only.
+    static void ownersOnly(int fd)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+    }
+
     static QString markKey(qint64 account, const QString& subject, const QString& machine)
     {
         // Subjects and machines are texts of the client's: the lengths keep

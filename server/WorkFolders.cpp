@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,12 +30,11 @@ bool make(const QString& folder, const QString& what, QString* error)
         return false;
     }
     // Like the data folder the store makes: replies hold students' records.
-    if (!QDir().mkpath(folder)) {
+    if (!WorkFolders::makeOwnersOnly(folder)) {
         const int e = errno;
         *error = QStringLiteral("无法创建%1 %2：%3").arg(what, folder, cause(e));
         return false;
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return true;
 }
 
@@ -71,6 +71,38 @@ bool prepare(const ServerSettings& settings, QString* error)
     const QString folder = settings.spoolDir();
     const QString spoolWhat = settings.spoolFolder.isEmpty() ? data : spool;
     return make(folder, spoolWhat, error) && tryWrite(folder, spoolWhat, error);
+}
+
+bool makeOwnersOnly(const QString& folder)
+{
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    QString made;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        const QByteArray path = QFile::encodeName(made);
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0)
+            continue;
+        // Made with its mode, never wider for a moment by the umask.
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    if (!QFileInfo(absolute).isDir()) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+QString othersMayRead(const QString& folder)
+{
+    struct stat info {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return QString();
+    return QStringLiteral("数据目录 %1 的权限为 %2，本机其他用户可以读取其中的账号、密码散列与学员记录；"
+                          "请执行 chmod 700 %1")
+        .arg(folder, QString::number(info.st_mode & 0777, 8).rightJustified(4, QLatin1Char('0')));
 }
 
 } // namespace WorkFolders

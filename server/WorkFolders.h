@@ -12,5 +12,11 @@ namespace WorkFolders {
 
 // False with a one-line reason naming the folder.
 bool prepare(const ServerSettings& settings, QString* error);
+// Makes `folder` and whatever is missing above it, each the owner's only
+// whatever the umask; false with errno set when one cannot be made.
+bool makeOwnersOnly(const QString& folder);
+// A warning naming `folder` and its fix when it exists and others than its
+// owner may enter it; empty otherwise.
+QString othersMayRead(const QString& folder);
 
 } // namespace WorkFolders

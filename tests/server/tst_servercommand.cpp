@@ -1,10 +1,12 @@
 #include "ServerCommandRun.h"
+#include "ServerContext.h"
 #include "ServerFixture.h"
 #include "Storage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,8 @@ private slots:
     void tlsFilesNamedWithTheirFault();
     void rootLeavesTheServiceFoldersAlone_data();
     void rootLeavesTheServiceFoldersAlone();
+    void storeFilesTheOwnersOnly_data();
+    void storeFilesTheOwnersOnly();
 };
 
 void TstServerCommand::accounts()
@@ -226,6 +230,80 @@ void TstServerCommand::rootLeavesTheServiceFoldersAlone()
     }
     // Nothing was made there.
     QVERIFY(QDir(data).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+void TstServerCommand::storeFilesTheOwnersOnly_data()
+{
+    QTest::addColumn<QString>("folder");  // the data folder, before the first command
+    QTest::addColumn<bool>("warned");     // whether check warns of it
+
+    QTest::newRow("made by the server, with the folders above it") << "missing" << false;
+    QTest::newRow("made before, the owner's only") << "0700" << false;
+    QTest::newRow("made before, others may read it") << "0755" << true;
+    QTest::newRow("made before, its group may read it") << "0750" << true;
+    QTest::newRow("a store an older server left readable") << "store" << false;
+}
+
+// The store holds password hashes, tokens and every student's records:
+// its files are the owner's only whatever the umask, a folder the server
+// makes too, and check names a folder others can read with its fix.
+void TstServerCommand::storeFilesTheOwnersOnly()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, warned);
+
+    struct Umask
+    {
+        mode_t before = ::umask(022);
+        ~Umask() { ::umask(before); }
+    } umask022;
+    QTemporaryDir dir;
+    const QString above = dir.filePath(QStringLiteral("srv"));
+    const QString data = folder == QLatin1String("missing") ? above + QStringLiteral("/kestrova/data")
+                                                            : dir.filePath(QStringLiteral("data"));
+    if (folder != QLatin1String("missing")) {
+        QVERIFY(::mkdir(QFile::encodeName(data).constData(), 0700) == 0);
+        const mode_t mode = folder == QLatin1String("store") ? 0700 : mode_t(folder.toInt(nullptr, 8));
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), mode) == 0);
+    }
+    if (folder == QLatin1String("store")) {
+        for (const char* name : {"kestrova-server.db", "kestrova-server.db-wal"}) {
+            QFile file(QDir(data).filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(file.fileName()).constData(), 0644) == 0);
+        }
+    }
+    const Outcome checked = command({"--data", data, "check"});
+    QCOMPARE(checked.code, 0);
+    const QString warning = checked.err.filter(QStringLiteral("警告")).value(0);
+    QCOMPARE(!warning.isEmpty(), warned);
+    if (warned)
+        QVERIFY2(warning.contains(data) && warning.contains(QStringLiteral("chmod 700 ") + data), qPrintable(warning));
+    if (folder == QLatin1String("missing")) {
+        for (const QString& made : {above, above + QStringLiteral("/kestrova"), data}) {
+            struct stat info {};
+            QVERIFY(::stat(QFile::encodeName(made).constData(), &info) == 0);
+            QCOMPARE(QString::number(info.st_mode & 0777, 8), QStringLiteral("700"));
+        }
+    }
+    // The store open and written, with its log and shared memory beside it.
+    {
+        ServerSettings settings = ServerFixture::settings();
+        settings.dataDir = data;
+        ServerContext context(settings);
+        QString error;
+        QVERIFY2(context.open(&error), qPrintable(error));
+        QString password;
+        QCOMPARE(context.accounts->addUser(QStringLiteral("13800000001"), password), Storage::Done);
+        const QStringList files = QDir(data).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(files.contains(QStringLiteral("kestrova-server.db-wal")), qPrintable(files.join(' ')));
+        for (const QString& name : files) {
+            struct stat info {};
+            QVERIFY(::stat(QFile::encodeName(QDir(data).filePath(name)).constData(), &info) == 0);
+            QVERIFY2((info.st_mode & 0777) == 0600, qPrintable(name + QStringLiteral(" ") + QString::number(info.st_mode & 0777, 8)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstServerCommand)
