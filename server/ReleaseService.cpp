@@ -1,6 +1,7 @@
 #include "ReleaseService.h"
 
 #include "ArchiveExtractor.h"
+#include "PackageContents.h"
 #include "RequestPaths.h"
 #include "SigningKey.h"
 #include "UpdateStatement.h"
@@ -77,6 +78,26 @@ QString printableName(const QString& name)
             out += c;
     }
     return out;
+}
+
+// Why the updater refuses a package that unpacks well, naming the entry.
+QString contentsFaultText(const QString& zipFile, const PackageContents& contents)
+{
+    const QString entry = printableName(contents.entry());
+    switch (contents.fault()) {
+    case PackageContents::Fault::StudentFile:
+        return QStringLiteral("更新包 %1 含有程序为学员保存的文件“%2”（复习计划、备份、日志、锁等），"
+                              "安装会覆盖学员自己的数据，程序会拒绝安装；请只打包要更新的文件")
+            .arg(zipFile, entry);
+    case PackageContents::Fault::Bank:
+        return QStringLiteral("更新包 %1 含有题库文件“%2”：更新不能替换学员正在使用的题库，程序会拒绝安装；"
+                              "新题库请用 subject update 发布")
+            .arg(zipFile, entry);
+    default:
+        return QStringLiteral("更新包 %1 中的“%2”会被安装到程序文件夹的“%3”，不是它在包中的位置，程序会拒绝安装；"
+                              "文件只能放在包的顶层或一层文件夹（带文件夹条目）中")
+            .arg(zipFile, entry, printableName(contents.target()));
+    }
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes)
@@ -163,6 +184,9 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
             return failWith(error, QStringLiteral("更新包 %1 不是完好的 zip 文件（有条目损坏或无法读取）").arg(zipFile));
         }
     }
+    PackageContents contents;
+    if (!contents.check(extractor.entries()))
+        return failWith(error, contentsFaultText(zipFile, contents));
 
     const QString target = storedPath(kind, version);
     if (target.isEmpty())

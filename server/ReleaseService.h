@@ -32,7 +32,9 @@ public:
     // Signs and stores `zipFile` as `version` of `kind`, then announces it.
     // False with a one-line reason in Chinese: a version not above the
     // current one (or, for a database, not the next step), a file that is
-    // not a zip, a store that cannot be written.
+    // not a zip, a package the updater would refuse (an unsafe entry, a
+    // file the program writes for the student, a bank, a file that would
+    // land elsewhere; PackageContents), a store that cannot be written.
     bool publish(Kind kind, const QString& version, const QString& zipFile, const SigningKey& key, QString* error);
 
     // Where `publish` stores that release's package; empty without a

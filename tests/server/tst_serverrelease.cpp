@@ -35,6 +35,19 @@ QByteArray zipOf(const QString& name, const QByteArray& data)
     return zip.bytes();
 }
 
+// Names ending with "/" are folders; each file holds its own name.
+QByteArray zipOfEntries(const QStringList& names)
+{
+    ZipFixture zip;
+    for (const QString& name : names) {
+        if (name.endsWith(QLatin1Char('/')))
+            zip.addFolder(name);
+        else
+            zip.addFile(name, name.toUtf8());
+    }
+    return zip.bytes();
+}
+
 // One small entry that claims to unpack to 3 GB, in its local and its
 // central header.
 QByteArray bombOf()
@@ -133,6 +146,28 @@ void TstServerRelease::releaseRefused_data()
                                        << "拒绝解压的条目“/etc/cron.d/x”：是绝对路径";
     QTest::newRow("a backslash entry") << "program" << "2.001" << zipOf(QStringLiteral("..\\evil.txt"), "x") << QByteArray()
                                        << "拒绝解压的条目“..\\evil.txt”：名称含有反斜杠";
+    // Packages the updater unpacks and then refuses: what the program
+    // writes for the student, a bank, a file that would land elsewhere.
+    const QString written = QStringLiteral("含有程序为学员保存的文件“%1”");
+    QTest::newRow("a school's data folder")
+        << "database" << "1.002"
+        << zipOfEntries({"data/", "data/MedicalDB.db", "data/MedicalDB.review.db", "data/images/", "data/images/a.png"})
+        << QByteArray() << written.arg("data/MedicalDB.review.db");
+    for (const char* name : {"data/BKMedicalDB.db", "data/BKMedicalDB.review.db", "data/MedicalDB.review.db-journal",
+                             "data/MedicalDB.figures", "data/.kestrova-renames"}) {
+        QTest::newRow(name) << "database" << "1.002" << zipOfEntries({"data/", name, "data/notes.txt"}) << QByteArray()
+                            << written.arg(QLatin1String(name));
+    }
+    for (const char* name : {"quillomarlogs.txt", "account.token", "UpdateTarnel.lock"})
+        QTest::newRow(name) << "program" << "2.001" << zipOfEntries({name, "notes.txt"}) << QByteArray()
+                            << written.arg(QLatin1String(name));
+    QTest::newRow("the repair's work folder") << "database" << "1.002" << zipOfEntries({"DataRecovery/", "DataRecovery/a.txt"})
+                                              << QByteArray() << written.arg("DataRecovery/");
+    QTest::newRow("a bank") << "database" << "1.002" << zipOfEntries({"data/", "data/MedicalDB.db"}) << QByteArray()
+                            << "含有题库文件“data/MedicalDB.db”";
+    QTest::newRow("pictures a folder too deep") << "database" << "1.002"
+                                                << zipOfEntries({"data/", "data/images/", "data/images/a.png"})
+                                                << QByteArray() << "“data/images/a.png”会被安装到程序文件夹的“images/a.png”";
     QTest::newRow("3 GB unpacked") << "database" << "1.002" << bombOf() << QByteArray() << "解压后超过 2 GB";
     QTest::newRow("same version") << "database" << "1.001" << QByteArray() << QByteArray() << "不高于";
     QTest::newRow("lower version") << "database" << "0.999" << QByteArray() << QByteArray() << "不高于";
