@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,11 @@ using Ms = std::chrono::milliseconds;
 // turn.
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr int kPiecesPerTurn = 16;
+
+// A full table's refusals: a burst is written once this quiet follows it,
+// and no more than one line in this long.
+constexpr long long kBurstOverMs = 1000;
+constexpr long long kRefusedLogMs = 60000;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -258,6 +264,8 @@ void ConnectionGate::take(int fd)
     if (m_stopping || !makeRoom(c->share, c->proxy)) {
         refuseAtOnce(fd);
         delete c;
+        if (!m_stopping)
+            tableRefused();
         return;
     }
     m_table.add(c);
@@ -306,11 +314,48 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     // upload, keeps going however many slow bodies or stalled readers are
     // renewed, and a table of kept-open connections still lets newcomers
     // in.
-    Connection* other = m_table.pushOutFor(share, proxy, Clock::now());
-    if (!other)
-        return false;
-    close(other);
-    return true;
+    // A login whose wait for a check is over is taken back from the
+    // workers first; one a worker has taken meanwhile is with a worker.
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        Connection* other = m_table.pushOutFor(share, proxy, now);
+        if (!other)
+            return false;
+        if (other->state == Connection::Queued) {
+            if (!m_replies->withdraw(other)) {
+                m_table.judge(other, now);
+                continue;
+            }
+            become(other, Connection::Sending);
+        }
+        close(other);
+        return true;
+    }
+}
+
+void ConnectionGate::tableRefused()
+{
+    // Written by the sweep: at most one line a minute.
+    if (m_refused++ == 0)
+        m_firstRefused = Clock::now();
+    m_lastRefused = Clock::now();
+}
+
+void ConnectionGate::logRefused(Clock::time_point now)
+{
+    // One line for a burst once it is over, or for a minute of a flood, and
+    // never more than one a minute, as a busy server cannot write one a
+    // refusal.
+    const bool over = now - m_lastRefused >= Ms(kBurstOverMs);
+    if (m_refused == 0 || (!over && now - m_firstRefused < Ms(kRefusedLogMs))
+        || (m_loggedRefused && now - m_refusedLoggedAt < Ms(kRefusedLogMs)))
+        return;
+    std::fprintf(stderr, "kestrova-server: the connection table is full (Connections = %d): %lld connections refused 503 in %lld s\n",
+                 m_limits.connections, m_refused, std::max<long long>(1, msBetween(m_firstRefused, now) / 1000));
+    std::fflush(stderr);
+    m_loggedRefused = true;
+    m_refusedLoggedAt = now;
+    m_refused = 0;
 }
 
 void ConnectionGate::countHead(Connection* c, long long bytes)
@@ -379,6 +424,12 @@ void ConnectionGate::charge(Connection* c)
 void ConnectionGate::handshake(Connection* c)
 {
     const int r = SSL_do_handshake(c->ssl);
+    // A handshake is judged by what its client sent, as a head is.
+    const auto read = (long long)BIO_number_read(SSL_get_rbio(c->ssl));
+    if (read > c->progress) {
+        c->progress = read;
+        c->progressAt = Clock::now();
+    }
     if (r == 1) {
         become(c, Connection::Head);
         watch(c, EPOLLIN);
@@ -556,8 +607,9 @@ void ConnectionGate::toWorkers(Connection* c)
     become(c, Connection::Queued);
     watch(c, 0);
     m_budgets.queued(*c);
-    m_table.proven(c);
     m_replies->push(c);
+    // A login waiting for a check gives way once its wait is over.
+    m_table.proven(c);
 }
 
 void ConnectionGate::nextRequest(Connection* c)
@@ -641,4 +693,5 @@ void ConnectionGate::sweep()
     if (m_table.anyPaused() && m_budgets.queuedMemory() == 0 && m_budgets.bodiesFull())
         refuse(m_table.lastPaused(), "503 Service Unavailable");
     m_budgets.trimAfterBurst();
+    logRefused(now);
 }

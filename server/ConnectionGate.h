@@ -115,6 +115,9 @@ private:
     void become(Connection* c, GateConnection::State state) override;
     void resumePaused();
     bool makeRoom(const std::string& share, bool proxy);
+    // A newcomer refused for a full table, counted for the log.
+    void tableRefused();
+    void logRefused(Clock::time_point now);
     bool roomForHeads(Connection* c);
 
     // Any thread.
@@ -135,6 +138,11 @@ private:
     GateBudgets m_budgets;
     GateSweep m_sweep;
     Clock::time_point m_nextSweep;
+    long long m_refused = 0;
+    Clock::time_point m_firstRefused;
+    Clock::time_point m_lastRefused;
+    bool m_loggedRefused = false;
+    Clock::time_point m_refusedLoggedAt;
 
     // Shared with the accept loop.
     std::mutex m_mutex;

@@ -3,6 +3,8 @@
 #include "GateConnection.h"
 #include "GateSweep.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <cassert>
 #include <iterator>
@@ -14,6 +16,17 @@ constexpr int kMostLooked = 4096;
 // Of those as slow, or as long idle, looked at for the address that holds
 // the most.
 constexpr int kMostTies = 64;
+
+// What its client has sent that waits in the socket: sent all the same,
+// though the loop may not have read it yet on a busy machine.
+long long unreadOf(const GateConnection& c)
+{
+    if (c.fd < 0
+        || (c.state != GateConnection::Handshake && c.state != GateConnection::Head && c.state != GateConnection::Body))
+        return 0;
+    int waiting = 0;
+    return ::ioctl(c.fd, FIONREAD, &waiting) == 0 && waiting > 0 ? waiting : 0;
+}
 
 } // namespace
 
@@ -38,7 +51,7 @@ void ConnectionTable::remove(GateConnection* c)
     if (c->again)
         m_again.erase(c->againPlace);
     c->again = false;
-    place(c, -1, std::chrono::steady_clock::time_point());
+    place(c, -1, std::chrono::steady_clock::time_point(), 0);
     auto s = m_shares.find(c->share);
     assert(s != m_shares.end());
     s->second.connections.erase(c->sharePlace);
@@ -138,28 +151,38 @@ void ConnectionTable::addHeadBytes(Shares::iterator s, long long bytes)
     reindex(m_byHeadBytes, s, before, s->second.headBytes);
 }
 
-int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now)
+int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now, long long unread)
 {
     switch (c.state) {
+    case GateConnection::Handshake:
     case GateConnection::Head:
-        // A new connection waits for its first bytes within the head's
-        // time, which the sweep keeps: on a loaded machine they may be read
-        // late, and it is neither idle nor behind meanwhile. Once its head
-        // has begun, it goes at its client's pace like any other.
-        if (!c.proven && c.progress == 0)
-            return -1;
-        // Between requests nothing is moving: its client opens another
-        // connection when this one is gone, as after an idle close.
-        if (c.progress == 0 && c.in.empty())
-            return Idle;
+        if (c.state == GateConnection::Head && c.proven && c.progress == 0) {
+            // Its next head waits in the socket: read at the loop's turn.
+            if (unread > 0)
+                return -1;
+            // Between requests nothing is moving: its client opens another
+            // connection when this one is gone, as after an idle close.
+            if (c.in.empty())
+                return Idle;
+        }
+        // A new connection, a TLS handshake too, by the bytes it has sent,
+        // as a head: one that sent nothing at 0 bytes a second once its
+        // grace is over, the first of those behind.
         [[fallthrough]];
     case GateConnection::Body:
     case GateConnection::Sending:
         // A reply by what its client has taken: a stalled reader took
         // nothing since its window filled.
-        return GateSweep::behindPace(c, now) ? Behind : Pacing;
+        return GateSweep::behindPace(c, now, unread) ? Behind : Pacing;
     case GateConnection::Paused:
         return GateSweep::behindPace(c, now) ? Behind : -1;
+    case GateConnection::Queued:
+        // A login waiting for a check, once its wait is over, is answered
+        // without one: it gives way. Any other has a worker, or will have
+        // one at its turn.
+        if (c.loginWaiting)
+            return GateSweep::behindPace(c, now) ? Behind : Pacing;
+        return -1;
     case GateConnection::Draining:
         return Told;
     default:
@@ -170,14 +193,18 @@ int ConnectionTable::kindAt(const GateConnection& c, std::chrono::steady_clock::
 void ConnectionTable::judge(GateConnection* c, std::chrono::steady_clock::time_point now)
 {
     assert(c->listed);
-    place(c, c->proxy ? -1 : kindAt(*c, now), now);
+    const long long unread = unreadOf(*c);
+    place(c, c->proxy ? -1 : kindAt(*c, now, unread), now, unread);
 }
 
-void ConnectionTable::place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now)
+void ConnectionTable::place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now, long long unread)
 {
-    const auto due = kind == Pacing ? GateSweep::behindPaceFrom(*c)
+    const auto due = kind == Pacing ? GateSweep::behindPaceFrom(*c, unread)
                                     : std::chrono::steady_clock::time_point();
-    const double pace = kind == Behind ? GateSweep::bytesPerSecond(*c, now) : 0.0;
+    // A silent one before any that sent something, the oldest first.
+    const double pace = kind != Behind                  ? 0.0
+                        : GateSweep::silent(*c, unread) ? kSilent
+                                                        : GateSweep::bytesPerSecond(*c, now, unread);
     if (c->givesWay == kind && (kind != Pacing || c->duePlace->first == due)
         && (kind != Behind || std::get<0>(*c->behindPlace) == pace))
         return;
@@ -227,7 +254,8 @@ void ConnectionTable::fallenBehind(std::chrono::steady_clock::time_point now, in
     // One still pacing is due later than now, so each is looked at once.
     while (!m_pacing.empty() && m_pacing.begin()->first < now && looked++ < kMostLooked) {
         GateConnection* c = m_pacing.begin()->second;
-        place(c, kindAt(*c, now), now);
+        const long long unread = unreadOf(*c);
+        place(c, kindAt(*c, now, unread), now, unread);
     }
 }
 
@@ -264,7 +292,10 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
     while (looked++ < kMostLooked) {
         GateConnection* c;
         int kind;
-        if (!m_behind.empty()) {
+        if (!m_behind.empty() && std::get<0>(*m_behind.begin()) == kSilent) {
+            kind = Behind;
+            c = std::get<2>(*m_behind.begin());
+        } else if (!m_behind.empty()) {
             kind = Behind;
             c = ofTheMost(m_behind.begin(), m_behind.end(),
                           [](const auto& b) { return std::make_pair(std::get<0>(b), std::get<2>(b)); }, looked);
@@ -278,10 +309,12 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
         } else {
             break;
         }
-        const int stands = kindAt(*c, now);
-        if (stands == kind)
+        const long long unread = unreadOf(*c);
+        const int stands = kindAt(*c, now, unread);
+        if (stands == kind
+            && (kind != Behind || (std::get<0>(*c->behindPlace) == kSilent) == GateSweep::silent(*c, unread)))
             return c;
-        place(c, stands, now);
+        place(c, stands, now, unread);
     }
     // A proxy's own connections give way to a newcomer of its own, in the
     // same order.
@@ -294,10 +327,13 @@ GateConnection* ConnectionTable::pushOutFor(const std::string& share, bool proxy
     for (GateConnection* c : own->second.connections) {
         if (looked++ >= kMostLooked)
             break;
-        const int kind = kindAt(*c, now);
+        const long long unread = unreadOf(*c);
+        const int kind = kindAt(*c, now, unread);
         if (kind < 0 || kind == Pacing)
             continue;
-        const double pace = kind == Behind ? GateSweep::bytesPerSecond(*c, now) : 0.0;
+        const double pace = kind != Behind                  ? 0.0
+                            : GateSweep::silent(*c, unread) ? kSilent
+                                                            : GateSweep::bytesPerSecond(*c, now, unread);
         if (kind < bestKind || (kind == bestKind && kind == Behind && pace < bestPace)
             || (kind == bestKind && kind == Idle && c->since < best->since)) {
             best = c;

@@ -55,11 +55,14 @@ public:
     void proven(GateConnection* c);
 
     // What gives way to a full table's newcomer, by what each connection is
-    // doing: a head, body or reply behind the slowest pace for its age
-    // (GateSweep), then an idle kept-open connection, then a reply told
-    // whose client may still be reading. Never a request moving at a
-    // client's pace, one with a worker, or a new connection of which
-    // nothing has come (the sweep ends it at its head's time).
+    // doing: a head (a TLS handshake too), body or reply behind the slowest
+    // pace for its age (GateSweep), and a login whose wait for a password
+    // check is over; then an idle kept-open connection; then a reply told
+    // whose client may still be reading. Never a request moving at its
+    // client's pace or one with a worker. A new connection that has sent
+    // nothing counts as 0 bytes a second once its grace is over
+    // (GateSweep::kSilentMs) and goes first of those behind, the oldest
+    // first; bytes waiting unread in its socket count as sent.
     enum GivesWay { Behind, Idle, Told, kGivesWayKinds, Pacing = kGivesWayKinds };
     // Where `c` stands at `now`: the gate's sweep asks for each connection,
     // since a request falls behind its pace as time goes, and one behind
@@ -97,11 +100,14 @@ private:
     using Shares = std::map<std::string, Share>;
     using ByCount = std::set<std::pair<long long, const std::string*>>;
 
-    // What `c` gives way as at `now`, a proxy's too; Pacing: a head, body
-    // or reply that does once behind its pace; -1: nothing.
-    static int kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now);
+    // What `c` gives way as at `now`, a proxy's too, with `unread` bytes
+    // waiting in its socket; Pacing: one that does once behind its pace;
+    // -1: nothing.
+    static int kindAt(const GateConnection& c, std::chrono::steady_clock::time_point now, long long unread);
     // Moves `c` to the list of `kind` (-1: none), as it stands at `now`.
-    void place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now);
+    void place(GateConnection* c, int kind, std::chrono::steady_clock::time_point now, long long unread);
+    // The place among those behind of one that has sent nothing.
+    static constexpr double kSilent = -1.0;
     // Of those as slow (or as long idle) as `first`, from it on, the one of
     // the address that holds the most.
     template <typename It, typename Same>

@@ -40,6 +40,17 @@ struct GateConnection
     std::string requestShare;
     // The workers' lane its request waits in (a RequestLane).
     int lane = 0;
+    // A login waiting in the password lane, not yet with a worker as far
+    // as the loop knows: once `deadline` (its wait's end) has passed it
+    // gives way like a request behind its pace. The loop's alone.
+    bool loginWaiting = false;
+    // Refused by the password lane's bound: served at once as one that
+    // waited past it, without its check.
+    bool laneRefused = false;
+    // It holds a place of the password lane's, counted for `requestShare`
+    // (`aheadOf`: for that known computer's account).
+    bool inLoginLane = false;
+    std::string aheadOf;
     // A whole request of its has reached the workers: a client that makes
     // requests, not only a socket held open. Only ConnectionTable sets it.
     bool proven = false;
@@ -60,7 +71,8 @@ struct GateConnection
     // Its worker still writes the reply, and the loop sends it meanwhile.
     bool streaming = false;
 
-    // The current phase: when it began, its last progress, its bytes.
+    // The current phase: when it began, its last progress, its bytes (a
+    // TLS handshake's as read from its socket).
     Clock::time_point since;
     Clock::time_point progressAt;
     Clock::time_point deadline;

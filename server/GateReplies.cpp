@@ -23,6 +23,12 @@ namespace {
 // for a while, so that the reply is not lost to a reset, up to this much.
 constexpr long long kDrainBytes = 32LL << 20;
 
+// The password lane's places, for each check at once: more than the checks
+// get through within a login's wait at any hash strength is only held
+// table. An address's few of them: one address never takes the lane.
+constexpr int kLoginPlacesPerCheck = 16;
+constexpr int kLoginPlacesPerAddress = 4;
+
 // Whether the client has shut its side (or the connection broke): it
 // waits for no reply.
 bool peerHasGone(int fd)
@@ -47,6 +53,11 @@ GateReplies::GateReplies(const ConnectionGate::Limits& limits, ConnectionGate::S
       m_loginGoesAhead(limits.loginGoesAhead),
       m_serve(std::move(serve)),
       m_stopping(stopping),
+      m_passwordWaitMs(limits.passwordWaitMs),
+      m_aheadWaitMs(limits.aheadWaitMs),
+      m_loginPlaces(std::max(1, limits.passwordChecks) * kLoginPlacesPerCheck),
+      m_loginPlacesPerAddress(kLoginPlacesPerAddress),
+      m_aheadPerAccount(std::max(1, limits.passwordChecks)),
       m_budgets(budgets),
       m_loop(loop)
 {
@@ -82,7 +93,68 @@ void GateReplies::stop()
 void GateReplies::push(GateConnection* c)
 {
     c->lane = RequestLane::of(c->parsed.method(), c->parsed.path());
-    m_pool->push(c, c->requestShare, c->lane, goesAhead(c));
+    if (c->lane != RequestLane::PasswordCheck) {
+        m_pool->push(c, c->requestShare, c->lane);
+        return;
+    }
+    // A known computer's login waits ahead, a few to its account; past
+    // them it waits with the others.
+    std::string ahead = goesAhead(c);
+    if (!ahead.empty() && m_aheadOf[ahead] < m_aheadPerAccount) {
+        ++m_aheadOf[ahead];
+        c->aheadOf = ahead;
+    } else {
+        if (!ahead.empty() && m_aheadOf[ahead] == 0)
+            m_aheadOf.erase(ahead);
+        ahead.clear();
+        int& ofAddress = m_loginsOf[c->requestShare];
+        if (m_loginsHeld >= m_loginPlaces || ofAddress >= m_loginPlacesPerAddress) {
+            if (ofAddress == 0)
+                m_loginsOf.erase(c->requestShare);
+            // Answered at once, without its check, as one whose wait is over.
+            c->laneRefused = true;
+            m_pool->push(c, c->requestShare, RequestLane::General);
+            return;
+        }
+        ++ofAddress;
+        ++m_loginsHeld;
+    }
+    c->inLoginLane = true;
+    c->loginWaiting = true;
+    // Its wait, after which it is answered without a check, and gives way.
+    c->since = GateConnection::Clock::now();
+    c->progress = 0;
+    c->deadline = c->since + std::chrono::milliseconds(ahead.empty() ? m_passwordWaitMs : m_aheadWaitMs);
+    m_pool->push(c, c->requestShare, c->lane, ahead);
+}
+
+bool GateReplies::withdraw(GateConnection* c)
+{
+    if (!c->inLoginLane || !m_pool->withdraw(c, c->lane)) {
+        c->loginWaiting = false;
+        return false;
+    }
+    leaveLoginLane(c);
+    m_budgets.returned(*c);
+    return true;
+}
+
+void GateReplies::leaveLoginLane(GateConnection* c)
+{
+    c->loginWaiting = false;
+    c->laneRefused = false;
+    if (!c->inLoginLane)
+        return;
+    c->inLoginLane = false;
+    if (!c->aheadOf.empty()) {
+        if (--m_aheadOf[c->aheadOf] <= 0)
+            m_aheadOf.erase(c->aheadOf);
+        c->aheadOf.clear();
+        return;
+    }
+    --m_loginsHeld;
+    if (--m_loginsOf[c->requestShare] <= 0)
+        m_loginsOf.erase(c->requestShare);
 }
 
 void GateReplies::takeFromWorkers()
@@ -148,6 +220,7 @@ void GateReplies::stream(GateConnection* c)
 void GateReplies::returned(GateConnection* c)
 {
     c->streaming = false;
+    leaveLoginLane(c);
     m_budgets.returned(*c);
     m_loop.charge(c);
     m_loop.become(c, GateConnection::Sending);
@@ -263,7 +336,7 @@ void GateReplies::serve(GateConnection& c, bool overdue)
         m_loop.wake();
     });
     ClientStream stream(c.head, c.in, c.bodyBytes, c.peer, c.out, std::max(0, left), m_stopping);
-    if (overdue)
+    if (overdue || c.laneRefused)
         stream.markOverdue();
     bool closed = false;
     const bool served = m_serve(stream, left <= 0, closed);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,8 +30,15 @@ public:
     GateReplies& operator=(const GateReplies&) = delete;
 
     // On the loop.
-    // A whole request, no longer watched, goes to its lane's workers.
+    // A whole request, no longer watched, goes to its lane's workers. A
+    // login waits for a password check in a lane bounded by count, a few
+    // places to an address; past them it is served at once by a general
+    // worker as one that waited past its bound (answered busy by its
+    // route, which counts it as such).
     void push(GateConnection* c);
+    // Takes a login that waits for a check back from the workers, to give
+    // way: false once a worker has it.
+    bool withdraw(GateConnection* c);
     // What the workers left for the loop: replies to send while they
     // write, and the connections they are done with.
     void takeFromWorkers();
@@ -51,6 +59,8 @@ public:
 
 private:
     void returned(GateConnection* c);
+    // Its place in the password lane is free.
+    void leaveLoginLane(GateConnection* c);
     // The account of a login that goes ahead; empty for any other request.
     std::string goesAhead(const GateConnection* c) const;
 
@@ -62,7 +72,17 @@ private:
     const std::function<std::string(const std::string& body)> m_loginGoesAhead;
     ConnectionGate::Serve m_serve;
     const std::atomic<bool>& m_stopping;
+    const int m_passwordWaitMs;
+    const int m_aheadWaitMs;
+    // The password lane's places: in all, to an address, and to the
+    // account of a computer that logged in before.
+    const int m_loginPlaces;
+    const int m_loginPlacesPerAddress;
+    const int m_aheadPerAccount;
     // Loop-owned.
+    int m_loginsHeld = 0;
+    std::map<std::string, int> m_loginsOf;
+    std::map<std::string, int> m_aheadOf;
     GateBudgets& m_budgets;
     GateLoop& m_loop;
     char m_scratch[64 * 1024];

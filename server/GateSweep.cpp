@@ -55,25 +55,36 @@ GateSweep::Verdict GateSweep::verdict(const GateConnection& c, std::chrono::stea
 }
 
 std::chrono::steady_clock::time_point GateSweep::behindFrom(const GateConnection& c, long long allowanceMs,
-                                                            long long bytesPerSecond)
+                                                            long long bytesPerSecond, long long unread)
 {
-    return c.since + std::chrono::milliseconds(allowanceMs + c.progress * 1000 / bytesPerSecond);
+    return c.since + std::chrono::milliseconds(allowanceMs + (c.progress + unread) * 1000 / bytesPerSecond);
 }
 
-std::chrono::steady_clock::time_point GateSweep::behindPaceFrom(const GateConnection& c)
+bool GateSweep::silent(const GateConnection& c, long long unread)
 {
+    const bool first = c.state == GateConnection::Handshake || (c.state == GateConnection::Head && !c.proven);
+    return first && c.progress + unread == 0;
+}
+
+std::chrono::steady_clock::time_point GateSweep::behindPaceFrom(const GateConnection& c, long long unread)
+{
+    if (silent(c, unread))
+        return c.since + std::chrono::milliseconds(kSilentMs);
+    if (c.state == GateConnection::Queued)
+        return c.deadline;
     if (c.state == GateConnection::Sending)
         return behindFrom(c, kStartMs, kSlowestBytesPerSecond);
-    return behindFrom(c, kSendStartMs, kSlowestBodyBytesPerSecond);
+    return behindFrom(c, kSendStartMs, kSlowestBodyBytesPerSecond, unread);
 }
 
-bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now)
+bool GateSweep::behindPace(const GateConnection& c, std::chrono::steady_clock::time_point now, long long unread)
 {
-    return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindPaceFrom(c);
+    return (c.state == GateConnection::Paused ? c.pausedAt : now) > behindPaceFrom(c, unread);
 }
 
-double GateSweep::bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now)
+double GateSweep::bytesPerSecond(const GateConnection& c, std::chrono::steady_clock::time_point now, long long unread)
 {
     const long long ms = msBetween(c.since, c.state == GateConnection::Paused ? c.pausedAt : now);
-    return ms > 0 ? double(c.progress) * 1000.0 / double(ms) : double(c.progress) * 1000.0;
+    const long long bytes = c.progress + unread;
+    return ms > 0 ? double(bytes) * 1000.0 / double(ms) : double(bytes) * 1000.0;
 }

@@ -39,6 +39,22 @@ void WorkerPool::push(void* job, const std::string& share, int lane, const std::
     queue.ready.notify_one();
 }
 
+bool WorkerPool::withdraw(void* job, int lane)
+{
+    Queue& queue = *m_queues[size_t(std::clamp(lane, 0, int(m_queues.size()) - 1))];
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto* waiting : {&queue.ahead, &queue.waiting}) {
+        const auto at = std::find_if(waiting->begin(), waiting->end(), [job](const Waiting& w) { return w.job == job; });
+        if (at == waiting->end())
+            continue;
+        if (!at->account.empty() && --queue.aheadOf[at->account] <= 0)
+            queue.aheadOf.erase(at->account);
+        waiting->erase(at);
+        return true;
+    }
+    return false;
+}
+
 void WorkerPool::stop()
 {
     {

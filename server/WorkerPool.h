@@ -69,6 +69,9 @@ public:
     // `ahead`: the account of a request to be put ahead of the lane's
     // others; empty for none.
     void push(void* job, const std::string& share, int lane = 0, const std::string& ahead = std::string());
+    // Takes `job` back out of `lane` if it still waits there: true, and no
+    // worker will serve it; false once a worker has it.
+    bool withdraw(void* job, int lane);
     // Ends the workers once the requests they serve are done; the waiting
     // ones are forgotten (their owner holds them).
     void stop();

@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -15,6 +18,7 @@ class TstConnectionTable : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void closedConnectionLeavesEveryList_data();
     void closedConnectionLeavesEveryList();
     void fullTableGivesWayByWhatEachDoes_data();
@@ -29,7 +33,15 @@ private:
 
     ReplySpool::Disk m_disk;
     std::vector<std::unique_ptr<GateConnection>> m_made;
+    std::vector<int> m_sockets;
 };
+
+void TstConnectionTable::cleanup()
+{
+    for (int fd : m_sockets)
+        ::close(fd);
+    m_sockets.clear();
+}
 
 GateConnection* TstConnectionTable::make(const std::string& share, GateConnection::State state)
 {
@@ -40,18 +52,23 @@ GateConnection* TstConnectionTable::make(const std::string& share, GateConnectio
     return c;
 }
 
-// Each connection as "share:state:seconds:bytes", the last two where not
-// 0: how long ago its phase began (for "kept", how long it has been idle)
-// and its bytes since. "head": a new connection that has sent nothing;
-// "part": one of which part of a head has come; "kept": a kept-open one
-// waiting for its next request; "paused": a body waiting for the budget
-// since it began. The share "proxy" is a proxy the school named. Judged
-// at `now`, as the sweep does.
+// Each connection as "share:state:seconds:bytes:unread", the last three
+// where not 0: how long ago its phase began (for "kept", how long it has
+// been idle), its bytes since, and bytes its client sent that wait in its
+// socket, unread. "head": a new connection that has sent nothing; "part":
+// one of which part of a head has come; "tls": a new connection in its
+// TLS handshake; "kept": a kept-open one waiting for its next request;
+// "paused": a body waiting for the budget since it began; "login": a login
+// waiting for a password check that may wait 5 s; "queued": a request with
+// a worker. The share "proxy" is a proxy the school named. Judged at
+// `now`, as the sweep does.
 std::vector<GateConnection*> TstConnectionTable::fill(ConnectionTable& table, const QStringList& held,
                                                       Clock::time_point now)
 {
     const QMap<QString, GateConnection::State> states{{"head", GateConnection::Head},
                                                       {"part", GateConnection::Head},
+                                                      {"tls", GateConnection::Handshake},
+                                                      {"login", GateConnection::Queued},
                                                       {"kept", GateConnection::Head},
                                                       {"body", GateConnection::Body},
                                                       {"paused", GateConnection::Paused},
@@ -70,9 +87,23 @@ std::vector<GateConnection*> TstConnectionTable::fill(ConnectionTable& table, co
             c->in.append("P", 1);
             c->progress = 1;
         }
+        if (state == QLatin1String("login")) {
+            c->loginWaiting = true;
+            c->deadline = c->since + std::chrono::seconds(5);
+        }
+        const int unread = parts.value(4).toInt();
+        if (unread > 0) {
+            int pair[2];
+            if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+                qFatal("socketpair");
+            m_sockets.insert(m_sockets.end(), {pair[0], pair[1]});
+            if (::write(pair[1], QByteArray(unread, 'G').constData(), size_t(unread)) != unread)
+                qFatal("write");
+            c->fd = pair[0];
+        }
         table.add(c);
-        if (state != QLatin1String("head") && state != QLatin1String("part") && state != QLatin1String("body")
-            && state != QLatin1String("paused"))
+        if (state != QLatin1String("head") && state != QLatin1String("part") && state != QLatin1String("tls")
+            && state != QLatin1String("body") && state != QLatin1String("paused"))
             table.proven(c);
         table.setIdle(c, c->state == GateConnection::Head);
         if (c->state == GateConnection::Paused)
@@ -93,7 +124,8 @@ void TstConnectionTable::closedConnectionLeavesEveryList_data()
     QTest::addColumn<bool>("kept");
 
     // Each also listed as giving way to a full table where it does: a
-    // kept-open one as idle, a new one waiting for its head as nothing.
+    // kept-open one as idle, a new one waiting for its head as one that
+    // does once past its grace.
     QTest::newRow("waiting for a head") << true << false << false << 0LL << false;
     QTest::newRow("kept open, waiting for its next head") << true << false << false << 0LL << true;
     QTest::newRow("part of a head") << true << false << false << 500LL << false;
@@ -128,10 +160,11 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
     if (again)
         table.readAgain(c);
     c->headBytes = headBytes;
+    c->since = GateConnection::Clock::now();
     table.headBytesChanged(c, 0);
-    table.judge(c, GateConnection::Clock::now());
+    table.judge(c, c->since);
     QVERIFY(table.names(c));
-    QCOMPARE(c->givesWay, kept ? int(ConnectionTable::Idle) : idle ? -1 : c->givesWay);
+    QCOMPARE(c->givesWay, kept ? int(ConnectionTable::Idle) : idle ? int(ConnectionTable::Pacing) : c->givesWay);
 
     table.remove(c);
     QVERIFY(!table.names(c));
@@ -177,8 +210,34 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
         << false << 1;
     // On a loaded machine a new connection's head, read late, counted as
     // behind after a second, and newcomers pushed out each other.
-    QTest::newRow("a newcomer within its head time is neither idle nor behind")
-        << QStringList{"a:head", "a:head:3", "b:kept:1"} << "n" << false << 2;
+    QTest::newRow("a newcomer within its grace is neither idle nor behind")
+        << QStringList{"a:head", "a:head:1", "b:kept:1"} << "n" << false << 2;
+    // Sockets that sent nothing, renewed as the server closed them at
+    // their head's time, never gave way: a school's kept-open connections
+    // went instead, and every newcomer was refused.
+    QTest::newRow("a socket that sent nothing, past its grace, goes first, oldest first")
+        << QStringList{"s:kept:5", "a:body:10", "b:head:3", "a:head:2", "b:head:2"} << "n" << false << 2;
+    QTest::newRow("silent sockets before a school's idle ones, whoever's")
+        << QStringList{"s:kept:9", "s:kept:9", "a:head:2", "s:head"} << "s" << false << 2;
+    QTest::newRow("bytes waiting unread count as sent")
+        << QStringList{"a:head:2:0:600", "b:head:2"} << "n" << false << 1;
+    QTest::newRow("a kept-open connection whose next head waits unread is not idle")
+        << QStringList{"a:kept:5:0:100", "b:kept:1"} << "n" << false << 1;
+    // A TLS handshake fell to "never": one byte of a ClientHello held its
+    // place for the head's whole time.
+    QTest::newRow("a TLS handshake that sent nothing, past its grace, goes first")
+        << QStringList{"s:kept:5", "a:tls:3"} << "n" << false << 1;
+    QTest::newRow("a TLS handshake of one byte is behind")
+        << QStringList{"s:kept:5", "a:tls:2:1"} << "n" << false << 1;
+    QTest::newRow("a TLS handshake of one byte waiting unread is behind")
+        << QStringList{"s:kept:5", "a:tls:2:0:1"} << "n" << false << 1;
+    QTest::newRow("a TLS handshake whose hello came at once is not")
+        << QStringList{"s:kept:5", "a:tls:1:517"} << "n" << false << 0;
+    // Logins waiting for a password check held their places for good.
+    QTest::newRow("a login whose wait for a check is over is behind")
+        << QStringList{"s:kept:5", "a:login:6"} << "n" << false << 1;
+    QTest::newRow("a login within its wait is not")
+        << QStringList{"s:kept:5", "a:login:2"} << "n" << false << 0;
     // Half heads that stall and reconnect filled the table, never giving
     // way: the school's idle connections and its newcomers went instead.
     QTest::newRow("a begun head that stalled gives way before the idle")
@@ -205,7 +264,7 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
         << QStringList{"a:sending:60:200000", "b:draining:1"} << "n" << false << 1;
     QTest::newRow("moving at a client's pace, with a worker or new: refused")
         << QStringList{"a:body", "a:body:10:20000", "a:queued", "a:sending", "a:sending:10:20000", "a:part",
-                       "a:head:3", "n:queued"}
+                       "a:head:1", "a:head:2:0:600", "a:tls:1:517", "a:login:2", "n:queued"}
         << "n" << false << -1;
 
     // A school behind one address whose students reconnect, among slow

@@ -6,6 +6,7 @@
 #include "ReplySpool.h"
 #include "ServerContext.h"
 #include "ServerFixture.h"
+#include "StandardErrorKept.h"
 #include "Storage.h"
 #include "WorkerPool.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +67,13 @@ std::vector<std::unique_ptr<Raw>> sendLogins(int port, int count, const QByteArr
     return logins;
 }
 
+// A ping's status from an address no test uses otherwise.
+int pingFromFresh(int port)
+{
+    RawClient r(port, "127.0.8.1");
+    return r.send(RawClient::head("GET", "/ping")) ? RawClient::status(r.reply(30000)) : 0;
+}
+
 // The spools' files that lie open, unlinked, in `folder`.
 int spoolFilesIn(const QString& folder)
 {
@@ -90,6 +99,9 @@ private slots:
     void othersPassWaitingLogins();
     void loginsWaitingTooLongTold503();
     void goneLoginNotChecked();
+    void loginLaneBoundedAndShared_data();
+    void loginLaneBoundedAndShared();
+    void fullTableRefusalsLogged();
     void oneAddressChecksBounded();
     void knownComputerGoesAhead();
     void oneAccountTakesOneAccountsTurns();
@@ -233,6 +245,93 @@ void TstServerLanes::goneLoginNotChecked()
     QCOMPARE(m_server->context().storage->reserveGuess(QLatin1String(kPhone), QDateTime::currentMSecsSinceEpoch(),
                                                        3600 * 1000, 2),
              LoginGuardStore::Done);
+}
+
+void TstServerLanes::loginLaneBoundedAndShared_data()
+{
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<int>("perAddress");
+    // Answered at once: those past the lane's 16 places (one check at a
+    // time), or past an address's 4.
+    QTest::addColumn<int>("refused");
+
+    // Wrong logins from many addresses each waited for a check, however
+    // many: they held the whole table, and newcomers were refused.
+    QTest::newRow("many addresses") << 30 << 1 << 14;
+    QTest::newRow("a few addresses over their few") << 5 << 6 << 14;
+    QTest::newRow("one address cannot take the lane") << 1 << 10 << 6;
+}
+
+void TstServerLanes::loginLaneBoundedAndShared()
+{
+    QFETCH(int, addresses);
+    QFETCH(int, perAddress);
+    QFETCH(int, refused);
+
+    ServerSettings s = ServerFixture::settings();
+    s.workers = 4;
+    s.passwordChecksAtOnce = 1;
+    // The logins fill the table.
+    s.connections = qMax(16, addresses * perAddress);
+    startServer(s);
+    // Every check taken: the logins wait for one.
+    auto held = std::make_unique<PasswordCheckSlots::Held>(m_server->context().accounts->passwordChecks(), 0);
+    QVERIFY(*held);
+    std::vector<std::unique_ptr<Raw>> logins;
+    for (int a = 0; a < addresses; ++a) {
+        for (int i = 0; i < perAddress; ++i) {
+            logins.push_back(std::make_unique<Raw>(m_server->port(), qPrintable(QStringLiteral("127.0.9.%1").arg(a + 1))));
+            QVERIFY(logins.back()->send(loginRequest("13999990001", "wrong-" + QByteArray::number(i))));
+        }
+    }
+    const auto answered = [&] {
+        return std::count_if(logins.begin(), logins.end(), [](const std::unique_ptr<Raw>& r) { return r->replying(0); });
+    };
+    // Those past the lane are told at once that the server is busy, by the
+    // login route; the others wait for the check, a worker's 5 s at least.
+    QTRY_VERIFY_WITH_TIMEOUT(answered() >= refused, 30000);
+    QCOMPARE(int(answered()), refused);
+    for (auto& login : logins) {
+        if (!login->replying(0))
+            continue;
+        const QByteArray reply = login->reply(30000);
+        QCOMPARE(Raw::status(reply), 503);
+        QVERIFY2(reply.contains("服务器繁忙"), reply.constData());
+    }
+    // A newcomer is served while the lane and the table are full.
+    QCOMPARE(pingFromFresh(m_server->port()), 200);
+    held.reset();
+    for (auto& login : logins)
+        QVERIFY(Raw::status(login->reply(30000)) != 0 || login->closedByServer(30000));
+}
+
+void TstServerLanes::fullTableRefusalsLogged()
+{
+    // A full table refused hundreds of thousands of connections and the log
+    // said nothing. A burst is counted in one line.
+    StandardErrorKept log;
+    ServerSettings s = ServerFixture::settings();
+    s.connections = 16;
+    // A proxy's connections give way to none but its own.
+    s.trustedProxies = QStringList{QStringLiteral("127.0.0.5")};
+    startServer(s);
+    std::vector<std::unique_ptr<Raw>> proxy;
+    for (int i = 0; i < s.connections; ++i) {
+        proxy.push_back(std::make_unique<Raw>(m_server->port(), "127.0.0.5"));
+        QVERIFY(proxy.back()->send(Raw::head("GET", "/ping")));
+        QCOMPARE(Raw::status(proxy.back()->reply(30000)), 200);
+    }
+    const int burst = 7;
+    for (int i = 0; i < burst; ++i) {
+        Raw newcomer(m_server->port(), qPrintable(QStringLiteral("127.0.16.%1").arg(i + 1)));
+        newcomer.send(Raw::head("GET", "/ping"));
+        QCOMPARE(Raw::status(newcomer.reply(30000)), 503);
+    }
+    const QRegularExpression line(QStringLiteral("connection table is full[^\\n]*: (\\d+) connections refused"));
+    QTRY_VERIFY_WITH_TIMEOUT(line.match(QString::fromUtf8(log.text())).hasMatch(), 30000);
+    const QString text = QString::fromUtf8(log.text());
+    QCOMPARE(line.match(text).captured(1).toInt(), burst);
+    QCOMPARE(text.count(QStringLiteral("connection table is full")), 1);
 }
 
 void TstServerLanes::oneAddressChecksBounded()
