@@ -17,7 +17,13 @@ void install(httplib::Server& server, ServerContext& context)
     server.Post(RequestPaths::kLogin, [&context](const httplib::Request& req, httplib::Response& res,
                                                 const httplib::ContentReader& reader) {
         // The body holds the password: it never grows by copying itself (the
-        // gate refuses a login's body past its bound), and it is wiped.
+        // gate refuses a login's body past its bound), and it is wiped where
+        // it was read. A form is sent plain: one in parts or compressed is
+        // refused unread, since the library would keep copies of its own.
+        if (!RouteReply::plainBody(req)) {
+            RouteReply::refuseRest(res, 415);
+            return;
+        }
         std::string body;
         body.reserve(size_t(BodyLimits::kLogin));
         if (!RouteReply::readBody(reader, res, context.settings.maxBodyBytes, body, true)) {

@@ -28,9 +28,15 @@ void text(httplib::Response& res, int status, const QByteArray& body, const char
     res.set_content(body.constData(), size_t(body.size()), contentType);
 }
 
-void refuseRest(httplib::Response& res)
+bool plainBody(const httplib::Request& req)
 {
-    res.status = 413;
+    const std::string encoding = req.get_header_value("Content-Encoding");
+    return !req.is_multipart_form_data() && (encoding.empty() || encoding == "identity");
+}
+
+void refuseRest(httplib::Response& res, int status)
+{
+    res.status = status;
     res.set_header("Connection", "close");
     ClientStream::closeAfterReply();
 }

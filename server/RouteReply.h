@@ -25,8 +25,12 @@ QString address(const httplib::Request& req);
 // The token of an "Authorization: Bearer" header, or empty.
 QString bearer(const httplib::Request& req);
 // 413 for a body over the limit, of which the rest is never read: the
-// connection closes after the reply.
-void refuseRest(httplib::Response& res);
+// connection closes after the reply. The same with `status` for a body
+// refused before any of it is read.
+void refuseRest(httplib::Response& res, int status = 413);
+// Whether a body arrives as plain bytes: not in parts and not compressed,
+// which the library would copy into buffers of its own before handing it.
+bool plainBody(const httplib::Request& req);
 // Overwrites a piece of a body where the library read it: its own buffer,
 // on the worker's stack, handed over as const.
 void wipeRead(const char* data, size_t length);

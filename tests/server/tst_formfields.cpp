@@ -242,12 +242,18 @@ void TstFormFields::loginLeavesNoPasswordBehind_data()
 {
     QTest::addColumn<QByteArray>("phone");
     QTest::addColumn<bool>("known");  // a computer with a mark, which the gate reads ahead
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<int>("status");
 
-    QTest::newRow("a new computer, its password checked") << QByteArray("13800000001") << false;
-    QTest::newRow("a computer with a mark, its password checked") << QByteArray("13800000001") << true;
+    const QByteArray form = "application/x-www-form-urlencoded";
+    QTest::newRow("a new computer, its password checked") << QByteArray("13800000001") << false << form << 200;
+    QTest::newRow("a computer with a mark, its password checked") << QByteArray("13800000001") << true << form << 200;
     // Nothing runs after the body is read that would write over the
     // worker's stack where it was read.
-    QTest::newRow("refused without a check") << QByteArray("1380000000x") << false;
+    QTest::newRow("refused without a check") << QByteArray("1380000000x") << false << form << 200;
+    // The library would gather it in a parser's buffer of its own.
+    QTest::newRow("sent as parts") << QByteArray("13800000001") << false
+                                   << QByteArray("multipart/form-data; boundary=xyz") << 415;
 }
 
 // Nowhere in the process's memory, a worker's stack and freed blocks
@@ -257,6 +263,8 @@ void TstFormFields::loginLeavesNoPasswordBehind()
 {
     QFETCH(QByteArray, phone);
     QFETCH(bool, known);
+    QFETCH(QByteArray, type);
+    QFETCH(int, status);
 
     const MaskedSecret secret;
     {
@@ -270,20 +278,20 @@ void TstFormFields::loginLeavesNoPasswordBehind()
         const QByteArray fields = "mobi=" + phone + "&password=";
         const int length = fields.size() + MaskedSecret::kSize + mark.size();
         request.append(RawClient::head("POST", "/client/login.php",
-                                       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                                           + QByteArray::number(length) + "\r\n"));
+                                       "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length)
+                                           + "\r\n"));
         request.append(fields);
         secret.appendTo(request);
         request.append(mark);
-        int status = 0;
+        int answered = 0;
         {
             RawClient client(server->port(), "127.0.0.1");
             const bool sent = client.send(request);
             std::memset(request.data(), 0, size_t(request.size()));
-            status = sent ? RawClient::status(client.reply(30000)) : 0;
+            answered = sent ? RawClient::status(client.reply(30000)) : 0;
         }
         server.reset();
-        QCOMPARE(status, 200);
+        QCOMPARE(answered, status);
     }
     const QStringList found = placesHolding(secret);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
