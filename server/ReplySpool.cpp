@@ -236,10 +236,10 @@ bool ReplySpool::cutAnother(long long mine)
     return true;
 }
 
-bool ReplySpool::Disk::takeFile()
+bool ReplySpool::Disk::takeFile(bool published)
 {
     // The descriptors beyond the connections are the store's too.
-    if (files.fetch_add(1) < fileLimit)
+    if (files.fetch_add(1) < (published ? fileLimit : fileLimit - fileLimit / 4))
         return true;
     --files;
     return false;
@@ -313,7 +313,7 @@ bool ReplySpool::spill(const char* data, size_t size)
     // download and tries again later): the disk is not filled by many
     // large downloads read slowly.
     if (m_spill < 0) {
-        if (!m_disk.takeFile())
+        if (!m_disk.takeFile(false))
             return false;
         std::string name = (m_disk.folder.empty() ? std::string("/tmp") : m_disk.folder) + "/.kestrova-reply-XXXXXX";
         m_spill = ::mkostemp(&name[0], O_CLOEXEC);

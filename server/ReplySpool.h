@@ -56,8 +56,12 @@ public:
         std::mutex sharedMutex;
         std::map<std::pair<unsigned long long, unsigned long long>, std::weak_ptr<SharedFile>> shared;
 
-        // One of the bound's files: false when it is reached.
-        bool takeFile();
+        // One of the bound's files, for a published file (`published`) or
+        // a reply's own: false when the bound is reached. A reply's own
+        // leave a quarter of the bound to the published files, which all
+        // their readers share: replies read slowly never keep a package
+        // from being sent.
+        bool takeFile(bool published);
         void giveFile();
     };
 

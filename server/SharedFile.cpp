@@ -46,7 +46,7 @@ std::shared_ptr<SharedFile> SharedFile::open(ReplySpool::Disk& disk, const std::
                 return known;
         }
     }
-    if (!disk.takeFile()) {
+    if (!disk.takeFile(true)) {
         noRoom = true;
         return nullptr;
     }

@@ -201,6 +201,7 @@ private slots:
     void forwardedClient();
     void replySpoolKeepsOrderAndBound();
     void replySpoolFilesOnlyTheBacklog();
+    void replySpoolLeavesFilesToPackages();
     void unkeptReplyNeverAWhole200_data();
     void unkeptReplyNeverAWhole200();
     void replyLeavesWhileWritten();
@@ -414,6 +415,39 @@ void TstServerConnections::replySpoolKeepsOrderAndBound()
     QCOMPARE(disk.used.load(), 0LL);
     file.reset();
     QVERIFY(disk.shared.empty());
+}
+
+void TstServerConnections::replySpoolLeavesFilesToPackages()
+{
+    // Each package reply kept a file of its own, and so did each reply read
+    // slowly: at the bound no package was sent. A package's readers share
+    // one file, and the replies' own files leave room for it.
+    QTemporaryDir folder;
+    ReplySpool::Disk disk;
+    disk.folder = folder.path().toStdString();
+    disk.fileLimit = 8;
+    std::vector<std::unique_ptr<ReplySpool>> unread;
+    const QByteArray large(200 * 1024, 'x');
+    for (int i = 0; i < disk.fileLimit; ++i) {
+        unread.push_back(std::make_unique<ReplySpool>(disk));
+        unread.back()->write(large.constData(), size_t(large.size()));
+    }
+    QVERIFY(disk.files < disk.fileLimit);
+    bool noRoom = false;
+    std::vector<std::shared_ptr<SharedFile>> readers;
+    for (const char* name : {"v1.002.zip", "v1.002.zip.sig"}) {
+        QFile package(folder.filePath(QLatin1String(name)));
+        QVERIFY(package.open(QIODevice::WriteOnly) && package.write(name) > 0);
+        package.close();
+        for (int reader = 0; reader < 100; ++reader) {
+            readers.push_back(SharedFile::open(disk, QFile::encodeName(package.fileName()).toStdString(), noRoom));
+            QVERIFY(readers.back());
+        }
+    }
+    QVERIFY(disk.files <= disk.fileLimit);
+    readers.clear();
+    unread.clear();
+    QCOMPARE(disk.files.load(), 0);
 }
 
 void TstServerConnections::replySpoolFilesOnlyTheBacklog()
