@@ -307,11 +307,14 @@ bool ConnectionGate::makeRoom(const std::string& share, bool proxy)
     if (m_table.size() < m_limits.connections)
         return true;
     // A full table gives way by what each connection does, whoever holds
-    // it: the slowest of the heads, bodies and replies behind the slowest
-    // pace, then the longest idle kept-open connection. A request moving
-    // at a client's pace, or a newcomer's first head, is never cut for a
-    // newcomer: a class whose students reconnect, or whose slow lines
-    // upload, keeps going however many slow bodies or stalled readers are
+    // it (ConnectionTable::pushOutFor): first a new connection or TLS
+    // handshake that has sent nothing past its grace, the oldest; then the
+    // slowest of the heads, handshakes, bodies and replies behind the
+    // slowest pace, and logins whose wait for a check is over; then the
+    // longest idle kept-open connection. A request moving at its client's
+    // pace, or one with a worker, is never cut for a newcomer: a class
+    // whose students reconnect, or whose slow lines upload, keeps going
+    // however many silent sockets, slow bodies or stalled readers are
     // renewed, and a table of kept-open connections still lets newcomers
     // in.
     // A login whose wait for a check is over is taken back from the
@@ -350,8 +353,8 @@ void ConnectionGate::logRefused(Clock::time_point now)
     if (m_refused == 0 || (!over && now - m_firstRefused < Ms(kRefusedLogMs))
         || (m_loggedRefused && now - m_refusedLoggedAt < Ms(kRefusedLogMs)))
         return;
-    std::fprintf(stderr, "kestrova-server: the connection table is full (Connections = %d): %lld connections refused 503 in %lld s\n",
-                 m_limits.connections, m_refused, std::max<long long>(1, msBetween(m_firstRefused, now) / 1000));
+    std::fprintf(stderr, "kestrova-server: 连接已满（Connections=%d），%lld 秒内拒绝了 %lld 个新连接（503）\n",
+                 m_limits.connections, std::max<long long>(1, msBetween(m_firstRefused, now) / 1000), m_refused);
     std::fflush(stderr);
     m_loggedRefused = true;
     m_refusedLoggedAt = now;

@@ -56,7 +56,9 @@ public:
         // free for others.
         int workersPerAddress = 4;
         // Logins, in a lane of their own: checks at once, and how long one
-        // waits before it is told to come back.
+        // waits before it is told to come back. The lane holds 16 logins
+        // for each check, 4 of them to an address (GateReplies); past them
+        // a login is told at once.
         int passwordChecks = 2;
         int passwordWaitMs = 5000;
         // Of the logins, those whose body shows a computer that has logged

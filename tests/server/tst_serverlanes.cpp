@@ -327,11 +327,11 @@ void TstServerLanes::fullTableRefusalsLogged()
         newcomer.send(Raw::head("GET", "/ping"));
         QCOMPARE(Raw::status(newcomer.reply(30000)), 503);
     }
-    const QRegularExpression line(QStringLiteral("connection table is full[^\\n]*: (\\d+) connections refused"));
+    const QRegularExpression line(QStringLiteral("连接已满[^\\n]*秒内拒绝了 (\\d+) 个新连接"));
     QTRY_VERIFY_WITH_TIMEOUT(line.match(QString::fromUtf8(log.text())).hasMatch(), 30000);
     const QString text = QString::fromUtf8(log.text());
     QCOMPARE(line.match(text).captured(1).toInt(), burst);
-    QCOMPARE(text.count(QStringLiteral("connection table is full")), 1);
+    QCOMPARE(text.count(QStringLiteral("连接已满")), 1);
 }
 
 void TstServerLanes::oneAddressChecksBounded()
