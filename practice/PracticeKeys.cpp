@@ -128,6 +128,11 @@ bool PracticeKeys::isTextBox(const QWidget* widget)
     return false;
 }
 
+bool PracticeKeys::isListBeside(const QWidget* focus, const QWidget* cell)
+{
+    return qobject_cast<const QAbstractItemView*>(focus) && !(cell && cell->isAncestorOf(focus));
+}
+
 QWidget* PracticeKeys::currentCell() const
 {
     const QList<QWidget*> cells = m_cells ? m_cells() : QList<QWidget*>();
@@ -367,6 +372,11 @@ PracticeKeyMap::Action PracticeKeys::actionFor(QWidget* target, int key, Qt::Key
         return PracticeKeyMap::Action();
     if ((action.kind == PracticeKeyMap::PreviousPage && !m_previous)
         || (action.kind == PracticeKeyMap::NextPage && !m_next))
+        return PracticeKeyMap::Action();
+    // On a list beside the question a key answers nothing, nor marks or
+    // notes it: it would act out of a reader's sight.
+    const bool paging = action.kind == PracticeKeyMap::PreviousPage || action.kind == PracticeKeyMap::NextPage;
+    if (!paging && isListBeside(target, cell))
         return PracticeKeyMap::Action();
     return action;
 }

@@ -49,6 +49,9 @@ public:
     static QComboBox* b1Answer(QWidget* cell);
     // True when `widget` takes typed text.
     static bool isTextBox(const QWidget* widget);
+    // True when `focus` is a list that is no part of `cell` (a review page's
+    // questions, the search results): its keys never answer the question.
+    static bool isListBeside(const QWidget* focus, const QWidget* cell);
     // The key list shown by F1 for such a page.
     static QStringList keyList(bool paging);
 

@@ -8,6 +8,7 @@
 #include "CellHead.h"
 #include "CellStore.h"
 #include "MainQuestion.h"
+#include "PracticeKeys.h"
 #include "QuestionAnswerCellForm.h"
 #include "QuestionOption.h"
 #include "QuestionTextRendering.h"
@@ -16,6 +17,7 @@
 #include "SubQuestion.h"
 #include "ui_QuestionCellForm.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QShortcut>
@@ -314,6 +316,10 @@ void QuestionCellForm::slt_KeyGoods()
 {
     auto* shortcut = qobject_cast<QShortcut*>(sender());
     if (!shortcut)
+        return;
+    // The letters are the window's: on a list beside the question they
+    // would answer it unseen.
+    if (PracticeKeys::isListBeside(QApplication::focusWidget(), this))
         return;
     handleOptionClick(shortcutIndex(shortcut->key().toString(QKeySequence::NativeText)));
 }

@@ -8,6 +8,7 @@
 #include "ExamClock.h"
 #include "ExamPagesFixture.h"
 #include "ExamRoomFixture.h"
+#include "FindQuestionWidget.h"
 #include "FocusRing.h"
 #include "HelpDialog.h"
 #include "LabelForm.h"
@@ -16,6 +17,7 @@
 #include "NewTalkExamCell.h"
 #include "NewTalkExamForm.h"
 #include "PaperPart.h"
+#include "QuestionCellForm.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog3.h"
 #include "ReviewBook.h"
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
@@ -91,6 +94,8 @@ private slots:
 
     void reviewListsByKeys_data();
     void reviewListsByKeys();
+    void lettersOnAListAnswerNothing_data();
+    void lettersOnAListAnswerNothing();
     void answerCardMovesByDrawnRows();
     void gradedQuestionHoldsTheFocus();
     void paperDescriptionTellsItsSecondPage();
@@ -222,6 +227,87 @@ void TstListsAndFocus::reviewListsByKeys()
     // Seen where a bridge listens (not under the offscreen plugin).
     if (listening)
         QVERIFY2(g_strayFocus.isEmpty(), qPrintable(g_strayFocus.join(QLatin1Char('\n'))));
+}
+
+void TstListsAndFocus::lettersOnAListAnswerNothing_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("错题重做") << 2;
+    QTest::newRow("我的收藏") << 3;
+    QTest::newRow("学习笔记") << 4;
+    QTest::newRow("温故知新") << 8;
+    QTest::newRow("试题查找") << 7;
+}
+
+// A letter on a question list answered (or kept) the question shown beside
+// it, unseen by a reader, and on 错题重做 took the page away; in the
+// question itself the letters answer as before.
+void TstListsAndFocus::lettersOnAListAnswerNothing()
+{
+    QFETCH(int, page);
+    std::unique_ptr<MainWidget> owned = m_fixture->startedWindow();
+    QVERIFY(owned);
+    MainWidget* window = owned.get();
+    SqliteClass* store = TestStore::shared();
+    for (int queId : {111001, 111002, 111004}) {
+        QVERIFY(store->updateQueAnswer(queId, QStringLiteral("E"), QStringLiteral("2"), QStringLiteral("001")) >= 0);
+        QVERIFY(store->updateQueFav(queId, 1) >= 0);
+        QVERIFY(store->updateQueNote(queId, QStringLiteral("记一笔")) >= 0);
+    }
+    const auto stored = [store] {
+        QSqlQuery q(store->database());
+        q.exec(QStringLiteral("select queId, userStatus, userAnswer, userFav, userNote from tQue order by queId"));
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1|%2|%3|%4|%5").arg(q.value(0).toString(), q.value(1).toString(),
+                                                       q.value(2).toString(), q.value(3).toString(),
+                                                       q.value(4).toString());
+        q.exec(QStringLiteral("select count(*) from tQueLog"));
+        return rows.join(QLatin1Char(';')) + QStringLiteral(" log ") + (q.next() ? q.value(0).toString() : QString());
+    };
+    window->show();
+    QVERIFY(activate(window));
+    QWidget* shown = nullptr;
+    if (page == 7) {
+        shown = MainWindowFixture::searchFor(*window, QStringLiteral("钠泵每分解"));
+    } else {
+        window->receiveButtonSlot(page);
+        shown = window->page(page);
+    }
+    QVERIFY(shown);
+    auto* list = shown->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    auto* view = shown->findChild<ScrollAreaCellForm*>();
+    QVERIFY(list && view);
+    QTRY_VERIFY(list->rowCount() > 0);
+    QVERIFY(tabTo(list));
+    // The search opens its row by Enter and keeps the focus on it.
+    if (page == 7)
+        QVERIFY(key(Qt::Key_Return));
+    QTRY_VERIFY(view->currentCell() && view->currentCell()->isVisible());
+    QPointer<QuestionCellForm> choice = qobject_cast<QuestionCellForm*>(view->currentCell());
+    QVERIFY(choice);
+    QCOMPARE(QApplication::focusWidget(), list);
+    const int row = list->currentRow();
+    const QString answer = choice->userAnswer();
+    const QString before = stored();
+
+    for (int code : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_S, Qt::Key_1})
+        QVERIFY(key(code));
+    QCoreApplication::processEvents();
+    QVERIFY(choice);
+    QCOMPARE(choice->userAnswer(), answer);
+    QCOMPARE(stored(), before);
+    QCOMPARE(window->currentPageIndex(), page);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentRow(), row);
+
+    // In the question a letter answers it.
+    QVERIFY(tabTo(choice));
+    QVERIFY(key(Qt::Key_A));
+    QTRY_VERIFY2(choice->userAnswer().contains(QLatin1Char('A')), qPrintable(choice->userAnswer()));
+    // Found by the search it is not stored; on the review pages it is.
+    if (page != 7)
+        QTRY_VERIFY(stored() != before);
 }
 
 // The answer card draws each part as a grid of its own: ↓ goes to the
