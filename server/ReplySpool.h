@@ -137,8 +137,8 @@ private:
     struct Segment
     {
         std::string bytes;   // memory, or
-        int file = -1;       // a file's region: the spill file's, or
-        std::shared_ptr<SharedFile> shared;  // a published file's
+        int file = -1;       // a file's region: of the spill file, or
+        std::shared_ptr<SharedFile> shared;  // of a published file, `file` its descriptor
         long long offset = 0;
         long long length = 0;
         size_t at = 0;       // of `bytes` sent
