@@ -100,7 +100,7 @@ QString othersMayRead(const QString& folder)
     if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
         || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
         return QString();
-    return QStringLiteral("数据目录 %1 的权限为 %2，本机其他用户可以读取其中的账号、密码散列与学员记录；"
+    return QStringLiteral("数据目录 %1 的权限为 %2，本机其他用户也能进入，而其中存放账号与学员记录；"
                           "请执行 chmod 700 %1")
         .arg(folder, QString::number(info.st_mode & 0777, 8).rightJustified(4, QLatin1Char('0')));
 }
