@@ -73,7 +73,7 @@ PackageContents::Fault PackageContents::nameFault(const QString& name)
     return writtenNames().contains(name) ? Fault::StudentFile : Fault::None;
 }
 
-bool PackageContents::check(const QStringList& entries)
+bool PackageContents::check(const QStringList& entries, Placement placement)
 {
     m_fault = Fault::None;
     m_entry.clear();
@@ -91,7 +91,7 @@ bool PackageContents::check(const QStringList& entries)
                 found = f;
         }
         const QString target = targetOf(entry, subFolder);
-        if (found == Fault::None && !target.isEmpty() && target != entry)
+        if (placement == Placement::OwnPathsOnly && found == Fault::None && !target.isEmpty() && target != entry)
             found = Fault::Misplaced;
         if (rank(found) > rank(m_fault)) {
             m_fault = found;

@@ -14,9 +14,10 @@
 // student's settings survive every update). A package is refused whole when
 // an entry names a file or folder that the program writes for the student
 // (a bank, its review schedule, backups, journals, logs, locks, work
-// folders), or when a file would land anywhere but at its own path in the
-// package ("data/images/a.png" would land in "images/", where no bank
-// reads it).
+// folders). A release also refuses a file that would land anywhere but at
+// its own path in the package ("data/images/a.png" would land in
+// "images/", where no bank reads it); the updater installs such a package
+// as its folder entries place it, as packages made before were.
 class PackageContents
 {
 public:
@@ -26,9 +27,11 @@ public:
         Bank,         // a bank ("MedicalDB.db"): banks come as subjects
         Misplaced     // would land elsewhere than its path in the package
     };
+    enum class Placement { AsPlaced, OwnPathsOnly };
 
-    // True when every entry may be installed (or is never installed).
-    bool check(const QStringList& entries);
+    // True when every entry may be installed (or is never installed);
+    // OwnPathsOnly also refuses a file that would land away from its path.
+    bool check(const QStringList& entries, Placement placement = Placement::AsPlaced);
     // The refused entry, where it would land (Misplaced) and why; the most
     // serious fault of the package, the first of its kind in archive order.
     Fault fault() const { return m_fault; }

@@ -94,7 +94,7 @@ QString contentsFaultText(const QString& zipFile, const PackageContents& content
                               "新题库请用 subject update 发布")
             .arg(zipFile, entry);
     default:
-        return QStringLiteral("更新包 %1 中的“%2”会被安装到程序文件夹的“%3”，不是它在包中的位置，程序会拒绝安装；"
+        return QStringLiteral("更新包 %1 中的“%2”会被安装到程序文件夹的“%3”，不是它在包中的位置；"
                               "文件只能放在包的顶层或一层文件夹（带文件夹条目）中")
             .arg(zipFile, entry, printableName(contents.target()));
     }
@@ -185,7 +185,7 @@ bool ReleaseService::publish(Kind kind, const QString& version, const QString& z
         }
     }
     PackageContents contents;
-    if (!contents.check(extractor.entries()))
+    if (!contents.check(extractor.entries(), PackageContents::Placement::OwnPathsOnly))
         return failWith(error, contentsFaultText(zipFile, contents));
 
     const QString target = storedPath(kind, version);

@@ -99,7 +99,10 @@ void TestUpdateRun::wholeRun()
     program.addFile(QStringLiteral("images/a.png"), "png");
     program.addFile(QStringLiteral("readme.txt"), "v1");
     stage.servePackage(QStringLiteral("/client/program/morvinel.zip"), program.bytes());
-    stage.servePackage(QStringLiteral("/client/dll/v1.001.zip"), zipOf({"readme.txt=db1", "one.txt=1"}));
+    // Deeper folders are placed by their folder entries, as packages made
+    // before were: "data/images/b.png" lands in "images/".
+    stage.servePackage(QStringLiteral("/client/dll/v1.001.zip"),
+                       zipOf({"readme.txt=db1", "one.txt=1", "data/", "data/images/", "data/images/b.png=b"}));
     const QByteArray last = zipOf({"readme.txt=db2"});
     stage.servePackage(QStringLiteral("/client/dll/v1.002.zip"), last);
 
@@ -126,6 +129,7 @@ void TestUpdateRun::wholeRun()
     QCOMPARE(stage.fileContent("images/a.png"), QByteArray("png"));
     QCOMPARE(stage.fileContent("readme.txt"), QByteArray("db2"));
     QCOMPARE(stage.fileContent("one.txt"), QByteArray("1"));
+    QCOMPARE(stage.fileContent("images/b.png"), QByteArray("b"));
     QVERIFY(QFileInfo(stage.folder.filePath("UpdateTarnel")).isExecutable());
     QVERIFY(!QFileInfo(stage.folder.filePath("readme.txt")).isExecutable());
     // The new main program (mode kept from the one it replaced) is the one
@@ -393,9 +397,6 @@ void TestUpdateRun::studentFilesRefused_data()
     // raise the version.
     QTest::newRow("a bank") << QStringList{"data/", "data/MedicalDB.db=school's", "data/notes.txt=n"}
                             << "data/MedicalDB.db" << "更新包中有题库文件“data/MedicalDB.db”";
-    QTest::newRow("pictures a folder too deep")
-        << QStringList{"data/", "data/images/", "data/images/a.png=png", "data/notes.txt=n"} << QString()
-        << "更新包中的“data/images/a.png”会被安装到“images/a.png”";
 }
 
 void TestUpdateRun::studentFilesRefused()

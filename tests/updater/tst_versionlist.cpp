@@ -72,7 +72,7 @@ void TestVersionList::installTargets_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("targets");  // "" for folder entries
-    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("installed");  // by a release
 
     QTest::newRow("folder then files") << QStringList{"images/", "images/a.png", "readme.txt"}
                                        << QStringList{"", "images/a.png", "readme.txt"} << true;
@@ -97,9 +97,11 @@ void TestVersionList::installTargets()
     for (const QString& entry : entries)
         got << PackageContents::targetOf(entry, subFolder);
     QCOMPARE(got, targets);
-    // Only a package whose files land at their own paths is installed.
+    // The updater installs each as placed; a release takes only a package
+    // whose files land at their own paths.
     PackageContents contents;
-    QCOMPARE(contents.check(entries), installed);
+    QVERIFY(contents.check(entries));
+    QCOMPARE(contents.check(entries, PackageContents::Placement::OwnPathsOnly), installed);
 
     QVERIFY(PackageContents::isNeverInstalled(QStringLiteral("Config.ini")));
     QVERIFY(PackageContents::isNeverInstalled(QStringLiteral("x/Config.ini")));
