@@ -105,6 +105,7 @@ private slots:
     void oneAddressChecksBounded();
     void knownComputerGoesAhead();
     void oneAccountTakesOneAccountsTurns();
+    void withdrawnLoginNeverServed();
 
     void downloadSlots_data();
     void downloadSlots();
@@ -466,6 +467,44 @@ void TstServerLanes::oneAccountTakesOneAccountsTurns()
     const auto at = [&](int job) { return int(std::find(served.begin(), served.end(), job) - served.begin()); };
     QVERIFY2(at(8) <= 2, qPrintable(QString::number(at(8))));
     QCOMPARE(at(9), int(jobs.size()) - 1);
+}
+
+void TstServerLanes::withdrawnLoginNeverServed()
+{
+    // A login whose wait is over gives way to a full table's newcomer: taken
+    // back from the lane, it is never served; one a worker has is not
+    // taken back.
+    std::vector<int> jobs{0, 1, 2};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    std::vector<int> served;
+    {
+        WorkerPool pool({WorkerPool::Lane{WorkerPool::Rule{1, 1}, 0, 0}}, [&](void* job, bool) {
+            std::unique_lock<std::mutex> lock(mutex);
+            served.push_back(*static_cast<int*>(job));
+            changed.notify_all();
+            changed.wait(lock, [&] { return open; });
+        });
+        pool.push(&jobs[0], "127.0.13.1");
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(30), [&] { return served.size() == 1; }));
+        }
+        pool.push(&jobs[1], "127.0.13.2", 0, "A");
+        pool.push(&jobs[2], "127.0.13.3");
+        QVERIFY(!pool.withdraw(&jobs[0], 0));
+        QVERIFY(pool.withdraw(&jobs[1], 0));
+        QVERIFY(pool.withdraw(&jobs[2], 0));
+        QVERIFY(!pool.withdraw(&jobs[2], 0));
+        // Pushed again, it is served as any other.
+        pool.push(&jobs[1], "127.0.13.2", 0, "A");
+        std::unique_lock<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+        QVERIFY(changed.wait_for(lock, std::chrono::seconds(30), [&] { return served.size() == 2; }));
+    }
+    QCOMPARE(served, (std::vector<int>{0, 1}));
 }
 
 void TstServerLanes::downloadSlots_data()
