@@ -387,6 +387,9 @@ void ExamPaperWindow::receiveDialog3(int)
     m_tipDialog4 = ExamPaperSteps::showGrading(m_keptParts, m_cardParts, m_view.legend);
     // Only a paper that is in enters the schedule, once.
     ExamReviewNotes::note(m_store.reviewBook(), m_keptParts, m_paperMode);
+    // A step outside that asked 退出考试 meanwhile: the paper is in now.
+    if (m_submitted && m_leaveDialog && m_leaveDialog->isVisible())
+        m_leaveDialog->setMessage(ExamRooms::handedInText());
 }
 
 void ExamPaperWindow::on_pushButton_clicked()

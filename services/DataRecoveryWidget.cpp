@@ -26,6 +26,7 @@
 #include "ServiceHosts.h"
 #include "SkinColor.h"
 #include "SqliteClass.h"
+#include "StoreLock.h"
 #include "SubjectCatalogue.h"
 
 #include <QCloseEvent>
@@ -83,6 +84,7 @@ DataRecoveryWidget::~DataRecoveryWidget()
         m_worker->stop();
         delete m_worker;
     }
+    m_mergeStore.reset();
     delete ui;
 }
 
@@ -339,29 +341,59 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
         retry(QStringLiteral("缺少[%1]数据库文件,无法修复.").arg(bank));
         return;
     }
-    takeBank(bank, newBank);
+    m_newBank = newBank;
+    // Ready: the rooms are asked now, and the bank is taken only once each
+    // has answered, so that a paper handed in or a note written while a
+    // question waits goes into the repaired bank.
+    ReplacingStep::ready(this, [this] { takeBank(); },
+                         [this](const QString& why) {
+                             retry();
+                             tellStayed(why);
+                         });
 }
 
-void DataRecoveryWidget::takeBank(const QString& bank, const QString& newBank)
+void DataRecoveryWidget::takeBank()
 {
+    // The turn stays with the repair until the merged bank is in: no other
+    // step switches the bank under the merge.
+    ReplacingStep::goesOn(this);
+    m_dbFolder = m_store.getDBPath();
+    m_mergeFolder = m_dbFolder;
+    const QString bank = m_dbFolder + QStringLiteral("/MedicalDB.db");
     // The merge works on a copy in the work folder: the bank and its
-    // earlier backup are replaced only by a complete result.
-    m_store.closeDB();
+    // earlier backup are replaced only by a complete result. The copy is
+    // taken of the closed bank with the store held, and the stamp of the
+    // bank reopened before anything can write to it again.
     SystemError copyError;
-    if (!AtomicFile::copy(bank, mergeFile(), AtomicFile::regularMode(), &copyError)) {
+    bool copied = false;
+    {
+        StoreLock held(m_store.mutex());
+        m_store.closeDB();
+        copied = AtomicFile::copy(bank, mergeFile(), AtomicFile::regularMode(), &copyError);
+        reopenBank();
+        m_takenStamp = m_store.changeStamp();
+    }
+    if (!copied) {
         qDebug() << "[Error:]" << copyError.words();
         retry(failureText(copyError, QStringLiteral("备份数据库失败[Error]:拷贝[%1]\n to[%2]文件失败!").arg(bank, mergeFile())));
+        return;
+    }
+    if (m_takenStamp == -1) {
+        // Its writes could not be seen: the merge would never be known
+        // to hold them.
+        retry(QStringLiteral("数据修复失败：题库无法重新打开，题库没有改动。"));
         return;
     }
     qDebug() << "开始备份数据";
     setStatus(QStringLiteral("开始对比数据库表."));
     if (!m_worker) {
-        m_worker = new DataToUiThreadClass(m_store);
+        static int merges = 0;
+        m_mergeStore.reset(new SqliteClass(QStringLiteral("DataRecoveryMerge%1").arg(++merges)));
+        m_worker = new DataToUiThreadClass(*m_mergeStore);
         connect(m_worker, SIGNAL(sendSqliteClass(int)), this, SLOT(receiveSqliteClass(int)));
         connect(m_worker, SIGNAL(sendCopyTable(int,int,QString)), this, SLOT(receiveCopyTable(int,int,QString)));
     }
-    m_mergeFolder = m_dbFolder;
-    m_worker->setTaskTexts(WorkerJob::UpgradeBank, mergeFile(), newBank);
+    m_worker->setTaskTexts(WorkerJob::UpgradeBank, mergeFile(), m_newBank);
     m_worker->start(QThread::InheritPriority);
 }
 
@@ -375,32 +407,49 @@ void DataRecoveryWidget::receiveCopyTable(int total, int index, QString text)
 void DataRecoveryWidget::receiveSqliteClass(int result)
 {
     m_worker->wait();
+    m_mergeStore->closeDB();
     if (result == -1) {
         qDebug() << "[Error:]" << m_worker->jobError();
         // The merge worked on a copy: the bank is as it was.
         retry(failureText(m_worker->jobError(), QStringLiteral("数据修复失败：题库合并没有完成，题库没有改动。")));
         return;
     }
-    // Ready to replace: an exam room asks now, meanwhile on the bank it
-    // was opened on, and one that stays keeps it.
-    if (ExamRooms::anyOpen())
-        reopenBank();
-    ReplacingStep::ready(this, [this] { installMerged(); },
-                         [this] {
-                             retry();
-                             tellStayed();
-                         });
+    bool again = false;
+    bool installed = false;
+    QString failure;
+    {
+        // Held from the check to the install: nothing is written between.
+        StoreLock held(m_store.mutex());
+        const qint64 stamp = m_store.changeStamp();
+        again = stamp == -1 || stamp != m_takenStamp;
+        if (!again)
+            installed = installMerged(&failure);
+    }
+    if (again) {
+        // Written to while the merge ran: taken and merged again, never
+        // replaced by the older copy.
+        qDebug() << "the bank was written to during the merge: taken again";
+        takeBank();
+        return;
+    }
+    if (!installed) {
+        retry(failure);
+        return;
+    }
+    ReplacingStep::finished(this);
+    // Heard in the window that reopens the repaired bank: this one goes.
+    PublicData::getPublicData()->subjectNews = repairedText();
+    emit sendDataRecovery();
 }
 
-void DataRecoveryWidget::installMerged()
+bool DataRecoveryWidget::installMerged(QString* failure)
 {
     setStatus(QStringLiteral("拷贝覆盖图片."));
-    // The merge left the connection on one of its files.
     m_store.closeDB();
     if (QFileInfo(imagesFolder() + QStringLiteral("/images")).isDir()
         && m_downloader->copyDirectory(imagesFolder() + QStringLiteral("/images"), m_mergeFolder + QStringLiteral("/images"), true) == -1) {
-        retry(failureText(m_downloader->fileError(), m_downloader->getErrorString()));
-        return;
+        *failure = failureText(m_downloader->fileError(), m_downloader->getErrorString());
+        return false;
     }
     // The review schedule beside the bank stays; it is opened again (and
     // pruned) on the repaired bank.
@@ -408,11 +457,8 @@ void DataRecoveryWidget::installMerged()
     // The earlier bank, with its schedule, becomes the backup as the
     // repaired one replaces it, so that 还原备份 undoes a bad repair. A
     // repair that cannot keep it does not go on.
-    QString installError;
-    if (!BankBackup::installRepaired(m_mergeFolder, mergeFile(), &installError)) {
-        retry(installError);
-        return;
-    }
+    if (!BankBackup::installRepaired(m_mergeFolder, mergeFile(), failure))
+        return false;
     m_state = 2;
     ui->pushButton_startdatarecovery->setText(QStringLiteral("关闭"));
     ui->label_tip->hide();
@@ -426,16 +472,14 @@ void DataRecoveryWidget::installMerged()
         qDebug() << "[Error:]" << "synchronisation times not started afresh:" << why;
     // A corrected key changed verdicts: the schedule follows them.
     m_store.reviewBook().noteRejudged(m_worker->rejudged());
-    // Heard in the window that reopens the repaired bank: this one goes.
-    PublicData::getPublicData()->subjectNews = repairedText();
-    emit sendDataRecovery();
+    return true;
 }
 
-void DataRecoveryWidget::tellStayed()
+void DataRecoveryWidget::tellStayed(const QString& why)
 {
-    ui->label_text->setText(ExamRooms::stayedText());
+    ui->label_text->setText(why);
     ui->pushButton_startdatarecovery->setFocus(Qt::OtherFocusReason);
-    ExamRooms::tellStayed(ui->pushButton_startdatarecovery);
+    ExamRooms::tellStayed(ui->pushButton_startdatarecovery, why);
 }
 
 QString DataRecoveryWidget::repairedText()
@@ -462,6 +506,7 @@ void DataRecoveryWidget::retry(const QString& status)
     // No busy or half-full bar is left over a failure.
     emptyBar();
     ui->pushButton_startdatarecovery->setText(QStringLiteral("重新尝试"));
+    ReplacingStep::finished(this);
     reopenBank();
 }
 
@@ -483,6 +528,7 @@ void DataRecoveryWidget::closeEvent(QCloseEvent* event)
     // A merge still running ends at its next row before the bank reopens.
     if (m_worker)
         m_worker->stop();
+    ReplacingStep::finished(this);
     reopenBank();
     QDialog::closeEvent(event);
 }

@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QString>
 
+#include <memory>
+
 namespace Ui {
 class DataRecoveryWidget;
 }
@@ -21,8 +23,12 @@ class SqliteClass;
 // backup "BKMedicalDB.db", so that 还原备份 undoes the repair. A failure at
 // any step before the bank is replaced leaves the bank as it was (and the
 // earlier backup, up to that step); the dialog then offers "重新尝试". An
-// open exam room is asked only once the merged bank is ready: a repair that
-// fails before never takes its paper. Closing always reopens the bank.
+// open exam room is asked only once the package is in and checked: a
+// repair that fails before never takes its paper. The student's data is
+// taken only after every room has answered, and a bank written to during
+// the merge is taken and merged again: nothing written while a question
+// waits or the merge runs is replaced by an older copy. Closing always
+// reopens the bank.
 class DataRecoveryWidget : public QDialog
 {
     Q_OBJECT
@@ -75,13 +81,17 @@ private:
     // Why the repair cannot succeed, seen before anything is asked or
     // taken: no bank, no network, no room for the merge's copy.
     QString foreseenFailure(const QString& bank) const;
-    // After the package is in: a copy of the bank is merged with it.
-    void takeBank(const QString& bank, const QString& newBank);
-    // After the merge, the rooms asked: the repaired bank replaces the one
-    // in use.
-    void installMerged();
-    // A room stayed: said on 开始修复, where the focus comes back.
-    void tellStayed();
+    // After the rooms have answered: a copy of the bank in use, taken with
+    // the store held, is merged with the package's bank on a store of its
+    // own, the bank in use staying open meanwhile.
+    void takeBank();
+    // After the merge, with the store held and nothing written since the
+    // copy: the repaired bank replaces the one in use. False with the
+    // reason in *failure.
+    bool installMerged(QString* failure);
+    // A room stayed, or another step had the turn: said on 开始修复, where
+    // the focus comes back.
+    void tellStayed(const QString& why);
     QString mergeFile() const;
     QString unpackedFolder() const;
     QString imagesFolder() const;
@@ -94,7 +104,13 @@ private:
     QString m_mergeFolder;
     // sysKeMu of the bank before the repair.
     QString m_bankCode;
+    // The merge's own connection: the bank in use is never moved off.
+    std::unique_ptr<SqliteClass> m_mergeStore;
     DataToUiThreadClass* m_worker = nullptr;
+    // The package's bank, checked.
+    QString m_newBank;
+    // The bank's change stamp when its copy was taken.
+    qint64 m_takenStamp = -1;
     int m_state = 0;
     bool m_requesting = false;
     QString m_networkError;

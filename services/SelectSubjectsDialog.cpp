@@ -510,19 +510,19 @@ void SelectSubjectsDialog::switchTo(SelectSubjectCell* cell, const QString& fold
             PublicData::getPublicData()->subjectNews = news;
             emit sendCurrentDBPath(folder);
         },
-        [this, row, folder] {
+        [this, row, folder](const QString& why) {
             m_askingRow = nullptr;
             // A subject downloaded stays, offered for 学习.
             refreshRows(row ? row->folder() : folder);
             if (row)
                 row->resetButton();
-            ui->label_title->setText(ExamRooms::stayedText());
-            tellOnRow(row, ExamRooms::stayedText());
+            ui->label_title->setText(why);
+            tellOnRow(row, why);
             // The row tells a reader on the list; one on the row's button
             // hears it there once the focus is back.
             QWidget* focus = focusWidget();
             if (row && focus && row->isAncestorOf(focus))
-                ExamRooms::tellStayed(focus);
+                ExamRooms::tellStayed(focus, why);
         });
 }
 

@@ -145,7 +145,12 @@ QString ExamRooms::stayedText()
     return QStringLiteral("考试还在进行：请先交卷或退出考试，再重新操作。");
 }
 
-void ExamRooms::tellStayed(QWidget* at)
+QString ExamRooms::handedInText()
+{
+    return QStringLiteral("试卷已经提交，本次作答已保存。确定要退出考试吗?");
+}
+
+void ExamRooms::tellStayed(QWidget* at, const QString& text)
 {
     if (!at)
         return;
@@ -154,17 +159,17 @@ void ExamRooms::tellStayed(QWidget* at)
         at->setFocus(Qt::OtherFocusReason);
     window->raise();
     window->activateWindow();
-    StatusAnnouncer::tell(at, stayedText());
+    StatusAnnouncer::tell(at, text);
     if (window->isActiveWindow())
         return;
     // Told again when the focus lands: the question's window going may
     // first give it to another window, which takes the text with it.
     auto* once = new QObject(window);
     const QPointer<QWidget> target = at;
-    QObject::connect(qApp, &QApplication::focusChanged, once, [once, target](QWidget*, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, once, [once, target, text](QWidget*, QWidget* now) {
         if (!target || !now || now->window() != target->window())
             return;
-        StatusAnnouncer::tell(target, stayedText());
+        StatusAnnouncer::tell(target, text);
         delete once;
     });
 }

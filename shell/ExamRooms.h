@@ -31,8 +31,10 @@ public:
     static void answered(QWidget* room, bool left);
     // Told where a step was refused for a room still open.
     static QString stayedText();
-    // Brings the window of `at` in front again and tells stayedText() on
-    // its focus, `at` unless the focus stands elsewhere in it, once it has
-    // the focus: a reader hears it where the focus comes back.
-    static void tellStayed(QWidget* at);
+    // A room's 退出考试 once its paper has been handed in while it asked.
+    static QString handedInText();
+    // Brings the window of `at` in front again and tells `text` on its
+    // focus, `at` unless the focus stands elsewhere in it, once it has the
+    // focus: a reader hears it where the focus comes back.
+    static void tellStayed(QWidget* at, const QString& text = stayedText());
 };

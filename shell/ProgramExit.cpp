@@ -31,7 +31,7 @@ void ProgramExit::closeOthers(std::function<void(bool closed)> then)
 {
     // Leaving ends the bank's use: the exam rooms are asked first, each
     // waited for, in the order every such step keeps.
-    ReplacingStep::ready(
+    ReplacingStep::leave(
         m_window,
         [this, then] {
             // Held weakly: closing one window may take another with it.

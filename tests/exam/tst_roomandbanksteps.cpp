@@ -19,6 +19,7 @@
 #include "PublicData.h"
 #include "QuestionTypeTipDialog.h"
 #include "QuestionTypeTipDialog3.h"
+#include "ReplacingStep.h"
 #include "ReviewBook.h"
 #include "SampleBank.h"
 #include "SelectSubjectCell.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -112,6 +114,51 @@ QuestionTypeTipDialog3* leaveQuestion()
             return dialog;
     }
     return nullptr;
+}
+
+// The room's own 交卷确认, from 交卷 or the end of its time.
+QuestionTypeTipDialog3* handInQuestion()
+{
+    for (QuestionTypeTipDialog3* dialog : shown<QuestionTypeTipDialog3>()) {
+        if (dialog->windowTitle() == QStringLiteral("交卷确认"))
+            return dialog;
+    }
+    return nullptr;
+}
+
+QString questionText(QuestionTypeTipDialog3* dialog)
+{
+    QLabel* content = dialog ? dialog->findChild<QLabel*>(QStringLiteral("content")) : nullptr;
+    return content ? content->text() : QString();
+}
+
+// The first value of `statement` on the bank file `file`, read on a
+// connection of its own.
+QVariant bankValue(const QString& file, const QString& statement)
+{
+    static int serial = 0;
+    SqliteClass reader(QStringLiteral("roomandbanksteps-%1").arg(++serial));
+    QVariant value;
+    QString why;
+    // Opening would create a missing bank.
+    if (!QFileInfo(file).isFile() || reader.openDBWithKey(file, &why) != 2) {
+        qWarning() << "bank not read:" << why;
+        return value;
+    }
+    QSqlQuery query(reader.database());
+    if (query.exec(statement) && query.next())
+        value = query.value(0);
+    return value;
+}
+
+// What the student wrote, as the bank file holds it: the papers handed in,
+// and question `question`'s note and favourite mark.
+QString studentData(const QString& file, int question)
+{
+    return QStringLiteral("papers %1, note %2, favourite %3")
+        .arg(bankValue(file, QStringLiteral("select count(*) from ConfigTable")).toString(),
+             bankValue(file, QStringLiteral("select userNote from tQue where queId = %1").arg(question)).toString(),
+             bankValue(file, QStringLiteral("select userFav from tQue where queId = %1").arg(question)).toString());
 }
 
 // Counts the times a window is hidden.
@@ -413,26 +460,51 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("leave");   // the room's 确定, else 取消
+    // Done while the question waits: "note" writes a note and a favourite
+    // in the main window; "交卷" or "clock" hands the paper in; a step's
+    // name starts that step as well.
+    QTest::addColumn<QStringList>("meanwhile");
 
     for (const char* step : {kStepRepair, kStepDownload, kStepSwitch, kStepLeave}) {
-        QTest::addRow("%s 确定", step) << QString::fromLatin1(step) << true;
-        QTest::addRow("%s 取消", step) << QString::fromLatin1(step) << false;
+        QTest::addRow("%s 确定", step) << QString::fromLatin1(step) << true << QStringList();
+        QTest::addRow("%s 取消", step) << QString::fromLatin1(step) << false << QStringList();
+    }
+    for (const char* step : {kStepRepair, kStepDownload, kStepSwitch}) {
+        for (const char* handIn : {"交卷", "clock"}) {
+            const QStringList meanwhile{QStringLiteral("note"), QString::fromUtf8(handIn)};
+            QTest::addRow("%s 确定, a note and %s meanwhile", step, handIn) << QString::fromLatin1(step) << true << meanwhile;
+            QTest::addRow("%s 取消, a note and %s meanwhile", step, handIn) << QString::fromLatin1(step) << false << meanwhile;
+        }
+    }
+    // One step at a time: a second one is refused, and the first's
+    // question comes in front.
+    const QList<QPair<const char*, const char*>> pairs{{kStepRepair, kStepSwitch}, {kStepSwitch, kStepRepair}};
+    for (const auto& two : pairs) {
+        const QStringList meanwhile{QString::fromLatin1(two.second)};
+        QTest::addRow("%s 确定, %s meanwhile", two.first, two.second) << QString::fromLatin1(two.first) << true << meanwhile;
+        QTest::addRow("%s 取消, %s meanwhile", two.first, two.second) << QString::fromLatin1(two.first) << false << meanwhile;
     }
 }
 
 // Once the step is ready to replace, the room asks 退出考试 and the step
 // waits for the answer: 确定 runs it at once, with no second start; 取消
 // keeps the room and its answers, replaces nothing and says why where the
-// focus comes back.
+// focus comes back. What the student writes while the question waits is
+// kept either way, and a second step waits for no answer of its own.
 void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
 {
     QFETCH(QString, step);
     QFETCH(bool, leave);
+    QFETCH(QStringList, meanwhile);
     RoomScene scene;
     scene.start();
     if (QTest::currentTestFailed())
         return;
     const QString path = ConfigFile::value(QStringLiteral("Data/DBPath"));
+    const QString bankFile = QDir(TestStore::shared()->getDBPath()).absoluteFilePath(QStringLiteral("MedicalDB.db"));
+    const int question = bankValue(bankFile, QStringLiteral("select min(queId) from tQue where IsDel = '0'")).toInt();
+    QVERIFY(question > 0);
+    const int papers = bankValue(bankFile, QStringLiteral("select count(*) from ConfigTable")).toInt();
 
     scene.startStep(step);
     if (QTest::currentTestFailed())
@@ -445,6 +517,53 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
     } else if (step == kStepDownload) {
         scene.row(QStringLiteral("外科学"))->pressButton();
         QCOMPARE(scene.row(QStringLiteral("外科学"))->buttonText(), QStringLiteral("正在下载"));
+    }
+
+    const QString note = QStringLiteral("问题等着时写的笔记");
+    if (meanwhile.contains(QStringLiteral("note"))) {
+        QCOMPARE(TestStore::shared()->updateQueNote(question, note), 0);
+        QCOMPARE(TestStore::shared()->updateQueFav(question, 1), 0);
+    }
+    const bool handsIn = meanwhile.contains(QStringLiteral("交卷")) || meanwhile.contains(QStringLiteral("clock"));
+    if (meanwhile.contains(QStringLiteral("交卷"))) {
+        press(scene.room, "btn_submit");
+    } else if (meanwhile.contains(QStringLiteral("clock"))) {
+        // The clock moved by hand to the end of the time.
+        for (int second = 0; second < 100000 && !handInQuestion(); ++second)
+            scene.room->receiveTimeOut();
+    }
+    if (handsIn) {
+        QVERIFY(handInQuestion());
+        press(handInQuestion(), "btn_confirm");
+        // The question no longer says the paper is not in; the student
+        // turns to it from the result.
+        QVERIFY(leaveQuestion());
+        QCOMPARE(questionText(leaveQuestion()), ExamRooms::handedInText());
+        QVERIFY(activate(leaveQuestion()));
+    }
+    const QString written = QStringLiteral("papers %1, note %2, favourite %3")
+                                .arg(papers + (handsIn ? 1 : 0))
+                                .arg(meanwhile.contains(QStringLiteral("note")) ? note : QString(),
+                                     meanwhile.contains(QStringLiteral("note")) ? QStringLiteral("1") : QStringLiteral("0"));
+
+    QPointer<QWidget> second;
+    const QString other = meanwhile.value(0);
+    if (other == kStepRepair || other == kStepSwitch) {
+        const QPointer<QWidget> first = scene.dialog;
+        scene.startStep(other);
+        if (QTest::currentTestFailed())
+            return;
+        second = scene.dialog;
+        scene.dialog = first;
+        // Refused, and told why.
+        if (auto* repair = qobject_cast<DataRecoveryWidget*>(second.data())) {
+            QTRY_COMPARE_WITH_TIMEOUT(repair->statusText(), ReplacingStep::otherAskingText(), 30000);
+            QCOMPARE(repair->buttonText(), QStringLiteral("重新尝试"));
+        }
+        if (auto* chooser = qobject_cast<SelectSubjectsDialog*>(second.data()))
+            QTRY_COMPARE(chooser->titleText(), ReplacingStep::otherAskingText());
+        QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
+        QVERIFY(!RoomScene::bankReplaced());
     }
     // Answered once in front, as the student sees it.
     QTRY_VERIFY(leaveQuestion() && leaveQuestion()->isActiveWindow());
@@ -460,6 +579,10 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
             QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).isEmpty(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/installnew_LCYS.zip")).isEmpty(), 30000);
             QCOMPARE(scene.server.requestsTo(QStringLiteral("/mobi/verDb.php")).size(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(scene.owner->mainWidget() != scene.window.data(), 30000);
+            QVERIFY(RoomScene::bankReplaced());
+            // The refused step stayed refused.
+            QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
         } else if (step == kStepDownload) {
             QTRY_VERIFY_WITH_TIMEOUT(!scene.server.requestsTo(QStringLiteral("/installnew_waike.zip")).isEmpty(), 30000);
             QTRY_COMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), QStringLiteral("data/installnew_waike"));
@@ -469,6 +592,16 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
             QTRY_COMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), RoomScene::installedSubject());
         else
             QTRY_VERIFY(scene.window->isExiting() && !scene.window->isVisible());
+        if (step == kStepSwitch || step == kStepDownload) {
+            QTRY_VERIFY_WITH_TIMEOUT(scene.owner->mainWidget() != scene.window.data(), 30000);
+            // No repair replaced either bank.
+            QVERIFY(!QFileInfo::exists(QFileInfo(bankFile).dir().filePath(QStringLiteral("BKMedicalDB.db"))));
+            QVERIFY(!RoomScene::bankReplaced());
+        }
+        // The repaired bank, or the subject's bank left, holds what was
+        // written while the question waited.
+        if (step != kStepLeave)
+            QCOMPARE(studentData(bankFile, question), written);
         return;
     }
 
@@ -489,6 +622,7 @@ void TstRoomAndBankSteps::stepWaitsForTheRoomsAnswer()
     QCOMPARE(ConfigFile::value(QStringLiteral("Data/DBPath")), path);
     QCOMPARE(scene.owner->mainWidget(), scene.window.data());
     QVERIFY(scene.window->isVisible() && !scene.window->isExiting());
+    QCOMPARE(studentData(bankFile, question), written);
     // Seen too, where the step shows its state.
     if (auto* repair = qobject_cast<DataRecoveryWidget*>(scene.dialog.data())) {
         QCOMPARE(repair->statusText(), ExamRooms::stayedText());
