@@ -1,5 +1,9 @@
 #include "ExamClock.h"
 
+namespace {
+bool g_windowsTick = true;
+}
+
 QString ExamClock::timeText(int seconds)
 {
     const int hours = seconds / 3600;
@@ -54,4 +58,14 @@ QString ExamClock::spokenText() const
 QString ExamClock::placeholderText()
 {
     return QStringLiteral("考试时间：2：00:00      已用时间：2:03:04");
+}
+
+bool ExamClock::windowsTick()
+{
+    return g_windowsTick;
+}
+
+void ExamClock::setWindowsTick(bool on)
+{
+    g_windowsTick = on;
 }

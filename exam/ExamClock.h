@@ -31,6 +31,11 @@ public:
     // The label's text before a paper is ready.
     static QString placeholderText();
 
+    // Whether the windows tick their clocks once a second by themselves;
+    // off, a test ticks them by hand and no second of its own slips in.
+    static bool windowsTick();
+    static void setWindowsTick(bool on);
+
 private:
     int m_total;
     int m_elapsed = 0;

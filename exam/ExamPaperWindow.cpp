@@ -200,7 +200,8 @@ void ExamPaperWindow::openPaper()
     }
     m_timer = new QTimer;
     connect(m_timer, &QTimer::timeout, this, &ExamPaperWindow::receiveTimeOut);
-    m_timer->start(1000);
+    if (ExamClock::windowsTick())
+        m_timer->start(1000);
     if (!m_cardParts.isEmpty())
         m_cardParts.first()->clickLabel(0);
     m_tipDialog = new QuestionTypeTipDialog();

@@ -46,7 +46,8 @@ SimulatedExamForm::SimulatedExamForm(SqliteClass& store, QWidget* parent, const 
 
     m_timer = new QTimer;
     connect(m_timer, &QTimer::timeout, this, &SimulatedExamForm::receiveTimeOut);
-    m_timer->start(1000);
+    if (ExamClock::windowsTick())
+        m_timer->start(1000);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     FramelessDrag::install(this, [this](const QPoint& pos) { return inTitleBar(pos); });

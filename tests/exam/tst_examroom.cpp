@@ -135,6 +135,9 @@ void TstExamRoom::initTestCase()
     // the program: label sizes are measured with the font really drawn.
     FontSetup::installSubstitutes();
     QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+    // The rooms' clocks move by hand only: a loaded machine would slip a
+    // second of their own between a room's start and what is read of it.
+    ExamClock::setWindowsTick(false);
 }
 
 void TstExamRoom::init()

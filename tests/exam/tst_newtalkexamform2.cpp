@@ -1,6 +1,7 @@
 // The second dialogue-exam window on the sample bank: its own dialogue
 // table, one-decimal group numbers, the one part rule (ask before a later
 // part), a countdown that only stops the clock, and a single grading.
+#include "ExamClock.h"
 #include "ExamRoomFixture.h"
 #include "MainQuestion.h"
 #include "NewTalkExamCell.h"
@@ -105,6 +106,9 @@ private:
 void TstNewTalkExamForm2::initTestCase()
 {
     QVERIFY2(!SampleBank::builtFile().isEmpty(), "the sample bank could not be built");
+    // The clock moves by hand only: a loaded machine would slip a second
+    // of its own between a paper's start and what is read of it.
+    ExamClock::setWindowsTick(false);
 }
 
 void TstNewTalkExamForm2::init()
