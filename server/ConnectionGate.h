@@ -57,8 +57,8 @@ public:
         int workersPerAddress = 4;
         // Logins, in a lane of their own: checks at once, and how long one
         // waits before it is told to come back. The lane holds 16 logins
-        // for each check, 4 of them to an address (GateReplies); past them
-        // a login is told at once.
+        // for each check; an address is sure of 4 and takes more while half
+        // the lane is free (GateReplies); past them a login is told at once.
         int passwordChecks = 2;
         int passwordWaitMs = 5000;
         // Of the logins, those whose body shows a computer that has logged

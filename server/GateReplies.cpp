@@ -25,7 +25,10 @@ constexpr long long kDrainBytes = 32LL << 20;
 
 // The password lane's places, for each check at once: more than the checks
 // get through within a login's wait at any hash strength is only held
-// table. An address's few of them: one address never takes the lane.
+// table. An address is sure of a few of them, and takes more only while
+// half the lane is free: one address never takes the lane, and a class
+// behind a school's gateway logging in together is not told "busy" while
+// nobody else waits.
 constexpr int kLoginPlacesPerCheck = 16;
 constexpr int kLoginPlacesPerAddress = 4;
 
@@ -108,7 +111,8 @@ void GateReplies::push(GateConnection* c)
             m_aheadOf.erase(ahead);
         ahead.clear();
         int& ofAddress = m_loginsOf[c->requestShare];
-        if (m_loginsHeld >= m_loginPlaces || ofAddress >= m_loginPlacesPerAddress) {
+        if (m_loginsHeld >= m_loginPlaces
+            || (ofAddress >= m_loginPlacesPerAddress && m_loginsHeld >= m_loginPlaces / 2)) {
             if (ofAddress == 0)
                 m_loginsOf.erase(c->requestShare);
             // Answered at once, without its check, as one whose wait is over.

@@ -253,14 +253,14 @@ void TstServerLanes::loginLaneBoundedAndShared_data()
     QTest::addColumn<int>("addresses");
     QTest::addColumn<int>("perAddress");
     // Answered at once: those past the lane's 16 places (one check at a
-    // time), or past an address's 4.
+    // time), or past an address's 4 once half the lane is taken.
     QTest::addColumn<int>("refused");
 
     // Wrong logins from many addresses each waited for a check, however
     // many: they held the whole table, and newcomers were refused.
     QTest::newRow("many addresses") << 30 << 1 << 14;
     QTest::newRow("a few addresses over their few") << 5 << 6 << 14;
-    QTest::newRow("one address cannot take the lane") << 1 << 10 << 6;
+    QTest::newRow("one address cannot take the lane") << 1 << 10 << 2;
 }
 
 void TstServerLanes::loginLaneBoundedAndShared()
