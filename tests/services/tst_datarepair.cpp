@@ -141,6 +141,7 @@ private slots:
     void downLink_data();
     void downLink();
     void closeDuringMergeOnLargeBank();
+    void noteWrittenDuringMergeIsKept();
     void failedMergeKeepsItsOwnReason();
     void correctedKeyJudgesKeptAnswersAgain();
     void questionRemovedByAnUpdateLeavesTheReview();
@@ -602,6 +603,35 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
     QString value, memo;
     QCOMPARE(store->selectSysConfig(QStringLiteral("sysKeMu"), value, memo), 0);
     QCOMPARE(value, QStringLiteral("LCYS"));
+}
+
+// The bank in use stays open while its copy is merged: a note written
+// meanwhile is in the repaired bank, whenever it lands.
+void TstDataRepair::noteWrittenDuringMergeIsKept()
+{
+    const QString large = largeBank();
+    QVERIFY(!large.isEmpty());
+    SqliteClass* store = TestStore::shared();
+    store->closeDB();
+    QVERIFY(QFile::remove(bank()));
+    QVERIFY(QFile::copy(large, bank()));
+    QVERIFY(BankFixture::run(bank(), {QStringLiteral("insert into sysConfig (key, value) values ('sysKeMu', 'LCYS')")}));
+    QCOMPARE(store->openDB(m_folder->filePath(QStringLiteral("data")), ConfigFile::value(QStringLiteral("Data/DBKey")), 0), 2);
+    serveRepair(PackageFixture::package(large, {}));
+    const int question = PackageFixture::value(bank(), QLatin1String(kQuestion)).toInt();
+    QVERIFY(question > 0);
+
+    auto* dialog = new DataRecoveryWidget(*store);
+    QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
+    dialog->initDataRecovery(true);
+    QVERIFY(QTest::qWaitFor([&] { return dialog->statusText() == QStringLiteral("开始对比数据库表."); }, 60000));
+    const QString note = QStringLiteral("合并时写的笔记");
+    QCOMPARE(store->updateQueNote(question, note), 0);
+    QVERIFY(done.wait(120000));
+    QVERIFY(QFileInfo::exists(backup()));
+    QCOMPARE(PackageFixture::value(bank(), QStringLiteral("select userNote from tQue where queId = %1").arg(question)).toString(),
+             note);
+    delete dialog;
 }
 
 // The merge's reason comes with its result: another job that fails before
