@@ -136,7 +136,8 @@ private:
     void openOrDownload(SelectSubjectCell* cell, bool installed, const QString& text);
     // The subject of `folder`, on disk, is to be opened: asked of the exam
     // rooms, then handed over with `news` to tell in the window that opens
-    // it; while a room stays, the chooser says why on the row of `cell`.
+    // it; while a room stays, or another step has the turn, the chooser
+    // says why on the row of `cell`.
     void switchTo(SelectSubjectCell* cell, const QString& folder, const QString& news);
     QTreeWidgetItem* itemOf(const SelectSubjectCell* cell) const;
 
