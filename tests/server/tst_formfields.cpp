@@ -261,6 +261,9 @@ void TstFormFields::loginLeavesNoPasswordBehind_data()
 // server that read it is gone.
 void TstFormFields::loginLeavesNoPasswordBehind()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's shadow memory is too large to search");
+#endif
     QFETCH(QByteArray, phone);
     QFETCH(bool, known);
     QFETCH(QByteArray, type);
