@@ -1,11 +1,14 @@
 #include <QtTest>
 
 #include "ConfigFile.h"
+#include "UpdaterFolder.h"
 #include "UpdaterStage.h"
 #include "ZipFixture.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
+
+#include <signal.h>
 
 // The built UpdateTarnel, copied into a temporary program folder and run as
 // its own process against the stand-in.
@@ -77,21 +80,50 @@ void TestUpdaterSmoke::secondInstanceEndsAtOnce()
     stage.server.route("GET", "/client/verProgram.php", HttpStandIn::Reply::stall());
     stage.server.route("GET", "/client/verDll.php", HttpStandIn::Reply::stall());
 
+    // The first is held still at its first request, lock in hand: its
+    // check's short bound cannot pass while a loaded machine starts the
+    // second. One that had let go of its lock before it was held (its bound
+    // passed first) is let go and started again.
+    const QString lock = stage.folder.filePath(UpdaterFolder::lockFileName());
+    const QString startedFile = stage.folder.filePath(QStringLiteral("started.txt"));
     QProcess first;
-    first.start(stage.folder.filePath("UpdateTarnel"), QStringList());
-    QVERIFY(first.waitForStarted());
-    // Both version routes are asked at once.
-    QTRY_COMPARE(stage.server.requestCount(), 2);
+    const auto signal = [&first](int number) {
+        // Only while it is ours: an ended child's id reads 0, the group.
+        const qint64 pid = first.state() == QProcess::Running ? first.processId() : 0;
+        return pid > 0 && ::kill(pid_t(pid), number) == 0;
+    };
+    bool stopped = false;
+    const QMetaObject::Connection hold
+        = connect(&stage.server, &HttpStandIn::requestReceived, this, [&] { stopped = stopped || signal(SIGSTOP); });
+    const auto resume = qScopeGuard([&] { signal(SIGCONT); });
+    bool held = false;
+    for (int attempt = 0; attempt < 5 && !held; ++attempt) {
+        stopped = false;
+        first.start(stage.folder.filePath("UpdateTarnel"), QStringList());
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY(stopped);
+        held = QFileInfo::exists(lock) && !QFileInfo::exists(startedFile);
+        if (!held) {
+            signal(SIGCONT);
+            QVERIFY(first.waitForFinished(30000));
+            QVERIFY(stage.waitForStart());
+            QVERIFY(QFile::remove(startedFile));
+        }
+    }
+    disconnect(hold);
+    QVERIFY(held);
+    const int asked = stage.server.requestCount();
 
     QProcess second;
     QSignalSpy finished(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     second.start(stage.folder.filePath("UpdateTarnel"), QStringList());
     QVERIFY(finished.wait(30000));
     QCOMPARE(second.exitCode(), 0);
-    QCOMPARE(stage.server.requestCount(), 2);
+    QCOMPARE(stage.server.requestCount(), asked);
 
-    // The first starts the program once its check's bound has passed; the
-    // second never does.
+    // Let go, the first starts the program once its check's bound has
+    // passed; the second never does.
+    QVERIFY(signal(SIGCONT));
     QVERIFY(first.waitForFinished(30000));
     QVERIFY(stage.waitForStart());
     QCOMPARE(stage.started().size(), 1);
@@ -133,16 +165,15 @@ void TestUpdaterSmoke::nothingToInstallNeedsNoDisplay()
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     updater.setProcessEnvironment(environment);
     QSignalSpy finished(&updater, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-    QElapsedTimer clock;
-    clock.start();
     updater.start(stage.folder.filePath("UpdateTarnel"), QStringList{QString()});
     QVERIFY(finished.wait(60000));
     QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
     QCOMPARE(updater.exitCode(), 0);
     QVERIFY(stage.waitForStart());
-    // Under the window's bound of 15 s, whatever the machine's load adds to
-    // the short one.
-    QVERIFY2(clock.elapsed() < 14000, qPrintable(QString::number(clock.elapsed())));
+    // Ended by the check's short bound, never the window's long one: said
+    // by its log, whatever the machine's load adds to either.
+    const bool bounded = stage.fileContent("updatetarnellogs.txt").contains("version check: no answer within 2000 ms");
+    QCOMPARE(bounded, server == QLatin1String("stalls"));
     // Started once, with the mark that tells it the updater ran; the
     // settings file is left as it was (no flush on the way).
     QCOMPARE(stage.started(), QStringList{QStringLiteral("1|1")});
