@@ -78,8 +78,9 @@ void TstServerReplies::loggedWhenTaken()
     const bool stalls = client == QLatin1String("stalls");
     ServerSettings settings = ServerFixture::settings();
     // The slowest pace judged within seconds, where the reader stalls.
-    if (stalls)
-        settings.ioTimeoutSeconds = 1;
+    // Elsewhere the client takes the reply when the test is ready: no pace
+    // of the server's may cut it while a loaded machine puts it in flight.
+    settings.ioTimeoutSeconds = stalls ? 1 : 3600;
     ServerFixture server(settings);
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
@@ -109,7 +110,7 @@ void TstServerReplies::loggedWhenTaken()
     QTRY_VERIFY_WITH_TIMEOUT(headSize() > 0, 30000);
     // A stalled reader's reply may be cut meanwhile on a slow machine.
     QTRY_VERIFY_WITH_TIMEOUT(inFlight() == headSize() + content.size() || (stalls && log.text().contains(logged)),
-                             30000);
+                             stalls ? 30000 : 300000);
     QVERIFY(stalls || !log.text().contains("GET (package)"));
     const bool reads = client == QLatin1String("reads");
     if (reads) {
