@@ -72,6 +72,7 @@ siege's processes, and the floods are spread over eight of them and the
 school over five, so that none needs more than about 2,100 descriptors
 (their sum is about 17,000: `ulimit -Hn` of 20,000 will do).
 """
+import collections
 import concurrent.futures
 import os
 import random
@@ -385,6 +386,7 @@ def run_shape(server, school, shape, into, hold):
     storage = sum(1 for line in lines if "storage:" in line)
     refused_uploads = sum(1 for line in lines if line.startswith("POST /recInput.php 503"))
     logins_refused = sum(1 for line in lines if line.startswith("POST /client/login.php 503"))
+    full_table = [line for line in lines if "连接已满" in line]
     during = [(sec, bad, again) for when, sec, bad, again in normal if measured_from <= when < attack_until]
     failed = sum(1 for _, bad, _ in during if bad)
     retried = sum(1 for _, _, again in during if again)
@@ -418,12 +420,14 @@ def run_shape(server, school, shape, into, hold):
                  if slow else "slow uploads -")
     print(f"{name:10} {'into' if into else 'before':6} | school {share(failed, len(during)):5.2f}% failed "
           f"({failed} of {len(during)}; {share(retried, len(during)):.1f}% retried), slowest {slowest:5.2f} s | newcomers {share(within, len(came)):5.1f}% "
-          f"within 3 s ({within} of {len(came)}; packages {fetched_within} of {len(fetched)}) | {slow_said} | "
+          f"within 3 s ({within} of {len(came)}; packages {fetched_within} of {len(fetched)}; statuses "
+          f"{dict(sorted(collections.Counter(status for status, _, _ in came).items()))}) | {slow_said} | "
           f"descriptors at most {most_fds} of {limit} | "
           f"store failures {storage}, uploads 503 {refused_uploads} | attack: {what}, {most_held} held at most, "
           f"{opened} opened, {ended} ended by the server"
           + (f", its replies {statuses}" if statuses else "")
-          + f" | log {len(lines)} lines ({logins_refused} login 503) | "
+          + f" | log {len(lines)} lines ({logins_refused} login 503; {len(full_table)} full-table lines"
+          + (f", the last: {full_table[-1].split(': ', 1)[-1]}" if full_table else "") + f") | load {os.getloadavg()[0]:.0f} | "
           + (f"back to normal {back:.0f} s after the end | " if back is not None
              else "NOT back to normal within 60 s of the end: restarted | ")
           + (("MISSED " + ", ".join(missed)) if missed else "all targets met"), flush=True)
@@ -510,6 +514,7 @@ def wrong_logins(server, known, hold, shape="logins"):
     print(f"{shape:10} {'':6} | {what} from the school's address (replies "
           f"{dict(sorted(tally.items()))}) | {len(known)} of its computers that logged in before, each every 5 s: "
           f"{len(times)} logins, the slowest in after {slowest:.2f} s, {out} not in within 60 s | "
+          f"load {os.getloadavg()[0]:.0f} | "
           + ("all targets met" if times and slowest <= 6.0 and not out else "MISSED known computers"), flush=True)
 
 
