@@ -700,7 +700,10 @@ def room_after_grading(app):
     bar = find(app, lambda a: a.getRole() == pyatspi.ROLE_PROGRESS_BAR and a.name == "已用时间", 5)
     if bar is not None:
         before = bar.queryValue().currentValue
-        time.sleep(3)
+        # Its next second, however late a loaded machine ticks it.
+        deadline = time.time() + PATIENCE
+        while bar.queryValue().currentValue <= before and time.time() < deadline:
+            time.sleep(0.3)
         if bar.queryValue().currentValue <= before:
             faults.append("exam room: the clock stopped with the graded paper (%s)" % before)
     if press_in(app, "模拟考场", "交卷"):
