@@ -37,6 +37,9 @@
 
 namespace {
 
+// Merges one repair tries while the bank keeps being written to.
+constexpr int kMergeRounds = 5;
+
 QString bankKey()
 {
     return ConfigFile::value(QStringLiteral("Data/DBKey"));
@@ -345,7 +348,10 @@ void DataRecoveryWidget::receiveDownFileFinish(QString path)
     // Ready: the rooms are asked now, and the bank is taken only once each
     // has answered, so that a paper handed in or a note written while a
     // question waits goes into the repaired bank.
-    ReplacingStep::ready(this, [this] { takeBank(); },
+    ReplacingStep::ready(this, [this] {
+                             m_mergeRounds = 0;
+                             takeBank();
+                         },
                          [this](const QString& why) {
                              retry();
                              tellStayed(why);
@@ -427,7 +433,12 @@ void DataRecoveryWidget::receiveSqliteClass(int result)
     }
     if (again) {
         // Written to while the merge ran: taken and merged again, never
-        // replaced by the older copy.
+        // replaced by the older copy; a bank written to through every
+        // round is left as it is, rather than merged for ever.
+        if (++m_mergeRounds >= kMergeRounds) {
+            retry(QStringLiteral("数据修复没有完成：修复期间题库一直在写入，题库没有改动。请停止做题后再修复。"));
+            return;
+        }
         qDebug() << "the bank was written to during the merge: taken again";
         takeBank();
         return;

@@ -111,6 +111,8 @@ private:
     QString m_newBank;
     // The bank's change stamp when its copy was taken.
     qint64 m_takenStamp = -1;
+    // Merges of this repair, each taken again after a write during the last.
+    int m_mergeRounds = 0;
     int m_state = 0;
     bool m_requesting = false;
     QString m_networkError;

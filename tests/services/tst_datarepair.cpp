@@ -141,6 +141,7 @@ private slots:
     void downLink_data();
     void downLink();
     void closeDuringMergeOnLargeBank();
+    void noteWrittenDuringMergeIsKept_data();
     void noteWrittenDuringMergeIsKept();
     void failedMergeKeepsItsOwnReason();
     void correctedKeyJudgesKeptAnswersAgain();
@@ -607,8 +608,20 @@ void TstDataRepair::closeDuringMergeOnLargeBank()
 
 // The bank in use stays open while its copy is merged: a note written
 // meanwhile is in the repaired bank, whenever it lands.
+void TstDataRepair::noteWrittenDuringMergeIsKept_data()
+{
+    QTest::addColumn<int>("rounds");  // merges written to
+    QTest::addColumn<bool>("repaired");
+
+    QTest::newRow("written during one merge: merged again") << 1 << true;
+    // Never merged for ever: the bank is left as it is, and told.
+    QTest::newRow("written during every merge: left alone") << 5 << false;
+}
+
 void TstDataRepair::noteWrittenDuringMergeIsKept()
 {
+    QFETCH(int, rounds);
+    QFETCH(bool, repaired);
     const QString large = largeBank();
     QVERIFY(!large.isEmpty());
     SqliteClass* store = TestStore::shared();
@@ -624,11 +637,23 @@ void TstDataRepair::noteWrittenDuringMergeIsKept()
     auto* dialog = new DataRecoveryWidget(*store);
     QSignalSpy done(dialog, &DataRecoveryWidget::sendDataRecovery);
     dialog->initDataRecovery(true);
-    QVERIFY(QTest::qWaitFor([&] { return dialog->statusText() == QStringLiteral("开始对比数据库表."); }, 60000));
-    const QString note = QStringLiteral("合并时写的笔记");
-    QCOMPARE(store->updateQueNote(question, note), 0);
-    QVERIFY(done.wait(120000));
-    QVERIFY(QFileInfo::exists(backup()));
+    const QString merging = QStringLiteral("开始对比数据库表.");
+    QString note;
+    for (int round = 0; round < rounds; ++round) {
+        QVERIFY(QTest::qWaitFor([&] { return dialog->statusText() == merging; }, 60000));
+        note = QStringLiteral("合并时写的笔记%1").arg(round);
+        QCOMPARE(store->updateQueNote(question, note), 0);
+        // On to the merge's tables before the next round is looked for.
+        QVERIFY(QTest::qWaitFor([&] { return dialog->statusText() != merging; }, 60000));
+    }
+    if (repaired) {
+        QVERIFY(done.wait(120000));
+        QVERIFY(QFileInfo::exists(backup()));
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return dialog->statusText().startsWith(QStringLiteral("数据修复没有完成")); },
+                                120000));
+        QCOMPARE(done.count(), 0);
+    }
     QCOMPARE(PackageFixture::value(bank(), QStringLiteral("select userNote from tQue where queId = %1").arg(question)).toString(),
              note);
     delete dialog;
