@@ -50,6 +50,13 @@ void install(httplib::Server& server, ServerContext& context)
         const bool limited = r == AccountService::Limited || r == AccountService::Guarded;
         const int http = limited ? 429 : r == AccountService::Unavailable ? 503 : 200;
         res.set_header("Cache-Control", "no-store");
+        if (http != 200) {
+            // Told to come back later: its connection is not kept for the
+            // next attempt, so logins sent back to back as each is refused
+            // leave the table's places to others.
+            res.set_header("Connection", "close");
+            ClientStream::closeAfterReply();
+        }
         RouteReply::json(res, http, LoginReply::write(status, granted.token, granted.message, granted.device));
         // The attempt's password is the form's, shared.
         RouteReply::wipe(attempt.password);

@@ -372,6 +372,10 @@ void ConnectionGate::become(Connection* c, GateConnection::State state)
 {
     assert(!c->closed && GateConnection::canBecome(c->state, state));
     c->state = state;
+    // A reply told and draining gives way from now, not from the sweep's
+    // next turn: a newcomer knocking meanwhile finds it.
+    if (state == Connection::Draining && c->listed)
+        m_table.judge(c, Clock::now());
 }
 
 bool ConnectionGate::roomForHeads(Connection* c)

@@ -214,6 +214,9 @@ void TstServerLanes::loginsWaitingTooLongTold503()
         const QByteArray reply = login->reply(30000);
         QCOMPARE(Raw::status(reply), 503);
         QVERIFY2(reply.contains("服务器繁忙"), reply.constData());
+        // Told to come back: its place is not kept for the next attempt.
+        QVERIFY2(reply.toLower().contains("connection: close"), reply.constData());
+        QVERIFY(login->closedByServer(30000));
     }
     // Each after its 5 s, not after the ones before it had theirs.
     QVERIFY2(timer.elapsed() < 12000, qPrintable(QString::number(timer.elapsed())));
@@ -298,6 +301,9 @@ void TstServerLanes::loginLaneBoundedAndShared()
         const QByteArray reply = login->reply(30000);
         QCOMPARE(Raw::status(reply), 503);
         QVERIFY2(reply.contains("服务器繁忙"), reply.constData());
+        // Told to come back: its place is not kept for the next attempt.
+        QVERIFY2(reply.toLower().contains("connection: close"), reply.constData());
+        QVERIFY(login->closedByServer(30000));
     }
     // A newcomer is served while the lane and the table are full.
     QCOMPARE(pingFromFresh(m_server->port()), 200);
