@@ -367,8 +367,27 @@ GateConnection* ConnectionTable::ownWaiting(const Share& share, bool proven) con
     return nullptr;
 }
 
-GateConnection* ConnectionTable::headToPushOut() const
+GateConnection* ConnectionTable::headToPushOut(std::chrono::steady_clock::time_point now)
 {
+    // By what each does first, whoever holds it: a connection that has
+    // sent nothing past its grace, the oldest first, or a TLS handshake
+    // behind its pace. A school's gateway holds many sessions that move. A
+    // head that comes in pieces is not taken here: it outlasts the large
+    // ones renewed as fast as they go, below.
+    int looked = 0;
+    fallenBehind(now, looked);
+    for (auto it = m_behind.begin(); it != m_behind.end() && looked++ < kMostLooked;) {
+        GateConnection* c = std::get<2>(*it);
+        ++it;
+        if (c->proxy || c->headBytes <= 0)
+            continue;
+        const long long unread = unreadOf(*c);
+        const int stands = kindAt(*c, now, unread);
+        if (stands == Behind && (c->state == GateConnection::Handshake || GateSweep::silent(*c, unread)))
+            return c;
+        if (stands != Behind)
+            place(c, stands, now, unread);
+    }
     if (m_byHeadBytes.empty())
         return nullptr;
     GateConnection* largest = nullptr;

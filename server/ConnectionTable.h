@@ -81,10 +81,11 @@ public:
     // that has sent part, and one that has completed no request before one
     // that has; null when none waits.
     GateConnection* ownToGiveWay(const std::string& share) const;
-    // The unfinished heads are over their bound: the largest head of the
+    // The unfinished heads are over their bound: a connection silent past
+    // its grace or a TLS handshake behind its pace; else the largest head of the
     // share whose heads hold the most; null when there is none but a
     // proxy's.
-    GateConnection* headToPushOut() const;
+    GateConnection* headToPushOut(std::chrono::steady_clock::time_point now);
 
     // Whether any list names `c` (for checks).
     bool names(const GateConnection* c) const;

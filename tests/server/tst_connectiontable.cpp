@@ -25,6 +25,8 @@ private slots:
     void fullTableGivesWayByWhatEachDoes();
     void ownBoundGivesWayItself_data();
     void ownBoundGivesWayItself();
+    void headsOverTheirBoundGiveWayByWhatEachDoes_data();
+    void headsOverTheirBoundGiveWayByWhatEachDoes();
 
 private:
     using Clock = GateConnection::Clock;
@@ -174,7 +176,7 @@ void TstConnectionTable::closedConnectionLeavesEveryList()
     QVERIFY(!table.anyPaused());
     QCOMPARE(table.heldBy("127.0.0.1"), 0);
     QCOMPARE(table.size(), 1);
-    QVERIFY(table.headToPushOut() != c);
+    QVERIFY(table.headToPushOut(GateConnection::Clock::now()) != c);
     QVERIFY(table.pushOutFor("127.0.0.9", false, GateConnection::Clock::now()) != c);
     // The others are where they were.
     QCOMPARE(int(table.idle().size()), 1);
@@ -360,6 +362,40 @@ void TstConnectionTable::ownBoundGivesWayItself()
     for (GateConnection* c : connections)
         table.remove(c);
     table.remove(other);
+}
+
+
+void TstConnectionTable::headsOverTheirBoundGiveWayByWhatEachDoes_data()
+{
+    QTest::addColumn<QStringList>("held");  // as fill() takes them, each holding a TLS session
+    QTest::addColumn<int>("goes");          // index in `held`
+
+    // A school's gateway holds the most sessions, all moving: a silent or
+    // one-byte handshake of another address went on, and the school's
+    // session was closed in its place.
+    const QStringList school{"10.0.0.1:tls:0:300", "10.0.0.1:tls:0:300", "10.0.0.1:kept:0", "10.0.0.1:tls:0:300"};
+    QTest::newRow("a silent handshake before the school's") << (school + QStringList{"10.0.0.9:tls:3"}) << 4;
+    QTest::newRow("a one-byte handshake before the school's") << (school + QStringList{"10.0.0.9:tls:3:1"}) << 4;
+    QTest::newRow("a silent one before a slow one")
+        << (school + QStringList{"10.0.0.9:tls:3:1", "10.0.0.8:tls:5"}) << 5;
+    // None behind: the largest head of the address holding the most.
+    QTest::newRow("none behind") << (school + QStringList{"10.0.0.9:tls:0:300"}) << 0;
+}
+
+void TstConnectionTable::headsOverTheirBoundGiveWayByWhatEachDoes()
+{
+    QFETCH(QStringList, held);
+    QFETCH(int, goes);
+
+    ConnectionTable table;
+    const Clock::time_point now = Clock::now();
+    const std::vector<GateConnection*> connections = fill(table, held, now);
+    for (size_t i = 0; i < connections.size(); ++i) {
+        // The first of the school's holds the most: the tie-break's choice.
+        connections[i]->headBytes = (24 << 10) + (i == 0 ? 100 : 0);
+        table.headBytesChanged(connections[i], 0);
+    }
+    QCOMPARE(table.headToPushOut(now), connections[size_t(goes)]);
 }
 
 QTEST_GUILESS_MAIN(TstConnectionTable)
