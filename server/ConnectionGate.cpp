@@ -384,11 +384,13 @@ bool ConnectionGate::roomForHeads(Connection* c)
     // most of one, or a TLS session, would hold their memory for the head's
     // whole time. Past the bound a connection silent past its grace, or a
     // TLS handshake behind its pace, gives way first, whoever holds it;
-    // then the largest unfinished head of the address whose heads hold the
-    // most: a client whose head comes in pieces, or slowly, is not pushed
-    // out by those who renew large ones. Never a named proxy's.
+    // then the oldest handshake whose hello has not come (thousands renewed
+    // as fast as they go are never behind); then the largest unfinished
+    // head of the address whose heads hold the most: a client whose head
+    // comes in pieces, or slowly, is not pushed out by those who renew
+    // large ones. Never a named proxy's.
     while (m_budgets.headsOver()) {
-        Connection* largest = m_table.headToPushOut(Clock::now());
+        Connection* largest = m_table.headToPushOut(Clock::now(), c);
         if (!largest)
             break;
         close(largest);

@@ -13,6 +13,9 @@ namespace {
 
 // Connections looked at for one newcomer, at most.
 constexpr int kMostLooked = 4096;
+// Fewer bytes than any TLS client's hello: a record's head and the least
+// a ClientHello holds.
+constexpr long long kShortestHello = 48;
 // Of those as slow, or as long idle, looked at for the address that holds
 // the most.
 constexpr int kMostTies = 64;
@@ -367,7 +370,7 @@ GateConnection* ConnectionTable::ownWaiting(const Share& share, bool proven) con
     return nullptr;
 }
 
-GateConnection* ConnectionTable::headToPushOut(std::chrono::steady_clock::time_point now)
+GateConnection* ConnectionTable::headToPushOut(std::chrono::steady_clock::time_point now, const GateConnection* coming)
 {
     // By what each does first, whoever holds it: a connection that has
     // sent nothing past its grace, the oldest first, or a TLS handshake
@@ -387,6 +390,17 @@ GateConnection* ConnectionTable::headToPushOut(std::chrono::steady_clock::time_p
             return c;
         if (stands != Behind)
             place(c, stands, now, unread);
+    }
+    // Then the oldest handshake whose hello has not come, but the one that
+    // has just arrived: a client sends its hello whole at once (a few
+    // hundred bytes), one renewed by the thousand never does.
+    looked = 0;
+    for (GateConnection* c : m_all) {
+        if (looked++ >= kMostLooked)
+            break;
+        if (c != coming && !c->proxy && c->state == GateConnection::Handshake && c->headBytes > 0
+            && c->progress + unreadOf(*c) < kShortestHello)
+            return c;
     }
     if (m_byHeadBytes.empty())
         return nullptr;

@@ -82,10 +82,12 @@ public:
     // that has; null when none waits.
     GateConnection* ownToGiveWay(const std::string& share) const;
     // The unfinished heads are over their bound: a connection silent past
-    // its grace or a TLS handshake behind its pace; else the largest head of the
+    // its grace or a TLS handshake behind its pace; then the oldest
+    // handshake whose hello has not come; else the largest head of the
     // share whose heads hold the most; null when there is none but a
     // proxy's.
-    GateConnection* headToPushOut(std::chrono::steady_clock::time_point now);
+    // `coming` (just arrived) is judged only by its pace.
+    GateConnection* headToPushOut(std::chrono::steady_clock::time_point now, const GateConnection* coming = nullptr);
 
     // Whether any list names `c` (for checks).
     bool names(const GateConnection* c) const;

@@ -378,6 +378,10 @@ void TstConnectionTable::headsOverTheirBoundGiveWayByWhatEachDoes_data()
     QTest::newRow("a one-byte handshake before the school's") << (school + QStringList{"10.0.0.9:tls:3:1"}) << 4;
     QTest::newRow("a silent one before a slow one")
         << (school + QStringList{"10.0.0.9:tls:3:1", "10.0.0.8:tls:5"}) << 5;
+    // Renewed faster than they fall behind: the oldest whose hello has not
+    // come, not a session of the school's.
+    QTest::newRow("a young one-byte handshake before the school's")
+        << (school + QStringList{"10.0.0.9:tls:0:1"}) << 4;
     // None behind: the largest head of the address holding the most.
     QTest::newRow("none behind") << (school + QStringList{"10.0.0.9:tls:0:300"}) << 0;
 }
