@@ -44,10 +44,13 @@ public:
     // or two and its body right after it. Renewed at a loop's pace, bodies
     // that send nothing must fall behind well before they fill a table.
     static constexpr long long kSendStartMs = 250;
-    // A new connection's first bytes (a head or a ClientHello) are on
-    // their way at once; one that sent nothing for this long counts as 0
-    // bytes a second for its whole age.
-    static constexpr long long kSilentMs = 1000;
+    // A new connection's first bytes (a head or a ClientHello) come with
+    // the handshake's last packet, and count while they wait unread; one
+    // that sent nothing for this long counts as 0 bytes a second for its
+    // whole age. No longer than a head that sent a byte is allowed: sockets
+    // renewed as fast as they are pushed out must fall behind before the
+    // school's idle connections are taken in their place.
+    static constexpr long long kSilentMs = kSendStartMs;
 
     // A connection closed after its reply reads what the client still
     // sends for this long, so that the reply is not lost to a reset.

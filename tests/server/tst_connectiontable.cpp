@@ -212,8 +212,12 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
         << false << 1;
     // On a loaded machine a new connection's head, read late, counted as
     // behind after a second, and newcomers pushed out each other.
+    // Silent sockets renewed as fast as they were pushed out stayed within
+    // a second's grace, and the school's idle connections went instead.
+    QTest::newRow("a socket silent for a second is behind, before the idle")
+        << QStringList{"b:kept:5", "a:head:1"} << "n" << false << 1;
     QTest::newRow("a newcomer within its grace is neither idle nor behind")
-        << QStringList{"a:head", "a:head:1", "b:kept:1"} << "n" << false << 2;
+        << QStringList{"a:head", "a:head", "b:kept:1"} << "n" << false << 2;
     // Sockets that sent nothing, renewed as the server closed them at
     // their head's time, never gave way: a school's kept-open connections
     // went instead, and every newcomer was refused.
@@ -243,9 +247,9 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
     // Half heads that stall and reconnect filled the table, never giving
     // way: the school's idle connections and its newcomers went instead.
     QTest::newRow("a begun head that stalled gives way before the idle")
-        << QStringList{"s:kept:1", "a:part:1", "a:head:1"} << "n" << false << 1;
+        << QStringList{"s:kept:1", "a:part:1", "a:head"} << "n" << false << 1;
     QTest::newRow("a head just begun does not")
-        << QStringList{"s:kept:1", "a:part", "a:head:1"} << "n" << false << 0;
+        << QStringList{"s:kept:1", "a:part", "a:head"} << "n" << false << 0;
     QTest::newRow("a kept-open connection's next head that stalled, before the idle")
         << QStringList{"s:kept:1", "a:kept:1:1"} << "n" << false << 1;
     QTest::newRow("a body falls behind between the sweep's looks")
@@ -266,7 +270,7 @@ void TstConnectionTable::fullTableGivesWayByWhatEachDoes_data()
         << QStringList{"a:sending:60:200000", "b:draining:1"} << "n" << false << 1;
     QTest::newRow("moving at a client's pace, with a worker or new: refused")
         << QStringList{"a:body", "a:body:10:20000", "a:queued", "a:sending", "a:sending:10:20000", "a:part",
-                       "a:head:1", "a:head:2:0:600", "a:tls:1:517", "a:login:2", "n:queued"}
+                       "a:head", "a:head:2:0:600", "a:tls:1:517", "a:login:2", "n:queued"}
         << "n" << false << -1;
 
     // A school behind one address whose students reconnect, among slow
